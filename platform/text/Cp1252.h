@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Windows-1252 ("ANSI" on the users' machines). The database sends text as raw
+// bytes in this code page and the program writes its text files in it.
+namespace cp1252 {
+
+QString decode(const char* data, qsizetype size);
+inline QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+// Characters that the code page lacks become '?'.
+QByteArray encode(const QString& text);
+// True when every character of text has a Windows-1252 byte.
+bool canEncode(const QString& text);
+
+} // namespace cp1252

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every message box of the program goes through one MessageService, so that
+// tests and unattended runs can script the answers and read what was said.
+// Texts keep the single carriage return between lines; the Qt implementation
+// turns it into a line break only when it shows the box.
+namespace msg {
+
+// The four kinds of box the users know.
+enum class Kind {
+    SystemBox,      // system message box: caption "Atenção", "Erro", "Informação", ...
+    LibraryDialog,  // the window library's dialog: its own captions ("Warning", "Error", "Information", "Confirm")
+    Plain,          // plain message titled with the application title
+    Especial,       // ShowMessageEspecial: own caption and Portuguese buttons
+};
+
+enum class Icon { None, Information, Warning, Error, Question };
+
+// Modal results keep their Windows numbers.
+enum Result : int { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct Button {
+    QString caption;   // "OK", "&Sim", "&Não", ...
+    int result = Ok;
+};
+
+struct Request {
+    Kind kind = Kind::SystemBox;
+    QString caption;
+    QString text;      // lines separated by "\r"
+    Icon icon = Icon::None;
+    QList<Button> buttons;   // empty means a single OK
+    int defaultResult = Ok;
+};
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    // Shows the box and returns the result of the button pressed.
+    virtual int show(const Request& request) = 0;
+};
+
+// The service in use. The program installs the Qt one at start; tests and
+// unattended runs install a scripted one. The previous service is returned.
+MessageService* install(MessageService* service);
+MessageService& service();
+
+// Short forms used all over the program.
+int show(const Request& request);
+void showMessage(const QString& text);   // plain message (Delphi ShowMessage)
+int box(const QString& text, const QString& caption, Icon icon, QList<Button> buttons = {}, int defaultResult = Ok);
+
+} // namespace msg
