@@ -63,6 +63,7 @@ private:
     bool m_hasBlobs = false;
 
     fb::Ref<IResultSet> m_cursor;
+    fb::Status m_fetchStatus;                // reused by every fetch
     fb::Ref<ITransaction> m_ownTransaction;
     ITransaction* m_transaction = nullptr;   // the explicit one, not owned
     Fetch m_fetch = Fetch::None;
@@ -178,8 +179,7 @@ bool Query::Impl::next()
     case Fetch::Cursor:
         break;
     }
-    fb::Status status;
-    const int result = m_cursor->fetchNext(status.get(), m_row.data());
+    const int result = m_cursor->fetchNext(m_fetchStatus.get(), m_row.data());
     if (result == IStatus::RESULT_OK) {
         m_onRow = true;
         return true;
@@ -189,7 +189,7 @@ bool Query::Impl::next()
         return false;
     }
     try {
-        status.check();
+        m_fetchStatus.check();
     } catch (const Error&) {
         failed();
         throw;
