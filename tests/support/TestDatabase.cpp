@@ -55,6 +55,16 @@ QString programKey()
     return QStringLiteral("%1-%2").arg(program.lastModified().toMSecsSinceEpoch()).arg(program.size());
 }
 
+// Templates of earlier builds are dropped once they are a day old.
+void pruneOldTemplates(const QString& keep)
+{
+    const QDir root(tempRoot());
+    const QDateTime limit = QDateTime::currentDateTime().addDays(-1);
+    for (const QFileInfo& f : root.entryInfoList({QStringLiteral("schema-*.fdb"), QStringLiteral("demo-*.fdb")}, QDir::Files))
+        if (f.absoluteFilePath() != keep && f.lastModified() < limit)
+            QFile::remove(f.absoluteFilePath());
+}
+
 // Built into a name of its own and renamed into place, so that test
 // processes running in parallel never see a half-built template.
 QString buildTemplate(const QString& fileName, bool withDemoData)
@@ -73,6 +83,7 @@ QString buildTemplate(const QString& fileName, bool withDemoData)
             fixture::generateMunicipality(c, 1);
         c.close();
     }
+    pruneOldTemplates(target);
     if (!QFile::rename(building, target)) {
         QFile::remove(building);
         if (!QFileInfo::exists(target))
