@@ -143,20 +143,28 @@ ReportDefinition logReport()
     return r;
 }
 
-ReportDocument layOutLogReport(const LogReportSources& sources, const QDateTime& printedAt)
+namespace {
+
+ReportInputs inputsOf(const LogReportSources& sources, const QDateTime& printedAt)
 {
     ReportInputs in;
     in.data = sources.log;
     if (sources.client) in.sources.insert(Client, sources.client);
     if (sources.logo) in.sources.insert(Logo, sources.logo);
     in.printedAt = printedAt;
-    return layOut(logReport(), in);
+    return in;
+}
+
+} // namespace
+
+ReportDocument layOutLogReport(const LogReportSources& sources, const QDateTime& printedAt)
+{
+    return layOut(logReport(), inputsOf(sources, printedAt));
 }
 
 void showLogReport(const LogReportSources& sources)
 {
-    const ReportDefinition definition = logReport();
-    present(layOutLogReport(sources), definition.preview);
+    preview(logReport(), inputsOf(sources, QDateTime::currentDateTime()));
 }
 
 } // namespace app
