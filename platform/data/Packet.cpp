@@ -35,15 +35,19 @@ void Packet::load(const QString& path, RecordSet& rs)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PacketError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
-    const qint64 size = file.size();
-    if (size > 0) {
-        if (const uchar* mapped = file.map(0, size)) {
-            fromBytes(reinterpret_cast<const char*>(mapped), std::size_t(size), rs);
-            return;
+    try {
+        const qint64 size = file.size();
+        if (size > 0) {
+            if (const uchar* mapped = file.map(0, size)) {
+                fromBytes(reinterpret_cast<const char*>(mapped), std::size_t(size), rs);
+                return;
+            }
         }
+        const QByteArray bytes = file.readAll();
+        fromBytes(bytes, rs);
+    } catch (const PacketError& e) {
+        throw PacketError(QStringLiteral("%1: %2").arg(path, e.message()));
     }
-    const QByteArray bytes = file.readAll();
-    fromBytes(bytes, rs);
 }
 
 void Packet::fromBytes(const QByteArray& bytes, RecordSet& rs)
