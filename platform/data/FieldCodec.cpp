@@ -291,7 +291,7 @@ Value loadValue(const FieldDef& field, std::string_view s)
         return Value(QTime::fromMSecsSinceStartOfDay(readPod<std::int32_t>(s)));
     case FieldKind::DateTime:
         return Value(QDateTime(QDate::fromJulianDay(readPod<std::int64_t>(s)),
-                               QTime::fromMSecsSinceStartOfDay(readPod<std::int32_t>(s.substr(8)))));
+                               QTime::fromMSecsSinceStartOfDay(readPod<std::int32_t>(s.substr(8))), Qt::UTC));
     default:
         return Value(readPod<std::int64_t>(s));
     }

@@ -1,7 +1,7 @@
 #include "platform/data/Packet.h"
 
 #include "platform/data/DataError.h"
-#include "platform/data/PacketAccess.h"
+#include "platform/data/StoreAccess.h"
 #include "platform/data/PacketReader.h"
 #include "platform/data/PacketWriter.h"
 
@@ -57,7 +57,7 @@ void Packet::fromBytes(const QByteArray& bytes, RecordSet& rs)
 
 void Packet::fromBytes(const char* data, std::size_t size, RecordSet& rs)
 {
-    detail::PacketAccess::install(rs, detail::readPacket(data, size));
+    detail::StoreAccess::install(rs, detail::readPacket(data, size));
 }
 
 } // namespace data

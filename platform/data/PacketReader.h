@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/PacketAccess.h"
+#include "platform/data/StoreAccess.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 #include "platform/data/PacketWriter.h"
 
-#include "platform/data/PacketAccess.h"
+#include "platform/data/StoreAccess.h"
 #include "platform/data/PacketFormat.h"
 #include "platform/data/RowBlob.h"
 #include "platform/text/Cp1252.h"
@@ -243,7 +243,7 @@ class Writer {
 public:
     Writer(const RecordSet& rs, bool utf8, const ByteSink& sink)
         : m_rs(rs), m_utf8(utf8), m_table(tableFor(utf8)), m_out(sink),
-          m_slotFields(PacketAccess::storedFields(rs)), m_slotCount(int(m_slotFields.size()))
+          m_slotFields(StoreAccess::storedFields(rs)), m_slotCount(int(m_slotFields.size()))
     {
     }
 
@@ -304,11 +304,11 @@ private:
     template <class F> void walk(F&& f) const
     {
         std::vector<const DeletedRow*> deleted;
-        for (const DeletedRow& d : PacketAccess::deleted(m_rs)) deleted.push_back(&d);
+        for (const DeletedRow& d : StoreAccess::deleted(m_rs)) deleted.push_back(&d);
         std::stable_sort(deleted.begin(), deleted.end(),
                          [](const DeletedRow* a, const DeletedRow* b) { return a->position < b->position; });
         auto nextDeleted = deleted.begin();
-        const auto& rows = PacketAccess::rows(m_rs);
+        const auto& rows = StoreAccess::rows(m_rs);
         for (std::size_t i = 0; i <= rows.size(); ++i) {
             for (; nextDeleted != deleted.end() && ((*nextDeleted)->position <= i || i == rows.size()); ++nextDeleted)
                 f((*nextDeleted)->original, int(RowDeleted), (*nextDeleted)->seq);

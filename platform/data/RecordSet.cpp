@@ -3,7 +3,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/KeyCache.h"
-#include "platform/data/PacketAccess.h"
+#include "platform/data/StoreAccess.h"
 #include "platform/data/RowBlob.h"
 
 #include <algorithm>
@@ -830,7 +830,7 @@ bool RecordSet::findKey(const QList<Value>& values)
 
 namespace data::detail {
 
-void PacketAccess::install(RecordSet& rs, RecordSetContent&& content)
+void StoreAccess::install(RecordSet& rs, RecordSetContent&& content)
 {
     rs.cancel();
     const QList<IndexDef> indexDefs = rs.m_indexDefs;
@@ -871,6 +871,36 @@ void PacketAccess::install(RecordSet& rs, RecordSetContent&& content)
     rs.rebuildView();
     emit rs.wasReset();
     rs.first();
+}
+
+} // namespace data::detail
+
+namespace data::detail {
+
+void StoreAccess::replaceRows(RecordSet& rs, std::vector<std::pair<std::size_t, QByteArray>> versions)
+{
+    if (versions.empty()) return;
+    const int current = rs.m_pos >= 0 ? int(rs.rowIndexAt(rs.m_pos)) : -1;
+    emit rs.aboutToReset();
+    for (auto& [index, data] : versions) rs.m_rows[index].data = std::move(data);
+    rs.dropCaches();
+    rs.rebuildView();
+    emit rs.wasReset();
+    const int pos = current >= 0 ? rs.viewPositionOf(std::uint32_t(current)) : -1;
+    rs.setCurrent(pos >= 0 ? pos : (rs.isEmpty() ? -1 : 0));
+}
+
+std::vector<StoreAccess::Change> StoreAccess::changes(const RecordSet& rs)
+{
+    std::vector<std::pair<std::uint64_t, Change>> all;
+    for (std::size_t i = 0; i < rs.m_rows.size(); ++i)
+        if (rs.m_rows[i].status != UpdateStatus::Unmodified) all.push_back({rs.m_rows[i].seq, {rs.m_rows[i].status, i}});
+    for (std::size_t i = 0; i < rs.m_deleted.size(); ++i) all.push_back({rs.m_deleted[i].seq, {UpdateStatus::Deleted, i}});
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Change> out;
+    out.reserve(all.size());
+    for (const auto& c : all) out.push_back(c.second);
+    return out;
 }
 
 } // namespace data::detail

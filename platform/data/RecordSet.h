@@ -17,7 +17,7 @@
 
 namespace data {
 
-namespace detail { class PacketAccess; class KeyCache; }
+namespace detail { class StoreAccess; class KeyCache; }
 
 enum class EditState { Browse, Edit, Insert };
 
@@ -197,7 +197,7 @@ signals:
     void currentChanged(int row);
 
 private:
-    friend class detail::PacketAccess;
+    friend class detail::StoreAccess;
 
     using Row = detail::StoredRow;
     using DeletedRow = detail::DeletedRow;
