@@ -112,21 +112,28 @@ ParentKeyCache::KeySet& ParentKeyCache::load(const QString& path, const QStringL
     if (it != m_sets.end())
         return *it;
 
-    std::shared_ptr<LayoutDataset> records = m_files.value(path);
+    std::shared_ptr<SourceRows> records = m_files.value(path);
     if (!records) {
-        records = std::make_shared<LayoutDataset>(m_reader(path));
+        records = std::make_shared<SourceRows>(m_reader(path));
         m_files.insert(path, records);
     }
-    const std::vector<int> columns = columnIndexes(*records, keyColumns);
+    std::vector<int> columns;
+    for (const QString& name : keyColumns)
+        columns.push_back(records->requireIndex(name));
+
+    // Integer columns (their values compare as numbers) are those whose values are integers.
     KeySet set;
-    for (int c : columns)
-        set.integer.push_back(records->fields()[c].kind == LayoutField::Kind::Integer);
-    set.tuples.reserve(records->rowCount());
-    for (int r = 0; r < records->rowCount(); ++r) {
+    set.integer.assign(columns.size(), false);
+    for (int r = 0; r < records->count(); ++r)
+        for (size_t k = 0; k < columns.size(); ++k)
+            if (records->value(r, columns[k]).kind() == Value::Kind::Int)
+                set.integer[k] = true;
+    set.tuples.reserve(records->count());
+    for (int r = 0; r < records->count(); ++r) {
         QStringList tuple;
         tuple.reserve(int(columns.size()));
         for (int c : columns)
-            tuple.append(records->text(r, c));
+            tuple.append(sourceText(records->value(r, c)));
         set.tuples.insert(tuple);
     }
     return *m_sets.insert(setKey, std::move(set));

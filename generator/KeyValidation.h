@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/LayoutDataset.h"
+#include "generator/SourceRows.h"
 
 #include <QHash>
 #include <QSet>
@@ -57,8 +58,8 @@ std::vector<DuplicateFinding> findDuplicates(const LayoutDataset& dataset, const
 // Key tuples of parent layout files, read once per run.
 class ParentKeyCache {
 public:
-    // Reads a layout file into a dataset (throws when the file cannot be read).
-    using Reader = std::function<LayoutDataset(const QString& path)>;
+    // Reads a layout file (throws when the file cannot be read).
+    using Reader = std::function<SourceRows(const QString& path)>;
     explicit ParentKeyCache(Reader reader);
 
     // True when the parent file at `path` holds a record whose key columns equal
@@ -78,7 +79,7 @@ private:
     KeySet& load(const QString& path, const QStringList& keyColumns);
 
     Reader m_reader;
-    QHash<QString, std::shared_ptr<LayoutDataset>> m_files;   // path -> records
+    QHash<QString, std::shared_ptr<SourceRows>> m_files;   // path -> records
     QHash<QString, KeySet> m_sets;                            // path + columns -> tuples
 };
 

@@ -41,6 +41,12 @@ void LayoutDataset::append(const QStringList& texts)
     m_rows.push_back(std::move(row));
 }
 
+void LayoutDataset::appendValues(std::vector<Value> values)
+{
+    values.resize(m_fields.size());
+    m_rows.push_back(std::move(values));
+}
+
 void LayoutDataset::setText(int row, int field, const QString& text)
 {
     m_rows[row][field] = storedValue(m_fields[field], text);

@@ -34,6 +34,8 @@ public:
     // Appends one record; `texts` holds one text per field in field order
     // (missing trailing texts leave their fields null).
     void append(const QStringList& texts);
+    // Appends one record of values already stored as the fields keep them.
+    void appendValues(std::vector<Value> values);
     // Stores one text into a field of an existing record, with the same rules.
     void setText(int row, int field, const QString& text);
     void clear() { m_rows.clear(); }

@@ -1,5 +1,7 @@
 #include "generator/SourceRows.h"
 
+#include "platform/db/Query.h"
+
 #include <stdexcept>
 
 namespace gen {
@@ -76,6 +78,8 @@ SourceRows::SourceRows(QStringList columns, std::vector<std::vector<Value>> rows
     , m_rows(std::move(rows))
 {
     for (int i = 0; i < m_columns.size(); ++i) {
+        if (!m_exact.contains(m_columns[i]))
+            m_exact.insert(m_columns[i], i);
         const QString upper = m_columns[i].toUpper();
         if (!m_index.contains(upper))
             m_index.insert(upper, i);
@@ -83,8 +87,33 @@ SourceRows::SourceRows(QStringList columns, std::vector<std::vector<Value>> rows
     clearFilter();
 }
 
+SourceRows SourceRows::fetch(db::Connection& connection, const QString& sql, const QList<Value>& params)
+{
+    db::Query query(connection);
+    query.prepare(sql);
+    query.execute(params);
+    const int n = query.columnCount();
+    QStringList columns;
+    columns.reserve(n);
+    for (int i = 0; i < n; ++i)
+        columns.append(query.column(i).name);
+    std::vector<std::vector<Value>> rows;
+    while (query.next()) {
+        std::vector<Value> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.push_back(query.value(i));
+        rows.push_back(std::move(row));
+    }
+    query.close();
+    return SourceRows(std::move(columns), std::move(rows));
+}
+
 int SourceRows::indexOf(const QString& name) const
 {
+    const auto exact = m_exact.find(name);
+    if (exact != m_exact.end())
+        return *exact;
     return m_index.value(name.toUpper(), -1);
 }
 

@@ -48,6 +48,7 @@ public:
 
 private:
     QStringList m_columns;
+    QHash<QString, int> m_exact;   // name as the source spells it -> column
     QHash<QString, int> m_index;   // upper-case name -> column
     std::vector<std::vector<Value>> m_rows;
     std::vector<int> m_visible;

@@ -63,10 +63,10 @@ TEST(KeyValidation, ParentFileIsReadOnceAndSearchedExactly)
     int reads = 0;
     ParentKeyCache cache([&](const QString&) {
         ++reads;
-        LayoutDataset d({{"CG_Identificacao", LayoutField::Kind::Text, 20}, {"TIPO", LayoutField::Kind::Integer, 0}});
-        d.append({"12.345.678/0001-90", "1"});
-        d.append({"A|B", "2"});
-        return d;
+        std::vector<std::vector<Value>> rows;
+        rows.push_back({Value("12.345.678/0001-90"), Value(1)});
+        rows.push_back({Value("A|B"), Value(2)});
+        return SourceRows({"CG_Identificacao", "TIPO"}, std::move(rows));
     });
     EXPECT_TRUE(cache.contains("/p/CADASTRO_GERAL.XML", {"CG_Identificacao"}, {"12.345.678/0001-90"}));
     EXPECT_FALSE(cache.contains("/p/CADASTRO_GERAL.XML", {"CG_Identificacao"}, {"12.345.678/0001-91"}));
