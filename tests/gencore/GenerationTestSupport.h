@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,9 @@ gen::PacketFiles& packets();
 
 // A run context of the monthly load of May 2015 for entity 1 into `folder`.
 gen::RunContext monthlyContext(const QString& folder);
+
+// Texts compared as std::string read well in failure messages.
+inline std::string lines(const QStringList& texts) { return texts.join(QLatin1Char('\n')).toStdString(); }
 
 QString readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
