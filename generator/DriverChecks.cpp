@@ -387,7 +387,7 @@ void checkOrganCodes(LayoutMachinery& m)
             m.setArqXML(QStringLiteral("TODOS"));
         any = true;
         m.logError(QStringLiteral("Existem códigos de orgãos repetidos ou inválidos. Orgão: ") + sourceText(query.value(1))
-                       + QLatin1Char(' ') + sourceText(query.value(0)) + QLatin1Char('.'),
+                       + QLatin1Char(' ') + RTrim(sourceText(query.value(0))) + QLatin1Char('.'),
                    QStringLiteral("Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa"), 0);
     }
     query.close();

@@ -92,6 +92,10 @@ private:
     void reportResult();
     void saveLog();
     RunSummary summary(RunEnd end) const;
+    RevenueVersion revenueVersion() const
+    {
+        return ctx.options.revenueVersion == 0 ? RevenueVersion::New : RevenueVersion::Old;
+    }
     RunSummary stop();
     RunSummary fail(const QString& message);
 
@@ -148,7 +152,9 @@ RunSummary GenerationDriver::Run::execute()
         if (!setUp())
             return stop();
         startLogs();
-        m.setTotalParts(1 + LayoutSelection(req.choices).tickedCount());
+        // One step per producer of the load and one for the end, so that the
+        // bar ends full however many layouts were ticked.
+        m.setTotalParts(1 + int(producerOrder(ctx.load, revenueVersion()).size()));
 
         if (ctx.is(LoadType::Monthly)) {
             if (const auto text = prechecks::carriedOverCommitments(*d.m_env.connection)) {
@@ -337,9 +343,8 @@ bool GenerationDriver::Run::producerPhase()
     }
 
     m.setSelection(LayoutSelection(req.choices));
-    const auto revenue = ctx.options.revenueVersion == 0 ? RevenueVersion::New : RevenueVersion::Old;
     const ProducerRegistry& registry = ProducerRegistry::instance();
-    for (const QString& producer : producerOrder(ctx.load, revenue)) {
+    for (const QString& producer : producerOrder(ctx.load, revenueVersion())) {
         registry.run(producer, m);
         m.finishProducer();
     }
@@ -350,6 +355,7 @@ void GenerationDriver::Run::writeHashList()
 {
     if (!ctx.options.hashList)
         return;
+    QDir().mkpath(ctx.outputFolder());   // no layout of the run may have made it
     hashes.write(ctx.outputFolder() + HashList::fileName());
 }
 

@@ -83,6 +83,7 @@ public:
     ScriptedMessages();
     ~ScriptedMessages();
     msg::ScriptedMessageService& service() { return m_service; }
+    const msg::ScriptedMessageService& service() const { return m_service; }
     QStringList texts() const;
 
 private:
