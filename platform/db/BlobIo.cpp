@@ -1,0 +1,55 @@
+#include "platform/db/BlobIo.h"
+
+#include <algorithm>
+
+using namespace Firebird;
+
+namespace db::blob {
+namespace {
+
+constexpr unsigned SegmentSize = 32768;
+
+} // namespace
+
+QByteArray read(IAttachment* attachment, ITransaction* transaction, const ISC_QUAD& id)
+{
+    fb::Status status;
+    ISC_QUAD blobId = id;
+    fb::Ref<IBlob> blob(attachment->openBlob(status.get(), transaction, &blobId, 0, nullptr));
+    status.check();
+    QByteArray bytes;
+    char segment[SegmentSize];
+    for (;;) {
+        unsigned got = 0;
+        const int result = blob->getSegment(status.get(), SegmentSize, segment, &got);
+        if (result == IStatus::RESULT_OK || result == IStatus::RESULT_SEGMENT)
+            bytes.append(segment, got);
+        else if (result == IStatus::RESULT_NO_DATA)
+            break;
+        else
+            status.check();
+    }
+    blob->close(status.get());
+    status.check();
+    blob.take();
+    return bytes;
+}
+
+ISC_QUAD write(IAttachment* attachment, ITransaction* transaction, const QByteArray& bytes)
+{
+    fb::Status status;
+    ISC_QUAD id{};
+    fb::Ref<IBlob> blob(attachment->createBlob(status.get(), transaction, &id, 0, nullptr));
+    status.check();
+    for (qsizetype at = 0; at < bytes.size(); at += SegmentSize) {
+        const auto size = unsigned(std::min<qsizetype>(SegmentSize, bytes.size() - at));
+        blob->putSegment(status.get(), size, bytes.constData() + at);
+        status.check();
+    }
+    blob->close(status.get());
+    status.check();
+    blob.take();
+    return id;
+}
+
+} // namespace db::blob

@@ -1,0 +1,195 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/ConnectionState.h"
+#include "platform/db/Query.h"
+
+#include <QFile>
+#include <algorithm>
+
+using namespace Firebird;
+
+namespace db {
+namespace {
+
+constexpr unsigned char TransactionParameters[] = {
+    isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
+};
+
+QByteArray pathBytes(const QString& database)
+{
+    return QFile::encodeName(database);
+}
+
+// The attachment parameters shared by attach and create: credentials and
+// dialect 3. No lc_ctype: text arrives as the database's raw bytes.
+fb::Ref<IXpbBuilder> attachParameters(fb::Status& status, const ConnectionParams& params)
+{
+    fb::Ref<IXpbBuilder> dpb(fb::master()->getUtilInterface()->getXpbBuilder(status.get(), IXpbBuilder::DPB, nullptr, 0));
+    status.check();
+    dpb->insertString(status.get(), isc_dpb_user_name, params.user.toUtf8().constData());
+    dpb->insertString(status.get(), isc_dpb_password, params.password.toUtf8().constData());
+    dpb->insertInt(status.get(), isc_dpb_sql_dialect, 3);
+    status.check();
+    return dpb;
+}
+
+} // namespace
+
+IAttachment* ConnectionState::requireAttachment() const
+{
+    if (!attachment)
+        throw Error(QStringLiteral("The database connection is not open"));
+    return attachment.get();
+}
+
+ITransaction* ConnectionState::beginTransaction(fb::Status& status) const
+{
+    ITransaction* t = requireAttachment()->startTransaction(status.get(), sizeof TransactionParameters, TransactionParameters);
+    status.check();
+    return t;
+}
+
+void ConnectionState::notifyTransactionEnding(ITransaction* t)
+{
+    const auto copy = clients;
+    for (ConnectionClient* c : copy)
+        c->transactionEnding(t);
+}
+
+void ConnectionState::removeClient(ConnectionClient* client)
+{
+    clients.erase(std::remove(clients.begin(), clients.end(), client), clients.end());
+}
+
+Connection::Connection() : m_state(std::make_unique<ConnectionState>()) {}
+
+Connection::~Connection()
+{
+    try {
+        close();
+    } catch (const Error&) {
+        // Nothing sensible is left to do with a failed detach at this point.
+    }
+}
+
+void Connection::open(const ConnectionParams& params)
+{
+    close();
+    fb::Status status;
+    fb::Ref<IProvider> provider(fb::master()->getDispatcher());
+    auto dpb = attachParameters(status, params);
+    const QByteArray path = pathBytes(params.database);
+    IAttachment* attachment = provider->attachDatabase(status.get(), path.constData(),
+                                                       dpb->getBufferLength(status.get()), dpb->getBuffer(status.get()));
+    status.check();
+    m_state->provider = std::move(provider);
+    m_state->attachment.reset(attachment);
+    m_state->params = params;
+}
+
+void Connection::close()
+{
+    ConnectionState& s = *m_state;
+    const auto clients = s.clients;
+    for (ConnectionClient* c : clients)
+        c->connectionClosing();
+    if (s.transaction) {
+        fb::Status status;
+        s.transaction->rollback(status.get());
+        if (!status.failed())
+            s.transaction.take();
+        s.transaction.reset();
+    }
+    if (s.attachment) {
+        fb::Status status;
+        s.attachment->detach(status.get());
+        if (status.failed()) {
+            // The attachment is unusable either way; free the handle.
+            s.attachment.reset();
+            s.provider.reset();
+            status.check();
+        }
+        s.attachment.take();
+    }
+    s.provider.reset();
+}
+
+bool Connection::isOpen() const
+{
+    return bool(m_state->attachment);
+}
+
+const ConnectionParams& Connection::params() const
+{
+    return m_state->params;
+}
+
+void Connection::startTransaction()
+{
+    if (m_state->transaction)
+        throw Error(QStringLiteral("A transaction is already open on this connection"));
+    fb::Status status;
+    m_state->transaction.reset(m_state->beginTransaction(status));
+}
+
+void Connection::commit()
+{
+    ConnectionState& s = *m_state;
+    if (!s.transaction)
+        throw Error(QStringLiteral("No transaction is open on this connection"));
+    s.notifyTransactionEnding(s.transaction.get());
+    fb::Status status;
+    s.transaction->commit(status.get());
+    status.check();
+    s.transaction.take();   // commit released the handle
+}
+
+void Connection::rollback()
+{
+    ConnectionState& s = *m_state;
+    if (!s.transaction)
+        throw Error(QStringLiteral("No transaction is open on this connection"));
+    s.notifyTransactionEnding(s.transaction.get());
+    fb::Status status;
+    s.transaction->rollback(status.get());
+    if (status.failed()) {
+        s.transaction.reset();
+        status.check();
+    }
+    s.transaction.take();
+}
+
+bool Connection::inTransaction() const
+{
+    return bool(m_state->transaction);
+}
+
+qint64 Connection::execute(const QString& sql, const QList<Value>& params)
+{
+    Query query(*this);
+    query.prepare(sql);
+    query.execute(params);
+    const qint64 rows = query.rowsAffected();
+    query.close();
+    return rows;
+}
+
+void Connection::createDatabase(const QString& path, const ConnectionParams& credentials)
+{
+    fb::Status status;
+    fb::Ref<IProvider> provider(fb::master()->getDispatcher());
+    auto dpb = attachParameters(status, credentials);
+    dpb->insertInt(status.get(), isc_dpb_page_size, 8192);
+    dpb->insertString(status.get(), isc_dpb_set_db_charset, "WIN1252");
+    dpb->insertInt(status.get(), isc_dpb_force_write, 0);
+    status.check();
+    const QByteArray file = pathBytes(path);
+    fb::Ref<IAttachment> attachment(provider->createDatabase(status.get(), file.constData(),
+                                                             dpb->getBufferLength(status.get()), dpb->getBuffer(status.get())));
+    status.check();
+    attachment->detach(status.get());
+    status.check();
+    attachment.take();
+}
+
+} // namespace db

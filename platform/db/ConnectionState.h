@@ -1,0 +1,38 @@
+#pragma once
+
+// Private to the database layer: what a Connection shares with its queries.
+
+#include "platform/db/Connection.h"
+#include "platform/db/FirebirdApi.h"
+
+#include <vector>
+
+namespace db {
+
+// A query that holds handles of a connection; told when they go away.
+class ConnectionClient {
+public:
+    virtual void transactionEnding(Firebird::ITransaction* transaction) = 0;
+    virtual void connectionClosing() = 0;
+
+protected:
+    ~ConnectionClient() = default;
+};
+
+struct ConnectionState {
+    ConnectionParams params;
+    fb::Ref<Firebird::IProvider> provider;
+    fb::Ref<Firebird::IAttachment> attachment;
+    fb::Ref<Firebird::ITransaction> transaction;   // the explicit one
+    std::vector<ConnectionClient*> clients;
+
+    Firebird::IAttachment* requireAttachment() const;
+    // Starts a transaction with the program's parameters (read committed,
+    // record version, wait).
+    Firebird::ITransaction* beginTransaction(fb::Status& status) const;
+    void notifyTransactionEnding(Firebird::ITransaction* transaction);
+    void addClient(ConnectionClient* client) { clients.push_back(client); }
+    void removeClient(ConnectionClient* client);
+};
+
+} // namespace db

@@ -1,0 +1,15 @@
+#include "platform/db/Error.h"
+
+namespace db {
+
+Error::Error(QStringList lines, int sqlCode, long gdsCode)
+    : m_lines(std::move(lines)), m_sqlCode(sqlCode), m_gdsCode(gdsCode), m_what(text().toUtf8())
+{
+}
+
+Error::Error(const QString& text)
+    : Error(text.split(QLatin1Char('\n')), 0, 0)
+{
+}
+
+} // namespace db

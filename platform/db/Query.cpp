@@ -1,0 +1,342 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/BlobIo.h"
+#include "platform/db/ConnectionState.h"
+#include "platform/db/FieldCodec.h"
+#include "platform/db/ParameterMessage.h"
+#include "platform/text/Cp1252.h"
+
+#include <QHash>
+#include <vector>
+
+using namespace Firebird;
+
+namespace db {
+
+class Query::Impl final : public ConnectionClient {
+public:
+    explicit Impl(Connection& c) : m_connection(c) { state().addClient(this); }
+    ~Impl()
+    {
+        try {
+            close();
+        } catch (const Error&) {
+            // A failed commit of a read is of no consequence here.
+        }
+        state().removeClient(this);
+    }
+
+    void prepare(const QString& sql);
+    void execute(const QList<Value>& params);
+    bool next();
+    void close();
+    Value value(int i) const;
+    bool isNull(int i) const { return codec::isNull(m_row.data(), m_fields[checked(i)]); }
+    int indexOf(const QString& name) const;
+    int checked(int i) const;
+
+    void transactionEnding(ITransaction* transaction) override;
+    void connectionClosing() override;
+
+    QString m_sql;
+    std::vector<Column> m_columns;
+    qint64 m_rowsAffected = 0;
+
+private:
+    enum class Fetch { None, Cursor, SingleRow, SingleRowDone };
+
+    ConnectionState& state() const { return m_connection.state(); }
+    ITransaction* transaction() const { return m_ownTransaction ? m_ownTransaction.get() : m_transaction; }
+    void describeOutput(IMessageMetadata* metadata);
+    void endOwnTransaction(bool commit);
+    void releaseStatement();
+    void failed();
+
+    Connection& m_connection;
+    fb::Ref<IStatement> m_statement;
+    unsigned m_flags = 0;
+    ParameterMessage m_parameters;
+    fb::Ref<IMessageMetadata> m_output;
+    std::vector<codec::FieldLayout> m_fields;
+    std::vector<unsigned char> m_row;
+    QHash<QString, int> m_byName;
+    bool m_hasBlobs = false;
+
+    fb::Ref<IResultSet> m_cursor;
+    fb::Ref<ITransaction> m_ownTransaction;
+    ITransaction* m_transaction = nullptr;   // the explicit one, not owned
+    Fetch m_fetch = Fetch::None;
+    bool m_onRow = false;
+};
+
+void Query::Impl::prepare(const QString& sql)
+{
+    close();
+    releaseStatement();
+    m_sql = sql;
+    IAttachment* attachment = state().requireAttachment();
+    fb::Status status;
+    const QByteArray text = cp1252::encode(sql);
+    // A transaction is needed to read the metadata the statement names.
+    ITransaction* transaction = state().transaction.get();
+    fb::Ref<ITransaction> temporary;
+    if (!transaction) {
+        temporary.reset(state().beginTransaction(status));
+        transaction = temporary.get();
+    }
+    fb::Ref<IStatement> statement(attachment->prepare(status.get(), transaction, unsigned(text.size()), text.constData(), 3,
+                                                      IStatement::PREPARE_PREFETCH_METADATA));
+    if (temporary) {
+        fb::Status ignored;
+        temporary->commit(ignored.get());
+        if (!ignored.failed())
+            temporary.take();
+    }
+    status.check();
+    m_flags = statement->getFlags(status.get());
+    fb::Ref<IMessageMetadata> input(statement->getInputMetadata(status.get()));
+    fb::Ref<IMessageMetadata> output(statement->getOutputMetadata(status.get()));
+    status.check();
+    m_parameters.describe(input.get());
+    describeOutput(output.get());
+    m_output = std::move(output);
+    m_statement = std::move(statement);
+}
+
+void Query::Impl::describeOutput(IMessageMetadata* metadata)
+{
+    fb::Status status;
+    const unsigned n = metadata->getCount(status.get());
+    const unsigned size = metadata->getMessageLength(status.get());
+    status.check();
+    m_fields.clear();
+    m_columns.clear();
+    m_byName.clear();
+    m_hasBlobs = false;
+    for (unsigned i = 0; i < n; ++i) {
+        const codec::FieldLayout f = codec::layoutOf(status, metadata, i);
+        m_fields.push_back(f);
+        m_columns.push_back(codec::describe(status, metadata, i, f));
+        m_hasBlobs = m_hasBlobs || f.isBlob();
+        const QString key = m_columns.back().name.toUpper();
+        if (!m_byName.contains(key))
+            m_byName.insert(key, int(i));
+    }
+    m_row.assign(size, 0);
+}
+
+void Query::Impl::execute(const QList<Value>& params)
+{
+    if (!m_statement) {
+        if (m_sql.isEmpty())
+            throw Error(QStringLiteral("No statement to execute"));
+        prepare(m_sql);
+    }
+    close();
+    IAttachment* attachment = state().requireAttachment();
+    fb::Status status;
+    m_transaction = state().transaction.get();
+    if (!m_transaction)
+        m_ownTransaction.reset(state().beginTransaction(status));
+    try {
+        ITransaction* t = transaction();
+        m_parameters.bind(params, [attachment, t](const QByteArray& bytes) { return blob::write(attachment, t, bytes); });
+        IMessageMetadata* input = m_parameters.count() ? m_parameters.metadata() : nullptr;
+        unsigned char* inputData = m_parameters.count() ? m_parameters.data() : nullptr;
+        if (m_flags & IStatement::FLAG_HAS_CURSOR) {
+            m_cursor.reset(m_statement->openCursor(status.get(), t, input, inputData, m_output.get(), 0));
+            status.check();
+            m_fetch = Fetch::Cursor;
+            m_rowsAffected = 0;
+            return;
+        }
+        m_statement->execute(status.get(), t, input, inputData, m_output.get(), m_row.data());
+        status.check();
+        m_rowsAffected = qint64(m_statement->getAffectedRecords(status.get()));
+        status.check();
+        m_fetch = m_fields.empty() ? Fetch::None : Fetch::SingleRow;
+        // Blobs of the single row are read later, inside the transaction.
+        if (m_ownTransaction && !(m_fetch == Fetch::SingleRow && m_hasBlobs))
+            endOwnTransaction(true);
+    } catch (const Error&) {
+        failed();
+        throw;
+    }
+}
+
+bool Query::Impl::next()
+{
+    m_onRow = false;
+    switch (m_fetch) {
+    case Fetch::None:
+    case Fetch::SingleRowDone:
+        return false;
+    case Fetch::SingleRow:
+        m_fetch = Fetch::SingleRowDone;
+        m_onRow = true;
+        return true;
+    case Fetch::Cursor:
+        break;
+    }
+    fb::Status status;
+    const int result = m_cursor->fetchNext(status.get(), m_row.data());
+    if (result == IStatus::RESULT_OK) {
+        m_onRow = true;
+        return true;
+    }
+    if (result == IStatus::RESULT_NO_DATA) {
+        close();
+        return false;
+    }
+    try {
+        status.check();
+    } catch (const Error&) {
+        failed();
+        throw;
+    }
+    return false;
+}
+
+void Query::Impl::close()
+{
+    m_onRow = false;
+    m_fetch = Fetch::None;
+    if (m_cursor) {
+        fb::Status status;
+        m_cursor->close(status.get());
+        if (!status.failed())
+            m_cursor.take();
+        m_cursor.reset();
+    }
+    m_transaction = nullptr;
+    if (m_ownTransaction)
+        endOwnTransaction(true);
+}
+
+void Query::Impl::endOwnTransaction(bool commit)
+{
+    fb::Status status;
+    if (commit)
+        m_ownTransaction->commit(status.get());
+    else
+        m_ownTransaction->rollback(status.get());
+    if (!status.failed()) {
+        m_ownTransaction.take();
+        return;
+    }
+    fb::Status ignored;
+    m_ownTransaction->rollback(ignored.get());
+    if (!ignored.failed())
+        m_ownTransaction.take();
+    m_ownTransaction.reset();
+    status.check();
+}
+
+// After a failed call: the statement's own transaction is rolled back.
+void Query::Impl::failed()
+{
+    m_cursor.reset();
+    m_fetch = Fetch::None;
+    m_onRow = false;
+    m_transaction = nullptr;
+    if (m_ownTransaction) {
+        try {
+            endOwnTransaction(false);
+        } catch (const Error&) {
+            // The original error is the one to report.
+        }
+    }
+}
+
+void Query::Impl::releaseStatement()
+{
+    m_statement.reset();
+    m_output.reset();
+}
+
+void Query::Impl::transactionEnding(ITransaction* t)
+{
+    if (t == m_transaction && m_transaction) {
+        // The cursor dies with the transaction.
+        m_cursor.reset();
+        m_fetch = Fetch::None;
+        m_onRow = false;
+        m_transaction = nullptr;
+    }
+}
+
+void Query::Impl::connectionClosing()
+{
+    try {
+        close();
+    } catch (const Error&) {
+        // The connection is going away; nothing is left to save.
+    }
+    releaseStatement();
+}
+
+int Query::Impl::checked(int i) const
+{
+    if (i < 0 || i >= int(m_fields.size()))
+        throw Error(QStringLiteral("Column index %1 out of range").arg(i));
+    if (!m_onRow)
+        throw Error(QStringLiteral("No current row"));
+    return i;
+}
+
+Value Query::Impl::value(int i) const
+{
+    const codec::FieldLayout& f = m_fields[checked(i)];
+    const unsigned char* row = m_row.data();
+    if (codec::isNull(row, f))
+        return Value();
+    if (!f.isBlob())
+        return codec::decode(row, f);
+    ISC_QUAD id;
+    std::memcpy(&id, row + f.offset, sizeof id);
+    const QByteArray bytes = blob::read(state().requireAttachment(), transaction(), id);
+    if (f.isTextBlob())
+        return codec::decodeText(bytes.constData(), bytes.size(), f.charset);
+    return Value(bytes);
+}
+
+int Query::Impl::indexOf(const QString& name) const
+{
+    auto it = m_byName.constFind(name);
+    if (it == m_byName.cend())
+        it = m_byName.constFind(name.toUpper());
+    return it == m_byName.cend() ? -1 : it.value();
+}
+
+Query::Query(Connection& connection) : m_impl(std::make_unique<Impl>(connection)) {}
+Query::~Query() = default;
+
+void Query::prepare(const QString& sql) { m_impl->prepare(sql); }
+const QString& Query::sql() const { return m_impl->m_sql; }
+void Query::execute(const QList<Value>& params) { m_impl->execute(params); }
+bool Query::next() { return m_impl->next(); }
+qint64 Query::rowsAffected() const { return m_impl->m_rowsAffected; }
+int Query::columnCount() const { return int(m_impl->m_columns.size()); }
+
+const Column& Query::column(int i) const
+{
+    if (i < 0 || i >= columnCount())
+        throw Error(QStringLiteral("Column index %1 out of range").arg(i));
+    return m_impl->m_columns[size_t(i)];
+}
+
+int Query::indexOf(const QString& name) const { return m_impl->indexOf(name); }
+Value Query::value(int i) const { return m_impl->value(i); }
+
+Value Query::value(const QString& name) const
+{
+    const int i = m_impl->indexOf(name);
+    if (i < 0)
+        throw Error(QStringLiteral("Column %1 not found").arg(name));
+    return m_impl->value(i);
+}
+
+bool Query::isNull(int i) const { return m_impl->isNull(i); }
+void Query::close() { m_impl->close(); }
+
+} // namespace db

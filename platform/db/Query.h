@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/data/Value.h"
+#include "platform/db/Column.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace db {
+
+// A forward-only statement on a connection. Columns by index (0-based) and by
+// name (case-insensitive). Prepare once and execute many times with new
+// parameters: the prepared statement and its buffers are reused.
+//
+// Values: SMALLINT/INTEGER/BIGINT -> Int; NUMERIC/DECIMAL -> Decimal with the
+// column's scale; FLOAT/DOUBLE PRECISION -> Float; DATE -> Date; TIME -> Time;
+// TIMESTAMP -> DateTime (wall-clock time, held as UTC so no daylight-saving
+// rule can move it); CHAR/VARCHAR and text BLOB -> Text decoded from
+// Windows-1252 (CHAR keeps its trailing blanks); binary BLOB -> Bytes;
+// BOOLEAN -> Bool; NULL -> Null. Parameters bind the same way in reverse.
+class Query {
+public:
+    explicit Query(Connection& connection);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void prepare(const QString& sql);                       // throws Error
+    const QString& sql() const;
+    void execute(const QList<Value>& params = {});          // throws Error
+    bool next();                                            // false at the end
+    // Rows inserted, updated or deleted by the last execute.
+    qint64 rowsAffected() const;
+
+    int columnCount() const;
+    const Column& column(int i) const;
+    int indexOf(const QString& name) const;                 // -1 when missing
+    Value value(int i) const;
+    Value value(const QString& name) const;                 // throws Error when missing
+    bool isNull(int i) const;
+
+    // Ends the fetch; a transaction of the statement's own commits.
+    void close();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace db

@@ -1,0 +1,120 @@
+#include "support/TestDatabase.h"
+
+#include "fixtures/generator/SqlScript.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <mutex>
+
+namespace testsupport {
+namespace {
+
+// Folders made by this process, removed at exit.
+struct CreatedFolders {
+    std::mutex mutex;
+    QStringList paths;
+    int counter = 0;
+    ~CreatedFolders()
+    {
+        if (qEnvironmentVariableIsSet("ZEVAZ_KEEP_TEST_TMP"))
+            return;
+        for (const QString& p : paths)
+            QDir(p).removeRecursively();
+    }
+};
+
+CreatedFolders& createdFolders()
+{
+    static CreatedFolders folders;
+    return folders;
+}
+
+QString schemaKey()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& path : fixture::ddlFiles()) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            hash.addData(QFileInfo(path).fileName().toUtf8());
+            hash.addData(f.readAll());
+        }
+    }
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+// Built into a name of its own and renamed into place, so that test
+// processes running in parallel never see a half-built template.
+QString buildTemplate()
+{
+    const QString target = QDir(tempRoot()).filePath(QStringLiteral("schema-%1.fdb").arg(schemaKey()));
+    if (QFileInfo::exists(target))
+        return target;
+    const QString building = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    QFile::remove(building);
+    db::Connection::createDatabase(building, paramsFor(building));
+    {
+        db::Connection c;
+        c.open(paramsFor(building));
+        fixture::applyDdl(c);
+        c.close();
+    }
+    if (!QFile::rename(building, target)) {
+        QFile::remove(building);
+        if (!QFileInfo::exists(target))
+            throw db::Error(QStringLiteral("Cannot place the template database %1").arg(target));
+    }
+    return target;
+}
+
+QString templateDatabase()
+{
+    static std::once_flag once;
+    static QString path;
+    std::call_once(once, [] { path = buildTemplate(); });
+    return path;
+}
+
+} // namespace
+
+QString tempRoot()
+{
+    const QString configured = qEnvironmentVariable("ZEVAZ_TEST_TMP");
+    const QString root = configured.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("zevaz-tests")) : configured;
+    QDir().mkpath(root);
+    return root;
+}
+
+QString tempDir(const QString& name)
+{
+    CreatedFolders& folders = createdFolders();
+    std::lock_guard lock(folders.mutex);
+    const QString path = QDir(tempRoot()).filePath(
+        QStringLiteral("%1-%2-%3").arg(name).arg(QCoreApplication::applicationPid()).arg(++folders.counter));
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    folders.paths << path;
+    return path;
+}
+
+QString freshDatabase(const QString& name)
+{
+    const QString source = templateDatabase();
+    const QString path = QDir(tempDir(name)).filePath(name.toUpper() + QStringLiteral(".FDB"));
+    if (!QFile::copy(source, path))
+        throw db::Error(QStringLiteral("Cannot copy the template database to %1").arg(path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return path;
+}
+
+db::ConnectionParams paramsFor(const QString& path)
+{
+    db::ConnectionParams p;
+    p.database = path;
+    return p;
+}
+
+} // namespace testsupport
