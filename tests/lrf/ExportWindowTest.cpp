@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -179,6 +180,19 @@ TEST_F(LrfExportWindow, ARunWritesTheTickedEntitiesFilesAndLogsThem)
     EXPECT_TRUE(statements.contains("-- ############ REC_RZDA.TXT) ############"));
     EXPECT_TRUE(statements.contains(" and (F.EMPRESA = 2)"));
     EXPECT_FALSE(child<QPlainTextEdit>("Memo2")->isVisible());
+}
+
+TEST_F(LrfExportWindow, CtrlF10ShowsAndHidesTheStatementLog)
+{
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* statements = child<QPlainTextEdit>("Memo2");
+    EXPECT_FALSE(statements->isVisible());
+    QTest::keyClick(child<QLineEdit>("EdDiretorio"), Qt::Key_F10, Qt::ControlModifier);
+    EXPECT_TRUE(statements->isVisible());
+    QTest::keyClick(window, Qt::Key_F10, Qt::ControlModifier);
+    EXPECT_FALSE(statements->isVisible());
 }
 
 TEST_F(LrfExportWindow, DuringARunNeitherButtonWorksAndACloseWaitsForItsEnd)

@@ -78,6 +78,19 @@ TEST_F(LrfRunLog, BoxesWithoutAFileOnlyAdvanceTheBar)
     EXPECT_EQ(QDir(settings.folder).entryList(QDir::Files), QStringList({"REC_ORCD.TXT"}));
 }
 
+TEST_F(LrfRunLog, AStatementWithoutRowsGivesAnEmptyFileCountedAsCreated)
+{
+    settings.entities = lrf::EntityFilter({99});
+    settings.tickedBoxes = {"Ded_orcd.txt", "Dso_orcd.txt"};
+    const lrf::RunResult result = run();
+    EXPECT_EQ(result.created, 2);
+    const QFileInfo deductions(QDir(settings.folder).filePath("DED_ORCD.TXT"));
+    EXPECT_TRUE(deductions.exists());
+    EXPECT_EQ(deductions.size(), 0);
+    // The health groups give their eight lines whatever the entities.
+    EXPECT_EQ(lrftest::readFile(QDir(settings.folder).filePath("DSO_ORCD.TXT")).count("\r\n"), 8);
+}
+
 TEST_F(LrfRunLog, FilesThatCannotBeWrittenAreLoggedAndTheRunGoesOn)
 {
     settings.folder = QDir(settings.folder).filePath("no-such-folder");
