@@ -6,6 +6,7 @@
 #include "annexes/lrf/EntityItems.h"
 #include "platform/db/Error.h"
 #include "platform/text/IniFile.h"
+#include "platform/text/Regional.h"
 #include "platform/ui/ScriptedMessageService.h"
 
 #include <QCoreApplication>
@@ -175,7 +176,9 @@ TEST_F(LrfExportWindow, ARunWritesTheTickedEntitiesFilesAndLogsThem)
     EXPECT_EQ(child<QProgressBar>("PBAR2")->value(), 13);
     EXPECT_EQ(child<QProgressBar>("PBAR2")->maximum(), 13);
     // Entity 2 only: its deduction line alone.
-    EXPECT_EQ(lrftest::readFile(QDir(output).filePath("DED_ORCD.TXT")), QByteArray("9.7.2.1.01.11;-50,50;\r\n"));
+    // with the decimal separator of the regional settings (a comma under Brazilian ones).
+    const QByteArray amount = QByteArray("-50") + char(Regional::current().decimalSeparator().unicode()) + "50";
+    EXPECT_EQ(lrftest::readFile(QDir(output).filePath("DED_ORCD.TXT")), "9.7.2.1.01.11;" + amount + ";\r\n");
     const QString statements = child<QPlainTextEdit>("Memo2")->toPlainText();
     EXPECT_TRUE(statements.contains("-- ############ REC_RZDA.TXT) ############"));
     EXPECT_TRUE(statements.contains(" and (F.EMPRESA = 2)"));
