@@ -1,8 +1,8 @@
 // Data packet writing and reading at the size of the largest court files:
 // 1,000,000 rows of 20 text columns. The writer is compared with writing the
-// same number of bytes to a file with a plain fwrite loop (and, since a
+// same number of bytes to a new file with a plain fwrite loop, and, since a
 // packet is saved through a temporary file that is flushed to disk before it
-// replaces the old one, also with that loop followed by fsync).
+// replaces the old one, also with that loop followed by fdatasync.
 #include "platform/data/Packet.h"
 #include "platform/data/PacketWriter.h"
 
@@ -36,7 +36,7 @@ double rawWrite(const QString& path, qint64 bytes, bool sync)
         left -= qint64(n);
     }
     std::fflush(f);
-    if (sync) fsync(fileno(f));
+    if (sync) fdatasync(fileno(f));
     std::fclose(f);
     return seconds(t);
 }
@@ -72,18 +72,29 @@ int main(int argc, char** argv)
     const double build = seconds(t);
 
     // Each figure is the best of three runs, the runs of the writer and of
-    // the plain loop taking turns.
+    // the plain loop taking turns. Every run writes a new file, after the
+    // files of the run before have been deleted and the disk has settled.
     double write = 1e9, raw = 1e9, rawSync = 1e9, format = 1e9;
     qint64 bytes = 0;
     const QString rawPath = dir.filePath("RAW.BIN");
-    for (int run = 0; run < 3; ++run) {
-        t.restart();
-        Packet::save(rs, path, Packet::Encoding::Utf8);
-        write = std::min(write, seconds(t));
-        bytes = QFile(path).size();
-        raw = std::min(raw, rawWrite(rawPath, bytes, false));
-        rawSync = std::min(rawSync, rawWrite(rawPath, bytes, true));
+    const QString newPath = dir.filePath("NOVO.XML");
+    auto settle = [&] {
+        QFile::remove(newPath);
         QFile::remove(rawPath);
+        ::sync();
+    };
+    Packet::save(rs, path, Packet::Encoding::Utf8);   // kept for reading back below
+    bytes = QFile(path).size();
+    for (int run = 0; run < 3; ++run) {
+        settle();
+        t.restart();
+        Packet::save(rs, newPath, Packet::Encoding::Utf8);
+        write = std::min(write, seconds(t));
+        settle();
+        raw = std::min(raw, rawWrite(rawPath, bytes, false));
+        settle();
+        rawSync = std::min(rawSync, rawWrite(rawPath, bytes, true));
+        settle();
         t.restart();
         std::size_t formatted = 0;
         detail::writePacket(rs, true, [&](const char*, std::size_t n) { formatted += n; });
@@ -106,9 +117,9 @@ int main(int argc, char** argv)
     std::printf("  Packet::save (with fdatasync) %7.2f s  %8.1f MB/s\n", write, mb / write);
     std::printf("  formatting only (no file)     %7.2f s  %8.1f MB/s\n", format, mb / format);
     std::printf("  fwrite loop, same bytes       %7.2f s  %8.1f MB/s\n", raw, mb / raw);
-    std::printf("  fwrite loop + fsync           %7.2f s  %8.1f MB/s\n", rawSync, mb / rawSync);
+    std::printf("  fwrite loop + fdatasync       %7.2f s  %8.1f MB/s\n", rawSync, mb / rawSync);
     std::printf("  writer / fwrite               %7.2f   (target >= 0.5)\n", raw / write);
-    std::printf("  writer / (fwrite + fsync)     %7.2f\n", rawSync / write);
+    std::printf("  writer / (fwrite + fdatasync) %7.2f   (same durability as the writer)\n", rawSync / write);
     std::printf("  Packet::load                  %7.2f s  %8.1f MB/s  (target >= 50 MB/s)\n", read, mb / read);
     std::printf("  read back equal: %s\n", same ? "yes" : "NO");
     return same ? 0 : 1;
