@@ -22,6 +22,41 @@ public:
 FallbackService fallback;
 MessageService* current = &fallback;
 
+QString systemCaption(int result)
+{
+    switch (result) {
+    case Ok: return QStringLiteral("OK");
+    case Cancel: return QStringLiteral("Cancelar");
+    case Abort: return QStringLiteral("&Anular");
+    case Retry: return QStringLiteral("&Repetir");
+    case Ignore: return QStringLiteral("&Ignorar");
+    case Yes: return QStringLiteral("&Sim");
+    case No: return QStringLiteral("&Não");
+    case Close: return QStringLiteral("&Fechar");
+    case Help: return QStringLiteral("Ajuda");
+    default: return QStringLiteral("OK");
+    }
+}
+
+QString libraryCaption(int result)
+{
+    switch (result) {
+    case Ok: return QStringLiteral("OK");
+    case Cancel: return QStringLiteral("Cancel");
+    case Abort: return QStringLiteral("&Abort");
+    case Retry: return QStringLiteral("&Retry");
+    case Ignore: return QStringLiteral("&Ignore");
+    case Yes: return QStringLiteral("&Yes");
+    case No: return QStringLiteral("&No");
+    case Close: return QStringLiteral("&Close");
+    case Help: return QStringLiteral("&Help");
+    case All: return QStringLiteral("&All");
+    case NoToAll: return QStringLiteral("N&o to All");
+    case YesToAll: return QStringLiteral("Yes to &All");
+    default: return QStringLiteral("OK");
+    }
+}
+
 } // namespace
 
 MessageService* install(MessageService* s)
@@ -34,6 +69,31 @@ MessageService* install(MessageService* s)
 MessageService& service()
 {
     return *current;
+}
+
+QString defaultCaption(Kind kind, int result)
+{
+    switch (kind) {
+    case Kind::SystemBox:
+    case Kind::Plain:
+        return systemCaption(result);
+    case Kind::LibraryDialog:
+    case Kind::Especial:
+        return libraryCaption(result);
+    }
+    return systemCaption(result);
+}
+
+QList<Button> effectiveButtons(const Request& request)
+{
+    QList<Button> buttons = request.buttons;
+    if (buttons.isEmpty())
+        buttons.append(Button{QString(), Ok});
+    for (Button& b : buttons) {
+        if (b.caption.isEmpty())
+            b.caption = defaultCaption(request.kind, b.result);
+    }
+    return buttons;
 }
 
 int show(const Request& request)

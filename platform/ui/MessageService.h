@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,11 +20,14 @@ enum class Kind {
 
 enum class Icon { None, Information, Warning, Error, Question };
 
-// Modal results keep their Windows numbers.
-enum Result : int { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+// Modal results keep their Windows/VCL numbers.
+enum Result : int {
+    None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7,
+    Close = 8, Help = 9, All = 12, NoToAll = 13, YesToAll = 14,
+};
 
 struct Button {
-    QString caption;   // "OK", "&Sim", "&Não", ...
+    QString caption;   // "OK", "&Sim", "&Não", ...; empty: the kind's own caption for the result
     int result = Ok;
 };
 
@@ -47,6 +51,27 @@ public:
 // unattended runs install a scripted one. The previous service is returned.
 MessageService* install(MessageService* service);
 MessageService& service();
+
+// Installs a service for a scope and puts the previous one back.
+class ScopedService {
+public:
+    explicit ScopedService(MessageService& s) : previous_(install(&s)) {}
+    ~ScopedService() { install(previous_); }
+    ScopedService(const ScopedService&) = delete;
+    ScopedService& operator=(const ScopedService&) = delete;
+
+private:
+    MessageService* previous_;
+};
+
+// The caption a button of the kind carries when the caller gives none: the
+// system box speaks the system's Portuguese, the library dialog and
+// ShowMessageEspecial start from the library's own English captions.
+QString defaultCaption(Kind kind, int result);
+
+// The buttons of a request as shown: a single OK when none is given, and each
+// empty caption filled in by defaultCaption.
+QList<Button> effectiveButtons(const Request& request);
 
 // Short forms used all over the program.
 int show(const Request& request);

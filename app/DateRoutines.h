@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Month names, month ends and period arithmetic. Routines that read numbers
+// from text throw ConvertError when the text is not a number.
+
+// The month names 1 to 12 (March without the cedilla).
+extern const QStringList Meses;   // Meses[0] is "Janeiro"
+
+bool AnoBiSexto(int year);
+// The last day of the month as two digits: "31", "30", "29"/"28" for
+// February; "" for a month outside 1..12.
+QString PegaDia(const QString& month, const QString& year);
+// The day number of the last day of the month; ConvertError outside 1..12.
+int Retorna_ultimo_dia_mes(int month, int year);
+// The month's name for a month-number text; "" outside 1..12.
+QString MesExtenso(const QString& month);
+// The period (YYMM, YYYYMM, MM/YY or MM/YYYY) moved back n months, written in
+// its own form: "0301" back 2 is "0211", "01/15" back 1 is "12/14".
+QString DecPeri(const QString& period, int n);

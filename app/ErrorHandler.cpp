@@ -1,0 +1,140 @@
+#include "app/ErrorHandler.h"
+
+#include "app/Application.h"
+
+#include <QCoreApplication>
+
+QPointer<TfrmAppException> frmAppException;
+
+namespace errors {
+namespace {
+
+void showBox(const Message& message)
+{
+    msg::show(toRequest(message));
+}
+
+// The window kit's own handler, in use until the program installs its own:
+// the message in a box titled with the application title.
+void defaultHandler(const std::exception_ptr& error)
+{
+    const CaughtError caught = describe(error);
+    msg::Request r;
+    r.kind = msg::Kind::SystemBox;
+    r.caption = QCoreApplication::applicationName();
+    r.text = caught.message;
+    r.icon = msg::Icon::Error;
+    msg::show(r);
+}
+
+} // namespace
+
+CaughtError describe(const std::exception_ptr& error, const QList<ErrorTranslator>& translators)
+{
+    for (const ErrorTranslator& translate : translators) {
+        if (std::optional<CaughtError> caught = translate(error))
+            return *caught;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return {ErrorKind::Other, QString::fromUtf8(e.what())};
+    } catch (...) {
+        return {ErrorKind::Other, QString()};
+    }
+}
+
+void reportDatabaseError(const QString& text, MainConnection* connection, const LockProbeFn& probe,
+                         const std::function<void()>& end)
+{
+    const DatabaseErrorOutcome outcome = classifyDatabaseError(text, probe);
+    if (outcome.endProgram && connection)
+        connection->rollbackOpenTransaction();
+    for (const Message& m : outcome.messages) {
+        QCoreApplication::processEvents();
+        showBox(m);
+    }
+    if (outcome.endProgram && end)
+        end();
+}
+
+void endProgram()
+{
+    if (auto* app = qobject_cast<Application*>(QCoreApplication::instance()))
+        app->terminate();
+    else
+        QCoreApplication::quit();
+}
+
+void handleUncaught(const std::exception_ptr& error) noexcept
+{
+    try {
+        if (frmAppException)
+            frmAppException->AppException(error);
+        else
+            defaultHandler(error);
+    } catch (...) {
+        // The handler of last resort must not fail in turn; what it could
+        // not show is lost rather than taking the program down.
+    }
+}
+
+} // namespace errors
+
+TfrmAppException::TfrmAppException(QObject* parent)
+    : QObject(parent)
+    , endProgram_(errors::endProgram)
+{
+    setObjectName(QStringLiteral("frmAppException"));
+}
+
+void TfrmAppException::AppException(const std::exception_ptr& error)
+{
+    const errors::CaughtError caught = errors::describe(error, translators_);
+    const errors::AppExceptionOutcome outcome = errors::classifyAppException(caught.kind, caught.message);
+    if (outcome.message)
+        errors::showBox(*outcome.message);
+    if (outcome.reconnect)
+        reconnect();
+}
+
+// The connection is closed and opened again once; open record sets stay
+// closed and the user repeats the action. A reconnection that fails says so in
+// one message and is not handed back to this handler.
+void TfrmAppException::reconnect()
+{
+    if (!connection_ || reconnecting_)
+        return;
+    struct Reconnecting {
+        bool& flag;
+        explicit Reconnecting(bool& f) : flag(f) { flag = true; }
+        ~Reconnecting() { flag = false; }
+    } guard(reconnecting_);
+    try {
+        connection_->reconnect();
+    } catch (...) {
+        const errors::CaughtError failure = errors::describe(std::current_exception(), translators_);
+        errors::showBox({errors::BoxStyle::Information, errors::connectionFailureText(failure.message)});
+    }
+}
+
+bool TfrmAppException::tratarErro(const QString& message)
+{
+    errors::reportDatabaseError(message, connection_, probe_, endProgram_);
+    return true;
+}
+
+TfrmAppException* verificaAppException()
+{
+    if (!frmAppException)
+        frmAppException = new TfrmAppException(QCoreApplication::instance());
+    return frmAppException;
+}
+
+bool Tratar_Erro(const QString& message)
+{
+    if (frmAppException)
+        return frmAppException->tratarErro(message);
+    errors::reportDatabaseError(message, nullptr, {}, errors::endProgram);
+    return true;
+}

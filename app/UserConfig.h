@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// The user configuration of the product family (KORV.INI, section [KORV])
+// and the folders built from it. Nothing is cached: every lookup reads the
+// file again, so a changed file takes effect at the next lookup. The program
+// never writes the file.
+
+// The value of an environment variable; "" when it is not set.
+QString GetEnvVarValue(const QString& name);
+
+// The folder, ending in a separator, in which KORV.INI is to be read: the
+// program folder, or in terminal-services mode (TERMINAL_SERVICES=S in the
+// program folder's KORV.INI) the per-user folder <APPDATA>/Vantorel/KORV_8/,
+// to which the file is copied the first time. Without APPDATA the per-user
+// folder lies in the platform's per-user configuration folder. When the
+// per-user folder cannot be created or filled, the program folder.
+// Installs the application-wide error handler first.
+QString camIniUsuario(const QString& fileName = QStringLiteral("KORV.INI"));
+
+// The KORV.INI to read (in the folder above, found without regard to case).
+QString userConfigFile();
+
+// The text up to the first "KORV_8" (any case) followed by "KORV_8" in
+// capitals; a text without it is its own product root.
+QString productRoot(const QString& folder);
+
+// The folder or database path of a path code (any case):
+//  "B"   the year database folder (server mode: "server:" + path as the
+//        server sees it, with "/" when SO_Servidor is LINUX, else "\");
+//  "D"   the year data folder;
+//  "TD"  the table-definition folder (<product root>\TABDEF\);
+//  "RTM" the report-template folder, created when missing (AppError
+//        "Não é possível criar o diretório: <folder>" when it cannot be).
+// A configured folder keeps its own separator style. Other codes give "".
+QString CaminhoDB(const QString& code);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/report/ReportDocument.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace rpt {
+
+// The installed family that stands in for a family named by a report: the
+// reports were drawn with Windows fonts; every printer, PDF and test here
+// uses the DejaVu families (Debian package fonts-dejavu-core), so that the
+// layout is the same on every machine. Sans-serif faces ("Arial",
+// "Tahoma", "MS Sans Serif", ...) become "DejaVu Sans", serif faces
+// ("Times New Roman", ...) "DejaVu Serif", fixed-pitch faces ("Courier
+// New", ...) "DejaVu Sans Mono"; a DejaVu family stays as named.
+QString installedFamily(const QString& family);
+
+// The Qt font for a report font, with hinting off so that widths scale
+// linearly from the layout resolution to any device.
+QFont toQFont(const FontSpec& spec);
+
+// Measures text as the layout sees it: at a fixed resolution, independent of
+// the screen or printer, in millimetres.
+class TextMetrics {
+public:
+    TextMetrics();
+    ~TextMetrics();
+    TextMetrics(const TextMetrics&) = delete;
+    TextMetrics& operator=(const TextMetrics&) = delete;
+
+    qreal lineHeight(const FontSpec& font);
+    qreal width(const FontSpec& font, const QString& text);
+
+    // Word-wraps one paragraph (no line breaks inside) to `width` mm. A
+    // leading tab indents the first line to the next half-inch stop: its
+    // indent is returned in `firstIndent`. Words wider than a line are cut.
+    QStringList wrap(const FontSpec& font, const QString& paragraph, qreal width, qreal* firstIndent);
+
+    static constexpr qreal Resolution = 1200;   // dots per inch of the layout
+    static constexpr qreal TabStop = 12.7;     // mm
+
+private:
+    const QFontMetricsF& metrics(const FontSpec& font);
+
+    QImage m_device;
+    QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
+};
+
+} // namespace rpt

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// An ini file read and written the way the Windows profile functions do it,
+// so that files shared with the rest of the product family stay as they are:
+// - section and key names compare without regard to case;
+// - values are raw text (no escapes: a backslash is a character); blanks
+//   around names and values are dropped, and a value held entirely between
+//   matching quotes loses them;
+// - the file is Windows-1252 text with CR LF line ends;
+// - a write changes only its own line; every other line (other owners' keys,
+//   comments, blank lines) stays where it was;
+// - every write re-reads the file, applies the change and replaces the file
+//   atomically (temporary file in the same folder, then rename).
+// A missing file reads as empty. When the file does not exist under the
+// name given, one in the same folder whose name differs only in letter case
+// is used.
+class IniFile {
+public:
+    explicit IniFile(const QString& path);
+
+    // The file actually read and written.
+    QString fileName() const { return m_path; }
+
+    QString readString(const QString& section, const QString& key, const QString& fallback = {}) const;
+    // Decimal or hexadecimal ("$1F", "0x1F") whole number; anything else gives fallback.
+    int readInteger(const QString& section, const QString& key, int fallback) const;
+    // A whole number other than 0 is true; a value that is no number gives fallback.
+    bool readBool(const QString& section, const QString& key, bool fallback) const;
+
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+    // Each returns false when the file could not be written.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    bool writeBool(const QString& section, const QString& key, bool value);   // "1" / "0"
+    bool deleteKey(const QString& section, const QString& key);
+    bool eraseSection(const QString& section);
+
+    // Re-reads the file (reads see the content of the last read or write).
+    void reload();
+
+private:
+    struct KeyLine {
+        qsizetype line = -1;
+        QString name;
+        QString value;
+    };
+    struct SectionSpan {
+        qsizetype header = -1;   // line of "[name]"
+        qsizetype end = -1;      // one past its last line
+    };
+
+    SectionSpan findSection(const QString& section) const;
+    KeyLine findKey(const SectionSpan& span, const QString& key) const;
+    bool save();
+
+    QString m_path;
+    QStringList m_lines;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+// A modal window shown over a dimmed, semi-transparent backdrop that covers the
+// desktop work area. Backdrops stack: a window shown this way can show another
+// one the same way, up to five levels.
+namespace ui {
+
+class TFrmFundo final : public QDialog {
+    Q_OBJECT
+public:
+    // level 1 to 5; X is the window it hosts (not owned).
+    TFrmFundo(int level, QDialog* hosted, QWidget* parent = nullptr);
+
+    int level() const { return level_; }
+    QDialog* X() const { return hosted_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void placeOverWorkArea();
+    void startTimer1();
+    void Timer1Timer();
+
+    int level_;
+    QPointer<QDialog> hosted_;
+    QTimer Timer1;
+    bool hostedShown_ = false;
+};
+
+// The backdrops while they are shown, one per level (null when the level is free).
+extern QPointer<TFrmFundo> FrmFundo;
+extern QPointer<TFrmFundo> FrmFundo2;
+extern QPointer<TFrmFundo> FrmFundo3;
+extern QPointer<TFrmFundo> FrmFundo4;
+extern QPointer<TFrmFundo> FrmFundo5;
+
+inline constexpr int backdropLevels = 5;
+
+// Shows form modally over the first free backdrop and returns its modal result
+// (msg::Ok, msg::Cancel, ...; a window closed by its border or rejected gives
+// msg::Cancel). Returns 0 and shows nothing when all five levels are in use.
+// The form is not freed: the caller owns it.
+int FormBackShowModal(QDialog* form);
+
+} // namespace ui

@@ -1,0 +1,42 @@
+#include "platform/ui/GridRowDelegate.h"
+
+#include "platform/ui/Colors.h"
+
+#include <QPainter>
+
+namespace ui {
+
+GridRowDelegate::GridRowDelegate(QObject* parent, Mode mode)
+    : QStyledItemDelegate(parent)
+    , mode_(mode)
+{
+}
+
+QColor GridRowDelegate::background(int recordNumber, bool selected, bool focused, Mode mode)
+{
+    if (selected || focused)
+        return fromWindowsColor(colors::gridHighlight);
+    if (mode == Mode::HighlightOnly)
+        return {};
+    return fromWindowsColor(recordNumber % 2 != 0 ? colors::gridOdd : colors::gridEven);
+}
+
+void GridRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus);
+    const QColor fill = background(index.row() + 1, selected, focused, mode_);
+    if (!fill.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    painter->fillRect(option.rect, fill);
+    QStyleOptionViewItem plain(option);
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    plain.backgroundBrush = Qt::NoBrush;
+    plain.palette.setColor(QPalette::Text, Qt::black);
+    plain.palette.setColor(QPalette::HighlightedText, Qt::black);
+    QStyledItemDelegate::paint(painter, plain, index);
+}
+
+} // namespace ui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+// Paints grid cells as every grid of the program does: black text on $E6EFEF
+// for odd record numbers and $EFF7F7 for even ones, $9CDEF7 for the selected
+// or focused cell. In highlight-only grids only that highlight is painted and
+// the other cells keep the grid's own look.
+namespace ui {
+
+class GridRowDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    enum class Mode { Striped, HighlightOnly };
+
+    explicit GridRowDelegate(QObject* parent = nullptr, Mode mode = Mode::Striped);
+
+    // The background of a cell; invalid when the cell keeps the grid's own.
+    // recordNumber is 1-based.
+    static QColor background(int recordNumber, bool selected, bool focused, Mode mode);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    Mode mode_;
+};
+
+} // namespace ui

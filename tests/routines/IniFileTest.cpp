@@ -1,0 +1,113 @@
+#include "platform/text/Cp1252.h"
+#include "platform/text/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(IniFile, ReadsLikeTheProfileFunctions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KORV.INI");
+    writeBytes(path, cp1252::encode(QStringLiteral(
+        "; configuração\r\n"
+        "[KORV]\r\n"
+        "Ano=2015\r\n"
+        "  Caminho_Base_Dados = C:\\KORV_8\\DADOS\\ \r\n"
+        "Servidor=\r\n"
+        "Cidade=Mirassol d'Oeste\r\n"
+        "Aspas=\"  entre aspas  \"\r\n"
+        "Nome=São Félix do Araguaia\r\n"
+        "Hex=$1F\r\n"
+        "Sim=True\r\n"
+        "[Outra]\r\n"
+        "Ano=1999\r\n")));
+
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString("korv", "ANO"), "2015");
+    EXPECT_EQ(ini.readString("KORV", "caminho_base_dados"), "C:\\KORV_8\\DADOS\\");
+    EXPECT_EQ(ini.readString("KORV", "Servidor", "x"), "");
+    EXPECT_EQ(ini.readString("KORV", "Falta", "padrão"), QStringLiteral("padrão"));
+    EXPECT_EQ(ini.readString("KORV", "Cidade"), "Mirassol d'Oeste");
+    EXPECT_EQ(ini.readString("KORV", "Aspas"), "  entre aspas  ");
+    EXPECT_EQ(ini.readString("KORV", "Nome"), QStringLiteral("São Félix do Araguaia"));
+    EXPECT_EQ(ini.readString("OUTRA", "Ano"), "1999");
+    EXPECT_EQ(ini.readInteger("KORV", "Ano", 0), 2015);
+    EXPECT_EQ(ini.readInteger("KORV", "Hex", 0), 31);
+    EXPECT_EQ(ini.readInteger("KORV", "Nome", -1), -1);
+    EXPECT_TRUE(ini.readBool("KORV", "Ano", false));
+    EXPECT_FALSE(ini.readBool("KORV", "Sim", false));   // not a number: the default
+    EXPECT_TRUE(ini.readBool("KORV", "Falta", true));
+    EXPECT_TRUE(ini.valueExists("korv", "servidor"));
+    EXPECT_FALSE(ini.valueExists("KORV", "configuração"));
+    EXPECT_EQ(ini.sections(), QStringList({"KORV", "Outra"}));
+    EXPECT_EQ(ini.keys("Outra"), QStringList({"Ano"}));
+}
+
+TEST(IniFile, WritesKeepOtherLinesInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TCEMTPARAM.INI");
+    writeBytes(path, "; comment\r\n[ZEVAZ]\r\nCAMINHO=C:\\APLIC\\\r\nOUTRO=1\r\n\r\n[VIDIZ]\r\nCOMBOMES=3\r\n");
+
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString("zevaz", "caminho", "D:\\NOVO\\"));
+    ASSERT_TRUE(ini.writeString("ZEVAZ", "ENTIDADE", "2"));
+    ASSERT_TRUE(ini.writeInteger("VIDIZ", "COMBOTIPOENT", 4));
+    ASSERT_TRUE(ini.writeBool("NOVA", "CHECK", true));
+    EXPECT_EQ(readBytes(path),
+              "; comment\r\n[ZEVAZ]\r\nCAMINHO=D:\\NOVO\\\r\nOUTRO=1\r\nENTIDADE=2\r\n\r\n"
+              "[VIDIZ]\r\nCOMBOMES=3\r\nCOMBOTIPOENT=4\r\n\r\n[NOVA]\r\nCHECK=1\r\n");
+
+    ASSERT_TRUE(ini.deleteKey("ZEVAZ", "OUTRO"));
+    ASSERT_TRUE(ini.eraseSection("vidiz"));
+    EXPECT_EQ(readBytes(path), "; comment\r\n[ZEVAZ]\r\nCAMINHO=D:\\NOVO\\\r\nENTIDADE=2\r\n\r\n[NOVA]\r\nCHECK=1\r\n");
+    EXPECT_EQ(IniFile(path).readString("ZEVAZ", "CAMINHO"), "D:\\NOVO\\");
+}
+
+TEST(IniFile, WritesWindows1252AndSeesOtherWriters)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("novo.ini");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("A", "B", "vazio"), "vazio");
+    ASSERT_TRUE(ini.writeString("A", "Cidade", QStringLiteral("Várzea Grande")));
+    EXPECT_EQ(readBytes(path), "[A]\r\nCidade=V\xE1rzea Grande\r\n");
+
+    // another program adds a key; our next write keeps it
+    writeBytes(path, readBytes(path) + "Outro=x\r\n");
+    ASSERT_TRUE(ini.writeString("A", "Cidade", "Cuiaba"));
+    EXPECT_EQ(readBytes(path), "[A]\r\nCidade=Cuiaba\r\nOutro=x\r\n");
+}
+
+TEST(IniFile, FindsTheFileWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("KORV.INI"), "[KORV]\nAno=2016\n");   // LF only is read too
+    const IniFile ini(dir.filePath("korv.ini"));
+    EXPECT_EQ(ini.fileName(), dir.filePath("KORV.INI"));
+    EXPECT_EQ(ini.readString("KORV", "Ano"), "2016");
+}
+
+TEST(IniFile, AFailedWriteReportsFalse)
+{
+    IniFile ini("/nonexistent-folder-zevaz/x.ini");
+    EXPECT_FALSE(ini.writeString("A", "B", "C"));
+}

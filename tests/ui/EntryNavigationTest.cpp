@@ -1,0 +1,57 @@
+#include "platform/ui/EntryNavigation.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+TEST(EntryNavigation, EnterAndDownGoForwardUpGoesBack)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* codigo = new QLineEdit;
+    auto* quantidade = new QSpinBox;
+    auto* disabled = new QLineEdit;
+    disabled->setEnabled(false);
+    auto* nome = new QLineEdit;
+    auto* obs = new QPlainTextEdit;
+    auto* grid = new QTableView;
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    for (QWidget* w : std::initializer_list<QWidget*>{codigo, quantidade, disabled, nome, obs, grid, ok})
+        layout->addWidget(w);
+    ui::EntryNavigation::install(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    codigo->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(quantidade->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(nome->hasFocus());   // the disabled edit is passed over
+    EXPECT_EQ(quantidade->value(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_TRUE(quantidade->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_TRUE(codigo->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(quantidade->hasFocus());
+
+    // Multi-line text keeps Enter for its lines.
+    obs->setFocus();
+    QTest::keyClick(obs, Qt::Key_A);
+    QTest::keyClick(obs, Qt::Key_Return);
+    EXPECT_TRUE(obs->hasFocus());
+    EXPECT_EQ(obs->toPlainText(), QStringLiteral("a\n"));
+
+    // Enter on a button presses it.
+    QSignalSpy clicked(ok, &QPushButton::clicked);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_TRUE(clicked.wait(1000));
+}

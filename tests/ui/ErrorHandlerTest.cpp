@@ -1,0 +1,169 @@
+#include "app/Application.h"
+#include "app/ErrorHandler.h"
+#include "platform/ui/ScriptedMessageService.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+struct FakeConnection : errors::MainConnection {
+    int reconnects = 0;
+    int rollbacks = 0;
+    bool failReconnect = false;
+    std::function<void()> duringReconnect;
+    void reconnect() override
+    {
+        ++reconnects;
+        if (duringReconnect)
+            duringReconnect();
+        if (failReconnect)
+            throw std::runtime_error("Unable to complete network request to host \"srv\".");
+    }
+    void rollbackOpenTransaction() override { ++rollbacks; }
+};
+
+struct DataAccessError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::exception_ptr error(const char* text)
+{
+    return std::make_exception_ptr(std::runtime_error(text));
+}
+
+class ErrorHandlerTest : public ::testing::Test {
+protected:
+    msg::ScriptedMessageService boxes;
+    msg::ScopedService scoped{boxes};
+    FakeConnection connection;
+    TfrmAppException handler;
+    int ended = 0;
+
+    void SetUp() override
+    {
+        handler.setMainConnection(&connection);
+        handler.setEndProgram([this] { ++ended; });
+    }
+};
+
+} // namespace
+
+TEST_F(ErrorHandlerTest, LostConnectionShowsTheMessageAndReconnectsOnce)
+{
+    handler.AppException(error("Unable to complete network request to host \"srv\"."));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\"."));
+    EXPECT_EQ(boxes.last().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(connection.reconnects, 1);
+}
+
+TEST_F(ErrorHandlerTest, FailedReconnectionShowsOneMessageAndDoesNotRecurse)
+{
+    connection.failReconnect = true;
+    // An error handed to the handler while it reconnects does not start another reconnection.
+    connection.duringReconnect = [this] { handler.AppException(error("Unable to complete network request")); };
+    handler.AppException(error("Unable to complete network request to host \"srv\"."));
+    EXPECT_EQ(connection.reconnects, 1);
+    ASSERT_EQ(boxes.count(), 3);   // the first error, the one raised meanwhile, the failed reconnection
+    EXPECT_EQ(boxes.shown().at(2).text,
+              QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\"."));
+    // The handler is ready for the next lost connection.
+    connection.duringReconnect = nullptr;
+    connection.failReconnect = false;
+    handler.AppException(error("unable to complete network request"));
+    EXPECT_EQ(connection.reconnects, 2);
+}
+
+TEST_F(ErrorHandlerTest, TranslatorsTellTheKindOfAnError)
+{
+    handler.addTranslator([](const std::exception_ptr& p) -> std::optional<errors::CaughtError> {
+        try {
+            std::rethrow_exception(p);
+        } catch (const DataAccessError& e) {
+            return errors::CaughtError{errors::ErrorKind::DataAccess, QString::fromUtf8(e.what())};
+        } catch (...) {
+            return std::nullopt;
+        }
+    });
+    handler.AppException(std::make_exception_ptr(DataAccessError("CdsConselho: Field 'NOME' not found")));
+    EXPECT_EQ(boxes.last().caption, QStringLiteral("ERRO DE ESTRUTURA"));
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("O Campo \"NOME\" não foi encontrado na tabela CdsConselho!! ")));
+
+    handler.AppException(error("Something odd"));
+    EXPECT_EQ(boxes.last().text, QStringLiteral("O seguinte erro ocorreu...\rErro:Something odd"));
+    handler.AppException(std::make_exception_ptr(42));
+    EXPECT_EQ(boxes.last().text, QStringLiteral("O seguinte erro ocorreu...\rErro:"));
+    EXPECT_EQ(connection.reconnects, 0);
+}
+
+TEST_F(ErrorHandlerTest, DeadlockRollsBackBeforeTheProgramEnds)
+{
+    std::vector<std::string> order;
+    struct Recording : errors::MainConnection {
+        std::vector<std::string>& order;
+        explicit Recording(std::vector<std::string>& o) : order(o) {}
+        void reconnect() override {}
+        void rollbackOpenTransaction() override { order.push_back("rollback"); }
+    } recording(order);
+    struct RecordingBoxes : msg::MessageService {
+        std::vector<std::string>& order;
+        explicit RecordingBoxes(std::vector<std::string>& o) : order(o) {}
+        int show(const msg::Request&) override { order.push_back("box"); return msg::Ok; }
+    } recordingBoxes(order);
+    msg::ScopedService scopedBoxes(recordingBoxes);
+    handler.setMainConnection(&recording);
+    handler.setEndProgram([&order] { order.push_back("end"); });
+
+    EXPECT_TRUE(handler.tratarErro(QStringLiteral("deadlock\nupdate conflicts with concurrent update")));
+    EXPECT_EQ(order, (std::vector<std::string>{"rollback", "box", "end"}));
+
+    order.clear();
+    handler.tratarErro(QStringLiteral("violation of FOREIGN KEY constraint \"FK_A\""));
+    EXPECT_EQ(order, (std::vector<std::string>{"box"}));
+}
+
+TEST_F(ErrorHandlerTest, TratarErroUsesTheInstalledHandlersProbe)
+{
+    QPointer<TfrmAppException> previous = frmAppException;
+    frmAppException = &handler;
+    handler.setLockProbe([] { return errors::LockState{QStringLiteral("S"), QStringLiteral("ANA"), QStringLiteral("backup")}; });
+    EXPECT_TRUE(Tratar_Erro(QStringLiteral("Operação não permitida, banco de dados bloqueado!")));
+    frmAppException = previous;
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().caption, QStringLiteral("Erro"));
+    EXPECT_EQ(boxes.last().icon, msg::Icon::Error);
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Usuário responsável pelo bloqueio: ANA\rMensagem do usuário: backup")));
+}
+
+TEST_F(ErrorHandlerTest, ExceptionsOfEventHandlersReachTheHandlerAndStopThere)
+{
+    QPointer<TfrmAppException> previous = frmAppException;
+    frmAppException = &handler;
+    const bool delivered = Application::guarded([]() -> bool { throw std::runtime_error("Table unknown\nZEVAZ_Q"); });
+    frmAppException = previous;
+    EXPECT_FALSE(delivered);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().caption, QStringLiteral("ERRO DE ESTRUTURA"));
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("A Tabela \"ZEVAZ_Q\" não foi encontrada")));
+}
+
+TEST_F(ErrorHandlerTest, BeforeInstallationTheDefaultHandlerShowsTheText)
+{
+    QPointer<TfrmAppException> previous = frmAppException;
+    frmAppException = nullptr;
+    errors::handleUncaught(error("startup failed"));
+    frmAppException = previous;
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("startup failed"));
+    EXPECT_EQ(boxes.last().icon, msg::Icon::Error);
+}
+
+TEST_F(ErrorHandlerTest, VerificaAppExceptionInstallsOnce)
+{
+    TfrmAppException* first = verificaAppException();
+    EXPECT_EQ(first, frmAppException.data());
+    EXPECT_EQ(verificaAppException(), first);
+    EXPECT_EQ(first->parent(), QCoreApplication::instance());
+}

@@ -1,0 +1,25 @@
+#include "platform/ui/WaitWindow.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace ui;
+
+TEST(WaitWindow, ShownDuringTheWorkAndFreedAfterItEvenWhenItFails)
+{
+    QPointer<TfrmAguardeVista> seen;
+    try {
+        AguardeVista wait;
+        seen = frmAguardeVista;
+        ASSERT_FALSE(seen.isNull());
+        EXPECT_TRUE(seen->isVisible());
+        EXPECT_EQ(seen->size(), QSize(187, 45));
+        EXPECT_EQ(seen->lblCaption->text(), QStringLiteral("Aguarde..."));
+        EXPECT_FALSE(seen->PROGRESS->isVisible());
+        EXPECT_EQ(seen->PROGRESS->maximum(), 1);
+        throw std::runtime_error("work failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(seen.isNull());
+    EXPECT_TRUE(frmAguardeVista.isNull());
+}
