@@ -54,8 +54,8 @@ Band pageHeader()
         field({27, 6, 125, 4.5}, Client, QStringLiteral("ENDERE")),
         label({27, 10.5, 10, 4.5}, QStringLiteral("CNPJ:")).bold(),
         field({38, 10.5, 60, 4.5}, Client, QStringLiteral("CGC")),
-        label({155, 0, 14, 4.5}, QStringLiteral("Página:")).bold(),
-        systemField({169, 0, Width - 169, 4.5}, SystemValue::PageOfPages).formatted(QStringLiteral("%1 de %2")).right(),
+        label({155, 0, 20, 4.5}, QStringLiteral("Página:")).bold().right(),
+        systemField({176, 0, Width - 176, 4.5}, SystemValue::PageOfPages).formatted(QStringLiteral("%1 de %2")),
         label({0, 19.5, Width, 6}, QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS")).bold().size(12).centered(),
         label({0, 26, 44, 4.5}, QStringLiteral("DATA/HORA DA GERAÇÃO:")).bold(),
         field({45, 26, 20, 4.5}, QStringLiteral("DATA")),
@@ -143,20 +143,28 @@ ReportDefinition logReport()
     return r;
 }
 
-ReportDocument layOutLogReport(const LogReportSources& sources, const QDateTime& printedAt)
+namespace {
+
+ReportInputs inputsOf(const LogReportSources& sources, const QDateTime& printedAt)
 {
     ReportInputs in;
     in.data = sources.log;
     if (sources.client) in.sources.insert(Client, sources.client);
     if (sources.logo) in.sources.insert(Logo, sources.logo);
     in.printedAt = printedAt;
-    return layOut(logReport(), in);
+    return in;
+}
+
+} // namespace
+
+ReportDocument layOutLogReport(const LogReportSources& sources, const QDateTime& printedAt)
+{
+    return layOut(logReport(), inputsOf(sources, printedAt));
 }
 
 void showLogReport(const LogReportSources& sources)
 {
-    const ReportDefinition definition = logReport();
-    present(layOutLogReport(sources), definition.preview);
+    preview(logReport(), inputsOf(sources, QDateTime::currentDateTime()));
 }
 
 } // namespace app

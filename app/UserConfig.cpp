@@ -1,7 +1,7 @@
 #include "app/UserConfig.h"
 
 #include "app/AppError.h"
-#include "app/AppExceptionHook.h"
+#include "app/ErrorHandler.h"
 #include "app/ProgramFolder.h"
 #include "platform/os/FileLookup.h"
 #include "platform/os/PathStyle.h"

@@ -27,8 +27,10 @@ public:
     Value(const QTime& v) : m_v(v) {}
     Value(const QDateTime& v) : m_v(v) {}
     Value(const QString& v) : m_v(v) {}
+    Value(QString&& v) : m_v(std::move(v)) {}
     Value(const char* v) : m_v(QString::fromUtf8(v)) {}
     Value(const QByteArray& v) : m_v(v) {}
+    Value(QByteArray&& v) : m_v(std::move(v)) {}
 
     Kind kind() const { return static_cast<Kind>(m_v.index()); }
     bool isNull() const { return m_v.index() == 0; }

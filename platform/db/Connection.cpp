@@ -70,6 +70,9 @@ Connection::~Connection()
     } catch (const Error&) {
         // Nothing sensible is left to do with a failed detach at this point.
     }
+    const auto clients = m_state->clients;
+    for (ConnectionClient* c : clients)
+        c->connectionDestroyed();
 }
 
 void Connection::open(const ConnectionParams& params)

@@ -14,6 +14,7 @@ class ConnectionClient {
 public:
     virtual void transactionEnding(Firebird::ITransaction* transaction) = 0;
     virtual void connectionClosing() = 0;
+    virtual void connectionDestroyed() = 0;
 
 protected:
     ~ConnectionClient() = default;

@@ -39,6 +39,17 @@ Value integer(std::int64_t v, const FieldLayout& f)
     return Value(v);
 }
 
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F; text without those
+// bytes (nearly all of it) takes Qt's vectorised Latin-1 conversion.
+QString windows1252(const char* data, qsizetype size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    unsigned special = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        special |= unsigned(bytes[i] - 0x80u < 0x20u);
+    return special ? cp1252::decode(data, size) : QString::fromLatin1(data, size);
+}
+
 Type typeOf(const FieldLayout& f)
 {
     const bool exact = f.scale < 0 || f.subType == 1 || f.subType == 2;
@@ -99,7 +110,7 @@ Value decodeText(const char* data, qsizetype size, unsigned charset)
     case CharsetOctets: return Value(QByteArray(data, size));
     case CharsetUnicodeFss:
     case CharsetUtf8: return Value(QString::fromUtf8(data, size));
-    default: return Value(cp1252::decode(data, size));
+    default: return Value(windows1252(data, size));
     }
 }
 

@@ -20,8 +20,7 @@ void put(unsigned char* p, T v)
 unsigned roundedTextLength(qsizetype size, unsigned declared)
 {
     const unsigned rounded = unsigned((size + 31) / 32 * 32);
-    const unsigned wanted = std::max({rounded, declared, 1u});
-    return size <= MaxVarChar ? std::min(wanted, MaxVarChar) : unsigned(size);
+    return std::min(std::max({rounded, declared, 1u}), MaxVarChar);
 }
 
 } // namespace
@@ -55,6 +54,8 @@ ParameterMessage::Slot ParameterMessage::slotFor(const Value& value, const codec
     case Value::Kind::Bytes:
         if (d.isBlob())
             return {SQL_BLOB, d.subType, 0, 8, d.charset};
+        if (textSize > MaxVarChar)
+            throw Error(QStringLiteral("A text parameter of %1 bytes is longer than a VARCHAR can hold").arg(textSize));
         {
             const bool declaredText = d.sqlType == SQL_TEXT || d.sqlType == SQL_VARYING;
             return {SQL_VARYING, 0, 0, roundedTextLength(textSize, declaredText ? d.length : 0), 0};

@@ -15,7 +15,7 @@ namespace db {
 
 class Query::Impl final : public ConnectionClient {
 public:
-    explicit Impl(Connection& c) : m_connection(c) { state().addClient(this); }
+    explicit Impl(Connection& c) : m_state(&c.state()) { m_state->addClient(this); }
     ~Impl()
     {
         try {
@@ -23,7 +23,8 @@ public:
         } catch (const Error&) {
             // A failed commit of a read is of no consequence here.
         }
-        state().removeClient(this);
+        if (m_state)
+            m_state->removeClient(this);
     }
 
     void prepare(const QString& sql);
@@ -37,6 +38,7 @@ public:
 
     void transactionEnding(ITransaction* transaction) override;
     void connectionClosing() override;
+    void connectionDestroyed() override;
 
     QString m_sql;
     std::vector<Column> m_columns;
@@ -45,14 +47,19 @@ public:
 private:
     enum class Fetch { None, Cursor, SingleRow, SingleRowDone };
 
-    ConnectionState& state() const { return m_connection.state(); }
+    ConnectionState& state() const
+    {
+        if (!m_state)
+            throw Error(QStringLiteral("The query's database connection no longer exists"));
+        return *m_state;
+    }
     ITransaction* transaction() const { return m_ownTransaction ? m_ownTransaction.get() : m_transaction; }
     void describeOutput(IMessageMetadata* metadata);
     void endOwnTransaction(bool commit);
     void releaseStatement();
     void failed();
 
-    Connection& m_connection;
+    ConnectionState* m_state;                // null once the connection is destroyed
     fb::Ref<IStatement> m_statement;
     unsigned m_flags = 0;
     ParameterMessage m_parameters;
@@ -63,6 +70,7 @@ private:
     bool m_hasBlobs = false;
 
     fb::Ref<IResultSet> m_cursor;
+    fb::Status m_fetchStatus;                // reused by every fetch
     fb::Ref<ITransaction> m_ownTransaction;
     ITransaction* m_transaction = nullptr;   // the explicit one, not owned
     Fetch m_fetch = Fetch::None;
@@ -178,8 +186,7 @@ bool Query::Impl::next()
     case Fetch::Cursor:
         break;
     }
-    fb::Status status;
-    const int result = m_cursor->fetchNext(status.get(), m_row.data());
+    const int result = m_cursor->fetchNext(m_fetchStatus.get(), m_row.data());
     if (result == IStatus::RESULT_OK) {
         m_onRow = true;
         return true;
@@ -189,7 +196,7 @@ bool Query::Impl::next()
         return false;
     }
     try {
-        status.check();
+        m_fetchStatus.check();
     } catch (const Error&) {
         failed();
         throw;
@@ -273,6 +280,12 @@ void Query::Impl::connectionClosing()
         // The connection is going away; nothing is left to save.
     }
     releaseStatement();
+}
+
+void Query::Impl::connectionDestroyed()
+{
+    connectionClosing();
+    m_state = nullptr;
 }
 
 int Query::Impl::checked(int i) const

@@ -52,12 +52,12 @@ struct Element {
     QString source{};            // named data source of a field; empty: the report's own
     SystemValue system = SystemValue::PageNumber;
     Expression compute{};
-    QString format{};          // display format (ReportFormat.h)
+    QString format{};            // display format (ReportFormat.h)
     FontSpec font{};
     Align align = Align::Left;
     QColor color = Qt::black;
-    bool wordWrap = false;     // several lines, cut at blanks to the rect's width
-    bool stretches = false;    // the rect grows to hold every line
+    bool wordWrap = false;       // several lines, cut at blanks to the rect's width
+    bool stretches = false;      // the rect grows to hold every line
     PrintEvent printEvent{};
 
     // Line (from rect's top-left to its bottom-right) and Box
@@ -116,7 +116,7 @@ Element region(const QString& name, const QRectF& rect, QList<Element> children)
 
 struct Band {
     QString name{};              // for visibility switches
-    qreal height = 0;          // mm, before stretching
+    qreal height = 0;            // mm, before stretching
     QList<Element> elements{};
     bool visible = true;
     Hook beforePrint{};          // runs each time the band is laid out, before its elements
@@ -130,7 +130,7 @@ struct Group {
     Expression key{};            // ...or, when set, when this value changes
     Band header{};
     Band footer{};
-    bool keepTogether = false; // start on a new page when the whole group fits on one but not on the rest of this one
+    bool keepTogether = false;   // start on a new page when the whole group fits on one but not on the rest of this one
 };
 
 struct Total {
@@ -140,11 +140,11 @@ struct Total {
     Expression value{};          // ...or summed value, when set
     Scope scope = Scope::Report;
     QString group{};             // the group a Group total restarts with
-    bool count = false;        // counts records instead of summing
+    bool count = false;          // counts records instead of summing
 };
 
 struct PageSetup {
-    QSizeF size{210, 297};     // mm, portrait measures
+    QSizeF size{210, 297};       // mm, portrait measures
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{6.35, 6.35, 6.35, 6.35};
 
@@ -156,7 +156,7 @@ struct PageSetup {
 
 struct PreviewSettings {
     int zoomPercent = 100;
-    bool allowSaveAsPdf = true;   // printing to a PDF file offered in the preview
+    bool allowSaveAsPdf = true;  // printing to a PDF file offered in the preview
     QString caption{};
 };
 
@@ -165,7 +165,7 @@ struct ReportDefinition {
     PageSetup page{};
     Band title{};                // first page, below the page header
     Band pageHeader{};           // top of every page
-    Band columnHeader{};       // below the page header (and the title) on every page
+    Band columnHeader{};         // below the page header (and the title) on every page
     Band detail{};               // once per record
     Band pageFooter{};           // bottom of every page
     Band summary{};              // after the last record and the last group footers

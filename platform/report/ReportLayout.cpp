@@ -3,7 +3,6 @@
 #include "platform/report/ReportFormat.h"
 #include "platform/report/TextMetrics.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -85,10 +84,13 @@ std::optional<Item> clipped(const Item& item, qreal y0, qreal y1)
     return item;
 }
 
+// Line breaks may be CR LF, CR or LF.
 QStringList paragraphs(const QString& text)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    return text.split(breaks);
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
 }
 
 class Engine;
@@ -591,7 +593,7 @@ Fragment Engine::layOutBand(const Band& band, bool runHook)
                     l.growth = qMax<qreal>(0, l.lines.size() * l.lineHeight - p.rect.height());
                 }
             } else {
-                l.lines << text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).join(QLatin1Char(' '));
+                l.lines << paragraphs(text).join(QLatin1Char(' '));
                 l.paragraphEnds.push_back(true);
             }
         }

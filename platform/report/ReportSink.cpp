@@ -32,4 +32,9 @@ void present(const ReportDocument& document, const PreviewSettings& settings)
     current->present(document, settings);
 }
 
+void preview(const ReportDefinition& definition, const ReportInputs& inputs)
+{
+    current->present(layOut(definition, inputs), definition.preview);
+}
+
 } // namespace rpt

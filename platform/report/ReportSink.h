@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
+#include "platform/report/ReportLayout.h"
 
 #include <QList>
 
@@ -21,6 +22,8 @@ public:
 ReportSink* installSink(ReportSink* sink);
 ReportSink& sink();
 void present(const ReportDocument& document, const PreviewSettings& settings);
+// Lays the report out and presents it with the definition's preview settings.
+void preview(const ReportDefinition& definition, const ReportInputs& inputs);
 
 // Keeps every report presented to it.
 class RecordingSink final : public ReportSink {

@@ -21,7 +21,13 @@ bool isSerif(const QString& lower)
 
 QString key(const FontSpec& f)
 {
-    return QStringLiteral("%1|%2|%3%4%5").arg(f.family).arg(f.pointSize).arg(f.bold).arg(f.italic).arg(f.underline);
+    QString k = f.family;
+    k += QLatin1Char('|');
+    k += QString::number(f.pointSize);
+    k += QLatin1Char(f.bold ? 'b' : '-');
+    k += QLatin1Char(f.italic ? 'i' : '-');
+    k += QLatin1Char(f.underline ? 'u' : '-');
+    return k;
 }
 
 } // namespace
@@ -62,43 +68,69 @@ TextMetrics::TextMetrics() : m_device(8, 8, QImage::Format_ARGB32)
 
 TextMetrics::~TextMetrics() = default;
 
-const QFontMetricsF& TextMetrics::metrics(const FontSpec& font)
+TextMetrics::Measures& TextMetrics::measures(const FontSpec& font)
 {
+    if (m_last && m_lastFont == font) return *m_last;
     const QString k = key(font);
-    auto it = m_metrics.find(k);
-    if (it == m_metrics.end()) it = m_metrics.insert(k, std::make_shared<QFontMetricsF>(toQFont(font), &m_device));
-    return *it.value();
+    auto it = m_measures.find(k);
+    if (it == m_measures.end()) {
+        auto m = std::make_shared<Measures>();
+        m->metrics = std::make_unique<QFontMetricsF>(toQFont(font), &m_device);
+        it = m_measures.insert(k, std::move(m));
+    }
+    m_last = it.value().get();
+    m_lastFont = font;
+    return *m_last;
+}
+
+qreal TextMetrics::wordWidth(const FontSpec& font, const QString& word)
+{
+    Measures& m = measures(font);
+    if (const auto it = m.words.constFind(word); it != m.words.cend()) return *it;
+    if (m.words.size() > 20000) m.words.clear();
+    const qreal w = m.metrics->horizontalAdvance(word) * MmPerInch / Resolution;
+    m.words.insert(word, w);
+    return w;
 }
 
 qreal TextMetrics::lineHeight(const FontSpec& font)
 {
-    return metrics(font).lineSpacing() * MmPerInch / Resolution;
+    return measures(font).metrics->lineSpacing() * MmPerInch / Resolution;
 }
 
 qreal TextMetrics::width(const FontSpec& font, const QString& text)
 {
-    return metrics(font).horizontalAdvance(text) * MmPerInch / Resolution;
+    return measures(font).metrics->horizontalAdvance(text) * MmPerInch / Resolution;
 }
 
 QStringList TextMetrics::wrap(const FontSpec& font, const QString& paragraph, qreal lineWidth, qreal* firstIndent)
 {
+    const QString cacheKey = key(font) + QLatin1Char('|') + QString::number(lineWidth, 'f', 4) + QLatin1Char('|') + paragraph;
+    if (const auto it = m_wraps.constFind(cacheKey); it != m_wraps.cend()) {
+        if (firstIndent) *firstIndent = it->indent;
+        return it->lines;
+    }
+
     QString text = paragraph;
     int tabs = 0;
     while (tabs < text.size() && text[tabs] == QLatin1Char('\t')) ++tabs;
     text.remove(0, tabs);
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     const qreal indent = qMin(tabs * TabStop, lineWidth / 2);
-    if (firstIndent) *firstIndent = indent;
 
+    // Without kerning and ligatures a line is as wide as its words and blanks.
+    const qreal blank = wordWidth(font, QStringLiteral(" "));
     QStringList lines;
     QString line;
+    qreal lineUsed = 0;
     qreal avail = lineWidth - indent;
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (QString word : words) {
+        qreal w = wordWidth(font, word);
         if (!line.isEmpty()) {
-            const QString candidate = line + QLatin1Char(' ') + word;
-            if (width(font, candidate) <= avail) {
-                line = candidate;
+            if (lineUsed + blank + w <= avail + 1e-9) {
+                line += QLatin1Char(' ') + word;
+                lineUsed += blank + w;
                 continue;
             }
             lines << line;
@@ -106,16 +138,22 @@ QStringList TextMetrics::wrap(const FontSpec& font, const QString& paragraph, qr
             avail = lineWidth;
         }
         // A word wider than the line is cut where it no longer fits.
-        while (width(font, word) > avail && word.size() > 1) {
+        while (w > avail && word.size() > 1) {
             int n = word.size() - 1;
             while (n > 1 && width(font, word.left(n)) > avail) --n;
             lines << word.left(n);
             word.remove(0, n);
+            w = width(font, word);
             avail = lineWidth;
         }
         line = word;
+        lineUsed = w;
     }
     lines << line;
+
+    if (m_wraps.size() > 4096) m_wraps.clear();
+    m_wraps.insert(cacheKey, {lines, indent});
+    if (firstIndent) *firstIndent = indent;
     return lines;
 }
 

@@ -46,10 +46,23 @@ public:
     static constexpr qreal TabStop = 12.7;     // mm
 
 private:
-    const QFontMetricsF& metrics(const FontSpec& font);
+    struct Measures {
+        std::unique_ptr<QFontMetricsF> metrics;
+        QHash<QString, qreal> words;
+    };
+    Measures& measures(const FontSpec& font);
+    qreal wordWidth(const FontSpec& font, const QString& word);
+
+    struct Wrapped {
+        QStringList lines;
+        qreal indent = 0;
+    };
 
     QImage m_device;
-    QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
+    QHash<QString, std::shared_ptr<Measures>> m_measures;
+    Measures* m_last = nullptr;   // the font asked for last, asked again most of the time
+    FontSpec m_lastFont;
+    QHash<QString, Wrapped> m_wraps;   // the layout measures a group before placing it: same texts again
 };
 
 } // namespace rpt

@@ -169,3 +169,30 @@ TEST_F(DbTest, CreatedDatabaseIsWindows1252Dialect3)
               "NONE");
     EXPECT_EQ(scalar("SELECT CURRENT_USER FROM RDB$DATABASE").asText().trimmed(), "ZANKORV8");
 }
+
+TEST_F(DbTest, QueryOutlivingItsConnection)
+{
+    auto other = std::make_unique<db::Connection>();
+    other->open(testsupport::paramsFor(path));
+    db::Query q(*other);
+    q.prepare("SELECT 1 FROM RDB$DATABASE");
+    q.execute();
+    ASSERT_TRUE(q.next());
+    other.reset();
+    EXPECT_FALSE(q.next());
+    EXPECT_THROW(q.execute(), db::Error);
+}
+
+TEST_F(DbTest, OverlongTextParameterIsRefused)
+{
+    connection.execute("CREATE TABLE T (V VARCHAR(10))");
+    EXPECT_THROW(connection.execute("INSERT INTO T VALUES (?)", {QString(40000, 'x')}), db::Error);
+    try {
+        connection.execute("INSERT INTO T VALUES (?)", {QString(11, 'x')});
+        FAIL();
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.sqlCode(), -303);
+        EXPECT_TRUE(e.lines().contains("string right truncation")) << e.what();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T").asInt(), 0);
+}

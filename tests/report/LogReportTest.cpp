@@ -158,7 +158,8 @@ TEST(LogReport, PdfOfTwoFileLogReadsBackInOrder)
 {
     MemoryDataSource log = twoFileLog();
     const MemoryDataSource client = clientSource();
-    const ReportDocument doc = app::layOutLogReport({&log, &client, nullptr}, PrintedAt);
+    const MemoryDataSource logo({"LOGO"}, {{logoPng()}});
+    const ReportDocument doc = app::layOutLogReport({&log, &client, &logo}, PrintedAt);
     const QString pdf = outputDir() + QStringLiteral("/relog.pdf");
     QString error;
     ASSERT_TRUE(writePdf(doc, pdf, &error)) << error.toStdString();

@@ -330,19 +330,28 @@ TEST(ReportLayout, ReportWithoutRecordsPrintsDetailOnceWithPrintEvent)
     EXPECT_TRUE(run(def, nullptr, in).pages[0].contains("Em caixa , ano 2015."));
 }
 
-TEST(ReportLayout, OneRecordPerPage)
+TEST(ReportLayout, OneRecordPerPageWithTitleAndColumnHeadings)
 {
     MemoryDataSource data = groupedRows({{"A", 3}});
     ReportDefinition def = smallReport();
     def.recordPerPage = true;
+    def.title.height = 8;
+    def.title.elements = {label({0, 0, 90, 5}, QString::fromUtf8("TÍTULO")).centered()};
+    def.columnHeader.height = 6;
+    def.columnHeader.elements = {label({0, 0, 90, 5}, "Coluna")};
     def.summary.height = 5;
     def.summary.elements = {label({0, 0, 90, 5}, "FIM")};
     const ReportDocument doc = run(def, &data);
     ASSERT_EQ(doc.pageCount(), 3);
-    for (int p = 0; p < 3; ++p) {
-        EXPECT_DOUBLE_EQ(topOf(doc.pages[p], QStringLiteral("A%1").arg(p + 1)), 15);
-        EXPECT_EQ(doc.pages[p].contains("FIM"), p == 2);
+    // The title only on the first page, below its header; the column headings on every page.
+    EXPECT_EQ(doc.pages[0].lines().mid(0, 4), QStringList({"CABEÇALHO", QString::fromUtf8("TÍTULO"), "Coluna", "A1"}));
+    EXPECT_DOUBLE_EQ(topOf(doc.pages[0], "A1"), 15 + 8 + 6);
+    for (int p = 1; p < 3; ++p) {
+        EXPECT_FALSE(doc.pages[p].contains(QString::fromUtf8("TÍTULO")));
+        EXPECT_DOUBLE_EQ(topOf(doc.pages[p], "Coluna"), 15);
+        EXPECT_DOUBLE_EQ(topOf(doc.pages[p], QStringLiteral("A%1").arg(p + 1)), 15 + 6);
     }
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(doc.pages[p].contains("FIM"), p == 2);
 }
 
 TEST(ReportLayout, UnknownFieldIsAnErrorAndSourcePositionIsKept)

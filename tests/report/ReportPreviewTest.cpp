@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -104,10 +106,24 @@ TEST(ReportPreview, PrintsThroughAPrinter)
     EXPECT_TRUE(isPdf(dir.filePath("impresso.pdf")));
 }
 
-TEST(ReportRenderer, PageImageHasThePagesProportions)
+TEST(ReportRenderer, LandscapePagesKeepTheirPaper)
 {
-    const ReportDocument doc = threePages();
+    ReportDefinition def;
+    def.page = PageSetup::a4Landscape();
+    def.summary.height = 10;
+    def.summary.elements = {label({0, 0, 200, 5}, "ANEXO IV").centered()};
+    const ReportDocument doc = layOut(def, {});
+    EXPECT_DOUBLE_EQ(doc.pageSize.width(), 297);
+    EXPECT_DOUBLE_EQ(doc.pageSize.height(), 210);
     const QImage image = pageImage(doc, 0, 60);
-    EXPECT_EQ(image.width(), qCeil(210 / 25.4 * 60));
-    EXPECT_EQ(image.height(), qCeil(297 / 25.4 * 60));
+    EXPECT_EQ(image.width(), qCeil(297 / 25.4 * 60));
+    EXPECT_EQ(image.height(), qCeil(210 / 25.4 * 60));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(writePdf(doc, dir.filePath("paisagem.pdf")));
+    QProcess info;
+    info.start("pdfinfo", {dir.filePath("paisagem.pdf")});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QRegularExpression("Page size:\\s+84[12][.0-9]* x 595[.0-9]* pts"))) << out.toStdString();
 }

@@ -1,9 +1,11 @@
 #include "support/TestDatabase.h"
 
+#include "fixtures/generator/Municipality.h"
 #include "fixtures/generator/SqlScript.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,11 +48,28 @@ QString schemaKey()
     return QString::fromLatin1(hash.result().toHex().left(16));
 }
 
+// The demo data come from the generator compiled into this program.
+QString programKey()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    return QStringLiteral("%1-%2").arg(program.lastModified().toMSecsSinceEpoch()).arg(program.size());
+}
+
+// Templates of earlier builds are dropped once they are a day old.
+void pruneOldTemplates(const QString& keep)
+{
+    const QDir root(tempRoot());
+    const QDateTime limit = QDateTime::currentDateTime().addDays(-1);
+    for (const QFileInfo& f : root.entryInfoList({QStringLiteral("schema-*.fdb"), QStringLiteral("demo-*.fdb")}, QDir::Files))
+        if (f.absoluteFilePath() != keep && f.lastModified() < limit)
+            QFile::remove(f.absoluteFilePath());
+}
+
 // Built into a name of its own and renamed into place, so that test
 // processes running in parallel never see a half-built template.
-QString buildTemplate()
+QString buildTemplate(const QString& fileName, bool withDemoData)
 {
-    const QString target = QDir(tempRoot()).filePath(QStringLiteral("schema-%1.fdb").arg(schemaKey()));
+    const QString target = QDir(tempRoot()).filePath(fileName);
     if (QFileInfo::exists(target))
         return target;
     const QString building = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
@@ -60,8 +79,11 @@ QString buildTemplate()
         db::Connection c;
         c.open(paramsFor(building));
         fixture::applyDdl(c);
+        if (withDemoData)
+            fixture::generateMunicipality(c, 1);
         c.close();
     }
+    pruneOldTemplates(target);
     if (!QFile::rename(building, target)) {
         QFile::remove(building);
         if (!QFileInfo::exists(target))
@@ -70,11 +92,32 @@ QString buildTemplate()
     return target;
 }
 
-QString templateDatabase()
+QString schemaTemplate()
 {
     static std::once_flag once;
     static QString path;
-    std::call_once(once, [] { path = buildTemplate(); });
+    std::call_once(once, [] { path = buildTemplate(QStringLiteral("schema-%1.fdb").arg(schemaKey()), false); });
+    return path;
+}
+
+QString demoTemplate()
+{
+    static std::once_flag once;
+    static QString path;
+    std::call_once(once, [] {
+        const QString key = QString::fromLatin1(QCryptographicHash::hash((schemaKey() + programKey()).toUtf8(),
+                                                                         QCryptographicHash::Sha1).toHex().left(16));
+        path = buildTemplate(QStringLiteral("demo-%1.fdb").arg(key), true);
+    });
+    return path;
+}
+
+QString copyOf(const QString& source, const QString& name)
+{
+    const QString path = QDir(tempDir(name)).filePath(name.toUpper() + QStringLiteral(".FDB"));
+    if (!QFile::copy(source, path))
+        throw db::Error(QStringLiteral("Cannot copy the template database to %1").arg(path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return path;
 }
 
@@ -102,12 +145,12 @@ QString tempDir(const QString& name)
 
 QString freshDatabase(const QString& name)
 {
-    const QString source = templateDatabase();
-    const QString path = QDir(tempDir(name)).filePath(name.toUpper() + QStringLiteral(".FDB"));
-    if (!QFile::copy(source, path))
-        throw db::Error(QStringLiteral("Cannot copy the template database to %1").arg(path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return path;
+    return copyOf(schemaTemplate(), name);
+}
+
+QString demoDatabase(const QString& name)
+{
+    return copyOf(demoTemplate(), name);
 }
 
 db::ConnectionParams paramsFor(const QString& path)

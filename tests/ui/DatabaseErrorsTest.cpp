@@ -162,7 +162,7 @@ TEST_F(DatabaseErrors, LockConflictEndsTheProgramAfterRollingBack)
     while (!blocked && clock.elapsed() < 10000) {
         db::Query q(monitor);
         q.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 "
-                                 "AND MON$SQL_TEXT CONTAINING 'segundo'"));
+                                 "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'segundo'"));
         q.execute();
         q.next();
         blocked = q.value(0).asInt() > 0;
