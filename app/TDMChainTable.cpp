@@ -18,6 +18,14 @@ constexpr std::array kChains = {
     ChainSpec{"cdsAnoLdo", ""},
     ChainSpec{"CdsTcePCASP", ""},
     ChainSpec{"ClientDataSet1", ""},
+    // SQL queries: callers set the text and open (or run) them.
+    ChainSpec{"SQLAux", "", nullptr, KeyMode::AllFields, nullptr, QueryOnly},
+    ChainSpec{"QryAux", "", nullptr, KeyMode::AllFields, nullptr, QueryOnly},
+    ChainSpec{"QryAux1", "", nullptr, KeyMode::AllFields, nullptr, QueryOnly},
+    ChainSpec{"QryAux2", "", nullptr, KeyMode::AllFields, nullptr, QueryOnly},
+    ChainSpec{"QryAux3", "", nullptr, KeyMode::AllFields, nullptr, QueryOnly},
+    ChainSpec{"sqlPR_SEQGERENCIA", "", nullptr, KeyMode::AllFields, nullptr, QueryOnly},
+    ChainSpec{"qrPR_SEQGERENCIA", "", nullptr, KeyMode::AllFields, nullptr, QueryOnly},
 
     // --- accounting tables -------------------------------------------------
     ChainSpec{"CdsCliente", "SELECT * FROM CADCLI"},
