@@ -1,0 +1,63 @@
+#include "platform/data/Packet.h"
+
+#include "platform/data/DataError.h"
+#include "platform/data/StoreAccess.h"
+#include "platform/data/PacketReader.h"
+#include "platform/data/PacketWriter.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace data {
+
+void Packet::save(const RecordSet& rs, const QString& path, Encoding encoding)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PacketError(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()));
+    detail::writePacket(rs, encoding == Encoding::Utf8, [&](const char* data, std::size_t size) {
+        if (file.write(data, qint64(size)) != qint64(size))
+            throw PacketError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    });
+    if (!file.commit()) throw PacketError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+QByteArray Packet::toBytes(const RecordSet& rs, Encoding encoding)
+{
+    QByteArray out;
+    detail::writePacket(rs, encoding == Encoding::Utf8,
+                        [&](const char* data, std::size_t size) { out.append(data, qsizetype(size)); });
+    return out;
+}
+
+void Packet::load(const QString& path, RecordSet& rs)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PacketError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    try {
+        const qint64 size = file.size();
+        if (size > 0) {
+            if (const uchar* mapped = file.map(0, size)) {
+                fromBytes(reinterpret_cast<const char*>(mapped), std::size_t(size), rs);
+                return;
+            }
+        }
+        const QByteArray bytes = file.readAll();
+        fromBytes(bytes, rs);
+    } catch (const PacketError& e) {
+        throw PacketError(QStringLiteral("%1: %2").arg(path, e.message()));
+    }
+}
+
+void Packet::fromBytes(const QByteArray& bytes, RecordSet& rs)
+{
+    fromBytes(bytes.constData(), std::size_t(bytes.size()), rs);
+}
+
+void Packet::fromBytes(const char* data, std::size_t size, RecordSet& rs)
+{
+    detail::StoreAccess::install(rs, detail::readPacket(data, size));
+}
+
+} // namespace data

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/data/RecordSet.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace data {
+
+// The XML data packet: the file form of a record set (".XML" files of the
+// court layouts, the generation log, the parameter and signature files and
+// the court's standard files). One line: the declaration, two blanks, then
+// DATAPACKET with METADATA (FIELDS, PARAMS) and ROWDATA.
+//
+// Choices of this program where the format leaves room:
+//  - a text column holding the empty text is written as an empty attribute
+//    (a null is left out); both read back as they were;
+//  - 8-byte floats in general notation with 16 significant digits (17 for
+//    the few values that 16 would not give back exactly), without a trailing
+//    point for whole numbers, exponent as "E" and the exponent's digits
+//    ("1E20", "1.5E-7"); 4-byte floats the same with 8 (or 9) digits;
+//  - a record set saved without merging lists its rows in record order: an
+//    appended row with RowState "4"; a changed row as its loaded version
+//    ("1") directly followed by its changed version ("8"); a deleted row
+//    ("2", its loaded version) where it stood. CHANGE_LOG holds one triple
+//    per change in the order the changes were made.
+//  - memo columns are written as text, binary columns as hexadecimal digits.
+class Packet {
+public:
+    enum class Encoding {
+        Default,   // ANSI (no other file form exists in this program)
+        Utf8,      // declaration with encoding="UTF-8", text in UTF-8
+        Ansi,      // declaration without encoding, text in Windows-1252
+    };
+
+    // Writes the record set (every stored row, whatever the filter) to
+    // `path` through a temporary file that replaces it only when complete.
+    // Throws PacketError when the file cannot be written.
+    static void save(const RecordSet& rs, const QString& path, Encoding encoding = Encoding::Default);
+    static QByteArray toBytes(const RecordSet& rs, Encoding encoding = Encoding::Default);
+
+    // Replaces the record set's columns, rows, change log and parameters with
+    // the file's. Throws PacketError for a file that cannot be read or is not
+    // a well-formed data packet; the record set is then left unchanged.
+    static void load(const QString& path, RecordSet& rs);
+    static void fromBytes(const QByteArray& bytes, RecordSet& rs);
+    static void fromBytes(const char* data, std::size_t size, RecordSet& rs);
+};
+
+} // namespace data

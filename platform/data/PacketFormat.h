@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/data/FieldDef.h"
+
+#include <QString>
+#include <optional>
+
+namespace data::detail {
+
+// Row change states as a packet writes them (RowState and the third number
+// of each CHANGE_LOG triple).
+enum RowState : int {
+    RowOriginal = 1,
+    RowDeleted = 2,
+    RowInserted = 4,
+    RowModified = 8,
+};
+
+// The packet's kind name of a column ("string", "i4", "fixed", ...).
+const char* fieldTypeName(FieldKind kind);
+// The column kind for a kind name and sub-kind; nullopt for an unknown kind.
+std::optional<FieldKind> fieldKindFor(const QString& fieldType, const QString& subtype);
+
+// A column name holding a blank or one of ! # $ % ( ) * ? is written as
+// `fieldname`, and its `attrname` has those characters replaced by "_".
+bool needsFieldName(const QString& name);
+QString attrNameFor(const QString& name);
+
+} // namespace data::detail

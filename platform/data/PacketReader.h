@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/data/StoreAccess.h"
+
+#include <cstddef>
+
+namespace data::detail {
+
+// Reads a whole data packet. Throws PacketError for anything that is not a
+// well-formed packet: no "<" first, a broken or cut-short element, nesting
+// deeper than 64 levels, an unknown entity or column kind, a value that its
+// column cannot hold, an inconsistent change log.
+RecordSetContent readPacket(const char* data, std::size_t size);
+
+} // namespace data::detail

@@ -1,0 +1,481 @@
+#include "platform/data/PacketWriter.h"
+
+#include "platform/data/StoreAccess.h"
+#include "platform/data/PacketFormat.h"
+#include "platform/data/RowBlob.h"
+#include "platform/text/Cp1252.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace data::detail {
+namespace {
+
+// What one Windows-1252 byte becomes inside an attribute value: nothing
+// special (len 0: copied), an escape, or (UTF-8 form) its UTF-8 sequence.
+struct Repl {
+    std::uint8_t len = 0;
+    char text[7] = {};
+};
+using ReplTable = std::array<Repl, 256>;
+
+void setRepl(Repl& r, const char* text, std::size_t len)
+{
+    r.len = std::uint8_t(len);
+    std::copy(text, text + len, r.text);
+}
+
+ReplTable buildTable(bool utf8)
+{
+    ReplTable t{};
+    if (utf8) {
+        for (int b = 0x80; b < 0x100; ++b) {
+            const char byte = char(b);
+            const QByteArray u = cp1252::decode(&byte, 1).toUtf8();
+            setRepl(t[std::size_t(b)], u.constData(), std::size_t(u.size()));
+        }
+    }
+    const std::pair<char, const char*> escapes[] = {
+        {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\'', "&apos;"}, {'"', "&quot;"},
+        {'\t', "&#009;"}, {'\n', "&#010;"}, {'\r', "&#013;"}, {'\\', "&#092;"},
+    };
+    for (const auto& [c, text] : escapes) setRepl(t[std::size_t(static_cast<unsigned char>(c))], text, std::strlen(text));
+    return t;
+}
+
+const ReplTable& tableFor(bool utf8)
+{
+    static const ReplTable ansi = buildTable(false);
+    static const ReplTable utf = buildTable(true);
+    return utf8 ? utf : ansi;
+}
+
+// Escapes (and converts) Windows-1252 bytes; `out` must have room for 6 bytes
+// per input byte plus 7.
+inline char* escapeInto(char* out, std::string_view in, const ReplTable& table)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
+    const unsigned char* const e = p + in.size();
+    while (p < e) {
+        const unsigned char* run = p;
+        while (p < e && table[*p].len == 0) ++p;
+        std::memcpy(out, run, std::size_t(p - run));
+        out += p - run;
+        if (p == e) break;
+        const Repl& r = table[*p++];
+        std::memcpy(out, r.text, sizeof r.text);
+        out += r.len;
+    }
+    return out;
+}
+
+// Output buffer flushed to the sink in large chunks.
+class Out {
+public:
+    explicit Out(const ByteSink& sink) : m_sink(sink), m_buf(new char[Capacity]), m_cap(Capacity) {}
+
+    char* reserve(std::size_t n)
+    {
+        if (m_len + n > m_cap) {
+            flush();
+            if (n > m_cap) {
+                m_buf.reset(new char[n]);
+                m_cap = n;
+            }
+        }
+        return m_buf.get() + m_len;
+    }
+    void commit(char* end) { m_len = std::size_t(end - m_buf.get()); }
+    void put(std::string_view s)
+    {
+        char* p = reserve(s.size());
+        std::memcpy(p, s.data(), s.size());
+        commit(p + s.size());
+    }
+    void flush()
+    {
+        if (m_len) m_sink(m_buf.get(), m_len);
+        m_len = 0;
+    }
+
+private:
+    static constexpr std::size_t Capacity = std::size_t(1) << 20;
+    const ByteSink& m_sink;
+    std::unique_ptr<char[]> m_buf;
+    std::size_t m_cap;
+    std::size_t m_len = 0;
+};
+
+char* putInt(char* out, std::int64_t v)
+{
+    return std::to_chars(out, out + 24, v).ptr;
+}
+
+char* putDigits(char* out, unsigned v, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char('0' + v % 10);
+        v /= 10;
+    }
+    return out + width;
+}
+
+char* putDecimal(char* out, std::int64_t units, int scale)
+{
+    if (units < 0) *out++ = '-';
+    std::uint64_t u = units < 0 ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, u).ptr;
+    int n = int(end - digits);
+    if (scale <= 0) {
+        std::memcpy(out, digits, std::size_t(n));
+        return out + n;
+    }
+    if (n <= scale) {   // 0.0dd
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = n; i < scale; ++i) *out++ = '0';
+        std::memcpy(out, digits, std::size_t(n));
+        return out + n;
+    }
+    std::memcpy(out, digits, std::size_t(n - scale));
+    out += n - scale;
+    *out++ = '.';
+    std::memcpy(out, digits + n - scale, std::size_t(scale));
+    return out + scale;
+}
+
+// General notation with `digits` significant digits (one more when that
+// many would not read back as the same value); exponent as "E" and its digits.
+template <class F> char* putFloat(char* out, F v, int digits)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+    F back{};
+    const auto parsed = std::from_chars(buf, r.ptr, back);
+    if (std::isfinite(v) && (parsed.ec != std::errc() || back != v))
+        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits + 1);
+    const std::string_view s(buf, std::size_t(r.ptr - buf));
+    const std::size_t e = s.find('e');
+    if (e == std::string_view::npos) {
+        if (s == "nan" || s == "-nan") return std::copy_n("NAN", 3, out);
+        if (s == "inf") return std::copy_n("INF", 3, out);
+        if (s == "-inf") return std::copy_n("-INF", 4, out);
+        return std::copy(s.begin(), s.end(), out);
+    }
+    out = std::copy(s.begin(), s.begin() + std::ptrdiff_t(e), out);
+    *out++ = 'E';
+    std::size_t i = e + 1;
+    if (s[i] == '-') *out++ = '-';
+    if (s[i] == '-' || s[i] == '+') ++i;
+    while (i + 1 < s.size() && s[i] == '0') ++i;
+    return std::copy(s.begin() + std::ptrdiff_t(i), s.end(), out);
+}
+
+char* putDate(char* out, std::int64_t julianDay)
+{
+    int y = 0, m = 0, d = 0;
+    QDate::fromJulianDay(julianDay).getDate(&y, &m, &d);
+    if (y < 0) {
+        *out++ = '-';
+        y = -y;
+    }
+    out = putDigits(out, unsigned(y), 4);
+    out = putDigits(out, unsigned(m), 2);
+    return putDigits(out, unsigned(d), 2);
+}
+
+char* putTime(char* out, std::int32_t ms)
+{
+    out = putDigits(out, unsigned(ms / 3600000), 2);
+    *out++ = ':';
+    out = putDigits(out, unsigned(ms / 60000 % 60), 2);
+    *out++ = ':';
+    return putDigits(out, unsigned(ms % 60000), 5);
+}
+
+// Every character above 127 as a decimal character reference of at least three digits.
+char* putWide(char* out, std::string_view bytes, const ReplTable& table)
+{
+    const QString text(reinterpret_cast<const QChar*>(bytes.data()), qsizetype(bytes.size() / 2));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        if (c < 0x80) {
+            const char b = char(c);
+            out = escapeInto(out, std::string_view(&b, 1), table);
+            continue;
+        }
+        *out++ = '&';
+        *out++ = '#';
+        char digits[12];
+        char* end = std::to_chars(digits, digits + sizeof digits, std::uint32_t(c)).ptr;
+        for (std::ptrdiff_t n = end - digits; n < 3; ++n) *out++ = '0';
+        out = std::copy(digits, end, out);
+        *out++ = ';';
+    }
+    return out;
+}
+
+char* putHex(char* out, std::string_view bytes)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (unsigned char b : bytes) {
+        *out++ = hex[b >> 4];
+        *out++ = hex[b & 15];
+    }
+    return out;
+}
+
+struct LogEntry {
+    std::uint64_t seq;
+    std::size_t row;
+    std::size_t replaces;
+    int state;
+};
+
+class Writer {
+public:
+    Writer(const RecordSet& rs, bool utf8, const ByteSink& sink)
+        : m_rs(rs), m_utf8(utf8), m_table(tableFor(utf8)), m_out(sink),
+          m_slotFields(StoreAccess::storedFields(rs)), m_slotCount(int(m_slotFields.size()))
+    {
+    }
+
+    void write()
+    {
+        m_out.put(m_utf8 ? std::string_view("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  ")
+                         : std::string_view("<?xml version=\"1.0\" standalone=\"yes\"?>  "));
+        m_out.put("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+        for (int f : m_slotFields) writeField(m_rs.field(f));
+        m_out.put("</FIELDS>");
+        writeParams(changeLog());
+        m_out.put("</METADATA><ROWDATA>");
+        writeRows();
+        m_out.put("</ROWDATA></DATAPACKET>");
+        m_out.flush();
+    }
+
+private:
+    void putText(const QString& text)
+    {
+        const QByteArray bytes = cp1252::encode(text);
+        char* p = m_out.reserve(std::size_t(bytes.size()) * 6 + 8);
+        m_out.commit(escapeInto(p, {bytes.constData(), std::size_t(bytes.size())}, m_table));
+    }
+
+    void attr(const char* name, const QString& value)
+    {
+        m_out.put(" ");
+        m_out.put(name);
+        m_out.put("=\"");
+        putText(value);
+        m_out.put("\"");
+    }
+
+    void writeField(const FieldDef& f)
+    {
+        m_out.put("<FIELD");
+        if (needsFieldName(f.name)) attr("fieldname", f.name);
+        attr("attrname", attrNameFor(f.name));
+        attr("fieldtype", QLatin1String(fieldTypeName(f.kind)));
+        const QString yes = QStringLiteral("true");
+        if (f.readOnly) attr("readonly", yes);
+        if (f.required) attr("required", yes);
+        if (f.hidden) attr("hidden", yes);
+        if (f.linkField) attr("linkfield", yes);
+        if (!f.subtype.isEmpty()) attr("SUBTYPE", f.subtype);
+        if (f.kind == FieldKind::Decimal) attr("DECIMALS", QString::number(f.decimals));
+        if (f.kind == FieldKind::Text || f.kind == FieldKind::FixedText || f.kind == FieldKind::WideText
+            || f.kind == FieldKind::Decimal)
+            attr("WIDTH", QString::number(f.size));
+        if (f.calculated) attr("CALCULATED", yes);
+        m_out.put("/>");
+    }
+
+    // Calls f(data, state, seq) for each row as ROWDATA lists them: the rows
+    // in record order, a modified row as its original then its current
+    // version, each deleted row where it stood when it was deleted.
+    template <class F> void walk(F&& f) const
+    {
+        std::vector<const DeletedRow*> deleted;
+        for (const DeletedRow& d : StoreAccess::deleted(m_rs)) deleted.push_back(&d);
+        std::stable_sort(deleted.begin(), deleted.end(),
+                         [](const DeletedRow* a, const DeletedRow* b) { return a->position < b->position; });
+        auto nextDeleted = deleted.begin();
+        const auto& rows = StoreAccess::rows(m_rs);
+        for (std::size_t i = 0; i <= rows.size(); ++i) {
+            for (; nextDeleted != deleted.end() && ((*nextDeleted)->position <= i || i == rows.size()); ++nextDeleted)
+                f((*nextDeleted)->original, int(RowDeleted), (*nextDeleted)->seq);
+            if (i == rows.size()) break;
+            const StoredRow& r = rows[i];
+            switch (r.status) {
+            case UpdateStatus::Inserted: f(r.data, int(RowInserted), r.seq); break;
+            case UpdateStatus::Modified:
+                f(r.original, int(RowOriginal), r.seq);
+                f(r.data, int(RowModified), r.seq);
+                break;
+            default: f(r.data, 0, r.seq); break;
+            }
+        }
+    }
+
+    // The triples of CHANGE_LOG, in the order the changes were made.
+    std::vector<LogEntry> changeLog() const
+    {
+        std::vector<LogEntry> log;
+        std::size_t n = 0;
+        walk([&](const QByteArray&, int state, std::uint64_t seq) {
+            ++n;
+            if (state == RowInserted || state == RowDeleted) log.push_back({seq, n, 0, state});
+            if (state == RowModified) log.push_back({seq, n, n - 1, state});
+        });
+        std::stable_sort(log.begin(), log.end(), [](const LogEntry& a, const LogEntry& b) { return a.seq < b.seq; });
+        return log;
+    }
+
+    static bool isAttributeName(const QString& name)
+    {
+        if (name.isEmpty() || !(name[0].isLetter() || name[0] == u'_')) return false;
+        return std::all_of(name.begin(), name.end(), [](QChar c) {
+            return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.';
+        });
+    }
+
+    void writeParams(const std::vector<LogEntry>& log)
+    {
+        const QList<PacketParam>& params = m_rs.params();
+        auto isElement = [](const PacketParam& p) { return !p.type.isEmpty() || !isAttributeName(p.name); };
+        auto isKeyParam = [](const PacketParam& p) {
+            return p.name == u"DEFAULT_ORDER" || p.name == u"PRIMARY_KEY" || p.name == u"UNIQUE_KEY";
+        };
+        m_out.put("<PARAMS");
+        for (const PacketParam& p : params)
+            if (!isElement(p) && isKeyParam(p)) attr(p.name.toLatin1().constData(), p.value);
+        if (!log.empty()) {
+            QString text;
+            for (const LogEntry& e : log) {
+                if (!text.isEmpty()) text += QLatin1Char(' ');
+                text += QStringLiteral("%1 %2 %3").arg(e.row).arg(e.replaces).arg(e.state);
+            }
+            attr("CHANGE_LOG", text);
+        }
+        for (const PacketParam& p : params)
+            if (!isElement(p) && !isKeyParam(p) && p.name != u"CHANGE_LOG") attr(p.name.toUtf8().constData(), p.value);
+        const bool hasElements = std::any_of(params.begin(), params.end(), isElement);
+        if (!hasElements) {
+            m_out.put("/>");
+            return;
+        }
+        m_out.put(">");
+        for (const PacketParam& p : params) {
+            if (!isElement(p)) continue;
+            m_out.put("<PARAM");
+            attr("Name", p.name);
+            attr("Value", p.value);
+            attr("Type", p.type);
+            if (p.roundtrip) attr("Roundtrip", QStringLiteral("True"));
+            m_out.put("/>");
+        }
+        m_out.put("</PARAMS>");
+    }
+
+    void writeRows()
+    {
+        m_prefixes.clear();
+        for (int f : m_slotFields) {
+            const QString name = attrNameFor(m_rs.field(f).name);
+            m_prefixes.push_back(" ");
+            const QByteArray bytes = cp1252::encode(name);
+            std::string& prefix = m_prefixes.back();
+            prefix.resize(1 + std::size_t(bytes.size()) * 6 + 8);
+            char* end = escapeInto(prefix.data() + 1, {bytes.constData(), std::size_t(bytes.size())}, m_table);
+            prefix.resize(std::size_t(end - prefix.data()));
+            prefix += "=\"";
+        }
+        m_prefixTotal = 0;
+        for (const auto& p : m_prefixes) m_prefixTotal += p.size();
+
+        walk([&](const QByteArray& data, int state, std::uint64_t) { writeRow(data, state); });
+    }
+
+    void writeRow(const QByteArray& data, int state)
+    {
+        char* out = m_out.reserve(m_prefixTotal + std::size_t(data.size()) * 6 + std::size_t(m_slotCount) * 40 + 64);
+        out = std::copy_n("<ROW", 4, out);
+        if (state) {
+            out = std::copy_n(" RowState=\"", 11, out);
+            out = putInt(out, state);
+            *out++ = '"';
+        }
+        const RowBlob row(data, m_slotCount);
+        for (int s = 0; s < m_slotCount; ++s) {
+            if (row.isNull(s)) continue;
+            const std::string& prefix = m_prefixes[std::size_t(s)];
+            std::memcpy(out, prefix.data(), prefix.size());
+            out += prefix.size();
+            out = putValue(out, m_rs.field(m_slotFields[s]), row.bytes(s));
+            *out++ = '"';
+        }
+        out = std::copy_n("/>", 2, out);
+        m_out.commit(out);
+    }
+
+    char* putValue(char* out, const FieldDef& f, std::string_view v) const
+    {
+        switch (f.kind) {
+        case FieldKind::Text:
+        case FieldKind::FixedText:
+        case FieldKind::Memo:
+            return escapeInto(out, v, m_table);
+        case FieldKind::WideText:
+            return putWide(out, v, m_table);
+        case FieldKind::Binary:
+            return putHex(out, v);
+        case FieldKind::Boolean:
+            return readPod<std::uint8_t>(v) ? std::copy_n("TRUE", 4, out) : std::copy_n("FALSE", 5, out);
+        case FieldKind::Float8:
+            return putFloat(out, readPod<double>(v), 16);
+        case FieldKind::Float4:
+            return putFloat(out, float(readPod<double>(v)), 8);
+        case FieldKind::Decimal:
+            return putDecimal(out, readPod<std::int64_t>(v), f.decimals);
+        case FieldKind::Date:
+            return putDate(out, readPod<std::int64_t>(v));
+        case FieldKind::Time:
+            return putTime(out, readPod<std::int32_t>(v));
+        case FieldKind::DateTime: {
+            out = putDate(out, readPod<std::int64_t>(v));
+            const std::int32_t ms = readPod<std::int32_t>(v.substr(8));
+            if (ms == 0) return out;
+            *out++ = 'T';
+            return putTime(out, ms);
+        }
+        default:
+            return putInt(out, readPod<std::int64_t>(v));
+        }
+    }
+
+    const RecordSet& m_rs;
+    const bool m_utf8;
+    const ReplTable& m_table;
+    Out m_out;
+    const QList<int>& m_slotFields;
+    const int m_slotCount;
+    std::vector<std::string> m_prefixes;
+    std::size_t m_prefixTotal = 0;
+};
+
+} // namespace
+
+void writePacket(const RecordSet& rs, bool utf8, const ByteSink& sink)
+{
+    Writer(rs, utf8, sink).write();
+}
+
+} // namespace data::detail

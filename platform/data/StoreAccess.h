@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/data/RecordSet.h"
+
+#include <vector>
+
+namespace data::detail {
+
+// Whole contents of a record set, as the packet reader and the query loader
+// build them before they replace what a record set holds.
+struct RecordSetContent {
+    QList<FieldDef> fields;            // stored columns, in order
+    std::vector<StoredRow> rows;       // record order
+    std::vector<DeletedRow> deleted;
+    QList<PacketParam> params;
+    std::uint64_t lastSeq = 0;
+};
+
+// Access to a record set's store for the packet writer and reader, the query
+// loader and the provider.
+class StoreAccess {
+public:
+    static const std::vector<StoredRow>& rows(const RecordSet& rs) { return rs.m_rows; }
+    static const std::vector<DeletedRow>& deleted(const RecordSet& rs) { return rs.m_deleted; }
+    // Column index of each storage slot.
+    static const QList<int>& storedFields(const RecordSet& rs) { return rs.m_fieldOfSlot; }
+    // Replaces columns, rows, change log and parameters. Lookup columns, the
+    // filter and the order are kept when the new columns allow them.
+    static void install(RecordSet& rs, RecordSetContent&& content);
+    static int slotCount(const RecordSet& rs) { return int(rs.m_fieldOfSlot.size()); }
+    // Replaces the current versions of rows (store index, version) without
+    // logging a change: values that the database assigned on insert.
+    static void replaceRows(RecordSet& rs, std::vector<std::pair<std::size_t, QByteArray>> versions);
+    // The logged changes in the order they were made.
+    struct Change {
+        UpdateStatus status;
+        std::size_t index;   // into rows() for Inserted/Modified, into deleted() for Deleted
+    };
+    static std::vector<Change> changes(const RecordSet& rs);
+};
+
+} // namespace data::detail
