@@ -1,6 +1,8 @@
 #include "generator/ui/GenerationWindow.h"
 
 #include "app/FileRoutines.h"
+#include "app/LogReport.h"
+#include "generator/PacketFiles.h"
 #include "generator/LayoutLists.h"
 #include "generator/ui/ChoiceList.h"
 #include "generator/ui/FileList.h"
@@ -40,6 +42,11 @@ QString platformFolderDialog(QWidget* parent, const QString& caption, const QStr
     return QFileDialog::getExistingDirectory(parent, caption, start);
 }
 
+void printWithoutHeading(rpt::DataSource& entries)
+{
+    app::showLogReport(app::LogReportSources{&entries, nullptr, nullptr});
+}
+
 } // namespace
 
 TFrmAplic2015::TFrmAplic2015(GenerationWindowEnvironment environment, QWidget* parent)
@@ -51,6 +58,11 @@ TFrmAplic2015::TFrmAplic2015(GenerationWindowEnvironment environment, QWidget* p
     setAttribute(Qt::WA_DeleteOnClose);
     if (!env_.chooseFolder)
         env_.chooseFolder = platformFolderDialog;
+    if (!env_.printLog)
+        env_.printLog = printWithoutHeading;
+    if (!env_.run.packets)
+        env_.run.packets = &standardPacketFiles();
+    driver_ = std::make_unique<GenerationDriver>(env_.run, static_cast<GenerationView&>(*this));
 
     PageGeral = new QTabWidget(this);
     PageGeral->setObjectName(QStringLiteral("PageGeral"));
@@ -68,6 +80,7 @@ TFrmAplic2015::TFrmAplic2015(GenerationWindowEnvironment environment, QWidget* p
     connect(CheckFazComErros, &QCheckBox::toggled, this, [this] { CheckFazComErrosClick(); });
     connect(btnAbre, &QToolButton::clicked, this, [this] { BtnAbreClick(); });
     connect(BtnLicitacao, &QPushButton::clicked, this, [this] { BtnLicitacaoClick(); });
+    connect(BtnConfirma, &QPushButton::clicked, this, [this] { BtnConfirmaClick(); });
     connect(BtnFechar, &QPushButton::clicked, this, [this] { BtnFecharClick(); });
 }
 
@@ -108,8 +121,8 @@ void TFrmAplic2015::FormShow()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!env_.programFolder.isEmpty())
-        ApagaArquivos(withSeparator(env_.programFolder) + QStringLiteral("LOG_ERROS.XML"));
+    if (!env_.run.programFolder.isEmpty())
+        ApagaArquivos(withSeparator(env_.run.programFolder) + GenerationDriver::logFileName());
     readSettings();
 
     fazDebug_ = false;
@@ -124,9 +137,9 @@ void TFrmAplic2015::fillEntities()
 {
     Cbent->clear();
     entities_.clear();
-    if (!env_.connection)
+    if (!env_.run.connection)
         return;
-    entities_ = loadEntityItems(*env_.connection);
+    entities_ = loadEntityItems(*env_.run.connection);
     for (const EntityItem& e : entities_)
         Cbent->addItem(e.text, e.code);
     Cbent->setCurrentIndex(Cbent->count() > 0 ? 0 : -1);
@@ -225,8 +238,8 @@ void TFrmAplic2015::FazAberturaDesenv()
 {
     if (!env_.developerMode)
         return;
-    QString dataFolder = env_.dataFolder;
-    const QStringList parts = dataFolder.replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    QString yearFolder = env_.run.dataFolder;
+    const QStringList parts = yearFolder.replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
     const QString client = parts.value(3).mid(5);
     const QString year = parts.value(4).mid(3, 4);
 #ifdef Q_OS_WIN
@@ -253,29 +266,17 @@ void TFrmAplic2015::FazAberturaDesenv()
     PageGeral->setTabVisible(PageGeral->indexOf(TabSQL), true);
 }
 
-void TFrmAplic2015::BtnFecharClick()
-{
-    close();
-}
-
-void TFrmAplic2015::closeEvent(QCloseEvent* event)
-{
-    GravaINI();
-    event->accept();
-}
-
 void TFrmAplic2015::buildLogPage()
 {
-    TabErros = new QWidget(PageGeral);
-    TabErros->setObjectName(QStringLiteral("TabErros"));
-    auto* page = new QVBoxLayout(TabErros);
-    LabInfoErro = new QLabel(QStringLiteral("Os Registros cujo status contiver (X) não seram gerados os XMLs. Faça a "
-                                            "correção destes registros através dos nossos Sistemas e volte a executar "
-                                            "a rotina de geração."),
-                             TabErros);
-    LabInfoErro->setObjectName(QStringLiteral("LabInfoErro"));
-    LabInfoErro->setWordWrap(true);
-    page->addWidget(LabInfoErro);
+    logPage = new LogPage(PageGeral);
+    TabErros = logPage;
+    ComboFiltroErro = logPage->ComboFiltroErro;
+    ComboXML = logPage->ComboXML;
+    DBGrid1 = logPage->DBGrid1;
+    Memo3 = logPage->Memo3;
+    LabInfoErro = logPage->LabInfoErro;
+    logPage->setPrintLog(env_.printLog);
+    logPage->setLog(&driver_->log());
     PageGeral->addTab(TabErros, QStringLiteral("Log de Erros"));
 }
 

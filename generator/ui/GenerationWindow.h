@@ -1,11 +1,15 @@
 #pragma once
 
+#include "generator/GenerationDriver.h"
+#include "generator/GenerationView.h"
 #include "generator/LoadType.h"
 #include "generator/ui/EntityItems.h"
+#include "generator/ui/LogPage.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -17,9 +21,8 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 class QToolButton;
-
-namespace db { class Connection; }
 
 namespace gen {
 
@@ -29,13 +32,17 @@ class ReferenceDateEdit;
 
 // What the generation window needs from the program around it.
 struct GenerationWindowEnvironment {
-    db::Connection* connection = nullptr;   // the accounting database (entity list)
-    QString dataFolder;                     // year data folder: TCEMTPARAM.INI
-    QString programFolder;                  // LOG_ERROS.XML lies there
-    bool developerMode = false;             // the main data module's developer mode ("vorlem")
-    // The folder dialog (caption, starting folder); empty answer: cancelled.
-    // Null: the platform's folder dialog.
+    // The accounting database (also the entity list), the program and year
+    // data folders (LOG_ERROS.XML, TCEMTPARAM.INI), the standard files.
+    DriverEnvironment run;
+    // The main data module's developer mode (command line "vorlem").
+    bool developerMode = false;
+    // The folder dialog (parent, caption, starting folder); an empty answer
+    // is a cancel. Null: the platform's folder dialog.
     std::function<QString(QWidget* parent, const QString& caption, const QString& start)> chooseFolder;
+    // Prints the log report over the log entries shown. Null: the log report
+    // without the client's heading.
+    LogPage::PrintLog printLog;
 };
 
 // The generation window `TFrmAplic2015` ("Gerador XML (Aplic)"): the load
@@ -45,7 +52,12 @@ struct GenerationWindowEnvironment {
 // window shows it maximised as a child window; closing frees it.
 //
 // The controls carry the names the users' guide and the support staff use.
-class TFrmAplic2015 final : public QWidget {
+//
+// During a run the window is the driver's view: it shows the progress, the
+// file list and the counters, and takes a cancel between rows. A run cannot
+// be started twice, and the window cannot be closed while one is under way
+// (closing it cancels the run instead).
+class TFrmAplic2015 final : public QWidget, public GenerationView {
     Q_OBJECT
 public:
     static QString settingsFileName() { return QStringLiteral("TCEMTPARAM.INI"); }
@@ -63,6 +75,7 @@ public:
     void CheckFazComErrosClick();
     void BtnAbreClick();
     void BtnLicitacaoClick();
+    void BtnConfirmaClick();
     void BtnFecharClick();
 
     // ---- routines
@@ -80,6 +93,33 @@ public:
     const QString& Pasta() const { return pasta_; }
     // True while a generation run is under way.
     bool isRunning() const { return running_; }
+    // What "Iniciar Geração" hands to the driver.
+    RunRequest runRequest() const;
+    // How the last run ended.
+    const RunSummary& lastRun() const { return lastRun_; }
+    const GenerationDriver& driver() const { return *driver_; }
+
+    // ---- GenerationView
+    void setTotalProgress(int parts, int done) override;
+    void setPartialProgress(int parts, int done) override;
+    void setTotalCaption(const QString& text) override;
+    void setPartialCaption(const QString& text) override;
+    void setErrorCountCaption(const QString& text) override;
+    void setIgnoredCaption(const QString& text) override;
+    void setMovementCaption(const QString& text) override;
+    void clearFileList() override;
+    int addFileRow(const QString& file, const QString& loadType) override;
+    void finishFileRow(int row, const FileRowResult& result) override;
+    void markFileRowFailed(int row) override;
+    void clearSql() override;
+    void appendSql(const QString& text) override;
+    void resetLogFiles() override;
+    void addLogFile(const QString& file) override;
+    void setRunning(bool running) override;
+    void setLogVisible(bool visible, bool focus) override;
+    void focusReferenceDate() override;
+    void chooseOutputFolder() override;
+    void processEvents() override;
 
     // ---- page "Geração de Arquivos"
     QTabWidget* PageGeral;
@@ -125,6 +165,11 @@ public:
     QPlainTextEdit* Memo1;
 
     // ---- page "Log de Erros"
+    LogPage* logPage;
+    QComboBox* ComboFiltroErro;
+    QComboBox* ComboXML;
+    QTableView* DBGrid1;
+    QPlainTextEdit* Memo3;
     QLabel* LabInfoErro;
 
 protected:
@@ -142,15 +187,21 @@ private:
 
     void fillEntities();
     void readSettings();
+    QString dataFolder() const;
     QString chosenLoadFolder() const;
+    void restoreAfterRun();
+
+    class RunScope;
 
     GenerationWindowEnvironment env_;
+    std::unique_ptr<GenerationDriver> driver_;
     QList<EntityItem> entities_;
     QString pasta_;
-    QString lastRunFolder_;   // `Caminho` + `Pasta` of the last run made in this window
+    RunSummary lastRun_;
     bool shown_ = false;
     bool fazDebug_ = false;
     bool running_ = false;
+    bool waitCursor_ = false;
 };
 
 } // namespace gen

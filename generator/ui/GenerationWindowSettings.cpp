@@ -2,6 +2,7 @@
 // section [ZEVAZ]. Keys of other owners in the file are left as they are.
 #include "generator/ui/GenerationWindow.h"
 
+#include "generator/GenerationSettings.h"
 #include "generator/ui/ReferenceDateEdit.h"
 #include "platform/text/IniFile.h"
 
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <optional>
 
 namespace gen {
 
@@ -24,34 +24,29 @@ int clampedIndex(int index, int lowest, int count)
     return qBound(lowest, index, count - 1);
 }
 
-QString settingsPath(const QString& dataFolder)
-{
-    QString folder = dataFolder;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QDir::separator();
-    return folder + TFrmAplic2015::settingsFileName();
-}
-
 } // namespace
+
+QString TFrmAplic2015::dataFolder() const
+{
+    const QString& folder = env_.run.dataFolder;
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + QDir::separator();
+}
 
 void TFrmAplic2015::readSettings()
 {
     // Without a year data folder there is no settings file: the defaults.
-    const std::optional<IniFile> ini =
-        env_.dataFolder.isEmpty() ? std::nullopt : std::optional<IniFile>(IniFile(settingsPath(env_.dataFolder)));
-    const QString s = settingsSection();
-    const auto text = [&](const char* key) { return ini ? ini->readString(s, QString::fromLatin1(key)) : QString(); };
-    const auto number = [&](const char* key, int fallback) {
-        return ini ? ini->readInteger(s, QString::fromLatin1(key), fallback) : fallback;
-    };
+    const GenerationSettings settings =
+        dataFolder().isEmpty() ? GenerationSettings() : GenerationSettings::read(dataFolder());
     const QSignalBlocker blockLoad(ComboTIPO);
-    edtLocal->setText(text("CAMINHO"));
-    ComboTIPO->setCurrentIndex(clampedIndex(number("TIPOARQUIVO", 2), 0, ComboTIPO->count()));
-    CheckData31->setChecked(ini ? ini->readBool(s, QStringLiteral("CHECKDATA_31"), true) : true);
-    EdDtTemp->setText(text("DATATEMPESTIVO"));
+    edtLocal->setText(settings.outputFolder);
+    ComboTIPO->setCurrentIndex(clampedIndex(settings.loadIndex, 0, ComboTIPO->count()));
+    CheckData31->setChecked(settings.checkData31);
+    EdDtTemp->setText(settings.referenceDate);
     // No month (-1) is a value of its own: the monthly load then starts in January.
-    CbMes->setCurrentIndex(clampedIndex(number("REFERENCIA", -1), -1, CbMes->count()));
-    Cbent->setCurrentIndex(clampedIndex(number("ENTIDADE", 0), 0, Cbent->count()));
+    CbMes->setCurrentIndex(clampedIndex(settings.monthIndex, -1, CbMes->count()));
+    Cbent->setCurrentIndex(clampedIndex(settings.entityIndex, 0, Cbent->count()));
 }
 
 // The load-type folder of the chosen load; with none chosen, the folder of
@@ -67,21 +62,20 @@ QString TFrmAplic2015::chosenLoadFolder() const
 void TFrmAplic2015::GravaINI()
 {
     pasta_ = chosenLoadFolder();
-    if (env_.dataFolder.isEmpty())
+    if (dataFolder().isEmpty())
         return;
-    IniFile ini(settingsPath(env_.dataFolder));
-    const QString s = settingsSection();
-    const QString folder = edtLocal->text();
-    ini.writeString(s, QStringLiteral("CAMINHO"), folder);
-    ini.writeString(s, QStringLiteral("CAMINHOVISUAL"), folder + pasta_);
-    ini.writeInteger(s, QStringLiteral("TIPOARQUIVO"), ComboTIPO->currentIndex());
-    ini.writeString(s, QStringLiteral("DATATEMPESTIVO"), EdDtTemp->text());
-    ini.writeInteger(s, QStringLiteral("REFERENCIA"), CbMes->currentIndex());
-    ini.writeInteger(s, QStringLiteral("ENTIDADE"), Cbent->currentIndex());
-    // The folder of the last run actually made; without a run in this window
-    // the value of an earlier session stays.
-    if (!lastRunFolder_.isEmpty())
-        ini.writeString(s, QStringLiteral("ULTIMOCAMINHOGERADO"), lastRunFolder_);
+    SavedChoices choices;
+    choices.outputFolderText = edtLocal->text();
+    choices.loadFolder = pasta_;
+    choices.loadIndex = ComboTIPO->currentIndex();
+    choices.referenceDate = EdDtTemp->text();
+    choices.monthIndex = CbMes->currentIndex();
+    choices.entityIndex = Cbent->currentIndex();
+    // The last generated folder is the one the last run wrote (each run saves
+    // it when it starts); closing the window does not change it.
+    choices.lastFolder = IniFile(dataFolder() + GenerationSettings::fileName())
+                             .readString(settingsSection(), QStringLiteral("ULTIMOCAMINHOGERADO"));
+    saveGenerationChoices(dataFolder(), choices);
 }
 
 } // namespace gen

@@ -31,9 +31,9 @@ void writeFile(const QString& path, const QString& text)
 GenerationWindowEnvironment environment(db::Connection* connection, const QString& folder)
 {
     GenerationWindowEnvironment env;
-    env.connection = connection;
-    env.dataFolder = folder;
-    env.programFolder = folder;
+    env.run.connection = connection;
+    env.run.dataFolder = folder;
+    env.run.programFolder = folder;
     return env;
 }
 
@@ -272,7 +272,7 @@ TEST(GenerationWindow, DeveloperKeysOpenTheDeveloperOptionsOnlyInDeveloperMode)
     qputenv("TMPDIR", base.toLocal8Bit());
     GenerationWindowEnvironment env;
     env.developerMode = true;
-    env.dataFolder = "C:\\KORV_8\\DADOS\\CLI__MIRASSOL\\ANO2015\\";
+    env.run.dataFolder = "C:\\KORV_8\\DADOS\\CLI__MIRASSOL\\ANO2015\\";
     WindowUnderTest w(env);
     w->FormKeyDown(Qt::Key_F11, Qt::ControlModifier);
     EXPECT_TRUE(w->FazDEBUG());
