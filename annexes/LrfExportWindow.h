@@ -1,0 +1,82 @@
+#pragma once
+
+#include "annexes/lrf/ExportSettings.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace db { class Connection; }
+
+// "Gerador de Arquivos da LRF Cidadão": writes the citizen LRF text files of a
+// bimester for the ticked entities. A child window of the main window; it
+// frees itself when it is closed, after saving its folder and bimester.
+//
+// A run cannot be started again, nor the window closed, while a run is under
+// way: both buttons are disabled during the run, and a close asked for in the
+// meantime takes place when the run ends.
+class TFrmLRF2015 : public QWidget {
+    Q_OBJECT
+public:
+    // dataFolder: the year data folder holding TCEMTPARAM.INI (with its final separator).
+    TFrmLRF2015(QWidget* parent, db::Connection& connection, const QString& dataFolder);
+
+    // Chooses the output folder; the folder dialog unless a test replaces it.
+    // Returns the chosen folder, or an empty text when the user cancels.
+    std::function<QString(QWidget* parent)> folderChooser;
+
+    bool isRunning() const { return m_running; }
+
+public slots:
+    void BtnConfirmaClick();   // "Iniciar Geração"
+    void BtnFecharClick();     // "Fechar"
+    void SBClick();            // "..."
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void FormShow();
+    void GravaINI();
+    void CheckTodosClick(bool checked);
+    QList<qint64> tickedEntities() const;
+    QSet<QString> tickedBoxes() const;
+    void runExport();
+
+    db::Connection& m_connection;
+    lrf::ExportSettings m_settings;
+    int m_fiscalYear = 0;
+    bool m_shownOnce = false;
+    bool m_running = false;
+    bool m_closeAsked = false;
+
+    QComboBox* CbBimestre = nullptr;
+    QListWidget* Lista = nullptr;
+    QList<QCheckBox*> m_fileBoxes;   // in the window's order
+    QCheckBox* CheckTodos = nullptr;
+    QLineEdit* EdDiretorio = nullptr;
+    QProgressBar* PrBar = nullptr;
+    QProgressBar* PBAR2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QPushButton* BtnConfirma = nullptr;
+    QPushButton* BtnFechar = nullptr;
+};
+
+// The open export window, if any.
+extern QPointer<TFrmLRF2015> FrmLRF2015;
+
+// Creates the export window as a child of `parent` (the main window shows it
+// maximised in its MDI area). dataFolder empty: the year data folder of the
+// user configuration.
+QWidget* createLrfExportWindow(QWidget* parent, db::Connection& connection, const QString& dataFolder = {});

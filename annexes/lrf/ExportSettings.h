@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace lrf {
+
+// What the export window keeps between uses: its output folder and bimester.
+struct StoredChoices {
+    QString folder;     // text of the folder edit; empty the first time
+    int bimester = 0;   // item index of the bimester list; 0 ("1º Bim") the first time
+};
+
+// The export's keys CAMINHOLRF and BIMESTRELRF in section [ZEVAZ] of
+// TCEMTPARAM.INI in the year data folder. The file belongs to the generation:
+// only these two keys are read and written, every other line stays.
+class ExportSettings {
+public:
+    explicit ExportSettings(const QString& dataFolder);
+
+    QString iniPath() const { return m_iniPath; }
+    StoredChoices read() const;
+    // False when the file could not be written.
+    bool write(const StoredChoices& choices) const;
+
+private:
+    QString m_iniPath;
+};
+
+} // namespace lrf

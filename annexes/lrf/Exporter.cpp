@@ -1,0 +1,95 @@
+#include "annexes/lrf/Exporter.h"
+
+#include "annexes/lrf/BimesterPeriod.h"
+#include "annexes/lrf/CitizenFiles.h"
+#include "annexes/lrf/FileWriter.h"
+#include "annexes/lrf/ResultTable.h"
+#include "annexes/lrf/StatementTemplate.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace lrf {
+
+QString createdLine(const QString& fileName)
+{
+    return QStringLiteral("Arquivo ") + fileName + QStringLiteral(" criado com sucesso!");
+}
+
+QString failedLine(const QString& fileName)
+{
+    return QStringLiteral("==> ERRO NA CRIAÇÃO DO ARQUIVO:  ") + fileName;
+}
+
+QStringList closingLines(const RunResult& result)
+{
+    return {QStringLiteral(".: Finalizei :."),
+            QString::number(result.created) + QStringLiteral(" arquivo(s) criado(s) com sucesso!"),
+            QString::number(result.failed) + QStringLiteral(" arquivo(s) NÃO CRIADO(S) por algum ERRO!")};
+}
+
+int tickedBoxCount(const QSet<QString>& tickedBoxes)
+{
+    int count = 0;
+    for (const FileBox& box : fileBoxes())
+        if (tickedBoxes.contains(box.caption)) ++count;
+    return count;
+}
+
+ResultTable Exporter::fetch(const QString& sql)
+{
+    db::Query query(m_connection);
+    query.prepare(sql);
+    query.execute();
+    QStringList columns;
+    for (int i = 0; i < query.columnCount(); ++i)
+        columns << query.column(i).name;
+    ResultTable table(columns);
+    while (query.next()) {
+        QList<Value> row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row << query.value(i);
+        table.addRow(std::move(row));
+    }
+    return table;
+}
+
+RunResult Exporter::run(const RunSettings& settings, RunObserver& observer)
+{
+    const StatementContext context{bimesterPeriod(settings.bimester, settings.year), settings.entities};
+    RunResult result;
+    for (const FileBox& box : runOrder()) {
+        if (!settings.tickedBoxes.contains(box.caption))
+            continue;
+        if (box.file)
+            writeOne(box, settings, expandStatement(box.file->statement, context), observer, result);
+        else
+            observer.boxDone();
+    }
+    for (const QString& line : closingLines(result))
+        observer.logLine(line);
+    return result;
+}
+
+void Exporter::writeOne(const FileBox& box, const RunSettings& settings, const QString& sql,
+                        RunObserver& observer, RunResult& result)
+{
+    const QString fileName = box.fileName();
+    observer.statementLog(QStringLiteral(" \n-- ############ ") + fileName + QStringLiteral(") ############\n \n") + sql);
+    const ResultTable rows = fetch(sql);   // a refused statement ends the run here
+    observer.fileStarted(rows.rowCount());
+    observer.letEventsRun();
+
+    const bool written = writeFile(outputPath(settings.folder, fileName), *box.file, rows, settings.decimalSeparator,
+                                   [&](qsizetype row) { observer.rowWritten(row); });
+    if (written) {
+        observer.logLine(createdLine(fileName));
+        ++result.created;
+    } else {
+        observer.logLine(failedLine(fileName));
+        ++result.failed;
+    }
+    observer.boxDone();
+}
+
+} // namespace lrf

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "annexes/lrf/EntityFilter.h"
+
+#include <QSet>
+#include <QString>
+
+namespace db { class Connection; }
+
+namespace lrf {
+
+struct FileBox;
+class ResultTable;
+
+// What one run of the citizen LRF export is asked to do.
+struct RunSettings {
+    QString folder;                 // the output folder as typed; it must exist
+    int bimester = 0;               // 0 ("1º Bim") to 5 ("6º Bim")
+    int year = 0;                   // the fiscal year
+    EntityFilter entities;          // none: every entity
+    QSet<QString> tickedBoxes;      // captions of the ticked file boxes ("Ded_orcd.txt", ...)
+    QChar decimalSeparator = QLatin1Char(',');
+};
+
+// What a run tells the window while it goes.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual void logLine(const QString& line) { Q_UNUSED(line) }            // the run log
+    virtual void statementLog(const QString& text) { Q_UNUSED(text) }       // the hidden statement log
+    virtual void fileStarted(qsizetype rowCount) { Q_UNUSED(rowCount) }     // progress within the file
+    virtual void rowWritten(qsizetype rowNumber) { Q_UNUSED(rowNumber) }
+    virtual void boxDone() {}                                               // progress over the ticked boxes
+    virtual void letEventsRun() {}                                          // once per file, after its statement
+};
+
+struct RunResult {
+    int created = 0;   // files written
+    int failed = 0;    // files that could not be written
+};
+
+// The texts of the run log.
+QString createdLine(const QString& fileName);     // "Arquivo DED_ORCD.TXT criado com sucesso!"
+QString failedLine(const QString& fileName);      // "==> ERRO NA CRIAÇÃO DO ARQUIVO:  DED_ORCD.TXT"
+QStringList closingLines(const RunResult& result);
+
+// Writes the ticked files of one bimester into the output folder.
+//
+// A file that cannot be written is logged and counted as not created, and the
+// run goes on. A statement that the database refuses ends the run: its
+// db::Error leaves run() and the closing lines are not logged; the files
+// written before it stay.
+class Exporter {
+public:
+    explicit Exporter(db::Connection& connection) : m_connection(connection) {}
+
+    RunResult run(const RunSettings& settings, RunObserver& observer);
+
+    // Runs a statement and fetches all its rows.
+    ResultTable fetch(const QString& sql);
+
+private:
+    void writeOne(const FileBox& box, const RunSettings& settings, const QString& sql, RunObserver& observer,
+                  RunResult& result);
+
+    db::Connection& m_connection;
+};
+
+// The number of ticked boxes a run visits (the maximum of the overall progress).
+int tickedBoxCount(const QSet<QString>& tickedBoxes);
+
+} // namespace lrf

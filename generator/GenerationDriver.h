@@ -1,0 +1,97 @@
+#pragma once
+
+#include "generator/GenerationLog.h"
+#include "generator/GenerationView.h"
+#include "generator/LayoutSelection.h"
+#include "generator/RunContext.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace db { class Connection; }
+
+namespace gen {
+
+class HashList;
+class LayoutMachinery;
+class PacketFiles;
+
+// What the generation window holds when "Iniciar Geração" is pressed.
+struct RunRequest {
+    int loadIndex = -1;            // `ComboTIPO` (-1: none chosen)
+    int monthIndex = -1;           // `CbMes` (monthly load)
+    QString referenceDate;         // `EdDtTemp` text, dd/mm/yyyy (immediate load)
+    int entityIndex = -1;          // `Cbent`
+    QString entityText;            // "0005 - PREFEITURA ..."
+    QString outputFolder;          // `edtLocal` text
+    QList<LayoutChoice> choices;   // `CheckXML`
+    RunOptions options;
+};
+
+// What the program around the driver provides.
+struct DriverEnvironment {
+    db::Connection* connection = nullptr;            // the accounting database
+    QString programFolder;                           // LOG_ERROS.XML is written there
+    QString dataFolder;                              // year data folder: TCEMTPARAM.INI
+    std::function<QString()> standardFilesFolder;   // `VerSeTemProgAplic`: empty when there is none (it has warned)
+    PacketFiles* packets = nullptr;                  // the data-packet files (standardPacketFiles() in the program)
+    GenerationLog::Clock clock;                      // null: the system clock
+};
+
+// How a run ended.
+enum class RunEnd {
+    Refused,     // a run was already under way
+    Stopped,     // an entry check or a check that stops the run (its message was shown)
+    Completed,   // every producer of the load ran
+    Cancelled,   // cancelled: the layout in progress completed, the later ones were skipped
+    Failed,      // an error ended the run ("Erro na Geração dos Arquivos!")
+};
+
+struct RunSummary {
+    RunEnd end = RunEnd::Stopped;
+    int filesWritten = 0;
+    int errors = 0;
+    int warnings = 0;
+};
+
+// The generation driver (`BtnConfirmaClick`): one run of the chosen load type,
+// entity, period and folder, step by step: the entry checks, the settings, the
+// checks that stop the run, the corrections of the accounting database, the
+// log and the hash list recreated, the checks whose findings go to the log,
+// the producers of the load in their order, the hash list, the result message
+// and the log file. Every message goes through msg::; the window follows the
+// run through its GenerationView and cancels with `requestCancel`.
+class GenerationDriver {
+public:
+    static QString logFileName() { return QStringLiteral("LOG_ERROS.XML"); }
+
+    GenerationDriver(DriverEnvironment environment, GenerationView& view);
+    ~GenerationDriver();
+    GenerationDriver(const GenerationDriver&) = delete;
+    GenerationDriver& operator=(const GenerationDriver&) = delete;
+
+    RunSummary run(const RunRequest& request);
+
+    // `BtnFecharClick` during a run: the layout in progress completes, every
+    // later layout is skipped.
+    void requestCancel();
+    bool isRunning() const { return m_running; }
+
+    const GenerationLog& log() const { return m_log; }
+    const RunContext& context() const { return m_context; }
+
+private:
+    class Run;
+
+    DriverEnvironment m_env;
+    GenerationView& m_view;
+    GenerationLog m_log;
+    RunContext m_context;
+    LayoutMachinery* m_machinery = nullptr;   // of the run under way
+    bool m_running = false;
+    bool m_cancelBeforeProducers = false;
+};
+
+} // namespace gen

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+
+namespace gen {
+
+// The state image of a row of the file list.
+enum class FileState {
+    Errors = 0,     // "Criado com Erros": errors logged, the file was not written
+    Success = 1,    // "Gerado com Sucesso"
+    NoRows = 2,     // "Sem Registros"
+    Filling = 3,    // "Sendo Preenchido"
+    Warnings = 4,   // "Com Advertências"
+};
+
+// What the file list shows of a finished layout.
+struct FileRowResult {
+    int records = 0;     // "Registros"
+    QString date;        // "Data": today, dd/mm/yyyy
+    QString size;        // "Tamanho": "12,345 Kb"
+    QString status;      // "Status": "3 REGISTROS COM ERROS!", "COM ADVERTÊNCIA!" or empty
+    FileState state = FileState::Success;
+};
+
+// What a generation run shows while it goes: the progress bars and their
+// captions, the file list, the counters, the SQL memo and the log's file
+// filter. The generation window implements it; unattended runs and tests use
+// the defaults, which show nothing.
+//
+// The run calls `processEvents` at a bounded rate (and at every layout's start
+// and end); that is where the window repaints and takes a click on its cancel
+// button. No exception may leave an implementation.
+class GenerationView {
+public:
+    virtual ~GenerationView() = default;
+
+    // Progress bars: `ProgTotal` (layouts of the run) and `ProgParcial` (rows of
+    // the current layout), each as parts and completed parts.
+    virtual void setTotalProgress(int parts, int done) { (void)parts; (void)done; }
+    virtual void setPartialProgress(int parts, int done) { (void)parts; (void)done; }
+    virtual void setTotalCaption(const QString& text) { (void)text; }     // `LabTotal`
+    virtual void setPartialCaption(const QString& text) { (void)text; }   // `LabParcial`
+
+    // Counters: `LabContaErros`, `LabErroIgnorado`, `LabContaMov`.
+    virtual void setErrorCountCaption(const QString& text) { (void)text; }
+    virtual void setIgnoredCaption(const QString& text) { (void)text; }
+    virtual void setMovementCaption(const QString& text) { (void)text; }
+
+    // File list. A new row shows the file, the load type and the "Sendo
+    // Preenchido" image; the answer identifies it in the later calls.
+    virtual void clearFileList() {}
+    virtual int addFileRow(const QString& file, const QString& loadType) { (void)file; (void)loadType; return -1; }
+    virtual void finishFileRow(int row, const FileRowResult& result) { (void)row; (void)result; }
+    // The row of the layout that was running when the run failed.
+    virtual void markFileRowFailed(int row) { (void)row; }
+
+    // The SQL memo (developer mode).
+    virtual void clearSql() {}
+    virtual void appendSql(const QString& text) { (void)text; }
+
+    // The log's file filter `ComboXML`: reset to "TODOS", then one item per
+    // file that receives its first entry.
+    virtual void resetLogFiles() {}
+    virtual void addLogFile(const QString& file) { (void)file; }
+
+    // The run started or ended: wait cursor and the cancel button's caption
+    // ("Cancelar" while running, "Fechar" after).
+    virtual void setRunning(bool running) { (void)running; }
+    // The log tab: hidden at the start, made visible at the end when the log
+    // has entries; `focus` also shows the log page and its first entry.
+    virtual void setLogVisible(bool visible, bool focus) { (void)visible; (void)focus; }
+
+    // The entry checks that the window answers: the reference date edit takes
+    // the focus; the output folder is chosen again (after "Inexistente").
+    virtual void focusReferenceDate() {}
+    virtual void chooseOutputFolder() {}
+
+    // Repaint and take pending input (a click on the cancel button).
+    virtual void processEvents() {}
+};
+
+} // namespace gen

@@ -1,0 +1,370 @@
+#include "generator/LayoutMachinery.h"
+
+#include "app/FileRoutines.h"
+#include "app/TextRoutines.h"
+#include "generator/HashList.h"
+#include "generator/LawReference.h"
+#include "generator/LayoutDataset.h"
+#include "generator/PacketFiles.h"
+#include "platform/db/Query.h"
+#include "platform/os/FileLookup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace gen {
+
+namespace {
+
+// "12,345 Kb": the size in kilobytes with three decimals and a decimal comma.
+QString sizeText(qint64 bytes)
+{
+    const qint64 thousandths = (bytes * 1000 + 512) / 1024;   // half away from zero (sizes are not negative)
+    return QStringLiteral("%1,%2 Kb").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+LayoutMachinery::LayoutMachinery(const RunContext& run, GenerationLog& log, GenerationView& view,
+                                 db::Connection& connection, PacketFiles& packets)
+    : m_run(run)
+    , m_log(log)
+    , m_view(view)
+    , m_connection(connection)
+    , m_packets(packets)
+    , m_parents([&packets](const QString& path) { return packets.read(path); })
+{
+}
+
+LayoutMachinery::~LayoutMachinery() = default;
+
+// ---------------------------------------------------------------- progress
+
+void LayoutMachinery::processEvents(bool force)
+{
+    if (!force && !m_pacer.due())
+        return;
+    m_view.setPartialProgress(m_partialParts, m_partialDone);
+    m_view.processEvents();
+}
+
+void LayoutMachinery::setTotalParts(int parts)
+{
+    m_totalParts = parts;
+    m_totalDone = 0;
+    m_view.setTotalProgress(m_totalParts, m_totalDone);
+}
+
+void LayoutMachinery::stepTotal()
+{
+    ++m_totalDone;
+    m_view.setTotalProgress(m_totalParts, m_totalDone);
+}
+
+// ---------------------------------------------------------------- layout begin
+
+bool LayoutMachinery::VerificaSeFazXML()
+{
+    bool ticked = false;
+    if (!m_cancel)
+        ticked = m_selection.isTicked(m_arqXML.chopped(qMin<qsizetype>(4, m_arqXML.size())));
+    if (!ticked)
+        ProcedureVazia();
+    return ticked;
+}
+
+void LayoutMachinery::ProcedureVazia()
+{
+    m_primaryKey.clear();
+    m_partialParts = 1;
+    m_partialDone = 1;
+    stepTotal();
+    processEvents(true);
+}
+
+void LayoutMachinery::deleteLayoutFile()
+{
+    // The file of an earlier run, under any letter case of its name. A file
+    // that cannot be removed is left; writing over it then raises.
+    const QDir folder(m_run.outputFolder());
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (entry.compare(m_arqXML, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString path = folder.filePath(entry);
+        m_parents.forget(path);
+        QFile::remove(path);
+    }
+    m_parents.forget(layoutPath());
+}
+
+bool LayoutMachinery::CRIAR_ARQ()
+{
+    Advertencia = false;
+    m_comErros = false;
+    m_qtdErros = 0;
+    m_tipoErro.clear();
+    m_partialParts = 0;
+    m_partialDone = 0;
+    m_view.setPartialProgress(0, 0);
+
+    QDir().mkdir(m_run.outputFolder());
+
+    if (!VerificaSeFazXML())
+        return false;
+
+    if (m_arqXML != justificationFile())
+        deleteLayoutFile();
+
+    m_fileRow = m_view.addFileRow(m_arqXML, m_run.TipoPasta);
+    m_layoutOpen = true;
+    m_view.setTotalCaption(m_run.TipoPasta);
+    m_view.setPartialCaption(QStringLiteral("Preparando o Arquivo => ") + m_arqXML);
+    processEvents(true);
+    return true;
+}
+
+// ---------------------------------------------------------------- source rows
+
+const SourceRows& LayoutMachinery::SQL(const QString& query, bool entityFilter, const QList<Value>& params)
+{
+    m_view.appendSql(QStringLiteral(" "));
+    m_view.appendSql(QStringLiteral("--############ ") + Upper(m_arqXML) + m_vars.LicitacaoTIPO
+                     + QStringLiteral(" ############"));
+    m_view.appendSql(QStringLiteral(" "));
+    m_view.appendSql(query);
+
+    m_source = SourceRows();
+    m_current = 0;
+    m_source = SourceRows::fetch(m_connection, query, params);
+    if (entityFilter)
+        m_source.filterByEntity(m_run.Entidade);
+
+    m_partialParts = m_source.count() + 1;
+    m_partialDone = 0;
+    m_view.setPartialProgress(m_partialParts, m_partialDone);
+    m_view.setPartialCaption(QStringLiteral("Gravando o Arquivo => ") + m_arqXML);
+    return m_source;
+}
+
+void LayoutMachinery::Incrementar()
+{
+    if (m_current < m_source.count())
+        ++m_current;
+    ++m_partialDone;
+    processEvents(false);
+}
+
+// ---------------------------------------------------------------- log
+
+void LayoutMachinery::Log(const QString& description, const QString& howToFix, int row)
+{
+    const LogStatus status = Advertencia ? LogStatus::Warning : LogStatus::Error;
+    m_tipoErro = statusText(status);
+    const qsizetype filesBefore = m_log.files().size();
+    const auto outcome = m_log.add(status, m_run.TipoPasta, m_arqXML, description, howToFix, row);
+    if (m_log.files().size() > filesBefore)
+        m_view.addLogFile(m_log.files().last());
+    if (outcome == GenerationLog::Outcome::Duplicate) {
+        m_view.setIgnoredCaption(m_log.ignoredCaption());
+    } else if (status == LogStatus::Error) {
+        ++m_qtdErros;
+        m_comErros = true;
+        m_view.setErrorCountCaption(m_log.errorCountCaption());
+    }
+    processEvents(false);
+    Advertencia = false;
+}
+
+void LayoutMachinery::logError(const QString& description, const QString& howToFix, int row)
+{
+    Advertencia = false;
+    Log(description, howToFix, row);
+}
+
+void LayoutMachinery::logWarning(const QString& description, const QString& howToFix, int row)
+{
+    Advertencia = true;
+    Log(description, howToFix, row);
+}
+
+// ---------------------------------------------------------------- layout end
+
+void LayoutMachinery::finishRow(const FileRowResult& result)
+{
+    m_view.finishFileRow(m_fileRow, result);
+    m_layoutOpen = false;
+    m_fileRow = -1;
+    m_qtdErros = 0;
+    m_primaryKey.clear();
+    ++m_partialDone;
+    m_view.setPartialProgress(m_partialParts, m_partialDone);
+    stepTotal();
+    m_view.setPartialCaption(QStringLiteral("Finalizado o Arquivo => ") + m_arqXML);
+    processEvents(true);
+}
+
+void LayoutMachinery::Fecha_arq(int rowCount, LayoutDataset& dataset)
+{
+    if (m_arqXML != justificationFile())
+        deleteLayoutFile();
+
+    if (m_run.options.filesWithErrors)
+        m_comErros = false;
+
+    ValidaChavePrimaria(dataset);
+    m_primaryKey.clear();
+
+    const QString path = layoutPath();
+    bool written = false;
+    if (!m_comErros && (rowCount > 0 || m_run.options.emptyFiles)) {
+        m_packets.writeLayout(dataset, path);
+        m_parents.forget(path);
+        written = true;
+        ++m_filesWritten;
+    }
+    if (written && m_hashes && QFileInfo::exists(path))
+        m_hashes->addFile(m_arqXML, path);
+
+    FileRowResult result;
+    result.records = rowCount;
+    result.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QFileInfo info(path);
+    result.size = info.exists() ? sizeText(info.size()) : sizeText(dataset.rowCount() > 0 ? 1024 : 0);
+    if (m_qtdErros != 0) {
+        result.status = QString::number(m_qtdErros) + QStringLiteral(" REGISTROS COM ERROS!");
+        result.state = FileState::Errors;
+    } else {
+        if (m_tipoErro == QLatin1String("ADVERTENCIA")) {
+            result.status = QStringLiteral("COM ADVERTÊNCIA!");
+            result.state = FileState::Warnings;
+        } else {
+            result.state = FileState::Success;
+        }
+        if (rowCount == 0)
+            result.state = FileState::NoRows;
+    }
+    finishRow(result);
+}
+
+void LayoutMachinery::finishProducer()
+{
+    if (!m_layoutOpen)
+        return;
+    // The producer ended without writing its file, after the file of an
+    // earlier run was removed: say so rather than leave the row in progress.
+    logWarning(QStringLiteral("O arquivo ") + m_arqXML
+                   + QStringLiteral(" não foi gerado nesta execução (a rotina do layout terminou antes de gravá-lo) e "
+                                    "o arquivo de uma geração anterior foi excluído."),
+               QStringLiteral("Verifique as demais mensagens deste arquivo no Log de Erros e volte a executar a rotina."),
+               0);
+    FileRowResult result;
+    result.records = 0;
+    result.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    result.size = sizeText(0);
+    if (m_qtdErros != 0) {
+        result.status = QString::number(m_qtdErros) + QStringLiteral(" REGISTROS COM ERROS!");
+        result.state = FileState::Errors;
+    } else {
+        result.status = QStringLiteral("COM ADVERTÊNCIA!");
+        result.state = FileState::Warnings;
+    }
+    finishRow(result);
+}
+
+// ---------------------------------------------------------------- lookups
+
+SourceRows LayoutMachinery::ArqAplic(const QString& name)
+{
+    const QString file = name + QStringLiteral(".xml");
+    QString path = findFileCaseInsensitive(m_run.PathAplic, file);
+    if (path.isEmpty())
+        path = m_run.PathAplic + file;   // the read raises the missing file
+    return m_packets.read(path);
+}
+
+SourceRows LayoutMachinery::AbreXML(const QString& layoutName)
+{
+    const QString file = layoutName + QStringLiteral(".xml");
+    QString path = findFileCaseInsensitive(m_run.outputFolder(), file);
+    if (path.isEmpty())
+        path = m_run.outputFolder() + file;
+    return m_packets.read(path);
+}
+
+QString LayoutMachinery::VerificaLEI(const QString& kind, const QString& number, const QString& year,
+                                     const QString& entity, const QString& nature, bool logIt)
+{
+    if (law::isEmptyReference(number, year)) {
+        if (logIt) {
+            if (const auto texts = law::emptyReferenceTexts(kind, nature))
+                Log(texts->description, texts->howToFix, RecNo());
+        }
+        Advertencia = false;
+        return {};
+    }
+    const QString lookupNature = kind == QLatin1String("PATRIMONIO") ? QString() : nature;
+    const QString fullYear = law::completeYear(year);
+
+    QString sql = QStringLiteral("SELECT FIRST 1 1 FROM ZEVAZ_LEI WHERE LEI_NUMERO = ? AND LEI_ANO = ?");
+    QList<Value> params{law::numberCode(number), fullYear};
+    if (!lookupNature.isEmpty()) {
+        sql += QStringLiteral(" AND SUBSTRING(LPAD(NATUREZA, 2) FROM 1 FOR 2) IN (?)");
+        params.append(lookupNature);
+    }
+    if (!entity.isEmpty()) {
+        sql += QStringLiteral(" AND EMPRESA = ?");
+        params.append(entity);
+    }
+    db::Query query(m_connection);
+    query.prepare(sql);
+    query.execute(params);
+    const bool found = query.next();
+    query.close();
+    if (!found && logIt)
+        logWarning(law::notRegisteredDescription(number, lookupNature), law::NotRegisteredHowToFix, RecNo());
+    return law::numberCode(number) + QLatin1Char('/') + fullYear;
+}
+
+QString LayoutMachinery::AchaCNPJFornecedor(const QString& cnpj)
+{
+    db::Query query(m_connection);
+    query.prepare(QStringLiteral("SELECT FIRST 1 NOME FROM DESFOR WHERE INSMF = ? ORDER BY CODIF"));
+    query.execute({cnpj});
+    const QString name = query.next() ? sourceText(query.value(0)) : QString();
+    query.close();
+    return name;
+}
+
+void LayoutMachinery::ValidaChavePrimaria(const LayoutDataset& dataset)
+{
+    const QStringList keyColumns = keys::splitKeyList(m_primaryKey);
+    for (const keys::DuplicateFinding& finding : keys::findDuplicates(dataset, keyColumns))
+        logError(finding.description, keys::DuplicateHowToFix, finding.row);
+    m_primaryKey.clear();
+}
+
+void LayoutMachinery::ValidaChaveEstrangeira(const QString& parent, const QStringList& keyColumns,
+                                             const QStringList& values)
+{
+    const QString parentPath = findFileCaseInsensitive(m_run.outputFolder(), parent + QStringLiteral(".XML"));
+    if (parentPath.isEmpty() && !m_run.options.markAll) {
+        logWarning(keys::missingParentDescription(parent, m_arqXML), keys::MissingParentHowToFix, RecNo());
+        return;
+    }
+    if (!parentPath.isEmpty()) {
+        if (values.isEmpty())
+            return;
+        if (m_parents.contains(parentPath, keyColumns, values))
+            return;
+    }
+    logWarning(keys::missingKeyDescription(m_arqXML, parent, keyColumns, values), keys::MissingKeyHowToFix, RecNo());
+}
+
+bool LayoutMachinery::attachmentExists(const QString& fileName) const
+{
+    return !fileName.isEmpty() && !findFileCaseInsensitive(m_run.outputFolder(), fileName).isEmpty();
+}
+
+} // namespace gen

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "generator/GenerationLog.h"
+#include "generator/GenerationView.h"
+#include "generator/KeyValidation.h"
+#include "generator/LayoutSelection.h"
+#include "generator/RunContext.h"
+#include "generator/SourceRows.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace db { class Connection; }
+
+namespace gen {
+
+class HashList;
+class LayoutDataset;
+class PacketFiles;
+
+// Lets the window take its events at a bounded rate during long loops.
+class EventPacer {
+public:
+    explicit EventPacer(int intervalMs = 50) : m_interval(intervalMs) {}
+    // True at most once per interval.
+    bool due()
+    {
+        if (m_timer.isValid() && m_timer.elapsed() < m_interval)
+            return false;
+        m_timer.start();
+        return true;
+    }
+
+private:
+    int m_interval;
+    QElapsedTimer m_timer;
+};
+
+// The routines every layout producer calls to turn one court layout into one
+// layout file, and the lookups the producers share. One per run.
+//
+// A producer sets the file (`setArqXML`), asks `CRIAR_ARQ` whether to go on,
+// opens its source rows with `SQL`, walks them with `Incrementar` while
+// logging what it finds (`Log`), and hands its layout dataset to `Fecha_arq`,
+// which writes the file unless an error was logged. A layout that is not
+// produced only takes its progress step (`ProcedureVazia`).
+//
+// None of these routines catches exceptions: a failing query, a missing
+// standard file, an unreadable parent file or a value the formatter cannot
+// read raises to the driver, which ends the run.
+class LayoutMachinery {
+public:
+    static QString justificationFile() { return QStringLiteral("JUSTIFICATIVA_NAO_ENVIO_DOC.XML"); }
+
+    LayoutMachinery(const RunContext& run, GenerationLog& log, GenerationView& view, db::Connection& connection,
+                    PacketFiles& packets);
+    ~LayoutMachinery();
+    LayoutMachinery(const LayoutMachinery&) = delete;
+    LayoutMachinery& operator=(const LayoutMachinery&) = delete;
+
+    const RunContext& run() const { return m_run; }
+    ProducerVars& vars() { return m_vars; }
+    GenerationLog& log() { return m_log; }
+    GenerationView& view() { return m_view; }
+    db::Connection& connection() { return m_connection; }
+
+    void setSelection(LayoutSelection selection) { m_selection = std::move(selection); }
+    // The digests of the written files; none are kept when null (option off).
+    void setHashList(HashList* hashes) { m_hashes = hashes; }
+
+    // Cancel (`Parar`): the layout in progress completes; every layout not yet
+    // begun is skipped and its file of an earlier run stays.
+    void requestCancel() { m_cancel = true; }
+    bool Parar() const { return m_cancel; }
+
+    // ---- the current layout
+    void setArqXML(const QString& fileName) { m_arqXML = fileName; }
+    const QString& ArqXML() const { return m_arqXML; }
+    // Key columns of the duplicate-key check run by `Fecha_arq` (";"-separated).
+    void setVarChavePrimaria(const QString& keys) { m_primaryKey = keys; }
+    const QString& VarChavePrimaria() const { return m_primaryKey; }
+
+    // Begins the layout `ArqXML`: false when it is not ticked or the run was
+    // cancelled (nothing else happens then); otherwise removes the file of an
+    // earlier run, adds a row to the file list and answers true.
+    bool CRIAR_ARQ();
+    bool VerificaSeFazXML();
+    // The progress step of a layout that is not produced.
+    void ProcedureVazia();
+
+    // Opens the source rows of the layout, filtered in memory by the chosen
+    // entity when `entityFilter` is true (the query must then return EMPRESA).
+    const SourceRows& SQL(const QString& query, bool entityFilter, const QList<Value>& params = {});
+    const SourceRows& source() const { return m_source; }
+    bool Eof() const { return m_current >= m_source.count(); }
+    int currentRow() const { return m_current; }   // 0-based position in the view
+    int RecNo() const { return Eof() ? (m_source.count() > 0 ? m_source.count() : 0) : m_current + 1; }
+    // Steps to the next source row.
+    void Incrementar();
+
+    // Writes the layout file (unless an error was logged, or there are no rows
+    // and "Gerar Arquivos sem Registros" is unticked), records its digest and
+    // finishes the file-list row.
+    void Fecha_arq(int rowCount, LayoutDataset& dataset);
+
+    // Called after every producer: a layout begun and never closed (a producer
+    // that returned between `CRIAR_ARQ` and `Fecha_arq`) is logged and its row
+    // finished, so that nothing is left "Sendo Preenchido".
+    void finishProducer();
+    // Layout files written so far in the run.
+    int filesWritten() const { return m_filesWritten; }
+    // The file-list row of the layout in progress (-1 when none).
+    int openRow() const { return m_layoutOpen ? m_fileRow : -1; }
+
+    // ---- the log
+    // `Advertencia`: the next entry is a warning. `Log` clears it.
+    bool Advertencia = false;
+    void Log(const QString& description, const QString& howToFix, int row);
+    void logError(const QString& description, const QString& howToFix, int row);
+    void logWarning(const QString& description, const QString& howToFix, int row);
+    bool ComErros() const { return m_comErros; }
+    int QtdErros() const { return m_qtdErros; }
+    const QString& TipoERRO() const { return m_tipoErro; }
+
+    // ---- lookups shared by producers
+    // A standard file of the standard-files folder (name without extension).
+    SourceRows ArqAplic(const QString& name);
+    // A layout file written earlier in the run into the load-type folder.
+    SourceRows AbreXML(const QString& layoutName);
+    // The law reference "00123/2015" checked against the law register, or empty
+    // for a missing number or year; logs as described in law::.
+    QString VerificaLEI(const QString& kind, const QString& number, const QString& year, const QString& entity,
+                        const QString& nature, bool logIt);
+    // The supplier's name for a CNPJ or CPF as stored, or empty.
+    QString AchaCNPJFornecedor(const QString& cnpj);
+    // Duplicate keys of the dataset by `VarChavePrimaria`, logged as errors.
+    void ValidaChavePrimaria(const LayoutDataset& dataset);
+    // The row's values looked up in the parent layout file of this run;
+    // a missing key or parent file is logged as a warning.
+    void ValidaChaveEstrangeira(const QString& parent, const QStringList& keyColumns, const QStringList& values);
+    // True when an attachment of that name lies in the load-type folder.
+    bool attachmentExists(const QString& fileName) const;
+
+    // ---- progress of the whole run (`ProgTotal`)
+    void setTotalParts(int parts);
+    void stepTotal();
+    void setTotalCaption(const QString& text) { m_view.setTotalCaption(text); }
+    // Lets the window take its events now, or only when the pacer allows.
+    void processEvents(bool force);
+
+private:
+    void deleteLayoutFile();
+    void finishRow(const FileRowResult& result);
+    QString layoutPath() const { return m_run.outputFolder() + m_arqXML; }
+
+    const RunContext& m_run;
+    GenerationLog& m_log;
+    GenerationView& m_view;
+    db::Connection& m_connection;
+    PacketFiles& m_packets;
+    HashList* m_hashes = nullptr;
+    LayoutSelection m_selection;
+    ProducerVars m_vars;
+    keys::ParentKeyCache m_parents;
+    EventPacer m_pacer;
+
+    bool m_cancel = false;
+    QString m_arqXML;
+    QString m_primaryKey;
+    bool m_comErros = false;
+    int m_qtdErros = 0;
+    QString m_tipoErro;
+    bool m_layoutOpen = false;
+    int m_fileRow = -1;
+    int m_filesWritten = 0;
+
+    SourceRows m_source;
+    int m_current = 0;
+    int m_partialParts = 0;
+    int m_partialDone = 0;
+    int m_totalParts = 0;
+    int m_totalDone = 0;
+};
+
+} // namespace gen

@@ -1,0 +1,123 @@
+#include "generator/LayoutRow.h"
+
+#include "generator/LayoutSpec.h"
+
+#include <stdexcept>
+
+namespace gen {
+
+namespace {
+
+[[noreturn]] void missing(const LayoutSpec& spec, const char* what, const QString& name)
+{
+    throw std::logic_error(QStringLiteral("%1: %2 '%3' not found").arg(spec.name, QLatin1String(what), name).toStdString());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- standard files
+
+void StandardTables::load(LayoutMachinery& machinery, const QStringList& names)
+{
+    m_tables.clear();
+    m_indexes.clear();
+    for (const QString& name : names)
+        m_tables.insert(name.toUpper(), machinery.ArqAplic(name));
+}
+
+const SourceRows& StandardTables::table(const QString& name) const
+{
+    const auto it = m_tables.find(name.toUpper());
+    if (it == m_tables.end())
+        throw std::logic_error(("standard file '" + name + "' was not loaded").toStdString());
+    return *it;
+}
+
+int StandardTables::find(const QString& name, const QString& column, const QString& value) const
+{
+    const SourceRows& rows = table(name);
+    const QString key = name.toUpper() + QChar(0x1F) + column.toUpper();
+    auto it = m_indexes.find(key);
+    if (it == m_indexes.end()) {
+        const int c = rows.requireIndex(column);
+        // The first row of each text.
+        QHash<QString, int> first;
+        first.reserve(rows.count());
+        for (int r = rows.count() - 1; r >= 0; --r)
+            first.insert(sourceText(rows.value(r, c)), r);
+        it = m_indexes.insert(key, std::move(first));
+    }
+    return it->value(value, -1);
+}
+
+// ---------------------------------------------------------------- row
+
+Row::Row(LayoutMachinery& machinery, const LayoutSpec& spec, const SourceRows& source, int index,
+         const StandardTables* standard)
+    : m_machinery(machinery)
+    , m_spec(spec)
+    , m_source(source)
+    , m_index(index)
+    , m_standard(standard)
+{
+}
+
+const Value& Row::value(const QString& column) const
+{
+    const int c = m_source.indexOf(column);
+    if (c < 0)
+        missing(m_spec, "source column", column);
+    return m_source.value(m_index, c);
+}
+
+const Value& Row::derived(const QString& name) const
+{
+    const auto it = m_derived.constFind(name);
+    if (it == m_derived.constEnd())
+        missing(m_spec, "derived value", name);
+    return *it;
+}
+
+QString Row::out(const QString& column) const
+{
+    for (int i = 0; i < int(m_spec.columns.size()) && i < m_outputs.size(); ++i)
+        if (m_spec.columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return m_outputs[i];
+    missing(m_spec, "layout column", column);
+}
+
+QString Row::lookup(const QString& name) const
+{
+    if (name.startsWith(QLatin1Char('@')))
+        return out(name.mid(1));
+    const auto it = m_derived.constFind(name);
+    if (it != m_derived.constEnd())
+        return sourceText(*it);
+    return text(name);
+}
+
+const SourceRows& Row::standard(const QString& name) const
+{
+    if (!m_standard)
+        missing(m_spec, "standard file", name);
+    return m_standard->table(name);
+}
+
+int Row::standardFind(const QString& name, const QString& column, const QString& value) const
+{
+    if (!m_standard)
+        missing(m_spec, "standard file", name);
+    return m_standard->find(name, column, value);
+}
+
+void Row::error(const QString& description, const QString& howToFix) const
+{
+    m_machinery.logError(description, howToFix, recNo());
+}
+
+void Row::warning(const QString& description, const QString& howToFix) const
+{
+    m_machinery.logWarning(description, howToFix, recNo());
+}
+
+} // namespace gen

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "generator/LayoutMachinery.h"
+#include "generator/RunContext.h"
+#include "generator/SourceRows.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace gen {
+
+struct LayoutSpec;
+
+// The standard files a layout loads before its loop, searched by column.
+class StandardTables {
+public:
+    void load(LayoutMachinery& machinery, const QStringList& names);
+    // Throws when the file was not loaded.
+    const SourceRows& table(const QString& name) const;
+    // The first row (0-based) whose column shows the value as text; -1 when none.
+    int find(const QString& name, const QString& column, const QString& value) const;
+
+private:
+    QHash<QString, SourceRows> m_tables;                        // upper-case name -> rows
+    mutable QHash<QString, QHash<QString, int>> m_indexes;      // name + column -> text -> first row
+};
+
+// One source row while a producer builds its record: the source values, the
+// values derived for the row, and (once computed) the texts of the layout's
+// columns. Conditions, texts and column values of a LayoutSpec read it; the
+// derivation steps and hooks may also log through it and use the machinery.
+//
+// Names:
+//  - source columns are found without regard to case ("ORG_CODIGO");
+//  - derived values under the exact name they were given ("VarLeiNumero");
+//  - layout columns by `out` ("ORG_Codigo"), as the file will hold them.
+class Row {
+public:
+    Row(LayoutMachinery& machinery, const LayoutSpec& spec, const SourceRows& source, int index,
+        const StandardTables* standard = nullptr);
+
+    const RunContext& run() const { return m_machinery.run(); }
+    LayoutMachinery& machinery() const { return m_machinery; }
+    ProducerVars& vars() const { return m_machinery.vars(); }
+    const LayoutSpec& spec() const { return m_spec; }
+    // The row's number in the source (1-based, in the filtered view): the
+    // number the log shows.
+    int recNo() const { return m_index + 1; }
+
+    // ---- source values
+    bool has(const QString& column) const { return m_source.indexOf(column) >= 0; }
+    const Value& value(const QString& column) const;   // throws when the column is missing
+    // As the value shows as text (dd/mm/yyyy, decimal comma, CHAR blanks kept).
+    QString text(const QString& column) const { return sourceText(value(column)); }
+    bool isEmpty(const QString& column) const { return text(column).isEmpty(); }
+    Decimal decimal(const QString& column) const { return value(column).asDecimal(); }
+    QDate date(const QString& column) const { return value(column).asDate(); }
+    qint64 integer(const QString& column) const { return value(column).asInt(); }
+
+    // ---- derived values
+    void set(const QString& name, const Value& value) { m_derived.insert(name, value); }
+    bool hasDerived(const QString& name) const { return m_derived.contains(name); }
+    const Value& derived(const QString& name) const;   // throws when missing
+    QString derivedText(const QString& name) const { return sourceText(derived(name)); }
+
+    // ---- layout columns (after they are computed)
+    QString out(const QString& column) const;           // throws when missing
+    void setOutputs(QStringList texts) { m_outputs = std::move(texts); }
+    const QStringList& outputs() const { return m_outputs; }
+
+    // Any name: a derived value, else a source column, else (with a leading
+    // "@") a layout column. The texts of checks use it for their placeholders.
+    QString lookup(const QString& name) const;
+
+    // ---- standard files of the layout
+    const SourceRows& standard(const QString& name) const;
+    bool standardHas(const QString& name, const QString& column, const QString& value) const
+    {
+        return standardFind(name, column, value) >= 0;
+    }
+    int standardFind(const QString& name, const QString& column, const QString& value) const;
+
+    // ---- logging with the row's number
+    void error(const QString& description, const QString& howToFix) const;
+    void warning(const QString& description, const QString& howToFix) const;
+
+private:
+    LayoutMachinery& m_machinery;
+    const LayoutSpec& m_spec;
+    const SourceRows& m_source;
+    int m_index;
+    const StandardTables* m_standard;
+    QHash<QString, Value> m_derived;
+    QStringList m_outputs;
+};
+
+} // namespace gen

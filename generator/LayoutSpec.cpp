@@ -1,0 +1,191 @@
+#include "generator/LayoutSpec.h"
+
+#include "app/TextRoutines.h"
+
+#include <stdexcept>
+
+namespace gen {
+
+// ---------------------------------------------------------------- load types
+
+LoadSet::LoadSet(std::initializer_list<LoadType> loads)
+{
+    for (LoadType t : loads)
+        m_bits |= 1u << loadTypeIndex(t);
+}
+
+const Source* LayoutSpec::sourceFor(const RunContext& run) const
+{
+    for (const Source& source : sources)
+        if (source.loads.contains(run.load))
+            return &source;
+    return nullptr;
+}
+
+std::vector<LayoutField> LayoutSpec::fields() const
+{
+    std::vector<LayoutField> out;
+    out.reserve(columns.size());
+    for (const Column& c : columns)
+        out.push_back({c.name, c.type.kind, c.type.size});
+    return out;
+}
+
+// ---------------------------------------------------------------- values
+
+ValueFn col(const QString& column)
+{
+    return [column](const Row& r) { return r.value(column); };
+}
+
+ValueFn zero(const QString& column, int digits)
+{
+    return [column, digits](const Row& r) { return Value(StrZero(digits, r.text(column))); };
+}
+
+ValueFn constant(const QString& text)
+{
+    return [text](const Row&) { return Value(text); };
+}
+
+ValueFn derived(const QString& name)
+{
+    return [name](const Row& r) { return r.derived(name); };
+}
+
+ValueFn var(QString ProducerVars::*member)
+{
+    return [member](const Row& r) { return Value(r.vars().*member); };
+}
+
+ValueFn attachment()
+{
+    return [](const Row& r) { return Value(r.vars().VarArqPDF); };
+}
+
+// ---------------------------------------------------------------- texts
+
+Text::Text(const QString& templ)
+{
+    qsizetype i = 0;
+    while (i < templ.size()) {
+        const qsizetype open = templ.indexOf(QLatin1Char('{'), i);
+        const qsizetype close = open < 0 ? -1 : templ.indexOf(QLatin1Char('}'), open + 1);
+        if (open < 0 || close < 0) {
+            m_pieces.push_back({false, templ.mid(i)});
+            break;
+        }
+        if (open > i)
+            m_pieces.push_back({false, templ.mid(i, open - i)});
+        m_pieces.push_back({true, templ.mid(open + 1, close - open - 1)});
+        i = close + 1;
+    }
+}
+
+QString Text::render(const Row& row) const
+{
+    if (m_fn)
+        return m_fn(row);
+    QString out;
+    for (const Piece& p : m_pieces)
+        out += p.name ? row.lookup(p.text) : p.text;
+    return out;
+}
+
+QString Text::plain() const
+{
+    if (m_fn)
+        throw std::logic_error("a text computed from a row was used where no row is concerned");
+    QString out;
+    for (const Piece& p : m_pieces) {
+        if (p.name)
+            throw std::logic_error(("placeholder {" + p.text + "} used where no row is concerned").toStdString());
+        out += p.text;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- conditions
+
+Condition Condition::duplicateOf(QStringList layoutColumns)
+{
+    Condition c;
+    c.m_duplicateColumns = std::move(layoutColumns);
+    return c;
+}
+
+Condition operator!(const Condition& c)
+{
+    if (c.isDuplicateCheck())
+        throw std::logic_error("a duplicate check cannot be combined");
+    return Condition([c](const Row& r) { return !c.test(r); });
+}
+
+Condition operator&&(const Condition& a, const Condition& b)
+{
+    if (a.isDuplicateCheck() || b.isDuplicateCheck())
+        throw std::logic_error("a duplicate check cannot be combined");
+    return Condition([a, b](const Row& r) { return a.test(r) && b.test(r); });
+}
+
+Condition operator||(const Condition& a, const Condition& b)
+{
+    if (a.isDuplicateCheck() || b.isDuplicateCheck())
+        throw std::logic_error("a duplicate check cannot be combined");
+    return Condition([a, b](const Row& r) { return a.test(r) || b.test(r); });
+}
+
+Condition always()
+{
+    return Condition([](const Row&) { return true; });
+}
+
+Condition isEmpty(const QString& column)
+{
+    return Condition([column](const Row& r) { return r.text(column).isEmpty(); });
+}
+
+Condition isBlank(const QString& column)
+{
+    return Condition([column](const Row& r) { return Empty(r.text(column)); });
+}
+
+Condition longerThan(const QString& column, int characters)
+{
+    return Condition([column, characters](const Row& r) { return r.text(column).size() > characters; });
+}
+
+Condition equals(const QString& column, const QString& text)
+{
+    return Condition([column, text](const Row& r) { return r.text(column) == text; });
+}
+
+Condition attachmentMissing()
+{
+    return Condition([](const Row& r) { return !r.machinery().attachmentExists(r.vars().VarArqPDF); });
+}
+
+// ---------------------------------------------------------------- references and attachments
+
+std::function<QStringList(const Row&)> outputs(QStringList layoutColumns)
+{
+    return [layoutColumns](const Row& r) {
+        QStringList values;
+        values.reserve(layoutColumns.size());
+        for (const QString& c : layoutColumns)
+            values.append(r.out(c));
+        return values;
+    };
+}
+
+std::function<QString(const Row&)> byRecNo()
+{
+    return [](const Row& r) { return IntZero(5, r.recNo()); };
+}
+
+std::function<QString(const Row&)> byColumn(const QString& column)
+{
+    return [column](const Row& r) { return StrZero(5, r.text(column)); };
+}
+
+} // namespace gen

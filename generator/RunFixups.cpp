@@ -1,0 +1,40 @@
+#include "generator/RunFixups.h"
+
+#include "app/SqlRoutines.h"
+#include "platform/db/Connection.h"
+
+namespace gen {
+
+void FazAjustes(db::Connection& connection)
+{
+    connection.startTransaction();
+    try {
+        // A statement that fails is undone alone; the first one's failure is shown.
+        ExecSQL(connection, QStringLiteral("UPDATE CADCLI A SET A.ZEVAZ_CONTA = 'C' WHERE A.ZEVAZ_CONTA <> 'C' "));
+        ExecutaSQL(connection, QStringLiteral("UPDATE TABORGAO D SET D.ORGAO = substring(D.ORGAO FROM 1 FOR 2) "
+                                              "WHERE CHAR_LENGTH(D.ORGAO) > 2"));
+        ExecutaSQL(connection, QStringLiteral("UPDATE TABUNIDADE D SET D.ORGAO = substring(D.ORGAO FROM 1 FOR 2) "
+                                              "WHERE CHAR_LENGTH(D.ORGAO) > 2"));
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
+}
+
+void removeDuplicateDocuments(db::Connection& connection)
+{
+    connection.startTransaction();
+    try {
+        connection.execute(QStringLiteral(
+            "DELETE FROM ZEVAZ_DOCDIVERSOS A WHERE EXISTS (SELECT 1 FROM ZEVAZ_DOCDIVERSOS B "
+            "WHERE B.DD_NUMERO = A.DD_NUMERO AND B.DD_EXERCICIO = A.DD_EXERCICIO "
+            "AND B.DD_MESCOMPETENCIA = A.DD_MESCOMPETENCIA AND B.CODIGO < A.CODIGO)"));
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
+}
+
+} // namespace gen

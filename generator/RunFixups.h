@@ -1,0 +1,21 @@
+#pragma once
+
+namespace db { class Connection; }
+
+namespace gen {
+
+// The corrections a generation run makes to the accounting database before it
+// reads it. They run only once the run's entries have been checked.
+
+// `FazAjustes`: every client account marked 'C'; organ codes longer than two
+// characters cut to two, in the organ and unit tables. One transaction; a
+// statement that fails is undone alone (the first one's failure is shown, the
+// others are silent) and the rest is committed.
+void FazAjustes(db::Connection& connection);
+
+// `VerificaDuplicidade` of the documents register: of the rows that repeat
+// number, year and month of competence, the one with the lowest code stays.
+// One transaction; on failure nothing is changed and the error is raised.
+void removeDuplicateDocuments(db::Connection& connection);
+
+} // namespace gen

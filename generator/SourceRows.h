@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/data/Value.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace db { class Connection; }
+
+namespace gen {
+
+// The text a source value shows when read "as text": the form the producers'
+// checks, descriptions and the value formatter expect under the Brazilian
+// settings the program runs with. Dates dd/mm/yyyy, times hh:mm:ss, a date and
+// time as the date followed by the time (the time left out at midnight),
+// amounts with a decimal comma and no trailing zeros after it, floats with up
+// to 15 significant digits, texts as stored (CHAR blanks kept), null empty.
+QString sourceText(const Value& value);
+
+// The rows of one producer's source query, fetched whole. The entity filter is
+// applied here, in memory, as a view over the fetched rows; row numbers are
+// 1-based positions in that view (what the log calls the source row number).
+class SourceRows {
+public:
+    SourceRows() = default;
+    SourceRows(QStringList columns, std::vector<std::vector<Value>> rows);
+
+    // Runs the query and fetches every row.
+    static SourceRows fetch(db::Connection& connection, const QString& sql, const QList<Value>& params = {});
+
+    // Keeps the rows whose column EMPRESA equals the entity code; throws when
+    // the query has no such column. Entity "0" or empty keeps every row.
+    void filterByEntity(const QString& entity);
+    void clearFilter();
+
+    int columnCount() const { return int(m_columns.size()); }
+    const QStringList& columns() const { return m_columns; }
+    // Column by name, without regard to case; -1 when missing.
+    int indexOf(const QString& name) const;
+    // Same, throwing std::runtime_error naming the column when missing.
+    int requireIndex(const QString& name) const;
+
+    int count() const { return int(m_visible.size()); }      // rows in the view
+    int fetchedCount() const { return int(m_rows.size()); }
+    const Value& value(int row, int column) const { return m_rows[m_visible[row]][column]; }
+
+private:
+    QStringList m_columns;
+    QHash<QString, int> m_exact;   // name as the source spells it -> column
+    QHash<QString, int> m_index;   // upper-case name -> column
+    std::vector<std::vector<Value>> m_rows;
+    std::vector<int> m_visible;
+};
+
+} // namespace gen

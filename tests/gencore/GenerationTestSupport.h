@@ -1,0 +1,106 @@
+#pragma once
+
+#include "generator/GenerationView.h"
+#include "generator/PacketFiles.h"
+#include "generator/RunContext.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ScriptedMessageService.h"
+
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <memory>
+#include <vector>
+
+namespace gentest {
+
+// A generation view that keeps what the run showed.
+class RecordingView : public gen::GenerationView {
+public:
+    struct FileRow {
+        QString file;
+        QString loadType;
+        bool finished = false;
+        bool failed = false;
+        gen::FileRowResult result;
+    };
+
+    int addFileRow(const QString& file, const QString& loadType) override;
+    void finishFileRow(int row, const gen::FileRowResult& result) override;
+    void markFileRowFailed(int row) override;
+    void setErrorCountCaption(const QString& text) override { errorCaption = text; }
+    void setIgnoredCaption(const QString& text) override { ignoredCaption = text; }
+    void appendSql(const QString& text) override { sql << text; }
+    void addLogFile(const QString& file) override { logFiles << file; }
+    void resetLogFiles() override { logFiles = {QStringLiteral("TODOS")}; }
+    void setTotalProgress(int parts, int done) override { totalParts = parts; totalDone = done; }
+    void setRunning(bool r) override { running = r; }
+    void setLogVisible(bool visible, bool focus) override { logVisible = visible; logFocused = focus; }
+    void processEvents() override
+    {
+        ++eventRounds;
+        if (onEvents)
+            onEvents();
+    }
+
+    const FileRow* row(const QString& file) const;
+
+    std::vector<FileRow> rows;
+    QString errorCaption;
+    QString ignoredCaption;
+    QStringList sql;
+    QStringList logFiles;
+    int totalParts = 0;
+    int totalDone = 0;
+    bool running = false;
+    bool logVisible = false;
+    bool logFocused = false;
+    int eventRounds = 0;
+    std::function<void()> onEvents;
+    std::function<void(const FileRow&)> onFinished;
+};
+
+// A fresh fixture database with an open connection.
+class TestDb {
+public:
+    explicit TestDb(const QString& name);
+    db::Connection& connection() { return m_connection; }
+    void exec(const QString& sql, const QList<Value>& params = {});
+    QString path() const { return m_path; }
+
+    // The client record (year 2015, level of detail "E") and the entities
+    // 1 (type 1, court code 1001) and 2.
+    void addClientAndEntities();
+
+private:
+    QString m_path;
+    db::Connection m_connection;
+};
+
+// Installs a scripted message service (a user who confirms) for a test.
+class ScriptedMessages {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages();
+    msg::ScriptedMessageService& service() { return m_service; }
+    const msg::ScriptedMessageService& service() const { return m_service; }
+    QStringList texts() const;
+
+private:
+    msg::ScriptedMessageService m_service{msg::ScriptedMessageService::Policy::ConfirmingUser};
+    msg::MessageService* m_previous = nullptr;
+};
+
+// The packet files of the program.
+gen::PacketFiles& packets();
+
+// A run context of the monthly load of May 2015 for entity 1 into `folder`.
+gen::RunContext monthlyContext(const QString& folder);
+
+// Texts compared as std::string read well in failure messages.
+inline std::string lines(const QStringList& texts) { return texts.join(QLatin1Char('\n')).toStdString(); }
+
+QString readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace gentest
