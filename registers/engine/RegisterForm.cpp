@@ -10,6 +10,7 @@
 #include "registers/pick/PickWindow.h"
 
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -227,11 +228,6 @@ void RegisterForm::showEvent(QShowEvent* event)
         m_grid->setCurrentIndex(m_model->index(std::max(0, m_data.recordSet().currentRow()), 0));
 }
 
-void RegisterForm::closeEvent(QCloseEvent* event)
-{
-    QDialog::closeEvent(event);
-}
-
 void RegisterForm::applyMode(Mode mode)
 {
     if (mode == Mode::Edit)
@@ -311,8 +307,11 @@ void RegisterForm::onLeave(const QString& field, std::function<void(RegisterForm
 void RegisterForm::codeEditLeft(const QString& field)
 {
     const LookupSpec* lookup = lookupOf(field);
-    if (!lookup || !lookup->describe)
+    if (!lookup || !lookup->describe || m_looking)
         return;
+    // The pick window takes the focus from the edit; that is no second leave.
+    m_looking = true;
+    const auto done = qScopeGuard([this] { m_looking = false; });
     QLabel* label = descriptionLabel(field);
     if (label)
         label->clear();

@@ -58,7 +58,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildUi();
@@ -83,6 +82,7 @@ private:
     QPushButton* m_close = nullptr;
     bool m_shownOnce = false;
     bool m_showingRecord = false;
+    bool m_looking = false;
 };
 
 } // namespace reg

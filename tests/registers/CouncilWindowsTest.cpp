@@ -3,7 +3,9 @@
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/engine/RegisterForm.h"
+#include "registers/menu/TFrmListaManual.h"
 #include "registers/menu/WindowRegistry.h"
+#include "ui/ModalDriver.h"
 #include "support/TestDatabase.h"
 
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using data::FieldDef;
@@ -230,6 +233,79 @@ TEST_F(CouncilWindows, EnterDownAndUpMoveTheFocusExceptInTheNatureList)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);   // the list keeps its own keys
     EXPECT_TRUE(form->control(QStringLiteral("NATUREZA"))->hasFocus());
     form->button(QStringLiteral("BtnFechar"))->click();
+}
+
+TEST_F(CouncilWindows, CodesThatMatchNothingOpenTheirPickWindows)
+{
+    auto form = open("TFrmConselho");
+    form->button(QStringLiteral("BtnIncluir"))->click();
+
+    // An unknown entity opens the entity pick window; the chosen entity replaces it.
+    QString picked;
+    testui::whenModalShown([&picked](QWidget* modal) {
+        picked = modal->objectName();
+        auto* grid = modal->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        modal->findChild<QPushButton*>(QStringLiteral("BtnConfirmar"))->click();
+    });
+    type(*form, "EMPRESA", QStringLiteral("77"));
+    EXPECT_EQ(picked, QStringLiteral("FrmLocEmpresa"));
+    EXPECT_EQ(edit(*form, "EMPRESA")->text(), QStringLiteral("2"));
+
+    // An unknown council type opens the standard-file pick window over the file.
+    QString heading;
+    testui::whenModalShown([&heading](QWidget* modal) {
+        heading = modal->findChild<QLabel*>(QStringLiteral("LTitulo"))->text();
+        auto* grid = modal->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        grid->setCurrentIndex(grid->model()->index(2, 0));
+        modal->findChild<QPushButton*>(QStringLiteral("BtnConfirmar"))->click();
+    });
+    type(*form, "TIPO_CONSELHO", QStringLiteral("9"));
+    EXPECT_EQ(heading, QStringLiteral("T.I. TIPO CONSELHO MUNICIPAL"));
+    EXPECT_EQ(edit(*form, "TIPO_CONSELHO")->text(), QStringLiteral("5"));
+    EXPECT_EQ(form->descriptionLabel(QStringLiteral("TIPO_CONSELHO"))->text(), QStringLiteral("Conselho de Assistência Social"));
+
+    // A pick window left with "Fechar" keeps the typed code.
+    testui::whenModalShown([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click(); });
+    type(*form, "TIPO_CONSELHO", QStringLiteral("8"));
+    EXPECT_EQ(edit(*form, "TIPO_CONSELHO")->text(), QStringLiteral("8"));
+    EXPECT_TRUE(form->descriptionLabel(QStringLiteral("TIPO_CONSELHO"))->text().isEmpty());
+
+    // The law pick fills number and year.
+    testui::whenModalShown([&heading](QWidget* modal) {
+        heading = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
+        auto* grid = modal->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        modal->findChild<QPushButton*>(QStringLiteral("BtnConfirmar"))->click();
+    });
+    form->pickButton(QStringLiteral("LEI_NUMERO"))->click();
+    EXPECT_EQ(heading, QStringLiteral("Pesquisar Leis"));
+    EXPECT_EQ(edit(*form, "LEI_NUMERO")->text(), QStringLiteral("1203"));
+    EXPECT_EQ(edit(*form, "ANOLEI")->text(), QStringLiteral("2009"));
+    form->button(QStringLiteral("BtnFechar"))->click();
+}
+
+TEST_F(CouncilWindows, TheMenuOpensTheCouncilWindows)
+{
+    TFrmListaManual menu(*environment);
+    const std::pair<const char*, const char*> items[] = {
+        {"05.01", "Lançamento de Conselhos Municipais"},
+        {"05.02", "Lançamento de Membros do Conselho Municipal"},
+        {"05.03", "Lançamento de Reunião de Conselho"},
+    };
+    for (const auto& [code, heading] : items) {
+        SCOPED_TRACE(code);
+        QString shown;
+        testui::whenModalShown([&shown](QWidget* modal) {
+            shown = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
+            modal->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click();
+        });
+        const auto found = menu.ListaManual()->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        menu.ListaManual()->setCurrentItem(found.first());
+        menu.ListaManualDblClick();
+        EXPECT_EQ(shown, QString::fromUtf8(heading));
+    }
 }
 
 } // namespace
