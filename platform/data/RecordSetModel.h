@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/data/RecordSet.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <functional>
+
+namespace data {
+
+// A grid's view of a record set: one row per row of the record set's current
+// order (filtered and indexed), one column per shown column. Nothing is done
+// per row when the model is made or reset: a cell's value is read when the
+// view paints it, so large record sets scroll without delay. The model
+// follows every change of the record set (appends, edits, deletes, filter
+// and order changes). Editing a cell edits and posts that row.
+//
+// Display texts follow the regional settings (dates dd/mm/yyyy, decimal
+// comma); the edit role gives typed values (exact decimals as regional text).
+class RecordSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Formatter = std::function<QString(const FieldDef&, const Value&)>;
+
+    explicit RecordSetModel(RecordSet* recordSet, QObject* parent = nullptr);
+
+    RecordSet* recordSet() const { return m_rs; }
+    // The columns shown, by name; empty: every column that is not hidden.
+    void setColumns(const QStringList& fieldNames);
+    void setColumnTitle(int column, const QString& title);
+    int fieldOfColumn(int column) const;           // -1 outside
+    int columnOfField(const QString& name) const;  // -1 when not shown
+    void setDisplayFormatter(Formatter formatter);
+
+    static QString displayText(const FieldDef& field, const Value& value);
+    static QVariant editValue(const FieldDef& field, const Value& value);
+    // A value typed into a cell of the column (regional decimal comma and dates accepted).
+    static Value valueFromEdit(const FieldDef& field, const QVariant& edited);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    void mapColumns();
+    void connectRecordSet();
+
+    QPointer<RecordSet> m_rs;
+    QStringList m_wanted;
+    QList<int> m_fields;          // record set column of each model column
+    QHash<int, QString> m_titles;
+    Formatter m_formatter;
+};
+
+} // namespace data

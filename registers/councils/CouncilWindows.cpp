@@ -1,0 +1,49 @@
+// The council windows of the manual-entries menu.
+#include "app/DocumentChecks.h"
+#include "platform/ui/MessageService.h"
+#include "registers/councils/Councils.h"
+#include "registers/engine/RegisterForm.h"
+#include "registers/menu/WindowRegistry.h"
+
+#include <QWidget>
+
+namespace reg::councils {
+
+namespace {
+
+// Leaving the CPF edit: a CPF typed with wrong check digits is refused.
+void checkCpf(RegisterForm& form)
+{
+    const QString text = form.controlText(QStringLiteral("CPF")).trimmed();
+    if (text.isEmpty() || text == QLatin1String("..-") || text == QLatin1String(".   .   -"))
+        return;
+    if (!CheckCPF(text)) {
+        msg::showMessage(QStringLiteral("CPF Inválido!!!"));
+        form.control(QStringLiteral("CPF"))->setFocus();
+    }
+}
+
+QDialog* createConselho(QWidget* owner, Environment& environment)
+{
+    return new RegisterForm(TFrmConselho, environment, owner);
+}
+
+QDialog* createConselhomembro(QWidget* owner, Environment& environment)
+{
+    auto* form = new RegisterForm(TFrmConselhomembro, environment, owner);
+    form->onLeave(QStringLiteral("CPF"), &checkCpf);
+    return form;
+}
+
+QDialog* createConselhoReuniao(QWidget* owner, Environment& environment)
+{
+    return new RegisterForm(TFrmConselhoReuniao, environment, owner);
+}
+
+const WindowRegistration conselho("TFrmConselho", &createConselho);
+const WindowRegistration membro("TFrmConselhomembro", &createConselhomembro);
+const WindowRegistration reuniao("TFrmConselhoReuniao", &createConselhoReuniao);
+
+} // namespace
+
+} // namespace reg::councils

@@ -1,0 +1,87 @@
+#include "registers/engine/CommonLookups.h"
+
+#include "registers/engine/RegisterData.h"
+#include "registers/engine/StandardFiles.h"
+
+namespace reg {
+
+FieldSpec entityField(const QString& field)
+{
+    return {.field = field, .caption = QStringLiteral("Entidade"), .editor = Editor::Entity,
+            .kind = ValueKind::Integer, .lookup = entityLookupName};
+}
+
+bool entityExists(QueryRunner& queries, const QString& code)
+{
+    bool ok = false;
+    const std::int64_t n = code.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;   // no entity has a code that is not a number
+    return queries
+        .firstRow(QStringLiteral("select empresa,nome from TABEMPRESA where empresa = ?"), {Value(n)})
+        .has_value();
+}
+
+LookupSpec stdFileLookup(const QString& name, const QString& file, const QString& codeColumn,
+                         const QString& descriptionColumn, const QString& title, const QString& field)
+{
+    LookupSpec l;
+    l.name = name;
+    l.file = file;
+    l.codeColumn = codeColumn;
+    l.descriptionColumn = descriptionColumn;
+    l.pickTitle = title;
+    l.pickWindow = QStringLiteral("TFrmLocInterno");
+    l.reads = {{codeColumn, field}};
+    l.describe = [file, codeColumn, descriptionColumn](const LookupContext& c, const QString& code)
+        -> std::optional<QString> {
+        if (code.trimmed().isEmpty())
+            return QString();
+        return c.files.find(file, codeColumn, code, descriptionColumn);
+    };
+    return l;
+}
+
+namespace {
+
+LookupSpec makeEntityLookup()
+{
+    LookupSpec l;
+    l.name = entityLookupName;
+    l.pickWindow = QStringLiteral("TFrmLocEmpresa");
+    l.pickSql = QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA");
+    l.reads = {{QStringLiteral("empresa"), QStringLiteral("EMPRESA")}};
+    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
+        if (code.trimmed().isEmpty() || entityExists(c.queries, code))
+            return QString();
+        return std::nullopt;
+    };
+    return l;
+}
+
+LookupSpec makeLawLookup()
+{
+    LookupSpec l;
+    l.name = lawLookupName;
+    l.pickWindow = QStringLiteral("TFrmPesquisar");
+    l.pickTitle = QStringLiteral("Pesquisar Leis");
+    l.pickSql = QStringLiteral("SELECT * FROM ZEVAZ_LEI ORDER BY EMPRESA,lei_ano, LEI_NUMERO");
+    l.reads = {{QStringLiteral("LEI_NUMERO"), QStringLiteral("LEI_NUMERO")},
+               {QStringLiteral("lei_ano"), QStringLiteral("ANOLEI")}};
+    return l;
+}
+
+} // namespace
+
+const LookupSpec* sharedLookup(const QString& name)
+{
+    static const LookupSpec entity = makeEntityLookup();
+    static const LookupSpec law = makeLawLookup();
+    if (name == entityLookupName)
+        return &entity;
+    if (name == lawLookupName)
+        return &law;
+    return nullptr;
+}
+
+} // namespace reg

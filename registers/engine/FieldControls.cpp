@@ -1,0 +1,151 @@
+#include "registers/engine/FieldControls.h"
+
+#include "platform/ui/EntryNavigation.h"
+
+#include <QComboBox>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace reg {
+
+namespace {
+
+const QString dateFormat = QStringLiteral("dd/MM/yyyy");
+
+// Qt's mask characters for a masked edit: every required digit may be left
+// blank while typing; the required test looks at the digits.
+QString qtMask(const FieldSpec& field)
+{
+    if (field.editor == Editor::Date)
+        return QStringLiteral("00/00/0000");
+    return field.mask;
+}
+
+bool isList(const FieldSpec& field)
+{
+    return field.editor == Editor::List;
+}
+
+class NavigationKeys final : public QObject {
+public:
+    NavigationKeys(QWidget* control, QWidget* window) : QObject(control), m_window(window) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_window)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        const int k = key->key();
+        if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Down && k != Qt::Key_Up)
+            return false;
+        ui::focusNextControl(m_window, k != Qt::Key_Up);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
+
+QWidget* createFieldControl(const FieldSpec& field, QWidget* parent)
+{
+    if (isList(field)) {
+        auto* combo = new QComboBox(parent);
+        for (const ListItem& item : field.items)
+            combo->addItem(item.text, item.storedValue());
+        combo->setCurrentIndex(-1);
+        return combo;
+    }
+    auto* edit = new QLineEdit(parent);
+    const QString mask = qtMask(field);
+    if (!mask.isEmpty())
+        edit->setInputMask(mask);
+    else if (field.maxLength > 0)
+        edit->setMaxLength(field.maxLength);
+    if (field.kind == ValueKind::Integer)
+        edit->setValidator(new QIntValidator(edit));
+    return edit;
+}
+
+QString fieldControlText(const FieldSpec&, const QWidget* control)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentIndex() < 0 ? QString() : combo->currentText();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    return {};
+}
+
+Value fieldControlValue(const FieldSpec& field, const QWidget* control)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentIndex() < 0 ? Value() : Value(combo->currentData().toString());
+    const QString text = fieldControlText(field, control);
+    switch (field.kind) {
+    case ValueKind::Integer: {
+        bool ok = false;
+        const std::int64_t n = text.trimmed().toLongLong(&ok);
+        return ok ? Value(n) : Value();
+    }
+    case ValueKind::Date: {
+        const QDate d = QDate::fromString(text, dateFormat);
+        return d.isValid() ? Value(d) : Value();
+    }
+    case ValueKind::Text:
+        break;
+    }
+    if (!field.mask.isEmpty()) {
+        bool anyDigit = false;
+        for (const QChar c : text)
+            anyDigit = anyDigit || c.isDigit();
+        return anyDigit ? Value(text) : Value();
+    }
+    return text.isEmpty() ? Value() : Value(text);
+}
+
+Value fieldValueOf(const FieldSpec& field, const Value& value)
+{
+    if (value.isNull())
+        return {};
+    switch (field.kind) {
+    case ValueKind::Integer: {
+        bool ok = false;
+        const std::int64_t n = value.asText().trimmed().toLongLong(&ok);
+        return ok ? Value(n) : Value();
+    }
+    case ValueKind::Date:
+        return value.asDate().isValid() ? Value(value.asDate()) : Value();
+    case ValueKind::Text:
+        break;
+    }
+    return Value(value.asText().trimmed());
+}
+
+void setFieldControlValue(const FieldSpec& field, QWidget* control, const Value& value)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        combo->setCurrentIndex(value.isNull() ? -1 : combo->findData(value.asText()));
+        return;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (!edit)
+        return;
+    if (value.isNull())
+        edit->clear();
+    else if (field.kind == ValueKind::Date)
+        edit->setText(value.asDate().toString(dateFormat));
+    else
+        edit->setText(value.asText().trimmed());
+}
+
+void installNavigationKeys(QWidget* control, QWidget* window)
+{
+    control->installEventFilter(new NavigationKeys(control, window));
+}
+
+} // namespace reg

@@ -1,0 +1,71 @@
+#include "registers/engine/MessagePolicy.h"
+
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/MessageService.h"
+
+namespace reg {
+namespace {
+
+const QString deleteQuestion = QStringLiteral("Deseja realmente Excluir o Registro?");
+
+bool askDelete()
+{
+    return msg::box(deleteQuestion, QStringLiteral("Atenção"), msg::Icon::Question,
+                    {{QString(), msg::Yes}, {QString(), msg::No}}, msg::No)
+        == msg::Yes;
+}
+
+// Variant A: the window library's dialog for checks and results.
+class LibraryDialogPolicy final : public MessagePolicy {
+public:
+    void requiredMissing(const QString& text) const override { dialog(text, ui::MsgDlgType::Warning); }
+    void checkFailed(const QString& text) const override { dialog(text, ui::MsgDlgType::Error); }
+    void nothingToAlter() const override { information(QStringLiteral("Não existem registros para alterar!!!")); }
+    void nothingToDelete() const override { information(QStringLiteral("Não existem registros para excluir!!!")); }
+    bool confirmDelete() const override { return askDelete(); }
+    void saveFailed() const override { dialog(QStringLiteral("Erro ao Gravar o Regitro!!!"), ui::MsgDlgType::Error); }
+    void saved() const override { dialog(QStringLiteral("Registro Gravado com Sucesso!!!"), ui::MsgDlgType::Information); }
+    void deleteFailed() const override { dialog(QStringLiteral("Erro ao Excluir o Regitro!!!"), ui::MsgDlgType::Error); }
+    void deleted() const override { dialog(QStringLiteral("Registro Excluído com Sucesso!!!"), ui::MsgDlgType::Information); }
+    QString closeCaption() const override { return QStringLiteral("Fecha&r"); }
+    QString cancelCaption() const override { return QStringLiteral("Cancela&r"); }
+
+private:
+    static void dialog(const QString& text, ui::MsgDlgType type) { ui::MessageDlg(text, type, {ui::MsgDlgBtn::OK}); }
+    static void information(const QString& text)
+    {
+        msg::box(text, QStringLiteral("Informação"), msg::Icon::Information);
+    }
+};
+
+// Variant B: system boxes, "Atenção" for checks and "Erro" for failures, no
+// word on success.
+class SystemBoxPolicy final : public MessagePolicy {
+public:
+    void requiredMissing(const QString& text) const override { warning(text); }
+    void checkFailed(const QString& text) const override { warning(text); }
+    void nothingToAlter() const override { warning(QStringLiteral("Não há Registros para Alterar!")); }
+    void nothingToDelete() const override { warning(QStringLiteral("Não há Registros para Excluir!")); }
+    bool confirmDelete() const override { return askDelete(); }
+    void saveFailed() const override { error(QStringLiteral("Erro ao Gravar o Registro!")); }
+    void saved() const override {}
+    void deleteFailed() const override { error(QStringLiteral("Erro ao Excluir o Registro!")); }
+    void deleted() const override {}
+    QString closeCaption() const override { return QStringLiteral("Fechar"); }
+    QString cancelCaption() const override { return QStringLiteral("Cancelar"); }
+
+private:
+    static void warning(const QString& text) { msg::box(text, QStringLiteral("Atenção"), msg::Icon::Warning); }
+    static void error(const QString& text) { msg::box(text, QStringLiteral("Erro"), msg::Icon::Error); }
+};
+
+} // namespace
+
+const MessagePolicy& MessagePolicy::of(Variant variant)
+{
+    static const LibraryDialogPolicy a;
+    static const SystemBoxPolicy b;
+    return variant == Variant::A ? static_cast<const MessagePolicy&>(a) : b;
+}
+
+} // namespace reg

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "registers/engine/RegisterData.h"
+
+#include <functional>
+
+// A register's client dataset as a record set, with the chain's fetch and
+// apply and the connection's transaction given as steps.
+namespace reg {
+
+struct ChainSteps {
+    std::function<void(data::RecordSet&)> reopen;        // fetch the rows again
+    std::function<int(data::RecordSet&)> apply;          // apply the change log; refused changes
+    std::function<bool()> inTransaction;
+    std::function<void()> startTransaction;
+    std::function<void()> commit;
+    std::function<void()> rollback;
+};
+
+class RecordSetRegisterData final : public RegisterData {
+public:
+    // `zeroKey`: the new-record event sets this integer column to 0 (empty: none).
+    RecordSetRegisterData(data::RecordSet& rs, ChainSteps steps, const QString& zeroKey = {});
+
+    data::RecordSet& recordSet() override { return m_rs; }
+    void reopen() override { m_steps.reopen(m_rs); }
+    int recordCount() const override { return m_rs.recordCount(); }
+    data::EditState state() const override { return m_rs.state(); }
+    void append() override { m_rs.append(); }
+    void edit() override { m_rs.edit(); }
+    void cancel() override { m_rs.cancel(); }
+    void post() override { m_rs.post(); }
+    void remove() override { m_rs.remove(); }
+    Value value(const QString& field) const override;
+    void setValue(const QString& field, const Value& value) override { m_rs.setValue(field, value); }
+    int changeCount() const override { return m_rs.changeCount(); }
+    int applyUpdates() override { return m_steps.apply(m_rs); }
+    void cancelUpdates() override { m_rs.cancelUpdates(); }
+    bool inTransaction() const override { return m_steps.inTransaction(); }
+    void startTransaction() override { m_steps.startTransaction(); }
+    void commit() override { m_steps.commit(); }
+    void rollback() override { m_steps.rollback(); }
+
+private:
+    data::RecordSet& m_rs;
+    ChainSteps m_steps;
+};
+
+} // namespace reg

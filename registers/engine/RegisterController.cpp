@@ -1,0 +1,244 @@
+#include "registers/engine/RegisterController.h"
+
+#include "app/TextRoutines.h"
+
+namespace reg {
+
+namespace {
+
+bool hasDigit(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
+bool isMasked(const FieldSpec* field)
+{
+    return field && (field->editor == Editor::Date || !field->mask.isEmpty());
+}
+
+// The law year as the law register keeps it (an integer); none when the text
+// is no year at all, which no law matches.
+std::optional<Value> lawYear(const Value& year)
+{
+    if (year.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const std::int64_t n = year.asText().trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return Value(n);
+}
+
+} // namespace
+
+RegisterController::RegisterController(const RegisterSpec& spec, RegisterData& data, QueryRunner& queries,
+                                       RegisterView& view)
+    : m_spec(spec), m_data(data), m_queries(queries), m_view(view), m_messages(MessagePolicy::of(spec.variant))
+{
+}
+
+bool RegisterController::isBlank(const QString& text, const FieldSpec* field)
+{
+    if (isMasked(field))
+        return !hasDigit(text);
+    return Empty(text);
+}
+
+void RegisterController::shown()
+{
+    enterBrowse();
+    m_data.reopen();
+    m_view.showRecord();
+    m_view.refreshDescriptions();
+}
+
+void RegisterController::enterEdit()
+{
+    m_mode = Mode::Edit;
+    m_view.applyMode(Mode::Edit);
+}
+
+void RegisterController::enterBrowse()
+{
+    m_mode = Mode::Browse;
+    m_view.applyMode(Mode::Browse);
+    m_view.setCloseButton(m_messages.closeCaption(), true);
+}
+
+void RegisterController::include()
+{
+    enterEdit();
+    m_newRow = true;
+    m_data.append();
+    if (m_defaults)
+        m_defaults(m_data);
+    m_view.showRecord();
+    m_view.refreshDescriptions();
+    m_view.focusField(m_spec.firstEditable());
+    m_view.setCloseButton(m_messages.cancelCaption(), true);
+}
+
+void RegisterController::alter()
+{
+    if (m_data.recordCount() == 0) {
+        m_messages.nothingToAlter();
+        return;
+    }
+    enterEdit();
+    m_data.edit();
+    m_view.showRecord();
+    m_view.focusField(m_spec.firstEditable());
+    m_view.setCloseButton(m_messages.cancelCaption(), true);
+}
+
+int RegisterController::applyInTransaction()
+{
+    if (!m_data.inTransaction())
+        m_data.startTransaction();
+    m_errors = m_data.changeCount() > 0 ? m_data.applyUpdates() : 0;
+    if (m_errors != 0)
+        m_data.rollback();
+    else
+        m_data.commit();
+    return m_errors;
+}
+
+bool RegisterController::remove()
+{
+    if (m_data.recordCount() == 0) {
+        m_messages.nothingToDelete();
+        return false;
+    }
+    if (!m_messages.confirmDelete())
+        return false;
+    if (!m_data.inTransaction())
+        m_data.startTransaction();
+    m_data.remove();
+    if (applyInTransaction() != 0) {
+        // The refused deletion is undone, so that no later save sends it unasked.
+        m_data.cancelUpdates();
+        m_view.showRecord();
+        m_messages.deleteFailed();
+        return false;
+    }
+    m_view.showRecord();
+    m_view.refreshDescriptions();
+    m_messages.deleted();
+    return true;
+}
+
+bool RegisterController::requiredFieldsPresent()
+{
+    for (const RequiredCheck& check : m_spec.required) {
+        if (isBlank(m_view.controlText(check.field), m_spec.field(check.field))) {
+            m_messages.requiredMissing(check.message);
+            m_view.focusField(check.field);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RegisterController::extraChecksPass()
+{
+    for (const ExtraCheck& check : m_checks) {
+        if (const auto failure = check(m_view)) {
+            m_messages.requiredMissing(failure->message);
+            m_view.focusField(failure->field);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RegisterController::lawExists()
+{
+    const LawCheck& law = *m_spec.law;
+    const Value number = m_data.value(law.numberField);
+    const std::optional<Value> year = lawYear(m_data.value(law.yearField));
+    const bool found = !number.isNull() && year
+        && m_queries.firstRow(QStringLiteral("Select LEI_NUMERO from ZEVAZ_LEI where LEI_Numero = ? and lei_ano = ?"),
+                              {Value(number.asText()), *year});
+    if (!found) {
+        m_messages.checkFailed(law.message);
+        m_view.focusField(law.numberField);
+    }
+    return found;
+}
+
+void RegisterController::writeControls()
+{
+    if (m_data.state() == data::EditState::Browse)
+        m_data.edit();
+    for (const FieldSpec& field : m_spec.fields) {
+        if (field.editor == Editor::Code)
+            continue;
+        const Value typed = m_view.controlValue(field.field);
+        if (!(typed == m_data.value(field.field)))
+            m_data.setValue(field.field, typed);
+    }
+}
+
+void RegisterController::assignKey()
+{
+    const auto row = m_queries.firstRow(QStringLiteral("Select Max(Codigo) as Codigo from %1").arg(m_spec.table));
+    std::int64_t next = 1;
+    if (row && !row->isEmpty() && !row->first().isNull())
+        next = row->first().asInt() + 1;
+    if (next < 1)
+        next = 1;
+    m_data.setValue(m_spec.keyField, Value(next));
+}
+
+bool RegisterController::confirm()
+{
+    if (m_mode != Mode::Edit)
+        return false;
+    if (!requiredFieldsPresent() || !extraChecksPass())
+        return false;
+    writeControls();
+    if (m_spec.law && !lawExists())
+        return false;
+    if (m_newRow && m_spec.key == KeyRule::GreatestPlusOne)
+        assignKey();
+    if (m_data.state() != data::EditState::Browse)
+        m_data.post();
+    if (applyInTransaction() != 0) {
+        m_messages.saveFailed();
+        return false;
+    }
+    m_messages.saved();
+    m_newRow = false;
+    enterBrowse();
+    m_view.showRecord();
+    m_view.refreshDescriptions();
+    return true;
+}
+
+void RegisterController::close()
+{
+    if (m_mode == Mode::Browse)
+        m_view.closeWindow();
+    else
+        cancel();
+}
+
+void RegisterController::cancel()
+{
+    m_newRow = false;
+    enterBrowse();
+    if (m_data.state() != data::EditState::Browse)
+        m_data.cancel();
+    // A row a refused save left in the change log is discarded with it.
+    if (m_data.changeCount() > 0)
+        m_data.cancelUpdates();
+    if (m_data.inTransaction())
+        m_data.rollback();
+    m_view.showRecord();
+    m_view.refreshDescriptions();
+}
+
+} // namespace reg

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "registers/engine/MessagePolicy.h"
+#include "registers/engine/RegisterData.h"
+#include "registers/engine/RegisterSpec.h"
+#include "registers/engine/RegisterView.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The behaviour every register window shares, without widgets: browse and
+// edit mode, "Incluir", "Alterar", "Excluir", "Confirmar" and "Fechar"
+// (which cancels in edit mode), driven by the register's description and
+// speaking through its variant's message policy.
+namespace reg {
+
+// A check of the window's own, run after the required fields: the message
+// and the field to focus when it fails.
+struct CheckFailure {
+    QString message;
+    QString field;
+};
+using ExtraCheck = std::function<std::optional<CheckFailure>(const RegisterView&)>;
+
+class RegisterController {
+public:
+    RegisterController(const RegisterSpec& spec, RegisterData& data, QueryRunner& queries, RegisterView& view);
+
+    const RegisterSpec& spec() const { return m_spec; }
+    Mode mode() const { return m_mode; }
+    // The error count of the last apply (the program's Erros).
+    int lastErrors() const { return m_errors; }
+
+    void addCheck(ExtraCheck check) { m_checks.push_back(std::move(check)); }
+    // Values a new row starts with, set after "Incluir" appends it.
+    void setDefaults(std::function<void(RegisterData&)> defaults) { m_defaults = std::move(defaults); }
+
+    // The window is shown: browse mode with fresh rows.
+    void shown();
+    // "Incluir".
+    void include();
+    // "Alterar" or a double click on the grid.
+    void alter();
+    // "Excluir": the delete sequence. True when a row was deleted.
+    bool remove();
+    // "Confirmar": the save sequence. True when saved.
+    bool confirm();
+    // "Fechar": closes in browse mode, cancels in edit mode.
+    void close();
+    // Back to browse mode, discarding the row being edited.
+    void cancel();
+
+    // The test of a required field's control text.
+    static bool isBlank(const QString& text, const FieldSpec* field);
+
+private:
+    void enterEdit();
+    void enterBrowse();
+    bool requiredFieldsPresent();
+    bool extraChecksPass();
+    bool lawExists();
+    void writeControls();
+    void assignKey();
+    int applyInTransaction();
+
+    const RegisterSpec& m_spec;
+    RegisterData& m_data;
+    QueryRunner& m_queries;
+    RegisterView& m_view;
+    const MessagePolicy& m_messages;
+    Mode m_mode = Mode::Browse;
+    int m_errors = 0;
+    bool m_newRow = false;   // the row being edited was included (and not yet saved)
+    std::vector<ExtraCheck> m_checks;
+    std::function<void(RegisterData&)> m_defaults;
+};
+
+} // namespace reg

@@ -1,0 +1,367 @@
+#include "registers/engine/RegisterForm.h"
+
+#include "platform/data/RecordSetModel.h"
+#include "platform/ui/BrowseEditMode.h"
+#include "platform/ui/ControlTag.h"
+#include "platform/ui/EntryNavigation.h"
+#include "platform/ui/GridRowDelegate.h"
+#include "registers/engine/Environment.h"
+#include "registers/engine/FieldControls.h"
+#include "registers/pick/PickWindow.h"
+
+#include <QCloseEvent>
+#include <QScopeGuard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace reg {
+
+namespace {
+
+QPushButton* makeButton(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool hasLabel(Editor e)
+{
+    return e == Editor::StdCode || e == Editor::RegisterCode;
+}
+
+bool hasPickButton(Editor e)
+{
+    return e == Editor::Entity || e == Editor::StdCode || e == Editor::RegisterCode || e == Editor::LawNumber;
+}
+
+} // namespace
+
+RegisterForm::RegisterForm(const RegisterSpec& spec, Environment& environment, QWidget* parent)
+    : QDialog(parent), m_spec(spec), m_environment(environment), m_data(environment.dataFor(spec))
+{
+    setObjectName(QStringLiteral("Frm") + spec.windowClass.mid(4));
+    m_controller = std::make_unique<RegisterController>(m_spec, m_data, m_environment.queries(), *this);
+    buildUi();
+}
+
+RegisterForm::~RegisterForm() = default;
+
+void RegisterForm::buildUi()
+{
+    setWindowTitle(QStringLiteral("ZUV - UZ"));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(m_spec.heading, this);
+    title->setObjectName(QStringLiteral("LabTitulo"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    title->setFont(bold);
+    layout->addWidget(title);
+
+    auto* top = new QHBoxLayout;
+    auto* include = makeButton(QStringLiteral("Incluir"), QStringLiteral("BtnIncluir"), this);
+    auto* alter = makeButton(QStringLiteral("Alterar"), QStringLiteral("BtnAlterar"), this);
+    auto* remove = makeButton(QStringLiteral("Excluir"), QStringLiteral("BtnExcluir"), this);
+    for (QPushButton* b : {include, alter, remove})
+        top->addWidget(b);
+    top->addStretch();
+    layout->addLayout(top);
+    connect(include, &QPushButton::clicked, this, [this] { m_controller->include(); });
+    connect(alter, &QPushButton::clicked, this, [this] { m_controller->alter(); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_controller->remove(); });
+
+    auto* panel = new QGridLayout;
+    int row = 0;
+    for (const FieldSpec& field : m_spec.fields) {
+        auto* caption = new QLabel(field.caption, this);
+        panel->addWidget(caption, row, 0);
+        auto* line = new QHBoxLayout;
+        QWidget* control = buildControl(field, this);
+        line->addWidget(control, hasLabel(field.editor) ? 0 : 1);
+        const QString key = field.field.toUpper();
+        if (hasPickButton(field.editor)) {
+            auto* pickButton = new QToolButton(this);
+            pickButton->setObjectName(QStringLiteral("Btn") + field.field);
+            pickButton->setText(QStringLiteral("..."));
+            pickButton->setAutoRaise(true);
+            pickButton->setFocusPolicy(Qt::NoFocus);
+            line->addWidget(pickButton);
+            m_pickButtons.insert(key, pickButton);
+            const QString name = field.field;
+            connect(pickButton, &QToolButton::clicked, this, [this, name] { pick(name); });
+        }
+        if (hasLabel(field.editor)) {
+            auto* label = new QLabel(this);
+            label->setObjectName(QStringLiteral("Lab") + field.field);
+            line->addWidget(label, 1);
+            m_labels.insert(key, label);
+        }
+        if (!field.lookup.isEmpty()) {
+            if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+                const QString name = field.field;
+                connect(edit, &QLineEdit::editingFinished, this, [this, name, edit] {
+                    if (edit->isEnabled() && !m_showingRecord)
+                        codeEditLeft(name);
+                });
+            }
+        }
+        panel->addLayout(line, row, 1);
+        ++row;
+    }
+    layout->addLayout(panel);
+
+    buildGrid();
+    layout->addWidget(m_grid, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    auto* ok = makeButton(QStringLiteral("Confirmar"), QStringLiteral("BtnConfirmar"), this);
+    ui::setTag(ok, 2);
+    ok->setEnabled(false);
+    m_close = makeButton(QStringLiteral("Fecha&r"), QStringLiteral("BtnFechar"), this);
+    if (m_spec.variant == Variant::B)
+        ui::setTag(m_close, 2);
+    bottom->addWidget(ok);
+    bottom->addWidget(m_close);
+    layout->addLayout(bottom);
+    connect(ok, &QPushButton::clicked, this, [this] { m_controller->confirm(); });
+    connect(m_close, &QPushButton::clicked, this, [this] { m_controller->close(); });
+    resize(820, 600);
+}
+
+QWidget* RegisterForm::buildControl(const FieldSpec& field, QWidget* parent)
+{
+    QWidget* control = createFieldControl(field, parent);
+    control->setObjectName(QStringLiteral("Ed") + field.field);
+    control->setProperty(ui::dataFieldProperty, field.field);
+    if (field.navigates)
+        installNavigationKeys(control, this);
+    m_controls.insert(field.field.toUpper(), control);
+    return control;
+}
+
+void RegisterForm::buildGrid()
+{
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_model = new data::RecordSetModel(&m_data.recordSet(), this);
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new ui::GridRowDelegate(m_grid));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { m_controller->alter(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { syncCurrentRow(); });
+    connect(&m_data.recordSet(), &data::RecordSet::currentChanged, this, [this](int row) {
+        if (row >= 0 && row < m_model->rowCount() && m_grid->currentIndex().row() != row)
+            m_grid->setCurrentIndex(m_model->index(row, 0));
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                data::RecordSet& rs = m_data.recordSet();
+                if (!current.isValid() || m_controller->mode() == Mode::Edit)
+                    return;
+                if (rs.currentRow() != current.row())
+                    rs.setRecNo(current.row() + 1);
+                showRecord();
+                refreshDescriptions();
+            });
+}
+
+void RegisterForm::syncCurrentRow()
+{
+    const int row = m_data.recordSet().currentRow();
+    if (row >= 0 && row < m_model->rowCount())
+        m_grid->setCurrentIndex(m_model->index(row, 0));
+}
+
+QPushButton* RegisterForm::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+const LookupSpec* RegisterForm::lookupOf(const QString& field) const
+{
+    const FieldSpec* f = m_spec.field(field);
+    return f && !f->lookup.isEmpty() ? m_spec.lookupNamed(f->lookup) : nullptr;
+}
+
+LookupContext RegisterForm::lookupContext()
+{
+    return {m_environment.queries(), m_files, *this};
+}
+
+void RegisterForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    bool usesFiles = false;
+    for (const LookupSpec& l : m_spec.lookups)
+        usesFiles = usesFiles || !l.file.isEmpty();
+    if (usesFiles)
+        m_files.setFolder(m_environment.standardFilesFolder());
+    m_controller->shown();
+    QStringList columns;
+    for (const GridColumn& c : m_spec.grid)
+        columns << c.field;
+    if (columns.isEmpty())
+        for (const FieldSpec& f : m_spec.fields)
+            columns << f.field;
+    m_model->setColumns(columns);
+    for (int i = 0; i < m_spec.grid.size(); ++i)
+        if (!m_spec.grid[i].title.isEmpty())
+            m_model->setColumnTitle(i, m_spec.grid[i].title);
+    if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(std::max(0, m_data.recordSet().currentRow()), 0));
+}
+
+void RegisterForm::applyMode(Mode mode)
+{
+    if (mode == Mode::Edit)
+        ui::Abilita(this);
+    else
+        ui::Desabilita(this);
+    // The register's own code is never edited.
+    for (const FieldSpec& f : m_spec.fields)
+        if (f.editor == Editor::Code)
+            control(f.field)->setEnabled(false);
+}
+
+void RegisterForm::setCloseButton(const QString& caption, bool enabled)
+{
+    m_close->setText(caption);
+    m_close->setEnabled(enabled);
+}
+
+void RegisterForm::focusField(const QString& field)
+{
+    if (QWidget* c = control(field); c && c->isEnabled())
+        c->setFocus(Qt::OtherFocusReason);
+}
+
+QString RegisterForm::controlText(const QString& field) const
+{
+    const FieldSpec* f = m_spec.field(field);
+    QWidget* c = control(field);
+    return f && c ? fieldControlText(*f, c) : QString();
+}
+
+Value RegisterForm::controlValue(const QString& field) const
+{
+    const FieldSpec* f = m_spec.field(field);
+    QWidget* c = control(field);
+    return f && c ? fieldControlValue(*f, c) : Value();
+}
+
+void RegisterForm::showValue(const FieldSpec& field, const Value& value)
+{
+    if (QWidget* c = control(field.field))
+        setFieldControlValue(field, c, value);
+}
+
+void RegisterForm::showRecord()
+{
+    m_showingRecord = true;
+    for (const FieldSpec& f : m_spec.fields)
+        showValue(f, m_data.value(f.field));
+    m_showingRecord = false;
+}
+
+void RegisterForm::refreshDescriptions()
+{
+    for (const FieldSpec& f : m_spec.fields) {
+        QLabel* label = descriptionLabel(f.field);
+        const LookupSpec* lookup = lookupOf(f.field);
+        if (!label || !lookup || !lookup->describe)
+            continue;
+        label->clear();
+        if (lookup->file.isEmpty() || !m_files.folder().isEmpty())
+            label->setText(lookup->describe(lookupContext(), controlText(f.field)).value_or(QString()));
+    }
+}
+
+void RegisterForm::onLeave(const QString& field, std::function<void(RegisterForm&)> step)
+{
+    auto* edit = qobject_cast<QLineEdit*>(control(field));
+    if (!edit)
+        return;
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, step = std::move(step)] {
+        if (edit->isEnabled() && !m_showingRecord && m_controller->mode() == Mode::Edit)
+            step(*this);
+    });
+}
+
+void RegisterForm::codeEditLeft(const QString& field)
+{
+    const LookupSpec* lookup = lookupOf(field);
+    if (!lookup || !lookup->describe || m_looking)
+        return;
+    // The pick window takes the focus from the edit; that is no second leave.
+    m_looking = true;
+    const auto done = qScopeGuard([this] { m_looking = false; });
+    QLabel* label = descriptionLabel(field);
+    if (label)
+        label->clear();
+    const std::optional<QString> description = lookup->describe(lookupContext(), controlText(field));
+    if (!description) {
+        pick(field);
+        return;
+    }
+    if (label)
+        label->setText(*description);
+}
+
+QString RegisterForm::lookupSource(const LookupSpec& lookup) const
+{
+    return lookup.file.isEmpty() ? lookup.pickSql : m_files.pathOf(lookup.file);
+}
+
+bool RegisterForm::pick(const QString& field)
+{
+    const LookupSpec* lookup = lookupOf(field);
+    if (!lookup)
+        return false;
+    const pick::PickConfig config = pick::configFor(lookup->pickWindow, lookup->pickTitle, lookupSource(*lookup));
+    pick::PickWindow window(config, m_environment, this);
+    const bool chosen = pick::runPick(window);
+    if (chosen) {
+        if (m_data.state() == data::EditState::Browse && m_data.recordCount() > 0)
+            m_data.edit();
+        QList<QPair<QString, QString>> reads = lookup->reads;
+        if (lookup->name == QLatin1String("LEI") && m_spec.law)
+            reads = {{QStringLiteral("LEI_NUMERO"), m_spec.law->numberField},
+                     {QStringLiteral("lei_ano"), m_spec.law->yearField}};
+        for (const auto& [column, target] : reads) {
+            const FieldSpec* f = m_spec.field(target);
+            if (!f)
+                continue;
+            const Value v = fieldValueOf(*f, window.chosen(column));
+            if (m_data.state() != data::EditState::Browse)
+                m_data.setValue(target, v);
+            showValue(*f, v);
+        }
+        refreshDescriptions();
+    }
+    focusField(field);
+    return chosen;
+}
+
+void RegisterForm::closeWindow()
+{
+    done(Accepted);
+}
+
+} // namespace reg

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "registers/engine/RegisterController.h"
+#include "registers/engine/StandardFiles.h"
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace data { class RecordSetModel; }
+
+namespace reg {
+
+class Environment;
+
+// The screen of a register window, built from its description: title strip,
+// "Incluir" / "Alterar" / "Excluir", one control per field (code edits with a
+// pick button and a description label), the grid over the register, and
+// "Confirmar" / "Fechar". Its handlers hand over to the controller.
+class RegisterForm final : public QDialog, public RegisterView {
+    Q_OBJECT
+public:
+    RegisterForm(const RegisterSpec& spec, Environment& environment, QWidget* parent = nullptr);
+    ~RegisterForm() override;
+
+    RegisterController& controller() { return *m_controller; }
+    RegisterData& data() { return m_data; }
+    // The control of a field (QLineEdit or QComboBox); null for an unknown field.
+    QWidget* control(const QString& field) const { return m_controls.value(field.toUpper()); }
+    QToolButton* pickButton(const QString& field) const { return m_pickButtons.value(field.toUpper()); }
+    QLabel* descriptionLabel(const QString& field) const { return m_labels.value(field.toUpper()); }
+    QPushButton* button(const QString& objectName) const;
+    QTableView* grid() const { return m_grid; }
+
+    // A step run when the user leaves a field's control in edit mode.
+    void onLeave(const QString& field, std::function<void(RegisterForm&)> step);
+
+    // Leaving a code edit: the lookup of its field.
+    void codeEditLeft(const QString& field);
+    // The pick button of a field; true when the user chose a row.
+    bool pick(const QString& field);
+
+    // RegisterView
+    void applyMode(Mode mode) override;
+    void setCloseButton(const QString& caption, bool enabled) override;
+    void focusField(const QString& field) override;
+    QString controlText(const QString& field) const override;
+    Value controlValue(const QString& field) const override;
+    void showRecord() override;
+    void refreshDescriptions() override;
+    void closeWindow() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildControl(const FieldSpec& field, QWidget* parent);
+    void buildGrid();
+    void showValue(const FieldSpec& field, const Value& value);
+    void syncCurrentRow();
+    const LookupSpec* lookupOf(const QString& field) const;
+    QString lookupSource(const LookupSpec& lookup) const;
+    LookupContext lookupContext();
+
+    const RegisterSpec& m_spec;
+    Environment& m_environment;
+    RegisterData& m_data;
+    StandardFiles m_files;
+    std::unique_ptr<RegisterController> m_controller;
+    QHash<QString, QWidget*> m_controls;
+    QHash<QString, QToolButton*> m_pickButtons;
+    QHash<QString, QLabel*> m_labels;
+    QTableView* m_grid = nullptr;
+    data::RecordSetModel* m_model = nullptr;
+    QPushButton* m_close = nullptr;
+    bool m_shownOnce = false;
+    bool m_showingRecord = false;
+    bool m_looking = false;
+};
+
+} // namespace reg

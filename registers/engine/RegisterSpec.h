@@ -1,0 +1,136 @@
+#pragma once
+
+#include "platform/data/Value.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QPair>
+#include <functional>
+#include <optional>
+
+// The description of a register window: what it shows, what it checks and how
+// it saves. One register engine (RegisterController for the logic,
+// RegisterForm for the screen) runs every description.
+namespace reg {
+
+class QueryRunner;
+
+// The two families of register windows: A speaks through the library dialog
+// and reports success; B speaks through system boxes and is silent on success.
+enum class Variant { A, B };
+
+// How a control edits its field.
+enum class Editor {
+    Code,        // integer shown, never editable (the register's own key)
+    Entity,      // entity code edit with pick button; left: entity lookup
+    StdCode,     // code of a standard file, pick button and description label
+    RegisterCode,// code of another register, pick button and description label
+    Text,        // plain edit
+    Masked,      // masked edit (mask in FieldSpec::mask)
+    Date,        // masked date edit "99/99/9999"
+    List,        // drop-down list of fixed items
+    Integer,     // numeric edit without decimals
+    LawNumber,   // law number edit with the law pick button
+    LawYear,     // law year edit (filled by the law pick too)
+};
+
+enum class ValueKind { Integer, Text, Date };
+
+// A drop-down item: its text, and what the field stores when it is chosen
+// (empty: the item's whole text).
+struct ListItem {
+    QString text{};
+    QString stored{};
+    QString storedValue() const { return stored.isEmpty() ? text : stored; }
+};
+
+struct FieldSpec {
+    QString field{};            // column of the register's table
+    QString caption{};          // label beside the control
+    Editor editor = Editor::Text;
+    ValueKind kind = ValueKind::Text;
+    int maxLength = 0;        // characters the control takes (0: the column's)
+    QString mask{};             // edit mask (Masked); literals are stored with the digits
+    QList<ListItem> items{};    // List
+    QString lookup{};           // name of the LookupSpec of a code edit
+    bool navigates = true;    // Enter/Down/Up move the focus from this control
+};
+
+// The test of a required field on "Confirmar": the control's text counts as
+// empty when blank, and a masked control when it holds none of its digits.
+struct RequiredCheck {
+    QString field{};
+    QString message{};          // the exact text shown
+};
+
+// The law named by number and year must exist in the law register.
+struct LawCheck {
+    QString numberField{};
+    QString yearField{};
+    QString message = QStringLiteral("Campo de LEI e Ano da Lei não existem no cadastro de LEIS!!!");
+};
+
+// Where a new row's key comes from.
+enum class KeyRule {
+    Database,          // inserted with 0; the database assigns it
+    GreatestPlusOne,   // the greatest code of the table plus one (1 in an empty table)
+    None,              // the table has no such key
+};
+
+class StandardFiles;
+class RegisterView;
+
+// What a lookup may read: the connection, the standard files and the
+// window's controls.
+struct LookupContext {
+    QueryRunner& queries;
+    StandardFiles& files;
+    const RegisterView& view;
+};
+
+// A code lookup: the description of a code edit's value (on leaving it and for
+// the current row) and the pick window of its button. `describe` gives the
+// label's text, "" when there is nothing to look for, and nullopt when the
+// code was looked for and not found (leaving the edit then opens the pick).
+struct LookupSpec {
+    QString name{};
+    QString file{};             // standard file ("TIPO_CONSELHO_MUNICIPAL.XML"), when the codes come from one
+    QString codeColumn{};       // column of the file located by the code
+    QString descriptionColumn{};
+    QString pickTitle{};        // heading of the pick window
+    QString pickWindow{};       // the pick window's configuration: TFrmLocInterno, TFrmLocEmpresa, ...
+    QString pickSql{};          // its rows, for a window over the database
+    // Pick columns read on OK, and the register's fields they go to.
+    QList<QPair<QString, QString>> reads{};
+    std::function<std::optional<QString>(const LookupContext&, const QString& code)> describe{};
+};
+
+struct GridColumn {
+    QString field{};
+    QString title{};            // empty: the field's name
+    bool centred = false;
+};
+
+struct RegisterSpec {
+    QString windowClass{};      // TFrmConselho
+    QString heading{};          // title strip
+    QString chain{};            // client dataset of the main data module
+    QString table{};            // the register's table
+    Variant variant = Variant::A;
+    KeyRule key = KeyRule::Database;
+    QString keyField = QStringLiteral("CODIGO");
+    QList<FieldSpec> fields{};
+    QList<GridColumn> grid{};   // empty: every field in table order
+    QList<RequiredCheck> required{};   // in the order they are tested
+    std::optional<LawCheck> law{};
+    QList<LookupSpec> lookups{};
+
+    const FieldSpec* field(const QString& name) const;
+    // The register's own lookups, then the shared ones (entity, law).
+    const LookupSpec* lookupNamed(const QString& name) const;
+    // The first control that takes the focus on "Incluir" and "Alterar".
+    QString firstEditable() const;
+};
+
+} // namespace reg

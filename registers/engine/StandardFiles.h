@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/data/RecordSet.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// The court's standard files of the standard-files folder, loaded on first
+// use and kept while the window that reads them is open.
+namespace reg {
+
+class StandardFiles {
+public:
+    explicit StandardFiles(QString folder = {}) : m_folder(std::move(folder)) {}
+
+    // The folder ends in its separator; empty when none is configured.
+    const QString& folder() const { return m_folder; }
+    void setFolder(const QString& folder);
+    // The file's path, its name's case as found on disk.
+    QString pathOf(const QString& file) const;
+
+    // The file's rows. Throws the loading error for a missing or unreadable file.
+    const data::RecordSet& file(const QString& name);
+    // `resultColumn` of the row whose `keyColumn` equals `key` exactly; nullopt when none.
+    std::optional<QString> find(const QString& name, const QString& keyColumn, const QString& key,
+                                const QString& resultColumn);
+
+private:
+    QString m_folder;
+    QHash<QString, std::shared_ptr<data::RecordSet>> m_loaded;
+};
+
+} // namespace reg

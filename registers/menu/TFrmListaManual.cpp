@@ -1,0 +1,139 @@
+#include "registers/menu/TFrmListaManual.h"
+
+#include "platform/ui/FormBackShowModal.h"
+#include "platform/ui/MessageService.h"
+#include "registers/engine/Environment.h"
+#include "registers/menu/ManualEntries.h"
+#include "registers/menu/WindowRegistry.h"
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+QPointer<TFrmListaManual> FrmListaManual;
+
+namespace {
+
+const QString footerText = QStringLiteral(
+    "Clique duplo para abrir os itens com uma seta \">\" e para os itens com duas setas \">>\" "
+    "clique simples para abrir mais opções.");
+
+void attention(const QString& text)
+{
+    msg::box(text, QStringLiteral("Atenção"), msg::Icon::None);
+}
+
+} // namespace
+
+TFrmListaManual::TFrmListaManual(reg::Environment& environment, QWidget* parent)
+    : QWidget(parent), m_environment(environment)
+{
+    setObjectName(QStringLiteral("FrmListaManual"));
+    setWindowTitle(QStringLiteral("FrmListaManual"));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Lista de Itens para Lançamentos de Registros Manuais Referente ao APLIC"), this);
+    title->setObjectName(QStringLiteral("LabTitulo"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    title->setFont(bold);
+    layout->addWidget(title);
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("ListaManual"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setIndentation(19);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setExpandsOnDoubleClick(false);
+    layout->addWidget(m_tree, 1);
+
+    auto* footer = new QLabel(footerText, this);
+    footer->setObjectName(QStringLiteral("PnlRodape"));
+    layout->addWidget(footer);
+
+    fillTree();
+    connect(m_tree, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item) {
+        if (item->childCount() > 0)
+            item->setExpanded(!item->isExpanded());
+    });
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { ListaManualDblClick(); });
+}
+
+void TFrmListaManual::fillTree()
+{
+    const QIcon opens = style()->standardIcon(QStyle::SP_ArrowRight);
+    const QIcon groupIcon = style()->standardIcon(QStyle::SP_MediaSeekForward);
+    QTreeWidgetItem* group = nullptr;
+    for (const reg::menu::MenuItem& entry : reg::menu::manualEntries()) {
+        const bool child = entry.isGroupChild() && group;
+        auto* item = child ? new QTreeWidgetItem(group) : new QTreeWidgetItem(m_tree);
+        item->setText(0, entry.text());
+        const bool isGroup = entry.kind == reg::menu::ActionKind::Group;
+        item->setIcon(0, isGroup ? groupIcon : opens);
+        if (isGroup) {
+            QFont f = item->font(0);
+            f.setBold(true);
+            item->setFont(0, f);
+        }
+        if (!child)
+            group = isGroup ? item : nullptr;
+    }
+}
+
+void TFrmListaManual::ListaManualDblClick()
+{
+    QTreeWidgetItem* item = m_tree->currentItem();
+    if (!item || !item->isSelected()) {
+        attention(reg::menu::nothingSelected);
+        m_tree->setFocus();
+        return;
+    }
+    if (item->childCount() > 0)
+        return;
+    if (m_environment.standardFilesFolder().isEmpty())
+        return;
+    openItem(item->text(0).left(5));
+}
+
+void TFrmListaManual::openItem(const QString& code)
+{
+    using reg::menu::ActionKind;
+    const reg::menu::MenuItem* action = reg::menu::actionForCode(code);
+    if (!action) {
+        attention(reg::menu::menuNotFound);
+        m_tree->setFocus();
+        return;
+    }
+    switch (action->kind) {
+    case ActionKind::Group:
+        return;
+    case ActionKind::Message:
+        attention(action->target);
+        m_tree->setFocus();
+        return;
+    case ActionKind::PlainMessage:
+        msg::showMessage(action->target);
+        return;
+    case ActionKind::Window: {
+        std::unique_ptr<QDialog> window(reg::createWindow(action->target, this, m_environment));
+        window->exec();
+        return;
+    }
+    }
+}
+
+QWidget* createManualEntriesMenu(QWidget* parent, reg::Environment& environment)
+{
+    auto* menu = new TFrmListaManual(environment, parent);
+    FrmListaManual = menu;
+    return menu;
+}
+
+QWidget* createManualEntriesMenu(QWidget* parent)
+{
+    return createManualEntriesMenu(parent, reg::environment());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace reg { class Environment; }
+
+// The manual-entries menu: a tree of coded items; a double click opens the
+// item's window modally or answers with the item's message.
+class TFrmListaManual final : public QWidget {
+    Q_OBJECT
+public:
+    TFrmListaManual(reg::Environment& environment, QWidget* parent = nullptr);
+
+    QTreeWidget* ListaManual() const { return m_tree; }
+    // The double click on the tree, on the current item.
+    void ListaManualDblClick();
+
+private:
+    void fillTree();
+    void openItem(const QString& code);
+
+    reg::Environment& m_environment;
+    QTreeWidget* m_tree = nullptr;
+};
+
+// The window the main window's " Lançto. Manual" button shows as a maximised
+// child window.
+QWidget* createManualEntriesMenu(QWidget* parent, reg::Environment& environment);
+// The same over the environment the program's start-up installed (reg::installEnvironment).
+QWidget* createManualEntriesMenu(QWidget* parent);
+
+// The menu window while it exists (the unit's global).
+extern QPointer<TFrmListaManual> FrmListaManual;

@@ -1,0 +1,139 @@
+#include "registers/pick/PickConfig.h"
+
+#include "platform/text/SqlLiteral.h"
+
+namespace reg::pick {
+
+PickConfig TFrmPesquisar(const QString& heading, const QString& sql)
+{
+    PickConfig c;
+    c.windowClass = QStringLiteral("TFrmPesquisar");
+    c.heading = heading;
+    c.sql = sql;
+    c.filter = FilterMode::TypeToFilter;
+    c.filterHelp = QStringLiteral(
+        "Digite abaixo para Filtrar... (Para pesquisar outras colunas basta clicar na coluna desejada e digitar)");
+    return c;
+}
+
+PickConfig TFrmLocInterno(const QString& heading, const QString& filePath)
+{
+    PickConfig c;
+    c.windowClass = QStringLiteral("TFrmLocInterno");
+    c.heading = heading;
+    c.standardFile = filePath;
+    c.closeCaption = QStringLiteral("Fechar");
+    c.escapeCancels = false;
+    return c;
+}
+
+PickConfig TFrmLocEmpresa(const QString& sql)
+{
+    PickConfig c;
+    c.windowClass = QStringLiteral("TFrmLocEmpresa");
+    c.heading = QStringLiteral("Pesquisa Entidades");
+    c.sql = sql;
+    c.columns = {{QStringLiteral("EMPRESA"), QStringLiteral("Entidade")}, {QStringLiteral("NOME"), QStringLiteral("Nome")}};
+    return c;
+}
+
+PickConfig TFrmLocConselho(const QString& sql)
+{
+    PickConfig c;
+    c.windowClass = QStringLiteral("TFrmLocConselho");
+    c.heading = QStringLiteral("Pesquisa Conselhos Municipais Cadastrados");
+    c.sql = sql;
+    for (const char* f : {"CODIGO", "TIPO_CONSELHO", "NATUREZA", "DATAINICIO", "LEI_NUMERO", "ANOLEI", "EMPRESA"})
+        c.columns.append({QString::fromLatin1(f), {}});
+    return c;
+}
+
+PickConfig TFrmLocLimite(const QString& sql)
+{
+    PickConfig c;
+    c.windowClass = QStringLiteral("TFrmLocLimite");
+    c.heading = QStringLiteral("Pesquisa de Limites para Licitação");
+    c.sql = sql;
+    c.columns = {{QStringLiteral("COD"), QStringLiteral("Código")},
+                 {QStringLiteral("CNVOBR"), QStringLiteral("Convite para Obras")},
+                 {QStringLiteral("TMDOBR"), QStringLiteral("Tomada para Obras")},
+                 {QStringLiteral("CNCOBR"), QStringLiteral("Concorrência para Obras")},
+                 {QStringLiteral("CNVCOM"), QStringLiteral("Convite para Compras")},
+                 {QStringLiteral("TMDCOM"), QStringLiteral("Tomada para Compras")},
+                 {QStringLiteral("CNCCOM"), QStringLiteral("Concorrência para Compras")}};
+    return c;
+}
+
+PickConfig TFrmLocOrgao(const QString& sql)
+{
+    PickConfig c;
+    c.windowClass = QStringLiteral("TFrmLocOrgao");
+    c.heading = QStringLiteral("Pesquisa Orgão");
+    c.sql = sql;
+    c.columns = {{QStringLiteral("ORGAO"), QStringLiteral("Orgão")}, {QStringLiteral("NOME"), QStringLiteral("Descrição")}};
+    return c;
+}
+
+PickConfig TFrmLocResp(const QString& sql)
+{
+    PickConfig c;
+    c.windowClass = QStringLiteral("TFrmLocResp");
+    c.heading = QStringLiteral("Pesquisa Responsáveis");
+    c.sql = sql;
+    c.columns = {{QStringLiteral("PESS_MATRICULA"), QStringLiteral("Matricula")},
+                 {QStringLiteral("NOME"), QStringLiteral("Nome")},
+                 {QStringLiteral("RG"), {}}};
+    return c;
+}
+
+PickConfig TFrmLocAtiv(const QString& sql)
+{
+    PickConfig c;
+    c.windowClass = QStringLiteral("TFrmLocAtiv");
+    c.heading = QStringLiteral("Pesquisa Responsável Período Atividade");
+    c.sql = sql;
+    for (const char* f : {"CODIGO", "PESS_MATRICULA", "TIPO_RESP", "TIPO_ATIV", "DATA_REF", "ORG_CODIGO", "ORDENADOR"})
+        c.columns.append({QString::fromLatin1(f), {}});
+    return c;
+}
+
+PickConfig TFrmLocContrato(const QString& heading, int kind, const QString& contract)
+{
+    PickConfig c;
+    c.windowClass = QStringLiteral("TFrmLocContrato");
+    c.heading = heading;
+    c.filter = FilterMode::Contracts;
+    c.filterHelp = QStringLiteral("Persquise por Código ou Objeto");
+    c.sql = kind == 1 ? QStringLiteral("SELECT * FROM CONTRATOS ORDER BY CODIGO DESC")
+                      : QStringLiteral("SELECT * FROM CONTRATOSADITAMENTO WHERE CONTRATO = ") + sql::quotedStr(contract)
+                          + QStringLiteral(" ORDER BY termo");
+    return c;
+}
+
+PickConfig configFor(const QString& windowClass, const QString& heading, const QString& sqlOrFile)
+{
+    PickConfig c;
+    if (windowClass == QLatin1String("TFrmPesquisar"))
+        return TFrmPesquisar(heading, sqlOrFile);
+    if (windowClass == QLatin1String("TFrmLocInterno"))
+        return TFrmLocInterno(heading, sqlOrFile);
+    if (windowClass == QLatin1String("TFrmLocEmpresa"))
+        c = TFrmLocEmpresa();
+    else if (windowClass == QLatin1String("TFrmLocConselho"))
+        c = TFrmLocConselho();
+    else if (windowClass == QLatin1String("TFrmLocLimite"))
+        c = TFrmLocLimite();
+    else if (windowClass == QLatin1String("TFrmLocOrgao"))
+        c = TFrmLocOrgao();
+    else if (windowClass == QLatin1String("TFrmLocResp"))
+        c = TFrmLocResp();
+    else if (windowClass == QLatin1String("TFrmLocAtiv"))
+        c = TFrmLocAtiv();
+    else
+        return {};
+    if (!sqlOrFile.isEmpty())
+        c.sql = sqlOrFile;
+    return c;
+}
+
+} // namespace reg::pick

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A pick window's configuration: where its rows come from, what it shows and
+// how typing filters. The program's named pick windows are configurations of
+// the one pick window (PickWindow).
+namespace reg::pick {
+
+enum class FilterMode {
+    None,        // no filter edit
+    TypeToFilter,// TFrmPesquisar: the clicked column, contains (text) or equals (integer)
+    Contracts,   // TFrmLocContrato: code or object / term or description contains
+};
+
+struct PickColumn {
+    QString field;
+    QString title;   // empty: the field's name
+};
+
+struct PickConfig {
+    QString windowClass;     // "TFrmPesquisar", "TFrmLocInterno", ...
+    QString heading;         // the title strip
+    QString caption = QStringLiteral("ZUV - UZ");
+    QString sql;             // rows of the database
+    QString standardFile;    // or rows of a standard file (its whole path)
+    QList<PickColumn> columns;   // empty: every column of the rows
+    FilterMode filter = FilterMode::None;
+    QString filterHelp;      // help line above the filter edit
+    QString closeCaption = QStringLiteral("Cancelar");
+    bool escapeCancels = true;
+};
+
+// The search window over any statement: every column shown, typing filters
+// the clicked column.
+PickConfig TFrmPesquisar(const QString& heading, const QString& sql);
+// The standard-file pick window: "T.I. " headings, every column of the file.
+PickConfig TFrmLocInterno(const QString& heading, const QString& filePath);
+// The entity pick window.
+PickConfig TFrmLocEmpresa(const QString& sql = QStringLiteral("SELECT * FROM TABEMPRESA"));
+// The council pick window.
+PickConfig TFrmLocConselho(const QString& sql = QStringLiteral("SELECT * FROM ZEVAZ_CONSMUNIC"));
+// The law-limits pick window.
+PickConfig TFrmLocLimite(const QString& sql = QStringLiteral("SELECT * FROM LIMLIC"));
+// The organ pick window.
+PickConfig TFrmLocOrgao(const QString& sql = QStringLiteral("SELECT DISTINCT ORGAO,NOME FROM TABORGAO ORDER BY ORGAO"));
+// The responsible-person pick window.
+PickConfig TFrmLocResp(const QString& sql = QStringLiteral("SELECT * FROM ZEVAZ_RESP ORDER BY NOME"));
+// The activity-period pick window.
+PickConfig TFrmLocAtiv(const QString& sql = QStringLiteral("SELECT * FROM ZEVAZ_RESPATIV ORDER BY CODIGO"));
+// The contract (1) or amendment (any other kind) pick window.
+PickConfig TFrmLocContrato(const QString& heading, int kind, const QString& contract);
+
+// The configuration a class name stands for, with the caller's rows (null
+// configuration: empty windowClass, for a name that is no pick window).
+PickConfig configFor(const QString& windowClass, const QString& heading, const QString& sqlOrFile);
+
+} // namespace reg::pick

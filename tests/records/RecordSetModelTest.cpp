@@ -1,0 +1,91 @@
+#include "platform/data/RecordSetModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace data;
+
+TEST(RecordSetModel, ShowsAndEditsTheRecordSet)
+{
+    FieldDef hidden = FieldDef::integer("SECRET");
+    hidden.hidden = true;
+    FieldDef titled = FieldDef::text("NOME", 20);
+    titled.label = "Nome do Credor";
+    RecordSet rs({FieldDef::integer("CODIGO"), titled, FieldDef::decimal("VALOR", 15, 2), FieldDef::date("DT"), hidden});
+    rs.appendRecord({1, "Ana", Decimal(123450, 2), QDate(2015, 3, 5), 9});
+    rs.appendRecord({2, "Beto", Value(), Value(), 9});
+    RecordSetModel model(&rs);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    ASSERT_EQ(model.rowCount(), 2);
+    ASSERT_EQ(model.columnCount(), 4);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Nome do Credor");
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "1234,50");
+    EXPECT_EQ(model.data(model.index(0, 3)).toString(), "05/03/2015");
+    EXPECT_EQ(model.data(model.index(1, 2)).toString(), "");
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::EditRole).toLongLong(), 1);
+
+    EXPECT_TRUE(model.setData(model.index(1, 2), "10,5"));
+    EXPECT_EQ(rs.value(1, "VALOR").asDecimal().toString(), "10.50");
+    EXPECT_TRUE(model.setData(model.index(1, 3), "31/12/2020"));
+    EXPECT_EQ(rs.value(1, "DT"), Value(QDate(2020, 12, 31)));
+    EXPECT_FALSE(model.setData(model.index(1, 0), "abc"));   // refused by the column
+    EXPECT_EQ(rs.state(), EditState::Browse);
+    EXPECT_EQ(rs.value(1, "CODIGO"), Value(2));
+
+    model.setColumns({"NOME", "CODIGO"});
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.fieldOfColumn(1), 0);
+
+    rs.setReadOnly(true);
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST(RecordSetModel, FollowsAppendsDeletesFiltersAndOrder)
+{
+    RecordSet rs({FieldDef::integer("N"), FieldDef::text("T", 5)});
+    RecordSetModel model(&rs);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (int i = 0; i < 5; ++i) rs.appendRecord({i, i % 2 ? "odd" : "even"});
+    EXPECT_EQ(model.rowCount(), 5);
+    rs.setIndexFieldNames("T;N");
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "even");
+    rs.first();
+    rs.edit();
+    rs.setValue("T", "zzz");
+    rs.post();   // moves to the end of the order
+    EXPECT_EQ(model.data(model.index(4, 1)).toString(), "zzz");
+    rs.setFilter("T = 'odd'");
+    rs.setFiltered(true);
+    EXPECT_EQ(model.rowCount(), 2);
+    rs.first();
+    rs.remove();
+    EXPECT_EQ(model.rowCount(), 1);
+    rs.appendRecord({7, "odd"});
+    EXPECT_EQ(model.rowCount(), 2);
+    rs.setFields({FieldDef::text("OTHER", 3)});
+    EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(RecordSetModel, LargeRecordSetsNeedNoWorkPerRow)
+{
+    RecordSet rs({FieldDef::integer("N"), FieldDef::text("T", 20), FieldDef::decimal("V", 15, 2)});
+    for (int i = 0; i < 100000; ++i) rs.appendRecord({i, QStringLiteral("linha %1").arg(i), Decimal(i, 2)});
+    QElapsedTimer timer;
+    timer.start();
+    QTableView view;
+    RecordSetModel model(&rs);
+    view.setModel(&model);
+    view.resize(800, 600);
+    view.show();
+    view.scrollToBottom();
+    QCoreApplication::processEvents();
+    view.scrollToTop();
+    QCoreApplication::processEvents();
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(model.data(model.index(99999, 1)).toString(), "linha 99999");
+}

@@ -1,0 +1,311 @@
+#include "platform/data/Packet.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ScriptedMessageService.h"
+#include "registers/engine/ConnectionEnvironment.h"
+#include "registers/engine/RegisterForm.h"
+#include "registers/menu/TFrmListaManual.h"
+#include "registers/menu/WindowRegistry.h"
+#include "ui/ModalDriver.h"
+#include "support/TestDatabase.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using data::FieldDef;
+using reg::RegisterForm;
+
+namespace {
+
+// The demo municipality with its councils, and a standard-files folder that
+// holds the council types.
+class CouncilWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString name = QString::fromLatin1(info->name()).left(40);
+        connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
+        folder = testsupport::tempDir(name);
+        data::RecordSet types({FieldDef::text(QStringLiteral("TCMUNIC_CODIGO"), 2),
+                               FieldDef::text(QStringLiteral("TCMUNIC_DESCRICAO"), 100)});
+        types.appendRecord({Value("1"), Value("Conselho Municipal de Saúde")});
+        types.appendRecord({Value("2"), Value("Conselho do FUNDEB")});
+        types.appendRecord({Value("5"), Value("Conselho de Assistência Social")});
+        data::Packet::save(types, folder + QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML"));
+        environment = std::make_unique<reg::ConnectionEnvironment>(connection, [this] { return folder; });
+    }
+
+    std::unique_ptr<RegisterForm> open(const char* windowClass)
+    {
+        std::unique_ptr<RegisterForm> form(
+            qobject_cast<RegisterForm*>(reg::createWindow(QString::fromLatin1(windowClass), nullptr, *environment)));
+        EXPECT_TRUE(form);
+        form->show();
+        return form;
+    }
+
+    Value scalar(const QString& sql, const QList<Value>& params = {})
+    {
+        db::Query q(connection);
+        q.prepare(sql);
+        q.execute(params);
+        return q.next() ? q.value(0) : Value();
+    }
+
+    static QLineEdit* edit(RegisterForm& f, const char* field)
+    {
+        return qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
+    }
+    static QComboBox* list(RegisterForm& f, const char* field)
+    {
+        return qobject_cast<QComboBox*>(f.control(QString::fromLatin1(field)));
+    }
+    static void type(RegisterForm& f, const char* field, const QString& text)
+    {
+        QLineEdit* e = edit(f, field);
+        e->setFocus();
+        e->selectAll();
+        e->insert(text);
+        emit e->editingFinished();
+    }
+
+    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
+    msg::ScopedService scope{messages};
+    db::Connection connection;
+    QString folder;
+    std::unique_ptr<reg::ConnectionEnvironment> environment;
+};
+
+TEST_F(CouncilWindows, IncludeSavesANewCouncilWithTheNextCode)
+{
+    auto form = open("TFrmConselho");
+    EXPECT_EQ(form->grid()->model()->rowCount(), 4);
+    EXPECT_FALSE(form->button(QStringLiteral("BtnConfirmar"))->isEnabled());
+    EXPECT_FALSE(form->control(QStringLiteral("EMPRESA"))->isEnabled());
+    // The type label follows the current row.
+    EXPECT_EQ(form->descriptionLabel(QStringLiteral("TIPO_CONSELHO"))->text(), QStringLiteral("Conselho Municipal de Saúde"));
+
+    form->button(QStringLiteral("BtnIncluir"))->click();
+    EXPECT_TRUE(form->button(QStringLiteral("BtnConfirmar"))->isEnabled());
+    EXPECT_FALSE(form->button(QStringLiteral("BtnIncluir"))->isEnabled());
+    EXPECT_FALSE(form->control(QStringLiteral("CODIGO"))->isEnabled());
+    EXPECT_FALSE(form->grid()->isEnabled());
+    EXPECT_EQ(form->button(QStringLiteral("BtnFechar"))->text(), QStringLiteral("Cancela&r"));
+    EXPECT_TRUE(form->descriptionLabel(QStringLiteral("TIPO_CONSELHO"))->text().isEmpty());
+
+    type(*form, "EMPRESA", QStringLiteral("2"));
+    type(*form, "TIPO_CONSELHO", QStringLiteral("2"));
+    EXPECT_EQ(form->descriptionLabel(QStringLiteral("TIPO_CONSELHO"))->text(), QStringLiteral("Conselho do FUNDEB"));
+    list(*form, "NATUREZA")->setCurrentIndex(1);
+    type(*form, "DATAINICIO", QStringLiteral("01022015"));
+    type(*form, "LEI_NUMERO", QStringLiteral("1287"));
+    type(*form, "ANOLEI", QStringLiteral("2010"));
+    EXPECT_EQ(messages.count(), 0);
+
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
+    EXPECT_EQ(form->controller().mode(), reg::Mode::Browse);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSMUNIC")), Value(5));
+    EXPECT_EQ(scalar(QStringLiteral("select NATUREZA from ZEVAZ_CONSMUNIC where CODIGO = 5")), Value("02-Curador"));
+    EXPECT_EQ(scalar(QStringLiteral("select DATAINICIO from ZEVAZ_CONSMUNIC where CODIGO = 5")),
+              Value(QDate(2015, 2, 1)));
+    EXPECT_FALSE(connection.inTransaction());
+}
+
+TEST_F(CouncilWindows, MissingFieldsAndAnUnknownLawAreRefused)
+{
+    auto form = open("TFrmConselho");
+    form->button(QStringLiteral("BtnIncluir"))->click();
+    type(*form, "EMPRESA", QStringLiteral("1"));
+    type(*form, "TIPO_CONSELHO", QStringLiteral("1"));
+    list(*form, "NATUREZA")->setCurrentIndex(0);
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Campo Data Obrigatório!!!"));
+
+    type(*form, "DATAINICIO", QStringLiteral("01022015"));
+    type(*form, "LEI_NUMERO", QStringLiteral("999"));
+    type(*form, "ANOLEI", QStringLiteral("2010"));
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Campo de LEI e Ano da Lei não existem no cadastro de LEIS!!!"));
+    EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
+
+    form->button(QStringLiteral("BtnFechar"))->click();   // "Cancela&r"
+    EXPECT_EQ(form->controller().mode(), reg::Mode::Browse);
+    EXPECT_EQ(form->grid()->model()->rowCount(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSMUNIC")), Value(4));
+}
+
+TEST_F(CouncilWindows, TheFirstCouncilOfAnEmptyTableGetsCodeOne)
+{
+    connection.execute(QStringLiteral("delete from ZEVAZ_CONSMUNIC"));
+    auto form = open("TFrmConselho");
+    form->button(QStringLiteral("BtnIncluir"))->click();
+    type(*form, "EMPRESA", QStringLiteral("1"));
+    type(*form, "TIPO_CONSELHO", QStringLiteral("5"));
+    list(*form, "NATUREZA")->setCurrentIndex(3);
+    type(*form, "DATAINICIO", QStringLiteral("15032015"));
+    type(*form, "LEI_NUMERO", QStringLiteral("1203"));
+    type(*form, "ANOLEI", QStringLiteral("2009"));
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
+    EXPECT_EQ(scalar(QStringLiteral("select CODIGO from ZEVAZ_CONSMUNIC")), Value(1));
+}
+
+TEST_F(CouncilWindows, MembersAreAlteredAndDeletedWithTheirCouncilLabel)
+{
+    auto form = open("TFrmConselhomembro");
+    const int members = form->grid()->model()->rowCount();
+    ASSERT_EQ(members, 12);
+    EXPECT_TRUE(form->descriptionLabel(QStringLiteral("COD_CONSELHO"))->text().startsWith(QStringLiteral("Tipo Conselho: ")));
+
+    form->button(QStringLiteral("BtnAlterar"))->click();
+    type(*form, "NOME", QStringLiteral("Maria das Dores"));
+    type(*form, "CPF", QStringLiteral("12345678900"));   // wrong check digits
+    EXPECT_EQ(messages.last().kind, msg::Kind::Plain);
+    EXPECT_EQ(messages.last().text, QStringLiteral("CPF Inválido!!!"));
+    type(*form, "CPF", QStringLiteral("52998224725"));
+    edit(*form, "DATADOCUMENTO")->clear();
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Campo Data do Documento Obrigatório!!!"));
+    EXPECT_TRUE(form->control(QStringLiteral("DATADOCUMENTO"))->hasFocus() || !form->isActiveWindow());
+    type(*form, "DATADOCUMENTO", QStringLiteral("05012015"));
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSMEMBRO where NOME = ? and CPF = ?"),
+                     {Value("Maria das Dores"), Value("529.982.247-25")}),
+              Value(1));
+
+    // Changed again in the same session: the row is found by its code.
+    form->button(QStringLiteral("BtnAlterar"))->click();
+    type(*form, "NOME", QStringLiteral("Maria das Dores Silva"));
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
+
+    form->button(QStringLiteral("BtnExcluir"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Registro Excluído com Sucesso!!!"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSMEMBRO")), Value(members - 1));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSMEMBRO where NOME like 'Maria%'")), Value(0));
+}
+
+TEST_F(CouncilWindows, AMeetingWithoutSequenceNumberIsSaved)
+{
+    auto form = open("TFrmConselhoReuniao");
+    const int meetings = form->grid()->model()->rowCount();
+    form->button(QStringLiteral("BtnIncluir"))->click();
+    type(*form, "EMPRESA", QStringLiteral("1"));
+    type(*form, "COD_CONSELHO", QStringLiteral("2"));
+    EXPECT_EQ(form->descriptionLabel(QStringLiteral("COD_CONSELHO"))->text(),
+              QStringLiteral("Tipo Conselho: 2 - Natureza: 01-Fiscal - Data Inicio: 15/06/2010"));
+    type(*form, "DATAREUNIAO", QStringLiteral("10102015"));
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Campo Tipo da Reunião Obrigatório!!!"));
+    list(*form, "TIPOREUNIAO")->setCurrentIndex(0);
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSREUNIAO")), Value(meetings + 1));
+    EXPECT_EQ(scalar(QStringLiteral("select TIPOREUNIAO from ZEVAZ_CONSREUNIAO where DATAREUNIAO = ?"),
+                     {Value(QDate(2015, 10, 10))}),
+              Value("1-Extraordinária"));
+}
+
+TEST_F(CouncilWindows, EnterDownAndUpMoveTheFocusExceptInTheNatureList)
+{
+    auto form = open("TFrmConselho");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->button(QStringLiteral("BtnIncluir"))->click();
+    ASSERT_TRUE(form->control(QStringLiteral("EMPRESA"))->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(form->control(QStringLiteral("TIPO_CONSELHO"))->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_TRUE(form->control(QStringLiteral("EMPRESA"))->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(form->control(QStringLiteral("NATUREZA"))->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);   // the list keeps its own keys
+    EXPECT_TRUE(form->control(QStringLiteral("NATUREZA"))->hasFocus());
+    form->button(QStringLiteral("BtnFechar"))->click();
+}
+
+TEST_F(CouncilWindows, CodesThatMatchNothingOpenTheirPickWindows)
+{
+    auto form = open("TFrmConselho");
+    form->button(QStringLiteral("BtnIncluir"))->click();
+
+    // An unknown entity opens the entity pick window; the chosen entity replaces it.
+    QString picked;
+    testui::whenModalShown([&picked](QWidget* modal) {
+        picked = modal->objectName();
+        auto* grid = modal->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        modal->findChild<QPushButton*>(QStringLiteral("BtnConfirmar"))->click();
+    });
+    type(*form, "EMPRESA", QStringLiteral("77"));
+    EXPECT_EQ(picked, QStringLiteral("FrmLocEmpresa"));
+    EXPECT_EQ(edit(*form, "EMPRESA")->text(), QStringLiteral("2"));
+
+    // An unknown council type opens the standard-file pick window over the file.
+    QString heading;
+    testui::whenModalShown([&heading](QWidget* modal) {
+        heading = modal->findChild<QLabel*>(QStringLiteral("LTitulo"))->text();
+        auto* grid = modal->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        grid->setCurrentIndex(grid->model()->index(2, 0));
+        modal->findChild<QPushButton*>(QStringLiteral("BtnConfirmar"))->click();
+    });
+    type(*form, "TIPO_CONSELHO", QStringLiteral("9"));
+    EXPECT_EQ(heading, QStringLiteral("T.I. TIPO CONSELHO MUNICIPAL"));
+    EXPECT_EQ(edit(*form, "TIPO_CONSELHO")->text(), QStringLiteral("5"));
+    EXPECT_EQ(form->descriptionLabel(QStringLiteral("TIPO_CONSELHO"))->text(), QStringLiteral("Conselho de Assistência Social"));
+
+    // A pick window left with "Fechar" keeps the typed code.
+    testui::whenModalShown([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click(); });
+    type(*form, "TIPO_CONSELHO", QStringLiteral("8"));
+    EXPECT_EQ(edit(*form, "TIPO_CONSELHO")->text(), QStringLiteral("8"));
+    EXPECT_TRUE(form->descriptionLabel(QStringLiteral("TIPO_CONSELHO"))->text().isEmpty());
+
+    // The law pick fills number and year.
+    testui::whenModalShown([&heading](QWidget* modal) {
+        heading = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
+        auto* grid = modal->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        modal->findChild<QPushButton*>(QStringLiteral("BtnConfirmar"))->click();
+    });
+    form->pickButton(QStringLiteral("LEI_NUMERO"))->click();
+    EXPECT_EQ(heading, QStringLiteral("Pesquisar Leis"));
+    EXPECT_EQ(edit(*form, "LEI_NUMERO")->text(), QStringLiteral("1203"));
+    EXPECT_EQ(edit(*form, "ANOLEI")->text(), QStringLiteral("2009"));
+    form->button(QStringLiteral("BtnFechar"))->click();
+}
+
+TEST_F(CouncilWindows, TheMenuOpensTheCouncilWindows)
+{
+    TFrmListaManual menu(*environment);
+    const std::pair<const char*, const char*> items[] = {
+        {"05.01", "Lançamento de Conselhos Municipais"},
+        {"05.02", "Lançamento de Membros do Conselho Municipal"},
+        {"05.03", "Lançamento de Reunião de Conselho"},
+    };
+    for (const auto& [code, heading] : items) {
+        SCOPED_TRACE(code);
+        QString shown;
+        testui::whenModalShown([&shown](QWidget* modal) {
+            shown = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
+            modal->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click();
+        });
+        const auto found = menu.ListaManual()->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        menu.ListaManual()->setCurrentItem(found.first());
+        menu.ListaManualDblClick();
+        EXPECT_EQ(shown, QString::fromUtf8(heading));
+    }
+}
+
+} // namespace

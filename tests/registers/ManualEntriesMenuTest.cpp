@@ -1,0 +1,132 @@
+#include "platform/ui/ScriptedMessageService.h"
+#include "registers/engine/Environment.h"
+#include "registers/menu/ManualEntries.h"
+#include "registers/menu/TFrmListaManual.h"
+#include "ui/ModalDriver.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace reg::menu;
+
+namespace {
+
+// The menu's environment: only the standard-files folder is asked for.
+class FolderEnvironment final : public reg::Environment {
+public:
+    QString folder = QStringLiteral("/tabdef/MT/");
+    int asked = 0;
+
+    reg::RegisterData& dataFor(const reg::RegisterSpec&) override { throw std::logic_error("no chains"); }
+    reg::QueryRunner& queries() override { throw std::logic_error("no queries"); }
+    void loadRows(data::RecordSet&, const QString&) override { throw std::logic_error("no rows"); }
+    QString standardFilesFolder() override
+    {
+        ++asked;
+        return folder;
+    }
+};
+
+QTreeWidgetItem* itemOf(QTreeWidget* tree, const QString& code)
+{
+    const auto found = tree->findItems(code, Qt::MatchStartsWith | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+struct MenuTest : ::testing::Test {
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope{messages};
+    FolderEnvironment environment;
+    TFrmListaManual menu{environment};
+
+    void doubleClick(const QString& code)
+    {
+        QTreeWidgetItem* item = itemOf(menu.ListaManual(), code);
+        ASSERT_TRUE(item) << code.toStdString();
+        menu.ListaManual()->setCurrentItem(item);
+        menu.ListaManualDblClick();
+    }
+};
+
+TEST_F(MenuTest, TheTreeHoldsTheCodedItemsUnderTheirGroups)
+{
+    QTreeWidget* tree = menu.ListaManual();
+    EXPECT_EQ(menu.windowTitle(), QStringLiteral("FrmListaManual"));
+    EXPECT_EQ(tree->indentation(), 19);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("01.00 - Lei"));
+    QTreeWidgetItem* councils = itemOf(tree, QStringLiteral("05.00"));
+    ASSERT_TRUE(councils);
+    ASSERT_EQ(councils->childCount(), 3);
+    EXPECT_EQ(councils->child(2)->text(0), QStringLiteral("05.03 - Reunião"));
+    EXPECT_EQ(itemOf(tree, QStringLiteral("07.00"))->parent(), nullptr);
+    EXPECT_EQ(itemOf(tree, QStringLiteral("19.04"))->parent()->text(0), QStringLiteral("19.00 - RPPS (Titulos Públicos)"));
+    EXPECT_EQ(itemOf(tree, QStringLiteral("04.00")), nullptr);
+    EXPECT_TRUE(menu.findChild<QLabel*>(QStringLiteral("PnlRodape"))->text().startsWith(QStringLiteral("Clique duplo para abrir os itens com uma")));
+    EXPECT_TRUE(menu.findChild<QLabel*>(QStringLiteral("PnlRodape"))->text().endsWith(QStringLiteral("clique simples para abrir mais opções.")));
+}
+
+TEST_F(MenuTest, RetiredItemsAnswerWithTheirMessages)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"02.01", "Item de Menu foi Vetado."},
+        {"02.02", "Item de Menu foi Vetado."},
+        {"11.04", "Item de Menu foi Vetado."},
+        {"15.02", "Item de Menu foi Vetado."},
+        {"14.01", "Item de Menu foi Desativado."},
+        {"16.00", "Item de Menu foi Desativado por não ser mais obrigatório a utilização."},
+        {"08.00", "Este Item foi Transferido para o Sistema Contas > Liquidação."},
+    };
+    for (const auto& [code, text] : cases) {
+        SCOPED_TRACE(code);
+        doubleClick(QString::fromLatin1(code));
+        EXPECT_EQ(messages.last().kind, msg::Kind::SystemBox);
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(messages.last().icon, msg::Icon::None);
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(text));
+    }
+    doubleClick(QStringLiteral("11.06"));
+    EXPECT_EQ(messages.last().kind, msg::Kind::Plain);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Informações adaptadas diretamente do Cadastro de Contrato!"));
+}
+
+TEST_F(MenuTest, GroupsNothingSelectedAndNoFolder)
+{
+    doubleClick(QStringLiteral("05.00"));
+    EXPECT_EQ(messages.count(), 0);
+
+    menu.ListaManual()->clearSelection();
+    menu.ListaManual()->setCurrentItem(nullptr);
+    menu.ListaManualDblClick();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Clique duas vezes para abrir o item escolhido!"));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+
+    // Without a standard-files folder nothing opens and no item speaks.
+    environment.folder.clear();
+    messages.clear();
+    doubleClick(QStringLiteral("02.01"));
+    doubleClick(QStringLiteral("01.00"));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(MenuTest, CodesSelectTheAction)
+{
+    EXPECT_EQ(actionForCode(QStringLiteral("04.00"))->target, QStringLiteral("TFrmConsorcio"));
+    EXPECT_EQ(actionForCode(QStringLiteral("05.02"))->target, QStringLiteral("TFrmConselhomembro"));
+    EXPECT_EQ(actionForCode(QStringLiteral("99.99")), nullptr);
+    EXPECT_EQ(menuNotFound, QStringLiteral("Item de Menu não Encontrado. Contate o Suporte!"));
+}
+
+TEST_F(MenuTest, AnItemWhoseWindowIsNotBuiltOpensAPlaceholderNamingIt)
+{
+    QString shown;
+    testui::whenModalShown([&shown](QWidget* modal) {
+        shown = modal->findChild<QLabel*>(QStringLiteral("LabPlaceholder"))->text();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    doubleClick(QStringLiteral("01.00"));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("TFrmLeiManual"))) << shown.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "platform/data/Packet.h"
+#include "registers/engine/Environment.h"
+#include "registers/pick/PickWindow.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using data::FieldDef;
+using namespace reg::pick;
+
+namespace {
+
+// Rows of the statements the pick windows run, without a database.
+class RowsEnvironment final : public reg::Environment {
+public:
+    QStringList statements;
+
+    reg::RegisterData& dataFor(const reg::RegisterSpec&) override { throw std::logic_error("no chains"); }
+    reg::QueryRunner& queries() override { throw std::logic_error("no queries"); }
+    QString standardFilesFolder() override { return {}; }
+    void loadRows(data::RecordSet& rows, const QString& sql) override
+    {
+        statements << sql;
+        rows.setFields({FieldDef::integer(QStringLiteral("EMPRESA")), FieldDef::text(QStringLiteral("NOME"), 80),
+                        FieldDef::integer(QStringLiteral("TIPO"))});
+        rows.appendRecord({Value(1), Value("Prefeitura Municipal"), Value(12)});
+        rows.appendRecord({Value(2), Value("Câmara Municipal"), Value(112)});
+        rows.appendRecord({Value(12), Value("Fundo Municipal de Saúde"), Value(3)});
+        rows.mergeChangeLog();
+    }
+};
+
+int visibleRows(PickWindow& w)
+{
+    return w.grid()->model()->rowCount();
+}
+
+TEST(SearchPickWindow, TypingFiltersTheClickedColumn)
+{
+    RowsEnvironment env;
+    PickWindow w(TFrmPesquisar(QStringLiteral("Pesquisar Entidades"), QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA")),
+                 env);
+    EXPECT_EQ(env.statements, QStringList{QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA")});
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("LabTitulo"))->text(), QStringLiteral("Pesquisar Entidades"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ZUV - UZ"));
+    // The first column is the current one until the user clicks another.
+    EXPECT_EQ(w.filterColumn(), QStringLiteral("EMPRESA"));
+
+    // An integer column matches exactly: 12 lists 12, not 112 nor 1.
+    QTest::keyClicks(w.filterEdit(), QStringLiteral("12"));
+    EXPECT_EQ(visibleRows(w), 1);
+    EXPECT_EQ(w.chosen(QStringLiteral("empresa")), Value(12));
+
+    w.filterEdit()->clear();
+    EXPECT_EQ(visibleRows(w), 3);
+
+    // A text column contains the typed text in any case; the edit shows capitals.
+    w.grid()->setCurrentIndex(w.grid()->model()->index(0, 1));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("LabCampo"))->text(), QStringLiteral("Pesquisando por NOME"));
+    QTest::keyClicks(w.filterEdit(), QStringLiteral("mun"));
+    EXPECT_EQ(w.filterEdit()->text(), QStringLiteral("MUN"));
+    EXPECT_EQ(visibleRows(w), 3);
+    QTest::keyClicks(w.filterEdit(), QStringLiteral("icipal d"));
+    EXPECT_EQ(visibleRows(w), 1);
+    EXPECT_EQ(w.chosen(QStringLiteral("NOME")), Value("Fundo Municipal de Saúde"));
+
+    // A number column given letters lists nothing, and nothing breaks.
+    w.filterEdit()->clear();
+    w.grid()->setCurrentIndex(w.grid()->model()->index(0, 2));
+    QTest::keyClicks(w.filterEdit(), QStringLiteral("AB"));
+    EXPECT_EQ(visibleRows(w), 0);
+    EXPECT_TRUE(w.chosen(QStringLiteral("EMPRESA")).isNull());
+}
+
+TEST(TableBoundPickWindow, ShowsItsColumnsAndConfirmsOrCancels)
+{
+    RowsEnvironment env;
+    PickWindow w(TFrmLocEmpresa(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA")), env);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("LabTitulo"))->text(), QStringLiteral("Pesquisa Entidades"));
+    EXPECT_EQ(w.filterEdit(), nullptr);
+    QAbstractItemModel* model = w.grid()->model();
+    ASSERT_EQ(model->columnCount(), 2);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Entidade"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+
+    w.grid()->setCurrentIndex(model->index(1, 0));
+    QTimer::singleShot(0, &w, [&w] { w.findChild<QPushButton*>(QStringLiteral("BtnConfirmar"))->click(); });
+    EXPECT_TRUE(runPick(w));
+    EXPECT_EQ(w.chosen(QStringLiteral("empresa")), Value(2));
+
+    QTimer::singleShot(0, &w, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });
+    EXPECT_FALSE(runPick(w));
+}
+
+TEST(StandardFilePickWindow, ListsTheFileAndIgnoresEsc)
+{
+    const QString folder = testsupport::tempDir(QStringLiteral("pick-standard-file"));
+    data::RecordSet file({FieldDef::text(QStringLiteral("TCMUNIC_CODIGO"), 2),
+                          FieldDef::text(QStringLiteral("TCMUNIC_DESCRICAO"), 100)});
+    file.appendRecord({Value("1"), Value("Conselho Municipal de Saúde")});
+    file.appendRecord({Value("2"), Value("Conselho do FUNDEB")});
+    data::Packet::save(file, folder + QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML"));
+
+    RowsEnvironment env;
+    PickWindow w(TFrmLocInterno(QStringLiteral("T.I. TIPO CONSELHO MUNICIPAL"),
+                                folder + QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML")),
+                 env);
+    EXPECT_TRUE(env.statements.isEmpty());
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("LTitulo"))->text(), QStringLiteral("T.I. TIPO CONSELHO MUNICIPAL"));
+    EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->text(), QStringLiteral("Fechar"));
+    EXPECT_EQ(w.grid()->model()->columnCount(), 2);
+
+    // Esc does not end this window; "Fechar" does, with Cancel.
+    QTimer::singleShot(0, &w, [&w] {
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_TRUE(w.isVisible());
+        w.grid()->setCurrentIndex(w.grid()->model()->index(1, 0));
+        w.findChild<QPushButton*>(QStringLiteral("BtnConfirmar"))->click();
+    });
+    EXPECT_TRUE(runPick(w));
+    EXPECT_EQ(w.chosen(QStringLiteral("TCMUNIC_CODIGO")), Value("2"));
+}
+
+TEST(StandardFilePickWindow, AMissingFileRaisesTheLoadingError)
+{
+    RowsEnvironment env;
+    EXPECT_ANY_THROW(PickWindow(TFrmLocInterno(QStringLiteral("T.I. X"), QStringLiteral("/nonexistent/X.XML")), env));
+}
+
+} // namespace
