@@ -186,6 +186,8 @@ RunSummary GenerationDriver::Run::execute()
         return summary(m.Parar() ? RunEnd::Cancelled : RunEnd::Completed);
     } catch (const std::exception& e) {
         return fail(exceptionText(e));
+    } catch (...) {
+        return fail(QStringLiteral("Erro desconhecido."));
     }
 }
 

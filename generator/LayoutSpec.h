@@ -5,57 +5,79 @@
 //
 // Each court layout is described once, as a LayoutSpec, in the file of its
 // domain under layouts/ (budget.cpp, commitments.cpp, ...), and registered by
-// name. One engine (ProducerEngine) runs every description the same way:
+// name. One engine (runLayout, ProducerEngine.h) runs every description the
+// same way, the anatomy of every producer:
 //
-//   1. `ArqXML` := the file; `VarChavePrimaria` := `primaryKey`;
-//      a layout that does not `serve` the run only takes its progress step;
-//   2. `CRIAR_ARQ` (not ticked or cancelled: stop here);
+//   1. `ArqXML` := the file; `VarChavePrimaria` := `primaryKey`. A layout with
+//      no source for the run's load type, or that does not `serve` the run,
+//      only takes its progress step (nothing is deleted, no row is listed);
+//   2. `CRIAR_ARQ` (not ticked, or the run cancelled: stop here);
 //   3. `SQL` with the source of the run's load type (entity filter as given);
-//   4. the standard files are loaded; `beforeLoop` runs;
-//   5. no rows and `whenEmpty`: that entry is logged (row 0), nothing appended;
-//   6. per source row: the `attachment` name, the `derive` steps in order,
-//      `deriveRow` (which may skip the row), the `columns` (value -> `Ret` ->
-//      stored as the dataset stores it), the `checks` in order, the
-//      `references`, the append, `Incrementar`;
+//   4. the `standardFiles` are loaded; `beforeLoop` runs;
+//   5. no rows and a `whenEmpty` check: that entry is logged (row 0) and
+//      nothing is appended;
+//   6. per source row: the `attachment` name (into `VarArqPDF`), the `derive`
+//      steps in order, `deriveRow` (which may skip the row), the `columns`
+//      (value -> formatter -> kept as the dataset keeps it), the `checks` in
+//      order, the `references`, the append, `Incrementar`. A row that fails a
+//      check is still appended: an error keeps the whole file out;
 //   7. `beforeClose`, `Fecha_arq`, `afterClose`.
 //
 // A description reads as the family's tables do, one line per column and per
-// check, with the texts of the system byte for byte:
+// check, with the texts of the system byte for byte (layouts/budget.cpp):
 //
 //     const LayoutSpec ORGAO{
 //         .name = "ORGAO",
-//         .sources = {{.sql = orgaoQuery}},            // every load; entity filter on
+//         .sources = {{.sql = orgaoQuery}},        // every load type; entity filter on
 //         .columns = {
 //             {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
 //             {"ORG_Nome", text(120), S(120), col("ORG_NOME")},
 //         },
 //         .checks = {
-//             {ERRO, isEmpty("ORG_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO})", MENU_DESPESA},
-//             {ERRO, duplicateOf({"ORG_Codigo"}), "Código do Orgão em Duplicidade (...)", ...},
+//             {ERRO, isEmpty("ORG_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO})",
+//              MenuTabelaDespesa},
+//             {ERRO, duplicateOf({"ORG_Codigo"}),
+//              "Código do Orgão em Duplicidade (Entidade : {EMPRESA} - Orgão: {ORG_CODIGO})", ...},
 //         },
 //     };
 //     const bool registered = registerLayouts({&ORGAO});
 //
-// Values. A column's value is a function of the Row: `col` (a source
-// column), `zero` (`StrZero`), `constant`, `derived` (a value of a derive
-// step), `var` (a ProducerVars member), `attachment()`, or any lambda
-// returning a Value or a QString. The formatter (`S`, `V`, `D`, `I`, or
-// `raw()` for none) turns it into the file's text; the column then keeps it as
-// the layout dataset stores it (texts cut to their size).
+// Sources. One per group of load types (`loads`, empty for all), each a
+// function of the RunContext returning the statement. Values the user typed
+// or the data hold enter it through sql::quotedStr; the period codes and the
+// year are the run's own. The statement names its columns after the layout's
+// (A.NEMPG AS EMP_NUMERO) and returns EMPRESA when the entity filter is on.
+//
+// Values. A column's value is a function of the Row (LayoutRow.h): `col` (a
+// source column, typed as it came), `zero` (`StrZero`), `constant`, `derived`
+// (a value of a derive step), `var` (a ProducerVars member), `attachment()`,
+// or any lambda returning a Value or a QString. The formatter (`S`, `V`, `D`,
+// `I`, or `raw()` for none) turns it into the file's text; the column keeps it
+// as the dataset stores it (texts cut to their size, integers read).
 //
 // Texts. Descriptions and how-to-fix texts are templates: "{NAME}" is a
-// derived value, else a source column (its text form), and "{@Name}" a layout
-// column as written. A lambda returning the text serves the rare text that a
-// template cannot say.
+// derived value, else a source column in its text form; "{@Name}" a layout
+// column as the file holds it. A lambda returning the text serves the rare
+// text a template cannot say.
 //
 // Conditions. `isEmpty`, `isBlank`, `longerThan`, `equals`, `attachmentMissing`,
 // `duplicateOf` (a row with the same layout columns is already in the file) or
-// any lambda of the Row; combine them with !, && and ||.
+// any lambda of the Row; combine them with !, && and ||. Warnings are checks
+// with the status ADVERTENCIA; `At::NoRow` logs row number 0.
+//
+// Lookups. Derive steps and hooks reach the shared routines through
+// `row.machinery()`: VerificaLEI, AchaCNPJFornecedor, ValidaChaveEstrangeira,
+// AbreXML; standard files listed in `standardFiles` are searched with
+// `row.standardHas` / `row.standardFind`. Entries go to the log with
+// `row.error` / `row.warning`.
 //
 // Exceptions. The hooks serve the few layouts whose family says more than this
-// anatomy: each hook says in a comment why it is there. A producer that cannot
+// anatomy; each use says in a comment why it is there. A producer that cannot
 // be described at all registers a plain function (registerProducer) that
 // calls the machinery in the same order.
+//
+// A test prepares every registered source statement against the fixture
+// schema for each load type it serves (tests/gencore/ProducerEngineTest.cpp).
 
 #include "generator/GenerationLog.h"
 #include "generator/LayoutDataset.h"
@@ -82,7 +104,7 @@ inline constexpr LogStatus ADVERTENCIA = LogStatus::Warning;
 
 class LoadSet {
 public:
-    LoadSet() = default;   // every load type
+    LoadSet() = default;                                // every load type
     LoadSet(std::initializer_list<LoadType> loads);
     bool contains(LoadType t) const { return m_bits == 0 || (m_bits & (1u << loadTypeIndex(t))); }
     bool isAll() const { return m_bits == 0; }
@@ -93,9 +115,9 @@ private:
 
 // The source query of a layout for some load types.
 struct Source {
-    LoadSet loads = {};                                        // empty: every load type
+    LoadSet loads = {};                                 // empty: every load type
     std::function<QString(const RunContext&)> sql = {};
-    bool entityFilter = true;                             // rows of the chosen entity only (needs EMPRESA)
+    bool entityFilter = true;                           // rows of the chosen entity only (needs EMPRESA)
 };
 
 // ---------------------------------------------------------------- columns
@@ -164,7 +186,7 @@ private:
 class Condition {
 public:
     using Test = std::function<bool(const Row&)>;
-    Condition() = default;   // never true
+    Condition() = default;                              // never true
     template <typename F>
         requires std::invocable<const F&, const Row&> && std::convertible_to<std::invoke_result_t<const F&, const Row&>, bool>
     Condition(F f) : m_test(std::move(f)) {}
@@ -209,9 +231,9 @@ struct Check {
 
 // A referential check (warning) against a parent layout written earlier in the run.
 struct Reference {
-    QString parent = {};                                       // "CADASTRO_GERAL"
-    QStringList keyColumns = {};                               // the parent's columns
-    std::function<QStringList(const Row&)> values = {};        // the row's values, in order
+    QString parent = {};                                // "CADASTRO_GERAL"
+    QStringList keyColumns = {};                        // the parent's columns
+    std::function<QStringList(const Row&)> values = {}; // the row's values, in order
     Condition when = always();
 };
 // The values of layout columns of the row ("@" not needed).
@@ -219,8 +241,8 @@ std::function<QStringList(const Row&)> outputs(QStringList layoutColumns);
 
 // The attachment name of a row: prefix + `Ano` + `Mes` + "_" + five digits + ".PDF".
 struct AttachmentName {
-    QString prefix = {};                                       // "LEI_"
-    std::function<QString(const Row&)> number = {};           // the five digits
+    QString prefix = {};                                // "LEI_"
+    std::function<QString(const Row&)> number = {};     // the five digits
 };
 std::function<QString(const Row&)> byRecNo();                          // IntZero 5 of the row number
 std::function<QString(const Row&)> byColumn(const QString& column);    // StrZero 5 of a source column
@@ -248,15 +270,15 @@ struct Hooks {
 // ---------------------------------------------------------------- the layout
 
 struct LayoutSpec {
-    QString name = {};                              // producer name: "ORGAO"
-    QString file = {};                              // layout file; empty: name + ".XML"
-    std::vector<Source> sources = {};               // the first that serves the run's load type is used
-    QString primaryKey = {};                        // `VarChavePrimaria`: ";"-separated layout columns
-    std::function<bool(const RunContext&)> serves = {};   // empty: every run the sources serve
-    QStringList standardFiles = {};                 // loaded before the loop (names as the family writes them)
+    QString name = {};                                  // producer name: "ORGAO"
+    QString file = {};                                  // layout file; empty: name + ".XML"
+    std::vector<Source> sources = {};                   // the first that serves the run's load type is used
+    QString primaryKey = {};                            // `VarChavePrimaria`: ";"-separated layout columns
+    std::function<bool(const RunContext&)> serves = {}; // empty: every run the sources serve
+    QStringList standardFiles = {};                     // loaded before the loop (names as the family writes them)
     std::optional<AttachmentName> attachment = {};
     std::vector<Derive> derive = {};
-    std::optional<Check> whenEmpty = {};            // logged (row 0) when the source has no rows; nothing appended
+    std::optional<Check> whenEmpty = {};                // logged (row 0) when the source has no rows; nothing appended
     std::vector<Column> columns = {};
     std::vector<Check> checks = {};
     std::vector<Reference> references = {};

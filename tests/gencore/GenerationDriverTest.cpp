@@ -301,3 +301,16 @@ TEST_F(Driver, ALogThatCannotBeWrittenIsReported)
     EXPECT_TRUE(shown.last().text.startsWith("Não foi possível gravar o Log de Erros em "));
     EXPECT_EQ(shown.last().caption, "Erro");
 }
+
+TEST_F(Driver, WithoutTheHashOptionTheOldHashListStays)
+{
+    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    const QString hashFile = loadFolder(LoadType::Monthly) + "HASH_ARQUIVOS_XMLS.TXT";
+    QDir().mkpath(loadFolder(LoadType::Monthly));
+    gentest::writeFile(hashFile, "old");
+    RunRequest r = request(LoadType::Monthly);
+    r.options.hashList = false;
+    EXPECT_EQ(driver->run(r).end, RunEnd::Completed);
+    EXPECT_TRUE(QFileInfo::exists(loadFolder(LoadType::Monthly) + "ADIANTAMENTO.XML"));
+    EXPECT_EQ(gentest::readFile(hashFile), "old");
+}

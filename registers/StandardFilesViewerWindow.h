@@ -1,0 +1,94 @@
+#pragma once
+
+#include "registers/StandardFilesViewer.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+class QToolButton;
+
+namespace data { class RecordSetModel; }
+
+// "ZUV - UZ": shows, filters, sums and edits the data packets of the
+// standard-files folder or of the last generation run's folder. Created by the
+// main window's button "Arquivos Padrão APLIC", shown modally and freed.
+// The behaviour lives in StandardFilesViewer; this window binds its widgets.
+class TFrmVisualiza final : public QDialog {
+    Q_OBJECT
+public:
+    // The folder dialog: the chosen folder, or nothing when cancelled.
+    using FolderDialog = std::function<std::optional<QString>(QWidget* parent, const QString& title, const QString& start)>;
+
+    // standardFolder gives the standard-files folder (LOCAL_APLIC of
+    // PARAM_ZEVAZ_PCASP.XML); settingsFile is TCEMTPARAM.INI of the year data folder.
+    TFrmVisualiza(StandardFilesViewer::FolderSource standardFolder, const QString& settingsFile,
+                  QWidget* parent = nullptr);
+    ~TFrmVisualiza() override;
+
+    StandardFilesViewer& viewer() { return *m_viewer; }
+    data::RecordSetModel* model() const { return m_model; }
+    void setFolderDialog(FolderDialog dialog) { m_folderDialog = std::move(dialog); }
+
+    // The window's controls.
+    QLabel* Banner = nullptr;
+    QComboBox* ComboTIPO = nullptr;
+    QLineEdit* EdtLocal = nullptr;
+    QToolButton* Sb = nullptr;
+    QListWidget* Lista = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QPlainTextEdit* MemoFiltro = nullptr;
+    QLabel* LabAviso = nullptr;
+    QPushButton* BtnExcluir = nullptr;
+    QPushButton* BtnInserir = nullptr;
+    QPushButton* BtnAssinar = nullptr;
+    QPushButton* BtnConfirma = nullptr;
+    QPushButton* RzBitBtn1 = nullptr;   // "Fechar"
+    QPushButton* BtnFiltrar = nullptr;
+    QAction* SomarColuna1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* Panel0 = nullptr;
+    QLabel* Panel1 = nullptr;
+    QLabel* Panel2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWidgets();
+    void connectWidgets();
+    // Runs a handler; an error it raises goes to the application-wide handler.
+    void guarded(const std::function<void()>& handler);
+    void refresh();
+    void refreshList();
+    void refreshCurrentRow();
+    void sizeColumns();
+    int selectedField() const;
+    void listaClick(int row);
+    void gridCurrentChanged(int row);
+
+    StandardFilesViewer* m_viewer = nullptr;
+    data::RecordSetModel* m_model = nullptr;
+    FolderDialog m_folderDialog;
+    bool m_shown = false;
+    bool m_syncing = false;
+};
+
+// The window while it is shown.
+extern QPointer<TFrmVisualiza> FrmVisualiza;
+
+// BtnVisualizaClick of the main window: creates the window over parent, shows
+// it modally and frees it; returns its modal result. TCEMTPARAM.INI is read
+// and written in the year data folder (CaminhoDB("D")).
+int showStandardFilesViewer(QWidget* parent, StandardFilesViewer::FolderSource standardFolder);
