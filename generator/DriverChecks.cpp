@@ -165,31 +165,34 @@ QString expenseMismatchText(const Totals& totals)
 
 std::optional<QString> carriedOverCommitments(db::Connection& connection)
 {
-    struct Missing {
-        const char* column;
-        const char* heading;
+    // One reading of the carried-over commitments for the three classifications;
+    // the first classification in this order that misses in any of them is told.
+    // "STARTING WITH" selects the accounts beginning with 3211 as the first four
+    // characters compared would, and lets the allocations lead the join.
+    static const char* const headings[] = {
+        "Existem Empenhos de Restos à Pagar sem a Unidade/Executora ou Orçamentária do Exercício Anterior!!!",
+        "Existem Empenhos de Restos à Pagar sem a Categoria Econômica do Exercício Anterior!!!",
+        "Existem Empenhos de Restos à Pagar sem a Funcional do Exercício Anterior!!!",
     };
-    static const Missing checks[] = {
-        {"CODLO_ANT", "Existem Empenhos de Restos à Pagar sem a Unidade/Executora ou Orçamentária do Exercício Anterior!!!"},
-        {"CATEC_ANT", "Existem Empenhos de Restos à Pagar sem a Categoria Econômica do Exercício Anterior!!!"},
-        {"CFPRO_ANT", "Existem Empenhos de Restos à Pagar sem a Funcional do Exercício Anterior!!!"},
-    };
-    for (const Missing& m : checks) {
-        db::Query query(connection);
-        query.prepare(QStringLiteral("SELECT A.NEMPG FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-                                     "WHERE SUBSTRING(B.BALCO FROM 1 FOR 4) = '3211' AND A.%1 IS NULL "
-                                     "ORDER BY A.NEMPG")
-                          .arg(QLatin1String(m.column)));
-        query.execute();
-        QStringList numbers;
-        while (query.next())
-            numbers.append(sourceText(query.value(0)));
-        query.close();
-        if (!numbers.isEmpty())
-            return QString::fromUtf8(m.heading) + QStringLiteral("\r\rEmpenhos => ") + numbers.join(QStringLiteral(", "))
+    db::Query query(connection);
+    query.prepare(QStringLiteral("SELECT A.NEMPG, A.CODLO_ANT, A.CATEC_ANT, A.CFPRO_ANT FROM DESPES A "
+                                 "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                                 "WHERE B.BALCO STARTING WITH '3211' "
+                                 "AND (A.CODLO_ANT IS NULL OR A.CATEC_ANT IS NULL OR A.CFPRO_ANT IS NULL) "
+                                 "ORDER BY A.NEMPG"));
+    query.execute();
+    QStringList numbers[3];
+    while (query.next())
+        for (int i = 0; i < 3; ++i)
+            if (query.isNull(1 + i))
+                numbers[i].append(sourceText(query.value(0)));
+    query.close();
+    for (int i = 0; i < 3; ++i)
+        if (!numbers[i].isEmpty())
+            return QString::fromUtf8(headings[i]) + QStringLiteral("\r\rEmpenhos => ")
+                + numbers[i].join(QStringLiteral(", "))
                 + QStringLiteral("\r\rVerifique os Empenhos listados e verifique tambem em Configurações > Restos à "
                                  "Pagar, se esta parametrizado!!!");
-    }
     return std::nullopt;
 }
 

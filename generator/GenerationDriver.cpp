@@ -145,8 +145,6 @@ RunSummary GenerationDriver::Run::execute()
     view.setMovementCaption(QString());
     view.clearSql();
     view.resetLogFiles();
-    if (d.m_cancelBeforeProducers)
-        m.requestCancel();
 
     try {
         if (!setUp())
@@ -419,7 +417,6 @@ RunSummary GenerationDriver::run(const RunRequest& request)
     if (m_running)
         return RunSummary{RunEnd::Refused, 0, 0, 0};
     m_running = true;
-    m_cancelBeforeProducers = false;
     struct Reset {
         GenerationDriver& d;
         ~Reset()
@@ -435,9 +432,6 @@ RunSummary GenerationDriver::run(const RunRequest& request)
 
 void GenerationDriver::requestCancel()
 {
-    if (!m_running)
-        return;
-    m_cancelBeforeProducers = true;
     if (m_machinery)
         m_machinery->requestCancel();
 }

@@ -91,7 +91,6 @@ private:
     RunContext m_context;
     LayoutMachinery* m_machinery = nullptr;   // of the run under way
     bool m_running = false;
-    bool m_cancelBeforeProducers = false;
 };
 
 } // namespace gen

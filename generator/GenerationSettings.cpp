@@ -25,13 +25,19 @@ GenerationSettings GenerationSettings::read(const QString& dataFolder)
 bool saveGenerationChoices(const QString& dataFolder, const SavedChoices& c)
 {
     IniFile ini(dataFolder + GenerationSettings::fileName());
-    bool ok = ini.writeString(Section, QStringLiteral("CAMINHO"), c.outputFolderText);
-    ok = ini.writeString(Section, QStringLiteral("CAMINHOVISUAL"), c.outputFolderText + c.loadFolder) && ok;
-    ok = ini.writeInteger(Section, QStringLiteral("TIPOARQUIVO"), c.loadIndex) && ok;
-    ok = ini.writeString(Section, QStringLiteral("DATATEMPESTIVO"), c.referenceDate) && ok;
-    ok = ini.writeInteger(Section, QStringLiteral("REFERENCIA"), c.monthIndex) && ok;
-    ok = ini.writeInteger(Section, QStringLiteral("ENTIDADE"), c.entityIndex) && ok;
-    ok = ini.writeString(Section, QStringLiteral("ULTIMOCAMINHOGERADO"), c.lastFolder) && ok;
+    // Each write replaces the file; a value that did not change is not written again.
+    bool ok = true;
+    auto put = [&](const QString& key, const QString& value) {
+        if (!ini.valueExists(Section, key) || ini.readString(Section, key) != value)
+            ok = ini.writeString(Section, key, value) && ok;
+    };
+    put(QStringLiteral("CAMINHO"), c.outputFolderText);
+    put(QStringLiteral("CAMINHOVISUAL"), c.outputFolderText + c.loadFolder);
+    put(QStringLiteral("TIPOARQUIVO"), QString::number(c.loadIndex));
+    put(QStringLiteral("DATATEMPESTIVO"), c.referenceDate);
+    put(QStringLiteral("REFERENCIA"), QString::number(c.monthIndex));
+    put(QStringLiteral("ENTIDADE"), QString::number(c.entityIndex));
+    put(QStringLiteral("ULTIMOCAMINHOGERADO"), c.lastFolder);
     return ok;
 }
 

@@ -1,49 +1,16 @@
 #include "generator/SourceRows.h"
 
 #include "platform/db/Query.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/Regional.h"
 
 #include <stdexcept>
 
 namespace gen {
 
-namespace {
-
-QString decimalText(const Decimal& d)
-{
-    QString text = d.toString();   // point, exactly scale() decimals
-    if (d.scale() > 0) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
-}
-
-QString floatText(double v)
-{
-    QString text = QString::number(v, 'g', 15);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text.toUpper();   // exponent written as E, as the program's float texts show it
-}
-
-QString dateText(const QDate& d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QString timeText(const QTime& t)
-{
-    return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString();
-}
-
-} // namespace
-
 QString sourceText(const Value& value)
 {
+    const Regional& settings = regional();
     switch (value.kind()) {
     case Value::Kind::Null:
         return {};
@@ -52,23 +19,19 @@ QString sourceText(const Value& value)
     case Value::Kind::Int:
         return QString::number(value.asInt());
     case Value::Kind::Float:
-        return floatText(value.asDouble());
+        return settings.floatToStr(value.asDouble());
     case Value::Kind::Decimal:
-        return decimalText(value.asDecimal());
+        return settings.floatToStr(value.asDecimal());
     case Value::Kind::Date:
-        return dateText(value.asDate());
+        return settings.dateToStr(value.asDate());
     case Value::Kind::Time:
-        return timeText(value.asTime());
-    case Value::Kind::DateTime: {
-        const QDateTime dt = value.asDateTime();
-        if (dt.time() == QTime(0, 0))
-            return dateText(dt.date());
-        return dateText(dt.date()) + QLatin1Char(' ') + timeText(dt.time());
-    }
+        return value.asTime().isValid() ? value.asTime().toString(QStringLiteral("HH:mm:ss")) : QString();
+    case Value::Kind::DateTime:
+        return settings.dateTimeToStr(value.asDateTime());
     case Value::Kind::Text:
         return value.asText();
     case Value::Kind::Bytes:
-        return QString::fromLatin1(value.asBytes());
+        return cp1252::decode(value.asBytes());
     }
     return {};
 }

@@ -12,11 +12,11 @@ namespace db { class Connection; }
 namespace gen {
 
 // The text a source value shows when read "as text": the form the producers'
-// checks, descriptions and the value formatter expect under the Brazilian
-// settings the program runs with. Dates dd/mm/yyyy, times hh:mm:ss, a date and
-// time as the date followed by the time (the time left out at midnight),
-// amounts with a decimal comma and no trailing zeros after it, floats with up
-// to 15 significant digits, texts as stored (CHAR blanks kept), null empty.
+// checks, descriptions and the value formatter expect, in the program's
+// regional settings. Dates dd/mm/yyyy, times hh:mm:ss, a date and time as the
+// date followed by the time (the time left out at midnight), amounts and
+// floats as FloatToStr writes them (decimal comma, no trailing zeros, up to 15
+// significant digits), texts as stored (CHAR blanks kept), null empty.
 QString sourceText(const Value& value);
 
 // The rows of one producer's source query, fetched whole. The entity filter is

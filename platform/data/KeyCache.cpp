@@ -54,7 +54,7 @@ void KeyCache::add(Entry& e, const StoredRow& row, std::uint32_t index, int slot
 }
 
 std::vector<std::uint32_t> KeyCache::find(const Spec& spec, const std::string& key,
-                                          const std::vector<StoredRow>& rows, int slotCount)
+                                          const RowVector& rows, int slotCount)
 {
     Entry* entry = nullptr;
     for (Entry& e : m_entries)

@@ -28,7 +28,7 @@ public:
 
     // Rows (store indexes, ascending) whose key equals `key`; empty when none.
     std::vector<std::uint32_t> find(const Spec& spec, const std::string& key,
-                                    const std::vector<StoredRow>& rows, int slotCount);
+                                    const RowVector& rows, int slotCount);
     // The row at `index` was appended at the end of the store.
     void appended(const StoredRow& row, std::uint32_t index, int slotCount);
     void clear() { m_entries.clear(); }

@@ -4,6 +4,7 @@
 #include "platform/data/StoreAccess.h"
 #include "platform/data/PacketReader.h"
 #include "platform/data/PacketWriter.h"
+#include "platform/data/PipelinedFileWriter.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -13,12 +14,14 @@ namespace data {
 void Packet::save(const RecordSet& rs, const QString& path, Encoding encoding)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw PacketError(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()));
-    detail::writePacket(rs, encoding == Encoding::Utf8, [&](const char* data, std::size_t size) {
-        if (file.write(data, qint64(size)) != qint64(size))
-            throw PacketError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    });
+    {
+        detail::PipelinedFileWriter writer(file, path);
+        detail::writePacket(rs, encoding == Encoding::Utf8,
+                            [&](const char* data, std::size_t size) { writer.write(data, size); });
+        writer.finish();
+    }
     if (!file.commit()) throw PacketError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 

@@ -7,9 +7,10 @@ bool isNameSpecial(QChar c)
 {
     switch (c.unicode()) {
     case ' ': case '!': case '#': case '$': case '%': case '(': case ')': case '*': case '?':
+    case '"': case '\'': case '<': case '>': case '=': case '/': case '&':
         return true;
     default:
-        return false;
+        return c.unicode() < 0x20;
     }
 }
 
@@ -67,13 +68,6 @@ std::optional<FieldKind> fieldKindFor(const QString& type, const QString& subtyp
         return kind;
     }
     return std::nullopt;
-}
-
-bool needsFieldName(const QString& name)
-{
-    for (QChar c : name)
-        if (isNameSpecial(c)) return true;
-    return false;
 }
 
 QString attrNameFor(const QString& name)

@@ -22,8 +22,8 @@ const char* fieldTypeName(FieldKind kind);
 std::optional<FieldKind> fieldKindFor(const QString& fieldType, const QString& subtype);
 
 // A column name holding a blank or one of ! # $ % ( ) * ? is written as
-// `fieldname`, and its `attrname` has those characters replaced by "_".
-bool needsFieldName(const QString& name);
+// `fieldname`, and its `attrname` has those characters replaced by "_" (as
+// have characters that cannot stand in an attribute name: quotes, "<", "=").
 QString attrNameFor(const QString& name);
 
 } // namespace data::detail

@@ -111,10 +111,6 @@ struct ChangeTriple {
     int state;
 };
 
-struct ReadRow {
-    QByteArray data;
-    int state = 0;
-};
 
 class Reader {
 public:
@@ -366,6 +362,7 @@ private:
             }
             if (n == "ROWDATA") {
                 if (!m_fieldsDone) refuse(QStringLiteral("ROWDATA before the columns"));
+                m_rowsStart = m_p;
                 return Elem::RowData;
             }
             return Elem::Ignored;
@@ -447,6 +444,8 @@ private:
         if (f.name.isEmpty()) f.name = attrName;
         for (const FieldDef& o : m_content.fields)
             if (o.name.compare(f.name, Qt::CaseInsensitive) == 0) refuse(QStringLiteral("column %1 twice").arg(f.name));
+        for (const QString& o : m_attrNames)
+            if (o == attrName) refuse(QStringLiteral("attribute name %1 for two columns").arg(attrName));
         m_content.fields.append(f);
         m_attrNames.push_back(attrName);
     }
@@ -541,7 +540,17 @@ private:
             if (!a) m_builder.addNull();
             else storeAttr(m_content.fields[qsizetype(c)], *a);
         }
-        m_rows.push_back({m_builder.finish(), state});
+        if (state && !m_hasStates) {
+            m_hasStates = true;
+            m_states.assign(m_rows.size(), 0);
+        }
+        if (m_hasStates) m_states.push_back(state);
+        m_rows.push_back({m_content.arena.store(m_builder.bytes()), {}, 0, UpdateStatus::Unmodified});
+        if (m_rows.size() == EstimateAfter) {
+            // Room for the rest of the rows at once, judged by the bytes per row so far.
+            const std::size_t perRow = std::max<std::size_t>(1, std::size_t(m_p - m_rowsStart) / EstimateAfter);
+            m_rows.reserve(EstimateAfter + std::size_t(m_end - m_p) / perRow * 11 / 10);
+        }
     }
 
     [[noreturn]] void badValue(const FieldDef& f, const Attr& a) const
@@ -714,24 +723,30 @@ private:
             }
         }
         RecordSetContent& c = m_content;
+        if (!m_hasStates && m_changeLog.empty()) {   // plain data: the rows as read
+            c.rows = std::move(m_rows);
+            return std::move(m_content);
+        }
+        m_states.resize(n, 0);
         c.rows.reserve(n);
         for (std::size_t i = 1; i <= n; ++i) {
-            ReadRow& r = m_rows[i - 1];
+            const RowRef data = m_rows[i - 1].data;
+            const int state = m_states[i - 1];
             if (isOriginal[i]) continue;
-            if (!seq[i] && r.state) seq[i] = ++order;
-            if (r.state & RowDeleted) {
-                c.deleted.push_back({std::move(r.data), seq[i], c.rows.size()});
-            } else if (r.state & RowInserted) {
-                c.rows.push_back({std::move(r.data), {}, seq[i], UpdateStatus::Inserted});
-            } else if (r.state & RowModified) {
+            if (!seq[i] && state) seq[i] = ++order;
+            if (state & RowDeleted) {
+                c.deleted.push_back({data, seq[i], c.rows.size()});
+            } else if (state & RowInserted) {
+                c.rows.push_back({data, {}, seq[i], UpdateStatus::Inserted});
+            } else if (state & RowModified) {
                 std::size_t o = replaces[i];
                 if (!o) refuse(QStringLiteral("a changed row without its original"));
                 for (std::size_t steps = 0; replaces[o] && steps < n; ++steps) o = replaces[o];
                 if (replaces[o]) refuse(QStringLiteral("CHANGE_LOG links rows in a circle"));
-                if (m_rows[o - 1].state & RowInserted) c.rows.push_back({std::move(r.data), {}, seq[i], UpdateStatus::Inserted});
-                else c.rows.push_back({std::move(r.data), m_rows[o - 1].data, seq[i], UpdateStatus::Modified});
+                if (m_states[o - 1] & RowInserted) c.rows.push_back({data, {}, seq[i], UpdateStatus::Inserted});
+                else c.rows.push_back({data, m_rows[o - 1].data, seq[i], UpdateStatus::Modified});
             } else {
-                c.rows.push_back({std::move(r.data), {}, 0, UpdateStatus::Unmodified});
+                c.rows.push_back({data, {}, 0, UpdateStatus::Unmodified});
             }
         }
         c.lastSeq = order;
@@ -754,7 +769,11 @@ private:
     std::vector<const Attr*> m_values;
     RowBuilder m_builder;
     std::string m_scratch;
-    std::vector<ReadRow> m_rows;
+    RowVector m_rows;
+    std::vector<int> m_states;            // RowState of each row, once one row had one
+    bool m_hasStates = false;
+    const unsigned char* m_rowsStart = nullptr;
+    static constexpr std::size_t EstimateAfter = 4096;
     std::vector<ChangeTriple> m_changeLog;
 };
 

@@ -55,18 +55,32 @@ const ReplTable& tableFor(bool utf8)
 }
 
 // Escapes (and converts) Windows-1252 bytes; `out` must have room for 6 bytes
-// per input byte plus 7.
+// per input byte plus 8. Values are short: a byte loop beats library calls.
 inline char* escapeInto(char* out, std::string_view in, const ReplTable& table)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
     const unsigned char* const e = p + in.size();
-    while (p < e) {
-        const unsigned char* run = p;
-        while (p < e && table[*p].len == 0) ++p;
-        std::memcpy(out, run, std::size_t(p - run));
-        out += p - run;
-        if (p == e) break;
+    // Eight plain bytes at a time while no byte needs attention.
+    while (e - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        std::memcpy(out, &w, 8);
+        int plain = 0;
+        while (plain < 8 && table[p[plain]].len == 0) ++plain;
+        out += plain;
+        p += plain;
+        if (plain == 8) continue;
         const Repl& r = table[*p++];
+        std::memcpy(out, r.text, sizeof r.text);
+        out += r.len;
+    }
+    while (p < e) {
+        const Repl& r = table[*p];
+        if (r.len == 0) {
+            *out++ = char(*p++);
+            continue;
+        }
+        ++p;
         std::memcpy(out, r.text, sizeof r.text);
         out += r.len;
     }
@@ -252,7 +266,8 @@ public:
         m_out.put(m_utf8 ? std::string_view("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  ")
                          : std::string_view("<?xml version=\"1.0\" standalone=\"yes\"?>  "));
         m_out.put("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
-        for (int f : m_slotFields) writeField(m_rs.field(f));
+        nameColumns();
+        for (int s = 0; s < m_slotCount; ++s) writeField(m_rs.field(m_slotFields[s]), m_attrNames[std::size_t(s)]);
         m_out.put("</FIELDS>");
         writeParams(changeLog());
         m_out.put("</METADATA><ROWDATA>");
@@ -278,11 +293,27 @@ private:
         m_out.put("\"");
     }
 
-    void writeField(const FieldDef& f)
+    // The attribute name of each column; a name that two columns would share
+    // gets a number.
+    void nameColumns()
+    {
+        m_attrNames.clear();
+        for (int f : m_slotFields) {
+            const QString base = attrNameFor(m_rs.field(f).name);
+            QString name = base;
+            for (int n = 1; std::any_of(m_attrNames.begin(), m_attrNames.end(),
+                                        [&](const QString& o) { return o.compare(name, Qt::CaseInsensitive) == 0; });
+                 ++n)
+                name = base + QLatin1Char('_') + QString::number(n);
+            m_attrNames.push_back(name);
+        }
+    }
+
+    void writeField(const FieldDef& f, const QString& attrName)
     {
         m_out.put("<FIELD");
-        if (needsFieldName(f.name)) attr("fieldname", f.name);
-        attr("attrname", attrNameFor(f.name));
+        if (attrName != f.name) attr("fieldname", f.name);   // blanks or ! # $ % ( ) * ? in the name
+        attr("attrname", attrName);
         attr("fieldtype", QLatin1String(fieldTypeName(f.kind)));
         const QString yes = QStringLiteral("true");
         if (f.readOnly) attr("readonly", yes);
@@ -330,7 +361,7 @@ private:
     {
         std::vector<LogEntry> log;
         std::size_t n = 0;
-        walk([&](const QByteArray&, int state, std::uint64_t seq) {
+        walk([&](const RowRef&, int state, std::uint64_t seq) {
             ++n;
             if (state == RowInserted || state == RowDeleted) log.push_back({seq, n, 0, state});
             if (state == RowModified) log.push_back({seq, n, n - 1, state});
@@ -388,8 +419,8 @@ private:
     void writeRows()
     {
         m_prefixes.clear();
-        for (int f : m_slotFields) {
-            const QString name = attrNameFor(m_rs.field(f).name);
+        m_prefixLengths.clear();
+        for (const QString& name : m_attrNames) {
             m_prefixes.push_back(" ");
             const QByteArray bytes = cp1252::encode(name);
             std::string& prefix = m_prefixes.back();
@@ -397,16 +428,18 @@ private:
             char* end = escapeInto(prefix.data() + 1, {bytes.constData(), std::size_t(bytes.size())}, m_table);
             prefix.resize(std::size_t(end - prefix.data()));
             prefix += "=\"";
+            m_prefixLengths.push_back(prefix.size());
+            if (prefix.size() < PrefixChunk) prefix.resize(PrefixChunk, '\0');
         }
         m_prefixTotal = 0;
-        for (const auto& p : m_prefixes) m_prefixTotal += p.size();
+        for (std::size_t n : m_prefixLengths) m_prefixTotal += n;
 
-        walk([&](const QByteArray& data, int state, std::uint64_t) { writeRow(data, state); });
+        walk([&](const RowRef& data, int state, std::uint64_t) { writeRow(data, state); });
     }
 
-    void writeRow(const QByteArray& data, int state)
+    void writeRow(const RowRef& data, int state)
     {
-        char* out = m_out.reserve(m_prefixTotal + std::size_t(data.size()) * 6 + std::size_t(m_slotCount) * 40 + 64);
+        char* out = m_out.reserve(m_prefixTotal + std::size_t(data.size()) * 6 + std::size_t(m_slotCount) * (40 + PrefixChunk) + 64);
         out = std::copy_n("<ROW", 4, out);
         if (state) {
             out = std::copy_n(" RowState=\"", 11, out);
@@ -417,8 +450,10 @@ private:
         for (int s = 0; s < m_slotCount; ++s) {
             if (row.isNull(s)) continue;
             const std::string& prefix = m_prefixes[std::size_t(s)];
-            std::memcpy(out, prefix.data(), prefix.size());
-            out += prefix.size();
+            const std::size_t length = m_prefixLengths[std::size_t(s)];
+            if (length <= PrefixChunk) std::memcpy(out, prefix.data(), PrefixChunk);   // padded: one fixed-size copy
+            else std::memcpy(out, prefix.data(), length);
+            out += length;
             out = putValue(out, m_rs.field(m_slotFields[s]), row.bytes(s));
             *out++ = '"';
         }
@@ -467,7 +502,10 @@ private:
     Out m_out;
     const QList<int>& m_slotFields;
     const int m_slotCount;
-    std::vector<std::string> m_prefixes;
+    static constexpr std::size_t PrefixChunk = 32;
+    std::vector<QString> m_attrNames;
+    std::vector<std::string> m_prefixes;   // ' NAME="' of each column, padded to PrefixChunk
+    std::vector<std::size_t> m_prefixLengths;
     std::size_t m_prefixTotal = 0;
 };
 

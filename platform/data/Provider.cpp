@@ -184,11 +184,11 @@ int Provider::applyUpdates(RecordSet& rs)
     if (ownTransaction) m_connection.startTransaction();
     else m_connection.execute(QStringLiteral("SAVEPOINT ") + Savepoint);
 
-    std::vector<std::pair<std::size_t, QByteArray>> assigned;   // inserted rows with the database's key values
+    std::vector<std::pair<std::size_t, std::string>> assigned;   // inserted rows with the database's key values
     for (const auto& change : changes) {
         try {
             if (change.status == UpdateStatus::Inserted) {
-                const QByteArray& data = rows[change.index].data;
+                const detail::RowRef data = rows[change.index].data;
                 const RowBlob row(data, slotCount);
                 QStringList names, marks;
                 QList<Value> params;
@@ -223,8 +223,7 @@ int Provider::applyUpdates(RecordSet& rs)
                     detail::storeValue(b, rs.field(f), v);
                     ++slot;
                 }
-                QByteArray fresh = b.finish();
-                if (fresh != data) assigned.emplace_back(change.index, std::move(fresh));
+                if (b.bytes() != data.view()) assigned.emplace_back(change.index, std::string(b.bytes()));
             } else if (change.status == UpdateStatus::Modified) {
                 const RowBlob now(rows[change.index].data, slotCount), original(rows[change.index].original, slotCount);
                 QStringList sets;

@@ -47,7 +47,7 @@ void loadQuery(RecordSet& rs, db::Query& query)
     while (query.next()) {
         row.start(columns);
         for (int i = 0; i < columns; ++i) detail::storeValue(row, content.fields[i], query.value(i));
-        content.rows.push_back({row.finish(), {}, 0, UpdateStatus::Unmodified});
+        content.rows.push_back({content.arena.store(row.bytes()), {}, 0, UpdateStatus::Unmodified});
     }
     rs.setReadOnly(false);
     detail::StoreAccess::install(rs, std::move(content));

@@ -6,6 +6,7 @@
 #include "platform/data/StoreAccess.h"
 #include "platform/data/RowBlob.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace data {
@@ -48,6 +49,12 @@ RecordSet::~RecordSet() = default;
 
 void RecordSet::setFields(const QList<FieldDef>& fields)
 {
+    QSet<QString> names;
+    for (const FieldDef& f : fields) {
+        if (f.name.isEmpty()) throw DataError(QStringLiteral("A column has no name"));
+        if (names.contains(f.name.toUpper())) throw DataError(QStringLiteral("Column %1 twice").arg(f.name));
+        names.insert(f.name.toUpper());
+    }
     emit aboutToReset();
     applyFields(fields);
     rebuildView();
@@ -72,6 +79,7 @@ void RecordSet::applyFields(const QList<FieldDef>& fields)
     }
     m_rows.clear();
     m_deleted.clear();
+    m_arena.clear();
     m_params.clear();
     m_indexDefs.clear();
     m_indexName.clear();
@@ -90,6 +98,7 @@ void RecordSet::applyFields(const QList<FieldDef>& fields)
 void RecordSet::addLookupField(const FieldDef& field)
 {
     if (!field.isLookup()) throw DataError(QStringLiteral("Column %1 has no lookup source").arg(field.name));
+    if (fieldIndex(field.name) >= 0) throw DataError(QStringLiteral("Column %1 twice").arg(field.name));
     emit aboutToReset();
     m_fields.append(field);
     m_slotOf.append(-1);
@@ -138,7 +147,7 @@ std::uint32_t RecordSet::rowIndexAt(int row) const
 bool RecordSet::passesFilter(std::uint32_t index) const
 {
     if (!m_filtered || m_filter.isEmpty()) return true;
-    const QByteArray& data = m_rows[index].data;
+    const detail::RowRef data = m_rows[index].data;
     return m_filter.matches([&](int f) { return storedValue(data, f); });
 }
 
@@ -265,7 +274,7 @@ void RecordSet::setRecNo(int recNo)
 
 // --- values ----------------------------------------------------------------
 
-Value RecordSet::storedValue(const QByteArray& data, int field) const
+Value RecordSet::storedValue(const detail::RowRef& data, int field) const
 {
     const int slot = m_slotOf[field];
     if (slot < 0) return lookupValue(field, [&](int f) { return storedValue(data, f); });
@@ -302,7 +311,7 @@ Value RecordSet::value(int row, int field) const
 
 QList<Value> RecordSet::rowValues(int row) const
 {
-    const QByteArray& data = m_rows[rowIndexAt(row)].data;
+    const detail::RowRef data = m_rows[rowIndexAt(row)].data;
     QList<Value> out;
     out.reserve(fieldCount());
     for (int f = 0; f < fieldCount(); ++f) out.append(storedValue(data, f));
@@ -357,7 +366,7 @@ void RecordSet::edit()
     checkWritable();
     if (m_state != EditState::Browse) return;
     if (m_pos < 0) throw DataError(QStringLiteral("No current record"));
-    const QByteArray& data = m_rows[rowIndexAt(m_pos)].data;
+    const detail::RowRef data = m_rows[rowIndexAt(m_pos)].data;
     m_buffer.clear();
     for (int f : m_fieldOfSlot) m_buffer.append(storedValue(data, f));
     m_state = EditState::Edit;
@@ -374,17 +383,16 @@ void RecordSet::setValue(int field, const Value& value)
     RowBuilder b;
     b.start(1);
     detail::storeValue(b, def, value);
-    const QByteArray one = b.finish();
-    const RowBlob blob(one, 1);
+    const RowBlob blob(b.bytes().data(), 1);
     m_buffer[slot] = blob.isNull(0) ? Value() : detail::loadValue(def, blob.bytes(0));
 }
 
-QByteArray RecordSet::encodeBuffer() const
+detail::RowRef RecordSet::encodeBuffer()
 {
     RowBuilder b;
     b.start(int(m_fieldOfSlot.size()));
     for (int s = 0; s < m_fieldOfSlot.size(); ++s) detail::storeValue(b, m_fields[m_fieldOfSlot[s]], m_buffer[s]);
-    return b.finish();
+    return m_arena.store(b.bytes());
 }
 
 void RecordSet::post()
@@ -396,18 +404,18 @@ void RecordSet::post()
         if (def.required && m_buffer[s].isNull())
             throw DataError(QStringLiteral("Column %1 must have a value").arg(def.name));
     }
-    QByteArray data = encodeBuffer();
+    const detail::RowRef data = encodeBuffer();
     const EditState state = m_state;
     m_state = EditState::Browse;
     m_buffer.clear();
     if (state == EditState::Insert) {
         Row row;
-        row.data = std::move(data);
+        row.data = data;
         row.status = m_logChanges ? UpdateStatus::Inserted : UpdateStatus::Unmodified;
         row.seq = ++m_seq;
         placeNewRow(std::move(row));
     } else {
-        placeEditedRow(std::move(data));
+        placeEditedRow(data);
     }
 }
 
@@ -450,7 +458,7 @@ void RecordSet::placeNewRow(Row row)
     m_bof = m_eof = false;
 }
 
-void RecordSet::placeEditedRow(QByteArray data)
+void RecordSet::placeEditedRow(detail::RowRef data)
 {
     const int from = m_pos;
     const std::uint32_t index = rowIndexAt(from);
@@ -463,7 +471,7 @@ void RecordSet::placeEditedRow(QByteArray data)
         }
         row.seq = ++m_seq;
     }
-    row.data = std::move(data);
+    row.data = data;
     dropCaches();
     if (m_identity) {
         emit rowChanged(from);
@@ -535,6 +543,7 @@ void RecordSet::clear()
     emit aboutToReset();
     m_rows.clear();
     m_deleted.clear();
+    m_arena.clear();
     m_view.clear();
     dropCaches();
     emit wasReset();
@@ -567,7 +576,7 @@ void RecordSet::mergeChangeLog()
     checkBrowseToMove();
     for (Row& r : m_rows) {
         r.status = UpdateStatus::Unmodified;
-        r.original.clear();
+        r.original = {};
     }
     m_deleted.clear();
 }
@@ -576,12 +585,12 @@ void RecordSet::cancelUpdates()
 {
     cancel();
     emit aboutToReset();
-    std::vector<Row> kept;
+    detail::RowVector kept;
     kept.reserve(m_rows.size() + m_deleted.size());
     for (Row& r : m_rows) {
         if (r.status == UpdateStatus::Inserted) continue;
         if (r.status == UpdateStatus::Modified) r.data = r.original;
-        r.original.clear();
+        r.original = {};
         r.status = UpdateStatus::Unmodified;
         kept.push_back(std::move(r));
     }
@@ -612,11 +621,11 @@ void RecordSet::revertRecord()
         removeAt(m_pos);
     } else if (row.status == UpdateStatus::Modified) {
         const bool log = m_logChanges;
-        QByteArray original = row.original;
+        const detail::RowRef original = row.original;
         row.status = UpdateStatus::Unmodified;
-        row.original.clear();
+        row.original = {};
         m_logChanges = false;
-        placeEditedRow(std::move(original));
+        placeEditedRow(original);
         m_logChanges = log;
     }
 }
@@ -784,8 +793,7 @@ int RecordSet::findRow(const QString& fieldNames, const QList<Value>& values, Lo
         } catch (const DataError&) {
             return -1;
         }
-        const QByteArray one = b.finish();
-        const RowBlob blob(one, 1);
+        const RowBlob blob(b.bytes().data(), 1);
         KeyCache::appendPart(key, def.kind, options.caseInsensitive, blob.isNull(0),
                              blob.isNull(0) ? std::string_view() : blob.bytes(0));
     }
@@ -850,6 +858,7 @@ void StoreAccess::install(RecordSet& rs, RecordSetContent&& content)
     emit rs.aboutToReset();
     rs.applyFields(fields);
     rs.m_filtered = filtered && rs.m_filtered;
+    rs.m_arena = std::move(content.arena);
     rs.m_rows = std::move(content.rows);
     rs.m_deleted = std::move(content.deleted);
     rs.m_params = std::move(content.params);
@@ -877,12 +886,12 @@ void StoreAccess::install(RecordSet& rs, RecordSetContent&& content)
 
 namespace data::detail {
 
-void StoreAccess::replaceRows(RecordSet& rs, std::vector<std::pair<std::size_t, QByteArray>> versions)
+void StoreAccess::replaceRows(RecordSet& rs, const std::vector<std::pair<std::size_t, std::string>>& versions)
 {
     if (versions.empty()) return;
     const int current = rs.m_pos >= 0 ? int(rs.rowIndexAt(rs.m_pos)) : -1;
     emit rs.aboutToReset();
-    for (auto& [index, data] : versions) rs.m_rows[index].data = std::move(data);
+    for (const auto& [index, data] : versions) rs.m_rows[index].data = rs.m_arena.store(data);
     rs.dropCaches();
     rs.rebuildView();
     emit rs.wasReset();

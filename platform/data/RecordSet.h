@@ -63,7 +63,9 @@ public:
 
     // --- structure -------------------------------------------------------
     // Replaces the columns; every row, the change log, the packet parameters
-    // and the index definitions are dropped. The filter text stays.
+    // and the index definitions are dropped. The filter text stays. Throws
+    // DataError for a column without a name or two of the same name (names
+    // are compared without regard to case).
     void setFields(const QList<FieldDef>& fields);
     // Adds a lookup column (not stored) after the existing ones.
     void addLookupField(const FieldDef& field);
@@ -215,12 +217,12 @@ private:
     int compareRows(std::uint32_t a, std::uint32_t b) const;
     int positionFor(std::uint32_t index) const;   // sorted insert position in the view
     int viewPositionOf(std::uint32_t index) const;
-    Value storedValue(const QByteArray& data, int field) const;
+    Value storedValue(const detail::RowRef& data, int field) const;
     Value lookupValue(int field, const std::function<Value(int)>& valueOf) const;
-    QByteArray encodeBuffer() const;
+    detail::RowRef encodeBuffer();
     void startNew(bool atEnd);
     void placeNewRow(Row row);
-    void placeEditedRow(QByteArray data);
+    void placeEditedRow(detail::RowRef data);
     void removeAt(int position);
     void compileIndex();
     void setCurrent(int pos);
@@ -232,7 +234,8 @@ private:
     QList<int> m_slotOf;           // storage slot of each column; -1 for lookup columns
     QList<int> m_fieldOfSlot;
     QHash<QString, int> m_fieldByName;   // upper-case name -> column
-    std::vector<Row> m_rows;       // record order
+    detail::RowArena m_arena;      // every row version of the record set
+    detail::RowVector m_rows;      // record order
     std::vector<DeletedRow> m_deleted;
     std::uint64_t m_seq = 0;
 

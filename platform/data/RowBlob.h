@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/data/RowArena.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -15,7 +16,8 @@ class RowBlob {
 public:
     static constexpr std::uint32_t NullBit = 0x80000000u;
 
-    RowBlob(const QByteArray& blob, int slotCount) : m_data(blob.constData()), m_slots(slotCount) {}
+    RowBlob(const char* data, int slotCount) : m_data(data), m_slots(slotCount) {}
+    RowBlob(const RowRef& row, int slotCount) : m_data(row.data()), m_slots(slotCount) {}
 
     bool isNull(int slot) const { return end(slot) & NullBit; }
     std::string_view bytes(int slot) const
@@ -58,7 +60,7 @@ public:
     std::string& payload() { return m_buf; }
     void closeSlot() { close(0); }
     int nextSlot() const { return m_next; }
-    QByteArray finish() const { return QByteArray(m_buf.data(), qsizetype(m_buf.size())); }
+    std::string_view bytes() const { return m_buf; }
 
 private:
     void close(std::uint32_t flag)

@@ -10,7 +10,8 @@ namespace data::detail {
 // build them before they replace what a record set holds.
 struct RecordSetContent {
     QList<FieldDef> fields;            // stored columns, in order
-    std::vector<StoredRow> rows;       // record order
+    RowArena arena;                    // holds the rows' bytes
+    RowVector rows;                    // record order
     std::vector<DeletedRow> deleted;
     QList<PacketParam> params;
     std::uint64_t lastSeq = 0;
@@ -20,7 +21,7 @@ struct RecordSetContent {
 // loader and the provider.
 class StoreAccess {
 public:
-    static const std::vector<StoredRow>& rows(const RecordSet& rs) { return rs.m_rows; }
+    static const RowVector& rows(const RecordSet& rs) { return rs.m_rows; }
     static const std::vector<DeletedRow>& deleted(const RecordSet& rs) { return rs.m_deleted; }
     // Column index of each storage slot.
     static const QList<int>& storedFields(const RecordSet& rs) { return rs.m_fieldOfSlot; }
@@ -30,7 +31,7 @@ public:
     static int slotCount(const RecordSet& rs) { return int(rs.m_fieldOfSlot.size()); }
     // Replaces the current versions of rows (store index, version) without
     // logging a change: values that the database assigned on insert.
-    static void replaceRows(RecordSet& rs, std::vector<std::pair<std::size_t, QByteArray>> versions);
+    static void replaceRows(RecordSet& rs, const std::vector<std::pair<std::size_t, std::string>>& versions);
     // The logged changes in the order they were made.
     struct Change {
         UpdateStatus status;

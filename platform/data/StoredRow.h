@@ -1,7 +1,10 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/data/HugePages.h"
+#include "platform/data/RowArena.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace data {
 
@@ -13,18 +16,20 @@ namespace detail {
 // A row of the record store: its current version and, for a modified row,
 // the version it replaced (see RowBlob.h for the layout of a version).
 struct StoredRow {
-    QByteArray data;
-    QByteArray original;        // Modified only
+    RowRef data;
+    RowRef original;            // Modified only
     std::uint64_t seq = 0;      // order of the last logged change
     UpdateStatus status = UpdateStatus::Unmodified;
 };
 
 // A deleted row kept by the change log: its version before any logged change.
 struct DeletedRow {
-    QByteArray original;
+    RowRef original;
     std::uint64_t seq = 0;
     std::size_t position = 0;   // its index in record order when deleted
 };
+
+using RowVector = std::vector<StoredRow, LargeAllocator<StoredRow>>;
 
 } // namespace detail
 } // namespace data

@@ -283,3 +283,21 @@ TEST_F(Driver, ASecondRunIsRefusedWhileOneIsUnderWay)
     ASSERT_TRUE(nested.has_value());
     EXPECT_EQ(*nested, RunEnd::Refused);
 }
+
+TEST_F(Driver, ALogThatCannotBeWrittenIsReported)
+{
+    // While the run goes, something takes the log file's place (a folder of
+    // that name), so that the log cannot be saved at the end.
+    ProducerRegistry::Override adiantamento("ADIANTAMENTO", [this](LayoutMachinery& m) {
+        QFile::remove(logFile());
+        QDir().mkpath(logFile());
+        runPlaceholder("ADIANTAMENTO", m);
+    });
+    const RunSummary s = driver->run(request(LoadType::Monthly));
+    EXPECT_EQ(s.end, RunEnd::Completed);
+    const auto& shown = messages.service().shown();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[shown.size() - 2].text.toStdString(), "Arquivos Gerados com Sucesso!");
+    EXPECT_TRUE(shown.last().text.startsWith("Não foi possível gravar o Log de Erros em "));
+    EXPECT_EQ(shown.last().caption, "Erro");
+}

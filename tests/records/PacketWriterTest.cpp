@@ -4,6 +4,11 @@
 
 #include <QFile>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace data;
 using namespace recordstest;
 
@@ -255,4 +260,45 @@ TEST(PacketWriter, FailedSaveRaisesAndLeavesNoFile)
     RecordSet rs({FieldDef::text("T", 5)});
     EXPECT_THROW(Packet::save(rs, dir.filePath("missing/OUT.XML")), PacketError);
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/OUT.XML")));
+}
+
+#ifdef Q_OS_UNIX
+TEST(PacketWriter, SaveThatFailsHalfWayKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("EMPENHO.XML");
+    RecordSet old({FieldDef::text("T", 10)});
+    old.appendRecord({"old"});
+    Packet::save(old, path, Packet::Encoding::Utf8);
+    const QByteArray before = Packet::toBytes(old, Packet::Encoding::Utf8);
+
+    RecordSet big({FieldDef::text("T", 200)});
+    for (int i = 0; i < 20000; ++i) big.appendRecord({QString(150, QLatin1Char('x'))});
+    // The disk "fills up" after 256 KB.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 256 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(Packet::save(big, path, Packet::Encoding::Utf8), PacketError);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EMPENHO.XML"});
+}
+#endif
+
+TEST(PacketWriter, ColumnNamesThatCannotBeAttributesAreRenamedAndKept)
+{
+    RecordSet rs({FieldDef::text("a b", 5), FieldDef::text("a_b", 5), FieldDef::text("x\"<y", 5)});
+    rs.appendRecord({"1", "2", "3"});
+    const QByteArray bytes = Packet::toBytes(rs, Packet::Encoding::Utf8);
+    EXPECT_TRUE(bytes.contains("<FIELD fieldname=\"a b\" attrname=\"a_b\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("<FIELD fieldname=\"a_b\" attrname=\"a_b_1\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("<FIELD fieldname=\"x&quot;&lt;y\" attrname=\"x__y\"")) << bytes.toStdString();
+    expectRoundTrip(rs);
 }

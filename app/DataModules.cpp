@@ -1,0 +1,4 @@
+#include "app/DataModules.h"
+
+QPointer<TdmRelatorios> dmRelatorios;
+QPointer<TDMImg> DMImg;

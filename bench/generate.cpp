@@ -1,0 +1,168 @@
+// Unattended generation run: the generation driver on the database and the
+// folders of a program folder, with every message box answered as a user who
+// confirms and printed.
+//
+//   generate --program-folder DIR --load N --month MM --date DD/MM/YYYY
+//            --entity CODE --out DIR [--layouts NAME,...] [--empty-files] [--no-hash]
+//
+// N is the load-type index 0..8. Exit status 0 when the run reached its end
+// (also with errors in the log), 1 when it stopped or failed.
+
+#include "app/MainConnection.h"
+#include "app/TextRoutines.h"
+#include "app/UserConfig.h"
+#include "generator/GenerationDriver.h"
+#include "generator/LayoutLists.h"
+#include "generator/PacketFiles.h"
+#include "platform/data/Packet.h"
+#include "platform/data/RecordSet.h"
+#include "platform/db/Query.h"
+#include "platform/os/FileLookup.h"
+#include "platform/ui/ScriptedMessageService.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSet>
+#include <cstdio>
+
+namespace {
+
+// Answers as a user who confirms and prints what each box says.
+class PrintingMessages final : public msg::MessageService {
+public:
+    int show(const msg::Request& request) override
+    {
+        QString text = request.text;
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        std::printf("[%s] %s\n", qPrintable(request.caption), qPrintable(text));
+        std::fflush(stdout);
+        return m_answers.show(request);
+    }
+
+private:
+    msg::ScriptedMessageService m_answers{msg::ScriptedMessageService::Policy::ConfirmingUser};
+};
+
+// The standard-files folder named in the program folder's parameter file.
+QString standardFilesFolder(const QString& programFolder)
+{
+    const QString file = findFileCaseInsensitive(programFolder, QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
+    if (file.isEmpty())
+        return {};
+    data::RecordSet param;
+    data::Packet::load(file, param);
+    if (param.isEmpty())
+        return {};
+    const QString folder = param.value(0, QStringLiteral("LOCAL_APLIC")).asText();
+    return QDir(folder).exists() ? folder : QString();
+}
+
+struct Entity {
+    int index = -1;
+    QString text;
+};
+
+// The entity as the window's combo lists it: "#0000 - name", in code order.
+Entity entityItem(db::Connection& connection, int code)
+{
+    db::Query q(connection);
+    q.prepare(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA ASC"));
+    q.execute();
+    Entity found;
+    for (int i = 0; q.next(); ++i) {
+        if (q.value(0).asInt() == code) {
+            found.index = i;
+            found.text = IntZero(4, code) + QStringLiteral(" - ") + q.value(1).asText().toUpper();
+        }
+    }
+    q.close();
+    return found;
+}
+
+int fail(const QString& text)
+{
+    std::fprintf(stderr, "generate: %s\n", qPrintable(text));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Unattended generation of the court files."));
+    parser.addHelpOption();
+    const QCommandLineOption programOpt(QStringLiteral("program-folder"), QStringLiteral("Program folder (KORV.INI)."),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption loadOpt(QStringLiteral("load"), QStringLiteral("Load-type index 0..8."), QStringLiteral("N"));
+    const QCommandLineOption monthOpt(QStringLiteral("month"), QStringLiteral("Month of the monthly load."),
+                                      QStringLiteral("MM"));
+    const QCommandLineOption dateOpt(QStringLiteral("date"), QStringLiteral("Reference date of the immediate load."),
+                                     QStringLiteral("DD/MM/YYYY"));
+    const QCommandLineOption entityOpt(QStringLiteral("entity"), QStringLiteral("Entity code."), QStringLiteral("CODE"));
+    const QCommandLineOption outOpt(QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("DIR"));
+    const QCommandLineOption layoutsOpt(QStringLiteral("layouts"), QStringLiteral("Only these layouts."),
+                                        QStringLiteral("NAME,..."));
+    const QCommandLineOption emptyOpt(QStringLiteral("empty-files"), QStringLiteral("Write files without records."));
+    const QCommandLineOption noHashOpt(QStringLiteral("no-hash"), QStringLiteral("Write no hash list."));
+    parser.addOptions({programOpt, loadOpt, monthOpt, dateOpt, entityOpt, outOpt, layoutsOpt, emptyOpt, noHashOpt});
+    parser.process(app);
+    for (const auto& required : {programOpt, loadOpt, entityOpt, outOpt})
+        if (!parser.isSet(required))
+            return fail(QStringLiteral("--%1 is required").arg(required.names().first()));
+
+    const QString programFolder = QDir(parser.value(programOpt)).absolutePath() + QLatin1Char('/');
+    qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));
+    PrintingMessages messages;
+    msg::install(&messages);
+
+    QElapsedTimer clock;
+    clock.start();
+    db::Connection connection;
+    gen::RunSummary summary;
+    try {
+        connection.open(mainConnectionParams());
+        const Entity entity = entityItem(connection, parser.value(entityOpt).toInt());
+        if (entity.index < 0)
+            return fail(QStringLiteral("entity %1 not found").arg(parser.value(entityOpt)));
+
+        gen::RunRequest request;
+        request.loadIndex = parser.value(loadOpt).toInt();
+        request.monthIndex = parser.isSet(monthOpt) ? parser.value(monthOpt).toInt() - 1 : 0;
+        request.referenceDate = parser.value(dateOpt);
+        request.entityIndex = entity.index;
+        request.entityText = entity.text;
+        request.outputFolder = QDir(parser.value(outOpt)).absolutePath() + QLatin1Char('/');
+        request.options.emptyFiles = parser.isSet(emptyOpt);
+        request.options.hashList = !parser.isSet(noHashOpt);
+        QSet<QString> only;
+        for (const QString& name : parser.value(layoutsOpt).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            only.insert(name.trimmed().toUpper());
+        if (const auto load = gen::loadTypeFromIndex(request.loadIndex)) {
+            for (const QString& item : gen::choiceItems(*load)) {
+                const bool wanted = only.isEmpty() || only.contains(gen::itemLayoutName(item).toUpper());
+                request.choices.append({item, wanted && !gen::isIgnoredItem(item)});
+            }
+        }
+
+        gen::DriverEnvironment env;
+        env.connection = &connection;
+        env.programFolder = programFolder;
+        env.dataFolder = CaminhoDB(QStringLiteral("D"));
+        env.standardFilesFolder = [&] { return standardFilesFolder(programFolder); };
+        env.packets = &gen::standardPacketFiles();
+        gen::GenerationView view;
+        gen::GenerationDriver driver(env, view);
+        summary = driver.run(request);
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+
+    std::printf("generated %d files, %d errors, %d warnings in %.1f s\n", summary.filesWritten, summary.errors,
+                summary.warnings, double(clock.elapsed()) / 1000.0);
+    const bool reachedEnd = summary.end == gen::RunEnd::Completed || summary.end == gen::RunEnd::Cancelled;
+    return reachedEnd ? 0 : 1;
+}

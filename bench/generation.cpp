@@ -1,0 +1,238 @@
+// Generation benchmark: the whole monthly load of May on the demo
+// municipality at a large scale, against the bare fetch of the source query of
+// every producer of that load (each query run and every value read, nothing
+// else). The difference is what the driver, the engine, the formatter, the
+// checks and the files cost.
+//
+//   build/bench/generation [--scale N] [--runs R] [--folder DIR]
+//
+// The demo folder is kept between runs (rebuilt when its scale differs). A
+// commitment layout stands in for EMPENHO while that producer is not written,
+// so that the load has a layout of the size of the real ones.
+
+#include "app/MainConnection.h"
+#include "app/TextRoutines.h"
+#include "app/UserConfig.h"
+#include "fixtures/generator/FixtureDatabase.h"
+#include "generator/GenerationDriver.h"
+#include "generator/LayoutLists.h"
+#include "generator/LayoutSpec.h"
+#include "generator/PacketFiles.h"
+#include "generator/ProducerOrder.h"
+#include "generator/ProducerRegistry.h"
+#include "platform/data/Packet.h"
+#include "platform/data/RecordSet.h"
+#include "platform/db/Query.h"
+#include "platform/text/SqlLiteral.h"
+#include "platform/ui/ScriptedMessageService.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace gen;
+
+namespace {
+
+// ---------------------------------------------------------------- stand-in commitment layout
+
+QString commitmentQuery(const RunContext& c)
+{
+    return QStringLiteral(
+               "SELECT B.EMPRESA, B.ORGAO AS ORG_CODIGO, B.UNIDADE AS UNOR_CODIGO, A.NEMPG, A.DATAE, A.TPEM, "
+               "A.VADEM, A.HISTORICO AS EMP_DESCRICAO, B.FUNCAO, B.SUBFUNCAO, B.FONINDUSO, B.FONGRUPO, "
+               "B.FONCODIGO, B.FONRO "
+               "FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+               "WHERE B.EXTRA = 'N' AND A.TPEM NOT IN ('RD','AN') AND EXTRACT(MONTH FROM A.DATAE) = %1 "
+               "AND EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) AND A.VADEM > 0 "
+               "ORDER BY A.NEMPG, A.DATAE")
+        .arg(sql::quotedStr(c.Mes));
+}
+
+const LayoutSpec CommitmentStandIn{
+    .name = "EMPENHO",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentQuery}},
+    .derive = {{"NUMERO", [](Row& r) { return Value(StrZero(6, r.text("NEMPG")) + '/' + r.date("DATAE").toString("yyyy")); }}},
+    .columns = {
+        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), S(11), derived("NUMERO")},
+        {"FN_Codigo", text(2), S(2), col("FUNCAO")},
+        {"SFN_Codigo", text(3), S(3), col("SUBFUNCAO")},
+        {"EMP_Data", text(10), D(10), col("DATAE")},
+        {"EMP_Tipo", text(1), S(1), [](const Row& r) { return Value(r.text("TPEM") == "ES" ? "1" : r.text("TPEM") == "GL" ? "2" : "3"); }},
+        {"EMP_Valor", text(17), V(2), col("VADEM")},
+        {"EMP_Descricao", text(255), S(255), col("EMP_DESCRICAO")},
+        {"DRIDS_Codigo", text(1), S(1), zero("FONINDUSO", 1)},
+        {"DRGRP_Codigo", text(1), S(1), zero("FONGRUPO", 1)},
+        {"DRESP_Codigo", text(2), S(2), zero("FONCODIGO", 2)},
+        {"DESTREC_CODIGO", text(6), S(6), zero("FONRO", 6)},
+    },
+    .checks = {
+        {ERRO, isEmpty("EMP_DESCRICAO"), "Histórico do Empenho não Informado (Empenho: {NEMPG})",
+         "Módulo Contas > Despesa > 1 - Empenho"},
+    },
+};
+
+// ---------------------------------------------------------------- the demo folder
+
+fixture::DemoFolder demoFolder(const QString& root, int scale)
+{
+    const QString marker = QDir(root).filePath(QStringLiteral("SCALE"));
+    QFile f(marker);
+    if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == QByteArray::number(scale))
+        return fixture::demoFolderLayout(root);
+    f.close();
+    QDir(root).removeRecursively();
+    QElapsedTimer t;
+    t.start();
+    const fixture::DemoFolder demo = fixture::createDemoFolder(root, scale);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QByteArray::number(scale));
+    std::printf("demo municipality at scale %d built in %.1f s\n", scale, t.elapsed() / 1000.0);
+    return demo;
+}
+
+QString standardFilesFolder(const QString& programFolder)
+{
+    data::RecordSet param;
+    data::Packet::load(programFolder + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"), param);
+    return param.isEmpty() ? QString() : param.value(0, QStringLiteral("LOCAL_APLIC")).asText();
+}
+
+// ---------------------------------------------------------------- the two measures
+
+class SilentMessages final : public msg::MessageService {
+public:
+    int show(const msg::Request& r) override
+    {
+        last = r.text;
+        return answers.show(r);
+    }
+    QString last;
+    msg::ScriptedMessageService answers{msg::ScriptedMessageService::Policy::ConfirmingUser};
+};
+
+RunRequest monthlyRequest(const QString& outputFolder)
+{
+    RunRequest r;
+    r.loadIndex = loadTypeIndex(LoadType::Monthly);
+    r.monthIndex = 4;
+    r.entityIndex = 0;
+    r.entityText = QStringLiteral("0001 - PREFEITURA");
+    r.outputFolder = outputFolder;
+    for (const QString& item : choiceItems(LoadType::Monthly))
+        r.choices.append({item, !isIgnoredItem(item)});
+    return r;
+}
+
+struct Fetched {
+    qint64 rows = 0;
+    qint64 values = 0;
+};
+
+// Every producer's source query of the load, run and read value by value.
+Fetched bareFetch(db::Connection& connection, const RunContext& context)
+{
+    Fetched f;
+    for (const QString& producer : producerOrder(LoadType::Monthly)) {
+        const LayoutSpec* spec = ProducerRegistry::instance().spec(producer);
+        const Source* source = spec ? spec->sourceFor(context) : nullptr;
+        if (!source)
+            continue;
+        db::Query q(connection);
+        q.prepare(source->sql(context));
+        q.execute();
+        const int n = q.columnCount();
+        while (q.next()) {
+            for (int i = 0; i < n; ++i)
+                f.values += int(q.value(i).kind()) >= 0;
+            ++f.rows;
+        }
+        q.close();
+    }
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption scaleOpt(QStringLiteral("scale"), QStringLiteral("Demo scale (default 100)."),
+                                      QStringLiteral("N"), QStringLiteral("100"));
+    const QCommandLineOption runsOpt(QStringLiteral("runs"), QStringLiteral("Runs of each measure (default 3)."),
+                                     QStringLiteral("R"), QStringLiteral("3"));
+    const QCommandLineOption folderOpt(QStringLiteral("folder"), QStringLiteral("Demo folder."), QStringLiteral("DIR"));
+    parser.addOptions({scaleOpt, runsOpt, folderOpt});
+    parser.process(app);
+    const int scale = std::max(1, parser.value(scaleOpt).toInt());
+    const int runs = std::max(1, parser.value(runsOpt).toInt());
+    const QString root = parser.isSet(folderOpt)
+        ? parser.value(folderOpt)
+        : QDir::temp().filePath(QStringLiteral("zevaz-bench-generation"));
+
+    const fixture::DemoFolder demo = demoFolder(root, scale);
+    const QString programFolder = QDir(demo.root).absolutePath() + QLatin1Char('/');
+    qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));
+    SilentMessages messages;
+    msg::install(&messages);
+
+    std::unique_ptr<ProducerRegistry::Override> standIn;
+    if (!ProducerRegistry::instance().contains(QStringLiteral("EMPENHO")))
+        standIn = std::make_unique<ProducerRegistry::Override>(CommitmentStandIn);
+
+    db::Connection connection;
+    connection.open(mainConnectionParams());
+    const QString output = QDir(root).filePath(QStringLiteral("saida")) + QLatin1Char('/');
+    QDir().mkpath(output);
+
+    DriverEnvironment env;
+    env.connection = &connection;
+    env.programFolder = programFolder;
+    env.dataFolder = CaminhoDB(QStringLiteral("D"));
+    env.standardFilesFolder = [&] { return standardFilesFolder(programFolder); };
+    env.packets = &standardPacketFiles();
+    GenerationView view;
+    GenerationDriver driver(env, view);
+
+    qint64 fullBest = -1;
+    RunSummary summary;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        summary = driver.run(monthlyRequest(output));
+        const qint64 ms = t.elapsed();
+        if (summary.end != RunEnd::Completed) {
+            std::fprintf(stderr, "the run did not complete: %s\n", qPrintable(messages.last));
+            return 1;
+        }
+        fullBest = fullBest < 0 ? ms : std::min(fullBest, ms);
+    }
+
+    qint64 bareBest = -1;
+    Fetched fetched;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        fetched = bareFetch(connection, driver.context());
+        const qint64 ms = t.elapsed();
+        bareBest = bareBest < 0 ? ms : std::min(bareBest, ms);
+    }
+
+    std::printf("scale %d, monthly load of May, best of %d runs\n", scale, runs);
+    std::printf("full monthly load:       %6lld ms  (%d files, %d errors, %d warnings)\n",
+                static_cast<long long>(fullBest), summary.filesWritten, summary.errors, summary.warnings);
+    std::printf("bare fetch of the queries: %4lld ms  (%lld rows, %lld values)\n", static_cast<long long>(bareBest),
+                static_cast<long long>(fetched.rows), static_cast<long long>(fetched.values));
+    std::printf("ratio full / bare:       %6.2f\n", bareBest > 0 ? double(fullBest) / double(bareBest) : 0.0);
+    return 0;
+}

@@ -1,0 +1,126 @@
+// Data packet writing and reading at the size of the largest court files:
+// 1,000,000 rows of 20 text columns. The writer is compared with writing the
+// same number of bytes to a new file with a plain fwrite loop, and, since a
+// packet is saved through a temporary file that is flushed to disk before it
+// replaces the old one, also with that loop followed by fdatasync.
+#include "platform/data/Packet.h"
+#include "platform/data/PacketWriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+using namespace data;
+
+namespace {
+
+constexpr int Rows = 1000000;
+constexpr int Columns = 20;
+
+double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+double rawWrite(const QString& path, qint64 bytes, bool sync)
+{
+    std::vector<char> buffer(std::size_t(1) << 20, 'x');
+    QElapsedTimer t;
+    t.start();
+    FILE* f = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!f) return 0;
+    for (qint64 left = bytes; left > 0;) {
+        const std::size_t n = std::size_t(std::min<qint64>(left, qint64(buffer.size())));
+        std::fwrite(buffer.data(), 1, n, f);
+        left -= qint64(n);
+    }
+    std::fflush(f);
+    if (sync) fdatasync(fileno(f));
+    std::fclose(f);
+    return seconds(t);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PACOTE.XML");
+
+    QList<FieldDef> fields;
+    for (int c = 0; c < Columns; ++c) fields.append(FieldDef::text(QStringLiteral("COLUNA_%1").arg(c + 1, 2, 10, QLatin1Char('0')), 60));
+    RecordSet rs(fields);
+    rs.setLogChanges(false);
+
+    QElapsedTimer t;
+    t.start();
+    QList<Value> row(Columns);
+    for (int r = 0; r < Rows; ++r) {
+        for (int c = 0; c < Columns; ++c) {
+            switch (c % 5) {
+            case 0: row[c] = Value(QString::number(r)); break;
+            case 1: row[c] = Value(QStringLiteral("%1.%2").arg(r % 9973).arg(c)); break;
+            case 2: row[c] = Value(QStringLiteral("Ação de manutenção %1").arg(r % 1000)); break;
+            case 3: row[c] = Value(QStringLiteral("20%1-05-31").arg(r % 90 + 10)); break;
+            default: row[c] = Value(QStringLiteral("FORNECEDOR & FILHOS \"LTDA\" %1").arg(r % 577)); break;
+            }
+        }
+        rs.appendRecord(row);
+    }
+    const double build = seconds(t);
+
+    // Each figure is the best of three runs, the runs of the writer and of
+    // the plain loop taking turns. Every run writes a new file, after the
+    // files of the run before have been deleted and the disk has settled.
+    double write = 1e9, raw = 1e9, rawSync = 1e9, format = 1e9;
+    qint64 bytes = 0;
+    const QString rawPath = dir.filePath("RAW.BIN");
+    const QString newPath = dir.filePath("NOVO.XML");
+    auto settle = [&] {
+        QFile::remove(newPath);
+        QFile::remove(rawPath);
+        ::sync();
+    };
+    Packet::save(rs, path, Packet::Encoding::Utf8);   // kept for reading back below
+    bytes = QFile(path).size();
+    for (int run = 0; run < 3; ++run) {
+        settle();
+        t.restart();
+        Packet::save(rs, newPath, Packet::Encoding::Utf8);
+        write = std::min(write, seconds(t));
+        settle();
+        raw = std::min(raw, rawWrite(rawPath, bytes, false));
+        settle();
+        rawSync = std::min(rawSync, rawWrite(rawPath, bytes, true));
+        settle();
+        t.restart();
+        std::size_t formatted = 0;
+        detail::writePacket(rs, true, [&](const char*, std::size_t n) { formatted += n; });
+        format = std::min(format, seconds(t));
+    }
+    const double mb = double(bytes) / 1e6;
+
+    double read = 1e9;
+    bool same = true;
+    for (int run = 0; run < 3; ++run) {
+        RecordSet back;
+        t.restart();
+        Packet::load(path, back);
+        read = std::min(read, seconds(t));
+        same = same && back.recordCount() == Rows && back.value(Rows - 1, 2) == rs.value(Rows - 1, 2);
+    }
+
+    std::printf("packet: %d rows x %d text columns, %.1f MB (UTF-8 form)\n", Rows, Columns, mb);
+    std::printf("  filling the record set        %7.2f s\n", build);
+    std::printf("  Packet::save (with fdatasync) %7.2f s  %8.1f MB/s\n", write, mb / write);
+    std::printf("  formatting only (no file)     %7.2f s  %8.1f MB/s\n", format, mb / format);
+    std::printf("  fwrite loop, same bytes       %7.2f s  %8.1f MB/s\n", raw, mb / raw);
+    std::printf("  fwrite loop + fdatasync       %7.2f s  %8.1f MB/s\n", rawSync, mb / rawSync);
+    std::printf("  writer / fwrite               %7.2f   (target >= 0.5)\n", raw / write);
+    std::printf("  writer / (fwrite + fdatasync) %7.2f   (same durability as the writer)\n", rawSync / write);
+    std::printf("  Packet::load                  %7.2f s  %8.1f MB/s  (target >= 50 MB/s)\n", read, mb / read);
+    std::printf("  read back equal: %s\n", same ? "yes" : "NO");
+    return same ? 0 : 1;
+}

@@ -1,0 +1,45 @@
+// libFuzzer target for the data packet reader: any byte string either loads
+// or raises PacketError. A packet that loads must also write out in both
+// forms and read back to the same contents.
+#include "platform/data/Packet.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using data::Packet;
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition) std::abort();
+}
+
+void sameContents(const data::RecordSet& a, const data::RecordSet& b)
+{
+    check(a.fieldCount() == b.fieldCount() && a.recordCount() == b.recordCount() && a.changeCount() == b.changeCount());
+    for (int r = 0; r < a.recordCount(); ++r)
+        for (int f = 0; f < a.fieldCount(); ++f) {
+            const Value x = a.value(r, f), y = b.value(r, f);
+            // NaN is not equal to itself: compare floats by their text.
+            check(x == y || (x.kind() == Value::Kind::Float && x.asText() == y.asText()));
+        }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
+{
+    data::RecordSet rs;
+    try {
+        Packet::fromBytes(reinterpret_cast<const char*>(bytes), size, rs);
+    } catch (const data::PacketError&) {
+        return 0;
+    }
+    for (auto encoding : {Packet::Encoding::Utf8, Packet::Encoding::Ansi}) {
+        data::RecordSet back;
+        Packet::fromBytes(Packet::toBytes(rs, encoding), back);   // throws (and so fails) when the writer is wrong
+        sameContents(rs, back);
+    }
+    return 0;
+}

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "generator/GenerationDriver.h"
+#include "generator/GenerationView.h"
+#include "generator/LoadType.h"
+#include "generator/ui/EntityItems.h"
+#include "generator/ui/LogPage.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+namespace gen {
+
+class ChoiceList;
+class FileList;
+class ReferenceDateEdit;
+
+// What the generation window needs from the program around it.
+struct GenerationWindowEnvironment {
+    // The accounting database (also the entity list), the program and year
+    // data folders (LOG_ERROS.XML, TCEMTPARAM.INI), the standard files.
+    DriverEnvironment run;
+    // The main data module's developer mode (command line "vorlem").
+    bool developerMode = false;
+    // The folder dialog (parent, caption, starting folder); an empty answer
+    // is a cancel. Null: the platform's folder dialog.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& start)> chooseFolder;
+    // Prints the log report over the log entries shown. Null: the log report
+    // without the client's heading.
+    LogPage::PrintLog printLog;
+};
+
+// The generation window `TFrmAplic2015` ("Gerador XML (Aplic)"): the load
+// type, month or reference date, entity, output folder and layouts of a
+// generation run and its options; during a run it shows the progress, the
+// file list and the counters, and afterwards the generation log. The main
+// window shows it maximised as a child window; closing frees it.
+//
+// The controls carry the names the users' guide and the support staff use.
+//
+// During a run the window is the driver's view: it shows the progress, the
+// file list and the counters, and takes a cancel between rows. A run cannot
+// be started twice, and the window cannot be closed while one is under way
+// (closing it cancels the run instead).
+class TFrmAplic2015 final : public QWidget, public GenerationView {
+    Q_OBJECT
+public:
+    static QString settingsFileName() { return QStringLiteral("TCEMTPARAM.INI"); }
+    static QString settingsSection() { return QStringLiteral("ZEVAZ"); }
+
+    explicit TFrmAplic2015(GenerationWindowEnvironment environment, QWidget* parent = nullptr);
+    ~TFrmAplic2015() override;
+
+    // ---- handlers
+    void FormShow();
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void ComboTIPOChange();
+    void CheckBoxXMLClick();
+    void CheckIgnoradosClick();
+    void CheckFazComErrosClick();
+    void BtnAbreClick();
+    void BtnLicitacaoClick();
+    void BtnConfirmaClick();
+    void BtnFecharClick();
+
+    // ---- routines
+    void PreencheEscolheArq();
+    void GravaINI();
+    void FazAberturaDesenv();
+
+    // The chosen load type; none when no item is chosen.
+    std::optional<LoadType> chosenLoad() const;
+    // The chosen entity's code (0 when none is chosen).
+    qint64 chosenEntityCode() const;
+    // Developer mode opened with Ctrl+F11 (`FazDEBUG`).
+    bool FazDEBUG() const { return fazDebug_; }
+    // `Pasta`: the load-type folder of the chosen load, ending in a separator.
+    const QString& Pasta() const { return pasta_; }
+    // True while a generation run is under way.
+    bool isRunning() const { return running_; }
+    // What "Iniciar Geração" hands to the driver.
+    RunRequest runRequest() const;
+    // How the last run ended.
+    const RunSummary& lastRun() const { return lastRun_; }
+    const GenerationDriver& driver() const { return *driver_; }
+
+    // ---- GenerationView
+    void setTotalProgress(int parts, int done) override;
+    void setPartialProgress(int parts, int done) override;
+    void setTotalCaption(const QString& text) override;
+    void setPartialCaption(const QString& text) override;
+    void setErrorCountCaption(const QString& text) override;
+    void setIgnoredCaption(const QString& text) override;
+    void setMovementCaption(const QString& text) override;
+    void clearFileList() override;
+    int addFileRow(const QString& file, const QString& loadType) override;
+    void finishFileRow(int row, const FileRowResult& result) override;
+    void markFileRowFailed(int row) override;
+    void clearSql() override;
+    void appendSql(const QString& text) override;
+    void resetLogFiles() override;
+    void addLogFile(const QString& file) override;
+    void setRunning(bool running) override;
+    void setLogVisible(bool visible, bool focus) override;
+    void focusReferenceDate() override;
+    void chooseOutputFolder() override;
+    void processEvents() override;
+
+    // ---- page "Geração de Arquivos"
+    QTabWidget* PageGeral;
+    QWidget* TabGeracao;
+    QWidget* TabErros;
+    QWidget* TabEscolha;
+    QWidget* TabSQL;
+
+    QComboBox* ComboTIPO;
+    QLabel* LabMes;
+    QComboBox* CbMes;
+    ReferenceDateEdit* EdDtTemp;
+    QPushButton* BtnLicitacao;
+    QComboBox* Cbent;
+    QLineEdit* edtLocal;
+    QToolButton* btnAbre;
+    FileList* lstArqs;
+    QLabel* LabContaErros;
+    QLabel* LabContaMov;
+    QLabel* LabTotal;
+    QProgressBar* ProgTotal;
+    QLabel* LabParcial;
+    QProgressBar* ProgParcial;
+
+    QCheckBox* CkReg;
+    QCheckBox* CheckAssinatura;
+    QCheckBox* CheckData31;
+    QCheckBox* CheckFazComErros;
+    QCheckBox* CheckFonteRecurso;
+    QCheckBox* CheckIgnoraRecDes;
+    QComboBox* ComboRecNov;
+    QLabel* LabErroIgnorado;
+    QLabel* LabContaDuplicada;
+    QPushButton* BtnConfirma;
+    QPushButton* BtnFechar;
+
+    // ---- page "Escolha os XMLs"
+    ChoiceList* CheckXML;
+    QCheckBox* CheckBoxXML;
+    QCheckBox* CheckIgnorados;
+
+    // ---- page "SQL dos Arquivos"
+    QPlainTextEdit* Memo1;
+
+    // ---- page "Log de Erros"
+    LogPage* logPage;
+    QComboBox* ComboFiltroErro;
+    QComboBox* ComboXML;
+    QTableView* DBGrid1;
+    QPlainTextEdit* Memo3;
+    QLabel* LabInfoErro;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildGeneralPage();
+    QWidget* buildLegend();
+    QWidget* buildOptionsBar();
+    void buildChoicePage();
+    void buildSqlPage();
+    void buildLogPage();
+    void installShortcuts();
+
+    void fillEntities();
+    void readSettings();
+    QString dataFolder() const;
+    QString chosenLoadFolder() const;
+    void restoreAfterRun();
+
+    class RunScope;
+
+    GenerationWindowEnvironment env_;
+    std::unique_ptr<GenerationDriver> driver_;
+    QList<EntityItem> entities_;
+    QString pasta_;
+    RunSummary lastRun_;
+    bool shown_ = false;
+    bool fazDebug_ = false;
+    bool running_ = false;
+    bool waitCursor_ = false;
+};
+
+} // namespace gen

@@ -1,0 +1,81 @@
+// The generation window's settings in TCEMTPARAM.INI of the year data folder,
+// section [ZEVAZ]. Keys of other owners in the file are left as they are.
+#include "generator/ui/GenerationWindow.h"
+
+#include "generator/GenerationSettings.h"
+#include "generator/ui/ReferenceDateEdit.h"
+#include "platform/text/IniFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace gen {
+
+namespace {
+
+// An index read from the file, kept within the items the list has.
+int clampedIndex(int index, int lowest, int count)
+{
+    if (count <= 0)
+        return -1;
+    return qBound(lowest, index, count - 1);
+}
+
+} // namespace
+
+QString TFrmAplic2015::dataFolder() const
+{
+    const QString& folder = env_.run.dataFolder;
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + QDir::separator();
+}
+
+void TFrmAplic2015::readSettings()
+{
+    // Without a year data folder there is no settings file: the defaults.
+    const GenerationSettings settings =
+        dataFolder().isEmpty() ? GenerationSettings() : GenerationSettings::read(dataFolder());
+    const QSignalBlocker blockLoad(ComboTIPO);
+    edtLocal->setText(settings.outputFolder);
+    ComboTIPO->setCurrentIndex(clampedIndex(settings.loadIndex, 0, ComboTIPO->count()));
+    CheckData31->setChecked(settings.checkData31);
+    EdDtTemp->setText(settings.referenceDate);
+    // No month (-1) is a value of its own: the monthly load then starts in January.
+    CbMes->setCurrentIndex(clampedIndex(settings.monthIndex, -1, CbMes->count()));
+    Cbent->setCurrentIndex(clampedIndex(settings.entityIndex, 0, Cbent->count()));
+}
+
+// The load-type folder of the chosen load; with none chosen, the folder of
+// the previous choice.
+QString TFrmAplic2015::chosenLoadFolder() const
+{
+    const std::optional<LoadType> load = chosenLoad();
+    if (!load)
+        return pasta_;
+    return loadFolderName(*load, CbMes->currentText()) + QDir::separator();
+}
+
+void TFrmAplic2015::GravaINI()
+{
+    pasta_ = chosenLoadFolder();
+    if (dataFolder().isEmpty())
+        return;
+    SavedChoices choices;
+    choices.outputFolderText = edtLocal->text();
+    choices.loadFolder = pasta_;
+    choices.loadIndex = ComboTIPO->currentIndex();
+    choices.referenceDate = EdDtTemp->text();
+    choices.monthIndex = CbMes->currentIndex();
+    choices.entityIndex = Cbent->currentIndex();
+    // The last generated folder is the one the last run wrote (each run saves
+    // it when it starts); closing the window does not change it.
+    choices.lastFolder = IniFile(dataFolder() + GenerationSettings::fileName())
+                             .readString(settingsSection(), QStringLiteral("ULTIMOCAMINHOGERADO"));
+    saveGenerationChoices(dataFolder(), choices);
+}
+
+} // namespace gen

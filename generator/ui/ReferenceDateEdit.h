@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+class QCalendarWidget;
+class QLineEdit;
+class QToolButton;
+
+// The reference date edit `EdDtTemp` of the immediate load: a masked
+// dd/mm/yyyy edit with a drop-down calendar. The empty date reads
+// "00/00/0000"; the text is kept as typed (it is saved to the settings as
+// such), and date() tells whether it is a real day.
+namespace gen {
+
+class ReferenceDateEdit final : public QWidget {
+    Q_OBJECT
+public:
+    static QString emptyText() { return QStringLiteral("00/00/0000"); }
+
+    explicit ReferenceDateEdit(QWidget* parent = nullptr);
+
+    // The text shown, "dd/mm/yyyy" ("00/00/0000" when empty).
+    QString text() const;
+    // Shows a text as the edit holds it: digits in the mask's places; an
+    // empty text or one without digits shows the empty date.
+    void setText(const QString& text);
+    // The day typed; invalid when the text is no real day.
+    QDate date() const;
+    void setDate(const QDate& date);
+    void clear() { setText(QString()); }
+
+    QLineEdit* lineEdit() const { return edit_; }
+    QToolButton* calendarButton() const { return button_; }
+
+signals:
+    void textChanged(const QString& text);
+
+private:
+    void showCalendar();
+
+    QLineEdit* edit_;
+    QToolButton* button_;
+};
+
+} // namespace gen

@@ -1,0 +1,107 @@
+#include "platform/data/PipelinedFileWriter.h"
+
+#include "platform/data/DataError.h"
+
+#include <QSaveFile>
+#include <cstring>
+
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
+namespace data::detail {
+
+namespace {
+constexpr std::size_t MaxInFlight = 4;                       // chunks queued or being written
+constexpr std::size_t WritebackStep = std::size_t(32) << 20; // hand written data to the disk every 32 MB
+} // namespace
+
+PipelinedFileWriter::PipelinedFileWriter(QSaveFile& file, const QString& path)
+    : m_file(file), m_path(path), m_thread([this] { run(); })
+{
+}
+
+PipelinedFileWriter::~PipelinedFileWriter()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void PipelinedFileWriter::throwIfFailed()
+{
+    if (!m_error.isEmpty()) throw PacketError(QStringLiteral("Cannot write %1: %2").arg(m_path, m_error));
+}
+
+void PipelinedFileWriter::write(const char* data, std::size_t size)
+{
+    std::vector<char> chunk;
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_inFlight < MaxInFlight || !m_error.isEmpty(); });
+        throwIfFailed();
+        if (!m_free.empty()) {
+            chunk = std::move(m_free.back());
+            m_free.pop_back();
+        }
+    }
+    chunk.assign(data, data + size);
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(chunk));
+        ++m_inFlight;
+    }
+    m_changed.notify_all();
+}
+
+void PipelinedFileWriter::finish()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+    throwIfFailed();
+}
+
+void PipelinedFileWriter::run()
+{
+    qint64 written = 0, handedOver = 0;
+    for (;;) {
+        std::vector<char> chunk;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return !m_queue.empty() || m_closing; });
+            if (m_queue.empty()) return;
+            chunk = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        QString error;
+        if (m_file.write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size())) error = m_file.errorString();
+        written += qint64(chunk.size());
+#ifdef __linux__
+        if (error.isEmpty() && written - handedOver >= qint64(WritebackStep)) {
+            sync_file_range(m_file.handle(), handedOver, written - handedOver, SYNC_FILE_RANGE_WRITE);
+            handedOver = written;
+        }
+#endif
+        {
+            std::lock_guard lock(m_mutex);
+            --m_inFlight;
+            chunk.clear();
+            m_free.push_back(std::move(chunk));
+            if (!error.isEmpty() && m_error.isEmpty()) m_error = error;
+            if (!m_error.isEmpty()) {   // the rest is not written
+                m_queue.clear();
+                m_inFlight = 0;
+            }
+        }
+        m_changed.notify_all();
+    }
+}
+
+} // namespace data::detail

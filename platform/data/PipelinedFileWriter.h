@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QSaveFile;
+
+namespace data::detail {
+
+// Writes chunks to an open file on a thread of its own, so that formatting
+// the next chunk overlaps writing the last one; large files are also handed
+// to the disk while they are written (so the final flush to disk is short).
+// write() throws PacketError once a write has failed; finish() waits for
+// every chunk and throws the same way.
+class PipelinedFileWriter {
+public:
+    PipelinedFileWriter(QSaveFile& file, const QString& path);
+    ~PipelinedFileWriter();
+    PipelinedFileWriter(const PipelinedFileWriter&) = delete;
+    PipelinedFileWriter& operator=(const PipelinedFileWriter&) = delete;
+
+    void write(const char* data, std::size_t size);
+    void finish();
+
+private:
+    void run();
+    void throwIfFailed();
+
+    QSaveFile& m_file;
+    QString m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<char>> m_queue;
+    std::vector<std::vector<char>> m_free;
+    std::size_t m_inFlight = 0;
+    bool m_closing = false;
+    QString m_error;
+    std::thread m_thread;
+};
+
+} // namespace data::detail

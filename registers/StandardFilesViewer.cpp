@@ -1,0 +1,426 @@
+#include "registers/StandardFilesViewer.h"
+
+#include "app/FileRoutines.h"
+#include "app/NumberRoutines.h"
+#include "app/TextRoutines.h"
+#include "generator/HashList.h"
+#include "platform/data/Packet.h"
+#include "platform/os/FileError.h"
+#include "platform/os/FileLookup.h"
+#include "platform/os/PathStyle.h"
+#include "platform/text/ConvertError.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/IniFile.h"
+#include "platform/text/Regional.h"
+#include "platform/ui/GridSort.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/MessageService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString iniSection = QStringLiteral("ZEVAZ");
+const QString lastGeneratedKey = QStringLiteral("ULTIMOCAMINHOGERADO");
+const QString visualKey = QStringLiteral("CAMINHOVISUAL");
+
+// The record set as ORDENA_GRID sees it.
+class SortSource final : public ui::SortableSource {
+public:
+    explicit SortSource(data::RecordSet& rs) : m_rs(rs) {}
+
+    bool isActive() const override { return m_rs.isActive(); }
+    QString indexFieldNames() const override { return m_rs.indexFieldNames(); }
+    QList<ui::IndexDef> indexDefs() const override
+    {
+        QList<ui::IndexDef> defs;
+        for (const data::IndexDef& d : m_rs.indexDefs()) defs.append(ui::IndexDef{d.name, d.fields, d.descending});
+        return defs;
+    }
+    void clearIndexDefs() override { m_rs.clearIndexes(); }
+    void addIndexDef(const ui::IndexDef& def) override
+    {
+        data::IndexDef d;
+        d.name = def.name;
+        d.fields = def.fields;
+        d.descending = def.descending;
+        m_rs.addIndex(d);
+    }
+    QString indexName() const override { return m_rs.indexName(); }
+    void setIndexName(const QString& name) override { m_rs.setIndexName(name); }
+    void first() override { m_rs.first(); }
+
+private:
+    data::RecordSet& m_rs;
+};
+
+QString padded(int n, int digits)
+{
+    return QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0'));
+}
+
+// A cell as a number, the way the column sum reads it: the value as text with
+// every "." turned into ",", under the regional settings. Numeric columns give
+// their value exactly.
+Decimal numberOf(const Value& value)
+{
+    QString text;
+    switch (value.kind()) {
+    case Value::Kind::Int:
+    case Value::Kind::Decimal:
+    case Value::Kind::Float:
+        return value.asDecimal();
+    case Value::Kind::Null:
+        break;
+    case Value::Kind::Bool:
+        text = value.asBool() ? QStringLiteral("True") : QStringLiteral("False");
+        break;
+    case Value::Kind::Date:
+        text = regional().dateToStr(value.asDate());
+        break;
+    default:
+        text = value.asText();
+        break;
+    }
+    QString number = text.trimmed();
+    number.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (const auto d = regional().strToDecimal(number)) return *d;
+    throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+
+} // namespace
+
+StandardFilesViewer::StandardFilesViewer(FolderSource standardFolder, QString settingsFile, QObject* parent)
+    : QObject(parent), m_standardFolder(std::move(standardFolder)), m_settingsFile(std::move(settingsFile))
+{
+}
+
+QString StandardFilesViewer::readOnlyNotice()
+{
+    return QStringLiteral("Não é possivel a edição destes arquivos de geração devido a sua assinatura digital criada.");
+}
+
+void StandardFilesViewer::setFolder(const QString& folder)
+{
+    m_folder = folder;
+}
+
+void StandardFilesViewer::setFilterText(const QString& text)
+{
+    m_filterText = text;
+}
+
+QString StandardFilesViewer::currentRowPanel() const
+{
+    return QStringLiteral(" Nº da Linha Atual: ") + padded(m_cds.isActive() ? m_cds.recNo() : 0, 6);
+}
+
+QString StandardFilesViewer::pathOf(const QString& name) const
+{
+    return withTrailingSeparator(m_folder) + name;
+}
+
+void StandardFilesViewer::setEditingOff()
+{
+    m_editButtons = false;
+    m_filterButton = false;
+    m_signatureShown = false;
+    m_noticeShown = false;
+}
+
+void StandardFilesViewer::forgetLoadedFile()
+{
+    m_loadedIndex = -1;
+    m_loadedName.clear();
+    m_loadedPath.clear();
+}
+
+void StandardFilesViewer::closeRecords()
+{
+    m_cds.cancel();
+    m_cds.setFiltered(false);
+    m_cds.setFilter({});
+    m_cds.clearIndexes();
+    m_cds.setIndexFieldNames({});
+    m_cds.setReadOnly(false);
+    m_cds.setFields({});
+    forgetLoadedFile();
+    m_recordsPanel.clear();
+}
+
+void StandardFilesViewer::readStandardFolder()
+{
+    m_folder = m_standardFolder ? m_standardFolder() : QString();
+}
+
+void StandardFilesViewer::readGenerationFolder()
+{
+    m_folder = IniFile(m_settingsFile).readString(iniSection, lastGeneratedKey, {});
+}
+
+void StandardFilesViewer::show()
+{
+    m_kind = FolderKind::StandardFiles;
+    readStandardFolder();
+    m_fazEdicao = false;
+    setEditingOff();
+    if (!m_folder.isEmpty()) listFolder();
+    emit changed();
+}
+
+void StandardFilesViewer::chooseFolderKind(FolderKind kind)
+{
+    m_kind = kind;
+    if (kind == FolderKind::Generation) readGenerationFolder();
+    else readStandardFolder();
+    if (!m_folder.isEmpty()) {
+        listFolder();
+    } else {
+        // No folder to show (no generation run recorded yet): the previous
+        // folder's list would load its files under an empty folder.
+        m_files.clear();
+        m_fazEdicao = false;
+        m_filesPanel.clear();
+        closeRecords();
+        setEditingOff();
+    }
+    emit changed();
+}
+
+void StandardFilesViewer::listFolder()
+{
+    m_files.clear();
+    if (!m_folder.isEmpty()) {
+        const QDir dir(m_folder);
+        m_files = dir.entryList({QStringLiteral("*.XML")}, QDir::Files | QDir::Hidden | QDir::System,
+                                QDir::Name | QDir::IgnoreCase);
+    }
+    m_fazEdicao = !m_folder.isEmpty() && !findFileCaseInsensitive(m_folder, versionFile()).isEmpty();
+    m_filesPanel = QStringLiteral("   Foi encontrado ") + padded(int(m_files.size()), 3) + QStringLiteral(" Arquivo(s)");
+
+    // The loaded file stays chosen only while it is listed in its own folder,
+    // so that saving never writes it under another folder.
+    m_loadedIndex = -1;
+    for (int i = 0; i < m_files.size(); ++i) {
+        if (!m_loadedPath.isEmpty() && pathOf(m_files[i]) == m_loadedPath) m_loadedIndex = i;
+    }
+    if (m_loadedIndex < 0) {
+        m_loadedName.clear();
+        m_loadedPath.clear();
+    }
+    emit changed();
+}
+
+void StandardFilesViewer::showFolderMissing()
+{
+    ui::MessageDlg(QStringLiteral("Pasta não Encontrada. Verifique!"), ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes});
+}
+
+void StandardFilesViewer::leaveFolder()
+{
+    if (!m_folder.isEmpty() && QFileInfo(m_folder).isDir()) {
+        listFolder();
+        return;
+    }
+    setEditingOff();
+    m_files.clear();
+    m_filesPanel.clear();
+    closeRecords();
+    emit changed();
+    showFolderMissing();
+}
+
+void StandardFilesViewer::folderDialogClosed(const std::optional<QString>& chosen)
+{
+    if (chosen && !chosen->isEmpty()) m_folder = withTrailingSeparator(QDir::toNativeSeparators(*chosen));
+    listFolder();
+    if (!m_folder.isEmpty()) IniFile(m_settingsFile).writeString(iniSection, visualKey, m_folder);
+}
+
+bool StandardFilesViewer::openFile(int index)
+{
+    if (index < 0 || index >= m_files.size()) return false;
+    const QString name = m_files[index];
+    const QString path = pathOf(name);
+
+    // What the record set showed, put back when the file cannot be read.
+    const QString oldFilter = m_cds.filter();
+    const bool oldFiltered = m_cds.isFiltered();
+    const QList<data::IndexDef> oldIndexes = m_cds.indexDefs();
+    const QString oldIndexName = m_cds.indexName();
+    const QString oldIndexFields = m_cds.indexFieldNames();
+    const bool oldReadOnly = m_cds.isReadOnly();
+    const int oldRecNo = m_cds.isActive() ? m_cds.recNo() : 0;
+
+    m_cds.cancel();
+    m_cds.setFiltered(false);
+    m_cds.setFilter({});
+    m_cds.clearIndexes();
+    m_cds.setIndexFieldNames({});
+    m_cds.setReadOnly(false);
+    try {
+        data::Packet::load(path, m_cds);
+    } catch (const std::exception& e) {
+        for (const data::IndexDef& d : oldIndexes) m_cds.addIndex(d);
+        if (!oldIndexName.isEmpty()) m_cds.setIndexName(oldIndexName);
+        else if (!oldIndexFields.isEmpty()) m_cds.setIndexFieldNames(oldIndexFields);
+        m_cds.setFilter(oldFilter);
+        m_cds.setFiltered(oldFiltered);
+        m_cds.setReadOnly(oldReadOnly);
+        if (oldRecNo > 0 && oldRecNo <= m_cds.recordCount()) m_cds.setRecNo(oldRecNo);
+        msg::box(QStringLiteral("Não foi possível abrir o arquivo \"%1\".\r"
+                                "O arquivo não é um pacote de dados XML válido ou não pôde ser lido.\r\r%2")
+                     .arg(name, QString::fromUtf8(e.what())),
+                 QStringLiteral("Erro"), msg::Icon::Error);
+        emit changed();
+        return false;
+    }
+
+    m_loadedIndex = index;
+    m_loadedName = name;
+    m_loadedPath = path;
+    m_filterText.clear();
+    emit filterTextReplaced(m_filterText);
+
+    const bool material = name.compare(materialMovementFile(), Qt::CaseInsensitive) == 0;
+    const bool editable = material || m_fazEdicao;
+    m_cds.setReadOnly(!editable);
+    m_noticeShown = !editable;
+    m_editButtons = editable;
+    m_signatureShown = material;
+    m_filterButton = true;
+    m_recordsPanel = QStringLiteral("   Foi encontrado ") + padded(m_cds.recordCount(), 6) + QStringLiteral(" Registro(s)");
+    m_cds.first();
+    emit changed();
+    return true;
+}
+
+void StandardFilesViewer::applyFilter()
+{
+    if (!m_cds.isActive()) return;
+    m_cds.post();
+    if (m_filterText.trimmed().isEmpty()) {
+        m_cds.setFiltered(false);
+        m_cds.setFilter({});
+    } else {
+        const QString oldFilter = m_cds.filter();
+        const bool oldFiltered = m_cds.isFiltered();
+        try {
+            m_cds.setFilter(m_filterText);
+            m_cds.setFiltered(true);
+        } catch (...) {
+            m_cds.setFilter(oldFilter);
+            m_cds.setFiltered(oldFiltered);
+            throw;
+        }
+    }
+    m_cds.first();
+    emit changed();
+}
+
+void StandardFilesViewer::insertRow()
+{
+    if (!m_editButtons || !m_cds.isActive()) return;
+    m_cds.post();
+    if (!m_cds.insert()) return;
+    try {
+        m_cds.post();
+    } catch (...) {
+        m_cds.cancel();
+        throw;
+    }
+    emit changed();
+}
+
+void StandardFilesViewer::deleteRow()
+{
+    if (!m_editButtons || !m_cds.isActive() || m_cds.isEmpty()) return;
+    m_cds.remove();
+    emit changed();
+}
+
+bool StandardFilesViewer::save()
+{
+    if (!m_editButtons) return false;
+    if (m_loadedPath.isEmpty() || !QFileInfo::exists(m_loadedPath)) {
+        ui::MessageDlg(QStringLiteral("Arquivo ou Pasta não Encontrada ou não foi Selecionada."),
+                       ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes});
+        return false;
+    }
+    try {
+        m_cds.post();
+        data::Packet::save(m_cds, m_loadedPath, data::Packet::Encoding::Utf8);
+    } catch (const std::exception&) {
+        ui::MessageDlg(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!"), ui::MsgDlgType::Error,
+                       {ui::MsgDlgBtn::Yes});
+        return false;
+    }
+    ui::MessageDlg(QStringLiteral("Arquivo Salvo com Sucesso!"), ui::MsgDlgType::Information, {ui::MsgDlgBtn::Yes});
+    return true;
+}
+
+bool StandardFilesViewer::sign()
+{
+    if (!m_signatureShown || m_loadedPath.isEmpty() || !QFileInfo::exists(m_loadedPath)) return false;
+    const QString digest = MtdMD5File(m_loadedPath);
+    const QString hashPath = pathOf(manualHashFile());
+
+    // The list holds the last signed file only: an old list under another
+    // letter case goes as well.
+    const QString existing = findFileCaseInsensitive(m_folder, manualHashFile());
+    if (!existing.isEmpty() && existing != hashPath && !QFile::remove(existing))
+        throw FileError(QStringLiteral("Não foi possível excluir o arquivo %1").arg(existing));
+
+    QSaveFile file(hashPath);
+    const QByteArray line = cp1252::encode(gen::hashLine(m_loadedName, digest) + QStringLiteral("\r\n"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit())
+        throw FileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(hashPath, file.errorString()));
+
+    msg::showMessage(QStringLiteral("Assinatura do Arquivo \"%1\" foi gerada com Sucesso!\r\rLocal: %2")
+                         .arg(m_loadedName, hashPath));
+    return true;
+}
+
+Decimal StandardFilesViewer::columnSum(const data::RecordSet& rs, int field)
+{
+    Decimal sum;
+    if (!rs.isActive() || field < 0 || field >= rs.fieldCount()) return sum;
+    const int rows = rs.recordCount();
+    for (int row = 0; row < rows; ++row) sum += numberOf(rs.value(row, field));
+    return sum;
+}
+
+Decimal StandardFilesViewer::sumColumn(int field)
+{
+    if (!m_cds.isActive() || field < 0 || field >= m_cds.fieldCount()) return {};
+    m_cds.post();
+    const Decimal sum = columnSum(m_cds, field);
+    m_cds.first();
+    msg::showMessage(QStringLiteral("Soma: ") + AllTrim(Formatar(sumMask(), sum)) +
+                     QStringLiteral("\r\rObservação: Para colunas de valores cuja a decimal for maior que 2 casas "
+                                    "em nosso sistema\resta soma não será precisa, pois os campos no XML do layout "
+                                    "do APLIC tem no maximo 2 casas."));
+    emit changed();
+    return sum;
+}
+
+void StandardFilesViewer::titleClicked(int field)
+{
+    if (!m_cds.isActive() || field < 0 || field >= m_cds.fieldCount()) return;
+    const data::FieldDef& def = m_cds.field(field);
+    if (m_chaveContrl) {
+        m_chaveContrl = false;
+        if (!m_filterText.isEmpty() && !m_filterText.endsWith(QLatin1Char('\n'))) m_filterText += QLatin1Char('\n');
+        m_filterText += def.title();
+        emit filterTextReplaced(m_filterText);
+    }
+    const bool blob = def.kind == data::FieldKind::Memo || def.kind == data::FieldKind::Binary;
+    if (!blob && !def.isLookup() && !def.calculated) {
+        SortSource source(m_cds);
+        ui::ORDENA_GRID(source, def.name);
+    }
+    emit changed();
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "platform/data/RecordSet.h"
+#include "platform/money/Decimal.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The standard-files viewer without its widgets: the folder being viewed, its
+// data packets, the packet loaded into `Cds`, the filter text, the editing
+// state and the actions of the window's buttons. The window TFrmVisualiza
+// (StandardFilesViewerWindow.h) binds its widgets to it; tests drive it
+// directly.
+//
+// Editing rule: a folder that holds VERSAO.XML is a standard-files folder and
+// its packets may be edited and saved; in any other folder (a generation run's
+// load-type folder, whose files stand in the run's hash list) packets open
+// read-only, except MOVIMENTO_MATERIAL.XML, which may be edited, saved and
+// signed into HASH_ARQUIVOS_XMLS_MANUAL.TXT.
+class StandardFilesViewer : public QObject {
+    Q_OBJECT
+public:
+    // Items of "Tipo de Local".
+    enum class FolderKind { StandardFiles = 0, Generation = 1 };
+
+    // The standard-files folder (LOCAL_APLIC of PARAM_ZEVAZ_PCASP.XML), read
+    // each time the standard files are chosen; may throw when the parameter
+    // file cannot be read.
+    using FolderSource = std::function<QString()>;
+
+    // settingsFile: TCEMTPARAM.INI of the year data folder.
+    StandardFilesViewer(FolderSource standardFolder, QString settingsFile, QObject* parent = nullptr);
+
+    static QString materialMovementFile() { return QStringLiteral("MOVIMENTO_MATERIAL.XML"); }
+    static QString manualHashFile() { return QStringLiteral("HASH_ARQUIVOS_XMLS_MANUAL.TXT"); }
+    static QString versionFile() { return QStringLiteral("VERSAO.XML"); }
+    static QString readOnlyNotice();
+    static QString sumMask() { return QStringLiteral("###.###.###.##0,000"); }
+
+    // --- state shown by the window -----------------------------------------
+    FolderKind folderKind() const { return m_kind; }
+    QString folder() const { return m_folder; }            // EdtLocal
+    void setFolder(const QString& folder);                 // typed by the user
+    const QStringList& files() const { return m_files; }   // Lista
+    bool folderEditable() const { return m_fazEdicao; }    // FazEdicao
+    // The file loaded into the record set (its index in files()); -1 when none.
+    int loadedIndex() const { return m_loadedIndex; }
+    QString loadedFile() const { return m_loadedName; }
+    data::RecordSet& records() { return m_cds; }          // Cds
+    const data::RecordSet& records() const { return m_cds; }
+    QString filterText() const { return m_filterText; }   // MemoFiltro
+    void setFilterText(const QString& text);
+
+    bool editButtonsEnabled() const { return m_editButtons; }   // "Salvar", "Excluir", "Inserir"
+    bool filterEnabled() const { return m_filterButton; }       // "Filtrar"
+    bool signatureShown() const { return m_signatureShown; }    // "Gerar Assinatura"
+    bool noticeShown() const { return m_noticeShown; }          // LabAviso
+    bool ctrlPressed() const { return m_chaveContrl; }          // ChaveContrl
+
+    // Status bar panels 0, 1 and 2.
+    QString filesPanel() const { return m_filesPanel; }
+    QString recordsPanel() const { return m_recordsPanel; }
+    QString currentRowPanel() const;
+
+    // --- the window's handlers ---------------------------------------------
+    // FormShow: the standard-files folder, nothing loaded, editing off.
+    void show();
+    // ComboTIPOChange.
+    void chooseFolderKind(FolderKind kind);
+    // EdtLocalExit: lists an existing folder; a missing one empties the list
+    // and the record set and warns "Pasta não Encontrada. Verifique!".
+    void leaveFolder();
+    // SbClick after the folder dialog: the chosen folder, or nothing when the
+    // dialog was cancelled. Lists the folder and remembers it in CAMINHOVISUAL.
+    void folderDialogClosed(const std::optional<QString>& chosen);
+    // ListaDiretorio.
+    void listFolder();
+    // ListaClick: loads files()[index] from disk. A file that is not a readable
+    // data packet is reported and changes nothing: the record set, the filter
+    // and the editing state stay as they were. Returns true when loaded.
+    bool openFile(int index);
+    // BtnFiltrarClick: the filter text becomes the record set's filter (an
+    // empty text switches filtering off). A malformed filter throws DataError
+    // and leaves the previous filter in force.
+    void applyFilter();
+    // BtnInserirClick: an empty row before the current one (it becomes current).
+    void insertRow();
+    // BtnExcluirClick: deletes the current row without asking.
+    void deleteRow();
+    // BtnConfirmaClick: saves the record set, change log included, over the
+    // loaded file as a UTF-8 data packet. True when saved.
+    bool save();
+    // BtnAssinarClick: writes HASH_ARQUIVOS_XMLS_MANUAL.TXT with the digest
+    // line of the loaded file as it is on disk. True when written.
+    bool sign();
+    // SomarColunaClick: adds up a column over the rows that pass the filter
+    // and shows the sum; the cursor then goes to the first row. A value that
+    // is no number under the regional settings throws ConvertError.
+    Decimal sumColumn(int field);
+    // FormKeyDown with the Ctrl key.
+    void ctrlKeyDown() { m_chaveContrl = true; }
+    // DBGrid1TitleClick: after Ctrl, adds the column's title as a new line of
+    // the filter text; then sorts by the column (ORDENA_GRID) unless it holds
+    // memo or binary data.
+    void titleClicked(int field);
+
+    // The sum of a column as "Somar Coluna" computes it, without messages.
+    static Decimal columnSum(const data::RecordSet& rs, int field);
+
+signals:
+    // Anything the window shows other than the grid's rows changed.
+    void changed();
+    // The filter text was changed here (not by the user typing).
+    void filterTextReplaced(const QString& text);
+
+private:
+    void readStandardFolder();
+    void readGenerationFolder();
+    void closeRecords();
+    void forgetLoadedFile();
+    void setEditingOff();
+    QString pathOf(const QString& name) const;
+    void showFolderMissing();
+
+    FolderSource m_standardFolder;
+    QString m_settingsFile;
+
+    FolderKind m_kind = FolderKind::StandardFiles;
+    QString m_folder;
+    QStringList m_files;
+    bool m_fazEdicao = false;
+    int m_loadedIndex = -1;
+    QString m_loadedName;
+    QString m_loadedPath;
+    data::RecordSet m_cds;
+    QString m_filterText;
+
+    bool m_editButtons = false;
+    bool m_filterButton = false;
+    bool m_signatureShown = false;
+    bool m_noticeShown = false;
+    bool m_chaveContrl = false;
+
+    QString m_filesPanel;
+    QString m_recordsPanel;
+};

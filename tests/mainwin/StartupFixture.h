@@ -1,0 +1,141 @@
+#pragma once
+
+#include "app/StartupServices.h"
+#include "fixtures/generator/DataPacketText.h"
+#include "fixtures/generator/PeStub.h"
+#include "platform/data/RecordSet.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+
+// A program folder for the start-up checks, and collaborators that write
+// down what the start-up asked of them, in order.
+namespace mainwintest {
+
+struct Journal {
+    QStringList calls;
+    bool has(const QString& call) const { return calls.contains(call); }
+};
+
+class FakeDatabase final : public startup::Database {
+public:
+    explicit FakeDatabase(Journal& journal) : journal_(journal) {}
+
+    bool connects = true;
+    startup::ClientRecord client{QStringLiteral("2015"), QStringLiteral("PREFEITURA MUNICIPAL DE DEMO")};
+    int nroScript = 9336;
+
+    void connect() override
+    {
+        journal_.calls << QStringLiteral("connect");
+        if (!connects)
+            throw std::runtime_error("unavailable");
+    }
+    startup::ClientRecord reopenClientRecord() override
+    {
+        journal_.calls << QStringLiteral("client");
+        return client;
+    }
+    int tableDefinitionVersion() override
+    {
+        journal_.calls << QStringLiteral("tabdef");
+        return nroScript;
+    }
+    void fixRevenueLevels() override { journal_.calls << QStringLiteral("revenue levels"); }
+    bool executeSilently(const QString& statement) override
+    {
+        journal_.calls << QStringLiteral("execute ") + statement;
+        return true;
+    }
+
+private:
+    Journal& journal_;
+};
+
+class FakeView final : public startup::View {
+public:
+    explicit FakeView(Journal& journal) : journal_(journal) {}
+
+    QString caption, exercise, clientName;
+
+    void setCaption(const QString& text) override { caption = text; }
+    void setExercise(const QString& text) override { exercise = text; }
+    void setClientName(const QString& text) override { clientName = text; }
+    void closeAllGroups() override { journal_.calls << QStringLiteral("close groups"); }
+    void closeWindow() override { journal_.calls << QStringLiteral("close window"); }
+    void openGeneralSettings() override { journal_.calls << QStringLiteral("general settings"); }
+    void endProgram() override { journal_.calls << QStringLiteral("end program"); }
+
+private:
+    Journal& journal_;
+};
+
+// The program folder with the installer, the standard-files folder MT/ with
+// its version file; each piece can be left out or changed.
+struct ProgramFolder {
+    QString root;       // ends in "/"
+    QString standard;   // ends in "/"
+
+    explicit ProgramFolder(const QString& name)
+        : root(testsupport::tempDir(name) + QLatin1Char('/'))
+        , standard(root + QStringLiteral("TABDEF/MT/"))
+    {
+        QDir().mkpath(standard);
+        installer(8, 0, 0, 192);
+        versionFile(QStringLiteral("8.0.0.192"));
+    }
+    void installer(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d, const QString& name = QStringLiteral("brental8.exe"))
+    {
+        removeInstaller();
+        fixture::writePeStub(root + name, a, b, c, d);
+    }
+    void removeInstaller()
+    {
+        for (const QString& f : QDir(root).entryList({QStringLiteral("*.exe"), QStringLiteral("*.EXE")}, QDir::Files))
+            QFile::remove(root + f);
+    }
+    void versionFile(const QString& versao)
+    {
+        fixture::writeFileAtomically(standard + QStringLiteral("VERSAO.XML"),
+                                     fixture::oneRowTextPacket(QStringLiteral("VERSAO"), 20, versao, false));
+    }
+    void brokenVersionFile()
+    {
+        fixture::writeFileAtomically(standard + QStringLiteral("VERSAO.XML"), QByteArray("<DATAPACKET><METADATA>"));
+    }
+    void removeVersionFile() { QFile::remove(standard + QStringLiteral("VERSAO.XML")); }
+};
+
+// The standard files through the real data-packet loader; the folder lookup
+// is scripted.
+class Files final : public startup::StandardFiles {
+public:
+    Files(Journal& journal, QString folder) : folder_(std::move(folder)), journal_(journal) {}
+
+    bool lookupFails = false;
+    data::RecordSet versions;
+
+    QString folder() override
+    {
+        journal_.calls << QStringLiteral("folder lookup");
+        if (lookupFails)
+            throw std::runtime_error("unreadable parameter file");
+        return folder_;
+    }
+    QString readVersion(const QString& path) override
+    {
+        journal_.calls << QStringLiteral("read version");
+        return real_.readVersion(path);
+    }
+    void setFolder(const QString& folder) { folder_ = folder; }
+
+private:
+    QString folder_;
+    Journal& journal_;
+    startup::PacketStandardFiles real_{[] { return QString(); }, versions};
+};
+
+} // namespace mainwintest
