@@ -65,9 +65,9 @@ RegisterData& ConnectionEnvironment::dataFor(const RegisterSpec& spec)
     return *(*it)->data;
 }
 
-void ConnectionEnvironment::loadRows(data::RecordSet& rows, const QString& sql)
+void ConnectionEnvironment::loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params)
 {
-    data::openQuery(rows, m_connection, sql);
+    data::openQuery(rows, m_connection, sql, params);
 }
 
 } // namespace reg

@@ -30,7 +30,7 @@ public:
 
     RegisterData& dataFor(const RegisterSpec& spec) override;
     QueryRunner& queries() override { return m_queries; }
-    void loadRows(data::RecordSet& rows, const QString& sql) override;
+    void loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params = {}) override;
     QString standardFilesFolder() override { return m_folder ? m_folder() : QString(); }
 
 private:

@@ -21,7 +21,7 @@ public:
     virtual RegisterData& dataFor(const RegisterSpec& spec) = 0;
     virtual QueryRunner& queries() = 0;
     // Fills a pick window's rows with a statement's result.
-    virtual void loadRows(data::RecordSet& rows, const QString& sql) = 0;
+    virtual void loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params = {}) = 0;
     // The standard-files folder ending in its separator, or "" when there is
     // none (the user has then been warned).
     virtual QString standardFilesFolder() = 0;

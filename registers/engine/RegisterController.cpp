@@ -50,6 +50,10 @@ bool RegisterController::isBlank(const QString& text, const FieldSpec* field)
 void RegisterController::shown()
 {
     enterBrowse();
+    // A row an earlier window of this register left unsaved (closed by its
+    // close box in edit mode) is discarded with the fresh rows.
+    if (m_data.state() != data::EditState::Browse)
+        m_data.cancel();
     m_data.reopen();
     m_view.showRecord();
     m_view.refreshDescriptions();

@@ -9,6 +9,7 @@
 #include "registers/engine/FieldControls.h"
 #include "registers/pick/PickWindow.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QScopeGuard>
 #include <QComboBox>
@@ -100,6 +101,8 @@ void RegisterForm::buildUi()
             const QString name = field.field;
             connect(pickButton, &QToolButton::clicked, this, [this, name] { pick(name); });
         }
+        if (field.calendar)
+            line->addWidget(calendarButton(field.field));
         if (hasLabel(field.editor)) {
             auto* label = new QLabel(this);
             label->setObjectName(QStringLiteral("Lab") + field.field);
@@ -137,6 +140,29 @@ void RegisterForm::buildUi()
     connect(ok, &QPushButton::clicked, this, [this] { m_controller->confirm(); });
     connect(m_close, &QPushButton::clicked, this, [this] { m_controller->close(); });
     resize(820, 600);
+}
+
+QToolButton* RegisterForm::calendarButton(const QString& field)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("Cal") + field);
+    button->setText(QStringLiteral("..."));
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [this, field, button] {
+        auto* edit = qobject_cast<QLineEdit*>(control(field));
+        auto* calendar = new QCalendarWidget(this);
+        calendar->setWindowFlags(Qt::Popup);
+        calendar->setAttribute(Qt::WA_DeleteOnClose);
+        const QDate current = QDate::fromString(edit->text(), QStringLiteral("dd/MM/yyyy"));
+        calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
+        connect(calendar, &QCalendarWidget::clicked, this, [edit, calendar](const QDate& date) {
+            edit->setText(date.toString(QStringLiteral("dd/MM/yyyy")));
+            calendar->close();
+        });
+        calendar->move(button->mapToGlobal(QPoint(0, button->height())));
+        calendar->show();
+    });
+    return button;
 }
 
 QWidget* RegisterForm::buildControl(const FieldSpec& field, QWidget* parent)

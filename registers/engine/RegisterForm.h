@@ -62,6 +62,7 @@ protected:
 private:
     void buildUi();
     QWidget* buildControl(const FieldSpec& field, QWidget* parent);
+    QToolButton* calendarButton(const QString& field);
     void buildGrid();
     void showValue(const FieldSpec& field, const Value& value);
     void syncCurrentRow();

@@ -55,6 +55,7 @@ struct FieldSpec {
     QList<ListItem> items{};    // List
     QString lookup{};           // name of the LookupSpec of a code edit
     bool navigates = true;    // Enter/Down/Up move the focus from this control
+    bool calendar = false;    // a date edit with a calendar button
 };
 
 // The test of a required field on "Confirmar": the control's text counts as

@@ -1,6 +1,7 @@
 #include "registers/menu/TFrmListaManual.h"
 
-#include "platform/ui/FormBackShowModal.h"
+#include "app/WindowRegistry.h"
+#include "registers/engine/ConnectionEnvironment.h"
 #include "platform/ui/MessageService.h"
 #include "registers/engine/Environment.h"
 #include "registers/menu/ManualEntries.h"
@@ -136,4 +137,13 @@ QWidget* createManualEntriesMenu(QWidget* parent, reg::Environment& environment)
 QWidget* createManualEntriesMenu(QWidget* parent)
 {
     return createManualEntriesMenu(parent, reg::environment());
+}
+
+void registerManualEntriesMenu(db::Connection& connection, std::function<QString()> standardFilesFolder)
+{
+    static std::unique_ptr<reg::ConnectionEnvironment> program;
+    program = std::make_unique<reg::ConnectionEnvironment>(connection, std::move(standardFilesFolder));
+    reg::installEnvironment(program.get());
+    windows::setFactory(QStringLiteral("TFrmListaManual"),
+                        [](QWidget* owner) -> QWidget* { return createManualEntriesMenu(owner); });
 }

@@ -97,6 +97,38 @@ PickConfig TFrmLocAtiv(const QString& sql)
     return c;
 }
 
+PickConfig TFrmLocReceita(const QString& sql)
+{
+    PickConfig c;
+    c.windowClass = QStringLiteral("TFrmLocReceita");
+    c.heading = QStringLiteral("Pesquisa Código da Receita");
+    c.caption = QStringLiteral("TCE -MT");
+    c.sql = sql;
+    c.columns = {{QStringLiteral("CODRE"), QStringLiteral("Receita")}, {QStringLiteral("NOMRE"), QStringLiteral("Descrição")}};
+    c.filter = FilterMode::Revenues;
+    c.filterHelp = QStringLiteral("Digite para Pesquisar");
+    return c;
+}
+
+QString revenueSubsetSql(const QString& text)
+{
+    const QString subset = QStringLiteral(
+        "SELECT   A.* FROM   RECTAB A WHERE   A.CODRENUMERO IN (SELECT SUBSTRING(B.BALCO FROM 2 FOR 10) "
+        "FROM CONPLA_TCE B WHERE B.BALCO LIKE '4%' AND B.TIPO = 'A') ");
+    if (text.trimmed().isEmpty())
+        return subset + QStringLiteral("Order by a.codre ");
+    return subset + QStringLiteral("AND (A.CODRE LIKE ? OR A.NOMRE LIKE ?) Order by a.codre ");
+}
+
+QList<Value> revenueSubsetParams(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    const QString pattern = QLatin1Char('%') + t + QLatin1Char('%');
+    return {Value(pattern), Value(pattern)};
+}
+
 PickConfig TFrmLocContrato(const QString& heading, int kind, const QString& contract)
 {
     PickConfig c;
@@ -129,6 +161,8 @@ PickConfig configFor(const QString& windowClass, const QString& heading, const Q
         c = TFrmLocResp();
     else if (windowClass == QLatin1String("TFrmLocAtiv"))
         c = TFrmLocAtiv();
+    else if (windowClass == QLatin1String("TFrmLocReceita"))
+        c = TFrmLocReceita(sqlOrFile);
     else
         return {};
     if (!sqlOrFile.isEmpty())

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/data/Value.h"
+
 // A pick window's configuration: where its rows come from, what it shows and
 // how typing filters. The program's named pick windows are configurations of
 // the one pick window (PickWindow).
@@ -12,6 +14,7 @@ enum class FilterMode {
     None,        // no filter edit
     TypeToFilter,// TFrmPesquisar: the clicked column, contains (text) or equals (integer)
     Contracts,   // TFrmLocContrato: code or object / term or description contains
+    Revenues,    // TFrmLocReceita: every change fetches the revenue subset again
 };
 
 struct PickColumn {
@@ -49,6 +52,13 @@ PickConfig TFrmLocOrgao(const QString& sql = QStringLiteral("SELECT DISTINCT ORG
 PickConfig TFrmLocResp(const QString& sql = QStringLiteral("SELECT * FROM ZEVAZ_RESP ORDER BY NOME"));
 // The activity-period pick window.
 PickConfig TFrmLocAtiv(const QString& sql = QStringLiteral("SELECT * FROM ZEVAZ_RESPATIV ORDER BY CODIGO"));
+// The revenue pick window: the caller's rows until the user types.
+PickConfig TFrmLocReceita(const QString& sql);
+// The revenues whose code is an analytic revenue account of the court chart,
+// restricted to the code or name containing `text` (bound as parameters).
+QString revenueSubsetSql(const QString& text);
+QList<Value> revenueSubsetParams(const QString& text);
+
 // The contract (1) or amendment (any other kind) pick window.
 PickConfig TFrmLocContrato(const QString& heading, int kind, const QString& contract);
 

@@ -34,7 +34,7 @@ public:
 } // namespace
 
 PickWindow::PickWindow(const PickConfig& config, Environment& environment, QWidget* parent)
-    : QDialog(parent), m_config(config)
+    : QDialog(parent), m_environment(environment), m_config(config)
 {
     setObjectName(QStringLiteral("Frm") + config.windowClass.mid(4));
     if (!config.standardFile.isEmpty())
@@ -67,7 +67,8 @@ void PickWindow::buildUi()
         m_filter = new QLineEdit(this);
         m_filter->setObjectName(QStringLiteral("EdtFiltro"));
         layout->addWidget(m_filter);
-        m_filter->setValidator(new CapitalsValidator(m_filter));
+        if (m_config.filter != FilterMode::Revenues)
+            m_filter->setValidator(new CapitalsValidator(m_filter));
         connect(m_filter, &QLineEdit::textChanged, this, &PickWindow::applyFilter);
     }
 
@@ -160,6 +161,10 @@ QString PickWindow::contractFilter(const QString& typed) const
 
 void PickWindow::applyFilter(const QString& typed)
 {
+    if (m_config.filter == FilterMode::Revenues) {
+        m_environment.loadRows(m_rows, revenueSubsetSql(typed), revenueSubsetParams(typed));
+        return;
+    }
     m_rows.setFiltered(false);
     if (typed.isEmpty())
         return;

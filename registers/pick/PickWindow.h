@@ -45,6 +45,7 @@ private:
     QString typedFilter(const QString& typed) const;
     QString contractFilter(const QString& typed) const;
 
+    Environment& m_environment;
     PickConfig m_config;
     data::RecordSet m_rows;
     data::RecordSetModel* m_model = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/ModalDriver.h"
 #include "support/TestDatabase.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -282,6 +283,22 @@ TEST_F(CouncilWindows, CodesThatMatchNothingOpenTheirPickWindows)
     EXPECT_EQ(heading, QStringLiteral("Pesquisar Leis"));
     EXPECT_EQ(edit(*form, "LEI_NUMERO")->text(), QStringLiteral("1203"));
     EXPECT_EQ(edit(*form, "ANOLEI")->text(), QStringLiteral("2009"));
+    form->button(QStringLiteral("BtnFechar"))->click();
+}
+
+TEST_F(CouncilWindows, TheStartDateIsChosenInItsCalendar)
+{
+    auto form = open("TFrmConselho");
+    auto* button = form->findChild<QToolButton*>(QStringLiteral("CalDATAINICIO"));
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isEnabled());
+    form->button(QStringLiteral("BtnIncluir"))->click();
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    auto* calendar = form->findChild<QCalendarWidget*>();
+    ASSERT_TRUE(calendar);
+    emit calendar->clicked(QDate(2015, 4, 1));
+    EXPECT_EQ(edit(*form, "DATAINICIO")->text(), QStringLiteral("01/04/2015"));
     form->button(QStringLiteral("BtnFechar"))->click();
 }
 

@@ -2,6 +2,8 @@
 #include "registers/engine/Environment.h"
 #include "registers/menu/ManualEntries.h"
 #include "registers/menu/TFrmListaManual.h"
+#include "app/WindowRegistry.h"
+#include "platform/db/Connection.h"
 #include "ui/ModalDriver.h"
 
 #include <QDialog>
@@ -21,7 +23,7 @@ public:
 
     reg::RegisterData& dataFor(const reg::RegisterSpec&) override { throw std::logic_error("no chains"); }
     reg::QueryRunner& queries() override { throw std::logic_error("no queries"); }
-    void loadRows(data::RecordSet&, const QString&) override { throw std::logic_error("no rows"); }
+    void loadRows(data::RecordSet&, const QString&, const QList<Value>&) override { throw std::logic_error("no rows"); }
     QString standardFilesFolder() override
     {
         ++asked;
@@ -127,6 +129,21 @@ TEST_F(MenuTest, AnItemWhoseWindowIsNotBuiltOpensAPlaceholderNamingIt)
     });
     doubleClick(QStringLiteral("01.00"));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("TFrmLeiManual"))) << shown.toStdString();
+}
+
+TEST(ManualEntriesLauncher, TheMainWindowButtonCreatesTheMenu)
+{
+    windows::ScopedFactory restore(QStringLiteral("TFrmListaManual"), {});
+    reg::Environment* previous = reg::installEnvironment(nullptr);
+    db::Connection connection;
+    registerManualEntriesMenu(connection, [] { return QStringLiteral("/tabdef/MT/"); });
+    const windows::Entry* entry = windows::find(QStringLiteral("TFrmListaManual"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->mode, windows::OpenMode::Child);
+    std::unique_ptr<QWidget> window(windows::create(*entry, nullptr));
+    EXPECT_TRUE(qobject_cast<TFrmListaManual*>(window.get()));
+    EXPECT_EQ(FrmListaManual.data(), window.get());
+    reg::installEnvironment(previous);
 }
 
 } // namespace

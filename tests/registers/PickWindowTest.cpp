@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using data::FieldDef;
@@ -21,13 +22,20 @@ namespace {
 class RowsEnvironment final : public reg::Environment {
 public:
     QStringList statements;
+    QList<QList<Value>> params;
+    std::function<void(data::RecordSet&)> fill;
 
     reg::RegisterData& dataFor(const reg::RegisterSpec&) override { throw std::logic_error("no chains"); }
     reg::QueryRunner& queries() override { throw std::logic_error("no queries"); }
     QString standardFilesFolder() override { return {}; }
-    void loadRows(data::RecordSet& rows, const QString& sql) override
+    void loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& p) override
     {
         statements << sql;
+        params << p;
+        if (fill) {
+            fill(rows);
+            return;
+        }
         rows.setFields({FieldDef::integer(QStringLiteral("EMPRESA")), FieldDef::text(QStringLiteral("NOME"), 80),
                         FieldDef::integer(QStringLiteral("TIPO"))});
         rows.appendRecord({Value(1), Value("Prefeitura Municipal"), Value(12)});
@@ -126,6 +134,56 @@ TEST(StandardFilePickWindow, ListsTheFileAndIgnoresEsc)
     });
     EXPECT_TRUE(runPick(w));
     EXPECT_EQ(w.chosen(QStringLiteral("TCMUNIC_CODIGO")), Value("2"));
+}
+
+TEST(ContractPickWindow, ListsContractsInDescendingOrderAndFiltersCodeOrObject)
+{
+    RowsEnvironment env;
+    env.fill = [](data::RecordSet& rows) {
+        rows.setFields({FieldDef::text(QStringLiteral("CODIGO"), 10), FieldDef::text(QStringLiteral("OBJETO"), 100)});
+        rows.appendRecord({Value("0012/2015"), Value("AQUISICAO DE MEDICAMENTOS")});
+        rows.appendRecord({Value("0007/2015"), Value("reforma da escola")});
+        rows.appendRecord({Value("0003/2015"), Value("LOCACAO DE VEICULOS")});
+        rows.mergeChangeLog();
+    };
+    PickWindow w(TFrmLocContrato(QStringLiteral("Pesquisa Contratos"), 1, {}), env);
+    EXPECT_EQ(env.statements, QStringList{QStringLiteral("SELECT * FROM CONTRATOS ORDER BY CODIGO DESC")});
+    QTest::keyClicks(w.filterEdit(), QStringLiteral("0012"));
+    EXPECT_EQ(visibleRows(w), 1);
+    w.filterEdit()->clear();
+    // Capitals are forced and the comparison keeps the case.
+    QTest::keyClicks(w.filterEdit(), QStringLiteral("reforma"));
+    EXPECT_EQ(w.filterEdit()->text(), QStringLiteral("REFORMA"));
+    EXPECT_EQ(visibleRows(w), 0);
+    w.filterEdit()->clear();
+    QTest::keyClicks(w.filterEdit(), QStringLiteral("de"));
+    EXPECT_EQ(visibleRows(w), 2);
+
+    PickWindow amendments(TFrmLocContrato(QStringLiteral("Pesquisa Aditivos do Contrato: 0012/2015"), 2,
+                                          QStringLiteral("0012/2015")),
+                          env);
+    EXPECT_EQ(env.statements.last(),
+              QStringLiteral("SELECT * FROM CONTRATOSADITAMENTO WHERE CONTRATO = '0012/2015' ORDER BY termo"));
+}
+
+TEST(RevenuePickWindow, EveryChangeFetchesTheRevenueSubsetWithTheTextBound)
+{
+    RowsEnvironment env;
+    env.fill = [](data::RecordSet& rows) {
+        rows.setFields({FieldDef::text(QStringLiteral("CODRE"), 16), FieldDef::text(QStringLiteral("NOMRE"), 60)});
+        rows.appendRecord({Value("1112.02.00.00.00"), Value("IPTU")});
+        rows.mergeChangeLog();
+    };
+    PickWindow w(TFrmLocReceita(QStringLiteral("SELECT * FROM RECTAB WHERE CODRE LIKE '1931%'")), env);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("TCE -MT"));
+    QTest::keyClicks(w.filterEdit(), QStringLiteral("ip"));
+    ASSERT_EQ(env.statements.size(), 3);
+    EXPECT_TRUE(env.statements[2].contains(QStringLiteral("AND (A.CODRE LIKE ? OR A.NOMRE LIKE ?)")));
+    EXPECT_EQ(env.params[2], (QList<Value>{Value("%ip%"), Value("%ip%")}));
+    w.filterEdit()->clear();
+    EXPECT_EQ(env.statements.last(), revenueSubsetSql({}));
+    EXPECT_TRUE(env.params.last().isEmpty());
+    EXPECT_EQ(visibleRows(w), 1);
 }
 
 TEST(StandardFilePickWindow, AMissingFileRaisesTheLoadingError)

@@ -89,6 +89,14 @@ TEST_F(CouncilWindow, ShownInBrowseModeWithFreshRowsAndTheCloseCaption)
     EXPECT_TRUE(view.closeEnabled);
 }
 
+TEST_F(CouncilWindow, ARowLeftUnsavedByAnEarlierWindowIsDiscardedOnShow)
+{
+    chain.rs.append();
+    controller.shown();
+    EXPECT_EQ(chain.rs.state(), data::EditState::Browse);
+    EXPECT_EQ(chain.rs.recordCount(), 0);
+}
+
 TEST_F(CouncilWindow, IncludeAppendsARowWithCodeZeroAndFocusesTheEntity)
 {
     controller.include();
