@@ -80,9 +80,8 @@ protected:
         p.setFont(year);
         const QString yearText = QStringLiteral("- 2015");
         const int yearWidth = QFontMetrics(year).horizontalAdvance(yearText);
-        const int right = width() - 140;
-        shadowed(p, QPoint(right - yearWidth, 30), yearText);
-        shadowed(p, QPoint(right - 2 * yearWidth - 30, 52), yearText);
+        // The year label and its black shadow label.
+        shadowed(p, QPoint(width() - 140 - yearWidth, 40), yearText);
     }
 
 private:
