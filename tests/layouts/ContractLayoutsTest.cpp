@@ -88,8 +88,9 @@ TEST_F(ContractLayouts, FilesAndLogOfTheMonth)
         const int ignored = log.ignoredCount();
         run(layout);
         // The second warning of each amendment's attachment is a duplicate.
-        if (layout == "CONTRATO")
+        if (layout == "CONTRATO") {
             EXPECT_EQ(log.ignoredCount() - ignored, 2);
+        }
     }
     for (const QString& layout : Layouts)
         expectGolden(layout + ".XML");
