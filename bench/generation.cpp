@@ -6,12 +6,9 @@
 //
 //   build/bench/generation [--scale N] [--runs R] [--folder DIR]
 //
-// The demo folder is kept between runs (rebuilt when its scale differs). A
-// commitment layout stands in for EMPENHO while that producer is not written,
-// so that the load has a layout of the size of the real ones.
+// The demo folder is kept between runs (rebuilt when its scale differs).
 
 #include "app/MainConnection.h"
-#include "app/TextRoutines.h"
 #include "app/UserConfig.h"
 #include "fixtures/generator/FixtureDatabase.h"
 #include "generator/GenerationDriver.h"
@@ -23,7 +20,6 @@
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
 #include "platform/db/Query.h"
-#include "platform/text/SqlLiteral.h"
 #include "platform/ui/ScriptedMessageService.h"
 
 #include <QCommandLineParser>
@@ -34,51 +30,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 using namespace gen;
 
 namespace {
-
-// ---------------------------------------------------------------- stand-in commitment layout
-
-QString commitmentQuery(const RunContext& c)
-{
-    return QStringLiteral(
-               "SELECT B.EMPRESA, B.ORGAO AS ORG_CODIGO, B.UNIDADE AS UNOR_CODIGO, A.NEMPG, A.DATAE, A.TPEM, "
-               "A.VADEM, A.HISTORICO AS EMP_DESCRICAO, B.FUNCAO, B.SUBFUNCAO, B.FONINDUSO, B.FONGRUPO, "
-               "B.FONCODIGO, B.FONRO "
-               "FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-               "WHERE B.EXTRA = 'N' AND A.TPEM NOT IN ('RD','AN') AND EXTRACT(MONTH FROM A.DATAE) = %1 "
-               "AND EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) AND A.VADEM > 0 "
-               "ORDER BY A.NEMPG, A.DATAE")
-        .arg(sql::quotedStr(c.Mes));
-}
-
-const LayoutSpec CommitmentStandIn{
-    .name = "EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentQuery}},
-    .derive = {{"NUMERO", [](Row& r) { return Value(StrZero(6, r.text("NEMPG")) + '/' + r.date("DATAE").toString("yyyy")); }}},
-    .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), derived("NUMERO")},
-        {"FN_Codigo", text(2), S(2), col("FUNCAO")},
-        {"SFN_Codigo", text(3), S(3), col("SUBFUNCAO")},
-        {"EMP_Data", text(10), D(10), col("DATAE")},
-        {"EMP_Tipo", text(1), S(1), [](const Row& r) { return Value(r.text("TPEM") == "ES" ? "1" : r.text("TPEM") == "GL" ? "2" : "3"); }},
-        {"EMP_Valor", text(17), V(2), col("VADEM")},
-        {"EMP_Descricao", text(255), S(255), col("EMP_DESCRICAO")},
-        {"DRIDS_Codigo", text(1), S(1), zero("FONINDUSO", 1)},
-        {"DRGRP_Codigo", text(1), S(1), zero("FONGRUPO", 1)},
-        {"DRESP_Codigo", text(2), S(2), zero("FONCODIGO", 2)},
-        {"DESTREC_CODIGO", text(6), S(6), zero("FONRO", 6)},
-    },
-    .checks = {
-        {ERRO, isEmpty("EMP_DESCRICAO"), "Histórico do Empenho não Informado (Empenho: {NEMPG})",
-         "Módulo Contas > Despesa > 1 - Empenho"},
-    },
-};
 
 // ---------------------------------------------------------------- the demo folder
 
@@ -185,10 +140,6 @@ int main(int argc, char** argv)
     qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));
     SilentMessages messages;
     msg::install(&messages);
-
-    std::unique_ptr<ProducerRegistry::Override> standIn;
-    if (!ProducerRegistry::instance().contains(QStringLiteral("EMPENHO")))
-        standIn = std::make_unique<ProducerRegistry::Override>(CommitmentStandIn);
 
     db::Connection connection;
     connection.open(mainConnectionParams());

@@ -20,7 +20,8 @@
 //      steps in order, `deriveRow` (which may skip the row), the `columns`
 //      (value -> formatter -> kept as the dataset keeps it), the `checks` in
 //      order, the `references`, the append, `Incrementar`. A row that fails a
-//      check is still appended: an error keeps the whole file out;
+//      check is still appended: an error keeps the whole file out (a check
+//      with `onFail` Skip leaves its row out instead, after the row's checks);
 //   7. `beforeClose`, `Fecha_arq`, `afterClose`.
 //
 // A description reads as the family's tables do, one line per column and per
@@ -221,12 +222,15 @@ inline Condition duplicateOf(QStringList layoutColumns) { return Condition::dupl
 // Where a check's entry points: the source row, or no row (0).
 enum class At { CurrentRow, NoRow };
 
+enum class RowAction { Keep, Skip };
+
 struct Check {
     LogStatus status = ERRO;
     Condition when = {};
     Text description = {};
     Text howToFix = {};
     At at = At::CurrentRow;
+    RowAction onFail = RowAction::Keep;                 // Skip: a failing row is logged and not appended
 };
 
 // A referential check (warning) against a parent layout written earlier in the run.
@@ -253,8 +257,6 @@ struct Derive {
     QString name = {};
     std::function<Value(Row&)> compute = {};
 };
-
-enum class RowAction { Keep, Skip };
 
 struct Hooks {
     // Whole-layout work before the first row (checks logged with row 0).

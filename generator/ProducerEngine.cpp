@@ -131,13 +131,20 @@ void runLayout(const LayoutSpec& spec, LayoutMachinery& m)
             }
 
             std::vector<Value> record = buildRecord(spec, fields, row);
+            bool skip = false;
             for (size_t i = 0; i < spec.checks.size(); ++i) {
                 const Check& check = spec.checks[i];
                 const bool failed = check.when.isDuplicateCheck() ? duplicates.seen(i, row.outputs())
                                                                   : check.when.test(row);
-                if (failed)
+                if (failed) {
                     logCheck(m, check, check.description.render(row), check.howToFix.render(row),
                              check.at == At::NoRow ? 0 : row.recNo());
+                    skip = skip || check.onFail == RowAction::Skip;
+                }
+            }
+            if (skip) {
+                m.Incrementar();
+                continue;
             }
             for (const Reference& ref : spec.references)
                 if (ref.when.test(row))

@@ -67,6 +67,7 @@ struct ProducerVars {
     QString VarContNumero;  // contract number left by the contract routines
     QString VarContNumAdit;
     QString VarConvNumero;  // agreement number left by the agreement routines
+    QString VarConvNumAditivo;  // agreement amendment number a producer keeps from them
     QString LicitacaoTIPO;  // tender grouping text shown in the SQL memo header
 };
 

@@ -1,0 +1,208 @@
+#include "layouts/AmendmentNumbering.h"
+
+#include "app/TextRoutines.h"
+#include "generator/LayoutRow.h"
+#include "platform/text/DelphiStrings.h"
+#include "platform/text/SqlLiteral.h"
+
+namespace gen::amendments {
+
+namespace {
+
+const QString NoAmendment = QStringLiteral("00000000000");
+
+// The year and month of a date as text (201505), compared with the period.
+QString yearMonth(const QString& date)
+{
+    return QStringLiteral("(CAST(EXTRACT(YEAR FROM %1) AS VARCHAR(4)) || LPAD(CAST(EXTRACT(MONTH FROM %1) AS VARCHAR(2)), 2, '0'))")
+        .arg(date);
+}
+
+// The period of the run: the year followed by the month, January in the initial load.
+QString period(const RunContext& run)
+{
+    return sql::quotedStr(run.Ano + (run.is(LoadType::Initial) ? QStringLiteral("01") : run.Mes));
+}
+
+// The amendments of `table` current in the period: launched in it or before,
+// and not ended before it.
+QString current(const QString& table, const QString& link, const RunContext& run)
+{
+    return QStringLiteral("FROM %1 AD WHERE %2 AND %3 <= %5 AND %4 >= %5 ORDER BY AD.DTLAN DESC")
+        .arg(table, link, yearMonth(QStringLiteral("AD.DTLAN")), yearMonth(QStringLiteral("AD.DATAENCERRAMENTO")),
+             period(run));
+}
+
+// The number before "/" (the whole text without one), blanks removed, as 11 digits.
+QString elevenDigits(const QString& value)
+{
+    const QString text = value.isEmpty() ? QStringLiteral("0/0") : value;
+    return StrZero(11, AllTrim(text.section(QLatin1Char('/'), 0, 0)));
+}
+
+bool isZero(const QString& digits)
+{
+    for (QChar c : digits)
+        if (c != QLatin1Char('0'))
+            return false;
+    return true;
+}
+
+void logAll(const Row& row, const QList<Finding>& findings)
+{
+    for (const Finding& f : findings)
+        row.error(f.description, f.howToFix);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- SQL side
+
+QString PreparaSQL_CONT_NUMADITIVO(const RunContext& run)
+{
+    const QString link = QStringLiteral("AD.CONTRATO = CT.CODIGO");
+    const QString none = QStringLiteral("NOT EXISTS (SELECT 1 FROM CONTRATOSADITAMENTO AD WHERE %1)").arg(link);
+    const QString from = current(QStringLiteral("CONTRATOSADITAMENTO"), link, run);
+    return QStringLiteral(
+               " CASE WHEN %1 THEN '00000000000/' || CT.ANO "
+               "ELSE COALESCE((SELECT FIRST 1 COALESCE(AD.TERMO, '') %2), '') END AS CONT_NUMADITIVO, "
+               " CASE WHEN %1 THEN '1' "
+               "ELSE COALESCE((SELECT FIRST 1 CASE WHEN SUBSTRING(AD.TIPOHIST FROM 1 FOR 1) IN ('2','3','4','5','6','7') "
+               "THEN SUBSTRING(AD.TIPOHIST FROM 1 FOR 1) ELSE '99' END %2), '1') END AS CONT_NATUREZA, ")
+        .arg(none, from);
+}
+
+QString PreparaSQL_CONV_NUMADITIVO(const RunContext& run)
+{
+    const QString link = QStringLiteral("AD.CONVENIO = CV.CONVENIO");
+    const QString none = QStringLiteral("NOT EXISTS (SELECT 1 FROM CADCONVADITAMENTO AD WHERE %1)").arg(link);
+    const QString from = current(QStringLiteral("CADCONVADITAMENTO"), link, run);
+    return QStringLiteral(
+               " CASE WHEN %1 THEN '00000000000/' || CV.ANO "
+               "ELSE COALESCE((SELECT FIRST 1 COALESCE(AD.TERMO, '') %2), '00000000000/' || CV.ANO) END AS CONV_NUMADITIVO, "
+               " CASE WHEN %1 THEN '1' "
+               "ELSE COALESCE((SELECT FIRST 1 CASE "
+               "WHEN AD.TIPOHIST IS NOT NULL THEN SUBSTRING(AD.TIPOHIST FROM 1 FOR 1) "
+               "WHEN AD.VALOR <> 0 AND AD.DATAENCERRAMENTO > CV.DTVENC THEN '4' "
+               "WHEN AD.VALOR = 0 AND AD.DATAENCERRAMENTO > CV.DTVENC THEN '3' "
+               "WHEN AD.VALOR <> 0 AND AD.DATAENCERRAMENTO = CV.DTVENC THEN '2' "
+               "ELSE '5' END %2), '1') END AS CONV_NATUREZA, ")
+        .arg(none, from);
+}
+
+// ---------------------------------------------------------------- row side
+
+QString amendmentYear(const QString& term)
+{
+    const QString text = AllTrim(term);
+    const int slash = int(text.indexOf(QLatin1Char('/')));
+    const QString year = slash < 0 ? QString() : OnlyDigit(text.mid(slash + 1));
+    if (year.size() >= 4)
+        return year.left(4);
+    if (!year.isEmpty())
+        return QStringLiteral("20") + StrZero(2, year);
+    return QStringLiteral("20") + delphi::copy(OnlyDigit(text), 6, 2);
+}
+
+ContractNumbers contractNumbers(const QString& number, const QString& amendment, const QString& year,
+                                const QString& nature, const QString& fiscalYear)
+{
+    static const QString Menu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos");
+    const QString n = elevenDigits(number);
+    const QString a = elevenDigits(amendment);
+    ContractNumbers out;
+    if (nature == QLatin1String("99"))
+        out.findings.append({QStringLiteral("Tipo de Histórico do Aditamento Inválido. (Contrato: ") + number + ')',
+                             Menu + QStringLiteral(" > Aba Aditamentos")});
+    if (nature == QLatin1String("1")) {
+        if (n != NoAmendment)
+            out.number = n + '/' + year;
+        out.amendment = a + '/' + (year.isEmpty() ? fiscalYear : year);
+        return out;
+    }
+    if (isZero(n)) {
+        out.findings.append(
+            {QStringLiteral("Para Natureza de Contrato diferente de 1, o Numero do Contrato precisa ser informado."), Menu});
+        return out;
+    }
+    out.number = n + '/' + year;
+    if (!isZero(a))
+        out.amendment = a + '/' + amendmentYear(amendment);
+    else
+        out.findings.append({QStringLiteral("Para Natureza de Contrato diferente de 1, o Numero do Aditivo do Contratado (Contrato: ")
+                                 + number + QStringLiteral(") não pode ser vazio"),
+                             Menu});
+    return out;
+}
+
+AgreementNumbers agreementNumbers(const QString& number, const QString& amendment, const QString& year,
+                                  const QString& nature)
+{
+    const QString n = elevenDigits(number);
+    const QString a = elevenDigits(amendment);
+    AgreementNumbers out;
+    if (nature == QLatin1String("1")) {
+        if (n != NoAmendment)
+            out.number = n + '/' + year;
+        out.amendment = a == NoAmendment ? amendment : a + '/' + year;
+        return out;
+    }
+    if (isZero(n)) {
+        out.findings.append({QStringLiteral("Para Natureza de Convênio diferente de 1, o Numero do Convênio precisa ser informado."),
+                             QStringLiteral("Módulo Contas > Cadastros Auxiliares > Convênios")});
+        return out;
+    }
+    out.number = n + '/' + year;
+    if (!isZero(a))
+        out.amendment = a + '/' + amendmentYear(amendment);
+    else
+        out.findings.append({QStringLiteral("Para Natureza de Convênio diferente de 1, o Numero do Aditivo do Convênio (Convênio: ")
+                                 + number + QStringLiteral(") não pode ser vazio"),
+                             QStringLiteral("Módulo Contas > Cadastros Auxiliares > Convênio")});
+    return out;
+}
+
+void VerificaCONT_NumAditivo(const Row& row, const QString& nature, bool logIt)
+{
+    ProducerVars& vars = row.vars();
+    vars.VarContNumero.clear();
+    vars.VarContNumAdit.clear();
+    const ContractNumbers numbers = contractNumbers(row.text(QStringLiteral("CONT_NUMERO")),
+                                                    row.text(QStringLiteral("CONT_NUMADITIVO")),
+                                                    row.text(QStringLiteral("CONT_ANO")), nature, row.run().Ano);
+    vars.VarContNumero = numbers.number;
+    vars.VarContNumAdit = numbers.amendment;
+    if (logIt)
+        logAll(row, numbers.findings);
+}
+
+QString VerificaCONV_NumAditivo(const Row& row, const QString& nature, bool logIt)
+{
+    ProducerVars& vars = row.vars();
+    vars.VarConvNumero.clear();
+    const AgreementNumbers numbers = agreementNumbers(row.text(QStringLiteral("CONV_NUMERO")),
+                                                      row.text(QStringLiteral("CONV_NUMADITIVO")),
+                                                      row.text(QStringLiteral("ANOCONVENIO")), nature);
+    vars.VarConvNumero = numbers.number;
+    if (logIt)
+        logAll(row, numbers.findings);
+    return numbers.amendment;
+}
+
+Derive contractNumbering(bool logIt, const QString& natureColumn)
+{
+    return {QStringLiteral("VarContNumero"), [logIt, natureColumn](Row& r) {
+                VerificaCONT_NumAditivo(r, r.text(natureColumn), logIt);
+                return Value(r.vars().VarContNumero);
+            }};
+}
+
+Derive agreementNumbering(bool logIt, const QString& natureColumn)
+{
+    return {QStringLiteral("VarConvNumAditivo"), [logIt, natureColumn](Row& r) {
+                r.vars().VarConvNumAditivo = VerificaCONV_NumAditivo(r, r.text(natureColumn), logIt);
+                return Value(r.vars().VarConvNumAditivo);
+            }};
+}
+
+} // namespace gen::amendments

@@ -1,0 +1,280 @@
+// Commitment layouts: the commitments of the month, the split of the
+// education sub-functions, the commitments that pay for public works and the
+// annulments. The later expenditure layouts name a commitment by the same
+// organ, unit and commitment number (000123/2015).
+
+#include "app/DocumentMasks.h"
+#include "app/TextRoutines.h"
+#include "generator/LayoutSpec.h"
+#include "generator/ProducerRegistry.h"
+#include "layouts/AmendmentNumbering.h"
+#include "layouts/TenderNumber.h"
+#include "platform/text/SqlLiteral.h"
+
+namespace gen {
+namespace {
+
+using namespace amendments;
+
+const QString MenuEmpenho = QStringLiteral("Módulo Contas > Despesa > 1 - Empenho");
+
+// The month of the run in the exercise, on the date column.
+QString inMonth(const QString& date, const RunContext& c)
+{
+    return QStringLiteral(" EXTRACT(MONTH FROM %1) = %2 AND EXTRACT(YEAR FROM %1) = (SELECT CADCLI.MEXER FROM CADCLI) ")
+        .arg(date, sql::quotedStr(c.Mes));
+}
+
+// The commitment number: the accounting number as six digits, "/" and the
+// year of the date (000123/2015).
+ValueFn commitmentNumber(const QString& number = QStringLiteral("NEMPG"), const QString& date = QStringLiteral("DATAE"))
+{
+    return [number, date](const Row& r) {
+        return Value(StrZero(6, r.text(number)) + QLatin1Char('/') + QString::number(r.date(date).year()));
+    };
+}
+
+// The same with the year from a column of its own, the six digits through the
+// formatter and the year appended as it is.
+ValueFn commitmentNumberOfYear(const QString& number, const QString& year)
+{
+    return [number, year](const Row& r) {
+        return Value(formatValue(FormatKind::Text, Value(StrZero(6, r.text(number))), 6, {}) + QLatin1Char('/')
+                     + r.text(year));
+    };
+}
+
+// ---------------------------------------------------------------- EMPENHO
+
+QString empenhoQuery(const RunContext& c)
+{
+    return QStringLiteral(
+               "SELECT B.EMPRESA, B.ORGAO AS ORG_CODIGO, B.UNIDADE AS UNOR_CODIGO, A.NEMPG, A.DATAE, "
+               "B.FUNCAO AS FN_CODIGO, B.SUBFUNCAO AS SFN_CODIGO, B.PROGRAMA AS PRG_CODIGO, B.PROJATIV AS PRAT_NUMERO, "
+               "A.CATEGORIA AS CTEC_CODIGO, A.GRUPO AS NDESP_CODIGO, A.MODALIDADE AS MDAP_CODIGO, "
+               "A.ELEMENTO AS ELDE_CODIGO, A.DESDOBRO AS SELDE_CODIGO, "
+               "CASE A.TPEM WHEN 'ES' THEN '1' WHEN 'GL' THEN '2' ELSE '3' END AS EMP_TIPO, "
+               "A.VADEM AS EMP_VALOR, SUBSTRING(A.PRODU FROM 1 FOR 255) AS EMP_DESCRICAO, "
+               "COALESCE(LPAD(B.FONRO, 6, '0'), '000000') AS DESTREC_CODIGO, "
+               "B.FONINDUSO, B.FONGRUPO, B.FONCODIGO, A.CODIF, "
+               "CASE WHEN A.CATEC LIKE '3.1%' OR A.LICIT = '' OR A.LICIT IS NULL OR A.LICIT LIKE 'DISPENSA%' "
+               "OR A.LICIT LIKE 'INEX%' OR A.ELEMENTO = '11' THEN 'S' ELSE 'N' END AS EMP_COMPRADIRETAPROCESSO, "
+               "COALESCE(A.TIPO_FUNDMT, CASE WHEN A.CATEC LIKE '3.1%' THEN '2' WHEN A.LICIT = '' THEN '2' "
+               "WHEN A.LICIT IS NULL OR A.LICIT LIKE '%24%' THEN '3' "
+               "WHEN A.LICIT LIKE 'DISPENSA%' OR A.LICIT LIKE 'INEX%' THEN '2' WHEN A.ELEMENTO = '11' THEN '2' "
+               "WHEN A.LICIT LIKE 'OUTRO NÃO APLICAVEL%' THEN '2' ELSE '1' END) AS EMP_FUNDAMENTOCOMPRADIRETA, "
+               "C.INSMF AS CG_IDENTIFICACAO, "
+               "%1 AS PLIC_NUMERO, "
+               "COALESCE(G.ESPECIETCE, CASE WHEN A.LICIT = 'MAT / SERV - CONVITE' THEN '01' "
+               "WHEN A.LICIT = 'OBRA CONVITE' THEN '02' WHEN A.LICIT = 'MAT / SERV - TOMADA' THEN '03' "
+               "WHEN A.LICIT = 'OBRA TOMADA' THEN '04' WHEN A.LICIT = 'MAT / SERV - CONCORRENCIA' THEN '05' "
+               "WHEN A.LICIT = 'OBRA CONCORRENCIA' THEN '06' WHEN A.LICIT LIKE 'LEIL%' THEN '07' "
+               "WHEN A.LICIT LIKE 'DISPENSA%' THEN '08' WHEN A.LICIT LIKE 'INEX%' THEN '09' "
+               "WHEN A.LICIT = 'PREGÃO PRESENCIAL' THEN '12' WHEN A.LICIT = 'PREGÃO ELETRÔNICO' THEN '13' "
+               "ELSE '08' END) AS MLIC_CODIGO, "
+               "CASE WHEN COALESCE(A.CONTRATO, '') <> '' THEN '1' ELSE '3' END AS EMP_INSTRUMENTOCONTRATO, "
+               "A.CONTRATO AS CONT_NUMERO, CT.ANO AS CONT_ANO, CV.NUMCONV AS CONV_NUMERO, CV.ANO AS ANOCONVENIO, "
+               "%2 %3 "
+               "CASE WHEN F.ZEVAZ_TIPOENG = '03' THEN '2' WHEN F.ZEVAZ_TIPOENG IN ('01','02','04','05') THEN '1' "
+               "END AS EMP_TIPOSERVICOENGENHARIA "
+               "FROM DESPES A "
+               "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+               "INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
+               "LEFT JOIN CONTRATOS CT ON CT.CODIGO = A.CONTRATO "
+               "LEFT JOIN CADCONV CV ON CV.CONVENIO = A.CONVENIO "
+               "LEFT JOIN CADOBRA F ON F.NUMERO = A.CODOBRA "
+               "LEFT JOIN CADLICITACAO I ON I.NLICITACAO = A.NUMLIC "
+               "LEFT JOIN CADLIC G ON G.NUMLIC = I.NUMLIC "
+               "WHERE B.EXTRA = 'N' AND A.TPEM NOT IN ('RD','AN') AND %4 AND A.VADEM > 0 "
+               "ORDER BY A.NEMPG, A.DATAE")
+        .arg(tenderNumberSql(QStringLiteral("A"), QStringLiteral("A.PROCLIC")), PreparaSQL_CONT_NUMADITIVO(c),
+             PreparaSQL_CONV_NUMADITIVO(c), inMonth(QStringLiteral("A.DATAE"), c));
+}
+
+// The direct-purchase ground of the row, without blanks.
+QString ground(const Row& r)
+{
+    return AllTrim(r.text(QStringLiteral("EMP_FUNDAMENTOCOMPRADIRETA")));
+}
+
+// Natures of expense (element and sub-element) that are engineering services.
+bool isEngineeringNature(const Row& r)
+{
+    static const QStringList Natures{"3606", "3622", "3905", "3916", "3921"};
+    const QString nature = StrZero(2, r.text(QStringLiteral("ELDE_CODIGO"))) + StrZero(2, r.text(QStringLiteral("SELDE_CODIGO")));
+    return AllTrim(r.text(QStringLiteral("ELDE_CODIGO"))) == QLatin1String("51") || Natures.contains(nature);
+}
+
+const LayoutSpec EMPENHO{
+    .name = "EMPENHO",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoQuery}},
+    .derive = {
+        {"VarCPFCNPJ", [](Row& r) {
+             r.vars().VarContNumero.clear();
+             r.vars().VarContNumAdit.clear();
+             r.vars().VarCPFCNPJ = MascaraCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
+             return Value(r.vars().VarCPFCNPJ);
+         }},
+        agreementNumbering(false),
+        {"VarContNumero", [](Row& r) {
+             if (r.text("EMP_INSTRUMENTOCONTRATO") == "1")
+                 VerificaCONT_NumAditivo(r, r.text("CONT_NATUREZA"), true);
+             return Value(r.vars().VarContNumero);
+         }},
+        {"BenefAssistenciaSocial", [](Row& r) { return Value(AllTrim(r.text("FN_CODIGO")) == "08" ? "2" : ""); }},
+        {"CompraDiretaProcesso", [](Row& r) {
+             return QStringList{"0", "1", "2"}.contains(ground(r))
+                 ? Value(QString())
+                 : Value(formatValue(FormatKind::Text, r.value("EMP_COMPRADIRETAPROCESSO"), 1, {}));
+         }},
+        {"Licitacao", [](Row& r) {
+             return Value(ground(r) != "2" && ground(r) != "3" && r.derivedText("CompraDiretaProcesso") != "N");
+         }},
+        {"TipoServicoEngenharia", [](Row& r) {
+             return isEngineeringNature(r) ? r.value("EMP_TIPOSERVICOENGENHARIA") : Value();
+         }},
+    },
+    .columns = {
+        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), S(11), commitmentNumber()},
+        {"FN_Codigo", text(2), S(2), col("FN_CODIGO")},
+        {"SFN_Codigo", text(3), S(3), col("SFN_CODIGO")},
+        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
+        {"PRAT_Numero", text(5), S(5), zero("PRAT_NUMERO", 5)},
+        {"CTEC_Codigo", text(1), S(1), col("CTEC_CODIGO")},
+        {"NDESP_Codigo", text(1), S(1), col("NDESP_CODIGO")},
+        {"MDAP_Codigo", text(2), S(2), col("MDAP_CODIGO")},
+        {"ELDE_Codigo", text(2), S(2), col("ELDE_CODIGO")},
+        {"SELDE_Codigo", text(2), S(2), col("SELDE_CODIGO")},
+        {"EMP_BenefAssistenciaSocial", text(1), raw(), derived("BenefAssistenciaSocial")},
+        {"EMP_Data", text(10), D(10), col("DATAE")},
+        {"EMP_Tipo", text(1), S(1), col("EMP_TIPO")},
+        {"EMP_Valor", text(17), V(2), col("EMP_VALOR")},
+        {"EMP_Descricao", text(255), S(255), col("EMP_DESCRICAO")},
+        {"EMP_CompraDiretaProcesso", text(1), S(1), derived("CompraDiretaProcesso")},
+        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::VarCPFCNPJ)},
+        {"PLIC_Numero", text(16), S(16), [](const Row& r) { return r.derived("Licitacao").asBool() ? r.value("PLIC_NUMERO") : Value(); }},
+        {"MLIC_Codigo", text(2), S(2), [](const Row& r) {
+             return r.derived("Licitacao").asBool() ? Value(StrZero(2, r.text("MLIC_CODIGO"))) : Value();
+         }},
+        {"EMP_InstrumentoContrato", integer(), raw(), [](const Row& r) { return Value(r.vars().VarContNumero.isEmpty() ? "3" : "1"); }},
+        {"CONC_Numero", text(16), S(16), constant("")},
+        {"CONC_Tipo", integer(), S(1), constant("")},
+        {"CONV_Numero", text(16), S(16), var(&ProducerVars::VarConvNumero)},
+        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::VarConvNumAditivo)},
+        {"EMP_TipoDespesaRPPS", integer(), S(1), constant("")},
+        {"EMP_TipoServicoEngenharia", integer(), S(2), derived("TipoServicoEngenharia")},
+        {"EMP_FundamentoCompraDireta", integer(), I(1), col("EMP_FUNDAMENTOCOMPRADIRETA")},
+        {"DRIDS_Codigo", text(1), S(1), zero("FONINDUSO", 1)},
+        {"DRGRP_Codigo", text(1), S(1), zero("FONGRUPO", 1)},
+        {"DRESP_Codigo", text(2), S(2), zero("FONCODIGO", 2)},
+        {"DESTREC_CODIGO", text(6), S(6), zero("DESTREC_CODIGO", 6)},
+    },
+    .checks = {
+        {ERRO, isEmpty("EMP_DESCRICAO"), "Histórico do Empenho não Informado (Empenho: {NEMPG})", MenuEmpenho},
+        {ERRO, [](const Row& r) { return ground(r).isEmpty() || ground(r) == "0"; },
+         "Tipo do Fundamento de Compra Direta \"{EMP_FUNDAMENTOCOMPRADIRETA}\" do Empenho não Informado ou esta "
+         "inválida. (Empenho: {NEMPG})",
+         MenuEmpenho},
+        {ADVERTENCIA,
+         [](const Row& r) {
+             return (ground(r) == "1" || r.derivedText("CompraDiretaProcesso") == "S") && r.isEmpty("PLIC_NUMERO");
+         },
+         "Número da Licitação do Empenho é Obrigatório informar quando EMP_FundamentoCompraDireta = \"1\" ou "
+         "EMP_CompraDiretaProcesso = \"S\" (Empenho: {NEMPG}) ",
+         "Módulo Contas > Despesa > 1 - Empenho "},
+    },
+};
+
+// ---------------------------------------------------------------- EMPENHO_SUBFUNCAO
+
+QString empenhoSubfuncaoQuery(const RunContext& c)
+{
+    return QStringLiteral(
+               "SELECT B.EMPRESA, B.ORGAO AS ORG_CODIGO, B.UNIDADE AS UNOR_CODIGO, A.NEMPG, A.DATAE, "
+               "CASE WHEN B.TIPO = 'EF' THEN '1' WHEN B.SUBFUNCAO = 367 AND B.TIPO = 'EI' THEN '3' ELSE '2' END AS EMPS_TIPO, "
+               "A.VADEM AS EMPS_VALOR "
+               "FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+               "WHERE B.SUBFUNCAO IN (366,367) AND A.TPEM <> 'AN' AND %1")
+        .arg(inMonth(QStringLiteral("A.DATAE"), c));
+}
+
+const LayoutSpec EMPENHO_SUBFUNCAO{
+    .name = "EMPENHO_SUBFUNCAO",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoSubfuncaoQuery}},
+    .columns = {
+        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), S(11), commitmentNumber()},
+        {"EMPS_Tipo", text(1), S(1), col("EMPS_TIPO")},
+        {"EMPS_Valor", text(17), V(2), col("EMPS_VALOR")},
+    },
+};
+
+// ---------------------------------------------------------------- EMPENHO_OBRA_PROJETO
+
+QString empenhoObraProjetoQuery(const RunContext& c)
+{
+    return QStringLiteral(
+               "SELECT B.EMPRESA, CASE WHEN C.ZEVAZ_TIPOENG = '03' THEN '2' ELSE '1' END AS EMPOP_TIPO, "
+               "B.ORGAO AS ORG_CODIGO, B.UNIDADE AS UNOR_CODIGO, A.NEMPG, EXTRACT(YEAR FROM A.DATAE) AS ANOEMP, "
+               "C.COD_GEOOBRA AS EMPOP_CODIGO "
+               "FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+               "INNER JOIN CADOBRA C ON C.NUMERO = A.CODOBRA "
+               "WHERE C.ZEVAZ_TIPOENG IS NOT NULL AND %1")
+        .arg(inMonth(QStringLiteral("A.DATAE"), c));
+}
+
+const LayoutSpec EMPENHO_OBRA_PROJETO{
+    .name = "EMPENHO_OBRA_PROJETO",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoObraProjetoQuery}},
+    .columns = {
+        {"EMPOP_Tipo", integer(), I(1), col("EMPOP_TIPO")},
+        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
+        // As in EMPENHO, so that the two files name the same unit.
+        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), raw(), commitmentNumberOfYear("NEMPG", "ANOEMP")},
+        {"EMPOP_Codigo", text(20), S(20), col("EMPOP_CODIGO")},
+    },
+};
+
+// ---------------------------------------------------------------- ANULACAO_EMPENHO
+
+QString anulacaoEmpenhoQuery(const RunContext& c)
+{
+    return QStringLiteral(
+               "SELECT B.EMPRESA, B.ORGAO AS ORG_CODIGO, B.UNIDADE AS UNOR_CODIGO, C.NEMPG AS EMP_NUMERO, "
+               "A.PKEMP AS ANUL_NUMNOTAANULACAO, EXTRACT(YEAR FROM C.DATAE) AS ANOEMP, A.DATAE AS ANUL_DATA, "
+               "A.VADEM * -1 AS ANUL_VALOR, SUBSTRING(A.PRODU FROM 1 FOR 120) AS ANUL_MOTIVO, 5 AS ANUL_CODIGOMOTIVO "
+               "FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+               "INNER JOIN DESPES C ON C.PKEMP = A.PKEMPA "
+               "WHERE A.TPEM IN ('AN','DA') AND %1 AND B.EXTRA = 'N' AND C.TPEM <> 'RD' "
+               "ORDER BY A.DATAE, A.NEMPG")
+        .arg(inMonth(QStringLiteral("A.DATAE"), c));
+}
+
+const LayoutSpec ANULACAO_EMPENHO{
+    .name = "ANULACAO_EMPENHO",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = anulacaoEmpenhoQuery}},
+    .columns = {
+        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), raw(), commitmentNumberOfYear("EMP_NUMERO", "ANOEMP")},
+        {"ANUL_NumNotaAnulacao", text(11), raw(), commitmentNumberOfYear("ANUL_NUMNOTAANULACAO", "ANOEMP")},
+        {"ANUL_Data", text(10), D(10), col("ANUL_DATA")},
+        {"ANUL_Valor", text(17), V(17), col("ANUL_VALOR")},
+        {"ANUL_Motivo", text(120), S(120), col("ANUL_MOTIVO")},
+        {"ANUL_CodigoMotivo", integer(), I(0), col("ANUL_CODIGOMOTIVO")},
+        {"ANUL_NumProcessoTCE", text(14), raw(), constant("")},
+    },
+    .checks = {
+        {ERRO, isEmpty("ANUL_MOTIVO"), "Histórico do Empenho de Anulação não pode ser vazio (Empenho: {@EMP_Numero})",
+         MenuEmpenho},
+    },
+};
+
+const bool registered = registerLayouts({&EMPENHO, &EMPENHO_SUBFUNCAO, &EMPENHO_OBRA_PROJETO, &ANULACAO_EMPENHO});
+
+} // namespace
+} // namespace gen

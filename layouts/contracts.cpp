@@ -1,0 +1,391 @@
+// Contract layouts: the contracts and their amendments of the month, the
+// contractors and their certificates, the publications, the endorsements and
+// the suspensions and rescissions. Contract numbers are those of the
+// amendment numbering (AmendmentNumbering.h).
+
+#include "app/DocumentMasks.h"
+#include "app/TextRoutines.h"
+#include "generator/LayoutSpec.h"
+#include "generator/ProducerRegistry.h"
+#include "layouts/AmendmentNumbering.h"
+#include "layouts/TenderNumber.h"
+#include "platform/text/DelphiStrings.h"
+#include "platform/text/SqlLiteral.h"
+
+namespace gen {
+namespace {
+
+using namespace amendments;
+
+const QString MenuContratos = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos");
+const QString MenuAditamentos = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos > Aba Aditamentos");
+const QString MenuAnula = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos > Botão Anula");
+const QString MenuCertidao = QStringLiteral(
+    "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores > Certidão de Registro Cadastral do Fornecedor");
+const Text AttachmentWarning = "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic";
+
+QString inMonth(const QString& date, const RunContext& c)
+{
+    return QStringLiteral("(EXTRACT(MONTH FROM %1) = %2 AND EXTRACT(YEAR FROM %1) = (SELECT CADCLI.MEXER FROM CADCLI))")
+        .arg(date, sql::quotedStr(c.Mes));
+}
+
+// The court's contract type; an empty one stays empty (and is logged) instead
+// of failing the query.
+const QString ContractType = QStringLiteral("CAST(NULLIF(TRIM(CT.TIPOCO), '') AS INTEGER) AS CONT_TIPO");
+
+// The columns every contract layout begins with, and the amendment columns.
+QString contractColumns(const RunContext& c)
+{
+    return QStringLiteral("CT.EMPRESA, CT.CODIGO AS CONT_NUMERO, CT.ANO AS CONT_ANO, ") + PreparaSQL_CONT_NUMADITIVO(c)
+        + ContractType;
+}
+
+const std::vector<Column> ContractKey{
+    {"CONT_Numero", text(16), S(16), var(&ProducerVars::VarContNumero)},
+    {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::VarContNumAdit)},
+    {"CONT_Tipo", integer(), I(1), col("CONT_TIPO")},
+};
+
+std::vector<Column> operator+(std::vector<Column> a, const std::vector<Column>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// ---------------------------------------------------------------- CONTRATO
+
+// The agreement nature of an amendment (A) of an agreement (V).
+QString agreementNature()
+{
+    return QStringLiteral(
+        "CASE WHEN CA.TIPOHIST IS NOT NULL THEN SUBSTRING(CA.TIPOHIST FROM 1 FOR 1) "
+        "WHEN CA.VALOR <> 0 AND CA.DATAENCERRAMENTO > CV.DTVENC THEN '4' "
+        "WHEN CA.VALOR = 0 AND CA.DATAENCERRAMENTO > CV.DTVENC THEN '3' "
+        "WHEN CA.VALOR <> 0 AND CA.DATAENCERRAMENTO = CV.DTVENC THEN '2' ELSE '5' END");
+}
+
+QString contratoQuery(const RunContext& c)
+{
+    // The amendments of the month, of contracts and of agreements.
+    const QString amendmentsOfMonth = QStringLiteral(
+        "SELECT CAST('CONTRATO' AS VARCHAR(8)) AS TIPO, CAST(AD.CONTRATO AS VARCHAR(20)) AS NUMERO, AD.DTLAN AS DTINSCRICAO, "
+        "CAST(COALESCE(AD.TERMO, '') AS VARCHAR(20)) AS NUMADITIVO, "
+        "CAST(CASE WHEN SUBSTRING(AD.TIPOHIST FROM 1 FOR 1) IN ('2','3','4','5','6','7') "
+        "THEN SUBSTRING(AD.TIPOHIST FROM 1 FOR 1) ELSE '99' END AS VARCHAR(20)) AS NATUREZA, "
+        "AD.DATAENCERRAMENTO AS DATAVENCIMENTO, AD.VALOR AS VALOR_ADITIVO "
+        "FROM CONTRATOSADITAMENTO AD WHERE %1 "
+        "UNION ALL "
+        "SELECT 'CONVENIO', CAST(CA.CONVENIO AS VARCHAR(20)), CA.DTLAN, CAST(COALESCE(CA.TERMO, '') AS VARCHAR(20)), "
+        "CAST(CAST(CA.DTLAN AS VARCHAR(10)) || ';' || %2 AS VARCHAR(20)), CV.DTVENC, CA.VALOR "
+        "FROM CADCONVADITAMENTO CA LEFT JOIN CADCONV CV ON CV.CONVENIO = CA.CONVENIO WHERE %3")
+        .arg(inMonth(QStringLiteral("AD.DTLAN"), c), agreementNature(), inMonth(QStringLiteral("CA.DTLAN"), c));
+    const QString fromConvenio = QStringLiteral("CASE WHEN CX.TIPO = 'CONVENIO' THEN %1 ELSE '' END");
+    return QStringLiteral(
+               "SELECT DISTINCT CT.EMPRESA, SUBSTRING(CT.CODIGO FROM 1 FOR 4) AS CONTRATO, CT.CODIGO AS CONT_NUMERO, "
+               "CT.ANO AS CONT_ANO, CX.NUMADITIVO AS CONT_NUMADITIVO, COALESCE(CX.NATUREZA, '1') AS CONT_NATUREZA, "
+               "%1, CT.DTASSI AS CONT_DATAASSINATURA, COALESCE(CX.DATAVENCIMENTO, CT.VIGENF) AS CONT_DATAVENCIMENTO, "
+               "CT.OBJETI AS CONT_OBJETIVO, COALESCE(B.NOME, CT.RESPON) AS CONT_NOMERESPJURIDICO, "
+               "E.PARECERRESP AS CONT_NOMERESPJURIDICO1, E.PARECERRESPTPDOC AS TIPOOAB, E.PARECERRESPDOC AS CONT_NUMOAB, "
+               "'1' AS TMO_CODIGO, CT.VALCON AS CONT_VALOR, CX.VALOR_ADITIVO, "
+               "%2 AS CONV_NUMERO, %3 AS ANOCONVENIO, %4 AS CONV_NUMADITIVO, %5 AS CONV_NATUREZA, "
+               "%6 AS PLIC_NUMERO, "
+               "COALESCE(E.ESPECIETCE, CASE WHEN CT.FLEGAL LIKE 'DISPENSA%' THEN '08' "
+               "WHEN CT.FLEGAL LIKE 'INEXIGIBILIDADE%' THEN '09' "
+               "WHEN CT.MODALI LIKE 'MAT / SERV - CONVITE%' THEN '01' WHEN CT.MODALI LIKE 'OBRA CONVITE%' THEN '02' "
+               "WHEN CT.MODALI LIKE 'MAT / SERV - TOMADA%' THEN '03' WHEN CT.MODALI LIKE 'OBRA TOMADA%' THEN '04' "
+               "WHEN CT.MODALI LIKE 'MAT / SERV - CONCORRENCIA%' THEN '05' "
+               "WHEN CT.MODALI LIKE 'OBRA CONCORRENCIA%' THEN '06' "
+               "WHEN CT.MODALI LIKE 'PREGÃO PRESENCIAL%' THEN '12' WHEN CT.MODALI LIKE 'PREGÃO ELETRÔNICO%' THEN '13' "
+               "ELSE '08' END) AS MLIC_CODIGO "
+               "FROM CONTRATOS CT "
+               "LEFT JOIN (%7) CX ON CX.NUMERO = CT.CODIGO "
+               "LEFT JOIN DESFOR B ON B.INSMF = CT.CPFLEG "
+               "LEFT JOIN CADLICITACAO I ON I.NLICITACAO = CT.NUMLIC "
+               "LEFT JOIN CADLIC E ON E.NUMLIC = I.NUMLIC "
+               "WHERE %8 OR %9")
+        .arg(ContractType, fromConvenio.arg(QStringLiteral("CX.NUMERO")),
+             fromConvenio.arg(QStringLiteral("CAST(EXTRACT(YEAR FROM CX.DTINSCRICAO) AS VARCHAR(4))")),
+             fromConvenio.arg(QStringLiteral("CX.NUMADITIVO")), fromConvenio.arg(QStringLiteral("CX.NATUREZA")),
+             tenderNumberSql(QStringLiteral("CT"), QStringLiteral("E.PROCLIC")), amendmentsOfMonth,
+             inMonth(QStringLiteral("CT.DTASSI"), c), inMonth(QStringLiteral("CX.DTINSCRICAO"), c));
+}
+
+bool natureIsOne(const Row& r)
+{
+    return r.text(QStringLiteral("CONT_NATUREZA")) == QLatin1String("1");
+}
+
+// The legal opinion's signer is a lawyer (document kind "O").
+bool byLawyer(const Row& r)
+{
+    return Upper(AllTrim(r.text(QStringLiteral("TIPOOAB")))) == QLatin1String("O");
+}
+
+const LayoutSpec CONTRATO{
+    .name = "CONTRATO",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contratoQuery}},
+    .attachment = AttachmentName{"CONT_", byColumn("CONTRATO")},
+    .derive = {
+        contractNumbering(true),
+        agreementNumbering(false),
+        {"Valor", [](Row& r) {
+             if (natureIsOne(r))
+                 return r.value("CONT_VALOR");
+             return delphi::occursIn(r.text("CONT_NATUREZA"), "2,4,6,7") ? r.value("VALOR_ADITIVO") : Value();
+         }},
+    },
+    .columns = {
+        {"CONT_Numero", text(16), S(16), var(&ProducerVars::VarContNumero)},
+        {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::VarContNumAdit)},
+        {"CONT_Tipo", integer(), I(1), col("CONT_TIPO")},
+        {"CONT_Natureza", text(1), S(1), col("CONT_NATUREZA")},
+        {"CONT_DataAssinatura", text(10), D(), col("CONT_DATAASSINATURA")},
+        {"CONT_DataVencimento", text(10), raw(), [](const Row& r) {
+             if (delphi::occursIn(StrZero(2, r.text("CONT_NATUREZA")), "02,05"))
+                 return Value(QString());
+             return Value(formatValue(FormatKind::Date, r.value("CONT_DATAVENCIMENTO"), 10, {u"CONTRATO", u"CONT_DataVencimento"}));
+         }},
+        {"CONT_Objetivo", text(255), S(255), col("CONT_OBJETIVO")},
+        {"CONT_NomeRespJuridico", text(50), S(50), [](const Row& r) {
+             return r.value(byLawyer(r) ? "CONT_NOMERESPJURIDICO1" : "CONT_NOMERESPJURIDICO");
+         }},
+        {"CONT_NumOAB", text(10), S(10), [](const Row& r) {
+             return Value(byLawyer(r) ? StrZero(10, OnlyDigit(r.text("CONT_NUMOAB"))) : QString());
+         }},
+        {"CONT_PercCaucao", text(6), V(2), constant("")},
+        {"TMO_Codigo", text(1), S(1), constant("1")},
+        {"CONT_Valor", text(17), V(2), derived("Valor")},
+        {"CONV_Numero", text(16), S(16), var(&ProducerVars::VarConvNumero)},
+        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::VarConvNumAditivo)},
+        {"PLIC_Numero", text(16), S(16), col("PLIC_NUMERO")},
+        {"MLIC_Codigo", text(2), S(2), zero("MLIC_CODIGO", 2)},
+        {"CONT_NomeArqPDF", text(21), S(21), attachment()},
+        {"CONT_NomeArqPDFFundamento", text(21), S(21), [](const Row& r) {
+             return Value(natureIsOne(r) ? QString() : r.vars().VarArqPDF);
+         }},
+        {"CONC_Numero", text(16), S(16), constant("")},
+        {"CONC_Tipo", integer(), S(1), constant("")},
+    },
+    .checks = {
+        {ERRO, isEmpty("CONT_DATAASSINATURA"),
+         "Data de Assinatura do Contrato não pode ser vazia (Contrato: {VarContNumero})", MenuContratos},
+        {ERRO,
+         [](const Row& r) {
+             return !QStringList{"2", "5"}.contains(r.text("CONT_NATUREZA")) && r.isEmpty("CONT_DATAVENCIMENTO");
+         },
+         "Data de Vencimento do Contrato não pode ser vazia (Contrato: {VarContNumero})", MenuContratos},
+        {ERRO, [](const Row& r) { return !byLawyer(r) && r.isEmpty("CONT_NOMERESPJURIDICO"); },
+         "Nome do Responsável Juridico do Contrato não pode ser vazio (Contrato: {VarContNumero})", MenuContratos},
+        {ERRO, [](const Row& r) { return byLawyer(r) && r.isEmpty("CONT_NOMERESPJURIDICO1"); },
+         "Nome do Responsável Juridico do Contrato não pode ser vazio (Contrato: {VarContNumero})",
+         "Módulo Compras > 04 - Licitações > 04.01 - Abrir Licitação por Solicitação > Aba Parecer"},
+        {ERRO, isEmpty("CONT_OBJETIVO"), "Objetivo do Contrato não pode ser vazio (Contrato: {VarContNumero})",
+         MenuContratos},
+        // The attachment of an amendment is also its legal ground, tested first.
+        {ADVERTENCIA, !Condition(natureIsOne) && attachmentMissing(), AttachmentWarning, "Contrato n.º {VarContNumero}"},
+        {ADVERTENCIA, attachmentMissing(), AttachmentWarning, "Contrato n.º {VarContNumero}"},
+    },
+};
+
+// ---------------------------------------------------------------- CONTRATADO, CONTRATADO_CERTIDAO
+
+// Contracts signed in the month, or with an amendment registered in it.
+QString signedOrAmended(const RunContext& c)
+{
+    return QStringLiteral("(%1 OR %2)").arg(inMonth(QStringLiteral("CT.DTASSI"), c), inMonth(QStringLiteral("CAD.DATAINSC"), c));
+}
+
+QString contratadoQuery(const RunContext& c)
+{
+    return QStringLiteral(
+               "SELECT DISTINCT %1, CT.CODIF, B.INSMF AS CG_IDENTIFICACAO "
+               "FROM CONTRATOS CT INNER JOIN DESFOR B ON B.CODIF = CT.CODIF "
+               "LEFT JOIN CONTRATOSADITAMENTO CAD ON CAD.CONTRATO = CT.CODIGO "
+               "WHERE %2")
+        .arg(contractColumns(c), signedOrAmended(c));
+}
+
+QString contratadoCertidaoQuery(const RunContext& c)
+{
+    return QStringLiteral(
+               "SELECT DISTINCT %1, CT.CODIF, B.INSMF AS CG_IDENTIFICACAO, D.DOCNUMCRC AS CCERT_NUMERO, "
+               "D.TIPOCERT_TCE AS TCERT_CODIGO, D.DATAEMICRC AS CCERT_DATAEMISSAO, D.DATAFIM AS CCERT_DATAVALIDADE "
+               "FROM CONTRATOS CT INNER JOIN DESFOR B ON B.CODIF = CT.CODIF "
+               "INNER JOIN DESFORCRC D ON D.CODIF = B.CODIF "
+               "LEFT JOIN CONTRATOSADITAMENTO CAD ON CAD.CONTRATO = CT.CODIGO "
+               "WHERE %2 AND %3 "
+               "ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")
+        .arg(contractColumns(c), inMonth(QStringLiteral("D.DATA_TCE"), c), signedOrAmended(c));
+}
+
+const Derive MaskedIdentification{"VarCPFCNPJ", [](Row& r) {
+                                      r.vars().VarCPFCNPJ = MascaraCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
+                                      return Value(r.vars().VarCPFCNPJ);
+                                  }};
+
+const Check EmptyIdentification{ERRO, [](const Row& r) { return r.vars().VarCPFCNPJ.isEmpty(); },
+                                "CPF/CNPJ do Contratado (Código: {CODIF}) não pode ser vazio", MenuContratos};
+const Check EmptyContractType{ERRO, isEmpty("CONT_TIPO"), "Tipo do Contrato n.º {VarContNumero} não pode ser vazio",
+                              MenuContratos};
+
+const LayoutSpec CONTRATADO{
+    .name = "CONTRATADO",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contratadoQuery}},
+    .derive = {MaskedIdentification, contractNumbering(true)},
+    .columns = {
+        {"CONT_Numero", text(16), S(16), var(&ProducerVars::VarContNumero)},
+        {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::VarContNumAdit)},
+        {"CONT_Tipo", integer(), I(2), col("CONT_TIPO")},
+        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::VarCPFCNPJ)},
+    },
+    .checks = {EmptyContractType, EmptyIdentification},
+};
+
+const LayoutSpec CONTRATADO_CERTIDAO{
+    .name = "CONTRATADO_CERTIDAO",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contratadoCertidaoQuery}},
+    .derive = {MaskedIdentification, contractNumbering(true)},
+    .columns = ContractKey + std::vector<Column>{
+        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::VarCPFCNPJ)},
+        {"CCERT_Numero", text(25), S(25), col("CCERT_NUMERO")},
+        {"TCERT_Codigo", text(2), S(2), col("TCERT_CODIGO")},
+        {"CCERT_DataEmissao", text(10), D(), col("CCERT_DATAEMISSAO")},
+        {"CCERT_DataValidade", text(10), D(), col("CCERT_DATAVALIDADE")},
+    },
+    .checks = {
+        EmptyIdentification,
+        {ERRO, isEmpty("CCERT_NUMERO"), "O Código da Certidão do Contratado (Código: {CODIF}) não pode ser vazio",
+         MenuContratos},
+        {ERRO, isEmpty("TCERT_CODIGO"), "Tipo de Certidão do Contratado (Código: {CODIF}) não pode ser vazio",
+         "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores > Certidão de Regsitro Cadastral do Fornecedor"},
+        EmptyContractType,
+        {ERRO, isEmpty("CCERT_DATAEMISSAO"),
+         "Data da Emissão da Certidão do Contratado (Código: {CODIF}) não pode ser vazio", MenuCertidao},
+        {ERRO, isEmpty("CCERT_DATAVALIDADE"), "Data de Validade do Contratado (Código: {CODIF}) não pode ser vazio",
+         MenuCertidao},
+        {ERRO,
+         [](const Row& r) {
+             return !r.isEmpty("CCERT_DATAEMISSAO") && !r.isEmpty("CCERT_DATAVALIDADE")
+                 && r.date("CCERT_DATAVALIDADE") < r.date("CCERT_DATAEMISSAO");
+         },
+         "A Data de Validade \"{CCERT_DATAVALIDADE}\" não pode ser Menor qua a Data de Emissão \"{CCERT_DATAEMISSAO}\" "
+         "do Contratado (Código: {CODIF})",
+         MenuCertidao},
+        {ADVERTENCIA, duplicateOf({"CONT_Numero", "CONT_NumAditivo", "CONT_Tipo", "CG_Identificacao", "CCERT_Numero"}),
+         "Numero do Documento \"{CCERT_NUMERO}\" duplicado para o CNPJ \"{VarCPFCNPJ}\". Observação: O registro foi "
+         "considerado somente os Numeros, portanto procure o Código parecido com o citado ignorando letras e outros "
+         "caracteres. (Contratado: {CODIF})",
+         MenuCertidao, At::CurrentRow, RowAction::Skip},
+    },
+};
+
+// ---------------------------------------------------------------- PUBLICACAO_CONTRATO
+
+QString publicacaoContratoQuery(const RunContext& c)
+{
+    return QStringLiteral(
+               "SELECT DISTINCT %1, CT.DTPUBL AS PCONT_DATA, CAD.DTPUBLICACAO AS PCONT_DATAPUBL, '1' AS PCONT_TIPO, "
+               "CT.VEICPUB AS PCONT_VEICCOMUNICACAO "
+               "FROM CONTRATOS CT LEFT JOIN CONTRATOSADITAMENTO CAD ON CAD.CONTRATO = CT.CODIGO "
+               "WHERE %2 OR %3")
+        .arg(contractColumns(c), inMonth(QStringLiteral("CT.DTPUBL"), c), inMonth(QStringLiteral("CAD.DTPUBLICACAO"), c));
+}
+
+const LayoutSpec PUBLICACAO_CONTRATO{
+    .name = "PUBLICACAO_CONTRATO",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = publicacaoContratoQuery}},
+    .attachment = AttachmentName{"PCONT_", byColumn("CONT_NUMERO")},
+    .derive = {contractNumbering(true)},
+    .columns = ContractKey + std::vector<Column>{
+        // An amendment's publication has a date of its own.
+        {"PCONT_Data", text(10), D(), [](const Row& r) {
+             return r.value(r.vars().VarContNumAdit.left(11) != "00000000000" ? "PCONT_DATAPUBL" : "PCONT_DATA");
+         }},
+        {"PCONT_Tipo", text(1), S(1), col("PCONT_TIPO")},
+        {"PCONT_VeicComunicacao", text(255), S(255), col("PCONT_VEICCOMUNICACAO")},
+        {"PCONT_NomeArqPDF", text(22), S(22), attachment()},
+    },
+    .checks = {
+        {ADVERTENCIA, attachmentMissing(), AttachmentWarning, "Contrato n.º {CONT_NUMERO}"},
+        {ERRO, isEmpty("PCONT_VEICCOMUNICACAO"),
+         "Veículo de Publicação do Contrato não foi informado (Contrato n.º {CONT_NUMERO})", MenuAditamentos},
+    },
+};
+
+// ---------------------------------------------------------------- CONTRATO_APOSTILAMENTO
+
+QString contratoApostilamentoQuery(const RunContext& c)
+{
+    return QStringLiteral(
+               "SELECT %1, SUBSTRING(A.TERMO FROM 1 FOR 5) AS TERMO, "
+               "'000000' || SUBSTRING(A.TERMO FROM 1 FOR 5) || '/' || EXTRACT(YEAR FROM A.DTLAN) AS CONTA_NUMERO, "
+               "A.DTLAN AS CONTA_DATA, A.VALOR AS CONTA_VALOR "
+               "FROM CONTRATOSAPOSTILAMENTO A INNER JOIN CONTRATOS CT ON CT.CODIGO = A.CONTRATO "
+               "WHERE EXTRACT(MONTH FROM A.DTLAN) = %2 "
+               "AND EXTRACT(YEAR FROM CT.DTASSI) = (SELECT CADCLI.MEXER FROM CADCLI)")
+        .arg(contractColumns(c), sql::quotedStr(c.Mes));
+}
+
+const LayoutSpec CONTRATO_APOSTILAMENTO{
+    .name = "CONTRATO_APOSTILAMENTO",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contratoApostilamentoQuery}},
+    .attachment = AttachmentName{"CONTA_", byColumn("TERMO")},
+    .derive = {contractNumbering(true)},
+    .columns = ContractKey + std::vector<Column>{
+        {"CONTA_Numero", text(16), S(16), col("CONTA_NUMERO")},
+        {"CONTA_Data", text(10), D(), col("CONTA_DATA")},
+        {"CONTA_NomeArqPDF", text(22), S(22), attachment()},
+        {"CONTA_Valor", text(17), V(2), col("CONTA_VALOR")},
+    },
+    .checks = {
+        {ADVERTENCIA, attachmentMissing(), AttachmentWarning, "Contrato n.º {CONT_NUMERO}"},
+    },
+};
+
+// ---------------------------------------------------------------- PARALISACAO_RESCISAO_CONTRATO
+
+QString paralisacaoRescisaoQuery(const RunContext& c)
+{
+    return QStringLiteral(
+               "SELECT DISTINCT %1, CT.DTANULA AS PRCONT_DATA, SUBSTRING(CT.MOTIANU FROM 1 FOR 120) AS PRCONT_MOTIVO, "
+               "CASE WHEN CT.TIPOANU IN ('1','2') THEN '2' ELSE '1' END AS PRCONT_TIPO, CT.DTPUBANU AS PRCONT_PRAZO "
+               "FROM CONTRATOS CT WHERE %2")
+        .arg(contractColumns(c), inMonth(QStringLiteral("CT.DTANULA"), c));
+}
+
+// A suspension (type "1") has a term; a rescission (type "2") has none.
+bool isSuspension(const Row& r)
+{
+    return delphi::occursIn(StrZero(2, r.text(QStringLiteral("PRCONT_TIPO"))), QStringLiteral("01"));
+}
+
+const LayoutSpec PARALISACAO_RESCISAO_CONTRATO{
+    .name = "PARALISACAO_RESCISAO_CONTRATO",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = paralisacaoRescisaoQuery}},
+    .derive = {contractNumbering(true)},
+    .columns = ContractKey + std::vector<Column>{
+        {"PRCONT_Data", text(10), D(), col("PRCONT_DATA")},
+        {"PRCONT_Tipo", text(1), S(1), col("PRCONT_TIPO")},
+        {"PRCONT_Motivo", text(120), S(120), col("PRCONT_MOTIVO")},
+        {"PRCONT_Prazo", text(10), raw(), [](const Row& r) {
+             return isSuspension(r) ? Value(formatValue(FormatKind::Date, r.value("PRCONT_PRAZO"), 10,
+                                                        {u"PARALISACAO_RESCISAO_CONTRATO", u"PRCONT_Prazo"}))
+                                    : Value(QString());
+         }},
+    },
+    .checks = {
+        {ERRO, isEmpty("PRCONT_DATA"), "Data de Anulação do Contrato não pode ser vazia (Contrato: {VarContNumero})",
+         MenuAnula},
+        {ERRO, Condition(isSuspension) && isEmpty("PRCONT_PRAZO"),
+         "Data de Prazo do Contrato não pode ser vazia (Contrato: {VarContNumero})", MenuAnula},
+        {ERRO, isEmpty("PRCONT_MOTIVO"),
+         "Motivo de Rescisão/Paralisação do Contrato não pode ser vazio (Contrato: {VarContNumero})", MenuAnula},
+    },
+};
+
+const bool registered = registerLayouts({&CONTRATADO, &CONTRATADO_CERTIDAO, &CONTRATO, &CONTRATO_APOSTILAMENTO,
+                                         &PARALISACAO_RESCISAO_CONTRATO, &PUBLICACAO_CONTRATO});
+
+} // namespace
+} // namespace gen

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "gencore/GenerationTestSupport.h"
+#include "generator/GenerationLog.h"
+#include "generator/LayoutMachinery.h"
+#include "generator/RunContext.h"
+#include "support/TestDatabase.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace layouttest {
+
+// A monthly run of May 2015 for entity 1 on a fresh fixture database with the
+// client record and entities 1 and 2, in which the registered producers of a
+// family are run one by one.
+class LayoutRun : public ::testing::Test {
+protected:
+    explicit LayoutRun(const QString& name, const QStringList& layouts);
+
+    // Runs the registered producer of that name (its file is written even
+    // with errors, so that the rows can be compared).
+    void run(const QString& layout);
+    QString outputPath(const QString& file) const { return ctx.outputFolder() + file; }
+    bool exists(const QString& file) const;
+    // The values of one column of a written file, in row order.
+    QStringList column(const QString& file, const QString& name);
+    // The log entries of one layout file as "STATUS row: description | how to fix".
+    QStringList entries(const QString& file) const;
+    // The file's bytes equal those of tests/data/golden/<file> (with
+    // ZEVAZ_UPDATE_GOLDEN set, the golden file is written instead).
+    void expectGolden(const QString& file);
+    QDate date(const char* ddmmyyyy) const { return QDate::fromString(QString::fromLatin1(ddmmyyyy), "dd.MM.yyyy"); }
+
+    gentest::TestDb db;
+    QString folder;
+    gen::RunContext ctx;
+    gen::GenerationLog log;
+    gentest::RecordingView view;
+    gen::LayoutMachinery m;
+};
+
+} // namespace layouttest
