@@ -409,14 +409,17 @@ QString allocationColumns()
 
 const QString AllocationGroups = QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19");
 
+// The client record's level of detail of the allocations ("M" or "E").
+const QString DetailLevel = QStringLiteral("(SELECT CADCLI.ZEVAZ_NIVELDETALHA FROM CADCLI)");
+
 QString dotacaoPlanning(const RunContext&)
 {
     return QStringLiteral("SELECT ") + allocationColumns()
         + QStringLiteral(
-               "CASE WHEN K.ZEVAZ_NIVELDETALHA = 'M' THEN '1' ELSE '2' END AS DOT_NIVELDETALHAMENTO, "
+               "CASE WHEN (SELECT CADCLI.ZEVAZ_NIVELDETALHA FROM CADCLI) = 'M' THEN '1' ELSE '2' END "
+               "AS DOT_NIVELDETALHAMENTO, "
                "SUM(A.DOTAC) AS DOT_VALORORCADO "
                "FROM DESORC A "
-               "CROSS JOIN CADCLI K "
                "LEFT JOIN DESDIS C ON C.FICHA = A.FICHA "
                "LEFT JOIN FONRO FO ON FO.FONRO = A.FONRO")
         + AllocationGroups;
@@ -428,16 +431,16 @@ QString dotacaoMonthly(const RunContext& c)
 {
     return QStringLiteral("SELECT ") + allocationColumns()
         + QStringLiteral(
-              "CASE WHEN A.DESDOBRO <> '00' AND (K.ZEVAZ_NIVELDETALHA <> 'M' OR K.ZEVAZ_NIVELDETALHA IS NULL) THEN '3' "
-              "WHEN K.ZEVAZ_NIVELDETALHA = 'M' THEN '1' WHEN K.ZEVAZ_NIVELDETALHA = 'E' THEN '2' END "
+              "CASE WHEN A.DESDOBRO <> '00' AND (%1 <> 'M' OR %1 IS NULL) THEN '3' "
+              "WHEN %1 = 'M' THEN '1' WHEN %1 = 'E' THEN '2' END "
               "AS DOT_NIVELDETALHAMENTO, "
               "SUM(A.DOTAC) AS DOT_VALORORCADO "
               "FROM DESDIS A "
-              "CROSS JOIN CADCLI K "
               "LEFT JOIN FONRO FO ON FO.FONRO = A.FONRO "
               "INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV "
               "WHERE A.EXTRA = 'N' AND A.DOTAC = 0 AND A.FICHA NOT IN (SELECT Z.FICHA FROM DESORC Z) "
               "AND (SELECT FIRST 1 EXTRACT(MONTH FROM Z.DTLAN) FROM DESALD Z WHERE Z.FICHA = A.FICHA ORDER BY 1) = ")
+              .arg(DetailLevel)
         + sql::quotedStr(c.Mes) + AllocationGroups;
 }
 

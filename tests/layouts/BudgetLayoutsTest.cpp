@@ -159,14 +159,18 @@ void seed(gentest::TestDb& db)
         "INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, PODER, PROGRAMA, PROJATIV, EXTRA, DOTAC) VALUES (2, 1, '03', '01', 1, '0010', '2010', 'N', 80000)",
         "INSERT INTO DESALD (FICHA, DTLAN, VALOR) VALUES (1, '15.05.2015', 1000)",
 
-        // May: a new organ with two allocations; the second had its first
-        // entry in April.
+        // May: a new organ with three allocations; the second had its first
+        // entry in April, the third details its element.
         "INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, PODER, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
         "GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO, FONRO, EXTRA, DOTAC) VALUES "
         "(20, 1, '09', '01', 1, 18, 541, '0018', '1018', '4', '4', '90', '51', '00', '0', '1', '00', '000100', 'N', 0)",
         "INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, PODER, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
         "GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO, FONRO, EXTRA, DOTAC) VALUES "
         "(21, 1, '09', '01', 1, 18, 541, '0018', '1018', '3', '3', '90', '30', '01', '0', '1', '00', '000100', 'N', 0)",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, PODER, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
+        "GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO, FONRO, EXTRA, DOTAC) VALUES "
+        "(22, 1, '09', '01', 1, 18, 541, '0018', '1018', '3', '3', '90', '39', '02', '0', '1', '00', '000100', 'N', 0)",
+        "INSERT INTO DESALD (FICHA, DTLAN, VALOR) VALUES (22, '29.05.2015', 0.01)",
         "INSERT INTO DESALD (FICHA, DTLAN, VALOR) VALUES (20, '10.05.2015', 25000)",
         "INSERT INTO DESALD (FICHA, DTLAN, VALOR) VALUES (20, '20.05.2015', -5000.5)",
         "INSERT INTO DESALD (FICHA, DTLAN, VALOR) VALUES (21, '28.04.2015', 300)",
@@ -286,7 +290,7 @@ TEST_F(BudgetLayouts, MonthlyFilesAndLogOfTheSeededBudget)
     expectFiles(ctx, {
         {"DOTACAO.XML",
          R"x(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="ORG_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="UNOR_Codigo" fieldtype="string" WIDTH="3"/><FIELD attrname="FN_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="SFN_Codigo" fieldtype="string" WIDTH="3"/><FIELD attrname="PRG_Codigo" fieldtype="string" WIDTH="4"/><FIELD attrname="PRAT_Numero" fieldtype="string" WIDTH="5"/><FIELD attrname="CTEC_Codigo" fieldtype="string" WIDTH="1"/><FIELD attrname="NDESP_Codigo" fieldtype="string" WIDTH="1"/><FIELD attrname="MDAP_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="ELDE_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="SELDE_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="DOT_MesCriacao" fieldtype="string" WIDTH="2"/><FIELD attrname="DOT_ValorOrcado" fieldtype="string" WIDTH="17"/><FIELD attrname="DOT_CodigoResumido" fieldtype="string" WIDTH="51"/><FIELD attrname="DOT_NivelDetalhamento" fieldtype="i4"/><FIELD attrname="DRIDS_Codigo" fieldtype="string" WIDTH="1"/><FIELD attrname="DRGRP_Codigo" fieldtype="string" WIDTH="1"/><FIELD attrname="DRESP_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="DESTREC_CODIGO" fieldtype="string" WIDTH="6"/><FIELD attrname="DESTREC_OUTRO" fieldtype="string" WIDTH="60"/></FIELDS><PARAMS/></METADATA>)x"
-         R"x(<ROWDATA><ROW ORG_Codigo="09" UNOR_Codigo="001" FN_Codigo="18" SFN_Codigo="541" PRG_Codigo="0018" PRAT_Numero="01018" CTEC_Codigo="4" NDESP_Codigo="4" MDAP_Codigo="90" ELDE_Codigo="51" SELDE_Codigo="00" DOT_MesCriacao="05" DOT_ValorOrcado="0.00" DOT_CodigoResumido="09.001.18.541.0018.01018.4.4.90.51.00.0.1.00.000100" DOT_NivelDetalhamento="2" DRIDS_Codigo="0" DRGRP_Codigo="1" DRESP_Codigo="00" DESTREC_CODIGO="000100" DESTREC_OUTRO=""/></ROWDATA></DATAPACKET>)x"},
+         R"x(<ROWDATA><ROW ORG_Codigo="09" UNOR_Codigo="001" FN_Codigo="18" SFN_Codigo="541" PRG_Codigo="0018" PRAT_Numero="01018" CTEC_Codigo="3" NDESP_Codigo="3" MDAP_Codigo="90" ELDE_Codigo="39" SELDE_Codigo="02" DOT_MesCriacao="05" DOT_ValorOrcado="0.00" DOT_CodigoResumido="09.001.18.541.0018.01018.3.3.90.39.02.0.1.00.000100" DOT_NivelDetalhamento="3" DRIDS_Codigo="0" DRGRP_Codigo="1" DRESP_Codigo="00" DESTREC_CODIGO="000100" DESTREC_OUTRO=""/><ROW ORG_Codigo="09" UNOR_Codigo="001" FN_Codigo="18" SFN_Codigo="541" PRG_Codigo="0018" PRAT_Numero="01018" CTEC_Codigo="4" NDESP_Codigo="4" MDAP_Codigo="90" ELDE_Codigo="51" SELDE_Codigo="00" DOT_MesCriacao="05" DOT_ValorOrcado="0.00" DOT_CodigoResumido="09.001.18.541.0018.01018.4.4.90.51.00.0.1.00.000100" DOT_NivelDetalhamento="2" DRIDS_Codigo="0" DRGRP_Codigo="1" DRESP_Codigo="00" DESTREC_CODIGO="000100" DESTREC_OUTRO=""/></ROWDATA></DATAPACKET>)x"},
         {"ORGAO.XML",
          R"x(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="ORG_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="ORG_Nome" fieldtype="string" WIDTH="120"/></FIELDS><PARAMS/></METADATA>)x"
          R"x(<ROWDATA><ROW ORG_Codigo="09" ORG_Nome="MEIO AMBIENTE"/></ROWDATA></DATAPACKET>)x"},
@@ -298,7 +302,7 @@ TEST_F(BudgetLayouts, MonthlyFilesAndLogOfTheSeededBudget)
          R"x(<ROWDATA><ROW PRUM_Codigo="1018" UNMED_Codigo="05" PRUM_DescricaoProduto="Área recuperada"/></ROWDATA></DATAPACKET>)x"},
         {"PROGRAMA.XML",
          R"x(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="PRG_Codigo" fieldtype="string" WIDTH="4"/><FIELD attrname="PRG_Descricao" fieldtype="string" WIDTH="120"/><FIELD attrname="PRG_Objetivo" fieldtype="string" WIDTH="255"/><FIELD attrname="PRG_ValorFinanceiro" fieldtype="string" WIDTH="17"/><FIELD attrname="TPRG_Codigo" fieldtype="i4"/><FIELD attrname="LEI_Numero" fieldtype="string" WIDTH="10"/></FIELDS><PARAMS/></METADATA>)x"
-         R"x(<ROWDATA><ROW PRG_Codigo="0018" PRG_Descricao="MEIO AMBIENTE" PRG_Objetivo="Preservar." PRG_ValorFinanceiro="20699.50" TPRG_Codigo="1" LEI_Numero="01530/2015"/></ROWDATA></DATAPACKET>)x"},
+         R"x(<ROWDATA><ROW PRG_Codigo="0018" PRG_Descricao="MEIO AMBIENTE" PRG_Objetivo="Preservar." PRG_ValorFinanceiro="20699.51" TPRG_Codigo="1" LEI_Numero="01530/2015"/></ROWDATA></DATAPACKET>)x"},
         {"PROJETO_ATIVIDADE.XML",
          R"x(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="PRAT_Numero" fieldtype="string" WIDTH="5"/><FIELD attrname="PRG_Codigo" fieldtype="string" WIDTH="4"/><FIELD attrname="TPRAT_Codigo" fieldtype="string" WIDTH="1"/><FIELD attrname="PRAT_Descricao" fieldtype="string" WIDTH="120"/><FIELD attrname="PRAT_Objetivo" fieldtype="string" WIDTH="255"/><FIELD attrname="ORG_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="PRUM_Codigo" fieldtype="string" WIDTH="10"/></FIELDS><PARAMS/></METADATA>)x"
          R"x(<ROWDATA><ROW PRAT_Numero="01018" PRG_Codigo="0018" TPRAT_Codigo="1" PRAT_Descricao="PARQUE MUNICIPAL" PRAT_Objetivo="PARQUE MUNICIPAL" ORG_Codigo="09" PRUM_Codigo="1018"/></ROWDATA></DATAPACKET>)x"},
