@@ -232,14 +232,15 @@ QString programaPlanning(const RunContext&)
 }
 
 // The programmes of a plan law of the month whose allocations changed in the
-// month: the budgeted total plus the changes.
+// month: the budgeted total plus the changes. The budgeted total is the same
+// on every changed allocation of the programme and counts once.
 QString programaMonthly(const RunContext& c)
 {
     const QString first = QStringLiteral("01.") + c.Mes + QLatin1Char('.') + c.Ano;
     const QString last = c.Dia + QLatin1Char('.') + c.Mes + QLatin1Char('.') + c.Ano;
     return QStringLiteral("SELECT DD.EMPRESA, DD.PROGRAMA AS PRG_CODIGO, ") + ProgramColumns
         + QStringLiteral(
-              "SUM((SELECT COALESCE(SUM(Z.DOTAC), 0) FROM DESORC Z WHERE Z.PROGRAMA = DD.PROGRAMA "
+              "MAX((SELECT COALESCE(SUM(Z.DOTAC), 0) FROM DESORC Z WHERE Z.PROGRAMA = DD.PROGRAMA "
               "AND Z.EMPRESA = DD.EMPRESA)) + SUM(DN.ALTDO) AS PRG_ValorFinanceiro "
               "FROM DESPESA_NIVEL(%1, %2) DN "
               "INNER JOIN DESDIS DD ON DD.FICHA = DN.FICHA "

@@ -386,3 +386,31 @@ TEST_F(BudgetLayouts, PlanWithoutActionsIsAnErrorOfThePlanningLoadOnly)
     runFamily(db.connection(), contextFor(LoadType::Monthly, folder), monthly);
     EXPECT_TRUE(monthly.log.isEmpty()) << gentest::lines(entries(monthly.log));
 }
+
+// A programme of the approved budget included by a law of the month with
+// several of its allocations changed: its budgeted total counts once.
+TEST_F(BudgetLayouts, MonthlyProgrammeValueCountsItsBudgetOnce)
+{
+    seed(db);
+    const char* const statements[] = {
+        "INSERT INTO TABPROGRAMA (PROGRAMA, NOME, OBJETIVO, CLASSIF) VALUES ('0020', 'ESPORTE', 'Promover.', '1')",
+        "INSERT INTO PPA_PROGRAMA (CODPROG, PROGRAMA, CODLEI) VALUES (4, '0020', 2)",
+        "INSERT INTO DESORC (FICHA, EMPRESA, ORGAO, UNIDADE, PROGRAMA, PROJATIV, DOTAC) VALUES (30, 1, '02', '01', '0020', '2004', 1000)",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, PODER, PROGRAMA, PROJATIV, EXTRA, DOTAC) VALUES (30, 1, '02', '01', 1, '0020', '2004', 'N', 1000)",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, PODER, PROGRAMA, PROJATIV, EXTRA, DOTAC) VALUES (31, 1, '02', '01', 1, '0020', '2004', 'N', 0)",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, PODER, PROGRAMA, PROJATIV, EXTRA, DOTAC) VALUES (32, 1, '02', '01', 1, '0020', '2004', 'N', 0)",
+        "INSERT INTO DESALD (FICHA, DTLAN, VALOR) VALUES (30, '04.05.2015', 100)",
+        "INSERT INTO DESALD (FICHA, DTLAN, VALOR) VALUES (31, '05.05.2015', 200)",
+        "INSERT INTO DESALD (FICHA, DTLAN, VALOR) VALUES (32, '06.05.2015', 0.5)",
+    };
+    for (const char* sql : statements)
+        db.exec(QString::fromUtf8(sql));
+    RunContext ctx = contextFor(LoadType::Monthly, folder);
+    FamilyRun run;
+    runFamily(db.connection(), ctx, run);
+    const SourceRows rows = gentest::packets().read(ctx.outputFolder() + "PROGRAMA.XML");
+    QStringList values;
+    for (int r = 0; r < rows.count(); ++r)
+        values << rows.value(r, 0).asText() + "=" + rows.value(r, 3).asText();
+    EXPECT_EQ(values.join(" "), "0018=20699.51 0020=1300.50");
+}
