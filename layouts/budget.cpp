@@ -180,8 +180,8 @@ Value unitLaw(Row& r)
     const QString unit = r.text("ORG_CODIGO") + QLatin1Char('.') + StrZero(3, r.text("UNOR_CODIGO"));
     QString law;
     if (r.isEmpty("LEI_NUMERO"))
-        r.error("Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:" + unit + " - " + r.text("UNOR_NOME")
-                    + ")",
+        r.error("Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:" + unit + " - "
+                    + r.text("UNOR_NOME") + ")",
                 MenuUnidadeOrcamentaria);
     else if (r.isEmpty("ANOLEI"))
         r.error("Data da Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:" + unit + ")",
@@ -408,7 +408,8 @@ QString allocationColumns()
         + PaddedSource + QStringLiteral(" AS DOT_CODIGORESUMIDO, ");
 }
 
-const QString AllocationGroups = QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19");
+const QString AllocationGroups =
+    QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19");
 
 // The client record's level of detail of the allocations ("M" or "E").
 const QString DetailLevel = QStringLiteral("(SELECT CADCLI.ZEVAZ_NIVELDETALHA FROM CADCLI)");
