@@ -1,5 +1,6 @@
 #include "app/RevenueLevels.h"
 #include "app/TDM.h"
+#include "fixtures/generator/RevenueChart.h"
 #include "platform/data/Packet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessageService.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 
 namespace {
@@ -192,6 +194,44 @@ TEST_F(RevenueFixUpTest, WithoutTheParameterFileOrTheSpecificationOnlyTheCorrect
         EXPECT_EQ(levels(QStringLiteral("721099010000")), Corrected7210);
         EXPECT_FALSE(dm->Conexao.inTransaction());
     }
+}
+
+TEST(DemoRevenueLevels, FixUpRebuildsTheDemoLevelsFromTheDemoSpecification)
+{
+    const QString program = testsupport::tempDir(QStringLiteral("codre-demo")) + QLatin1Char('/');
+    const QString standard = program + QStringLiteral("MT/");
+    QDir().mkpath(standard);
+    QFile spec(standard + QStringLiteral("ESPECIFICACAO_RECEITA.XML"));
+    ASSERT_TRUE(spec.open(QIODevice::WriteOnly));
+    spec.write(fixture::revenueSpecificationPacket());
+    spec.close();
+    data::RecordSet p({data::FieldDef::text(QStringLiteral("LOCAL_APLIC"), 255)});
+    p.appendRecord({standard});
+    data::Packet::save(p, program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
+
+    TDM dm(TDMFolders{[&] { return program; }, [&] { return program; }});
+    dm.Conexao.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("codre_demo"))));
+    const auto snapshot = [&] {
+        db::Query q(dm.Conexao);
+        q.prepare(QStringLiteral("SELECT CODRE, N1, N2, N3, N4, N5, N6, N7, N8 FROM RECTAB ORDER BY CODRE"));
+        q.execute();
+        QStringList rows;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.columnCount(); ++i)
+                cells << (q.isNull(i) ? QStringLiteral("-") : q.value(i).asText());
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char('\n')).toStdString();
+    };
+    const std::string before = snapshot();
+    ASSERT_NE(before.find("1.1.1.2.04.31.00"), std::string::npos);
+    dm.Conexao.execute(QStringLiteral("UPDATE RECTAB SET N1 = NULL, N2 = NULL, N3 = NULL, N4 = NULL, N5 = NULL, "
+                                      "N6 = NULL, N7 = NULL"));
+
+    dm.VerificaNivelCODRE();
+
+    EXPECT_EQ(snapshot(), before);
 }
 
 } // namespace
