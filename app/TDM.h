@@ -73,6 +73,10 @@ public:
     // ancestors of each revenue code in N1..N7) and its fixed corrections.
     void VerificaNivelCODRE();
 
+    // Prints the generation log (the report's preview) under the client's
+    // heading and logo.
+    void RelLog(const data::RecordSet& log);
+
     QString programFolder() const;
     QString dataFolder() const;
 

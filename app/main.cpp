@@ -6,7 +6,6 @@
 #include "app/DataModules.h"
 #include "app/ErrorHandler.h"
 #include "app/ErrorHandlerDatabase.h"
-#include "app/LogReport.h"
 #include "app/MainConnection.h"
 #include "app/ProgramFolder.h"
 #include "app/StandardFilesFolder.h"
@@ -17,7 +16,6 @@
 #include "app/UserConfig.h"
 #include "app/VersionRoutines.h"
 #include "platform/data/RecordSet.h"
-#include "platform/report/RecordSetSource.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/QtMessageService.h"
@@ -25,24 +23,6 @@
 #include "registers/menu/TFrmListaManual.h"
 
 #include <QLocale>
-
-namespace {
-
-// The log report over the generation log, under the client's heading and logo
-// (both reopened before printing).
-void showLog(TDM& dm, const data::RecordSet& log)
-{
-    tdm::Chain& client = dm.CdsCliente();
-    client.open();
-    tdm::Chain& logo = dm.chain(QStringLiteral("CdsLogo"));
-    logo.open();
-    rpt::RecordSetSource entries(log);
-    rpt::RecordSetSource clientSource(client.Cds());
-    rpt::RecordSetSource logoSource(logo.Cds());
-    app::showLogReport({&entries, &clientSource, &logoSource});
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -84,7 +64,7 @@ int main(int argc, char* argv[])
     services.database = &database;
     services.standardFiles = &standardFiles;
     services.logRecords = &dm.CdsLog;
-    services.showLogReport = [&dm](const data::RecordSet& log) { showLog(dm, log); };
+    services.showLogReport = [&dm](const data::RecordSet& log) { dm.RelLog(log); };
     services.setDeveloperMode = [&dm](bool on) { dm.AbreDesenv = on; };
     services.programFolder = programFolder();
     services.version = GetBuildInfo();

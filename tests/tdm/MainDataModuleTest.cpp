@@ -2,12 +2,16 @@
 #include "app/TDMDatasets.h"
 #include "platform/data/Packet.h"
 #include "platform/db/Query.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportSink.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 
 namespace {
 
@@ -160,6 +164,46 @@ TEST_F(MainDataModuleTest, HeadingTakesTheEntitysOwnDataOnlyWhenItIsMarkedSo)
         EXPECT_EQ(dm->Cabecalho.value(QStringLiteral("ENDERECO_ENTIDADE")).asText(), QString::fromUtf8(c.address));
         EXPECT_EQ(dm->Cabecalho.value(QStringLiteral("CNPJ_ENTIDADE")).asText(), QString::fromUtf8(c.cnpj));
     }
+}
+
+// --- log report ------------------------------------------------------------------
+
+TEST_F(MainDataModuleTest, LogReportReadsTheClientAndLogoAgainBeforePrinting)
+{
+    dm->Conexao.execute(QStringLiteral("INSERT INTO CADCLI (CLNT1, ENDERE, CGC) VALUES ('PREFEITURA VELHA', 'Rua 1', '1')"));
+    dm->CdsCliente().open();   // an older copy of the client record
+    dm->Conexao.execute(QStringLiteral("UPDATE CADCLI SET CLNT1 = 'PREFEITURA DE JACIARA'"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    dm->Conexao.execute(QStringLiteral("INSERT INTO LOGO (LOGO) VALUES (?)"), {png});
+
+    data::RecordSet& log = dm->CdsLog;
+    log.append();
+    log.setValue(QStringLiteral("STATUS"), QStringLiteral("ERRO"));
+    log.setValue(QStringLiteral("TIPOARQUIVO"), QStringLiteral("CARGA MENSAL"));
+    log.setValue(QStringLiteral("ARQUIVO"), QStringLiteral("EMPENHO.XML"));
+    log.setValue(QStringLiteral("REGISTRO"), 3);
+    log.setValue(QStringLiteral("DESCRICAO"), QStringLiteral("Histórico do Empenho não Informado"));
+    log.setValue(QStringLiteral("RESOLVER"), QStringLiteral("Módulo Contas > Despesa > 1 - Empenho"));
+    log.post();
+
+    rpt::RecordingSink recorder;
+    rpt::ScopedSink sink(&recorder);
+    dm->RelLog(log);
+
+    ASSERT_EQ(recorder.entries.size(), 1);
+    const rpt::Page& page = recorder.entries[0].document.pages.at(0);
+    const QStringList lines = page.lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("PREFEITURA DE JACIARA"))) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Histórico do Empenho não Informado"))) << lines.join(QLatin1Char('|')).toStdString();
+    int pictures = 0;
+    for (const rpt::Item& item : page.items)
+        pictures += std::holds_alternative<rpt::ImageItem>(item);
+    EXPECT_EQ(pictures, 2);   // the client's logo and the footer's picture
 }
 
 // --- report signatures ----------------------------------------------------------
