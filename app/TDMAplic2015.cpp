@@ -1,0 +1,3 @@
+#include "app/TDMAplic2015.h"
+
+QPointer<TDMAplic2015> DMAplic2015;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/TDMChainTable.h"
+#include "platform/data/Provider.h"
+#include "platform/data/RecordSet.h"
+
+#include <functional>
+
+namespace db { class Connection; }
+
+namespace tdm {
+
+// One dataset chain of the main data module made real: the client dataset
+// (`Cds`) that windows browse and edit, filled by the provider (`Dsp`) from
+// the chain's SQL text on the main connection and applied back to its
+// table. The chain's row in the chain table says what it adds: new rows with
+// CODIGO 0, refused inserts, read-only browsing, an order, a looked-up column.
+class Chain {
+public:
+    // `lookupSource` gives the record set of another chain (for a looked-up column).
+    Chain(db::Connection& connection, const ChainSpec& spec,
+          std::function<data::RecordSet&(const QString&)> lookupSource = {});
+
+    const ChainSpec& spec() const { return spec_; }
+    data::RecordSet& Cds() { return cds_; }
+    data::Provider& Dsp() { return dsp_; }
+
+    // The text the next open() runs: the chain's own unless a caller set one
+    // (the general-purpose chains have none).
+    void setCommandText(const QString& sql);
+    QString commandText() const { return dsp_.sql(); }
+
+    // Runs the command and fills the client dataset (the change log emptied).
+    void open(const QList<Value>& params = {});
+    // Sets the command text and opens.
+    void open(const QString& sql, const QList<Value>& params = {});
+    void close();
+    bool isOpen() const { return cds_.isActive(); }
+
+    // The save pattern of every saving window: post the pending edit; start a
+    // transaction on the connection when none is open; apply the change log
+    // and keep the count of refused changes; commit when it is 0, roll back
+    // otherwise (the change log then stays whole). Returns the count.
+    int save();
+
+private:
+    void reportApplyErrors();
+
+    db::Connection& connection_;
+    const ChainSpec& spec_;
+    std::function<data::RecordSet&(const QString&)> lookupSource_;
+    data::RecordSet cds_;
+    data::Provider dsp_;
+};
+
+} // namespace tdm
