@@ -56,6 +56,10 @@ public:
     tdm::Chain& CdsCliente() { return chain(QStringLiteral("CdsCliente")); }
     tdm::Chain& CdsRecTAB() { return chain(QStringLiteral("CdsRecTAB")); }
 
+    // Before each connection: tells the user and the program to end when the
+    // database client cannot be used; the settings of the year database.
+    db::ConnectionParams ConexaoBeforeConnect();
+
     // The save pattern on a chain; the count of refused changes is kept in Erros.
     int save(tdm::Chain& chain);
 
@@ -86,3 +90,7 @@ private:
 };
 
 extern QPointer<TDM> DM;
+
+// The check of ConexaoBeforeConnect: false, after its message and telling the
+// program to end, when `usable` says the database client cannot be used.
+bool clientLibraryCheck(const std::function<bool()>& usable);

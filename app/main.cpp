@@ -48,12 +48,13 @@ int main(int argc, char* argv[])
     TDMAplic2015 aplic;
     DMAplic2015 = &aplic;
 
-    errors::DbMainConnection mainConnection(dm.Conexao, mainConnectionParams);
+    errors::DbMainConnection mainConnection(dm.Conexao, [&dm] { return dm.ConexaoBeforeConnect(); });
     frmAppException->setMainConnection(&mainConnection);
     frmAppException->setLockProbe(errors::databaseLockProbe([] { return std::optional(mainConnectionParams()); }));
     registerGeneralSettingsWindow(dm.Conexao);
 
-    startup::ConnectionDatabase database(dm.Conexao, mainConnectionParams, [&dm] { dm.VerificaNivelCODRE(); });
+    startup::ConnectionDatabase database(dm.Conexao, [&dm] { return dm.ConexaoBeforeConnect(); },
+                                        [&dm] { dm.VerificaNivelCODRE(); });
     StandardFilesFolder standardFilesFolder(programFolder(), [] { return CaminhoDB(QStringLiteral("TD")); },
                                             aplic.CdsVer);
     startup::PacketStandardFiles standardFiles([&standardFilesFolder] { return standardFilesFolder.lookup(); },

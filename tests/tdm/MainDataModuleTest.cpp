@@ -1,6 +1,7 @@
 #include "app/TDM.h"
 #include "app/TDMDatasets.h"
 #include "platform/data/Packet.h"
+#include "platform/db/ClientLibrary.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportSink.h"
@@ -264,6 +265,26 @@ TEST_F(MainDataModuleTest, SignaturesAreFoundByTheEntityCodeWithoutLeadingZeros)
     messages.enqueue(msg::Yes);
     EXPECT_FALSE(dm->VerificaAssinatura(QStringLiteral("0070")));
     EXPECT_EQ(messages.last().text, QString::fromUtf8(SignatureQuestion).arg(QStringLiteral("0070")));
+}
+
+// --- before each connection ------------------------------------------------------
+
+TEST_F(MainDataModuleTest, ClientThatCannotBeUsedIsReportedBeforeTheConnection)
+{
+    EXPECT_TRUE(db::clientLibraryUsable());
+    EXPECT_TRUE(clientLibraryCheck([] { return true; }));
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    EXPECT_FALSE(clientLibraryCheck([] { return false; }));
+    ASSERT_EQ(messages.count(), 1);
+    const msg::Request& box = messages.last();
+    EXPECT_EQ(box.caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(box.icon, msg::Icon::Error);
+    EXPECT_EQ(box.text, QString::fromUtf8(
+                            "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
+                            "(dbxfb.dll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
+                            "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
+                            "finalizado."));
 }
 
 } // namespace
