@@ -25,9 +25,14 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+
+#if defined(__unix__)
+#include <sys/resource.h>
+#endif
 #include <algorithm>
 #include <cstdio>
 
@@ -37,11 +42,15 @@ namespace {
 
 // ---------------------------------------------------------------- the demo folder
 
+// The demo folder is kept between runs of the same benchmark build at the
+// same scale; a rebuilt benchmark may carry a changed fixture schema.
 fixture::DemoFolder demoFolder(const QString& root, int scale)
 {
     const QString marker = QDir(root).filePath(QStringLiteral("SCALE"));
+    const QByteArray stamp = QByteArray::number(scale) + ' '
+        + QByteArray::number(QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toSecsSinceEpoch());
     QFile f(marker);
-    if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == QByteArray::number(scale))
+    if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == stamp)
         return fixture::demoFolderLayout(root);
     f.close();
     QDir(root).removeRecursively();
@@ -49,9 +58,29 @@ fixture::DemoFolder demoFolder(const QString& root, int scale)
     t.start();
     const fixture::DemoFolder demo = fixture::createDemoFolder(root, scale);
     if (f.open(QIODevice::WriteOnly))
-        f.write(QByteArray::number(scale));
+        f.write(stamp);
     std::printf("demo municipality at scale %d built in %.1f s\n", scale, t.elapsed() / 1000.0);
     return demo;
+}
+
+// Peak resident memory of the process so far, in KB (-1 where not known).
+long peakResidentKb()
+{
+#if defined(__unix__)
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        return usage.ru_maxrss;
+#endif
+    return -1;
+}
+
+qint64 largestFileKb(const QString& folder)
+{
+    qint64 largest = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        largest = std::max(largest, QFileInfo(it.next()).size());
+    return largest / 1024;
 }
 
 QString standardFilesFolder(const QString& programFolder)
@@ -155,6 +184,7 @@ int main(int argc, char** argv)
     GenerationView view;
     GenerationDriver driver(env, view);
 
+    const long rssBefore = peakResidentKb();
     qint64 fullBest = -1;
     RunSummary summary;
     for (int i = 0; i < runs; ++i) {
@@ -168,6 +198,8 @@ int main(int argc, char** argv)
         }
         fullBest = fullBest < 0 ? ms : std::min(fullBest, ms);
     }
+
+    const long rssAfterRuns = peakResidentKb();
 
     qint64 bareBest = -1;
     Fetched fetched;
@@ -185,5 +217,7 @@ int main(int argc, char** argv)
     std::printf("bare fetch of the queries: %4lld ms  (%lld rows, %lld values)\n", static_cast<long long>(bareBest),
                 static_cast<long long>(fetched.rows), static_cast<long long>(fetched.values));
     std::printf("ratio full / bare:       %6.2f\n", bareBest > 0 ? double(fullBest) / double(bareBest) : 0.0);
+    std::printf("peak memory:             %6ld KB before the runs, %ld KB after (largest layout file %lld KB)\n",
+                rssBefore, rssAfterRuns, static_cast<long long>(largestFileKb(output)));
     return 0;
 }
