@@ -17,13 +17,13 @@ int codeLevel(const QString& notation);
 bool allZero(const QString& notation);
 
 // The parent (ESPRC_CONTA_PAI, in any notation) of a code of the court's
-// revenue specification; nullopt when the code is not in it.
+// revenue code table; nullopt when the code is not in it.
 using ParentOf = std::function<std::optional<QString>(const QString& notation)>;
 
 // N1..N7 of a court code (index 0 is N1): from N7 down to the code's own
 // level the code itself, below it each level the parent of the level above;
 // a level the court chart skips repeats the nearest ancestor. nullopt when
-// the code itself is not in the specification.
+// the code itself is not in the court table.
 std::optional<std::array<QString, 7>> levelsOf(const QString& notation, const ParentOf& parentOf);
 
 } // namespace revenue

@@ -47,7 +47,7 @@ public:
     data::RecordSet Cabecalho;     // the report heading of the annexes
     data::RecordSet CdsAssinatura; // the report signatures (ASSINATURA_RELATORIO.XML)
     data::RecordSet CdsVersao;     // VERSAO.XML of the standard files
-    data::RecordSet CdsVer;        // the parameter file and the revenue specification of the fix-up
+    data::RecordSet CdsVer;        // the parameter file and the court revenue codes of the fix-up
 
     // The chain of that name in the chain table (case-insensitive), created
     // on first use and kept. Throws AppError for a name that is no chain.

@@ -22,7 +22,7 @@ const QString RowsWithoutLevels = QStringLiteral(
     "SELECT   rt.* FROM   RECTAB rt where   RT.codre_origem is not null   and (RT.N1 IS NULL OR RT.N1 = '') ORDER BY "
     "  rt.CODRE descending ");
 
-// The fixed corrections of court codes whose chart the specification does not give.
+// The fixed corrections of court codes that the court's revenue code table does not chain.
 const QString Corrections[] = {
     QStringLiteral("UPDATE RECTAB RT SET   RT.N1 = '1.0.0.0.00.00.00',   RT.N2 = '1.9.0.0.00.00.00',   RT.N3 = "
                    "'1.9.1.0.00.00.00',   RT.N4 = '1.9.1.8.00.00.00',   RT.N5 = '1.9.1.8.21.00.00',   RT.N6 = "
@@ -45,10 +45,10 @@ const QString LastCorrection = QStringLiteral(
 
 using ParentTable = QHash<QString, QString>;
 
-// The court revenue specification (ESPRC_CODIGO -> ESPRC_CONTA_PAI) of the
+// The court revenue code table (ESPRC_CODIGO -> ESPRC_CONTA_PAI) of the
 // standard-files folder that the parameter file names; nullopt when the
-// parameter file or the specification is missing or cannot be read.
-std::optional<ParentTable> revenueSpecification(const QString& programFolder, data::RecordSet& working)
+// parameter file or the code table is missing or cannot be read.
+std::optional<ParentTable> courtRevenueCodes(const QString& programFolder, data::RecordSet& working)
 {
     try {
         const QString parameters = findFileCaseInsensitive(programFolder, QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
@@ -90,9 +90,9 @@ void TDM::VerificaNivelCODRE()
     aux.close();
 
     if (needed) {
-        // Without the specification the levels stay empty until a later start
+        // Without the court's code table the levels stay empty until a later start
         // finds it; the fixed corrections below still run.
-        if (const auto parents = revenueSpecification(programFolder(), CdsVer)) {
+        if (const auto parents = courtRevenueCodes(programFolder(), CdsVer)) {
             const revenue::ParentOf parentOf = [&](const QString& code) -> std::optional<QString> {
                 const auto it = parents->constFind(code);
                 if (it == parents->constEnd())

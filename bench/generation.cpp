@@ -13,7 +13,7 @@
 #include "fixtures/generator/FixtureDatabase.h"
 #include "generator/GenerationDriver.h"
 #include "generator/LayoutLists.h"
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 #include "generator/PacketFiles.h"
 #include "generator/ProducerOrder.h"
 #include "generator/ProducerRegistry.h"
@@ -126,7 +126,7 @@ Fetched bareFetch(db::Connection& connection, const RunContext& context)
 {
     Fetched f;
     for (const QString& producer : producerOrder(LoadType::Monthly)) {
-        const LayoutSpec* spec = ProducerRegistry::instance().spec(producer);
+        const LayoutDescription* spec = ProducerRegistry::instance().description(producer);
         const Source* source = spec ? spec->sourceFor(context) : nullptr;
         if (!source)
             continue;

@@ -1,6 +1,6 @@
 #include "generator/LayoutRow.h"
 
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 
 #include <stdexcept>
 
@@ -8,7 +8,7 @@ namespace gen {
 
 namespace {
 
-[[noreturn]] void missing(const LayoutSpec& spec, const char* what, const QString& name)
+[[noreturn]] void missing(const LayoutDescription& spec, const char* what, const QString& name)
 {
     throw std::logic_error(QStringLiteral("%1: %2 '%3' not found").arg(spec.name, QLatin1String(what), name).toStdString());
 }
@@ -52,7 +52,7 @@ int StandardTables::find(const QString& name, const QString& column, const QStri
 
 // ---------------------------------------------------------------- row
 
-Row::Row(LayoutMachinery& machinery, const LayoutSpec& spec, const SourceRows& source, int index,
+Row::Row(LayoutMachinery& machinery, const LayoutDescription& spec, const SourceRows& source, int index,
          const StandardTables* standard)
     : m_machinery(machinery)
     , m_spec(spec)

@@ -10,7 +10,7 @@
 
 namespace gen {
 
-struct LayoutSpec;
+struct LayoutDescription;
 
 // The standard files a layout loads before its loop, searched by column.
 class StandardTables {
@@ -28,7 +28,7 @@ private:
 
 // One source row while a producer builds its record: the source values, the
 // values derived for the row, and (once computed) the texts of the layout's
-// columns. Conditions, texts and column values of a LayoutSpec read it; the
+// columns. Conditions, texts and column values of a LayoutDescription read it; the
 // derivation steps and hooks may also log through it and use the machinery.
 //
 // Names:
@@ -37,13 +37,13 @@ private:
 //  - layout columns by `out` ("ORG_Codigo"), as the file will hold them.
 class Row {
 public:
-    Row(LayoutMachinery& machinery, const LayoutSpec& spec, const SourceRows& source, int index,
+    Row(LayoutMachinery& machinery, const LayoutDescription& spec, const SourceRows& source, int index,
         const StandardTables* standard = nullptr);
 
     const RunContext& run() const { return m_machinery.run(); }
     LayoutMachinery& machinery() const { return m_machinery; }
     ProducerVars& vars() const { return m_machinery.vars(); }
-    const LayoutSpec& spec() const { return m_spec; }
+    const LayoutDescription& spec() const { return m_spec; }
     // The row's number in the source (1-based, in the filtered view): the
     // number the log shows.
     int recNo() const { return m_index + 1; }
@@ -87,7 +87,7 @@ public:
 
 private:
     LayoutMachinery& m_machinery;
-    const LayoutSpec& m_spec;
+    const LayoutDescription& m_spec;
     const SourceRows& m_source;
     int m_index;
     const StandardTables* m_standard;

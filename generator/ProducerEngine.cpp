@@ -1,7 +1,7 @@
 #include "generator/ProducerEngine.h"
 
 #include "generator/LayoutMachinery.h"
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 
 #include <QSet>
 
@@ -13,7 +13,7 @@ namespace {
 // appended so far, per check.
 class DuplicateKeys {
 public:
-    explicit DuplicateKeys(const LayoutSpec& spec)
+    explicit DuplicateKeys(const LayoutDescription& spec)
         : m_seen(spec.checks.size())
         , m_columns(spec.checks.size())
     {
@@ -63,7 +63,7 @@ void logCheck(LayoutMachinery& m, const Check& check, const QString& description
 
 // The record of one row: each column's value through its formatter, kept as
 // the layout dataset keeps it.
-std::vector<Value> buildRecord(const LayoutSpec& spec, const std::vector<LayoutField>& fields, Row& row)
+std::vector<Value> buildRecord(const LayoutDescription& spec, const std::vector<LayoutField>& fields, Row& row)
 {
     std::vector<Value> record;
     record.reserve(spec.columns.size());
@@ -87,7 +87,7 @@ std::vector<Value> buildRecord(const LayoutSpec& spec, const std::vector<LayoutF
 
 } // namespace
 
-void runLayout(const LayoutSpec& spec, LayoutMachinery& m)
+void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
 {
     const RunContext& run = m.run();
     m.setArqXML(spec.fileName());

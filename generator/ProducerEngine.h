@@ -3,10 +3,10 @@
 namespace gen {
 
 class LayoutMachinery;
-struct LayoutSpec;
+struct LayoutDescription;
 
 // Runs one layout description through the machinery: the producer anatomy,
-// written once for every layout (see LayoutSpec.h).
-void runLayout(const LayoutSpec& spec, LayoutMachinery& machinery);
+// written once for every layout (see LayoutDescription.h).
+void runLayout(const LayoutDescription& spec, LayoutMachinery& machinery);
 
 } // namespace gen

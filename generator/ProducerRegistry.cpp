@@ -1,7 +1,7 @@
 #include "generator/ProducerRegistry.h"
 
 #include "generator/LayoutMachinery.h"
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 #include "generator/ProducerEngine.h"
 #include "generator/ProducerOrder.h"
 
@@ -16,11 +16,11 @@ ProducerRegistry& ProducerRegistry::instance()
     return registry;
 }
 
-void ProducerRegistry::add(const LayoutSpec& spec)
+void ProducerRegistry::add(const LayoutDescription& layout)
 {
-    if (m_entries.contains(spec.name))
-        throw std::logic_error(("producer registered twice: " + spec.name).toStdString());
-    m_entries.insert(spec.name, Entry{&spec, {}});
+    if (m_entries.contains(layout.name))
+        throw std::logic_error(("producer registered twice: " + layout.name).toStdString());
+    m_entries.insert(layout.name, Entry{&layout, {}});
 }
 
 void ProducerRegistry::add(const QString& name, ProducerFunction producer)
@@ -35,10 +35,10 @@ bool ProducerRegistry::contains(const QString& name) const
     return m_entries.contains(name);
 }
 
-const LayoutSpec* ProducerRegistry::spec(const QString& name) const
+const LayoutDescription* ProducerRegistry::description(const QString& name) const
 {
     const auto it = m_entries.constFind(name);
-    return it == m_entries.constEnd() ? nullptr : it->spec;
+    return it == m_entries.constEnd() ? nullptr : it->layout;
 }
 
 QStringList ProducerRegistry::names() const
@@ -48,11 +48,11 @@ QStringList ProducerRegistry::names() const
     return names;
 }
 
-QList<const LayoutSpec*> ProducerRegistry::specs() const
+QList<const LayoutDescription*> ProducerRegistry::descriptions() const
 {
-    QList<const LayoutSpec*> out;
+    QList<const LayoutDescription*> out;
     for (const QString& name : names())
-        if (const LayoutSpec* s = spec(name))
+        if (const LayoutDescription* s = description(name))
             out.append(s);
     return out;
 }
@@ -62,8 +62,8 @@ void ProducerRegistry::run(const QString& name, LayoutMachinery& machinery) cons
     const auto it = m_entries.constFind(name);
     if (it == m_entries.constEnd())
         runPlaceholder(name, machinery);
-    else if (it->spec)
-        runLayout(*it->spec, machinery);
+    else if (it->layout)
+        runLayout(*it->layout, machinery);
     else
         it->function(machinery);
 }
@@ -83,10 +83,10 @@ ProducerRegistry::Override::Override(const QString& name, ProducerFunction produ
     entries.insert(name, Entry{nullptr, std::move(producer)});
 }
 
-ProducerRegistry::Override::Override(const LayoutSpec& spec)
-    : Override(spec.name, {})
+ProducerRegistry::Override::Override(const LayoutDescription& layout)
+    : Override(layout.name, {})
 {
-    instance().m_entries.insert(spec.name, Entry{&spec, {}});
+    instance().m_entries.insert(layout.name, Entry{&layout, {}});
 }
 
 ProducerRegistry::Override::~Override()
@@ -98,10 +98,10 @@ ProducerRegistry::Override::~Override()
         entries.remove(m_name);
 }
 
-bool registerLayouts(std::initializer_list<const LayoutSpec*> specs)
+bool registerLayouts(std::initializer_list<const LayoutDescription*> layouts)
 {
-    for (const LayoutSpec* spec : specs)
-        ProducerRegistry::instance().add(*spec);
+    for (const LayoutDescription* layout : layouts)
+        ProducerRegistry::instance().add(*layout);
     return true;
 }
 

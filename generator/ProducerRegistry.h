@@ -11,9 +11,9 @@
 namespace gen {
 
 class LayoutMachinery;
-struct LayoutSpec;
+struct LayoutDescription;
 
-// A producer that cannot be described as a LayoutSpec: it sets `ArqXML` and
+// A producer that cannot be described as a LayoutDescription: it sets `ArqXML` and
 // calls the machinery in the producer order itself.
 using ProducerFunction = std::function<void(LayoutMachinery&)>;
 
@@ -25,13 +25,13 @@ class ProducerRegistry {
 public:
     static ProducerRegistry& instance();
 
-    void add(const LayoutSpec& spec);                          // the spec must live as long as the program
+    void add(const LayoutDescription& layout);                        // the description must live as long as the program
     void add(const QString& name, ProducerFunction producer);
 
     bool contains(const QString& name) const;
-    const LayoutSpec* spec(const QString& name) const;         // null for functions and unknown names
+    const LayoutDescription* description(const QString& name) const;  // null for functions and unknown names
     QStringList names() const;                                 // sorted
-    QList<const LayoutSpec*> specs() const;
+    QList<const LayoutDescription*> descriptions() const;
 
     // Runs the producer of that name (a placeholder when none is registered).
     void run(const QString& name, LayoutMachinery& machinery) const;
@@ -40,7 +40,7 @@ public:
     class Override {
     public:
         Override(const QString& name, ProducerFunction producer);
-        Override(const LayoutSpec& spec);
+        Override(const LayoutDescription& layout);
         ~Override();
         Override(const Override&) = delete;
         Override& operator=(const Override&) = delete;
@@ -55,14 +55,14 @@ public:
 private:
     ProducerRegistry() = default;
     struct Entry {
-        const LayoutSpec* spec = nullptr;
+        const LayoutDescription* layout = nullptr;
         ProducerFunction function;
     };
     QHash<QString, Entry> m_entries;
 };
 
 // For the layout files: `const bool registered = registerLayouts({&ORGAO, ...});`
-bool registerLayouts(std::initializer_list<const LayoutSpec*> specs);
+bool registerLayouts(std::initializer_list<const LayoutDescription*> layouts);
 bool registerProducer(const QString& name, ProducerFunction producer);
 
 // The placeholder producer: names the file and takes the progress step.

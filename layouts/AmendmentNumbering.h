@@ -12,7 +12,7 @@
 // columns. Contract and agreement numbers are eleven digits, "/" and the year
 // (00000000012/2015); eleven zeros as amendment number mean "no amendment".
 
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 
 #include <QList>
 #include <QString>

@@ -8,7 +8,7 @@
 
 #include "app/TextRoutines.h"
 #include "generator/LayoutMachinery.h"
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "platform/text/SqlLiteral.h"
 
@@ -73,7 +73,7 @@ QString orgaoOfBudget(const RunContext& c)
         + organTypeCondition(c);
 }
 
-const LayoutSpec ORGAO{
+const LayoutDescription ORGAO{
     .name = "ORGAO",
     .sources = {
         {.loads = {LoadType::Monthly}, .sql = orgaoMonthly},
@@ -118,7 +118,7 @@ QString orgaoTipoPlanning(const RunContext& c)
         + organTypeCondition(c);
 }
 
-const LayoutSpec ORGAO_TIPO{
+const LayoutDescription ORGAO_TIPO{
     .name = "ORGAO_TIPO",
     .sources = {
         {.loads = {LoadType::Monthly}, .sql = orgaoTipoMonthly},
@@ -192,7 +192,7 @@ Value unitLaw(Row& r)
     return Value(law);
 }
 
-const LayoutSpec UNIDADE_ORCAMENTARIA{
+const LayoutDescription UNIDADE_ORCAMENTARIA{
     .name = "UNIDADE_ORCAMENTARIA",
     .sources = {
         {.loads = {LoadType::Monthly}, .sql = unidadeMonthly},
@@ -267,7 +267,7 @@ Value programChecksAndLaw(Row& r)
     return Value(law);
 }
 
-const LayoutSpec PROGRAMA{
+const LayoutDescription PROGRAMA{
     .name = "PROGRAMA",
     .sources = {
         {.loads = {LoadType::Planning}, .sql = programaPlanning},
@@ -315,7 +315,7 @@ QString projetoMonthly(const RunContext& c)
         + inMonth("B.DT_INSERIR", c);
 }
 
-const LayoutSpec PROJETO_ATIVIDADE{
+const LayoutDescription PROJETO_ATIVIDADE{
     .name = "PROJETO_ATIVIDADE",
     .sources = {
         {.loads = {LoadType::Planning}, .sql = projetoPlanning},
@@ -365,7 +365,7 @@ QString produtoMonthly(const RunContext& c)
         + inMonth("B.DT_INSERIR", c);
 }
 
-const LayoutSpec PRODUTO_UNIDADE_MEDIDA{
+const LayoutDescription PRODUTO_UNIDADE_MEDIDA{
     .name = "PRODUTO_UNIDADE_MEDIDA",
     .sources = {
         {.loads = {LoadType::Planning}, .sql = produtoPlanning},
@@ -446,7 +446,7 @@ QString dotacaoMonthly(const RunContext& c)
         + sql::quotedStr(c.Mes) + AllocationGroups;
 }
 
-const LayoutSpec DOTACAO{
+const LayoutDescription DOTACAO{
     .name = "DOTACAO",
     .sources = {
         {.loads = {LoadType::Planning}, .sql = dotacaoPlanning},
@@ -490,7 +490,7 @@ QString transferenciaPlanning(const RunContext&)
         "WHERE A.TOTAL > 0");
 }
 
-const LayoutSpec TRANSFERENCIA_FINANCEIRA_PRVST{
+const LayoutDescription TRANSFERENCIA_FINANCEIRA_PRVST{
     .name = "TRANSFERENCIA_FINANCEIRA_PRVST",
     .sources = {{.loads = {LoadType::Planning}, .sql = transferenciaPlanning, .entityFilter = false}},
     .whenEmpty = Check{ERRO, {}, "Transferencia Financeira Prevista esta sem lançamento e é necessário.",

@@ -5,7 +5,7 @@
 
 #include "app/DocumentMasks.h"
 #include "app/TextRoutines.h"
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/TenderNumber.h"
@@ -105,7 +105,7 @@ bool isEngineeringNature(const Row& r)
     return AllTrim(r.text(QStringLiteral("ELDE_CODIGO"))) == QLatin1String("51") || Natures.contains(nature);
 }
 
-const LayoutSpec EMPENHO{
+const LayoutDescription EMPENHO{
     .name = "EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoQuery}},
     .derive = {
@@ -200,7 +200,7 @@ QString empenhoSubfuncaoQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("A.DATAE"), c));
 }
 
-const LayoutSpec EMPENHO_SUBFUNCAO{
+const LayoutDescription EMPENHO_SUBFUNCAO{
     .name = "EMPENHO_SUBFUNCAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoSubfuncaoQuery}},
     .columns = {
@@ -226,7 +226,7 @@ QString empenhoObraProjetoQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("A.DATAE"), c));
 }
 
-const LayoutSpec EMPENHO_OBRA_PROJETO{
+const LayoutDescription EMPENHO_OBRA_PROJETO{
     .name = "EMPENHO_OBRA_PROJETO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoObraProjetoQuery}},
     .columns = {
@@ -254,7 +254,7 @@ QString anulacaoEmpenhoQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("A.DATAE"), c));
 }
 
-const LayoutSpec ANULACAO_EMPENHO{
+const LayoutDescription ANULACAO_EMPENHO{
     .name = "ANULACAO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = anulacaoEmpenhoQuery}},
     .columns = {

@@ -5,7 +5,7 @@
 
 #include "app/DocumentMasks.h"
 #include "app/TextRoutines.h"
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/TenderNumber.h"
@@ -122,7 +122,7 @@ bool byLawyer(const Row& r)
     return Upper(AllTrim(r.text(QStringLiteral("TIPOOAB")))) == QLatin1String("O");
 }
 
-const LayoutSpec CONTRATO{
+const LayoutDescription CONTRATO{
     .name = "CONTRATO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contratoQuery}},
     .attachment = AttachmentName{"CONT_", byColumn("CONTRATO")},
@@ -229,7 +229,7 @@ const Check EmptyIdentification{ERRO, [](const Row& r) { return r.vars().VarCPFC
 const Check EmptyContractType{ERRO, isEmpty("CONT_TIPO"), "Tipo do Contrato n.º {VarContNumero} não pode ser vazio",
                               MenuContratos};
 
-const LayoutSpec CONTRATADO{
+const LayoutDescription CONTRATADO{
     .name = "CONTRATADO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contratadoQuery}},
     .derive = {MaskedIdentification, contractNumbering(true)},
@@ -242,7 +242,7 @@ const LayoutSpec CONTRATADO{
     .checks = {EmptyContractType, EmptyIdentification},
 };
 
-const LayoutSpec CONTRATADO_CERTIDAO{
+const LayoutDescription CONTRATADO_CERTIDAO{
     .name = "CONTRATADO_CERTIDAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contratadoCertidaoQuery}},
     .derive = {MaskedIdentification, contractNumbering(true)},
@@ -292,7 +292,7 @@ QString publicacaoContratoQuery(const RunContext& c)
         .arg(contractColumns(c), inMonth(QStringLiteral("CT.DTPUBL"), c), inMonth(QStringLiteral("CAD.DTPUBLICACAO"), c));
 }
 
-const LayoutSpec PUBLICACAO_CONTRATO{
+const LayoutDescription PUBLICACAO_CONTRATO{
     .name = "PUBLICACAO_CONTRATO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = publicacaoContratoQuery}},
     .attachment = AttachmentName{"PCONT_", byColumn("CONT_NUMERO")},
@@ -327,7 +327,7 @@ QString contratoApostilamentoQuery(const RunContext& c)
         .arg(contractColumns(c), sql::quotedStr(c.Mes));
 }
 
-const LayoutSpec CONTRATO_APOSTILAMENTO{
+const LayoutDescription CONTRATO_APOSTILAMENTO{
     .name = "CONTRATO_APOSTILAMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contratoApostilamentoQuery}},
     .attachment = AttachmentName{"CONTA_", byColumn("TERMO")},
@@ -360,7 +360,7 @@ bool isSuspension(const Row& r)
     return delphi::occursIn(StrZero(2, r.text(QStringLiteral("PRCONT_TIPO"))), QStringLiteral("01"));
 }
 
-const LayoutSpec PARALISACAO_RESCISAO_CONTRATO{
+const LayoutDescription PARALISACAO_RESCISAO_CONTRATO{
     .name = "PARALISACAO_RESCISAO_CONTRATO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = paralisacaoRescisaoQuery}},
     .derive = {contractNumbering(true)},

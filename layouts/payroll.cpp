@@ -8,7 +8,7 @@
 
 #include "generator/LayoutIndex.h"
 #include "generator/LayoutMachinery.h"
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 #include "generator/ProducerOrder.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/PayrollFiles.h"
@@ -84,7 +84,7 @@ QString pessoalContratoEfetivado(const RunContext&)
 
 // Only an entity numbered 99999 would give a row, and all its values are
 // empty: the file is written only when files without records are wanted.
-const LayoutSpec PESSOAL_CONTRATO_EFETIVADO{
+const LayoutDescription PESSOAL_CONTRATO_EFETIVADO{
     .name = "PESSOAL_CONTRATO_EFETIVADO",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = pessoalContratoEfetivado}},
     .columns = {

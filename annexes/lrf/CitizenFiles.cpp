@@ -41,13 +41,13 @@ QString unionOf(const QStringList& selects)
 
 // ---- revenue deductions -------------------------------------------------
 
-const FileSpec DedOrcd{
+const FileDescription DedOrcd{
     "DED_ORCD.TXT",
     "SELECT CODRE, TOTOR FROM RECORC WHERE CODRE LIKE '97%' {ENTITY:recorc.EMPRESA}",
     {revenueCode("CODRE"), negatedAmount("TOTOR")},
 };
 
-const FileSpec DedRzda{
+const FileDescription DedRzda{
     "DED_RZDA.TXT",
     "SELECT F.CODRE, F.TOTOR,\n  "
         + bothMonths("(SELECT SUM(R.VAREC) FROM RECEIT R INNER JOIN RECDIS E ON E.FICHA = R.FICHA"
@@ -64,7 +64,7 @@ const FileSpec DedRzda{
 
 // ---- expense per element ------------------------------------------------
 
-const FileSpec DesOrcd{
+const FileDescription DesOrcd{
     "DES_ORCD.TXT",
     "SELECT CATEC, SUM(DOTAC) AS VALOR FROM DESDIS WHERE NOT CATEC IS NULL {ENTITY:DESDIS.EMPRESA} GROUP BY CATEC ",
     {text("CATEC"), amount("VALOR")},
@@ -93,7 +93,7 @@ QString changesOf(const QString& match, const QString& dateCondition)
 
 const QString ByElement = QStringLiteral("E.CATEC = F.CATEC");
 
-const FileSpec DesRzda{
+const FileDescription DesRzda{
     "DES_RZDA.TXT",
     "SELECT F.CATEC, SUM(F.DOTAC) AS DOTAC,\n  "
         + bothMonths(commitmentsOf(ByElement), "EMP_MES") + ",\n  "
@@ -107,7 +107,7 @@ const FileSpec DesRzda{
 
 // ---- expense per function and sub-function ------------------------------
 
-const FileSpec DfsOrcd{
+const FileDescription DfsOrcd{
     "DFS_ORCD.TXT",
     "SELECT FUNCAO, SUBFUNCAO, SUM(DOTAC)AS VALOR FROM DESDIS WHERE EXTRA='N' {ENTITY:DESDIS.EMPRESA} GROUP BY FUNCAO, SUBFUNCAO",
     {text("FUNCAO"), text("SUBFUNCAO"), amount("VALOR")},
@@ -115,7 +115,7 @@ const FileSpec DfsOrcd{
 
 const QString ByFunction = QStringLiteral("E.FUNCAO = F.FUNCAO AND E.SUBFUNCAO = F.SUBFUNCAO");
 
-const FileSpec DfsRzda{
+const FileDescription DfsRzda{
     "DFS_RZDA.TXT",
     "SELECT F.FUNCAO, F.SUBFUNCAO, SUM(F.DOTAC) AS DOTAC,\n  "
         + bothMonths(commitmentsOf(ByFunction), "EMP_MES") + ",\n  "
@@ -177,13 +177,13 @@ QString realisedHealthStatement()
     return unionOf(selects);
 }
 
-const FileSpec DsoOrcd{
+const FileDescription DsoOrcd{
     "DSO_ORCD.TXT",
     budgetedHealthStatement(),
     {text("COD"), amount("TOTOR")},
 };
 
-const FileSpec DsaOrcd{
+const FileDescription DsaOrcd{
     "DSA_ORCD.TXT",
     realisedHealthStatement(),
     {text("COD"), amount("LIQ_MES1"), amountSum("TOTOR", "ATU_MES1"), amount("LIQ_MES2"),
@@ -192,14 +192,14 @@ const FileSpec DsaOrcd{
 
 // ---- revenue ------------------------------------------------------------
 
-const FileSpec RecOrcd{
+const FileDescription RecOrcd{
     "REC_ORCD.TXT",
     "SELECT F.CODRE, SUM(F.TOTOR) TOTOR FROM RECDIS F WHERE SUBSTRING(F.CODRE FROM 1 FOR 1)<>'9' {ENTITY:f.EMPRESA} GROUP BY F.CODRE ",
     {revenueCode("CODRE"), amount("TOTOR")},
 };
 
 // The monthly sums take the entries of the code in every entity.
-const FileSpec RecRzda{
+const FileDescription RecRzda{
     "REC_RZDA.TXT",
     "SELECT F.CODRE, SUM(F.TOTOR) AS TOTOR,\n  "
         + bothMonths("(SELECT SUM(R.VAREC) FROM RECEIT R INNER JOIN RECDIS E ON E.FICHA = R.FICHA"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "annexes/lrf/FileSpec.h"
+#include "annexes/lrf/FileDescription.h"
 
 #include <QList>
 #include <QString>

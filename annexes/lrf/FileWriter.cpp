@@ -27,7 +27,7 @@ QString fieldText(const Field& field, const ResultTable& rows, qsizetype row, QC
 
 } // namespace
 
-QString lineFor(const FileSpec& spec, const ResultTable& rows, qsizetype row, QChar decimalSeparator)
+QString lineFor(const FileDescription& spec, const ResultTable& rows, qsizetype row, QChar decimalSeparator)
 {
     QString line;
     for (const Field& field : spec.fields)
@@ -35,7 +35,7 @@ QString lineFor(const FileSpec& spec, const ResultTable& rows, qsizetype row, QC
     return line;
 }
 
-QByteArray fileContent(const FileSpec& spec, const ResultTable& rows, QChar decimalSeparator,
+QByteArray fileContent(const FileDescription& spec, const ResultTable& rows, QChar decimalSeparator,
                        const std::function<void(qsizetype)>& onRow)
 {
     QByteArray content;
@@ -53,7 +53,7 @@ QString outputPath(const QString& folder, const QString& fileName)
     return endsWithSeparator ? folder + fileName : folder + QLatin1Char('/') + fileName;
 }
 
-bool writeFile(const QString& path, const FileSpec& spec, const ResultTable& rows, QChar decimalSeparator,
+bool writeFile(const QString& path, const FileDescription& spec, const ResultTable& rows, QChar decimalSeparator,
                const std::function<void(qsizetype)>& onRow)
 {
     QSaveFile file(path);

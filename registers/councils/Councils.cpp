@@ -37,7 +37,7 @@ QList<ListItem> items(std::initializer_list<const char*> texts)
 }
 } // namespace
 
-const RegisterSpec TFrmConselho{
+const RegisterDescription TFrmConselho{
     .windowClass = "TFrmConselho", .heading = "Lançamento de Conselhos Municipais",
     .chain = "CdsConselho", .table = "ZEVAZ_CONSMUNIC", .variant = Variant::A, .key = KeyRule::GreatestPlusOne,
     .fields = {
@@ -68,7 +68,7 @@ const RegisterSpec TFrmConselho{
                               "T.I. TIPO CONSELHO MUNICIPAL", "TIPO_CONSELHO")},
 };
 
-const RegisterSpec TFrmConselhomembro{
+const RegisterDescription TFrmConselhomembro{
     .windowClass = "TFrmConselhomembro", .heading = "Lançamento de Membros do Conselho Municipal",
     .chain = "CdsMembro", .table = "ZEVAZ_CONSMEMBRO", .variant = Variant::A, .key = KeyRule::None,
     .fields = {
@@ -100,7 +100,7 @@ const RegisterSpec TFrmConselhomembro{
     .lookups = {councilLookup()},
 };
 
-const RegisterSpec TFrmConselhoReuniao{
+const RegisterDescription TFrmConselhoReuniao{
     .windowClass = "TFrmConselhoReuniao", .heading = "Lançamento de Reunião de Conselho",
     .chain = "CdsReuniao", .table = "ZEVAZ_CONSREUNIAO", .variant = Variant::A, .key = KeyRule::None,
     .fields = {

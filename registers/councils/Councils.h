@@ -1,12 +1,12 @@
 #pragma once
 
-#include "registers/engine/RegisterSpec.h"
+#include "registers/engine/RegisterDescription.h"
 
 // The municipal councils, their members and their meetings.
 namespace reg::councils {
 
-extern const RegisterSpec TFrmConselho;         // ZEVAZ_CONSMUNIC
-extern const RegisterSpec TFrmConselhomembro;   // ZEVAZ_CONSMEMBRO
-extern const RegisterSpec TFrmConselhoReuniao;  // ZEVAZ_CONSREUNIAO
+extern const RegisterDescription TFrmConselho;         // ZEVAZ_CONSMUNIC
+extern const RegisterDescription TFrmConselhomembro;   // ZEVAZ_CONSMEMBRO
+extern const RegisterDescription TFrmConselhoReuniao;  // ZEVAZ_CONSREUNIAO
 
 } // namespace reg::councils

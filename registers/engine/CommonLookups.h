@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/engine/RegisterSpec.h"
+#include "registers/engine/RegisterDescription.h"
 
 // The lookups many registers share, and the field descriptions that use them.
 namespace reg {

@@ -26,7 +26,7 @@ struct ConnectionEnvironment::Chain {
     data::Provider provider;
     std::unique_ptr<RecordSetRegisterData> data;
 
-    Chain(db::Connection& connection, const RegisterSpec& spec)
+    Chain(db::Connection& connection, const RegisterDescription& spec)
         : provider(connection, QStringLiteral("SELECT * FROM ") + spec.table, spec.table)
     {
         const QString keyField = spec.keyField;
@@ -57,7 +57,7 @@ ConnectionEnvironment::ConnectionEnvironment(db::Connection& connection, std::fu
 
 ConnectionEnvironment::~ConnectionEnvironment() = default;
 
-RegisterData& ConnectionEnvironment::dataFor(const RegisterSpec& spec)
+RegisterData& ConnectionEnvironment::dataFor(const RegisterDescription& spec)
 {
     auto it = m_chains.find(spec.chain);
     if (it == m_chains.end())

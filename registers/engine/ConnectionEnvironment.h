@@ -28,7 +28,7 @@ public:
     ConnectionEnvironment(db::Connection& connection, std::function<QString()> standardFilesFolder);
     ~ConnectionEnvironment() override;
 
-    RegisterData& dataFor(const RegisterSpec& spec) override;
+    RegisterData& dataFor(const RegisterDescription& spec) override;
     QueryRunner& queries() override { return m_queries; }
     void loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params = {}) override;
     QString standardFilesFolder() override { return m_folder ? m_folder() : QString(); }

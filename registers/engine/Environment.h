@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registers/engine/RegisterData.h"
-#include "registers/engine/RegisterSpec.h"
+#include "registers/engine/RegisterDescription.h"
 
 #include <QString>
 #include <memory>
@@ -18,7 +18,7 @@ public:
     virtual ~Environment() = default;
 
     // The register's dataset chain.
-    virtual RegisterData& dataFor(const RegisterSpec& spec) = 0;
+    virtual RegisterData& dataFor(const RegisterDescription& spec) = 0;
     virtual QueryRunner& queries() = 0;
     // Fills a pick window's rows with a statement's result.
     virtual void loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params = {}) = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/engine/RegisterSpec.h"
+#include "registers/engine/RegisterDescription.h"
 
 #include <QString>
 

@@ -34,7 +34,7 @@ std::optional<Value> lawYear(const Value& year)
 
 } // namespace
 
-RegisterController::RegisterController(const RegisterSpec& spec, RegisterData& data, QueryRunner& queries,
+RegisterController::RegisterController(const RegisterDescription& spec, RegisterData& data, QueryRunner& queries,
                                        RegisterView& view)
     : m_spec(spec), m_data(data), m_queries(queries), m_view(view), m_messages(MessagePolicy::of(spec.variant))
 {

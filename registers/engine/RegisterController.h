@@ -2,7 +2,7 @@
 
 #include "registers/engine/MessagePolicy.h"
 #include "registers/engine/RegisterData.h"
-#include "registers/engine/RegisterSpec.h"
+#include "registers/engine/RegisterDescription.h"
 #include "registers/engine/RegisterView.h"
 
 #include <functional>
@@ -25,9 +25,9 @@ using ExtraCheck = std::function<std::optional<CheckFailure>(const RegisterView&
 
 class RegisterController {
 public:
-    RegisterController(const RegisterSpec& spec, RegisterData& data, QueryRunner& queries, RegisterView& view);
+    RegisterController(const RegisterDescription& spec, RegisterData& data, QueryRunner& queries, RegisterView& view);
 
-    const RegisterSpec& spec() const { return m_spec; }
+    const RegisterDescription& spec() const { return m_spec; }
     Mode mode() const { return m_mode; }
     // The error count of the last apply (the program's Erros).
     int lastErrors() const { return m_errors; }
@@ -64,7 +64,7 @@ private:
     void assignKey();
     int applyInTransaction();
 
-    const RegisterSpec& m_spec;
+    const RegisterDescription& m_spec;
     RegisterData& m_data;
     QueryRunner& m_queries;
     RegisterView& m_view;

@@ -47,7 +47,7 @@ bool hasPickButton(Editor e)
 
 } // namespace
 
-RegisterForm::RegisterForm(const RegisterSpec& spec, Environment& environment, QWidget* parent)
+RegisterForm::RegisterForm(const RegisterDescription& spec, Environment& environment, QWidget* parent)
     : QDialog(parent), m_spec(spec), m_environment(environment), m_data(environment.dataFor(spec))
 {
     setObjectName(QStringLiteral("Frm") + spec.windowClass.mid(4));

@@ -26,7 +26,7 @@ class Environment;
 class RegisterForm final : public QDialog, public RegisterView {
     Q_OBJECT
 public:
-    RegisterForm(const RegisterSpec& spec, Environment& environment, QWidget* parent = nullptr);
+    RegisterForm(const RegisterDescription& spec, Environment& environment, QWidget* parent = nullptr);
     ~RegisterForm() override;
 
     RegisterController& controller() { return *m_controller; }
@@ -70,7 +70,7 @@ private:
     QString lookupSource(const LookupSpec& lookup) const;
     LookupContext lookupContext();
 
-    const RegisterSpec& m_spec;
+    const RegisterDescription& m_spec;
     Environment& m_environment;
     RegisterData& m_data;
     StandardFiles m_files;

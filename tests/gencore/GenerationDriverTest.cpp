@@ -4,7 +4,7 @@
 #include "generator/HashList.h"
 #include "generator/LayoutLists.h"
 #include "generator/LayoutMachinery.h"
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "platform/db/Query.h"
 #include "support/TestDatabase.h"
@@ -23,13 +23,13 @@ QString oneRow(const RunContext&)
     return QStringLiteral("SELECT 1 AS EMPRESA, 'X' AS VALOR FROM RDB$DATABASE");
 }
 
-const LayoutSpec ADIANTAMENTO{
+const LayoutDescription ADIANTAMENTO{
     .name = "ADIANTAMENTO",
     .sources = {{.sql = oneRow}},
     .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
 };
 
-const LayoutSpec AGENCIA{
+const LayoutDescription AGENCIA{
     .name = "AGENCIA",
     .sources = {{.sql = oneRow}},
     .columns = {{"VALOR", text(1), S(1), col("VALOR")}},

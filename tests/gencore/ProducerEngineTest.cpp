@@ -1,7 +1,7 @@
 #include "gencore/GenerationTestSupport.h"
 #include "generator/HashList.h"
 #include "generator/LayoutMachinery.h"
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 #include "generator/ProducerEngine.h"
 #include "generator/ProducerRegistry.h"
 #include "platform/db/Query.h"
@@ -56,9 +56,9 @@ protected:
     LayoutMachinery m;
 };
 
-const LayoutSpec& orgao()
+const LayoutDescription& orgao()
 {
-    const LayoutSpec* spec = ProducerRegistry::instance().spec("ORGAO");
+    const LayoutDescription* spec = ProducerRegistry::instance().description("ORGAO");
     EXPECT_NE(spec, nullptr);
     return *spec;
 }
@@ -135,7 +135,7 @@ QString testQuery(const RunContext&)
         "UNION ALL SELECT 2, 'Outra entidade', 0, NULL, 10 FROM RDB$DATABASE");
 }
 
-const LayoutSpec TESTE{
+const LayoutDescription TESTE{
     .name = "TESTE",
     .sources = {{.loads = {LoadType::Monthly}, .sql = testQuery}},
     .attachment = AttachmentName{"TST_", byRecNo()},
@@ -222,7 +222,7 @@ TEST_F(Engine, LayoutWithoutSourceForTheLoadOnlyStepsTheProgress)
 
 TEST_F(Engine, EmptySourceCheckLogsOnceAndAppendsNothing)
 {
-    static const LayoutSpec VAZIO{
+    static const LayoutDescription VAZIO{
         .name = "TESTE",
         .sources = {{.sql = [](const RunContext&) {
                          return QStringLiteral("SELECT 1 AS EMPRESA FROM RDB$DATABASE WHERE 1 = 0");
@@ -244,9 +244,9 @@ TEST_F(Engine, EmptySourceCheckLogsOnceAndAppendsNothing)
 TEST(RegisteredLayouts, SourceQueriesPrepareOnTheFixtureSchema)
 {
     gentest::TestDb db(QStringLiteral("registered-sql"));
-    const auto specs = ProducerRegistry::instance().specs();
+    const auto specs = ProducerRegistry::instance().descriptions();
     ASSERT_FALSE(specs.isEmpty());
-    for (const LayoutSpec* spec : specs) {
+    for (const LayoutDescription* spec : specs) {
         for (int i = 0; i < LoadTypeCount; ++i) {
             RunContext ctx = gentest::monthlyContext(testsupport::tempDir("registered-sql"));
             ctx.load = *loadTypeFromIndex(i);

@@ -1,6 +1,6 @@
 #include "generator/LayoutLists.h"
 #include "generator/LayoutMachinery.h"
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 #include "generator/ProducerEngine.h"
 #include "generator/ProducerRegistry.h"
 #include "generator/ui/ChoiceList.h"
@@ -46,24 +46,24 @@ QString noRows(const RunContext&)
 
 // Four layouts of the monthly load: written, written with a warning, kept
 // back by an error, and without rows.
-const LayoutSpec ADIANTAMENTO{
+const LayoutDescription ADIANTAMENTO{
     .name = "ADIANTAMENTO",
     .sources = {{.sql = oneRow}},
     .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
 };
-const LayoutSpec AGENCIA{
+const LayoutDescription AGENCIA{
     .name = "AGENCIA",
     .sources = {{.sql = oneRow}},
     .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
     .checks = {{ADVERTENCIA, always(), "Aviso de teste", "Menu de teste"}},
 };
-const LayoutSpec ALMOXARIFADO{
+const LayoutDescription ALMOXARIFADO{
     .name = "ALMOXARIFADO",
     .sources = {{.sql = oneRow}},
     .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
     .checks = {{ERRO, always(), "Erro de teste", "Menu de teste"}},
 };
-const LayoutSpec ALTERACAO_LDO{
+const LayoutDescription ALTERACAO_LDO{
     .name = "ALTERACAO_LDO",
     .sources = {{.sql = noRows}},
     .columns = {{"VALOR", text(1), S(1), col("VALOR")}},

@@ -33,7 +33,7 @@ LayoutRun::LayoutRun(const QString& name, const QStringList& layouts)
 
 void LayoutRun::run(const QString& layout)
 {
-    ASSERT_TRUE(gen::ProducerRegistry::instance().spec(layout)) << layout.toStdString();
+    ASSERT_TRUE(gen::ProducerRegistry::instance().description(layout)) << layout.toStdString();
     gen::ProducerRegistry::instance().run(layout, m);
     m.finishProducer();
 }

@@ -4,7 +4,7 @@
 #include "gencore/GenerationTestSupport.h"
 #include "generator/LayoutIndex.h"
 #include "generator/LayoutMachinery.h"
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 #include "generator/ProducerOrder.h"
 #include "generator/ProducerRegistry.h"
 #include "platform/data/Packet.h"
@@ -142,11 +142,11 @@ TEST(LayoutResolution, EveryListedLayoutResolvesToItsProducerOrPlaceholder)
         const std::string name = info.name.toStdString();
         if (info.placeholder) {
             EXPECT_TRUE(registry.contains(info.name)) << name;
-            EXPECT_EQ(registry.spec(info.name), nullptr) << name << " is a placeholder, not a described layout";
+            EXPECT_EQ(registry.description(info.name), nullptr) << name << " is a placeholder, not a described layout";
         }
         if (info.family == LayoutFamily::BudgetStructure
             || (info.family == LayoutFamily::Placeholders && !info.placeholder)) {
-            const LayoutSpec* spec = registry.spec(info.name);
+            const LayoutDescription* spec = registry.description(info.name);
             ASSERT_NE(spec, nullptr) << name;
             // It serves each load whose list holds it.
             for (auto [flag, load] : {std::pair{InPlanning, LoadType::Planning}, {InInitial, LoadType::Initial},

@@ -53,7 +53,7 @@ lrf::ResultTable sampleRows()
     return rows;
 }
 
-const lrf::FileSpec SampleSpec{
+const lrf::FileDescription SampleSpec{
     "SAMPLE.TXT", "",
     {lrf::revenueCode("CODRE"), lrf::negatedAmount("TOTOR"), lrf::negatedAmount("MES1"), lrf::amountSum("TOTOR", "ATU"),
      lrf::text("CODRE")},
@@ -70,7 +70,7 @@ TEST(LrfFileWriter, TextIsWrittenInWindows1252)
 {
     lrf::ResultTable rows({"COD"});
     rows.addRow({Value(QString::fromUtf8("Saúde € ção"))});
-    const lrf::FileSpec spec{"X.TXT", "", {lrf::text("COD")}};
+    const lrf::FileDescription spec{"X.TXT", "", {lrf::text("COD")}};
     EXPECT_EQ(lrf::fileContent(spec, rows, ','), QByteArray("Sa\xfa" "de \x80 \xe7\xe3o;\r\n"));
 }
 
@@ -90,7 +90,7 @@ TEST(LrfFileWriter, AFailedFileLeavesThePreviousFileUntouchedAndNoTemporaryBehin
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old content\r\n");
     }
-    lrf::FileSpec missingColumn = SampleSpec;
+    lrf::FileDescription missingColumn = SampleSpec;
     missingColumn.fields << lrf::amount("NO_SUCH_COLUMN");
     EXPECT_FALSE(lrf::writeFile(path, missingColumn, sampleRows(), ','));
 

@@ -21,7 +21,7 @@ public:
     QString folder = QStringLiteral("/tabdef/MT/");
     int asked = 0;
 
-    reg::RegisterData& dataFor(const reg::RegisterSpec&) override { throw std::logic_error("no chains"); }
+    reg::RegisterData& dataFor(const reg::RegisterDescription&) override { throw std::logic_error("no chains"); }
     reg::QueryRunner& queries() override { throw std::logic_error("no queries"); }
     void loadRows(data::RecordSet&, const QString&, const QList<Value>&) override { throw std::logic_error("no rows"); }
     QString standardFilesFolder() override

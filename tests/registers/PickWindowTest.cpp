@@ -25,7 +25,7 @@ public:
     QList<QList<Value>> params;
     std::function<void(data::RecordSet&)> fill;
 
-    reg::RegisterData& dataFor(const reg::RegisterSpec&) override { throw std::logic_error("no chains"); }
+    reg::RegisterData& dataFor(const reg::RegisterDescription&) override { throw std::logic_error("no chains"); }
     reg::QueryRunner& queries() override { throw std::logic_error("no queries"); }
     QString standardFilesFolder() override { return {}; }
     void loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& p) override

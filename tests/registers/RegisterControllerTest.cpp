@@ -288,9 +288,9 @@ TEST_F(CouncilWindow, DeleteAsksAndReportsEachOutcome)
 }
 
 // Variant B: the same controller speaking through system boxes.
-RegisterSpec variantB()
+RegisterDescription variantB()
 {
-    RegisterSpec s = councils::TFrmConselho;
+    RegisterDescription s = councils::TFrmConselho;
     s.variant = Variant::B;
     s.law.reset();
     s.required = {{QStringLiteral("EMPRESA"), QStringLiteral("Campo Entidade Obrigatório!")}};
@@ -301,7 +301,7 @@ TEST(VariantBWindow, SpeaksThroughSystemBoxesAndIsSilentOnSuccess)
 {
     msg::ScriptedMessageService messages;
     msg::ScopedService scope(messages);
-    const RegisterSpec spec = variantB();
+    const RegisterDescription spec = variantB();
     FakeChain chain(councilFields(), QStringLiteral("CODIGO"));
     FakeQueries queries;
     FakeView view;

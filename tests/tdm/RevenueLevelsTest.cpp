@@ -14,7 +14,7 @@
 
 namespace {
 
-// A small court revenue specification: code -> parent.
+// A small court revenue code table: code -> parent.
 const QHash<QString, QString> Chart = {
     {QStringLiteral("1.0.0.0.00.00.00"), QString()},
     {QStringLiteral("1.1.0.0.00.00.00"), QStringLiteral("1.0.0.0.00.00.00")},
@@ -75,15 +75,15 @@ protected:
         data::Packet::save(p, program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"), data::Packet::Encoding::Utf8);
     }
 
-    void writeSpecification()
+    void writeCourtCodes()
     {
-        data::RecordSet spec({data::FieldDef::text(QStringLiteral("ESPRC_CODIGO"), 20),
+        data::RecordSet codes({data::FieldDef::text(QStringLiteral("ESPRC_CODIGO"), 20),
                               data::FieldDef::text(QStringLiteral("ESPRC_DESCRICAO"), 100),
                               data::FieldDef::text(QStringLiteral("ESPRC_CONTA_PAI"), 20)});
         for (auto it = Chart.begin(); it != Chart.end(); ++it)
-            spec.appendRecord({it.key(), QStringLiteral("Receita"), it.value()});
+            codes.appendRecord({it.key(), QStringLiteral("Receita"), it.value()});
         // Named in capitals; the fix-up asks for "ESPECIFICACAO_RECEITA.xml".
-        data::Packet::save(spec, standard + QStringLiteral("ESPECIFICACAO_RECEITA.XML"));
+        data::Packet::save(codes, standard + QStringLiteral("ESPECIFICACAO_RECEITA.XML"));
     }
 
     void addRevenue(const QString& codre, const QString& origin, const QString& valid, const QString& n1 = {})
@@ -126,10 +126,10 @@ const char* const Corrected7210 = "7.0.0.0.00.00.00|7.2.0.0.00.00.00|7.2.1.0.00.
 const char* const Corrected9510 = "9.0.0.0.00.00.00|9.5.0.0.00.00.00|9.5.1.0.00.00.00|9.5.1.0.00.00.00|"
                                   "9.5.1.0.00.00.00|9.5.1.0.00.00.00|9.5.1.0.00.00.00|9.5.1.0.00.00.00";
 
-TEST_F(RevenueFixUpTest, CodesWithoutLevelsGetTheirAncestorsFromTheSpecification)
+TEST_F(RevenueFixUpTest, CodesWithoutLevelsGetTheirAncestorsFromTheCourtCodes)
 {
     writeParameterFile();
-    writeSpecification();
+    writeCourtCodes();
     addRevenue(QStringLiteral("111251000000"), QStringLiteral("1112.51.00.00.00"), QStringLiteral("S"));
     addRevenue(QStringLiteral("111305000000"), QStringLiteral("1113.05.00.00.00"), QStringLiteral("N"));   // not valid: filled too
     addRevenue(QStringLiteral("199999000000"), QStringLiteral("1999.99.00.00.00"), QStringLiteral("S"));   // not in the chart
@@ -169,17 +169,17 @@ TEST_F(RevenueFixUpTest, WithNoCodeNeedingLevelsOnlyTheLastCorrectionRuns)
     EXPECT_EQ(levels(QStringLiteral("199999000000")), "-|-|-|-|-|-|-|-");
 }
 
-TEST_F(RevenueFixUpTest, WithoutTheParameterFileOrTheSpecificationOnlyTheCorrectionsRun)
+TEST_F(RevenueFixUpTest, WithoutTheParameterFileOrTheCourtCodesOnlyTheCorrectionsRun)
 {
-    enum class Missing { ParameterFile, Specification, UnreadableSpecification };
-    for (const Missing missing : {Missing::ParameterFile, Missing::Specification, Missing::UnreadableSpecification}) {
+    enum class Missing { ParameterFile, CourtCodes, UnreadableCourtCodes };
+    for (const Missing missing : {Missing::ParameterFile, Missing::CourtCodes, Missing::UnreadableCourtCodes}) {
         SCOPED_TRACE(int(missing));
         QFile::remove(program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
         QFile::remove(standard + QStringLiteral("ESPECIFICACAO_RECEITA.XML"));
         dm->Conexao.execute(QStringLiteral("DELETE FROM RECTAB"));
         if (missing != Missing::ParameterFile)
             writeParameterFile();
-        if (missing == Missing::UnreadableSpecification) {
+        if (missing == Missing::UnreadableCourtCodes) {
             QFile bad(standard + QStringLiteral("ESPECIFICACAO_RECEITA.XML"));
             ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
             bad.write("<?xml version=\"1.0\"?><DATAPACKET");
@@ -196,15 +196,15 @@ TEST_F(RevenueFixUpTest, WithoutTheParameterFileOrTheSpecificationOnlyTheCorrect
     }
 }
 
-TEST(DemoRevenueLevels, FixUpRebuildsTheDemoLevelsFromTheDemoSpecification)
+TEST(DemoRevenueLevels, FixUpRebuildsTheDemoLevelsFromTheDemoCourtCodes)
 {
     const QString program = testsupport::tempDir(QStringLiteral("codre-demo")) + QLatin1Char('/');
     const QString standard = program + QStringLiteral("MT/");
     QDir().mkpath(standard);
-    QFile spec(standard + QStringLiteral("ESPECIFICACAO_RECEITA.XML"));
-    ASSERT_TRUE(spec.open(QIODevice::WriteOnly));
-    spec.write(fixture::revenueSpecificationPacket());
-    spec.close();
+    QFile codes(standard + QStringLiteral("ESPECIFICACAO_RECEITA.XML"));
+    ASSERT_TRUE(codes.open(QIODevice::WriteOnly));
+    codes.write(fixture::courtRevenueCodesPacket());
+    codes.close();
     data::RecordSet p({data::FieldDef::text(QStringLiteral("LOCAL_APLIC"), 255)});
     p.appendRecord({standard});
     data::Packet::save(p, program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));

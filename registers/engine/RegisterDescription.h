@@ -113,7 +113,7 @@ struct GridColumn {
     bool centred = false;
 };
 
-struct RegisterSpec {
+struct RegisterDescription {
     QString windowClass{};      // TFrmConselho
     QString heading{};          // title strip
     QString chain{};            // client dataset of the main data module

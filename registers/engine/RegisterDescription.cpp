@@ -1,10 +1,10 @@
-#include "registers/engine/RegisterSpec.h"
+#include "registers/engine/RegisterDescription.h"
 
 #include "registers/engine/CommonLookups.h"
 
 namespace reg {
 
-const FieldSpec* RegisterSpec::field(const QString& name) const
+const FieldSpec* RegisterDescription::field(const QString& name) const
 {
     for (const FieldSpec& f : fields)
         if (f.field.compare(name, Qt::CaseInsensitive) == 0)
@@ -12,7 +12,7 @@ const FieldSpec* RegisterSpec::field(const QString& name) const
     return nullptr;
 }
 
-const LookupSpec* RegisterSpec::lookupNamed(const QString& name) const
+const LookupSpec* RegisterDescription::lookupNamed(const QString& name) const
 {
     for (const LookupSpec& l : lookups)
         if (l.name == name)
@@ -20,7 +20,7 @@ const LookupSpec* RegisterSpec::lookupNamed(const QString& name) const
     return sharedLookup(name);
 }
 
-QString RegisterSpec::firstEditable() const
+QString RegisterDescription::firstEditable() const
 {
     for (const FieldSpec& f : fields)
         if (f.editor != Editor::Code)

@@ -1,4 +1,4 @@
-#include "generator/LayoutSpec.h"
+#include "generator/LayoutDescription.h"
 
 #include "app/TextRoutines.h"
 
@@ -14,7 +14,7 @@ LoadSet::LoadSet(std::initializer_list<LoadType> loads)
         m_bits |= 1u << loadTypeIndex(t);
 }
 
-const Source* LayoutSpec::sourceFor(const RunContext& run) const
+const Source* LayoutDescription::sourceFor(const RunContext& run) const
 {
     for (const Source& source : sources)
         if (source.loads.contains(run.load))
@@ -22,7 +22,7 @@ const Source* LayoutSpec::sourceFor(const RunContext& run) const
     return nullptr;
 }
 
-std::vector<LayoutField> LayoutSpec::fields() const
+std::vector<LayoutField> LayoutDescription::fields() const
 {
     std::vector<LayoutField> out;
     out.reserve(columns.size());

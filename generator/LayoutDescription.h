@@ -3,7 +3,7 @@
 // A layout producer is data.
 // =========================
 //
-// Each court layout is described once, as a LayoutSpec, in the file of its
+// Each court layout is described once, as a LayoutDescription, in the file of its
 // domain under layouts/ (budget.cpp, commitments.cpp, ...), and registered by
 // name. One engine (runLayout, ProducerEngine.h) runs every description the
 // same way, the anatomy of every producer:
@@ -27,7 +27,7 @@
 // A description reads as the family's tables do, one line per column and per
 // check, with the texts of the system byte for byte (layouts/budget.cpp):
 //
-//     const LayoutSpec ORGAO{
+//     const LayoutDescription ORGAO{
 //         .name = "ORGAO",
 //         .sources = {{.sql = orgaoQuery}},        // every load type; entity filter on
 //         .columns = {
@@ -271,7 +271,7 @@ struct Hooks {
 
 // ---------------------------------------------------------------- the layout
 
-struct LayoutSpec {
+struct LayoutDescription {
     QString name = {};                                  // producer name: "ORGAO"
     QString file = {};                                  // layout file; empty: name + ".XML"
     std::vector<Source> sources = {};                   // the first that serves the run's load type is used

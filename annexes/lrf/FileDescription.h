@@ -39,7 +39,7 @@ inline Field negatedSum(const QString& a, const QString& b) { return {Field::For
 // The statement is a template: {START1}, {END1}, {START2} and {END2} stand for
 // the dates of the bimester, {ENTITY:column} for the entity condition on that
 // column (see StatementTemplate.h).
-struct FileSpec {
+struct FileDescription {
     QString fileName;        // "DED_ORCD.TXT"
     QString statement;
     QList<Field> fields;
@@ -49,7 +49,7 @@ struct FileSpec {
 // advances the overall progress.
 struct FileBox {
     QString caption;                 // "Ded_orcd.txt"
-    const FileSpec* file = nullptr;  // null for the boxes that write no file
+    const FileDescription* file = nullptr;  // null for the boxes that write no file
 
     // The name the run gives it: the caption in capitals ("DED_ORCD.TXT").
     QString fileName() const { return caption.toUpper(); }
