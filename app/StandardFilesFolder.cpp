@@ -1,6 +1,7 @@
 #include "app/StandardFilesFolder.h"
 
 #include "app/FileRoutines.h"
+#include "app/ParameterFile.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
 #include "platform/os/FileLookup.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString ParameterFile = QStringLiteral("PARAM_ZEVAZ_PCASP.XML");
 const QString OlderParameterFile = QStringLiteral("PARAM_ZEVAZ.XML");
 const QString Field = QStringLiteral("LOCAL_APLIC");
 // The folder of installations before the table-definition folder held the standard files.
@@ -51,7 +51,7 @@ const QStringList& StandardFilesFolder::retiredFiles()
 QString StandardFilesFolder::lookup()
 {
     QString folder;
-    const QString parameters = findFileCaseInsensitive(programFolder_, ParameterFile);
+    const QString parameters = findParameterFile(programFolder_);
     if (!parameters.isEmpty()) {
         folder = configuredFolder(parameters);
         if (folder.isEmpty() || !QDir(folder).exists()) {
@@ -62,7 +62,8 @@ QString StandardFilesFolder::lookup()
     } else if (const QString older = findFileCaseInsensitive(programFolder_, OlderParameterFile); !older.isEmpty()) {
         // Converted silently; the next lookup reads the new file.
         data::Packet::load(older, working_);
-        data::Packet::save(working_, programFolder_ + ParameterFile, data::Packet::Encoding::Ansi);
+        data::Packet::save(working_, programFolder_ + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"),
+                          data::Packet::Encoding::Ansi);
     } else {
         warn(QStringLiteral("Arquivo de Configurações do Aplic não encontrado!!!\rEntre em Configurações > Gerais e "
                             "informe o local da pasta dos arquivos padrões!!!"));
@@ -74,11 +75,7 @@ QString StandardFilesFolder::lookup()
 
 QString StandardFilesFolder::configuredFolder(const QString& parameterFile)
 {
-    data::Packet::load(parameterFile, working_);
-    working_.first();
-    if (working_.isEmpty())
-        return {};
-    QString folder = working_.value(Field).asText();
+    QString folder = readStandardFilesFolder(parameterFile, working_);
     if (folder.endsWith(OlderFolderEnd)) {
         const QString tableDefinitions = withTrailingSeparator(tableDefinitionFolder_ ? tableDefinitionFolder_() : QString());
         folder = tableDefinitions + QStringLiteral("MT") + separatorStyleOf(tableDefinitions);

@@ -1,6 +1,7 @@
 // The start-up fix-up of the revenue-code hierarchy (`VerificaNivelCODRE`).
 
 #include "app/RevenueCodes.h"
+#include "app/ParameterFile.h"
 #include "app/RevenueLevels.h"
 #include "app/SqlRoutines.h"
 #include "app/TDM.h"
@@ -51,14 +52,7 @@ using ParentTable = QHash<QString, QString>;
 std::optional<ParentTable> courtRevenueCodes(const QString& programFolder, data::RecordSet& working)
 {
     try {
-        const QString parameters = findFileCaseInsensitive(programFolder, QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
-        if (parameters.isEmpty())
-            return std::nullopt;
-        data::Packet::load(parameters, working);
-        working.first();
-        if (working.isEmpty())
-            return std::nullopt;
-        const QString folder = working.value(QStringLiteral("LOCAL_APLIC")).asText();
+        const QString folder = configuredStandardFilesFolder(programFolder, working);
         const QString file = folder.isEmpty()
                                  ? QString()
                                  : findFileCaseInsensitive(folder, QStringLiteral("ESPECIFICACAO_RECEITA.xml"));

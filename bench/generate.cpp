@@ -9,6 +9,7 @@
 // (also with errors in the log), 1 when it stopped or failed.
 
 #include "app/MainConnection.h"
+#include "app/ParameterFile.h"
 #include "app/TextRoutines.h"
 #include "app/UserConfig.h"
 #include "generator/GenerationDriver.h"
@@ -48,15 +49,9 @@ private:
 // The standard-files folder named in the program folder's parameter file.
 QString standardFilesFolder(const QString& programFolder)
 {
-    const QString file = findFileCaseInsensitive(programFolder, QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
-    if (file.isEmpty())
-        return {};
     data::RecordSet param;
-    data::Packet::load(file, param);
-    if (param.isEmpty())
-        return {};
-    const QString folder = param.value(0, QStringLiteral("LOCAL_APLIC")).asText();
-    return QDir(folder).exists() ? folder : QString();
+    const QString folder = configuredStandardFilesFolder(programFolder, param);
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
 }
 
 struct Entity {

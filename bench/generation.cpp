@@ -9,6 +9,7 @@
 // The demo folder is kept between runs (rebuilt when its scale differs).
 
 #include "app/MainConnection.h"
+#include "app/ParameterFile.h"
 #include "app/UserConfig.h"
 #include "fixtures/generator/FixtureDatabase.h"
 #include "generator/GenerationDriver.h"
@@ -86,8 +87,7 @@ qint64 largestFileKb(const QString& folder)
 QString standardFilesFolder(const QString& programFolder)
 {
     data::RecordSet param;
-    data::Packet::load(programFolder + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"), param);
-    return param.isEmpty() ? QString() : param.value(0, QStringLiteral("LOCAL_APLIC")).asText();
+    return configuredStandardFilesFolder(programFolder, param);
 }
 
 // ---------------------------------------------------------------- the two measures

@@ -65,10 +65,11 @@ bool registerPlaceholders()
         registerProducer(name, [name, column](LayoutMachinery& m) {
             // Not ticked or cancelled alike: the payroll file is adjusted
             // whenever the load's order reaches the placeholder.
-            m.setArqXML(layoutFileOfProducer(name));
-            if (!column.isEmpty())
+            if (!column.isEmpty()) {
+                m.setArqXML(layoutFileOfProducer(name));
                 TrocaDataArqPILOTO(m, column);
-            m.ProcedureVazia();
+            }
+            runPlaceholder(name, m);
         });
     }
     return true;
