@@ -35,7 +35,8 @@ constexpr std::array kChains = {
               .command = "SELECT DISTINCT PODER, ORGAO, CODAUDESP FROM TABORGAO WHERE PODER <> '99' ORDER BY ORGAO",
               .updateTable = "TABORGAO", .errors = ErrorHook::ReconcileTratarErro,
               .lookup = LookupSpec{.field = "NOME_ORGAO", .width = 255, .sourceChain = "CdsOrgao",
-                                   .keyFields = "PODER;ORGAO", .sourceKeyFields = "PODER;ORGAO", .resultField = "NOME"}},
+                                   .keyFields = "PODER;ORGAO", .sourceKeyFields = "PODER;ORGAO",
+                                   .resultField = "NOME"}},
     ChainSpec{.name = "CdsUnidOrc",
               .command = "SELECT CODLO,NOME, LEI_NUMERO, DT_LEI FROM TABUNIDADE WHERE CODLO IN (SELECT DESDIS.CODLO "
               "FROM DESDIS WHERE EXTRA = 'N') ORDER BY CODLO"},
