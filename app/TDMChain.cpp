@@ -1,10 +1,29 @@
 #include "app/TDMChain.h"
 
 #include "app/ErrorHandler.h"
+#include "platform/data/DataError.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageService.h"
 
 namespace tdm {
+
+namespace {
+
+// The ledger chains' message for a refused post or a refused change.
+void showLedgerError(const QString& message)
+{
+    msg::showMessage(QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") + message
+                     + QStringLiteral("\r\rOperação Cancelada !!!"));
+}
+
+QString messageOf(const std::exception& error)
+{
+    if (const auto* refused = dynamic_cast<const data::DataError*>(&error))
+        return refused->message();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
 
 Chain::Chain(db::Connection& connection, const ChainSpec& spec,
              std::function<data::RecordSet&(const QString&)> lookupSource)
@@ -60,10 +79,53 @@ void Chain::close()
     cds_.setFields({});
 }
 
+template <typename Step>
+void Chain::guarded(Operation operation, Step step)
+{
+    try {
+        step();
+    } catch (const std::exception& error) {
+        reportOperationError(operation, messageOf(error));
+        throw;
+    }
+}
+
+void Chain::post()
+{
+    guarded(Operation::Post, [this] { cds_.post(); });
+}
+
+void Chain::edit()
+{
+    guarded(Operation::Edit, [this] { cds_.edit(); });
+}
+
+void Chain::remove()
+{
+    guarded(Operation::Delete, [this] { cds_.remove(); });
+}
+
+void Chain::reportOperationError(Operation operation, const QString& message)
+{
+    switch (spec_.errors) {
+    case ErrorHook::TratarErro:
+        Tratar_Erro(message);
+        break;
+    case ErrorHook::Balancete:
+        if (operation == Operation::Post)
+            showLedgerError(message);
+        break;
+    case ErrorHook::None:
+    case ErrorHook::ReconcileTratarErro:
+    case ErrorHook::ReconcileBalancete:
+        break;
+    }
+}
+
 int Chain::save()
 {
     if (cds_.state() != data::EditState::Browse)
-        cds_.post();
+        post();
     if (!connection_.inTransaction())
         connection_.startTransaction();
     const int erros = dsp_.applyUpdates(cds_);
@@ -85,8 +147,7 @@ void Chain::reportApplyErrors()
             break;
         case ErrorHook::Balancete:
         case ErrorHook::ReconcileBalancete:
-            msg::showMessage(QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") + error.message
-                             + QStringLiteral("\r\rOperação Cancelada !!!"));
+            showLedgerError(error.message);
             break;
         case ErrorHook::None:
         case ErrorHook::TratarErro:

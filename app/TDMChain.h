@@ -37,13 +37,26 @@ public:
     void close();
     bool isOpen() const { return cds_.isActive(); }
 
-    // The save pattern of every saving window: post the pending edit; start a
-    // transaction on the connection when none is open; apply the change log
-    // and keep the count of refused changes; commit when it is 0, roll back
-    // otherwise (the change log then stays whole). Returns the count.
+    // The client dataset's post, edit and delete under the chain's error
+    // hook: a refused operation is shown as the hook says (Tratar_Erro, or
+    // the ledger's message for a refused post) and then goes on to the caller
+    // as it would without the hook.
+    void post();
+    void edit();
+    void remove();
+
+    // The save pattern of every saving window and of the data module: post
+    // the pending edit; start a transaction on the connection when none is
+    // open; apply the change log and keep the count of refused changes;
+    // commit when it is 0, roll back otherwise (the change log then stays
+    // whole and the chain's apply hook shows each refusal). Returns the count.
     int save();
 
 private:
+    enum class Operation { Post, Edit, Delete };
+    template <typename Step>
+    void guarded(Operation operation, Step step);
+    void reportOperationError(Operation operation, const QString& message);
     void reportApplyErrors();
 
     db::Connection& connection_;

@@ -59,7 +59,7 @@ int main(int argc, char* argv[])
                                             aplic.CdsVer);
     startup::PacketStandardFiles standardFiles([&standardFilesFolder] { return standardFilesFolder.lookup(); },
                                                dm.CdsVersao);
-    registerManualEntriesMenu(dm.Conexao, [] { return FrmPrincipalMT8 ? FrmPrincipalMT8->VerSeTemProgAplic() : QString(); });
+    registerManualEntriesMenu(dm, [] { return FrmPrincipalMT8 ? FrmPrincipalMT8->VerSeTemProgAplic() : QString(); });
 
     MainWindowServices services;
     services.database = &database;

@@ -1,6 +1,6 @@
 #include "registers/engine/ConnectionEnvironment.h"
 
-#include "platform/data/Provider.h"
+#include "app/TDM.h"
 #include "platform/data/QueryLoader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -21,37 +21,53 @@ std::optional<QList<Value>> ConnectionQueryRunner::firstRow(const QString& sql, 
     return row;
 }
 
-struct ConnectionEnvironment::Chain {
-    data::RecordSet rs;
-    data::Provider provider;
-    std::unique_ptr<RecordSetRegisterData> data;
-
-    Chain(db::Connection& connection, const RegisterDescription& spec)
-        : provider(connection, QStringLiteral("SELECT * FROM ") + spec.table, spec.table)
+// A register's chain of the data module as the register engine sees it.
+class ConnectionEnvironment::ChainData final : public RegisterData {
+public:
+    ChainData(TDM& dataModule, tdm::Chain& chain, QString keyField)
+        : m_dataModule(dataModule), m_chain(chain), m_keyField(std::move(keyField))
     {
-        const QString keyField = spec.keyField;
-        auto& prov = provider;
-        ChainSteps steps{
-            .reopen = [&prov, keyField](data::RecordSet& r) {
-                prov.open(r);
-                // Rows without a primary key are found again by their code, which
-                // the database assigns on insert and the provider reads back.
-                if (!keyField.isEmpty() && r.fieldIndex(keyField) >= 0)
-                    prov.setKeyFields(keyField);
-            },
-            .apply = [&prov](data::RecordSet& r) { return prov.applyUpdates(r); },
-            .inTransaction = [&connection] { return connection.inTransaction(); },
-            .startTransaction = [&connection] { connection.startTransaction(); },
-            .commit = [&connection] { connection.commit(); },
-            .rollback = [&connection] { connection.rollback(); },
-        };
-        const bool zeroKey = spec.key != KeyRule::None;
-        data = std::make_unique<RecordSetRegisterData>(rs, std::move(steps), zeroKey ? spec.keyField : QString());
     }
+
+    data::RecordSet& recordSet() override { return m_chain.Cds(); }
+    void reopen() override
+    {
+        m_chain.close();
+        m_chain.open();
+        // A chain that finds its rows by their values finds them by the
+        // register's code instead, which the database assigns on insert and
+        // the provider reads back: a row saved in this window can be changed
+        // again before the rows are fetched anew.
+        const data::RecordSet& rs = m_chain.Cds();
+        if (m_chain.spec().keyMode == tdm::KeyMode::AllFields && !m_keyField.isEmpty()
+            && rs.fieldIndex(m_keyField) >= 0)
+            m_chain.Dsp().setKeyFields(m_keyField);
+    }
+    int recordCount() const override { return m_chain.Cds().recordCount(); }
+    data::EditState state() const override { return m_chain.Cds().state(); }
+    void append() override { m_chain.Cds().append(); }
+    void edit() override { m_chain.edit(); }
+    void cancel() override { m_chain.Cds().cancel(); }
+    void post() override { m_chain.post(); }
+    void remove() override { m_chain.remove(); }
+    Value value(const QString& field) const override { return currentValue(m_chain.Cds(), field); }
+    void setValue(const QString& field, const Value& value) override { m_chain.Cds().setValue(field, value); }
+    int changeCount() const override { return m_chain.Cds().changeCount(); }
+    int save() override { return m_dataModule.save(m_chain); }
+    void cancelUpdates() override { m_chain.Cds().cancelUpdates(); }
+    bool inTransaction() const override { return m_dataModule.Conexao.inTransaction(); }
+    void startTransaction() override { m_dataModule.Conexao.startTransaction(); }
+    void commit() override { m_dataModule.Conexao.commit(); }
+    void rollback() override { m_dataModule.Conexao.rollback(); }
+
+private:
+    TDM& m_dataModule;
+    tdm::Chain& m_chain;
+    QString m_keyField;
 };
 
-ConnectionEnvironment::ConnectionEnvironment(db::Connection& connection, std::function<QString()> standardFilesFolder)
-    : m_connection(connection), m_folder(std::move(standardFilesFolder)), m_queries(connection)
+ConnectionEnvironment::ConnectionEnvironment(TDM& dataModule, std::function<QString()> standardFilesFolder)
+    : m_dataModule(dataModule), m_folder(std::move(standardFilesFolder)), m_queries(dataModule.Conexao)
 {
 }
 
@@ -59,15 +75,18 @@ ConnectionEnvironment::~ConnectionEnvironment() = default;
 
 RegisterData& ConnectionEnvironment::dataFor(const RegisterDescription& spec)
 {
-    auto it = m_chains.find(spec.chain);
-    if (it == m_chains.end())
-        it = m_chains.insert(spec.chain, std::make_shared<Chain>(m_connection, spec));
-    return *(*it)->data;
+    const QString name = spec.chain.toUpper();
+    auto it = m_chains.find(name);
+    if (it == m_chains.end()) {
+        tdm::Chain& chain = m_dataModule.chain(spec.chain);
+        it = m_chains.insert(name, std::make_shared<ChainData>(m_dataModule, chain, spec.keyField));
+    }
+    return **it;
 }
 
 void ConnectionEnvironment::loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params)
 {
-    data::openQuery(rows, m_connection, sql, params);
+    data::openQuery(rows, m_dataModule.Conexao, sql, params);
 }
 
 } // namespace reg

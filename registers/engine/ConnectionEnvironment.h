@@ -6,12 +6,16 @@
 #include <functional>
 #include <memory>
 
+class TDM;
 namespace db { class Connection; }
 
-// The register windows' environment over one connection: each register's
-// chain is a record set filled by "SELECT * FROM" its table and applied back
-// to it by a provider; the standard-files folder comes from the given step
-// (the program's VerSeTemProgAplic).
+// The register windows' environment over the main data module: each
+// register reads and saves through the module's chain that its description
+// names (the chain's command with its order, its update table, its new-row
+// key and its error hooks), so a register window and the data module share
+// one definition and one save; small reads and pick rows run on the module's
+// connection; the standard-files folder comes from the given step (the
+// program's VerSeTemProgAplic).
 namespace reg {
 
 class ConnectionQueryRunner final : public QueryRunner {
@@ -25,21 +29,23 @@ private:
 
 class ConnectionEnvironment final : public Environment {
 public:
-    ConnectionEnvironment(db::Connection& connection, std::function<QString()> standardFilesFolder);
+    ConnectionEnvironment(TDM& dataModule, std::function<QString()> standardFilesFolder);
     ~ConnectionEnvironment() override;
 
+    // The register's chain of the data module. Throws AppError when the
+    // description names a chain the data module does not have.
     RegisterData& dataFor(const RegisterDescription& spec) override;
     QueryRunner& queries() override { return m_queries; }
     void loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params = {}) override;
     QString standardFilesFolder() override { return m_folder ? m_folder() : QString(); }
 
 private:
-    struct Chain;
+    class ChainData;
 
-    db::Connection& m_connection;
+    TDM& m_dataModule;
     std::function<QString()> m_folder;
     ConnectionQueryRunner m_queries;
-    QHash<QString, std::shared_ptr<Chain>> m_chains;
+    QHash<QString, std::shared_ptr<ChainData>> m_chains;
 };
 
 } // namespace reg

@@ -12,11 +12,11 @@ RecordSetRegisterData::RecordSetRegisterData(data::RecordSet& rs, ChainSteps ste
         });
 }
 
-Value RecordSetRegisterData::value(const QString& field) const
+Value currentValue(const data::RecordSet& rs, const QString& field)
 {
-    if (m_rs.fieldIndex(field) < 0 || (m_rs.state() == data::EditState::Browse && m_rs.isEmpty()))
+    if (rs.fieldIndex(field) < 0 || (rs.state() == data::EditState::Browse && rs.isEmpty()))
         return {};
-    return m_rs.value(field);
+    return rs.value(field);
 }
 
 } // namespace reg

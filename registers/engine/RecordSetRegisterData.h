@@ -5,17 +5,22 @@
 #include <functional>
 
 // A register's client dataset as a record set, with the chain's fetch and
-// apply and the connection's transaction given as steps.
+// save and the connection's transaction given as steps: the form of a
+// register whose window keeps its chain of its own.
 namespace reg {
 
 struct ChainSteps {
     std::function<void(data::RecordSet&)> reopen;        // fetch the rows again
-    std::function<int(data::RecordSet&)> apply;          // apply the change log; refused changes
+    std::function<int(data::RecordSet&)> save;           // the chain's save; refused changes
     std::function<bool()> inTransaction;
     std::function<void()> startTransaction;
     std::function<void()> commit;
     std::function<void()> rollback;
 };
+
+// The current row's value of a register's column; null while the set has no
+// row (or no such column).
+Value currentValue(const data::RecordSet& rs, const QString& field);
 
 class RecordSetRegisterData final : public RegisterData {
 public:
@@ -31,10 +36,10 @@ public:
     void cancel() override { m_rs.cancel(); }
     void post() override { m_rs.post(); }
     void remove() override { m_rs.remove(); }
-    Value value(const QString& field) const override;
+    Value value(const QString& field) const override { return currentValue(m_rs, field); }
     void setValue(const QString& field, const Value& value) override { m_rs.setValue(field, value); }
     int changeCount() const override { return m_rs.changeCount(); }
-    int applyUpdates() override { return m_steps.apply(m_rs); }
+    int save() override { return m_steps.save(m_rs); }
     void cancelUpdates() override { m_rs.cancelUpdates(); }
     bool inTransaction() const override { return m_steps.inTransaction(); }
     void startTransaction() override { m_steps.startTransaction(); }

@@ -100,13 +100,7 @@ void RegisterController::alter()
 
 int RegisterController::applyInTransaction()
 {
-    if (!m_data.inTransaction())
-        m_data.startTransaction();
-    m_errors = m_data.changeCount() > 0 ? m_data.applyUpdates() : 0;
-    if (m_errors != 0)
-        m_data.rollback();
-    else
-        m_data.commit();
+    m_errors = m_data.save();
     return m_errors;
 }
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 // What the register engine needs of a register's dataset chain and of the one
-// connection: the client dataset it edits, the apply of its change log and the
+// connection: the client dataset it edits, the chain's save and the
 // connection's transaction. The engine knows nothing more of the database.
 namespace reg {
 
@@ -35,9 +35,11 @@ public:
 
     // Changes waiting in the change log.
     virtual int changeCount() const = 0;
-    // Applies the change log; the number of changes the database refused
-    // (the log stays whole when any was refused).
-    virtual int applyUpdates() = 0;
+    // The chain's save: posts the pending edit, starts a transaction when
+    // none is open, applies the change log, and commits when the database
+    // refused nothing or rolls back otherwise (the log then stays whole).
+    // Returns the number of refused changes (0 with nothing to apply).
+    virtual int save() = 0;
     // Undoes every change still in the log.
     virtual void cancelUpdates() = 0;
 

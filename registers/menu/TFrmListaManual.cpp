@@ -139,10 +139,10 @@ QWidget* createManualEntriesMenu(QWidget* parent)
     return createManualEntriesMenu(parent, reg::environment());
 }
 
-void registerManualEntriesMenu(db::Connection& connection, std::function<QString()> standardFilesFolder)
+void registerManualEntriesMenu(TDM& dataModule, std::function<QString()> standardFilesFolder)
 {
     static std::unique_ptr<reg::ConnectionEnvironment> program;
-    program = std::make_unique<reg::ConnectionEnvironment>(connection, std::move(standardFilesFolder));
+    program = std::make_unique<reg::ConnectionEnvironment>(dataModule, std::move(standardFilesFolder));
     reg::installEnvironment(program.get());
     windows::setFactory(QStringLiteral("TFrmListaManual"),
                         [](QWidget* owner) -> QWidget* { return createManualEntriesMenu(owner); });

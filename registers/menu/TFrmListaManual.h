@@ -8,7 +8,7 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace db { class Connection; }
+class TDM;
 namespace reg { class Environment; }
 
 // The manual-entries menu: a tree of coded items; a double click opens the
@@ -36,10 +36,11 @@ QWidget* createManualEntriesMenu(QWidget* parent, reg::Environment& environment)
 // The same over the environment the program's start-up installed (reg::installEnvironment).
 QWidget* createManualEntriesMenu(QWidget* parent);
 
-// At start-up: installs the register windows' environment over the main
-// connection and the standard-files folder step (VerSeTemProgAplic), and plugs
-// the menu into the main window's " Lançto. Manual" button.
-void registerManualEntriesMenu(db::Connection& connection, std::function<QString()> standardFilesFolder);
+// At start-up: installs the register windows' environment over the main data
+// module (its chains and connection) and the standard-files folder step
+// (VerSeTemProgAplic), and plugs the menu into the main window's
+// " Lançto. Manual" button.
+void registerManualEntriesMenu(TDM& dataModule, std::function<QString()> standardFilesFolder);
 
 // The menu window while it exists (the unit's global).
 extern QPointer<TFrmListaManual> FrmListaManual;

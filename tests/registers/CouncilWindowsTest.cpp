@@ -1,3 +1,4 @@
+#include "app/TDM.h"
 #include "platform/data/Packet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessageService.h"
@@ -32,7 +33,7 @@ protected:
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const QString name = QString::fromLatin1(info->name()).left(40);
-        connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
+        dataModule.Conexao.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
         folder = testsupport::tempDir(name);
         data::RecordSet types({FieldDef::text(QStringLiteral("TCMUNIC_CODIGO"), 2),
                                FieldDef::text(QStringLiteral("TCMUNIC_DESCRICAO"), 100)});
@@ -40,7 +41,7 @@ protected:
         types.appendRecord({Value("2"), Value("Conselho do FUNDEB")});
         types.appendRecord({Value("5"), Value("Conselho de Assistência Social")});
         data::Packet::save(types, folder + QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML"));
-        environment = std::make_unique<reg::ConnectionEnvironment>(connection, [this] { return folder; });
+        environment = std::make_unique<reg::ConnectionEnvironment>(dataModule, [this] { return folder; });
     }
 
     std::unique_ptr<RegisterForm> open(const char* windowClass)
@@ -79,7 +80,8 @@ protected:
 
     msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
     msg::ScopedService scope{messages};
-    db::Connection connection;
+    TDM dataModule;
+    db::Connection& connection = dataModule.Conexao;
     QString folder;
     std::unique_ptr<reg::ConnectionEnvironment> environment;
 };

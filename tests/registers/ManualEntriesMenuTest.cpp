@@ -1,3 +1,4 @@
+#include "app/TDM.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/Environment.h"
 #include "registers/menu/ManualEntries.h"
@@ -135,8 +136,8 @@ TEST(ManualEntriesLauncher, TheMainWindowButtonCreatesTheMenu)
 {
     windows::ScopedFactory restore(QStringLiteral("TFrmListaManual"), {});
     reg::Environment* previous = reg::installEnvironment(nullptr);
-    db::Connection connection;
-    registerManualEntriesMenu(connection, [] { return QStringLiteral("/tabdef/MT/"); });
+    TDM dataModule;
+    registerManualEntriesMenu(dataModule, [] { return QStringLiteral("/tabdef/MT/"); });
     const windows::Entry* entry = windows::find(QStringLiteral("TFrmListaManual"));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->mode, windows::OpenMode::Child);

@@ -25,12 +25,23 @@ struct FakeChain {
         rs.setFields(fields);
         reg::ChainSteps steps{
             .reopen = [this](data::RecordSet&) { log << QStringLiteral("reopen"); },
-            .apply = [this](data::RecordSet& r) {
-                log << QStringLiteral("apply %1").arg(r.changeCount());
-                if (refuse)
-                    return refuse;
-                r.mergeChangeLog();
-                return 0;
+            // Start when none is open, apply what the log holds, then commit
+            // or roll back, as the program's chains save.
+            .save = [this](data::RecordSet& r) {
+                if (!transaction) {
+                    transaction = true;
+                    log << QStringLiteral("start");
+                }
+                int refused = 0;
+                if (r.changeCount() > 0) {
+                    log << QStringLiteral("apply %1").arg(r.changeCount());
+                    refused = refuse;
+                    if (!refused)
+                        r.mergeChangeLog();
+                }
+                transaction = false;
+                log << (refused ? QStringLiteral("rollback") : QStringLiteral("commit"));
+                return refused;
             },
             .inTransaction = [this] { return transaction; },
             .startTransaction = [this] { transaction = true; log << QStringLiteral("start"); },

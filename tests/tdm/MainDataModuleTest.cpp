@@ -1,5 +1,6 @@
 #include "app/TDM.h"
 #include "app/TDMDatasets.h"
+#include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
 #include "platform/db/ClientLibrary.h"
 #include "platform/db/Query.h"
@@ -109,6 +110,54 @@ TEST_F(MainDataModuleTest, ChainsAddTheirOwnBehaviour)
     aux.open(QStringLiteral("SELECT COUNT(*) FROM RECTAB"));
     EXPECT_EQ(aux.Cds().value(0).asInt(), 0);
     EXPECT_THROW(dm->chain(QStringLiteral("CdsNaoExiste")), std::exception);
+}
+
+// A refused post, edit or delete of a chain goes to its hook and then on to
+// the caller: the debt balances' to Tratar_Erro, the ledger's posts to its own
+// message; other chains show nothing of their own.
+TEST_F(MainDataModuleTest, RefusedPostsEditsAndDeletionsGoToTheChainsHookAndOn)
+{
+    enum Operation { Post, Edit, Delete };
+    struct Case {
+        const char* chain;
+        Operation operation;
+        const char* shown;   // the start of the hook's message; null: none
+    };
+    const Case cases[] = {
+        {"CdsSaldoDivida", Post, "Atenção!!! \r\rCampo de Preenchimento Obrigatório!!!"},
+        {"CdsSaldoDivida", Edit, "Ocorreram Problemas...\rNo current record"},
+        {"CdsSaldoDivida", Delete, "Ocorreram Problemas...\rNo current record"},
+        {"cdsbalancete", Post,
+         "Atenção: O seguinte erro ocorreu: \r\rColumn MES must have a value\r\rOperação Cancelada !!!"},
+        {"cdsbalancete", Edit, nullptr},
+        {"CdsConselho", Post, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.chain) + " operation " + std::to_string(c.operation));
+        messages.clear();
+        tdm::Chain& chain = dm->chain(QString::fromLatin1(c.chain));
+        chain.open();   // no rows: nothing to edit or delete
+        if (c.operation == Post) {
+            chain.Cds().setBeforePost([](data::RecordSet&) {
+                throw data::DataError(QStringLiteral("Column MES must have a value"));
+            });
+            chain.Cds().append();
+        }
+        switch (c.operation) {
+        case Post: EXPECT_THROW(chain.post(), data::DataError); break;
+        case Edit: EXPECT_THROW(chain.edit(), data::DataError); break;
+        case Delete: EXPECT_THROW(chain.remove(), data::DataError); break;
+        }
+        if (c.shown) {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_TRUE(messages.last().text.startsWith(QString::fromUtf8(c.shown)))
+                << messages.last().text.toStdString();
+        } else {
+            EXPECT_EQ(messages.count(), 0);
+        }
+        chain.Cds().setBeforePost({});
+        chain.Cds().cancel();
+    }
 }
 
 TEST(MainDataModuleFields, InMemoryDatasetsHoldTheirColumnsInFileOrder)
