@@ -237,10 +237,9 @@ void TFrmGeral::EdDtTempExit()
     edSeq->setText(settings_.sequenceBefore(EdDtTemp->text()));
 }
 
-void registerGeneralSettingsWindow(db::Connection& connection)
+QWidget* createGeneralSettingsWindow(QWidget* owner, db::Connection& connection, const QString& programFolder,
+                                     const QString& dataFolder)
 {
-    windows::setFactory(QStringLiteral("TFrmGeral"), [&connection](QWidget* owner) -> QWidget* {
-        FrmGeral = new TFrmGeral(GeneralSettings(connection, programFolder(), CaminhoDB(QStringLiteral("D"))), owner);
-        return FrmGeral.data();
-    });
+    FrmGeral = new TFrmGeral(GeneralSettings(connection, programFolder, dataFolder), owner);
+    return FrmGeral.data();
 }

@@ -342,6 +342,10 @@ void RegisterForm::codeEditLeft(const QString& field)
     if (label)
         label->clear();
     const std::optional<QString> description = lookup->describe(lookupContext(), controlText(field));
+    // A standard file that cannot be read has been reported; its pick window
+    // would read it too.
+    if (!description && !lookup->file.isEmpty() && m_files.isUnreadable(lookup->file))
+        return;
     if (!description) {
         pick(field);
         return;
