@@ -6,6 +6,8 @@
 #include "mainwin/StartupFixture.h"
 
 #include "app/ProgramComposition.h"
+#include "generator/ui/ChoiceList.h"
+#include "generator/ui/GenerationWindow.h"
 #include "app/MainWindowGroupBar.h"
 #include "app/TFrmPrincipalMT8.h"
 #include "app/WindowRegistry.h"
@@ -16,6 +18,10 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +29,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <QDirIterator>
+#include <iostream>
 
 using namespace mainwintest;
 
@@ -73,7 +81,7 @@ struct ModalSeen {
     bool shown = false;
 };
 
-ModalSeen runWatchingModal(const std::function<void()>& action)
+ModalSeen runWatchingModal(const std::function<void()>& action, const std::function<void(QDialog*)>& look = {})
 {
     ModalSeen seen;
     QTimer timer;
@@ -88,6 +96,8 @@ ModalSeen runWatchingModal(const std::function<void()>& action)
         seen.placeholder = windows::isPlaceholder(modal);
         for (QWidget* child : modal->findChildren<QWidget*>())
             seen.placeholder = seen.placeholder || windows::isPlaceholder(child);
+        if (look)
+            look(modal);
         modal->reject();
     });
     timer.start();
@@ -218,4 +228,47 @@ TEST(ProgramComposition, EveryWindowOfTheManualEntriesMenuOpensItsBuiltWindow)
         if (!waitingWindows.contains(item.target) && p.messages.count() > 0)
             ADD_FAILURE() << item.target.toStdString() << " said: " << p.messages.last().text.toStdString();
     }
+}
+
+// Pictures of the demo's main windows for a person to look at; runs only when
+// ZEVAZ_SCREENSHOT_DIR names a folder.
+TEST(ProgramComposition, PicturesOfTheDemoWindows)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const auto save = [&pictures](QWidget* w, const char* name) {
+        QApplication::processEvents();
+        w->grab().save(QDir(pictures).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    };
+    Program p;
+    p.window->resize(1280, 900);
+    p.window->button(QStringLiteral("btnGerar"))->click();
+    auto* generation = qobject_cast<gen::TFrmAplic2015*>(p.window->activeChild()->widget());
+    ASSERT_TRUE(generation);
+    generation->ComboTIPO->setCurrentIndex(generation->ComboTIPO->findText(QStringLiteral("CARGA MENSAL")));
+    generation->CbMes->setCurrentIndex(4);
+    generation->Cbent->setCurrentIndex(0);
+    generation->edtLocal->setText(p.folder.root + QStringLiteral("saida/"));
+    generation->BtnConfirmaClick();
+    save(p.window.get(), "generation-may");
+    for (const auto& m : p.messages.shown())
+        std::cout << "generation message: " << m.text.toStdString() << "\n";
+    QDirIterator files(p.folder.root + QStringLiteral("saida/"), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        std::cout << "written: " << files.next().toStdString() << "\n";
+    p.window->button(QStringLiteral("btnLRFCidadao"))->click();
+    save(p.window.get(), "lrf-cidadao");
+    runWatchingModal([&] { p.window->button(QStringLiteral("btnVisualiza"))->click(); },
+                     [&](QDialog* d) { save(d, "standard-files-viewer"); });
+    p.window->button(QStringLiteral("btnLancManual"))->click();
+    auto* menu = qobject_cast<TFrmListaManual*>(p.window->activeChild()->widget());
+    ASSERT_TRUE(menu);
+    for (const char* code : {"05.01", "05.02", "05.03"}) {
+        const auto found = menu->ListaManual()->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive);
+        menu->ListaManual()->setCurrentItem(found.first());
+        runWatchingModal([menu] { menu->ListaManualDblClick(); },
+                         [&](QDialog* d) { save(d, code); });
+    }
+    std::cout << "messages: " << p.messages.count() << "\n";
 }
