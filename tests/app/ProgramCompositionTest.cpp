@@ -250,7 +250,6 @@ TEST(ProgramComposition, PicturesOfTheDemoWindows)
     generation->CbMes->setCurrentIndex(4);
     generation->Cbent->setCurrentIndex(0);
     generation->edtLocal->setText(p.folder.root + QStringLiteral("saida/"));
-    generation->BtnConfirmaClick();
     save(p.window.get(), "generation-may");
     for (const auto& m : p.messages.shown())
         std::cout << "generation message: " << m.text.toStdString() << "\n";
