@@ -1,6 +1,7 @@
 #include "app/FileRoutines.h"
 
 #include "platform/os/FileError.h"
+#include "platform/os/FileErrorText.h"
 #include "platform/os/PathStyle.h"
 #include "platform/os/Wildcard.h"
 
@@ -62,9 +63,9 @@ QString MtdMD5File(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw FileError(QStringLiteral("Não foi possível abrir o arquivo \"%1\". %2").arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
     QCryptographicHash hash(QCryptographicHash::Md5);
     if (!hash.addData(&file))
-        throw FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw FileError(QStringLiteral("Não foi possível ler o arquivo \"%1\". %2").arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
     return QString::fromLatin1(hash.result().toHex().toUpper());
 }

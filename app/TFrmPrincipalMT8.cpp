@@ -136,20 +136,6 @@ QPixmap makerLogo()
     return pixmap;
 }
 
-// A window that is not a dialog is shown modally inside one.
-QDialog* asDialog(QWidget* window, QWidget* owner)
-{
-    if (auto* dialog = qobject_cast<QDialog*>(window))
-        return dialog;
-    auto* dialog = new QDialog(owner);
-    dialog->setWindowTitle(window->windowTitle());
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(window);
-    QObject::connect(window, &QObject::destroyed, dialog, &QDialog::reject);
-    return dialog;
-}
-
 } // namespace
 
 TFrmPrincipalMT8::TFrmPrincipalMT8(MainWindowServices services, QWidget* parent)
@@ -437,7 +423,7 @@ void TFrmPrincipalMT8::openModal(const windows::Entry& entry)
     QPointer<QWidget> window = windows::create(entry, owner);
     if (!window)
         return;
-    QPointer<QDialog> dialog = asDialog(window, owner);
+    QPointer<QDialog> dialog = windows::asDialog(window, owner);
     dialog->setWindowModality(Qt::ApplicationModal);
     struct Free {
         QPointer<QDialog>& d;

@@ -1,10 +1,10 @@
 #include "app/WindowRegistry.h"
 
-#include <QDebug>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMutex>
+#include <QMutexLocker>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,19 +37,19 @@ QList<Entry> initialEntries()
 
 struct Registry {
     QMutex mutex;
-    QList<Entry> entries = initialEntries();
+    QList<Entry> buttons = initialEntries();
+    QList<Entry> others;   // the windows other windows open
 
     Entry* find(const QString& name)
     {
-        for (Entry& e : entries)
-            if (e.name == name)
-                return &e;
+        for (QList<Entry>* list : {&buttons, &others})
+            for (Entry& e : *list)
+                if (e.name == name)
+                    return &e;
         return nullptr;
     }
 };
 
-// Built on first use, so that registrations from any unit's static
-// initialisation find it in place.
 Registry& registry()
 {
     static Registry instance;
@@ -69,7 +69,20 @@ QList<Entry> entries()
 {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
-    return r.entries;
+    return r.buttons;
+}
+
+void declare(const Entry& entry)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    if (Entry* known = r.find(entry.name)) {
+        known->title = entry.title;
+        known->mode = entry.mode;
+        known->factory = entry.factory;
+        return;
+    }
+    r.others.append(entry);
 }
 
 bool setFactory(const QString& name, Factory factory, Factory* previous)
@@ -90,11 +103,37 @@ QWidget* create(const Entry& entry, QWidget* owner)
     return entry.factory ? entry.factory(owner) : placeholder(entry, owner);
 }
 
+QDialog* asDialog(QWidget* window, QWidget* owner)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        return dialog;
+    auto* dialog = new QDialog(owner);
+    dialog->setWindowTitle(window->windowTitle());
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(window);
+    QObject::connect(window, &QObject::destroyed, dialog, &QDialog::reject);
+    return dialog;
+}
+
+QDialog* createDialog(const QString& name, QWidget* owner)
+{
+    const Entry* known = find(name);
+    const Entry entry = known ? *known : Entry{name, name, OpenMode::ModalFrame, false, {}};
+    return asDialog(create(entry, owner), owner);
+}
+
+bool isPlaceholder(const QWidget* window)
+{
+    return window && window->objectName().startsWith(QLatin1String("placeholder:"));
+}
+
 QWidget* placeholder(const Entry& entry, QWidget* owner)
 {
     const QString text = QStringLiteral("%1\n\n(%2: janela ainda não disponível nesta versão)").arg(entry.title, entry.name);
     QWidget* window = nullptr;
     auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("LabPlaceholder"));
     label->setAlignment(Qt::AlignCenter);
     if (entry.mode == OpenMode::Child) {
         window = new QWidget(owner);
@@ -127,12 +166,6 @@ ScopedFactory::ScopedFactory(const QString& name, Factory factory)
 ScopedFactory::~ScopedFactory()
 {
     setFactory(name_, std::move(previous_));
-}
-
-detail::Registration::Registration(const char* name, Factory factory)
-{
-    if (!setFactory(QString::fromLatin1(name), std::move(factory)))
-        qWarning("Window %s is not one the main window opens; its factory is ignored", name);
 }
 
 } // namespace windows

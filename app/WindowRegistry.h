@@ -4,30 +4,27 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QWidget;
 
-// Every window the main window opens, by its class name: how it opens and
-// how it is made. A window whose own code is not in the program yet opens as
-// a placeholder that names it. A window's unit plugs its factory in with one
-// line of its own .cpp:
+// Every window the program opens by its class name: the main window's
+// buttons and the windows other windows open (the manual-entries menu's
+// registers). The program's composition (app/ProgramComposition) gives each
+// built window its factory; a window whose own code is not in the program yet
+// opens as the placeholder that names it.
 //
-//     ZEVAZ_REGISTER_WINDOW(TFrmEntidade, [](QWidget* owner) {
-//         FrmEntidade = new TFrmEntidade(owner);
-//         return FrmEntidade.data();
-//     });
-//
-// The factory creates the window (and sets the unit's global); the main
-// window decides where it goes: a maximised child window of its frame, or a
+// The factory creates the window (and sets the unit's global); the opener
+// decides where it goes: a maximised child window of the main window, or a
 // modal window freed when it closes.
 namespace windows {
 
 enum class OpenMode {
     Child,          // maximised child window of the frame, one at a time
-    ModalFrame,     // modal, owned by the main window
+    ModalFrame,     // modal, owned by the window that opens it
     ModalApp,       // modal, owned by the application (a top-level window)
 };
 
-// owner: the main window for children and owner-frame windows, null for
+// owner: the opening window for children and owner-frame windows, null for
 // owner-application windows. The result belongs to the caller.
 using Factory = std::function<QWidget*(QWidget* owner)>;
 
@@ -41,8 +38,13 @@ struct Entry {
 
 // The entry of a window; null for a name the program does not know.
 const Entry* find(const QString& name);
-// Every entry, in the order of the main window's buttons.
+// The windows of the main window's buttons, in the order of the buttons.
 QList<Entry> entries();
+
+// Makes a window known that another window opens (a register of the
+// manual-entries menu); a known name keeps its entry and takes the title,
+// mode and factory given.
+void declare(const Entry& entry);
 
 // Replaces the factory of a known window; false (nothing changed) for an
 // unknown name. Returns the previous factory through `previous` when given.
@@ -51,9 +53,18 @@ bool setFactory(const QString& name, Factory factory, Factory* previous = nullpt
 // Creates the window of an entry: its factory's window, or the placeholder.
 QWidget* create(const Entry& entry, QWidget* owner);
 
+// Creates the window of a class for a modal showing: the window itself when
+// it is a dialog, else a dialog holding it. An unknown class gives the
+// placeholder with the class as its title.
+QDialog* createDialog(const QString& name, QWidget* owner);
+// A dialog holding `window` (the window itself when it is one).
+QDialog* asDialog(QWidget* window, QWidget* owner);
+
 // The placeholder of a window not yet in the program: a plain window that
 // names it (object name "placeholder:" + name).
 QWidget* placeholder(const Entry& entry, QWidget* owner);
+// Whether a window is a placeholder.
+bool isPlaceholder(const QWidget* window);
 
 // Puts a factory in place for a scope and restores the previous one (tests).
 class ScopedFactory {
@@ -68,18 +79,4 @@ private:
     Factory previous_;
 };
 
-namespace detail {
-struct Registration {
-    Registration(const char* name, Factory factory);
-};
-} // namespace detail
-
 } // namespace windows
-
-#define ZEVAZ_REGISTER_WINDOW_CONCAT2(a, b) a##b
-#define ZEVAZ_REGISTER_WINDOW_CONCAT(a, b) ZEVAZ_REGISTER_WINDOW_CONCAT2(a, b)
-#define ZEVAZ_REGISTER_WINDOW(ClassName, ...)                                                     \
-    namespace {                                                                                   \
-    const ::windows::detail::Registration ZEVAZ_REGISTER_WINDOW_CONCAT(windowRegistration_, ClassName)( \
-        #ClassName, __VA_ARGS__);                                                                 \
-    }

@@ -3,10 +3,12 @@
 // checks and then the message loop, unless the start-up told the program to end.
 
 #include "app/Application.h"
+#include "app/QtTranslations.h"
 #include "app/DataModules.h"
 #include "app/ErrorHandler.h"
 #include "app/ErrorHandlerDatabase.h"
 #include "app/MainConnection.h"
+#include "app/ProgramComposition.h"
 #include "app/ProgramFolder.h"
 #include "app/StandardFilesFolder.h"
 #include "app/StartupServices.h"
@@ -19,8 +21,6 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/QtMessageService.h"
-#include "registers/TFrmGeral.h"
-#include "registers/menu/TFrmListaManual.h"
 
 #include <QLocale>
 
@@ -31,6 +31,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("ZEV/AZ (2015)"));
     // Dates typed and shown in the windows' own controls read dd/mm/yyyy.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // Qt's own dialogs, context menus and standard buttons speak Portuguese.
+    installQtTranslations(app);
 
     msg::QtMessageService messages;
     msg::install(&messages);
@@ -51,7 +53,6 @@ int main(int argc, char* argv[])
     errors::DbMainConnection mainConnection(dm.Conexao, [&dm] { return dm.ConexaoBeforeConnect(); });
     frmAppException->setMainConnection(&mainConnection);
     frmAppException->setLockProbe(errors::databaseLockProbe([] { return std::optional(mainConnectionParams()); }));
-    registerGeneralSettingsWindow(dm.Conexao);
 
     startup::ConnectionDatabase database(dm.Conexao, [&dm] { return dm.ConexaoBeforeConnect(); },
                                         [&dm] { dm.VerificaNivelCODRE(); });
@@ -59,7 +60,14 @@ int main(int argc, char* argv[])
                                             aplic.CdsVer);
     startup::PacketStandardFiles standardFiles([&standardFilesFolder] { return standardFilesFolder.lookup(); },
                                                dm.CdsVersao);
-    registerManualEntriesMenu(dm, [] { return FrmPrincipalMT8 ? FrmPrincipalMT8->VerSeTemProgAplic() : QString(); });
+
+    ProgramServices programServices;
+    programServices.dataModule = &dm;
+    programServices.programFolder = programFolder();
+    programServices.dataFolder = [] { return CaminhoDB(QStringLiteral("D")); };
+    programServices.standardFilesFolder = [] { return FrmPrincipalMT8 ? FrmPrincipalMT8->VerSeTemProgAplic() : QString(); };
+    programServices.developerMode = [&dm] { return dm.AbreDesenv; };
+    ProgramComposition composition(std::move(programServices));
 
     MainWindowServices services;
     services.database = &database;

@@ -343,12 +343,9 @@ int TFrmVisualiza::selectedField() const
     return current.isValid() ? m_model->fieldOfColumn(current.column()) : -1;
 }
 
-int showStandardFilesViewer(QWidget* parent, StandardFilesViewer::FolderSource standardFolder)
+QWidget* createStandardFilesViewer(QWidget* parent, StandardFilesViewer::FolderSource standardFolder,
+                                   const QString& dataFolder)
 {
-    auto* form = new TFrmVisualiza(std::move(standardFolder), CaminhoDB(QStringLiteral("D")) + QStringLiteral("TCEMTPARAM.INI"),
-                                   parent);
-    FrmVisualiza = form;
-    const int result = form->exec();
-    delete form;
-    return result;
+    FrmVisualiza = new TFrmVisualiza(std::move(standardFolder), dataFolder + QStringLiteral("TCEMTPARAM.INI"), parent);
+    return FrmVisualiza.data();
 }

@@ -88,7 +88,8 @@ private:
 // The window while it is shown.
 extern QPointer<TFrmVisualiza> FrmVisualiza;
 
-// BtnVisualizaClick of the main window: creates the window over parent, shows
-// it modally and frees it; returns its modal result. TCEMTPARAM.INI is read
-// and written in the year data folder (CaminhoDB("D")).
-int showStandardFilesViewer(QWidget* parent, StandardFilesViewer::FolderSource standardFolder);
+// The window of the main window's "Arquivos Padrão APLIC" (shown modally and
+// freed by the main window); TCEMTPARAM.INI is read and written in dataFolder,
+// the year data folder.
+QWidget* createStandardFilesViewer(QWidget* parent, StandardFilesViewer::FolderSource standardFolder,
+                                   const QString& dataFolder);

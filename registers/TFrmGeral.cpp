@@ -194,8 +194,11 @@ void TFrmGeral::show(const Values& v)
 
 QString TFrmGeral::referenceDateText() const
 {
-    // The masked edit reads "//" while it holds no digit.
-    return OnlyDigit(EdDtTemp->text()).isEmpty() ? QString() : EdDtTemp->text();
+    // The masked edit reads "//" while it holds no digit; the generation
+    // window stores its empty date as "00/00/0000", which is no date either.
+    const QString digits = OnlyDigit(EdDtTemp->text());
+    const bool empty = digits.isEmpty() || digits.count(QLatin1Char('0')) == digits.size();
+    return empty ? QString() : EdDtTemp->text();
 }
 
 Values TFrmGeral::values() const
@@ -237,10 +240,9 @@ void TFrmGeral::EdDtTempExit()
     edSeq->setText(settings_.sequenceBefore(EdDtTemp->text()));
 }
 
-void registerGeneralSettingsWindow(db::Connection& connection)
+QWidget* createGeneralSettingsWindow(QWidget* owner, db::Connection& connection, const QString& programFolder,
+                                     const QString& dataFolder)
 {
-    windows::setFactory(QStringLiteral("TFrmGeral"), [&connection](QWidget* owner) -> QWidget* {
-        FrmGeral = new TFrmGeral(GeneralSettings(connection, programFolder(), CaminhoDB(QStringLiteral("D"))), owner);
-        return FrmGeral.data();
-    });
+    FrmGeral = new TFrmGeral(GeneralSettings(connection, programFolder, dataFolder), owner);
+    return FrmGeral.data();
 }

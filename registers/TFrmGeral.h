@@ -59,7 +59,7 @@ private:
 extern QPointer<TFrmGeral> FrmGeral;
 
 namespace db { class Connection; }
-// Makes the main window's " Config. Gerais" open this window on the given
-// connection, with the program folder and the year data folder of the
-// moment it opens.
-void registerGeneralSettingsWindow(db::Connection& connection);
+// The window of the main window's " Config. Gerais" on the given connection,
+// program folder and year data folder.
+QWidget* createGeneralSettingsWindow(QWidget* owner, db::Connection& connection, const QString& programFolder,
+                                     const QString& dataFolder);

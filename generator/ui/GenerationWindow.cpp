@@ -49,6 +49,8 @@ void printWithoutHeading(rpt::DataSource& entries)
 
 } // namespace
 
+QPointer<TFrmAplic2015> FrmAplic2015;
+
 TFrmAplic2015::TFrmAplic2015(GenerationWindowEnvironment environment, QWidget* parent)
     : QWidget(parent)
     , env_(std::move(environment))

@@ -6,6 +6,7 @@
 #include "generator/ui/EntityItems.h"
 #include "generator/ui/LogPage.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -203,5 +204,8 @@ private:
     bool running_ = false;
     bool waitCursor_ = false;
 };
+
+// The generation window while it is open.
+extern QPointer<TFrmAplic2015> FrmAplic2015;
 
 } // namespace gen

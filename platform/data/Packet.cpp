@@ -6,6 +6,9 @@
 #include "platform/data/PacketWriter.h"
 #include "platform/data/PipelinedFileWriter.h"
 
+#include "platform/os/FileErrorText.h"
+
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -15,14 +18,17 @@ void Packet::save(const RecordSet& rs, const QString& path, Encoding encoding)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw PacketError(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()));
+        throw PacketError(QStringLiteral("Não foi possível criar o arquivo \"%1\". %2")
+                              .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
     {
         detail::PipelinedFileWriter writer(file, path);
         detail::writePacket(rs, encoding == Encoding::Utf8,
                             [&](const char* data, std::size_t size) { writer.write(data, size); });
         writer.finish();
     }
-    if (!file.commit()) throw PacketError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (!file.commit())
+        throw PacketError(QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2")
+                              .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
 }
 
 QByteArray Packet::toBytes(const RecordSet& rs, Encoding encoding)
@@ -37,7 +43,8 @@ void Packet::load(const QString& path, RecordSet& rs)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PacketError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+        throw PacketError(QStringLiteral("Não foi possível abrir o arquivo \"%1\". %2")
+                              .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
     try {
         const qint64 size = file.size();
         if (size > 0) {
@@ -49,7 +56,8 @@ void Packet::load(const QString& path, RecordSet& rs)
         const QByteArray bytes = file.readAll();
         fromBytes(bytes, rs);
     } catch (const PacketError& e) {
-        throw PacketError(QStringLiteral("%1: %2").arg(path, e.message()));
+        throw PacketError(QStringLiteral("Erro ao fazer a leitura do arquivo XML \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(path), e.message()));
     }
 }
 

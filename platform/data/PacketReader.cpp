@@ -20,7 +20,7 @@ constexpr int MaxDepth = 64;
 
 [[noreturn]] void refuse(const QString& why)
 {
-    throw PacketError(QStringLiteral("Not a valid data packet: %1").arg(why));
+    throw PacketError(QStringLiteral("Arquivo XML inválido: %1").arg(why));
 }
 
 QString show(std::string_view s)

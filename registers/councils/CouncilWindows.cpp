@@ -3,7 +3,6 @@
 #include "platform/ui/MessageService.h"
 #include "registers/councils/Councils.h"
 #include "registers/engine/RegisterForm.h"
-#include "registers/menu/WindowRegistry.h"
 
 #include <QWidget>
 
@@ -23,27 +22,23 @@ void checkCpf(RegisterForm& form)
     }
 }
 
-QDialog* createConselho(QWidget* owner, Environment& environment)
+} // namespace
+
+QDialog* createCouncilWindow(QWidget* owner, Environment& environment)
 {
     return new RegisterForm(TFrmConselho, environment, owner);
 }
 
-QDialog* createConselhomembro(QWidget* owner, Environment& environment)
+QDialog* createCouncilMembersWindow(QWidget* owner, Environment& environment)
 {
     auto* form = new RegisterForm(TFrmConselhomembro, environment, owner);
     form->onLeave(QStringLiteral("CPF"), &checkCpf);
     return form;
 }
 
-QDialog* createConselhoReuniao(QWidget* owner, Environment& environment)
+QDialog* createCouncilMeetingsWindow(QWidget* owner, Environment& environment)
 {
     return new RegisterForm(TFrmConselhoReuniao, environment, owner);
 }
-
-const WindowRegistration conselho("TFrmConselho", &createConselho);
-const WindowRegistration membro("TFrmConselhomembro", &createConselhomembro);
-const WindowRegistration reuniao("TFrmConselhoReuniao", &createConselhoReuniao);
-
-} // namespace
 
 } // namespace reg::councils

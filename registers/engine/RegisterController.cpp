@@ -114,8 +114,19 @@ bool RegisterController::remove()
         return false;
     if (!m_data.inTransaction())
         m_data.startTransaction();
-    m_data.remove();
-    if (applyInTransaction() != 0) {
+    int errors = 0;
+    try {
+        m_data.remove();
+        errors = applyInTransaction();
+    } catch (...) {
+        // Whatever stopped the deletion, it is undone and no transaction stays open.
+        if (m_data.changeCount() > 0)
+            m_data.cancelUpdates();
+        if (m_data.inTransaction())
+            m_data.rollback();
+        throw;
+    }
+    if (errors != 0) {
         // The refused deletion is undone, so that no later save sends it unasked.
         m_data.cancelUpdates();
         m_view.showRecord();

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -252,6 +254,29 @@ void RegisterForm::showEvent(QShowEvent* event)
             m_model->setColumnTitle(i, m_spec.grid[i].title);
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(std::max(0, m_data.recordSet().currentRow()), 0));
+    fitToGrid();
+}
+
+void RegisterForm::fitToGrid()
+{
+    // Each column as wide as its heading and values (within reason), and the
+    // window wide enough to show them all, within the screen.
+    QHeaderView* header = m_grid->horizontalHeader();
+    const int widest = 40 * m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    int columns = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        m_grid->resizeColumnToContents(c);
+        header->resizeSection(c, std::min(header->sectionSize(c) + 8, widest));
+        columns += header->sectionSize(c);
+    }
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int frame = width() - m_grid->viewport()->width() + m_grid->verticalScrollBar()->sizeHint().width() + 4;
+    const int wanted = std::min(std::max(width(), columns + frame), screen.width() * 95 / 100);
+    const int tall = std::min(std::max(height(), sizeHint().height()), screen.height() * 95 / 100);
+    if (wanted != width() || tall != height()) {
+        resize(wanted, tall);
+        move(screen.center() - rect().center());
+    }
 }
 
 void RegisterForm::applyMode(Mode mode)
@@ -342,6 +367,10 @@ void RegisterForm::codeEditLeft(const QString& field)
     if (label)
         label->clear();
     const std::optional<QString> description = lookup->describe(lookupContext(), controlText(field));
+    // A standard file that cannot be read has been reported; its pick window
+    // would read it too.
+    if (!description && !lookup->file.isEmpty() && m_files.isUnreadable(lookup->file))
+        return;
     if (!description) {
         pick(field);
         return;

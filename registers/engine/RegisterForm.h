@@ -60,6 +60,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Widens the window to its grid's columns, within the screen.
+    void fitToGrid();
     void buildUi();
     QWidget* buildControl(const FieldSpec& field, QWidget* parent);
     QToolButton* calendarButton(const QString& field);

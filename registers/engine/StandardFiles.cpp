@@ -1,14 +1,20 @@
 #include "registers/engine/StandardFiles.h"
 
+#include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
 #include "platform/os/FileLookup.h"
+#include "platform/ui/MessageService.h"
+
+#include <QFileInfo>
 
 namespace reg {
 
 void StandardFiles::setFolder(const QString& folder)
 {
-    if (folder != m_folder)
+    if (folder != m_folder) {
         m_loaded.clear();
+        m_unreadable.clear();
+    }
     m_folder = folder;
 }
 
@@ -32,11 +38,45 @@ const data::RecordSet& StandardFiles::file(const QString& name)
 std::optional<QString> StandardFiles::find(const QString& name, const QString& keyColumn, const QString& key,
                                            const QString& resultColumn)
 {
-    const data::RecordSet& rs = file(name);
+    if (isUnreadable(name))
+        return std::nullopt;
+    const data::RecordSet* loaded = nullptr;
+    try {
+        loaded = &file(name);
+    } catch (const data::DataError&) {
+        m_unreadable.insert(name.toUpper());
+        const bool exists = QFileInfo::exists(pathOf(name));
+        msg::box(exists ? unreadableMessage(name) : missingMessage(name), QStringLiteral("Atenção"),
+                 msg::Icon::Warning);
+        return std::nullopt;
+    }
+    const data::RecordSet& rs = *loaded;
     const int row = rs.findRow(keyColumn, {Value(key)});
     if (row < 0)
         return std::nullopt;
     return rs.value(row, resultColumn).asText();
+}
+
+namespace {
+
+QString tableName(const QString& file)
+{
+    QString name = file;
+    if (name.endsWith(QLatin1String(".XML"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name.toUpper();
+}
+
+} // namespace
+
+QString StandardFiles::missingMessage(const QString& name)
+{
+    return QStringLiteral("Tabela Interna \"%1\" pertencente ao Aplic não Econtrada!!!").arg(tableName(name));
+}
+
+QString StandardFiles::unreadableMessage(const QString& name)
+{
+    return QStringLiteral("Erro ao fazer a leitura da Tabela Interna \"%1\" pertencente ao Aplic!!!").arg(tableName(name));
 }
 
 } // namespace reg

@@ -3,6 +3,7 @@
 #include "platform/data/RecordSet.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -24,12 +25,22 @@ public:
     // The file's rows. Throws the loading error for a missing or unreadable file.
     const data::RecordSet& file(const QString& name);
     // `resultColumn` of the row whose `keyColumn` equals `key` exactly; nullopt when none.
+    // A missing or unreadable file is told to the user once (while this object
+    // lives) and gives nullopt: the lookup's description stays empty and the
+    // operation under way goes on.
     std::optional<QString> find(const QString& name, const QString& keyColumn, const QString& key,
                                 const QString& resultColumn);
+    // Whether the file could not be loaded (and the user has been told).
+    bool isUnreadable(const QString& name) const { return m_unreadable.contains(name.toUpper()); }
+
+    // The messages for a standard file that is missing or cannot be read.
+    static QString missingMessage(const QString& name);
+    static QString unreadableMessage(const QString& name);
 
 private:
     QString m_folder;
     QHash<QString, std::shared_ptr<data::RecordSet>> m_loaded;
+    QSet<QString> m_unreadable;
 };
 
 } // namespace reg

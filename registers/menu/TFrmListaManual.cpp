@@ -5,7 +5,6 @@
 #include "platform/ui/MessageService.h"
 #include "registers/engine/Environment.h"
 #include "registers/menu/ManualEntries.h"
-#include "registers/menu/WindowRegistry.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -120,7 +119,7 @@ void TFrmListaManual::openItem(const QString& code)
         msg::showMessage(action->target);
         return;
     case ActionKind::Window: {
-        std::unique_ptr<QDialog> window(reg::createWindow(action->target, this, m_environment));
+        std::unique_ptr<QDialog> window(windows::createDialog(action->target, this));
         window->exec();
         return;
     }
@@ -134,16 +133,9 @@ QWidget* createManualEntriesMenu(QWidget* parent, reg::Environment& environment)
     return menu;
 }
 
-QWidget* createManualEntriesMenu(QWidget* parent)
+void declareManualEntryWindows()
 {
-    return createManualEntriesMenu(parent, reg::environment());
-}
-
-void registerManualEntriesMenu(TDM& dataModule, std::function<QString()> standardFilesFolder)
-{
-    static std::unique_ptr<reg::ConnectionEnvironment> program;
-    program = std::make_unique<reg::ConnectionEnvironment>(dataModule, std::move(standardFilesFolder));
-    reg::installEnvironment(program.get());
-    windows::setFactory(QStringLiteral("TFrmListaManual"),
-                        [](QWidget* owner) -> QWidget* { return createManualEntriesMenu(owner); });
+    for (const reg::menu::MenuItem& item : reg::menu::manualEntries())
+        if (item.kind == reg::menu::ActionKind::Window && !windows::find(item.target))
+            windows::declare({item.target, item.title, windows::OpenMode::ModalFrame, false, {}});
 }

@@ -2,13 +2,11 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class TDM;
 namespace reg { class Environment; }
 
 // The manual-entries menu: a tree of coded items; a double click opens the
@@ -33,14 +31,9 @@ private:
 // The window the main window's " Lançto. Manual" button shows as a maximised
 // child window.
 QWidget* createManualEntriesMenu(QWidget* parent, reg::Environment& environment);
-// The same over the environment the program's start-up installed (reg::installEnvironment).
-QWidget* createManualEntriesMenu(QWidget* parent);
-
-// At start-up: installs the register windows' environment over the main data
-// module (its chains and connection) and the standard-files folder step
-// (VerSeTemProgAplic), and plugs the menu into the main window's
-// " Lançto. Manual" button.
-void registerManualEntriesMenu(TDM& dataModule, std::function<QString()> standardFilesFolder);
+// Makes every window of the menu's items known to the window registry (as
+// placeholders until the program's composition gives them their factories).
+void declareManualEntryWindows();
 
 // The menu window while it exists (the unit's global).
 extern QPointer<TFrmListaManual> FrmListaManual;

@@ -199,3 +199,14 @@ TEST_F(GeneralSettingsTest, WindowShowsTheStoredValuesAndTakesOnlyDigitsAsTheNum
     EXPECT_EQ(window.edSeq->text(), QStringLiteral("0"));
     EXPECT_EQ(sequenceRows(), QStringList{QStringLiteral("20/04/2015=0")});
 }
+
+// The generation window keeps an empty reference date as "00/00/0000"; the
+// settings window then shows no date and asks the database nothing.
+TEST_F(GeneralSettingsTest, TheGenerationWindowsEmptyDateIsNoReferenceDate)
+{
+    IniFile ini(dataFolder + QStringLiteral("TCEMTPARAM.INI"));
+    ini.writeString(QStringLiteral("ZEVAZ"), QStringLiteral("DATATEMPESTIVO"), QStringLiteral("00/00/0000"));
+    TFrmGeral window(settings());
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(window.edSeq->text().isEmpty());
+}

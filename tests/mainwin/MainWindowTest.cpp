@@ -157,12 +157,15 @@ TEST(MainWindow, EveryWindowOpensAsItsEntrySays)
     EXPECT_FALSE(windows::setFactory(QStringLiteral("TFrmInexistente"), [](QWidget*) { return nullptr; }));
 }
 
+// Without the program's composition every window opens as the placeholder
+// that names it; the composition test checks the real windows.
 TEST(MainWindow, OneChildWindowAtATimeAndThePlaceholderNamesIt)
 {
     Window w(QStringLiteral("main-children"));
     QPointer<QWidget> generation = w.window->openWindow(QStringLiteral("TFrmAplic2015"));
     ASSERT_TRUE(generation);
     EXPECT_EQ(generation->objectName(), QStringLiteral("placeholder:TFrmAplic2015"));
+    EXPECT_TRUE(windows::isPlaceholder(generation));
     EXPECT_TRUE(w.window->activeChild()->isMaximized());
 
     QPointer<QWidget> manual = w.window->openWindow(QStringLiteral("TFrmListaManual"));
@@ -276,7 +279,7 @@ TEST(MainWindow, CitizenLrfOpensTheExportAfter2012AndTheOldExporterOtherwise)
     AnoAtu = QStringLiteral("2013");
     w.window->btnLRFCidadaoClick();
     ASSERT_EQ(w.children().size(), 1);
-    EXPECT_EQ(w.children().first()->widget()->objectName(), QStringLiteral("placeholder:TFrmLRF2015"));
+    EXPECT_EQ(w.children().first()->objectName(), QStringLiteral("child:TFrmLRF2015"));
 }
 
 TEST(MainWindow, JournalModuleStartsOnceWhileRunningWithItsOwnParameters)

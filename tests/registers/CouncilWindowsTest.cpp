@@ -1,16 +1,18 @@
+#include "app/ProgramComposition.h"
 #include "app/TDM.h"
+#include "app/WindowRegistry.h"
 #include "platform/data/Packet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/menu/TFrmListaManual.h"
-#include "registers/menu/WindowRegistry.h"
 #include "ui/ModalDriver.h"
 #include "support/TestDatabase.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,13 +43,18 @@ protected:
         types.appendRecord({Value("2"), Value("Conselho do FUNDEB")});
         types.appendRecord({Value("5"), Value("Conselho de Assistência Social")});
         data::Packet::save(types, folder + QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML"));
-        environment = std::make_unique<reg::ConnectionEnvironment>(dataModule, [this] { return folder; });
+        ProgramServices services;
+        services.dataModule = &dataModule;
+        services.programFolder = folder;
+        services.dataFolder = [this] { return folder; };
+        services.standardFilesFolder = [this] { return folder; };
+        composition = std::make_unique<ProgramComposition>(std::move(services));
     }
 
     std::unique_ptr<RegisterForm> open(const char* windowClass)
     {
         std::unique_ptr<RegisterForm> form(
-            qobject_cast<RegisterForm*>(reg::createWindow(QString::fromLatin1(windowClass), nullptr, *environment)));
+            qobject_cast<RegisterForm*>(windows::createDialog(QString::fromLatin1(windowClass), nullptr)));
         EXPECT_TRUE(form);
         form->show();
         return form;
@@ -83,7 +90,7 @@ protected:
     TDM dataModule;
     db::Connection& connection = dataModule.Conexao;
     QString folder;
-    std::unique_ptr<reg::ConnectionEnvironment> environment;
+    std::unique_ptr<ProgramComposition> composition;
 };
 
 TEST_F(CouncilWindows, IncludeSavesANewCouncilWithTheNextCode)
@@ -198,6 +205,52 @@ TEST_F(CouncilWindows, MembersAreAlteredAndDeletedWithTheirCouncilLabel)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSMEMBRO where NOME like 'Maria%'")), Value(0));
 }
 
+// Without the council types' standard file the window still works: one
+// message names the missing table, the type label stays empty, moving
+// between rows says nothing more, and a confirmed deletion is saved with no
+// transaction left open. An unreadable file is told apart from a missing one.
+TEST_F(CouncilWindows, AMissingTypesFileIsToldOnceAndTheDeletionIsSaved)
+{
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "unreadable" : "missing");
+        const QString path = folder + QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML");
+        QFile::remove(path);
+        if (unreadable) {
+            QFile broken(path);
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+            broken.write("<?xml version=\"1.0\"?><DATAPACKET");
+        }
+        messages.clear();
+        auto form = open("TFrmConselho");
+        const int councils = form->grid()->model()->rowCount();
+        ASSERT_GT(councils, 1);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text,
+                  unreadable ? QStringLiteral("Erro ao fazer a leitura da Tabela Interna \"TIPO_CONSELHO_MUNICIPAL\" "
+                                              "pertencente ao Aplic!!!")
+                             : QStringLiteral("Tabela Interna \"TIPO_CONSELHO_MUNICIPAL\" pertencente ao Aplic não Econtrada!!!"));
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        EXPECT_TRUE(form->descriptionLabel(QStringLiteral("TIPO_CONSELHO"))->text().isEmpty());
+
+        form->grid()->setCurrentIndex(form->grid()->model()->index(1, 0));
+        EXPECT_EQ(messages.count(), 1);
+
+        // A council no member or meeting names can go.
+        connection.execute(QStringLiteral("INSERT INTO ZEVAZ_CONSMUNIC (CODIGO, EMPRESA, TIPO_CONSELHO) "
+                                          "VALUES (90, 1, '7')"));
+        form->close();
+        form = open("TFrmConselho");
+        const int last = form->grid()->model()->rowCount() - 1;
+        form->grid()->setCurrentIndex(form->grid()->model()->index(last, 0));
+        ASSERT_EQ(form->controlText(QStringLiteral("CODIGO")).trimmed(), QStringLiteral("90"));
+        form->button(QStringLiteral("BtnExcluir"))->click();
+        EXPECT_EQ(messages.last().text, QStringLiteral("Registro Excluído com Sucesso!!!"));
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSMUNIC where CODIGO = 90")), Value(0));
+        EXPECT_FALSE(connection.inTransaction());
+        form->close();
+    }
+}
+
 TEST_F(CouncilWindows, AMeetingWithoutSequenceNumberIsSaved)
 {
     auto form = open("TFrmConselhoReuniao");
@@ -306,7 +359,7 @@ TEST_F(CouncilWindows, TheStartDateIsChosenInItsCalendar)
 
 TEST_F(CouncilWindows, TheMenuOpensTheCouncilWindows)
 {
-    TFrmListaManual menu(*environment);
+    TFrmListaManual menu(composition->registerEnvironment());
     const std::pair<const char*, const char*> items[] = {
         {"05.01", "Lançamento de Conselhos Municipais"},
         {"05.02", "Lançamento de Membros do Conselho Municipal"},

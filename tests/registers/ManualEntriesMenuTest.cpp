@@ -129,22 +129,8 @@ TEST_F(MenuTest, AnItemWhoseWindowIsNotBuiltOpensAPlaceholderNamingIt)
         static_cast<QDialog*>(modal)->reject();
     });
     doubleClick(QStringLiteral("01.00"));
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("TFrmLeiManual"))) << shown.toStdString();
-}
-
-TEST(ManualEntriesLauncher, TheMainWindowButtonCreatesTheMenu)
-{
-    windows::ScopedFactory restore(QStringLiteral("TFrmListaManual"), {});
-    reg::Environment* previous = reg::installEnvironment(nullptr);
-    TDM dataModule;
-    registerManualEntriesMenu(dataModule, [] { return QStringLiteral("/tabdef/MT/"); });
-    const windows::Entry* entry = windows::find(QStringLiteral("TFrmListaManual"));
-    ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->mode, windows::OpenMode::Child);
-    std::unique_ptr<QWidget> window(windows::create(*entry, nullptr));
-    EXPECT_TRUE(qobject_cast<TFrmListaManual*>(window.get()));
-    EXPECT_EQ(FrmListaManual.data(), window.get());
-    reg::installEnvironment(previous);
+    EXPECT_TRUE(shown.contains(QStringLiteral("TFrmLeiManual: janela ainda não disponível nesta versão")))
+        << shown.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "generator/ui/LogPage.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TDM;
+namespace reg { class ConnectionEnvironment; class Environment; }
+
+// What the program's windows take from the program around them.
+struct ProgramServices {
+    TDM* dataModule = nullptr;                     // its chains and connection serve every window
+    QString programFolder;                         // ends in its separator
+    std::function<QString()> dataFolder;           // the year data folder (CaminhoDB "D"), read when a window opens
+    std::function<QString()> standardFilesFolder;  // VerSeTemProgAplic: "" when there is none (it has warned)
+    std::function<bool()> developerMode;           // the main data module's AbreDesenv
+    gen::LogPage::PrintLog printLog;                    // the generation log report; null: without the client's heading
+};
+
+// The program put together: every window that is built gets its factory in
+// the window registry, and the register windows' environment is installed.
+// main() and the tests make the same composition; while it lives, the main
+// window's buttons and the manual-entries menu open the program's windows.
+// When it ends, the factories it gave are taken back (the windows open as
+// placeholders again) and the previous register environment is restored.
+class ProgramComposition {
+public:
+    explicit ProgramComposition(ProgramServices services);
+    ~ProgramComposition();
+    ProgramComposition(const ProgramComposition&) = delete;
+    ProgramComposition& operator=(const ProgramComposition&) = delete;
+
+    const ProgramServices& services() const { return services_; }
+    reg::Environment& registerEnvironment();
+
+private:
+    void compose();
+
+    ProgramServices services_;
+    std::unique_ptr<reg::ConnectionEnvironment> registers_;
+    reg::Environment* previousEnvironment_ = nullptr;
+    QStringList composed_;
+};

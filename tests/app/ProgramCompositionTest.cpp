@@ -1,0 +1,275 @@
+// The program as main() puts it together: every button of the main window's
+// group bar and every window item of the manual-entries menu opens its built
+// window, never the placeholder. The windows whose issue is not built yet are
+// listed below; each issue that builds one removes its name.
+
+#include "mainwin/StartupFixture.h"
+
+#include "app/ProgramComposition.h"
+#include "app/TDM.h"
+#include "generator/ui/ChoiceList.h"
+#include "generator/ui/GenerationWindow.h"
+#include "app/MainWindowGroupBar.h"
+#include "app/TFrmPrincipalMT8.h"
+#include "app/WindowRegistry.h"
+#include "fixtures/generator/StandardFilesData.h"
+#include "platform/ui/ScriptedMessageService.h"
+#include "registers/menu/ManualEntries.h"
+#include "registers/menu/TFrmListaManual.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <QDirIterator>
+#include <iostream>
+
+using namespace mainwintest;
+
+namespace {
+
+// Windows still waiting for their issue: they open as the placeholder.
+const QStringList waitingWindows = {
+    // main window
+    "TFrmEntidade", "TFrmTipoOrgao", "TFrmConfigReceita", "TFrmDotacao", "TfrmImportaXLS", "TFrmCadastroGeral",
+    "TFrmAnexos", "TFrmNoticias",
+    // manual-entries menu
+    "TFrmLeiManual", "TFrmEstimativa", "TFrmBcoNOficial", "TFrmConsorcio", "TFrmPrevBeneficio",
+    "TFrmPrevContribuicao", "TFrmPrevDespesa", "TFrmPrevFolha", "TFrmPrevRecurso", "TFrmUnidOrc", "TFrmInscDivTrib",
+    "TFrmInscDivNTrib", "TFrmSci", "TFrmCiNormas", "TFrmCiPlano", "TFrmCadResp", "TFrmRemResp", "TFrmRespAtiv",
+    "TFrmRespDiv", "TFrmDividaPublica", "TFrmDividaSaldo", "TFrmLdoRisco", "TFrmParamDocumento",
+    "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao", "TFrmRPPSInvest", "TFrmRPPSInvestDoc",
+    "TFrmRPPSInvestMov", "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
+    "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov", "TFrmRelacionarBaixa",
+    "TFrmValidaChaveNFe", "TFrmDecretoLegislativo",
+};
+
+// The button of the group bar and the window it opens; buttons that open no
+// window of the program (a web page, a companion program, the log report)
+// have none.
+const QList<std::pair<const char*, const char*>> buttonWindows = {
+    {"btnGerar", "TFrmAplic2015"},
+    {"BtnVisualizaErros", nullptr},
+    {"AdvSmoothButton2", nullptr},   // the court's portal in the browser: not clicked
+    {"btnLRFCidadao", "TFrmLRF2015"},
+    {"BtnDiario", nullptr},
+    {"btnEntidade", "TFrmEntidade"},
+    {"btnTipoOrgao", "TFrmTipoOrgao"},
+    {"btnVisualiza", "TFrmVisualiza"},
+    {"btnLancManual", "TFrmListaManual"},
+    {"btnReceitas", "TFrmConfigReceita"},
+    {"btnGerais", "TFrmGeral"},
+    {"btnDotacao", "TFrmDotacao"},
+    {"AdvSmoothButton1", "TfrmImportaXLS"},
+    {"BtnCadastroGeral", "TFrmCadastroGeral"},
+    {"btnAnexos", "TFrmAnexos"},
+    {"AdvSmoothButton4", "TFrmNoticias"},   // hidden and disabled: opened directly
+};
+
+// The first modal window shown while `action` runs; it is closed.
+struct ModalSeen {
+    QString objectName;
+    bool placeholder = false;
+    bool shown = false;
+};
+
+ModalSeen runWatchingModal(const std::function<void()>& action, const std::function<void(QDialog*)>& look = {})
+{
+    ModalSeen seen;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible())
+            return;
+        timer.stop();
+        seen.shown = true;
+        seen.objectName = modal->objectName();
+        seen.placeholder = windows::isPlaceholder(modal);
+        for (QWidget* child : modal->findChildren<QWidget*>())
+            seen.placeholder = seen.placeholder || windows::isPlaceholder(child);
+        if (look)
+            look(modal);
+        modal->reject();
+    });
+    timer.start();
+    action();
+    return seen;
+}
+
+// The program's composition over the demo municipality, under the main window.
+struct Program {
+    ProgramFolder folder{QStringLiteral("composition")};
+    Journal journal;
+    FakeDatabase database{journal};
+    Files files{journal, folder.standard};
+    data::RecordSet log;
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope{messages};
+    TDM dataModule;
+    db::Connection& connection = dataModule.Conexao;
+    std::unique_ptr<TFrmPrincipalMT8> window;
+    std::unique_ptr<ProgramComposition> composition;
+
+    Program()
+    {
+        connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("composition"))));
+        fixture::writeDemoStandardFiles(folder.standard);
+        MainWindowServices s;
+        s.database = &database;
+        s.standardFiles = &files;
+        s.logRecords = &log;
+        s.programFolder = folder.root;
+        s.version = QStringLiteral("8.21.16.697");
+        window = std::make_unique<TFrmPrincipalMT8>(s);
+        ProgramServices services;
+        services.dataModule = &dataModule;
+        services.programFolder = folder.root;
+        services.dataFolder = [this] { return folder.root; };
+        services.standardFilesFolder = [this] { return window->VerSeTemProgAplic(); };
+        composition = std::make_unique<ProgramComposition>(std::move(services));
+        AnoAtu = QStringLiteral("2015");
+        window->show();
+    }
+    ~Program()
+    {
+        window.reset();
+        composition.reset();
+        AnoAtu.clear();
+    }
+};
+
+// What a window that opened says about the list of waiting windows.
+void expectBuiltOrWaiting(const QString& name, bool placeholder)
+{
+    if (waitingWindows.contains(name))
+        EXPECT_TRUE(placeholder) << name.toStdString() << " is built: take it off the list of waiting windows";
+    else
+        EXPECT_FALSE(placeholder) << name.toStdString() << " is built but opens the placeholder";
+}
+
+} // namespace
+
+TEST(ProgramComposition, EveryButtonOfTheMainWindowOpensItsBuiltWindow)
+{
+    Program p;
+    MainWindowGroupBar* bar = p.window->groupBar();
+    int buttons = 0;
+    for (int g = 0; g < bar->groupCount(); ++g)
+        buttons += bar->buttons(g).size();
+    ASSERT_EQ(buttons, buttonWindows.size()) << "a new button needs its line in buttonWindows";
+
+    for (const auto& [buttonName, windowName] : buttonWindows) {
+        SCOPED_TRACE(buttonName);
+        QToolButton* button = p.window->button(QString::fromLatin1(buttonName));
+        ASSERT_TRUE(button);
+        if (QLatin1String(buttonName) == QLatin1String("AdvSmoothButton2"))
+            continue;
+        if (!windowName) {
+            button->click();
+            continue;
+        }
+        const QString name = QString::fromLatin1(windowName);
+        const windows::Entry* entry = windows::find(name);
+        ASSERT_TRUE(entry);
+        p.messages.clear();
+        const bool usable = button->isEnabled() && !button->isHidden();
+        if (entry->mode == windows::OpenMode::Child) {
+            if (usable)
+                button->click();
+            else {
+                p.window->openWindow(name);
+            }
+            QMdiSubWindow* child = p.window->activeChild();
+            ASSERT_TRUE(child) << name.toStdString() << " did not open";
+            EXPECT_EQ(child->objectName(), QStringLiteral("child:") + name);
+            expectBuiltOrWaiting(name, windows::isPlaceholder(child->widget()));
+        } else {
+            const ModalSeen seen = runWatchingModal([&] {
+                if (usable) {
+                    button->click();
+                } else {
+                    p.window->openWindow(name);
+                }
+            });
+            ASSERT_TRUE(seen.shown) << name.toStdString() << " did not open";
+            expectBuiltOrWaiting(name, seen.placeholder);
+        }
+        // The built windows open on the demo without a word.
+        if (!waitingWindows.contains(name) && p.messages.count() > 0)
+            ADD_FAILURE() << name.toStdString() << " said: " << p.messages.last().text.toStdString();
+    }
+}
+
+TEST(ProgramComposition, EveryWindowOfTheManualEntriesMenuOpensItsBuiltWindow)
+{
+    Program p;
+    QWidget* opened = p.window->openWindow(QStringLiteral("TFrmListaManual"));
+    auto* menu = qobject_cast<TFrmListaManual*>(opened);
+    ASSERT_TRUE(menu);
+    for (const reg::menu::MenuItem& item : reg::menu::manualEntries()) {
+        if (item.kind != reg::menu::ActionKind::Window)
+            continue;
+        SCOPED_TRACE(item.code.toStdString());
+        const auto found = menu->ListaManual()->findItems(item.code, Qt::MatchStartsWith | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        menu->ListaManual()->setCurrentItem(found.first());
+        p.messages.clear();
+        const ModalSeen seen = runWatchingModal([menu] { menu->ListaManualDblClick(); });
+        ASSERT_TRUE(seen.shown) << item.target.toStdString() << " did not open";
+        expectBuiltOrWaiting(item.target, seen.placeholder);
+        if (!waitingWindows.contains(item.target) && p.messages.count() > 0)
+            ADD_FAILURE() << item.target.toStdString() << " said: " << p.messages.last().text.toStdString();
+    }
+}
+
+// Pictures of the demo's main windows for a person to look at; runs only when
+// ZEVAZ_SCREENSHOT_DIR names a folder.
+TEST(ProgramComposition, PicturesOfTheDemoWindows)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const auto save = [&pictures](QWidget* w, const char* name) {
+        QApplication::processEvents();
+        w->grab().save(QDir(pictures).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    };
+    Program p;
+    p.window->resize(1280, 900);
+    p.window->button(QStringLiteral("btnGerar"))->click();
+    auto* generation = qobject_cast<gen::TFrmAplic2015*>(p.window->activeChild()->widget());
+    ASSERT_TRUE(generation);
+    generation->ComboTIPO->setCurrentIndex(generation->ComboTIPO->findText(QStringLiteral("CARGA MENSAL")));
+    generation->CbMes->setCurrentIndex(4);
+    generation->Cbent->setCurrentIndex(0);
+    generation->edtLocal->setText(p.folder.root + QStringLiteral("saida/"));
+    save(p.window.get(), "generation-may");
+    for (const auto& m : p.messages.shown())
+        std::cout << "generation message: " << m.text.toStdString() << "\n";
+    QDirIterator files(p.folder.root + QStringLiteral("saida/"), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        std::cout << "written: " << files.next().toStdString() << "\n";
+    p.window->button(QStringLiteral("btnLRFCidadao"))->click();
+    save(p.window.get(), "lrf-cidadao");
+    runWatchingModal([&] { p.window->button(QStringLiteral("btnVisualiza"))->click(); },
+                     [&](QDialog* d) { save(d, "standard-files-viewer"); });
+    p.window->button(QStringLiteral("btnLancManual"))->click();
+    auto* menu = qobject_cast<TFrmListaManual*>(p.window->activeChild()->widget());
+    ASSERT_TRUE(menu);
+    for (const char* code : {"05.01", "05.02", "05.03"}) {
+        const auto found = menu->ListaManual()->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive);
+        menu->ListaManual()->setCurrentItem(found.first());
+        runWatchingModal([menu] { menu->ListaManualDblClick(); },
+                         [&](QDialog* d) { save(d, code); });
+    }
+    std::cout << "messages: " << p.messages.count() << "\n";
+}
