@@ -92,6 +92,7 @@
 #include <concepts>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -100,6 +101,8 @@ namespace gen {
 // The status column of the family tables.
 inline constexpr LogStatus ERRO = LogStatus::Error;
 inline constexpr LogStatus ADVERTENCIA = LogStatus::Warning;
+
+struct Check;
 
 // ---------------------------------------------------------------- load types
 
@@ -114,12 +117,26 @@ private:
     unsigned m_bits = 0;
 };
 
-// The source query of a layout for some load types.
+// Rows that do not come from one statement: a side data packet or a record
+// set built by a routine. No value (std::nullopt) stops the layout by design
+// (the routine has logged what the family says; see `stopAfterBegin`).
+using RowsFn = std::function<std::optional<SourceRows>(LayoutMachinery&, RunState&)>;
+
+// The source of a layout for some load types: a statement (`sql`, or
+// `statement` when it reads the run state a `beforeBegin` hook set), or rows
+// from elsewhere (`rows`), which pass through the same per-row anatomy.
 struct Source {
     LoadSet loads = {};                                 // empty: every load type
     std::function<QString(const RunContext&)> sql = {};
     bool entityFilter = true;                           // rows of the chosen entity only (needs EMPRESA)
+    std::function<QString(const RunContext&, const RunState&)> statement = {};
+    RowsFn rows = {};
+    QString memo = {};                                  // shown in the SQL memo in place of a statement (`rows`)
 };
+
+// A side data packet as row source: the file named by `path`; when it is
+// missing, `whenMissing` is logged (row 0) and the layout stops by design.
+RowsFn sidePacket(std::function<QString(const RunContext&)> path, Check whenMissing);
 
 // ---------------------------------------------------------------- columns
 
@@ -258,7 +275,84 @@ struct Derive {
     std::function<Value(Row&)> compute = {};
 };
 
+// A parameterized query run for each row, prepared once per run of the
+// layout. The first result row's columns become derived values named
+// "<name>.<COLUMN>" (column names as the statement gives them), and `name`
+// itself says whether a row was found (a Bool). With `skipWhenMissing` a row
+// for which nothing is found is left out silently (no entry, not appended).
+//
+//     Step::lookup({.name = "PLANO",
+//                   .sql = "SELECT CONPLA_TCE FROM CONPLA WHERE CONTA = ?",
+//                   .params = [](const Row& r) { return QList<Value>{r.value("CONTA")}; },
+//                   .skipWhenMissing = true}),
+//     Check{ERRO, isEmpty("PLANO.CONPLA_TCE"), ...},
+struct Lookup {
+    QString name = {};
+    QString sql = {};
+    std::function<QList<Value>(const Row&)> params = {};
+    bool skipWhenMissing = false;
+};
+
+// One step of a row, in the order the family gives: a check, a derived value,
+// a per-row lookup, or a routine that logs by itself (VerificaLEI,
+// ValidaChaveEstrangeira ...), which may leave the row out silently (Skip).
+//
+//     .steps = {
+//         Check{ERRO, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio", MenuMetas},
+//         Derive{"VarLeiNumero", planLaw},            // VerificaLEI logs its own warning here
+//     },
+class Step {
+public:
+    Step(Check check);
+    Step(Derive derive);
+    static Step lookup(Lookup lookup);
+    static Step routine(std::function<RowAction(Row&)> routine);
+
+    const Check* check() const { return m_check.get(); }
+    const Derive* derive() const { return m_derive.get(); }
+    const Lookup* lookupQuery() const { return m_lookup.get(); }
+    const std::function<RowAction(Row&)>& routineFn() const { return m_routine; }
+
+private:
+    Step() = default;
+    std::shared_ptr<const Check> m_check;
+    std::shared_ptr<const Derive> m_derive;
+    std::shared_ptr<const Lookup> m_lookup;
+    std::function<RowAction(Row&)> m_routine;
+};
+
+// Silent key drop: a row whose key columns (layout columns, as the file holds
+// them) are already in the file is left out without a log entry and counted
+// as ignored; the count and `caption` of the last dropped row are shown in the
+// window's ignored-rows caption. The first row met wins. (`duplicateOf`, a
+// check, logs the repeated row instead.)
+//
+//     .dropRepeatedKey = KeyDrop{{"ESPRC_Codigo", "PVRC_MesReferencia"},
+//                                " Conta Ignorada duplicada - Conta: {@ESPRC_Codigo}"},
+struct KeyDrop {
+    QStringList columns = {};
+    Text caption = {};
+};
+
+// A check run once after the last row, with the run state the rows left
+// (sums, flags, "seen" sets). Logged with row 0, or with the last row's
+// number when `at` is At::CurrentRow.
+//
+//     .afterLoop = {{ERRO, [](const RunState& s, const RunContext& run) {
+//                        return run.Mes == "12" && !s.value<bool>("TEM_ENCERRAMENTO"); },
+//                    "É obrigatório enviar o tipo ...", "..."}},
+struct FinalCheck {
+    LogStatus status = ERRO;
+    std::function<bool(const RunState&, const RunContext&)> when = {};
+    QString description = {};
+    QString howToFix = {};
+    At at = At::NoRow;
+};
+
 struct Hooks {
+    // Before the layout is begun (`CRIAR_ARQ`) and its statement built: sets
+    // run-state values a `statement` reads (how tender items are grouped).
+    std::function<void(LayoutMachinery&, RunState&)> beforeBegin = {};
     // Whole-layout work before the first row (checks logged with row 0).
     std::function<void(LayoutMachinery&, const SourceRows&)> beforeLoop = {};
     // Row work the declarative parts cannot say; Skip leaves the row out.
@@ -281,9 +375,18 @@ struct LayoutDescription {
     std::optional<AttachmentName> attachment = {};
     std::vector<Derive> derive = {};
     std::optional<Check> whenEmpty = {};                // logged (row 0) when the source has no rows; nothing appended
+    std::vector<Step> steps = {};                       // the row's checks and routines, in order, before `checks`
     std::vector<Column> columns = {};
     std::vector<Check> checks = {};
     std::vector<Reference> references = {};
+    std::optional<KeyDrop> dropRepeatedKey = {};
+    std::vector<FinalCheck> afterLoop = {};
+    QStringList saveOrder = {};                         // the dataset's index: the file's rows sorted by these columns
+    // Stopping by design: true after the layout was begun ends it with no
+    // file, no `Fecha_arq` and no log entry of its own (the earlier file was
+    // removed by `CRIAR_ARQ`). Not to be confused with an unexpected early
+    // return, which `finishProducer` reports with a warning.
+    std::function<bool(LayoutMachinery&, RunState&)> stopAfterBegin = {};
     Hooks hooks = {};
 
     QString fileName() const { return file.isEmpty() ? name + QStringLiteral(".XML") : file; }
@@ -291,5 +394,9 @@ struct LayoutDescription {
     const Source* sourceFor(const RunContext& run) const;
     std::vector<LayoutField> fields() const;
 };
+
+// The text column `index` of the row holds as the layout dataset stores it:
+// its value through its formatter, cut to the field's size.
+QString storedColumnText(const LayoutDescription& spec, size_t index, const Row& row);
 
 } // namespace gen

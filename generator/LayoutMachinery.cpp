@@ -138,6 +138,23 @@ const SourceRows& LayoutMachinery::SQL(const QString& query, bool entityFilter, 
     m_source = SourceRows();
     m_current = 0;
     m_source = SourceRows::fetch(m_connection, query, params);
+    return openRows(entityFilter);
+}
+
+const SourceRows& LayoutMachinery::useRows(SourceRows rows, bool entityFilter, const QString& memo)
+{
+    m_view.appendSql(QStringLiteral(" "));
+    m_view.appendSql(QStringLiteral("--############ ") + Upper(m_arqXML) + m_vars.LicitacaoTIPO
+                     + QStringLiteral(" ############"));
+    m_view.appendSql(QStringLiteral(" "));
+    m_view.appendSql(memo);
+    m_current = 0;
+    m_source = std::move(rows);
+    return openRows(entityFilter);
+}
+
+const SourceRows& LayoutMachinery::openRows(bool entityFilter)
+{
     if (entityFilter)
         m_source.filterByEntity(m_run.Entidade);
 
@@ -273,7 +290,24 @@ void LayoutMachinery::finishProducer()
     finishRow(result);
 }
 
+void LayoutMachinery::stopByDesign()
+{
+    if (!m_layoutOpen)
+        return;
+    FileRowResult result;
+    result.records = 0;
+    result.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    result.size = sizeText(0);
+    result.state = FileState::NoRows;
+    finishRow(result);
+}
+
 // ---------------------------------------------------------------- lookups
+
+SourceRows LayoutMachinery::readPacket(const QString& path)
+{
+    return m_packets.read(path);
+}
 
 SourceRows LayoutMachinery::ArqAplic(const QString& name)
 {

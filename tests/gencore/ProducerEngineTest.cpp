@@ -256,7 +256,7 @@ TEST(RegisteredLayouts, SourceQueriesPrepareOnTheFixtureSchema)
             ctx.Dia = period.dia.value_or(QString());
             ctx.DTemp = QStringLiteral("15.05.2015");
             const Source* source = spec->sourceFor(ctx);
-            if (!source)
+            if (!source || !source->sql)
                 continue;
             for (const QString& tipo : {QStringLiteral("1"), QStringLiteral("2")}) {
                 ctx.TIpoENT = tipo;
