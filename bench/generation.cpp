@@ -121,14 +121,17 @@ struct Fetched {
     qint64 values = 0;
 };
 
-// Every producer's source query of the load, run and read value by value.
-Fetched bareFetch(db::Connection& connection, const RunContext& context)
+// Every producer's source query of the load, run and read value by value;
+// with `perQuery` each producer's time is printed.
+Fetched bareFetch(db::Connection& connection, const RunContext& context, bool perQuery = false)
 {
     Fetched f;
     for (const QString& producer : producerOrder(LoadType::Monthly)) {
+        QElapsedTimer t;
+        t.start();
         const LayoutDescription* spec = ProducerRegistry::instance().description(producer);
         const Source* source = spec ? spec->sourceFor(context) : nullptr;
-        if (!source)
+        if (!source || !source->sql)
             continue;
         db::Query q(connection);
         q.prepare(source->sql(context));
@@ -140,6 +143,8 @@ Fetched bareFetch(db::Connection& connection, const RunContext& context)
             ++f.rows;
         }
         q.close();
+        if (perQuery)
+            std::printf("  %-40s %6lld ms\n", qPrintable(producer), static_cast<long long>(t.elapsed()));
     }
     return f;
 }
@@ -156,7 +161,8 @@ int main(int argc, char** argv)
     const QCommandLineOption runsOpt(QStringLiteral("runs"), QStringLiteral("Runs of each measure (default 3)."),
                                      QStringLiteral("R"), QStringLiteral("3"));
     const QCommandLineOption folderOpt(QStringLiteral("folder"), QStringLiteral("Demo folder."), QStringLiteral("DIR"));
-    parser.addOptions({scaleOpt, runsOpt, folderOpt});
+    const QCommandLineOption queriesOpt(QStringLiteral("queries"), QStringLiteral("Print each query's fetch time."));
+    parser.addOptions({scaleOpt, runsOpt, folderOpt, queriesOpt});
     parser.process(app);
     const int scale = std::max(1, parser.value(scaleOpt).toInt());
     const int runs = std::max(1, parser.value(runsOpt).toInt());
@@ -206,7 +212,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
-        fetched = bareFetch(connection, driver.context());
+        fetched = bareFetch(connection, driver.context(), parser.isSet(queriesOpt) && i == 0);
         const qint64 ms = t.elapsed();
         bareBest = bareBest < 0 ? ms : std::min(bareBest, ms);
     }
