@@ -244,6 +244,7 @@ struct ScaleFigures {
     int scale = 0;
     ChildRun baseline;
     ChildRun full;
+    ChildRun fetch;      // the bare-fetch worker (its peak: the database engine's share of the memory)
     qint64 bareMs = 0;
     qint64 rows = 0;
     qint64 largestKb = 0;
@@ -307,7 +308,7 @@ int main(int argc, char** argv)
         QStringList fetchArgs{QStringLiteral("--fetch-only"), root, QStringLiteral("--runs"), QString::number(runs)};
         if (parser.isSet(queriesOpt))
             fetchArgs << QStringLiteral("--queries");
-        runChild(self, fetchArgs, fetchOut);
+        f.fetch = runChild(self, fetchArgs, fetchOut);
         QFile result(fetchOut);
         if (result.open(QIODevice::ReadOnly)) {
             const QList<QByteArray> lines = result.readAll().trimmed().split('\n');
@@ -328,7 +329,8 @@ int main(int argc, char** argv)
         std::printf("  full run:        %7lld ms, peak %ld KB\n", static_cast<long long>(f.full.ms), f.full.peakKb);
         std::printf("  baseline run:    %7lld ms, peak %ld KB (no layout ticked)\n",
                     static_cast<long long>(f.baseline.ms), f.baseline.peakKb);
-        std::printf("  bare fetch:      %7lld ms\n", static_cast<long long>(f.bareMs));
+        std::printf("  bare fetch:      %7lld ms, peak %ld KB (its process: the baseline run and the fetch)\n",
+                    static_cast<long long>(f.bareMs), f.fetch.peakKb);
         std::printf("  peak - baseline: %7ld KB = %.2f x the largest layout file (%lld KB)\n", extraKb,
                     f.largestKb > 0 ? double(extraKb) / double(f.largestKb) : 0.0, static_cast<long long>(f.largestKb));
         std::printf("  time per row:    %7.1f us (full run less baseline)\n",

@@ -5,7 +5,10 @@
 #include "generator/LayoutMachinery.h"
 #include "platform/os/FileLookup.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <stdexcept>
 
 namespace gen {
@@ -211,6 +214,47 @@ Condition longerThan(const QString& column, int characters)
 Condition equals(const QString& column, const QString& text)
 {
     return Condition([column, text](const Row& r) { return r.text(column) == text; });
+}
+
+Condition attachmentNameStartsWith(const QString& prefix)
+{
+    return Condition([prefix](const Row& r) { return r.vars().VarArqPDF.left(prefix.size()) == prefix; });
+}
+
+QString notesPath(const RunContext& run, const QString& fileName)
+{
+    const QString folder = QDir(run.dataFolder).filePath(QStringLiteral("NOTAS")) + QLatin1Char('/');
+    const QString found = findFileCaseInsensitive(folder, fileName);
+    return found.isEmpty() ? folder + fileName : found;
+}
+
+Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing)
+{
+    return {name, [name, when = std::move(when), onlyWhenMissing](Row& r) -> Value {
+                const QString file = r.vars().VarArqPDF;
+                const QString source = notesPath(r.run(), file);
+                r.set(name + QStringLiteral(".Caminho"), Value(source));
+                if (file.isEmpty() || !when.test(r))
+                    return Value();
+                if (onlyWhenMissing && r.machinery().attachmentExists(file))
+                    return Value(true);
+                if (!QFileInfo::exists(source))
+                    return Value(false);
+                // Copied beside its place, then renamed over a file of that name.
+                const QString target = r.run().outputFolder() + file;
+                const QString temporary = target + QStringLiteral(".copiando");
+                QFile::remove(temporary);
+                if (!QFile::copy(source, temporary))
+                    throw std::runtime_error(("could not copy " + source + " to " + temporary).toStdString());
+                std::error_code failed;
+                std::filesystem::rename(QFile::encodeName(temporary).toStdString(),
+                                        QFile::encodeName(target).toStdString(), failed);
+                if (failed) {
+                    QFile::remove(temporary);
+                    throw std::runtime_error(("could not write " + target).toStdString());
+                }
+                return Value(true);
+            }};
 }
 
 Condition attachmentMissing()

@@ -232,6 +232,7 @@ Condition isBlank(const QString& column);             // ... empty or blanks onl
 Condition longerThan(const QString& column, int characters);
 Condition equals(const QString& column, const QString& text);
 Condition attachmentMissing();                        // `VarArqPDF` is not in the load-type folder
+Condition attachmentNameStartsWith(const QString& prefix);   // the name format of the family
 inline Condition duplicateOf(QStringList layoutColumns) { return Condition::duplicateOf(std::move(layoutColumns)); }
 
 // ---------------------------------------------------------------- checks
@@ -260,11 +261,18 @@ struct Reference {
 // The values of layout columns of the row ("@" not needed).
 std::function<QStringList(const Row&)> outputs(QStringList layoutColumns);
 
-// The attachment name of a row: prefix + `Ano` + `Mes` + "_" + five digits + ".PDF".
+// The attachment name of a row: prefix + `Ano` + `Mes` + "_" + five digits +
+// ".PDF"; or, with `column`, the name stored in that register column, taken
+// unchanged (blanks around it left out).
+//
+//     .attachment = AttachmentName{"LEI_", byColumn("LEI_NUMERO")},
+//     .attachment = AttachmentName{.column = "NTFSC_ARQUIVO"},
 struct AttachmentName {
     QString prefix = {};                                // "LEI_"
     std::function<QString(const Row&)> number = {};     // the five digits
+    QString column = {};                                // a register column holding the name
 };
+
 std::function<QString(const Row&)> byRecNo();                          // IntZero 5 of the row number
 std::function<QString(const Row&)> byColumn(const QString& column);    // StrZero 5 of a source column
 
@@ -274,6 +282,23 @@ struct Derive {
     QString name = {};
     std::function<Value(Row&)> compute = {};
 };
+
+// Attachments the user keeps in the attachments folder (NOTAS of the year
+// data folder) rather than in the load-type folder. `copyFromNotes` is a row
+// step: when `when` holds for the row, the attachment `VarArqPDF` found in
+// NOTAS is copied (not moved) into the load-type folder, over a file of that
+// name there; its value says whether it was copied, and "<name>.Caminho" holds
+// the NOTAS path looked for (for the texts). With `onlyWhenMissing` a file
+// already in the load-type folder is left as it is.
+//
+//     .steps = {
+//         Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"), "Nome do Arquivo ...", ...},
+//         copyFromNotes("NOTAS", !attachmentMissing() && attachmentNameStartsWith("CONTAC")),
+//         Check{ADVERTENCIA, equals("NOTAS", "False") , "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ...", ...},
+//     },
+Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing = false);
+// The path of a file in the attachments folder (NOTAS), as the year data folder names it.
+QString notesPath(const RunContext& run, const QString& fileName);
 
 // A parameterized query run for each row, prepared once per run of the
 // layout. The first result row's columns become derived values named

@@ -230,8 +230,10 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
             Row row(m, spec, rows, m.currentRow(), &standard);
             row.setState(&state);
             if (spec.attachment) {
-                const QString name = spec.attachment->prefix + run.Ano + run.Mes + QLatin1Char('_')
-                    + spec.attachment->number(row) + QStringLiteral(".PDF");
+                const QString name = !spec.attachment->column.isEmpty()
+                    ? row.text(spec.attachment->column).trimmed()
+                    : spec.attachment->prefix + run.Ano + run.Mes + QLatin1Char('_') + spec.attachment->number(row)
+                        + QStringLiteral(".PDF");
                 m.vars().VarArqPDF = name;
                 row.set(QStringLiteral("VarArqPDF"), name);
             }
@@ -270,6 +272,39 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
     m.Fecha_arq(dataset.rowCount(), dataset);
     if (spec.hooks.afterClose)
         spec.hooks.afterClose(m, dataset);
+}
+
+// ---------------------------------------------------------------- writing producers
+
+WritingRun::WritingRun(LayoutMachinery& machinery)
+    : m_machinery(machinery)
+{
+    m_machinery.connection().startTransaction();
+    m_open = true;
+}
+
+WritingRun::~WritingRun()
+{
+    if (m_open) {
+        try {
+            m_machinery.connection().rollback();
+        } catch (...) {
+            // Nothing more can be done while the producer's error travels on.
+        }
+    }
+}
+
+bool WritingRun::close(int rowCount, LayoutDataset& dataset)
+{
+    const int before = m_machinery.filesWritten();
+    m_machinery.Fecha_arq(rowCount, dataset);
+    const bool written = m_machinery.filesWritten() > before;
+    m_open = false;
+    if (written)
+        m_machinery.connection().commit();
+    else
+        m_machinery.connection().rollback();
+    return written;
 }
 
 } // namespace gen

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -529,4 +530,103 @@ TEST_F(Engine, FormatterReceivesEachSourceTypeAsTheSystemWritesIt)
         EXPECT_EQ(formatValue(c.kind, value, c.width, {u"TESTE", u"X"}), QString::fromUtf8(c.expected))
             << c.column << " kind " << int(c.kind) << " width " << c.width;
     }
+}
+
+TEST_F(Engine, AttachmentsFromTheRegisterAndTheNotesFolder)
+{
+    ctx.dataFolder = folder + "/dados/";
+    QDir().mkpath(ctx.dataFolder + "NOTAS");
+    gentest::writeFile(ctx.dataFolder + "NOTAS/CONTAC_1.PDF", "%PDF nova");
+    gentest::writeFile(ctx.outputFolder() + "CONTAC_1.PDF", "%PDF antiga");
+    gentest::writeFile(ctx.outputFolder() + "CONTAC_2.PDF", "%PDF sem copia");
+    gentest::writeFile(ctx.outputFolder() + "ACOMP_3.PDF", "%PDF");
+    const LayoutDescription spec{
+        .name = "TESTE",
+        .sources = {{.sql = [](const RunContext&) {
+            return QStringLiteral(
+                "SELECT 1 AS EMPRESA, '1' AS CODIGO, CAST(' CONTAC_1.PDF ' AS VARCHAR(20)) AS ARQUIVO FROM RDB$DATABASE "
+                "UNION ALL SELECT 1, '2', 'CONTAC_2.PDF' FROM RDB$DATABASE "
+                "UNION ALL SELECT 1, '3', 'ACOMP_3.PDF' FROM RDB$DATABASE "
+                "UNION ALL SELECT 1, '4', 'CONTAC_4.PDF' FROM RDB$DATABASE");
+        }}},
+        .attachment = AttachmentName{.column = "ARQUIVO"},
+        .steps = {
+            Check{ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF}", ""},
+            Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"),
+                  "Nome do Arquivo PDF fora do Layout ({CODIGO})", ""},
+            copyFromNotes("NOTAS", !attachmentMissing() && attachmentNameStartsWith("CONTAC")),
+            Check{ADVERTENCIA, equals("NOTAS", "False"), "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ({CODIGO})",
+                  ""},
+        },
+        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Arquivo", text(20), S(20), attachment()}},
+    };
+    runLayout(spec, m);
+    EXPECT_EQ(gentest::lines(descriptions()),
+              gentest::lines({"Não foi encontrado no Caminho \"" + ctx.dataFolder + "NOTAS/CONTAC_2.PDF\" (2)",
+                              "Nome do Arquivo PDF fora do Layout (3)",
+                              "Indicativo: Crie ou altere Arquivo CONTAC_4.PDF"}));
+    EXPECT_EQ(gentest::readFile(ctx.outputFolder() + "CONTAC_1.PDF"), "%PDF nova");   // copied over
+    EXPECT_EQ(gentest::readFile(ctx.outputFolder() + "CONTAC_2.PDF"), "%PDF sem copia");
+    const SourceRows rows = written("TESTE.XML");
+    ASSERT_EQ(rows.count(), 4);
+    EXPECT_EQ(rows.value(0, 1).asText(), "CONTAC_1.PDF");            // the register's name, blanks left out
+
+    // Only when missing: a file already in the load-type folder stays.
+    const LayoutDescription missingOnly{
+        .name = "TESTE",
+        .sources = spec.sources,
+        .attachment = spec.attachment,
+        .steps = {copyFromNotes("NOTAS", always(), true)},
+        .columns = spec.columns,
+    };
+    gentest::writeFile(ctx.dataFolder + "NOTAS/CONTAC_4.PDF", "%PDF quatro");
+    gentest::writeFile(ctx.outputFolder() + "CONTAC_1.PDF", "%PDF antiga");
+    runLayout(missingOnly, m);
+    EXPECT_EQ(gentest::readFile(ctx.outputFolder() + "CONTAC_1.PDF"), "%PDF antiga");
+    EXPECT_EQ(gentest::readFile(ctx.outputFolder() + "CONTAC_4.PDF"), "%PDF quatro");
+}
+
+TEST_F(Engine, WritingProducerCommitsOnlyWhenItsFileIsWritten)
+{
+    db.exec("INSERT INTO CADCLI (MEXER) VALUES ('2015')");
+    const auto produce = [this](const QString& text, bool withError) {
+        m.setArqXML("TESTE.XML");
+        ASSERT_TRUE(m.CRIAR_ARQ());
+        LayoutDataset dataset({{"TST_Texto", LayoutField::Kind::Text, 20}});
+        WritingRun writes(m);
+        m.connection().execute("UPDATE CADCLI SET CLNT1 = ?", {text});
+        dataset.append({text});
+        if (withError)
+            m.logError("Erro do documento", "", 1);
+        writes.close(dataset.rowCount(), dataset);
+    };
+    const auto stored = [this] {
+        gentest::TestDb* other = &db;   // read back through a statement of its own
+        db::Query q(other->connection());
+        q.prepare("SELECT CLNT1 FROM CADCLI");
+        q.execute();
+        q.next();
+        const QString text = q.value(0).asText();
+        q.close();
+        return text;
+    };
+    produce("GRAVADO", false);
+    EXPECT_TRUE(exists("TESTE.XML"));
+    EXPECT_EQ(stored(), "GRAVADO");
+    EXPECT_EQ(view.row("TESTE.XML")->result.records, 1);
+
+    produce("COM ERRO", true);
+    EXPECT_FALSE(exists("TESTE.XML"));
+    EXPECT_EQ(stored(), "GRAVADO");                         // rolled back with the file not written
+    EXPECT_FALSE(db.connection().inTransaction());
+
+    // A producer that raises before its file: nothing stays.
+    EXPECT_THROW(
+        {
+            WritingRun writes(m);
+            m.connection().execute("UPDATE CADCLI SET CLNT1 = 'PERDIDO'");
+            throw std::runtime_error("falha");
+        },
+        std::runtime_error);
+    EXPECT_EQ(stored(), "GRAVADO");
 }
