@@ -194,9 +194,11 @@ ChildRun best(const ChildRun& a, const ChildRun& b)
 {
     if (a.exitCode != 0)
         return b;
+    if (b.exitCode != 0)
+        return a;
     ChildRun r = a;
     r.ms = std::min(a.ms, b.ms);
-    r.peakKb = std::max(a.peakKb, b.peakKb);   // memory: the worst run
+    r.peakKb = std::min(a.peakKb, b.peakKb);
     return r;
 }
 

@@ -11,18 +11,39 @@
 //   1. `ArqXML` := the file; `VarChavePrimaria` := `primaryKey`. A layout with
 //      no source for the run's load type, or that does not `serve` the run,
 //      only takes its progress step (nothing is deleted, no row is listed);
-//   2. `CRIAR_ARQ` (not ticked, or the run cancelled: stop here);
-//   3. `SQL` with the source of the run's load type (entity filter as given);
-//   4. the `standardFiles` are loaded; `beforeLoop` runs;
-//   5. no rows and a `whenEmpty` check: that entry is logged (row 0) and
+//   2. a new RunState for this run; `hooks.beforeBegin` (may set values the
+//      statement reads);
+//   3. `CRIAR_ARQ` (not ticked, or the run cancelled: stop here);
+//      `stopAfterBegin` may then stop the layout by design (below);
+//   4. the rows: `SQL` with the source's statement (entity filter as given),
+//      or the source's `rows` (a side data packet, a routine's record set);
+//   5. the `standardFiles` are loaded; `beforeLoop` runs;
+//   6. no rows and a `whenEmpty` check: that entry is logged (row 0) and
 //      nothing is appended;
-//   6. per source row: the `attachment` name (into `VarArqPDF`), the `derive`
-//      steps in order, `deriveRow` (which may skip the row), the `columns`
-//      (value -> formatter -> kept as the dataset keeps it), the `checks` in
-//      order, the `references`, the append, `Incrementar`. A row that fails a
-//      check is still appended: an error keeps the whole file out (a check
-//      with `onFail` Skip leaves its row out instead, after the row's checks);
-//   7. `beforeClose`, `Fecha_arq`, `afterClose`.
+//   7. per source row, everything that logs before the columns are assigned
+//      (so that a value the formatter cannot read never hides the row's
+//      entries): the `attachment` name (into `VarArqPDF`), the `derive`
+//      steps, the ordered `steps` (checks, derived values, lookups, routines,
+//      in the family's order), `deriveRow` (which may skip the row), the
+//      `checks` in order; then the silent key drop (`dropRepeatedKey`), the
+//      `columns` (value -> formatter -> kept as the dataset keeps it), the
+//      `references`, the append, `Incrementar`. A row that fails a check is
+//      still appended: an error keeps the whole file out (a check with
+//      `onFail` Skip leaves its row out instead, after the row's checks);
+//   8. the `afterLoop` checks with the run state; `beforeClose`; the rows put
+//      in `saveOrder`; `Fecha_arq`; `afterClose`.
+//
+// Checks and templates may name a layout column ("{@UNOR_Codigo}",
+// `duplicateOf`) before the columns are assigned: the column is then computed
+// for the row on demand.
+//
+// Stopping. A producer whose family says it stops without a file (the PPA
+// execution layout outside April, August and December; a side file that is
+// missing) says so with `stopAfterBegin` or a `rows` source answering no
+// rows: its file-list row is finished with no rows and no log entry of its
+// own, and the file of an earlier run stays removed. A producer that returns
+// between `CRIAR_ARQ` and `Fecha_arq` for any other reason is unexpected:
+// `finishProducer` logs a warning for it and finishes its row.
 //
 // A description reads as the family's tables do, one line per column and per
 // check, with the texts of the system byte for byte (layouts/budget.cpp):
@@ -136,6 +157,13 @@ struct Source {
 
 // A side data packet as row source: the file named by `path`; when it is
 // missing, `whenMissing` is logged (row 0) and the layout stops by design.
+//
+//     .sources = {{.loads = {LoadType::Monthly},
+//                  .rows = sidePacket([](const RunContext& c) { return c.dataFolder + "PPAExecucao.XML"; },
+//                                     Check{ERRO, {}, "Não foi encontrado o PPA Execução ...", "Menu Aplic > ..."}),
+//                  .memo = " Os Resultados estão em XML de Lançamento MANUAL "}},
+//     .sources = {{.statement = [](const RunContext& c, const RunState& s) {   // after a beforeBegin hook
+//                      return itemQuery(c, s.value<bool>("AGRUPADO")); }}},
 RowsFn sidePacket(std::function<QString(const RunContext&)> path, Check whenMissing);
 
 // ---------------------------------------------------------------- columns
@@ -377,6 +405,8 @@ struct FinalCheck {
 struct Hooks {
     // Before the layout is begun (`CRIAR_ARQ`) and its statement built: sets
     // run-state values a `statement` reads (how tender items are grouped).
+    //     .hooks = {.beforeBegin = [](LayoutMachinery& m, RunState& s) {
+    //         s.value<bool>("AGRUPADO") = FazAgrupamentoItens(m); }},
     std::function<void(LayoutMachinery&, RunState&)> beforeBegin = {};
     // Whole-layout work before the first row (checks logged with row 0).
     std::function<void(LayoutMachinery&, const SourceRows&)> beforeLoop = {};
@@ -406,11 +436,15 @@ struct LayoutDescription {
     std::vector<Reference> references = {};
     std::optional<KeyDrop> dropRepeatedKey = {};
     std::vector<FinalCheck> afterLoop = {};
-    QStringList saveOrder = {};                         // the dataset's index: the file's rows sorted by these columns
+    // The dataset's index: the file's rows sorted by these layout columns
+    // (stable), e.g. {"ECTCE_CODIGO", "TMC_CODIGO", "MCC_DATA"}.
+    QStringList saveOrder = {};
     // Stopping by design: true after the layout was begun ends it with no
     // file, no `Fecha_arq` and no log entry of its own (the earlier file was
     // removed by `CRIAR_ARQ`). Not to be confused with an unexpected early
     // return, which `finishProducer` reports with a warning.
+    //     .stopAfterBegin = [](LayoutMachinery& m, RunState&) {
+    //         return !(m.run().load == LoadType::Monthly && QStringLiteral("04,08,12").contains(m.run().Mes)); },
     std::function<bool(LayoutMachinery&, RunState&)> stopAfterBegin = {};
     Hooks hooks = {};
 
