@@ -72,6 +72,12 @@ fixture::DemoFolder demoFolder(const QString& root, int scale)
     return demo;
 }
 
+long ownPeakKb()
+{
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;
+}
+
 qint64 largestFileKb(const QString& folder)
 {
     qint64 largest = 0;
@@ -267,13 +273,19 @@ int main(int argc, char** argv)
     const QCommandLineOption folderOpt(QStringLiteral("folder"), QStringLiteral("Folder of the demo folders."),
                                        QStringLiteral("DIR"));
     const QCommandLineOption queriesOpt(QStringLiteral("queries"), QStringLiteral("Print each query's fetch time."));
+    const QCommandLineOption buildOpt(QStringLiteral("build-demo"), QStringLiteral("Worker: build a demo folder."),
+                                      QStringLiteral("DIR"));
     const QCommandLineOption fetchOpt(QStringLiteral("fetch-only"), QStringLiteral("Worker: bare fetch of a demo folder."),
                                       QStringLiteral("DIR"));
-    parser.addOptions({scalesOpt, scaleOpt, runsOpt, folderOpt, queriesOpt, fetchOpt});
+    parser.addOptions({scalesOpt, scaleOpt, runsOpt, folderOpt, queriesOpt, buildOpt, fetchOpt});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOpt).toInt());
     if (parser.isSet(fetchOpt))
         return fetchWorker(parser.value(fetchOpt), runs, parser.isSet(queriesOpt));
+    if (parser.isSet(buildOpt)) {
+        demoFolder(parser.value(buildOpt), std::max(1, parser.value(scaleOpt).toInt()));
+        return 0;
+    }
 
     QList<int> scales;
     for (const QString& n : (parser.isSet(scaleOpt) ? parser.value(scaleOpt) : parser.value(scalesOpt))
@@ -287,7 +299,13 @@ int main(int argc, char** argv)
     std::vector<ScaleFigures> figures;
     for (const int scale : scales) {
         const QString root = QDir(base).filePath(QStringLiteral("scale-%1").arg(scale));
-        const fixture::DemoFolder demo = demoFolder(root, scale);
+        // Everything that takes memory runs in a child: a child's peak
+        // resident size includes that of the process it was spawned from
+        // (the kernel keeps the high-water mark across exec), so this
+        // process stays small.
+        runChild(self, {QStringLiteral("--build-demo"), root, QStringLiteral("--scale"), QString::number(scale)},
+                 QDir(base).filePath(QStringLiteral("build-%1.txt").arg(scale)));
+        const fixture::DemoFolder demo = fixture::demoFolderLayout(root);
         const QString output = QDir(root).filePath(QStringLiteral("saida"));
         QDir().mkpath(output);
         const QStringList common{QStringLiteral("--program-folder"), QDir(demo.root).absolutePath(),
@@ -326,8 +344,8 @@ int main(int argc, char** argv)
         figures.push_back(f);
 
         const long extraKb = f.full.peakKb - f.baseline.peakKb;
-        std::printf("scale %d, monthly load of May, best of %d runs, %lld source rows\n", scale, runs,
-                    static_cast<long long>(f.rows));
+        std::printf("scale %d, monthly load of May, best of %d runs, %lld source rows (this process: peak %ld KB)\n",
+                    scale, runs, static_cast<long long>(f.rows), ownPeakKb());
         std::printf("  full run:        %7lld ms, peak %ld KB\n", static_cast<long long>(f.full.ms), f.full.peakKb);
         std::printf("  baseline run:    %7lld ms, peak %ld KB (no layout ticked)\n",
                     static_cast<long long>(f.baseline.ms), f.baseline.peakKb);

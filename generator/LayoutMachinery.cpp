@@ -127,13 +127,18 @@ bool LayoutMachinery::CRIAR_ARQ()
 
 // ---------------------------------------------------------------- source rows
 
-const SourceRows& LayoutMachinery::SQL(const QString& query, bool entityFilter, const QList<Value>& params)
+void LayoutMachinery::showInSqlMemo(const QString& text)
 {
     m_view.appendSql(QStringLiteral(" "));
     m_view.appendSql(QStringLiteral("--############ ") + Upper(m_arqXML) + m_vars.LicitacaoTIPO
                      + QStringLiteral(" ############"));
     m_view.appendSql(QStringLiteral(" "));
-    m_view.appendSql(query);
+    m_view.appendSql(text);
+}
+
+const SourceRows& LayoutMachinery::SQL(const QString& query, bool entityFilter, const QList<Value>& params)
+{
+    showInSqlMemo(query);
 
     m_source = SourceRows();
     m_current = 0;
@@ -143,11 +148,8 @@ const SourceRows& LayoutMachinery::SQL(const QString& query, bool entityFilter, 
 
 const SourceRows& LayoutMachinery::useRows(SourceRows rows, bool entityFilter, const QString& memo)
 {
-    m_view.appendSql(QStringLiteral(" "));
-    m_view.appendSql(QStringLiteral("--############ ") + Upper(m_arqXML) + m_vars.LicitacaoTIPO
-                     + QStringLiteral(" ############"));
-    m_view.appendSql(QStringLiteral(" "));
-    m_view.appendSql(memo);
+    showInSqlMemo(memo);
+    m_source = SourceRows();
     m_current = 0;
     m_source = std::move(rows);
     return openRows(entityFilter);

@@ -164,6 +164,8 @@ private:
     void deleteLayoutFile();
     void finishRow(const FileRowResult& result);
     const SourceRows& openRows(bool entityFilter);
+    // The layout's header lines and the statement (or what stands for it) in the SQL memo.
+    void showInSqlMemo(const QString& text);
     QString layoutPath() const { return m_run.outputFolder() + m_arqXML; }
 
     const RunContext& m_run;

@@ -257,12 +257,13 @@ TEST(RegisteredLayouts, SourceQueriesPrepareOnTheFixtureSchema)
             ctx.Dia = period.dia.value_or(QString());
             ctx.DTemp = QStringLiteral("15.05.2015");
             const Source* source = spec->sourceFor(ctx);
-            if (!source || !source->sql)
-                continue;
+            if (!source || (!source->sql && !source->statement))
+                continue;   // rows from a side file or a routine
             for (const QString& tipo : {QStringLiteral("1"), QStringLiteral("2")}) {
                 ctx.TIpoENT = tipo;
                 db::Query query(db.connection());
-                EXPECT_NO_THROW(query.prepare(source->sql(ctx))) << spec->name.toStdString() << " load " << i;
+                const QString sql = source->sql ? source->sql(ctx) : source->statement(ctx, RunState());
+                EXPECT_NO_THROW(query.prepare(sql)) << spec->name.toStdString() << " load " << i;
             }
         }
     }
