@@ -1,12 +1,18 @@
 // Generation benchmark: the whole monthly load of May on the demo
-// municipality at a large scale, against the bare fetch of the source query of
-// every producer of that load (each query run and every value read, nothing
-// else). The difference is what the driver, the engine, the formatter, the
-// checks and the files cost.
+// municipality at several scales, each run by the `generate` tool in a process
+// of its own, beside
+//  - the same tool's baseline run with no layout ticked (its peak resident
+//    size is what the program needs before any layout), and
+//  - the bare fetch of the source query of every producer of that load (each
+//    query run and every value read, nothing else), in a process of its own.
+// Figures per scale: the peak resident size of the full run above the
+// baseline against the largest layout file, the time per source row, and the
+// full run's time against the bare fetch.
 //
-//   build/bench/generation [--scale N] [--runs R] [--folder DIR]
+//   build/bench/generation [--scales 100,400,1600] [--runs R] [--folder DIR] [--queries]
 //
-// The demo folder is kept between runs (rebuilt when its scale differs).
+// The demo folders are kept between runs (rebuilt when their scale or the
+// benchmark differs).
 
 #include "app/MainConnection.h"
 #include "app/ParameterFile.h"
@@ -31,9 +37,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#if defined(__unix__)
+#include <spawn.h>
 #include <sys/resource.h>
-#endif
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 
@@ -64,15 +72,10 @@ fixture::DemoFolder demoFolder(const QString& root, int scale)
     return demo;
 }
 
-// Peak resident memory of the process so far, in KB (-1 where not known).
-long peakResidentKb()
+long ownPeakKb()
 {
-#if defined(__unix__)
     rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) == 0)
-        return usage.ru_maxrss;
-#endif
-    return -1;
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;
 }
 
 qint64 largestFileKb(const QString& folder)
@@ -121,14 +124,17 @@ struct Fetched {
     qint64 values = 0;
 };
 
-// Every producer's source query of the load, run and read value by value.
-Fetched bareFetch(db::Connection& connection, const RunContext& context)
+// Every producer's source query of the load, run and read value by value;
+// with `perQuery` each producer's time is printed.
+Fetched bareFetch(db::Connection& connection, const RunContext& context, bool perQuery = false)
 {
     Fetched f;
     for (const QString& producer : producerOrder(LoadType::Monthly)) {
+        QElapsedTimer t;
+        t.start();
         const LayoutDescription* spec = ProducerRegistry::instance().description(producer);
         const Source* source = spec ? spec->sourceFor(context) : nullptr;
-        if (!source)
+        if (!source || !source->sql)
             continue;
         db::Query q(connection);
         q.prepare(source->sql(context));
@@ -140,41 +146,81 @@ Fetched bareFetch(db::Connection& connection, const RunContext& context)
             ++f.rows;
         }
         q.close();
+        if (perQuery)
+            std::printf("  %-40s %6lld ms\n", qPrintable(producer), static_cast<long long>(t.elapsed()));
     }
     return f;
 }
 
-} // namespace
+// ---------------------------------------------------------------- child processes
 
-int main(int argc, char** argv)
+struct ChildRun {
+    int exitCode = -1;
+    qint64 ms = 0;
+    long peakKb = 0;     // the child's peak resident size
+};
+
+// Runs a program with its output discarded; its time and its own peak
+// resident size (from the resource usage the kernel reports for it).
+ChildRun runChild(const QString& program, const QStringList& arguments, const QString& outputFile = {})
 {
-    QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption scaleOpt(QStringLiteral("scale"), QStringLiteral("Demo scale (default 100)."),
-                                      QStringLiteral("N"), QStringLiteral("100"));
-    const QCommandLineOption runsOpt(QStringLiteral("runs"), QStringLiteral("Runs of each measure (default 3)."),
-                                     QStringLiteral("R"), QStringLiteral("3"));
-    const QCommandLineOption folderOpt(QStringLiteral("folder"), QStringLiteral("Demo folder."), QStringLiteral("DIR"));
-    parser.addOptions({scaleOpt, runsOpt, folderOpt});
-    parser.process(app);
-    const int scale = std::max(1, parser.value(scaleOpt).toInt());
-    const int runs = std::max(1, parser.value(runsOpt).toInt());
-    const QString root = parser.isSet(folderOpt)
-        ? parser.value(folderOpt)
-        : QDir::temp().filePath(QStringLiteral("zevaz-bench-generation"));
+    std::vector<QByteArray> storage;
+    storage.push_back(QFile::encodeName(program));
+    for (const QString& a : arguments)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
 
-    const fixture::DemoFolder demo = demoFolder(root, scale);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray out = outputFile.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(outputFile);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    ChildRun run;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return run;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid) {
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.peakKb = usage.ru_maxrss;
+    }
+    run.ms = t.elapsed();
+    return run;
+}
+
+ChildRun best(const ChildRun& a, const ChildRun& b)
+{
+    if (a.exitCode != 0)
+        return b;
+    if (b.exitCode != 0)
+        return a;
+    ChildRun r = a;
+    r.ms = std::min(a.ms, b.ms);
+    r.peakKb = std::min(a.peakKb, b.peakKb);
+    return r;
+}
+
+// The worker: the bare fetch of the queries of the demo at `root`, printed
+// as "<ms> <rows> <values>".
+int fetchWorker(const QString& root, int runs, bool perQuery)
+{
+    const fixture::DemoFolder demo = fixture::demoFolderLayout(root);
     const QString programFolder = QDir(demo.root).absolutePath() + QLatin1Char('/');
     qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));
     SilentMessages messages;
     msg::install(&messages);
-
     db::Connection connection;
     connection.open(mainConnectionParams());
-    const QString output = QDir(root).filePath(QStringLiteral("saida")) + QLatin1Char('/');
+    const QString output = QDir(root).filePath(QStringLiteral("saida-fetch")) + QLatin1Char('/');
     QDir().mkpath(output);
-
     DriverEnvironment env;
     env.connection = &connection;
     env.programFolder = programFolder;
@@ -183,41 +229,140 @@ int main(int argc, char** argv)
     env.packets = &standardPacketFiles();
     GenerationView view;
     GenerationDriver driver(env, view);
-
-    const long rssBefore = peakResidentKb();
-    qint64 fullBest = -1;
-    RunSummary summary;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        summary = driver.run(monthlyRequest(output));
-        const qint64 ms = t.elapsed();
-        if (summary.end != RunEnd::Completed) {
-            std::fprintf(stderr, "the run did not complete: %s\n", qPrintable(messages.last));
-            return 1;
-        }
-        fullBest = fullBest < 0 ? ms : std::min(fullBest, ms);
-    }
-
-    const long rssAfterRuns = peakResidentKb();
+    RunRequest request = monthlyRequest(output);
+    for (LayoutChoice& choice : request.choices)
+        choice.ticked = false;
+    driver.run(request);   // only for the run's context
 
     qint64 bareBest = -1;
     Fetched fetched;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
-        fetched = bareFetch(connection, driver.context());
+        fetched = bareFetch(connection, driver.context(), perQuery && i == 0);
         const qint64 ms = t.elapsed();
         bareBest = bareBest < 0 ? ms : std::min(bareBest, ms);
     }
+    std::printf("%lld %lld %lld\n", static_cast<long long>(bareBest), static_cast<long long>(fetched.rows),
+                static_cast<long long>(fetched.values));
+    return 0;
+}
 
-    std::printf("scale %d, monthly load of May, best of %d runs\n", scale, runs);
-    std::printf("full monthly load:       %6lld ms  (%d files, %d errors, %d warnings)\n",
-                static_cast<long long>(fullBest), summary.filesWritten, summary.errors, summary.warnings);
-    std::printf("bare fetch of the queries: %4lld ms  (%lld rows, %lld values)\n", static_cast<long long>(bareBest),
-                static_cast<long long>(fetched.rows), static_cast<long long>(fetched.values));
-    std::printf("ratio full / bare:       %6.2f\n", bareBest > 0 ? double(fullBest) / double(bareBest) : 0.0);
-    std::printf("peak memory:             %6ld KB before the runs, %ld KB after (largest layout file %lld KB)\n",
-                rssBefore, rssAfterRuns, static_cast<long long>(largestFileKb(output)));
+struct ScaleFigures {
+    int scale = 0;
+    ChildRun baseline;
+    ChildRun full;
+    ChildRun fetch;      // the bare-fetch worker (its peak: the database engine's share of the memory)
+    qint64 bareMs = 0;
+    qint64 rows = 0;
+    qint64 largestKb = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption scalesOpt(QStringLiteral("scales"), QStringLiteral("Demo scales (default 100,400,1600)."),
+                                       QStringLiteral("N,..."), QStringLiteral("100,400,1600"));
+    const QCommandLineOption scaleOpt(QStringLiteral("scale"), QStringLiteral("One demo scale."), QStringLiteral("N"));
+    const QCommandLineOption runsOpt(QStringLiteral("runs"), QStringLiteral("Runs of each measure (default 3)."),
+                                     QStringLiteral("R"), QStringLiteral("3"));
+    const QCommandLineOption folderOpt(QStringLiteral("folder"), QStringLiteral("Folder of the demo folders."),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption queriesOpt(QStringLiteral("queries"), QStringLiteral("Print each query's fetch time."));
+    const QCommandLineOption buildOpt(QStringLiteral("build-demo"), QStringLiteral("Worker: build a demo folder."),
+                                      QStringLiteral("DIR"));
+    const QCommandLineOption fetchOpt(QStringLiteral("fetch-only"), QStringLiteral("Worker: bare fetch of a demo folder."),
+                                      QStringLiteral("DIR"));
+    parser.addOptions({scalesOpt, scaleOpt, runsOpt, folderOpt, queriesOpt, buildOpt, fetchOpt});
+    parser.process(app);
+    const int runs = std::max(1, parser.value(runsOpt).toInt());
+    if (parser.isSet(fetchOpt))
+        return fetchWorker(parser.value(fetchOpt), runs, parser.isSet(queriesOpt));
+    if (parser.isSet(buildOpt)) {
+        demoFolder(parser.value(buildOpt), std::max(1, parser.value(scaleOpt).toInt()));
+        return 0;
+    }
+
+    QList<int> scales;
+    for (const QString& n : (parser.isSet(scaleOpt) ? parser.value(scaleOpt) : parser.value(scalesOpt))
+                                .split(QLatin1Char(','), Qt::SkipEmptyParts))
+        scales.append(std::max(1, n.trimmed().toInt()));
+    const QString base = parser.isSet(folderOpt) ? parser.value(folderOpt)
+                                                 : QDir::temp().filePath(QStringLiteral("zevaz-bench-generation"));
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("generate"));
+
+    std::vector<ScaleFigures> figures;
+    for (const int scale : scales) {
+        const QString root = QDir(base).filePath(QStringLiteral("scale-%1").arg(scale));
+        // Everything that takes memory runs in a child: a child's peak
+        // resident size includes that of the process it was spawned from
+        // (the kernel keeps the high-water mark across exec), so this
+        // process stays small.
+        runChild(self, {QStringLiteral("--build-demo"), root, QStringLiteral("--scale"), QString::number(scale)},
+                 QDir(base).filePath(QStringLiteral("build-%1.txt").arg(scale)));
+        const fixture::DemoFolder demo = fixture::demoFolderLayout(root);
+        const QString output = QDir(root).filePath(QStringLiteral("saida"));
+        QDir().mkpath(output);
+        const QStringList common{QStringLiteral("--program-folder"), QDir(demo.root).absolutePath(),
+                                 QStringLiteral("--load"), QString::number(loadTypeIndex(LoadType::Monthly)),
+                                 QStringLiteral("--month"), QStringLiteral("05"), QStringLiteral("--entity"),
+                                 QStringLiteral("1"), QStringLiteral("--out"), output};
+        ScaleFigures f;
+        f.scale = scale;
+        for (int i = 0; i < runs; ++i) {
+            f.baseline = best(f.baseline, runChild(tool, common + QStringList{QStringLiteral("--layouts"),
+                                                                              QStringLiteral("NENHUM")}));
+            f.full = best(f.full, runChild(tool, common));
+        }
+        if (f.full.exitCode != 0) {
+            std::fprintf(stderr, "the run at scale %d did not complete\n", scale);
+            return 1;
+        }
+        f.largestKb = largestFileKb(output);
+        const QString fetchOut = QDir(root).filePath(QStringLiteral("fetch.txt"));
+        QStringList fetchArgs{QStringLiteral("--fetch-only"), root, QStringLiteral("--runs"), QString::number(runs)};
+        if (parser.isSet(queriesOpt))
+            fetchArgs << QStringLiteral("--queries");
+        f.fetch = runChild(self, fetchArgs, fetchOut);
+        QFile result(fetchOut);
+        if (result.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = result.readAll().trimmed().split('\n');
+            if (parser.isSet(queriesOpt))
+                for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                    std::printf("%s\n", lines[i].constData());
+            const QList<QByteArray> parts = lines.last().split(' ');
+            if (parts.size() == 3) {
+                f.bareMs = parts[0].toLongLong();
+                f.rows = parts[1].toLongLong();
+            }
+        }
+        figures.push_back(f);
+
+        const long extraKb = f.full.peakKb - f.baseline.peakKb;
+        std::printf("scale %d, monthly load of May, best of %d runs, %lld source rows (this process: peak %ld KB)\n",
+                    scale, runs, static_cast<long long>(f.rows), ownPeakKb());
+        std::printf("  full run:        %7lld ms, peak %ld KB\n", static_cast<long long>(f.full.ms), f.full.peakKb);
+        std::printf("  baseline run:    %7lld ms, peak %ld KB (no layout ticked)\n",
+                    static_cast<long long>(f.baseline.ms), f.baseline.peakKb);
+        std::printf("  bare fetch:      %7lld ms, peak %ld KB (its process: the baseline run and the fetch)\n",
+                    static_cast<long long>(f.bareMs), f.fetch.peakKb);
+        std::printf("  peak - baseline: %7ld KB = %.2f x the largest layout file (%lld KB)\n", extraKb,
+                    f.largestKb > 0 ? double(extraKb) / double(f.largestKb) : 0.0, static_cast<long long>(f.largestKb));
+        std::printf("  time per row:    %7.1f us (full run less baseline)\n",
+                    f.rows > 0 ? 1000.0 * double(f.full.ms - f.baseline.ms) / double(f.rows) : 0.0);
+        std::printf("  full - baseline against bare fetch: %.2f\n",
+                    f.bareMs > 0 ? double(f.full.ms - f.baseline.ms) / double(f.bareMs) : 0.0);
+        std::fflush(stdout);
+    }
+    if (figures.size() > 1 && figures.front().rows > 0 && figures.back().rows > 0) {
+        const auto perRow = [](const ScaleFigures& f) { return double(f.full.ms - f.baseline.ms) / double(f.rows); };
+        std::printf("time per row, scale %d against scale %d: %.2f\n", figures.back().scale, figures.front().scale,
+                    perRow(figures.front()) > 0 ? perRow(figures.back()) / perRow(figures.front()) : 0.0);
+    }
     return 0;
 }

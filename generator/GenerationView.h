@@ -45,6 +45,9 @@ public:
     virtual void setErrorCountCaption(const QString& text) { (void)text; }
     virtual void setIgnoredCaption(const QString& text) { (void)text; }
     virtual void setMovementCaption(const QString& text) { (void)text; }
+    // `LabContaDuplicada`: rows of the current layout left out silently for a
+    // key already in the file (count and the last row's account).
+    virtual void setDroppedRowsCaption(const QString& text) { (void)text; }
 
     // File list. A new row shows the file, the load type and the "Sendo
     // Preenchido" image; the answer identifies it in the later calls.

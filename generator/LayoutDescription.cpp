@@ -1,7 +1,14 @@
 #include "generator/LayoutDescription.h"
 
 #include "app/TextRoutines.h"
+#include "generator/LayoutDataset.h"
+#include "generator/LayoutMachinery.h"
+#include "platform/os/FileLookup.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
 #include <stdexcept>
 
 namespace gen {
@@ -29,6 +36,55 @@ std::vector<LayoutField> LayoutDescription::fields() const
     for (const Column& c : columns)
         out.push_back({c.name, c.type.kind, c.type.size});
     return out;
+}
+
+QString storedColumnText(const LayoutDescription& spec, size_t index, const Row& row)
+{
+    const Column& column = spec.columns[index];
+    const Value value = column.value ? column.value(row) : Value();
+    const QString text = column.format.kind
+        ? formatValue(*column.format.kind, value, column.format.width, ColumnRef{spec.name, column.name})
+        : sourceText(value);
+    const LayoutField field{column.name, column.type.kind, column.type.size};
+    const Value stored = LayoutDataset::storedValue(field, text);
+    return stored.isNull() ? QString()
+                           : stored.kind() == Value::Kind::Int ? QString::number(stored.asInt()) : stored.asText();
+}
+
+// ---------------------------------------------------------------- sources and steps
+
+RowsFn sidePacket(std::function<QString(const RunContext&)> path, Check whenMissing)
+{
+    return [path = std::move(path), whenMissing = std::move(whenMissing)](
+               LayoutMachinery& m, RunState&) -> std::optional<SourceRows> {
+        const QString file = path(m.run());
+        const QFileInfo info(file);
+        const QString found = findFileCaseInsensitive(info.absolutePath() + QLatin1Char('/'), info.fileName());
+        if (found.isEmpty()) {
+            m.Advertencia = whenMissing.status == LogStatus::Warning;
+            m.Log(whenMissing.description.plain(), whenMissing.howToFix.plain(), 0);
+            return std::nullopt;
+        }
+        return m.readPacket(found);
+    };
+}
+
+Step::Step(Check check) : m_check(std::make_shared<const Check>(std::move(check))) {}
+
+Step::Step(Derive derive) : m_derive(std::make_shared<const Derive>(std::move(derive))) {}
+
+Step Step::lookup(Lookup lookup)
+{
+    Step s;
+    s.m_lookup = std::make_shared<const Lookup>(std::move(lookup));
+    return s;
+}
+
+Step Step::routine(std::function<RowAction(Row&)> routine)
+{
+    Step s;
+    s.m_routine = std::move(routine);
+    return s;
 }
 
 // ---------------------------------------------------------------- values
@@ -158,6 +214,47 @@ Condition longerThan(const QString& column, int characters)
 Condition equals(const QString& column, const QString& text)
 {
     return Condition([column, text](const Row& r) { return r.text(column) == text; });
+}
+
+Condition attachmentNameStartsWith(const QString& prefix)
+{
+    return Condition([prefix](const Row& r) { return r.vars().VarArqPDF.left(prefix.size()) == prefix; });
+}
+
+QString notesPath(const RunContext& run, const QString& fileName)
+{
+    const QString folder = QDir(run.dataFolder).filePath(QStringLiteral("NOTAS")) + QLatin1Char('/');
+    const QString found = findFileCaseInsensitive(folder, fileName);
+    return found.isEmpty() ? folder + fileName : found;
+}
+
+Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing)
+{
+    return {name, [name, when = std::move(when), onlyWhenMissing](Row& r) -> Value {
+                const QString file = r.vars().VarArqPDF;
+                const QString source = notesPath(r.run(), file);
+                r.set(name + QStringLiteral(".Caminho"), Value(source));
+                if (file.isEmpty() || !when.test(r))
+                    return Value();
+                if (onlyWhenMissing && r.machinery().attachmentExists(file))
+                    return Value(true);
+                if (!QFileInfo::exists(source))
+                    return Value(false);
+                // Copied beside its place, then renamed over a file of that name.
+                const QString target = r.run().outputFolder() + file;
+                const QString temporary = target + QStringLiteral(".copiando");
+                QFile::remove(temporary);
+                if (!QFile::copy(source, temporary))
+                    throw std::runtime_error(("could not copy " + source + " to " + temporary).toStdString());
+                std::error_code failed;
+                std::filesystem::rename(QFile::encodeName(temporary).toStdString(),
+                                        QFile::encodeName(target).toStdString(), failed);
+                if (failed) {
+                    QFile::remove(temporary);
+                    throw std::runtime_error(("could not write " + target).toStdString());
+                }
+                return Value(true);
+            }};
 }
 
 Condition attachmentMissing()

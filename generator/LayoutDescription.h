@@ -11,18 +11,39 @@
 //   1. `ArqXML` := the file; `VarChavePrimaria` := `primaryKey`. A layout with
 //      no source for the run's load type, or that does not `serve` the run,
 //      only takes its progress step (nothing is deleted, no row is listed);
-//   2. `CRIAR_ARQ` (not ticked, or the run cancelled: stop here);
-//   3. `SQL` with the source of the run's load type (entity filter as given);
-//   4. the `standardFiles` are loaded; `beforeLoop` runs;
-//   5. no rows and a `whenEmpty` check: that entry is logged (row 0) and
+//   2. a new RunState for this run; `hooks.beforeBegin` (may set values the
+//      statement reads);
+//   3. `CRIAR_ARQ` (not ticked, or the run cancelled: stop here);
+//      `stopAfterBegin` may then stop the layout by design (below);
+//   4. the rows: `SQL` with the source's statement (entity filter as given),
+//      or the source's `rows` (a side data packet, a routine's record set);
+//   5. the `standardFiles` are loaded; `beforeLoop` runs;
+//   6. no rows and a `whenEmpty` check: that entry is logged (row 0) and
 //      nothing is appended;
-//   6. per source row: the `attachment` name (into `VarArqPDF`), the `derive`
-//      steps in order, `deriveRow` (which may skip the row), the `columns`
-//      (value -> formatter -> kept as the dataset keeps it), the `checks` in
-//      order, the `references`, the append, `Incrementar`. A row that fails a
-//      check is still appended: an error keeps the whole file out (a check
-//      with `onFail` Skip leaves its row out instead, after the row's checks);
-//   7. `beforeClose`, `Fecha_arq`, `afterClose`.
+//   7. per source row, everything that logs before the columns are assigned
+//      (so that a value the formatter cannot read never hides the row's
+//      entries): the `attachment` name (into `VarArqPDF`), the `derive`
+//      steps, the ordered `steps` (checks, derived values, lookups, routines,
+//      in the family's order), `deriveRow` (which may skip the row), the
+//      `checks` in order; then the silent key drop (`dropRepeatedKey`), the
+//      `columns` (value -> formatter -> kept as the dataset keeps it), the
+//      `references`, the append, `Incrementar`. A row that fails a check is
+//      still appended: an error keeps the whole file out (a check with
+//      `onFail` Skip leaves its row out instead, after the row's checks);
+//   8. the `afterLoop` checks with the run state; `beforeClose`; the rows put
+//      in `saveOrder`; `Fecha_arq`; `afterClose`.
+//
+// Checks and templates may name a layout column ("{@UNOR_Codigo}",
+// `duplicateOf`) before the columns are assigned: the column is then computed
+// for the row on demand.
+//
+// Stopping. A producer whose family says it stops without a file (the PPA
+// execution layout outside April, August and December; a side file that is
+// missing) says so with `stopAfterBegin` or a `rows` source answering no
+// rows: its file-list row is finished with no rows and no log entry of its
+// own, and the file of an earlier run stays removed. A producer that returns
+// between `CRIAR_ARQ` and `Fecha_arq` for any other reason is unexpected:
+// `finishProducer` logs a warning for it and finishes its row.
 //
 // A description reads as the family's tables do, one line per column and per
 // check, with the texts of the system byte for byte (layouts/budget.cpp):
@@ -92,6 +113,7 @@
 #include <concepts>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -100,6 +122,8 @@ namespace gen {
 // The status column of the family tables.
 inline constexpr LogStatus ERRO = LogStatus::Error;
 inline constexpr LogStatus ADVERTENCIA = LogStatus::Warning;
+
+struct Check;
 
 // ---------------------------------------------------------------- load types
 
@@ -114,12 +138,33 @@ private:
     unsigned m_bits = 0;
 };
 
-// The source query of a layout for some load types.
+// Rows that do not come from one statement: a side data packet or a record
+// set built by a routine. No value (std::nullopt) stops the layout by design
+// (the routine has logged what the family says; see `stopAfterBegin`).
+using RowsFn = std::function<std::optional<SourceRows>(LayoutMachinery&, RunState&)>;
+
+// The source of a layout for some load types: a statement (`sql`, or
+// `statement` when it reads the run state a `beforeBegin` hook set), or rows
+// from elsewhere (`rows`), which pass through the same per-row anatomy.
 struct Source {
     LoadSet loads = {};                                 // empty: every load type
     std::function<QString(const RunContext&)> sql = {};
     bool entityFilter = true;                           // rows of the chosen entity only (needs EMPRESA)
+    std::function<QString(const RunContext&, const RunState&)> statement = {};
+    RowsFn rows = {};
+    QString memo = {};                                  // shown in the SQL memo in place of a statement (`rows`)
 };
+
+// A side data packet as row source: the file named by `path`; when it is
+// missing, `whenMissing` is logged (row 0) and the layout stops by design.
+//
+//     .sources = {{.loads = {LoadType::Monthly},
+//                  .rows = sidePacket([](const RunContext& c) { return c.dataFolder + "PPAExecucao.XML"; },
+//                                     Check{ERRO, {}, "Não foi encontrado o PPA Execução ...", "Menu Aplic > ..."}),
+//                  .memo = " Os Resultados estão em XML de Lançamento MANUAL "}},
+//     .sources = {{.statement = [](const RunContext& c, const RunState& s) {   // after a beforeBegin hook
+//                      return itemQuery(c, s.value<bool>("AGRUPADO")); }}},
+RowsFn sidePacket(std::function<QString(const RunContext&)> path, Check whenMissing);
 
 // ---------------------------------------------------------------- columns
 
@@ -215,6 +260,7 @@ Condition isBlank(const QString& column);             // ... empty or blanks onl
 Condition longerThan(const QString& column, int characters);
 Condition equals(const QString& column, const QString& text);
 Condition attachmentMissing();                        // `VarArqPDF` is not in the load-type folder
+Condition attachmentNameStartsWith(const QString& prefix);   // the name format of the family
 inline Condition duplicateOf(QStringList layoutColumns) { return Condition::duplicateOf(std::move(layoutColumns)); }
 
 // ---------------------------------------------------------------- checks
@@ -243,11 +289,18 @@ struct Reference {
 // The values of layout columns of the row ("@" not needed).
 std::function<QStringList(const Row&)> outputs(QStringList layoutColumns);
 
-// The attachment name of a row: prefix + `Ano` + `Mes` + "_" + five digits + ".PDF".
+// The attachment name of a row: prefix + `Ano` + `Mes` + "_" + five digits +
+// ".PDF"; or, with `column`, the name stored in that register column, taken
+// unchanged (blanks around it left out).
+//
+//     .attachment = AttachmentName{"LEI_", byColumn("LEI_NUMERO")},
+//     .attachment = AttachmentName{.column = "NTFSC_ARQUIVO"},
 struct AttachmentName {
     QString prefix = {};                                // "LEI_"
     std::function<QString(const Row&)> number = {};     // the five digits
+    QString column = {};                                // a register column holding the name
 };
+
 std::function<QString(const Row&)> byRecNo();                          // IntZero 5 of the row number
 std::function<QString(const Row&)> byColumn(const QString& column);    // StrZero 5 of a source column
 
@@ -258,7 +311,103 @@ struct Derive {
     std::function<Value(Row&)> compute = {};
 };
 
+// Attachments the user keeps in the attachments folder (NOTAS of the year
+// data folder) rather than in the load-type folder. `copyFromNotes` is a row
+// step: when `when` holds for the row, the attachment `VarArqPDF` found in
+// NOTAS is copied (not moved) into the load-type folder, over a file of that
+// name there; its value says whether it was copied, and "<name>.Caminho" holds
+// the NOTAS path looked for (for the texts). With `onlyWhenMissing` a file
+// already in the load-type folder is left as it is.
+//
+//     .steps = {
+//         Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"), "Nome do Arquivo ...", ...},
+//         copyFromNotes("NOTAS", !attachmentMissing() && attachmentNameStartsWith("CONTAC")),
+//         Check{ADVERTENCIA, equals("NOTAS", "False") , "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ...", ...},
+//     },
+Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing = false);
+// The path of a file in the attachments folder (NOTAS), as the year data folder names it.
+QString notesPath(const RunContext& run, const QString& fileName);
+
+// A parameterized query run for each row, prepared once per run of the
+// layout. The first result row's columns become derived values named
+// "<name>.<COLUMN>" (column names as the statement gives them), and `name`
+// itself says whether a row was found (a Bool). With `skipWhenMissing` a row
+// for which nothing is found is left out silently (no entry, not appended).
+//
+//     Step::lookup({.name = "PLANO",
+//                   .sql = "SELECT CONPLA_TCE FROM CONPLA WHERE CONTA = ?",
+//                   .params = [](const Row& r) { return QList<Value>{r.value("CONTA")}; },
+//                   .skipWhenMissing = true}),
+//     Check{ERRO, isEmpty("PLANO.CONPLA_TCE"), ...},
+struct Lookup {
+    QString name = {};
+    QString sql = {};
+    std::function<QList<Value>(const Row&)> params = {};
+    bool skipWhenMissing = false;
+};
+
+// One step of a row, in the order the family gives: a check, a derived value,
+// a per-row lookup, or a routine that logs by itself (VerificaLEI,
+// ValidaChaveEstrangeira ...), which may leave the row out silently (Skip).
+//
+//     .steps = {
+//         Check{ERRO, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio", MenuMetas},
+//         Derive{"VarLeiNumero", planLaw},            // VerificaLEI logs its own warning here
+//     },
+class Step {
+public:
+    Step(Check check);
+    Step(Derive derive);
+    static Step lookup(Lookup lookup);
+    static Step routine(std::function<RowAction(Row&)> routine);
+
+    const Check* check() const { return m_check.get(); }
+    const Derive* derive() const { return m_derive.get(); }
+    const Lookup* lookupQuery() const { return m_lookup.get(); }
+    const std::function<RowAction(Row&)>& routineFn() const { return m_routine; }
+
+private:
+    Step() = default;
+    std::shared_ptr<const Check> m_check;
+    std::shared_ptr<const Derive> m_derive;
+    std::shared_ptr<const Lookup> m_lookup;
+    std::function<RowAction(Row&)> m_routine;
+};
+
+// Silent key drop: a row whose key columns (layout columns, as the file holds
+// them) are already in the file is left out without a log entry and counted
+// as ignored; the count and `caption` of the last dropped row are shown in the
+// window's ignored-rows caption. The first row met wins. (`duplicateOf`, a
+// check, logs the repeated row instead.)
+//
+//     .dropRepeatedKey = KeyDrop{{"ESPRC_Codigo", "PVRC_MesReferencia"},
+//                                " Conta Ignorada duplicada - Conta: {@ESPRC_Codigo}"},
+struct KeyDrop {
+    QStringList columns = {};
+    Text caption = {};
+};
+
+// A check run once after the last row, with the run state the rows left
+// (sums, flags, "seen" sets). Logged with row 0, or with the last row's
+// number when `at` is At::CurrentRow.
+//
+//     .afterLoop = {{ERRO, [](const RunState& s, const RunContext& run) {
+//                        return run.Mes == "12" && !s.value<bool>("TEM_ENCERRAMENTO"); },
+//                    "É obrigatório enviar o tipo ...", "..."}},
+struct FinalCheck {
+    LogStatus status = ERRO;
+    std::function<bool(const RunState&, const RunContext&)> when = {};
+    QString description = {};
+    QString howToFix = {};
+    At at = At::NoRow;
+};
+
 struct Hooks {
+    // Before the layout is begun (`CRIAR_ARQ`) and its statement built: sets
+    // run-state values a `statement` reads (how tender items are grouped).
+    //     .hooks = {.beforeBegin = [](LayoutMachinery& m, RunState& s) {
+    //         s.value<bool>("AGRUPADO") = FazAgrupamentoItens(m); }},
+    std::function<void(LayoutMachinery&, RunState&)> beforeBegin = {};
     // Whole-layout work before the first row (checks logged with row 0).
     std::function<void(LayoutMachinery&, const SourceRows&)> beforeLoop = {};
     // Row work the declarative parts cannot say; Skip leaves the row out.
@@ -281,9 +430,22 @@ struct LayoutDescription {
     std::optional<AttachmentName> attachment = {};
     std::vector<Derive> derive = {};
     std::optional<Check> whenEmpty = {};                // logged (row 0) when the source has no rows; nothing appended
+    std::vector<Step> steps = {};                       // the row's checks and routines, in order, before `checks`
     std::vector<Column> columns = {};
     std::vector<Check> checks = {};
     std::vector<Reference> references = {};
+    std::optional<KeyDrop> dropRepeatedKey = {};
+    std::vector<FinalCheck> afterLoop = {};
+    // The dataset's index: the file's rows sorted by these layout columns
+    // (stable), e.g. {"ECTCE_CODIGO", "TMC_CODIGO", "MCC_DATA"}.
+    QStringList saveOrder = {};
+    // Stopping by design: true after the layout was begun ends it with no
+    // file, no `Fecha_arq` and no log entry of its own (the earlier file was
+    // removed by `CRIAR_ARQ`). Not to be confused with an unexpected early
+    // return, which `finishProducer` reports with a warning.
+    //     .stopAfterBegin = [](LayoutMachinery& m, RunState&) {
+    //         return !(m.run().load == LoadType::Monthly && QStringLiteral("04,08,12").contains(m.run().Mes)); },
+    std::function<bool(LayoutMachinery&, RunState&)> stopAfterBegin = {};
     Hooks hooks = {};
 
     QString fileName() const { return file.isEmpty() ? name + QStringLiteral(".XML") : file; }
@@ -291,5 +453,9 @@ struct LayoutDescription {
     const Source* sourceFor(const RunContext& run) const;
     std::vector<LayoutField> fields() const;
 };
+
+// The text column `index` of the row holds as the layout dataset stores it:
+// its value through its formatter, cut to the field's size.
+QString storedColumnText(const LayoutDescription& spec, size_t index, const Row& row);
 
 } // namespace gen

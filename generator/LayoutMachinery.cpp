@@ -127,17 +127,36 @@ bool LayoutMachinery::CRIAR_ARQ()
 
 // ---------------------------------------------------------------- source rows
 
-const SourceRows& LayoutMachinery::SQL(const QString& query, bool entityFilter, const QList<Value>& params)
+void LayoutMachinery::showInSqlMemo(const QString& text)
 {
     m_view.appendSql(QStringLiteral(" "));
     m_view.appendSql(QStringLiteral("--############ ") + Upper(m_arqXML) + m_vars.LicitacaoTIPO
                      + QStringLiteral(" ############"));
     m_view.appendSql(QStringLiteral(" "));
-    m_view.appendSql(query);
+    m_view.appendSql(text);
+}
+
+const SourceRows& LayoutMachinery::SQL(const QString& query, bool entityFilter, const QList<Value>& params)
+{
+    showInSqlMemo(query);
 
     m_source = SourceRows();
     m_current = 0;
     m_source = SourceRows::fetch(m_connection, query, params);
+    return openRows(entityFilter);
+}
+
+const SourceRows& LayoutMachinery::useRows(SourceRows rows, bool entityFilter, const QString& memo)
+{
+    showInSqlMemo(memo);
+    m_source = SourceRows();
+    m_current = 0;
+    m_source = std::move(rows);
+    return openRows(entityFilter);
+}
+
+const SourceRows& LayoutMachinery::openRows(bool entityFilter)
+{
     if (entityFilter)
         m_source.filterByEntity(m_run.Entidade);
 
@@ -273,7 +292,24 @@ void LayoutMachinery::finishProducer()
     finishRow(result);
 }
 
+void LayoutMachinery::stopByDesign()
+{
+    if (!m_layoutOpen)
+        return;
+    FileRowResult result;
+    result.records = 0;
+    result.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    result.size = sizeText(0);
+    result.state = FileState::NoRows;
+    finishRow(result);
+}
+
 // ---------------------------------------------------------------- lookups
+
+SourceRows LayoutMachinery::readPacket(const QString& path)
+{
+    return m_packets.read(path);
+}
 
 SourceRows LayoutMachinery::ArqAplic(const QString& name)
 {

@@ -93,6 +93,10 @@ public:
     // Opens the source rows of the layout, filtered in memory by the chosen
     // entity when `entityFilter` is true (the query must then return EMPRESA).
     const SourceRows& SQL(const QString& query, bool entityFilter, const QList<Value>& params = {});
+    // The same for rows that come from elsewhere (a side data packet, a
+    // record set built by a routine); `memo` stands in the SQL memo in place
+    // of a statement.
+    const SourceRows& useRows(SourceRows rows, bool entityFilter, const QString& memo);
     const SourceRows& source() const { return m_source; }
     bool Eof() const { return m_current >= m_source.count(); }
     int currentRow() const { return m_current; }   // 0-based position in the view
@@ -109,6 +113,10 @@ public:
     // that returned between `CRIAR_ARQ` and `Fecha_arq`) is logged and its row
     // finished, so that nothing is left "Sendo Preenchido".
     void finishProducer();
+    // A producer that stops by design after `CRIAR_ARQ` (its family says it
+    // ends without a file): the file-list row is finished with no rows and no
+    // log entry; the file of an earlier run stays removed.
+    void stopByDesign();
     // Layout files written so far in the run.
     int filesWritten() const { return m_filesWritten; }
     // The file-list row of the layout in progress (-1 when none).
@@ -129,6 +137,8 @@ public:
     SourceRows ArqAplic(const QString& name);
     // A layout file written earlier in the run into the load-type folder.
     SourceRows AbreXML(const QString& layoutName);
+    // Any data packet file (a side file of the year data folder).
+    SourceRows readPacket(const QString& path);
     // The law reference "00123/2015" checked against the law register, or empty
     // for a missing number or year; logs as described in law::.
     QString VerificaLEI(const QString& kind, const QString& number, const QString& year, const QString& entity,
@@ -153,6 +163,9 @@ public:
 private:
     void deleteLayoutFile();
     void finishRow(const FileRowResult& result);
+    const SourceRows& openRows(bool entityFilter);
+    // The layout's header lines and the statement (or what stands for it) in the SQL memo.
+    void showInSqlMemo(const QString& text);
     QString layoutPath() const { return m_run.outputFolder() + m_arqXML; }
 
     const RunContext& m_run;

@@ -65,8 +65,13 @@ Row::Row(LayoutMachinery& machinery, const LayoutDescription& spec, const Source
 const Value& Row::value(const QString& column) const
 {
     const int c = m_source.indexOf(column);
-    if (c < 0)
+    if (c < 0) {
+        // A lookup's result ("PLANO.CONPLA_TCE") reads like a source column.
+        const auto it = m_derived.constFind(column);
+        if (it != m_derived.constEnd())
+            return *it;
         missing(m_spec, "source column", column);
+    }
     return m_source.value(m_index, c);
 }
 
@@ -80,10 +85,22 @@ const Value& Row::derived(const QString& name) const
 
 QString Row::out(const QString& column) const
 {
-    for (int i = 0; i < int(m_spec.columns.size()) && i < m_outputs.size(); ++i)
-        if (m_spec.columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
-            return m_outputs[i];
+    for (size_t i = 0; i < m_spec.columns.size(); ++i) {
+        if (m_spec.columns[i].name.compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        if (qsizetype(i) < m_outputs.size())
+            return m_outputs[qsizetype(i)];
+        if (m_outputs.isEmpty())
+            return storedColumnText(m_spec, i, *this);
+    }
     missing(m_spec, "layout column", column);
+}
+
+RunState& Row::state() const
+{
+    if (!m_state)
+        throw std::logic_error((m_spec.name + ": the row has no run state").toStdString());
+    return *m_state;
 }
 
 QString Row::lookup(const QString& name) const

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <any>
+#include <map>
 
 namespace gen {
 
@@ -24,6 +26,35 @@ public:
 private:
     QHash<QString, SourceRows> m_tables;                        // upper-case name -> rows
     mutable QHash<QString, QHash<QString, int>> m_indexes;      // name + column -> text -> first row
+};
+
+// What lives for one run of one layout: sums, flags, "seen" sets. The engine
+// makes a new one for every run, so a description keeps no mutable state of
+// its own. Values are found by name and created on first use.
+//
+//     r.state().value<Decimal>("TOTAL") += r.decimal("VALOR");
+//     r.state().value<QSet<QString>>("VISTOS").insert(r.text("CODIGO"));
+class RunState {
+public:
+    template <typename T>
+    T& value(const QString& name)
+    {
+        std::any& slot = m_values[name];
+        if (!slot.has_value())
+            slot = T{};
+        return std::any_cast<T&>(slot);
+    }
+    // A value not set reads as T{}.
+    template <typename T>
+    T value(const QString& name) const
+    {
+        const auto it = m_values.find(name);
+        return it == m_values.end() ? T{} : std::any_cast<const T&>(it->second);
+    }
+    bool has(const QString& name) const { return m_values.count(name) != 0; }
+
+private:
+    std::map<QString, std::any> m_values;
 };
 
 // One source row while a producer builds its record: the source values, the
@@ -65,6 +96,8 @@ public:
     QString derivedText(const QString& name) const { return sourceText(derived(name)); }
 
     // ---- layout columns (after they are computed)
+    // Before the record is built, the column is computed on demand (checks run
+    // before the columns are assigned).
     QString out(const QString& column) const;           // throws when missing
     void setOutputs(QStringList texts) { m_outputs = std::move(texts); }
     const QStringList& outputs() const { return m_outputs; }
@@ -81,6 +114,10 @@ public:
     }
     int standardFind(const QString& name, const QString& column, const QString& value) const;
 
+    // ---- the layout's run state (RunState)
+    void setState(RunState* state) { m_state = state; }
+    RunState& state() const;                            // throws when the row has none
+
     // ---- logging with the row's number
     void error(const QString& description, const QString& howToFix) const;
     void warning(const QString& description, const QString& howToFix) const;
@@ -91,6 +128,7 @@ private:
     const SourceRows& m_source;
     int m_index;
     const StandardTables* m_standard;
+    RunState* m_state = nullptr;
     QHash<QString, Value> m_derived;
     QStringList m_outputs;
 };

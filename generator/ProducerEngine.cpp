@@ -2,63 +2,128 @@
 
 #include "generator/LayoutMachinery.h"
 #include "generator/LayoutDescription.h"
+#include "platform/db/Query.h"
 
 #include <QSet>
+#include <map>
+#include <memory>
 
 namespace gen {
 
 namespace {
 
-// The state of the duplicate checks of one layout: the keys of the rows
-// appended so far, per check.
-class DuplicateKeys {
+// Every check a row runs: the ordered steps' checks, then `checks`.
+std::vector<const Check*> rowChecks(const LayoutDescription& spec)
+{
+    std::vector<const Check*> out;
+    for (const Step& step : spec.steps)
+        if (step.check())
+            out.push_back(step.check());
+    for (const Check& check : spec.checks)
+        out.push_back(&check);
+    return out;
+}
+
+// The keys of the rows appended so far, for the duplicate checks and the
+// silent key drop of one layout run.
+class AppendedKeys {
 public:
-    explicit DuplicateKeys(const LayoutDescription& spec)
-        : m_seen(spec.checks.size())
-        , m_columns(spec.checks.size())
+    explicit AppendedKeys(const LayoutDescription& spec)
     {
-        for (size_t i = 0; i < spec.checks.size(); ++i) {
-            const Condition& when = spec.checks[i].when;
-            if (!when.isDuplicateCheck())
-                continue;
-            for (const QString& name : when.duplicateColumns()) {
-                int found = -1;
-                for (size_t c = 0; c < spec.columns.size(); ++c)
-                    if (spec.columns[c].name.compare(name, Qt::CaseInsensitive) == 0)
-                        found = int(c);
-                if (found < 0)
-                    throw std::logic_error((spec.name + ": duplicate check on unknown column " + name).toStdString());
-                m_columns[i].push_back(found);
-            }
-        }
+        for (const Check* check : rowChecks(spec))
+            if (check->when.isDuplicateCheck())
+                m_sets.push_back({check->when.duplicateColumns(), {}, check});
+        if (spec.dropRepeatedKey)
+            m_sets.push_back({spec.dropRepeatedKey->columns, {}, nullptr});
+        for (const KeySet& set : m_sets)
+            for (const QString& name : set.columns)
+                requireColumn(spec, name);
     }
 
-    bool seen(size_t check, const QStringList& texts) const { return m_seen[check].contains(key(check, texts)); }
-
-    void add(const QStringList& texts)
+    // True when a row with the check's key (or, for null, the dropped key) is in the file.
+    bool seen(const Check* check, const Row& row) const
     {
-        for (size_t i = 0; i < m_columns.size(); ++i)
-            if (!m_columns[i].empty())
-                m_seen[i].insert(key(i, texts));
+        for (const KeySet& set : m_sets)
+            if (set.check == check)
+                return set.seen.contains(key(set, row));
+        return false;
+    }
+
+    void add(const Row& row)
+    {
+        for (KeySet& set : m_sets)
+            set.seen.insert(key(set, row));
     }
 
 private:
-    QStringList key(size_t check, const QStringList& texts) const
+    struct KeySet {
+        QStringList columns;
+        QSet<QStringList> seen;
+        const Check* check;   // null: the silent key drop
+    };
+
+    static void requireColumn(const LayoutDescription& spec, const QString& name)
+    {
+        for (const Column& c : spec.columns)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                return;
+        throw std::logic_error((spec.name + ": key on unknown column " + name).toStdString());
+    }
+
+    static QStringList key(const KeySet& set, const Row& row)
     {
         QStringList k;
-        for (int c : m_columns[check])
-            k.append(texts[c]);
+        k.reserve(set.columns.size());
+        for (const QString& c : set.columns)
+            k.append(row.out(c));
         return k;
     }
 
-    std::vector<QSet<QStringList>> m_seen;
-    std::vector<std::vector<int>> m_columns;
+    std::vector<KeySet> m_sets;
+};
+
+// The per-row lookups of one layout run, each statement prepared once.
+class RowLookups {
+public:
+    explicit RowLookups(db::Connection& connection) : m_connection(connection) {}
+
+    // Runs the lookup for the row and keeps its result in the row; false when
+    // nothing was found.
+    bool run(const Lookup& lookup, Row& row)
+    {
+        std::unique_ptr<db::Query>& query = m_queries[&lookup];
+        if (!query) {
+            query = std::make_unique<db::Query>(m_connection);
+            query->prepare(lookup.sql);
+        }
+        query->execute(lookup.params ? lookup.params(row) : QList<Value>{});
+        const bool found = query->next();
+        for (int i = 0; i < query->columnCount(); ++i)
+            row.set(lookup.name + QLatin1Char('.') + query->column(i).name, found ? query->value(i) : Value());
+        row.set(lookup.name, Value(found));
+        query->close();
+        return found;
+    }
+
+private:
+    db::Connection& m_connection;
+    std::map<const Lookup*, std::unique_ptr<db::Query>> m_queries;
 };
 
 void logCheck(LayoutMachinery& m, const Check& check, const QString& description, const QString& howToFix, int row)
 {
     m.Advertencia = check.status == LogStatus::Warning;
     m.Log(description, howToFix, row);
+}
+
+// Runs one check on the row; true when it failed.
+bool runCheck(LayoutMachinery& m, const Check& check, const Row& row, const AppendedKeys& keys)
+{
+    const bool failed = check.when.isDuplicateCheck() ? keys.seen(&check, row) : check.when.test(row);
+    if (failed)
+        logCheck(m, check, check.description.render(row), check.howToFix.render(row),
+                 check.at == At::NoRow ? 0 : row.recNo());
+    return failed;
 }
 
 // The record of one row: each column's value through its formatter, kept as
@@ -70,19 +135,42 @@ std::vector<Value> buildRecord(const LayoutDescription& spec, const std::vector<
     QStringList texts;
     texts.reserve(int(spec.columns.size()));
     for (size_t i = 0; i < spec.columns.size(); ++i) {
-        const Column& column = spec.columns[i];
-        const Value value = column.value ? column.value(row) : Value();
-        const QString text = column.format.kind
-            ? formatValue(*column.format.kind, value, column.format.width, ColumnRef{spec.name, column.name})
-            : sourceText(value);
-        Value stored = LayoutDataset::storedValue(fields[i], text);
-        texts.append(stored.isNull() ? QString()
-                                     : stored.kind() == Value::Kind::Int ? QString::number(stored.asInt())
-                                                                         : stored.asText());
-        record.push_back(std::move(stored));
+        const QString text = storedColumnText(spec, i, row);
+        record.push_back(LayoutDataset::storedValue(fields[i], text));
+        texts.append(text);
     }
     row.setOutputs(std::move(texts));
     return record;
+}
+
+enum class RowFate { Append, LeaveOut };
+
+// The row's steps in order, then `deriveRow`, then `checks`: everything that
+// logs runs before the columns are assigned, so that a value the formatter
+// cannot read never hides the row's entries.
+RowFate runRowSteps(const LayoutDescription& spec, LayoutMachinery& m, Row& row, const AppendedKeys& keys,
+                    RowLookups& lookups)
+{
+    for (const Derive& d : spec.derive)
+        row.set(d.name, d.compute(row));
+    bool skip = false;
+    for (const Step& step : spec.steps) {
+        if (const Check* check = step.check()) {
+            skip = runCheck(m, *check, row, keys) && check->onFail == RowAction::Skip ? true : skip;
+        } else if (const Derive* d = step.derive()) {
+            row.set(d->name, d->compute(row));
+        } else if (const Lookup* lookup = step.lookupQuery()) {
+            if (!lookups.run(*lookup, row) && lookup->skipWhenMissing)
+                return RowFate::LeaveOut;
+        } else if (step.routineFn() && step.routineFn()(row) == RowAction::Skip) {
+            return RowFate::LeaveOut;
+        }
+    }
+    if (spec.hooks.deriveRow && spec.hooks.deriveRow(row) == RowAction::Skip)
+        return RowFate::LeaveOut;
+    for (const Check& check : spec.checks)
+        skip = runCheck(m, check, row, keys) && check.onFail == RowAction::Skip ? true : skip;
+    return skip ? RowFate::LeaveOut : RowFate::Append;
 }
 
 } // namespace
@@ -100,67 +188,123 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
         m.ProcedureVazia();
         return;
     }
+    RunState state;
+    if (spec.hooks.beforeBegin)
+        spec.hooks.beforeBegin(m, state);
     if (!m.CRIAR_ARQ())
         return;
+    if (spec.stopAfterBegin && spec.stopAfterBegin(m, state)) {
+        m.stopByDesign();
+        return;
+    }
 
     const std::vector<LayoutField> fields = spec.fields();
     LayoutDataset dataset(fields);
-    const SourceRows& rows = m.SQL(source->sql(run), source->entityFilter);
+    const SourceRows* opened = nullptr;
+    if (source->rows) {
+        std::optional<SourceRows> rows = source->rows(m, state);
+        if (!rows) {
+            m.stopByDesign();
+            return;
+        }
+        opened = &m.useRows(std::move(*rows), source->entityFilter, source->memo);
+    } else {
+        const QString sql = source->statement ? source->statement(run, state) : source->sql(run);
+        opened = &m.SQL(sql, source->entityFilter);
+    }
+    const SourceRows& rows = *opened;
     StandardTables standard;
     standard.load(m, spec.standardFiles);
     if (spec.hooks.beforeLoop)
         spec.hooks.beforeLoop(m, rows);
 
-    DuplicateKeys duplicates(spec);
+    AppendedKeys keys(spec);
+    RowLookups lookups(m.connection());
+    int dropped = 0;
     if (rows.count() == 0 && spec.whenEmpty) {
         logCheck(m, *spec.whenEmpty, spec.whenEmpty->description.plain(), spec.whenEmpty->howToFix.plain(), 0);
     } else {
+        if (spec.dropRepeatedKey)
+            m.view().setDroppedRowsCaption(QString());
         while (!m.Eof()) {
             Row row(m, spec, rows, m.currentRow(), &standard);
+            row.setState(&state);
             if (spec.attachment) {
-                const QString name = spec.attachment->prefix + run.Ano + run.Mes + QLatin1Char('_')
-                    + spec.attachment->number(row) + QStringLiteral(".PDF");
+                const QString name = !spec.attachment->column.isEmpty()
+                    ? row.text(spec.attachment->column).trimmed()
+                    : spec.attachment->prefix + run.Ano + run.Mes + QLatin1Char('_') + spec.attachment->number(row)
+                        + QStringLiteral(".PDF");
                 m.vars().VarArqPDF = name;
                 row.set(QStringLiteral("VarArqPDF"), name);
             }
-            for (const Derive& d : spec.derive)
-                row.set(d.name, d.compute(row));
-            if (spec.hooks.deriveRow && spec.hooks.deriveRow(row) == RowAction::Skip) {
+            if (runRowSteps(spec, m, row, keys, lookups) == RowFate::LeaveOut) {
+                m.Incrementar();
+                continue;
+            }
+            if (spec.dropRepeatedKey && keys.seen(nullptr, row)) {
+                ++dropped;
+                m.view().setDroppedRowsCaption(QString::number(dropped) + spec.dropRepeatedKey->caption.render(row));
                 m.Incrementar();
                 continue;
             }
 
             std::vector<Value> record = buildRecord(spec, fields, row);
-            bool skip = false;
-            for (size_t i = 0; i < spec.checks.size(); ++i) {
-                const Check& check = spec.checks[i];
-                const bool failed = check.when.isDuplicateCheck() ? duplicates.seen(i, row.outputs())
-                                                                  : check.when.test(row);
-                if (failed) {
-                    logCheck(m, check, check.description.render(row), check.howToFix.render(row),
-                             check.at == At::NoRow ? 0 : row.recNo());
-                    skip = skip || check.onFail == RowAction::Skip;
-                }
-            }
-            if (skip) {
-                m.Incrementar();
-                continue;
-            }
             for (const Reference& ref : spec.references)
                 if (ref.when.test(row))
                     m.ValidaChaveEstrangeira(ref.parent, ref.keyColumns, ref.values(row));
 
             dataset.appendValues(std::move(record));
-            duplicates.add(row.outputs());
+            keys.add(row);
             m.Incrementar();
         }
     }
 
+    for (const FinalCheck& check : spec.afterLoop) {
+        if (check.when && check.when(state, run)) {
+            m.Advertencia = check.status == LogStatus::Warning;
+            m.Log(check.description, check.howToFix, check.at == At::NoRow ? 0 : m.RecNo());
+        }
+    }
     if (spec.hooks.beforeClose)
         spec.hooks.beforeClose(m, dataset);
+    if (!spec.saveOrder.isEmpty())
+        dataset.sortBy(spec.saveOrder);
     m.Fecha_arq(dataset.rowCount(), dataset);
     if (spec.hooks.afterClose)
         spec.hooks.afterClose(m, dataset);
+}
+
+// ---------------------------------------------------------------- writing producers
+
+WritingRun::WritingRun(LayoutMachinery& machinery)
+    : m_machinery(machinery)
+{
+    m_machinery.connection().startTransaction();
+    m_open = true;
+}
+
+WritingRun::~WritingRun()
+{
+    if (m_open) {
+        try {
+            m_machinery.connection().rollback();
+        } catch (...) {
+            // Nothing more can be done while the producer's error travels on.
+        }
+    }
+}
+
+bool WritingRun::close(int rowCount, LayoutDataset& dataset)
+{
+    const int before = m_machinery.filesWritten();
+    m_machinery.Fecha_arq(rowCount, dataset);
+    const bool written = m_machinery.filesWritten() > before;
+    m_open = false;
+    if (written)
+        m_machinery.connection().commit();
+    else
+        m_machinery.connection().rollback();
+    return written;
 }
 
 } // namespace gen

@@ -2,11 +2,42 @@
 
 namespace gen {
 
+class LayoutDataset;
 class LayoutMachinery;
 struct LayoutDescription;
 
 // Runs one layout description through the machinery: the producer anatomy,
 // written once for every layout (see LayoutDescription.h).
 void runLayout(const LayoutDescription& spec, LayoutMachinery& machinery);
+
+// A producer that writes to the database while it builds its file (the
+// tender documents it exports and whose names it stores back) makes all its
+// writes in one transaction per run, begun here and committed by `close`
+// only once the layout file is written. When the file is not written (an
+// error was logged) or the producer raises, the writes are rolled back, so
+// the database never says more than the files do. The file-list row, the
+// log and the counters are those of any other producer (`Fecha_arq`).
+//
+//     registerProducer("PROCESSO_LICITATORIO_DOCUMENTO", [](LayoutMachinery& m) {
+//         ...CRIAR_ARQ, SQL...
+//         WritingRun writes(m);
+//         ...m.connection().execute("UPDATE Documentos_RTF SET ...", {...})...
+//         writes.close(dataset.rowCount(), dataset);     // Fecha_arq, then commit
+//     });
+class WritingRun {
+public:
+    explicit WritingRun(LayoutMachinery& machinery);
+    ~WritingRun();
+    WritingRun(const WritingRun&) = delete;
+    WritingRun& operator=(const WritingRun&) = delete;
+
+    // `Fecha_arq`, then commit when the file was written, else roll back.
+    // True when committed.
+    bool close(int rowCount, LayoutDataset& dataset);
+
+private:
+    LayoutMachinery& m_machinery;
+    bool m_open = false;
+};
 
 } // namespace gen

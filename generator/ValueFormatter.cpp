@@ -1,6 +1,7 @@
 #include "generator/ValueFormatter.h"
 
 #include "platform/text/Cp1252.h"
+#include "platform/text/Regional.h"
 
 #include <QLocale>
 #include <cmath>
@@ -31,19 +32,6 @@ Decimal roundHalfEven(const Decimal& d, int scale)
     return Decimal(q, scale);
 }
 
-// Decimal text without trailing fractional zeros: 5.00 -> "5", 5.50 -> "5.5".
-QString plainNumberText(const Decimal& d)
-{
-    QString t = d.toString();
-    if (d.scale() > 0) {
-        qsizetype end = t.size();
-        while (t.at(end - 1) == QLatin1Char('0')) --end;
-        if (t.at(end - 1) == QLatin1Char('.')) --end;
-        t.truncate(end);
-    }
-    return t;
-}
-
 std::optional<Decimal> decimalOfDouble(double v)
 {
     if (!std::isfinite(v)) return std::nullopt;
@@ -55,18 +43,18 @@ bool isEmptyValue(const Value& v)
     return v.isNull() || (v.kind() == Value::Kind::Text && v.asText().isEmpty());
 }
 
-// The value as the text a text or integer column receives.
+// The value as the text a text or integer column receives: the text the
+// system shows for a field of its type ("AsString"). Numbers are written as
+// the regional settings write them (12,5 for a NUMERIC 12.50), not in the
+// point notation of the court's amounts.
 QString sourceText(const Value& v)
 {
     switch (v.kind()) {
     case Value::Kind::Null: return {};
     case Value::Kind::Bool: return v.asBool() ? QStringLiteral("True") : QStringLiteral("False");
     case Value::Kind::Int: return QString::number(v.asInt());
-    case Value::Kind::Float: {
-        const auto d = decimalOfDouble(v.asDouble());
-        return d ? plainNumberText(*d) : QString();
-    }
-    case Value::Kind::Decimal: return plainNumberText(v.asDecimal());
+    case Value::Kind::Float: return std::isfinite(v.asDouble()) ? regional().floatToStr(v.asDouble()) : QString();
+    case Value::Kind::Decimal: return regional().floatToStr(v.asDecimal());
     case Value::Kind::Date: return formatDate(v.asDate());
     case Value::Kind::Time: return v.asTime().toString(QStringLiteral("HH:mm:ss"));
     case Value::Kind::DateTime: {

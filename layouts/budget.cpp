@@ -173,20 +173,18 @@ QString unidadeOfBudget(const RunContext&)
         + QStringLiteral(" FROM DESORC A INNER JOIN TABUNIDADE B ON B.ORGAO = A.ORGAO AND B.UNIDADE = A.UNIDADE");
 }
 
-// The unit's law: an empty number or year is logged and gives no law text;
-// otherwise the law is looked up in the law register.
+// The unit in the texts: organ code, ".", the unit code in three digits.
+QString unitText(const Row& r)
+{
+    return r.text("ORG_CODIGO") + QLatin1Char('.') + StrZero(3, r.text("UNOR_CODIGO"));
+}
+
+// The unit's law, once its number and year are known to be there; otherwise
+// no law text (the checks before this step have logged why).
 Value unitLaw(Row& r)
 {
-    const QString unit = r.text("ORG_CODIGO") + QLatin1Char('.') + StrZero(3, r.text("UNOR_CODIGO"));
     QString law;
-    if (r.isEmpty("LEI_NUMERO"))
-        r.error("Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:" + unit + " - "
-                    + r.text("UNOR_NOME") + ")",
-                MenuUnidadeOrcamentaria);
-    else if (r.isEmpty("ANOLEI"))
-        r.error("Data da Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:" + unit + ")",
-                MenuUnidadeOrcamentaria);
-    else
+    if (!r.isEmpty("LEI_NUMERO") && !r.isEmpty("ANOLEI"))
         law = r.machinery().VerificaLEI("LEI", r.text("LEI_NUMERO"), r.text("ANOLEI"), r.text("EMPRESA"), {}, true);
     r.vars().VarLeiNumero = law;
     return Value(law);
@@ -198,16 +196,27 @@ const LayoutDescription UNIDADE_ORCAMENTARIA{
         {.loads = {LoadType::Monthly}, .sql = unidadeMonthly},
         {.loads = {LoadType::Planning, LoadType::Initial}, .sql = unidadeOfBudget},
     },
-    .derive = {{"VarLeiNumero", unitLaw}},
+    .steps = {
+        Check{ERRO, isEmpty("LEI_NUMERO"),
+              [](const Row& r) {
+                  return "Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:" + unitText(r) + " - "
+                      + r.text("UNOR_NOME") + ")";
+              },
+              MenuUnidadeOrcamentaria},
+        Check{ERRO, !isEmpty("LEI_NUMERO") && isEmpty("ANOLEI"),
+              [](const Row& r) {
+                  return "Data da Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:" + unitText(r) + ")";
+              },
+              MenuUnidadeOrcamentaria},
+        Derive{"VarLeiNumero", unitLaw},
+        Check{ERRO, isEmpty("UNOR_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO}.{@UNOR_Codigo})",
+              MenuTabelaDespesa},
+    },
     .columns = {
         {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
         {"UNOR_Nome", text(120), S(120), col("UNOR_NOME")},
         {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-    },
-    .checks = {
-        {ERRO, isEmpty("UNOR_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO}.{@UNOR_Codigo})",
-         MenuTabelaDespesa},
     },
 };
 
@@ -252,15 +261,9 @@ QString programaMonthly(const RunContext& c)
         + inMonth("PC.DTLEI", c) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7");
 }
 
-// The row's checks, then its plan law: the law's warning follows the row's
-// errors in the log, so the checks are made here rather than after the
-// columns.
-Value programChecksAndLaw(Row& r)
+// The programme's plan law (VerificaLEI logs a missing one).
+Value planLaw(Row& r)
 {
-    if (r.isEmpty("PRG_OBJETIVO"))
-        r.error("Objetivo do Programa não pode ser vazio", "Módulo Orçamento > Despesa > Metas e Indicadores ");
-    if (r.isEmpty("PRG_DESCRICAO"))
-        r.error("Nome do Programa não pode ser vazio", "Módulo Orçamento > Despesa > Tabela da Despesa");
     const QString law =
         r.machinery().VerificaLEI("PPA", r.text("LEI_NUMERO"), r.text("ANOLEI"), r.text("EMPRESA"), {}, true);
     r.vars().VarLeiNumero = law;
@@ -273,7 +276,13 @@ const LayoutDescription PROGRAMA{
         {.loads = {LoadType::Planning}, .sql = programaPlanning},
         {.loads = {LoadType::Monthly}, .sql = programaMonthly},
     },
-    .derive = {{"VarLeiNumero", programChecksAndLaw}},
+    .steps = {
+        Check{ERRO, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio",
+              "Módulo Orçamento > Despesa > Metas e Indicadores "},
+        Check{ERRO, isEmpty("PRG_DESCRICAO"), "Nome do Programa não pode ser vazio",
+              "Módulo Orçamento > Despesa > Tabela da Despesa"},
+        Derive{"VarLeiNumero", planLaw},
+    },
     .columns = {
         {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
         {"PRG_Descricao", text(120), S(120), col("PRG_DESCRICAO")},

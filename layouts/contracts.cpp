@@ -81,8 +81,8 @@ QString contratoQuery(const RunContext& c)
         "FROM CADCONVADITAMENTO CA LEFT JOIN CADCONV CV ON CV.CONVENIO = CA.CONVENIO WHERE %3")
         .arg(inMonth(QStringLiteral("AD.DTLAN"), c), agreementNature(), inMonth(QStringLiteral("CA.DTLAN"), c));
     const QString fromConvenio = QStringLiteral("CASE WHEN CX.TIPO = 'CONVENIO' THEN %1 ELSE '' END");
-    return QStringLiteral(
-               "SELECT DISTINCT CT.EMPRESA, SUBSTRING(CT.CODIGO FROM 1 FOR 4) AS CONTRATO, CT.CODIGO AS CONT_NUMERO, "
+    const QString columns = QStringLiteral(
+               "SELECT CT.EMPRESA, SUBSTRING(CT.CODIGO FROM 1 FOR 4) AS CONTRATO, CT.CODIGO AS CONT_NUMERO, "
                "CT.ANO AS CONT_ANO, CX.NUMADITIVO AS CONT_NUMADITIVO, COALESCE(CX.NATUREZA, '1') AS CONT_NATUREZA, "
                "%1, CT.DTASSI AS CONT_DATAASSINATURA, COALESCE(CX.DATAVENCIMENTO, CT.VIGENF) AS CONT_DATAVENCIMENTO, "
                "CT.OBJETI AS CONT_OBJETIVO, COALESCE(B.NOME, CT.RESPON) AS CONT_NOMERESPJURIDICO, "
@@ -97,18 +97,35 @@ QString contratoQuery(const RunContext& c)
                "WHEN CT.MODALI LIKE 'MAT / SERV - CONCORRENCIA%' THEN '05' "
                "WHEN CT.MODALI LIKE 'OBRA CONCORRENCIA%' THEN '06' "
                "WHEN CT.MODALI LIKE 'PREGÃO PRESENCIAL%' THEN '12' WHEN CT.MODALI LIKE 'PREGÃO ELETRÔNICO%' THEN '13' "
-               "ELSE '08' END) AS MLIC_CODIGO "
-               "FROM CONTRATOS CT "
-               "LEFT JOIN (%7) CX ON CX.NUMERO = CT.CODIGO "
-               "LEFT JOIN DESFOR B ON B.INSMF = CT.CPFLEG "
-               "LEFT JOIN CADLICITACAO I ON I.NLICITACAO = CT.NUMLIC "
-               "LEFT JOIN CADLIC E ON E.NUMLIC = I.NUMLIC "
-               "WHERE %8 OR %9")
+               "ELSE '08' END) AS MLIC_CODIGO ")
         .arg(ContractType, fromConvenio.arg(QStringLiteral("CX.NUMERO")),
              fromConvenio.arg(QStringLiteral("CAST(EXTRACT(YEAR FROM CX.DTINSCRICAO) AS VARCHAR(4))")),
              fromConvenio.arg(QStringLiteral("CX.NUMADITIVO")), fromConvenio.arg(QStringLiteral("CX.NATUREZA")),
-             tenderNumberSql(QStringLiteral("CT"), QStringLiteral("E.PROCLIC")), amendmentsOfMonth,
-             inMonth(QStringLiteral("CT.DTASSI"), c), inMonth(QStringLiteral("CX.DTINSCRICAO"), c));
+             tenderNumberSql(QStringLiteral("CT"), QStringLiteral("E.PROCLIC")));
+    const QString others = QStringLiteral(
+        "LEFT JOIN DESFOR B ON B.INSMF = CT.CPFLEG "
+        "LEFT JOIN CADLICITACAO I ON I.NLICITACAO = CT.NUMLIC "
+        "LEFT JOIN CADLIC E ON E.NUMLIC = I.NUMLIC ");
+    // No amendment of the month: the amendment columns are empty.
+    const QString noAmendment = QStringLiteral(
+        "(SELECT CAST(NULL AS VARCHAR(8)) AS TIPO, CAST(NULL AS VARCHAR(20)) AS NUMERO, "
+        "CAST(NULL AS DATE) AS DTINSCRICAO, CAST(NULL AS VARCHAR(20)) AS NUMADITIVO, "
+        "CAST(NULL AS VARCHAR(20)) AS NATUREZA, CAST(NULL AS DATE) AS DATAVENCIMENTO, "
+        "CAST(NULL AS NUMERIC(15,2)) AS VALOR_ADITIVO FROM RDB$DATABASE)");
+    // Each contract with each of its amendments of the month, and the
+    // contracts signed in the month without one (the distinct rows of the
+    // contracts left-joined to the amendments, read from the amendments'
+    // side so that no contract scans them).
+    return columns + QStringLiteral("FROM (%1) CX INNER JOIN CONTRATOS CT ON CT.CODIGO = CX.NUMERO ").arg(amendmentsOfMonth)
+        + others + QStringLiteral("WHERE %1 OR %2 ").arg(inMonth(QStringLiteral("CT.DTASSI"), c),
+                                                         inMonth(QStringLiteral("CX.DTINSCRICAO"), c))
+        + QStringLiteral("UNION ") + columns + QStringLiteral("FROM CONTRATOS CT CROSS JOIN ") + noAmendment
+        + QStringLiteral(" CX ") + others + QStringLiteral("WHERE ") + inMonth(QStringLiteral("CT.DTASSI"), c)
+        + QStringLiteral(
+              " AND NOT EXISTS (SELECT 1 FROM CONTRATOSADITAMENTO AD WHERE AD.CONTRATO = CT.CODIGO AND %1) "
+              "AND NOT EXISTS (SELECT 1 FROM CADCONVADITAMENTO CA WHERE CAST(CA.CONVENIO AS VARCHAR(20)) = CT.CODIGO "
+              "AND %2)")
+              .arg(inMonth(QStringLiteral("AD.DTLAN"), c), inMonth(QStringLiteral("CA.DTLAN"), c));
 }
 
 bool natureIsOne(const Row& r)

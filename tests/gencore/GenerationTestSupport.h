@@ -30,6 +30,7 @@ public:
     void markFileRowFailed(int row) override;
     void setErrorCountCaption(const QString& text) override { errorCaption = text; }
     void setIgnoredCaption(const QString& text) override { ignoredCaption = text; }
+    void setDroppedRowsCaption(const QString& text) override { droppedCaption = text; }
     void appendSql(const QString& text) override { sql << text; }
     void addLogFile(const QString& file) override { logFiles << file; }
     void resetLogFiles() override { logFiles = {QStringLiteral("TODOS")}; }
@@ -47,6 +48,7 @@ public:
 
     std::vector<FileRow> rows;
     QString errorCaption;
+    QString droppedCaption;
     QString ignoredCaption;
     QStringList sql;
     QStringList logFiles;

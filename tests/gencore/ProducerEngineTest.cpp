@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -256,13 +257,377 @@ TEST(RegisteredLayouts, SourceQueriesPrepareOnTheFixtureSchema)
             ctx.Dia = period.dia.value_or(QString());
             ctx.DTemp = QStringLiteral("15.05.2015");
             const Source* source = spec->sourceFor(ctx);
-            if (!source)
-                continue;
+            if (!source || (!source->sql && !source->statement))
+                continue;   // rows from a side file or a routine
             for (const QString& tipo : {QStringLiteral("1"), QStringLiteral("2")}) {
                 ctx.TIpoENT = tipo;
                 db::Query query(db.connection());
-                EXPECT_NO_THROW(query.prepare(source->sql(ctx))) << spec->name.toStdString() << " load " << i;
+                const QString sql = source->sql ? source->sql(ctx) : source->statement(ctx, RunState());
+                EXPECT_NO_THROW(query.prepare(sql)) << spec->name.toStdString() << " load " << i;
             }
         }
     }
+}
+
+// ---------------------------------------------------------------- the engine's steps
+
+namespace {
+
+// Rows of a synthetic layout: entity, code, name and amount.
+QString stepRows(const RunContext&)
+{
+    return QStringLiteral(
+        "SELECT 1 AS EMPRESA, '01' AS CODIGO, CAST('UM' AS VARCHAR(20)) AS NOME, CAST(10.25 AS NUMERIC(15,2)) AS VALOR FROM RDB$DATABASE "
+        "UNION ALL SELECT 1, '02', '', CAST(5 AS NUMERIC(15,2)) FROM RDB$DATABASE "
+        "UNION ALL SELECT 1, '01', 'UM DE NOVO', CAST(1 AS NUMERIC(15,2)) FROM RDB$DATABASE "
+        "UNION ALL SELECT 1, '03', 'TRES', CAST(2 AS NUMERIC(15,2)) FROM RDB$DATABASE");
+}
+
+std::vector<Column> stepColumns()
+{
+    return {
+        {"TST_Codigo", text(2), S(2), col("CODIGO")},
+        {"TST_Nome", text(20), S(20), col("NOME")},
+        {"TST_Valor", text(17), V(2), col("VALOR")},
+    };
+}
+
+} // namespace
+
+TEST_F(Engine, ChecksAndRoutinesRunInTheirOrderBeforeTheColumns)
+{
+    // The amount column cannot be read for the second row: its entries are
+    // logged before the formatter ends the run.
+    const LayoutDescription spec{
+        .name = "TESTE",
+        .sources = {{.sql = [](const RunContext&) {
+            return QStringLiteral("SELECT 1 AS EMPRESA, '01' AS CODIGO, '' AS NOME, '1,5' AS VALOR FROM RDB$DATABASE "
+                                  "UNION ALL SELECT 1, '02', '', 'doze' FROM RDB$DATABASE");
+        }}},
+        .steps = {
+            Check{ERRO, isEmpty("NOME"), "Nome vazio ({CODIGO})", ""},
+            Step::routine([](Row& r) {
+                r.warning("Rotina depois do nome (" + r.text("CODIGO") + ")", "");
+                return RowAction::Keep;
+            }),
+            Check{ADVERTENCIA, always(), "Código no arquivo {@TST_Codigo}", ""},
+        },
+        .columns = stepColumns(),
+        .checks = {{ERRO, always(), "Última verificação ({CODIGO})", ""}},
+    };
+    EXPECT_THROW(runLayout(spec, m), FormatError);
+    EXPECT_EQ(gentest::lines(descriptions()),
+              gentest::lines({"Nome vazio (01)", "Rotina depois do nome (01)", "Código no arquivo 01",
+                              "Última verificação (01)", "Nome vazio (02)", "Rotina depois do nome (02)",
+                              "Código no arquivo 02", "Última verificação (02)"}));
+}
+
+TEST_F(Engine, RepeatedKeyIsDroppedSilentlyWhileDuplicateChecksLog)
+{
+    LayoutDescription spec{
+        .name = "TESTE",
+        .sources = {{.sql = stepRows}},
+        .columns = stepColumns(),
+        .dropRepeatedKey = KeyDrop{{"TST_Codigo"}, " Conta Ignorada duplicada - Conta: {@TST_Codigo}"},
+    };
+    runLayout(spec, m);
+    ASSERT_TRUE(exists("TESTE.XML"));
+    const SourceRows rows = written("TESTE.XML");
+    ASSERT_EQ(rows.count(), 3);                           // the first '01' wins
+    EXPECT_EQ(rows.value(0, 1).asText(), "UM");
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(view.droppedCaption, "1 Conta Ignorada duplicada - Conta: 01");
+    EXPECT_EQ(view.row("TESTE.XML")->result.records, 3);
+
+    // The same key as a duplicate check logs the row and keeps the file out.
+    spec.dropRepeatedKey.reset();
+    spec.checks = {{ERRO, duplicateOf({"TST_Codigo"}), "Código em duplicidade ({CODIGO})", ""}};
+    runLayout(spec, m);
+    EXPECT_EQ(descriptions(), QStringList{"Código em duplicidade (01)"});
+    EXPECT_FALSE(exists("TESTE.XML"));
+}
+
+TEST_F(Engine, RunStateLivesForOneRunAndFeedsTheAfterLoopChecks)
+{
+    const LayoutDescription spec{
+        .name = "TESTE",
+        .sources = {{.sql = stepRows}},
+        .steps = {Step::routine([](Row& r) {
+            r.state().value<Decimal>("TOTAL") += r.decimal("VALOR");
+            r.state().value<int>("LINHAS") += 1;
+            return RowAction::Keep;
+        })},
+        .columns = stepColumns(),
+        .afterLoop = {
+            {ERRO, [](const RunState& s, const RunContext&) { return s.value<Decimal>("TOTAL") != Decimal::fromInt(100); },
+             "Total diferente de 100", "Corrija os valores"},
+            {ADVERTENCIA, [](const RunState& s, const RunContext&) { return s.value<int>("LINHAS") != 4; },
+             "Linhas a mais", "", At::CurrentRow},
+        },
+    };
+    for (int run = 0; run < 2; ++run) {   // a new run starts from nothing: the same sums
+        log.clear();
+        runLayout(spec, m);
+        ASSERT_EQ(log.entries().size(), 1u) << run;
+        EXPECT_EQ(log.entries()[0].description, "Total diferente de 100");
+        EXPECT_EQ(log.entries()[0].row, 0);
+        EXPECT_FALSE(exists("TESTE.XML"));
+    }
+}
+
+TEST_F(Engine, SidePacketAndRoutineRowsRunThroughTheSameAnatomy)
+{
+    const QString side = folder + "/PPAExecucao.XML";
+    LayoutDataset packet({{"Empresa", LayoutField::Kind::Integer, 0}, {"CODIGO", LayoutField::Kind::Text, 2},
+                          {"NOME", LayoutField::Kind::Text, 20}});
+    packet.append({"1", "01", "DO PACOTE"});
+    packet.append({"2", "02", "OUTRA ENTIDADE"});
+    packet.append({"1", "03", ""});
+    const Check missing{ERRO, {}, "Não foi encontrado o PPA Execução cadastrado neste Periodo.",
+                        "Menu Aplic > Lançamento Manual > 17 - PPA > Percentual Atualizado"};
+    const LayoutDescription fromPacket{
+        .name = "TESTE",
+        .sources = {{.rows = sidePacket([side](const RunContext&) { return side; }, missing),
+                     .memo = " Os Resultados estão em XML de Lançamento MANUAL "}},
+        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Nome", text(20), S(20), col("NOME")}},
+        .checks = {{ADVERTENCIA, isEmpty("NOME"), "Nome vazio ({CODIGO})", ""}},
+    };
+
+    // Missing file: the error, then a stop by design (no warning of an early return).
+    gentest::writeFile(ctx.outputFolder() + "TESTE.XML", "old");
+    runLayout(fromPacket, m);
+    m.finishProducer();
+    EXPECT_EQ(descriptions(), QStringList{"Não foi encontrado o PPA Execução cadastrado neste Periodo."});
+    EXPECT_FALSE(exists("TESTE.XML"));
+    ASSERT_NE(view.row("TESTE.XML"), nullptr);
+    EXPECT_TRUE(view.row("TESTE.XML")->finished);
+
+    log.clear();
+    gentest::packets().writeLayout(packet, side);
+    runLayout(fromPacket, m);
+    const SourceRows rows = written("TESTE.XML");
+    ASSERT_EQ(rows.count(), 2);                               // entity 1 only
+    EXPECT_EQ(rows.value(0, 1).asText(), "DO PACOTE");
+    EXPECT_EQ(descriptions(), QStringList{"Nome vazio (03)"});
+    EXPECT_EQ(log.entries()[0].row, 2);
+    EXPECT_TRUE(view.sql.contains(" Os Resultados estão em XML de Lançamento MANUAL "));
+
+    // A record set built by a routine.
+    const LayoutDescription fromRoutine{
+        .name = "TESTE",
+        .sources = {{.entityFilter = false,
+                     .rows = [](LayoutMachinery&, RunState&) -> std::optional<SourceRows> {
+                         std::vector<std::vector<Value>> data{{Value("7"), Value("SETE")}, {Value("8"), Value("OITO")}};
+                         return SourceRows({"CODIGO", "NOME"}, std::move(data));
+                     }}},
+        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Nome", text(20), S(20), col("NOME")}},
+    };
+    runLayout(fromRoutine, m);
+    EXPECT_EQ(written("TESTE.XML").count(), 2);
+}
+
+TEST_F(Engine, RowLookupFeedsTheChecksAndMaySkipTheRowSilently)
+{
+    db.exec("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME) VALUES (1, '1', '01', 'GABINETE')");
+    db.exec("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME) VALUES (1, '1', '02', NULL)");
+    const LayoutDescription spec{
+        .name = "TESTE",
+        .sources = {{.sql = stepRows}},
+        .steps = {
+            Step::lookup({.name = "ORG",
+                          .sql = "SELECT NOME FROM TABORGAO WHERE ORGAO = ? AND EMPRESA = ?",
+                          .params = [](const Row& r) { return QList<Value>{r.text("CODIGO"), r.value("EMPRESA")}; },
+                          .skipWhenMissing = true}),
+            Check{ADVERTENCIA, isEmpty("ORG.NOME"), "Orgão {CODIGO} sem nome", ""},
+        },
+        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Orgao", text(20), S(20), col("ORG.NOME")}},
+    };
+    runLayout(spec, m);
+    const SourceRows rows = written("TESTE.XML");
+    ASSERT_EQ(rows.count(), 3);                               // organ 03 is not registered: left out
+    EXPECT_EQ(rows.value(0, 1).asText(), "GABINETE");
+    EXPECT_EQ(rows.value(2, 1).asText(), "GABINETE");
+    EXPECT_EQ(descriptions(), QStringList{"Orgão 02 sem nome"});
+    EXPECT_EQ(view.row("TESTE.XML")->result.records, 3);
+}
+
+TEST_F(Engine, BeforeBeginSetsTheStatementAndSaveOrderSortsTheFile)
+{
+    const LayoutDescription spec{
+        .name = "TESTE",
+        .sources = {{.statement = [](const RunContext&, const RunState& s) {
+            return stepRows({}) + (s.value<bool>("AGRUPADO") ? QString() : QStringLiteral(" ORDER BY 2 DESC"));
+        }}},
+        .columns = stepColumns(),
+        .saveOrder = {"TST_Nome"},
+        .hooks = {.beforeBegin = [](LayoutMachinery& mm, RunState& s) {
+            s.value<bool>("AGRUPADO") = mm.run().Mes == "05";
+        }},
+    };
+    runLayout(spec, m);
+    EXPECT_FALSE(view.sql.join("\n").contains("ORDER BY 2 DESC"));
+    const SourceRows rows = written("TESTE.XML");
+    ASSERT_EQ(rows.count(), 4);
+    QStringList names;
+    for (int i = 0; i < rows.count(); ++i)
+        names << rows.value(i, 1).asText();
+    EXPECT_EQ(names, (QStringList{"", "TRES", "UM", "UM DE NOVO"}));
+}
+
+TEST_F(Engine, StoppingByDesignLeavesNoEntryWhileAnEarlyReturnWarns)
+{
+    const LayoutDescription spec{
+        .name = "TESTE",
+        .sources = {{.sql = stepRows}},
+        .columns = stepColumns(),
+        .stopAfterBegin = [](LayoutMachinery& mm, RunState&) {
+            return !(mm.run().load == LoadType::Monthly && QStringLiteral("04,08,12").contains(mm.run().Mes));
+        },
+    };
+    gentest::writeFile(ctx.outputFolder() + "TESTE.XML", "old");
+    runLayout(spec, m);
+    m.finishProducer();
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_FALSE(exists("TESTE.XML"));                       // removed when the layout was begun
+    ASSERT_NE(view.row("TESTE.XML"), nullptr);
+    EXPECT_TRUE(view.row("TESTE.XML")->finished);
+    EXPECT_TRUE(view.sql.isEmpty());                         // no statement was run
+
+    // A producer that returns between CRIAR_ARQ and Fecha_arq unexpectedly.
+    m.setArqXML("TESTE.XML");
+    ASSERT_TRUE(m.CRIAR_ARQ());
+    m.finishProducer();
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].status, LogStatus::Warning);
+}
+
+// What a text, integer, amount and date column receive from each source type.
+TEST_F(Engine, FormatterReceivesEachSourceTypeAsTheSystemWritesIt)
+{
+    const SourceRows rows = SourceRows::fetch(
+        db.connection(),
+        "SELECT 12 AS INTEIRO, CAST(12.50 AS NUMERIC(15,2)) AS NUMERICO, CAST(-0.125 AS DOUBLE PRECISION) AS REAL_, "
+        "DATE '2015-03-05' AS DATA, CAST('1234,5' AS VARCHAR(10)) AS TEXTO, CAST(NULL AS VARCHAR(5)) AS NULO "
+        "FROM RDB$DATABASE");
+    struct Case {
+        const char* column;
+        FormatKind kind;
+        int width;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"INTEIRO", FormatKind::Text, 10, "12"},      {"INTEIRO", FormatKind::Integer, 0, "12"},
+        {"INTEIRO", FormatKind::Amount, 2, "12.00"},
+        {"NUMERICO", FormatKind::Text, 10, "12,5"},   {"NUMERICO", FormatKind::Integer, 0, "12,5"},
+        {"NUMERICO", FormatKind::Amount, 2, "12.50"}, {"NUMERICO", FormatKind::Amount, 1, "12.5"},
+        {"REAL_", FormatKind::Text, 10, "-0,125"},    {"REAL_", FormatKind::Amount, 2, "-0.13"},
+        {"DATA", FormatKind::Text, 10, "05/03/2015"}, {"DATA", FormatKind::Date, 10, "05/03/2015"},
+        {"TEXTO", FormatKind::Text, 4, "1234"},       {"TEXTO", FormatKind::Amount, 2, "1234.50"},
+        {"NULO", FormatKind::Text, 5, ""},            {"NULO", FormatKind::Integer, 0, "0"},
+        {"NULO", FormatKind::Amount, 2, "0.00"},      {"NULO", FormatKind::Date, 10, "00/00/0000"},
+    };
+    for (const Case& c : cases) {
+        const Value& value = rows.value(0, rows.requireIndex(c.column));
+        EXPECT_EQ(formatValue(c.kind, value, c.width, {u"TESTE", u"X"}), QString::fromUtf8(c.expected))
+            << c.column << " kind " << int(c.kind) << " width " << c.width;
+    }
+}
+
+TEST_F(Engine, AttachmentsFromTheRegisterAndTheNotesFolder)
+{
+    ctx.dataFolder = folder + "/dados/";
+    QDir().mkpath(ctx.dataFolder + "NOTAS");
+    gentest::writeFile(ctx.dataFolder + "NOTAS/CONTAC_1.PDF", "%PDF nova");
+    gentest::writeFile(ctx.outputFolder() + "CONTAC_1.PDF", "%PDF antiga");
+    gentest::writeFile(ctx.outputFolder() + "CONTAC_2.PDF", "%PDF sem copia");
+    gentest::writeFile(ctx.outputFolder() + "ACOMP_3.PDF", "%PDF");
+    const LayoutDescription spec{
+        .name = "TESTE",
+        .sources = {{.sql = [](const RunContext&) {
+            return QStringLiteral(
+                "SELECT 1 AS EMPRESA, '1' AS CODIGO, CAST(' CONTAC_1.PDF ' AS VARCHAR(20)) AS ARQUIVO FROM RDB$DATABASE "
+                "UNION ALL SELECT 1, '2', 'CONTAC_2.PDF' FROM RDB$DATABASE "
+                "UNION ALL SELECT 1, '3', 'ACOMP_3.PDF' FROM RDB$DATABASE "
+                "UNION ALL SELECT 1, '4', 'CONTAC_4.PDF' FROM RDB$DATABASE");
+        }}},
+        .attachment = AttachmentName{.column = "ARQUIVO"},
+        .steps = {
+            Check{ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF}", ""},
+            Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"),
+                  "Nome do Arquivo PDF fora do Layout ({CODIGO})", ""},
+            copyFromNotes("NOTAS", !attachmentMissing() && attachmentNameStartsWith("CONTAC")),
+            Check{ADVERTENCIA, equals("NOTAS", "False"), "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ({CODIGO})",
+                  ""},
+        },
+        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Arquivo", text(20), S(20), attachment()}},
+    };
+    runLayout(spec, m);
+    EXPECT_EQ(gentest::lines(descriptions()),
+              gentest::lines({"Não foi encontrado no Caminho \"" + ctx.dataFolder + "NOTAS/CONTAC_2.PDF\" (2)",
+                              "Nome do Arquivo PDF fora do Layout (3)",
+                              "Indicativo: Crie ou altere Arquivo CONTAC_4.PDF"}));
+    EXPECT_EQ(gentest::readFile(ctx.outputFolder() + "CONTAC_1.PDF"), "%PDF nova");   // copied over
+    EXPECT_EQ(gentest::readFile(ctx.outputFolder() + "CONTAC_2.PDF"), "%PDF sem copia");
+    const SourceRows rows = written("TESTE.XML");
+    ASSERT_EQ(rows.count(), 4);
+    EXPECT_EQ(rows.value(0, 1).asText(), "CONTAC_1.PDF");            // the register's name, blanks left out
+
+    // Only when missing: a file already in the load-type folder stays.
+    const LayoutDescription missingOnly{
+        .name = "TESTE",
+        .sources = spec.sources,
+        .attachment = spec.attachment,
+        .steps = {copyFromNotes("NOTAS", always(), true)},
+        .columns = spec.columns,
+    };
+    gentest::writeFile(ctx.dataFolder + "NOTAS/CONTAC_4.PDF", "%PDF quatro");
+    gentest::writeFile(ctx.outputFolder() + "CONTAC_1.PDF", "%PDF antiga");
+    runLayout(missingOnly, m);
+    EXPECT_EQ(gentest::readFile(ctx.outputFolder() + "CONTAC_1.PDF"), "%PDF antiga");
+    EXPECT_EQ(gentest::readFile(ctx.outputFolder() + "CONTAC_4.PDF"), "%PDF quatro");
+}
+
+TEST_F(Engine, WritingProducerCommitsOnlyWhenItsFileIsWritten)
+{
+    db.exec("INSERT INTO CADCLI (MEXER) VALUES ('2015')");
+    const auto produce = [this](const QString& text, bool withError) {
+        m.setArqXML("TESTE.XML");
+        ASSERT_TRUE(m.CRIAR_ARQ());
+        LayoutDataset dataset({{"TST_Texto", LayoutField::Kind::Text, 20}});
+        WritingRun writes(m);
+        m.connection().execute("UPDATE CADCLI SET CLNT1 = ?", {text});
+        dataset.append({text});
+        if (withError)
+            m.logError("Erro do documento", "", 1);
+        writes.close(dataset.rowCount(), dataset);
+    };
+    const auto stored = [this] {
+        gentest::TestDb* other = &db;   // read back through a statement of its own
+        db::Query q(other->connection());
+        q.prepare("SELECT CLNT1 FROM CADCLI");
+        q.execute();
+        q.next();
+        const QString text = q.value(0).asText();
+        q.close();
+        return text;
+    };
+    produce("GRAVADO", false);
+    EXPECT_TRUE(exists("TESTE.XML"));
+    EXPECT_EQ(stored(), "GRAVADO");
+    EXPECT_EQ(view.row("TESTE.XML")->result.records, 1);
+
+    produce("COM ERRO", true);
+    EXPECT_FALSE(exists("TESTE.XML"));
+    EXPECT_EQ(stored(), "GRAVADO");                         // rolled back with the file not written
+    EXPECT_FALSE(db.connection().inTransaction());
+
+    // A producer that raises before its file: nothing stays.
+    EXPECT_THROW(
+        {
+            WritingRun writes(m);
+            m.connection().execute("UPDATE CADCLI SET CLNT1 = 'PERDIDO'");
+            throw std::runtime_error("falha");
+        },
+        std::runtime_error);
+    EXPECT_EQ(stored(), "GRAVADO");
 }
