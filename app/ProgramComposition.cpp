@@ -13,6 +13,16 @@
 
 #include <QDialog>
 
+std::span<const RegisterWindow> registerWindows()
+{
+    static constexpr RegisterWindow windows[] = {
+        {"TFrmConselho", &reg::councils::createCouncilWindow},
+        {"TFrmConselhomembro", &reg::councils::createCouncilMembersWindow},
+        {"TFrmConselhoReuniao", &reg::councils::createCouncilMeetingsWindow},
+    };
+    return windows;
+}
+
 ProgramComposition::ProgramComposition(ProgramServices services)
     : services_(std::move(services))
 {
@@ -73,7 +83,6 @@ void ProgramComposition::compose()
     const auto registerWindow = [this, &give](const QString& name, QDialog* (*create)(QWidget*, reg::Environment&)) {
         give(name, [this, create](QWidget* owner) -> QWidget* { return create(owner, *registers_); });
     };
-    registerWindow(QStringLiteral("TFrmConselho"), &reg::councils::createCouncilWindow);
-    registerWindow(QStringLiteral("TFrmConselhomembro"), &reg::councils::createCouncilMembersWindow);
-    registerWindow(QStringLiteral("TFrmConselhoReuniao"), &reg::councils::createCouncilMeetingsWindow);
+    for (const RegisterWindow& window : registerWindows())
+        registerWindow(QString::fromLatin1(window.windowClass), window.create);
 }

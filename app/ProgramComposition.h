@@ -5,9 +5,21 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <span>
+
+class QDialog;
+class QWidget;
 
 class TDM;
 namespace reg { class ConnectionEnvironment; class Environment; }
+
+// The register windows of the manual-entries menu, by window class: each is
+// made over the register windows' environment.
+struct RegisterWindow {
+    const char* windowClass;
+    QDialog* (*create)(QWidget* owner, reg::Environment& environment);
+};
+std::span<const RegisterWindow> registerWindows();
 
 // What the program's windows take from the program around them.
 struct ProgramServices {

@@ -108,6 +108,7 @@ public:
     void setErrorCountCaption(const QString& text) override;
     void setIgnoredCaption(const QString& text) override;
     void setMovementCaption(const QString& text) override;
+    void setDroppedRowsCaption(const QString& text) override;
     void clearFileList() override;
     int addFileRow(const QString& file, const QString& loadType) override;
     void finishFileRow(int row, const FileRowResult& result) override;

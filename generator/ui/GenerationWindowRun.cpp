@@ -173,6 +173,11 @@ void TFrmAplic2015::setMovementCaption(const QString& text)
     LabContaMov->setText(text);
 }
 
+void TFrmAplic2015::setDroppedRowsCaption(const QString& text)
+{
+    LabContaDuplicada->setText(text);
+}
+
 void TFrmAplic2015::clearFileList()
 {
     lstArqs->clear();

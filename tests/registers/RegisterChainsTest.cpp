@@ -6,7 +6,7 @@
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/menu/ManualEntries.h"
-#include "registers/menu/WindowRegistry.h"
+#include "app/ProgramComposition.h"
 #include "tests/registers/RegisterTestSupport.h"
 #include "support/TestDatabase.h"
 
@@ -62,11 +62,8 @@ private:
 TEST(RegisterChains, EveryRegisterWindowOfTheMenuWritesItsTableThroughAChainOfTheDataModule)
 {
     ChainCheckingEnvironment environment;
-    for (const reg::menu::MenuItem& item : reg::menu::manualEntries()) {
-        if (item.kind != reg::menu::ActionKind::Window || !reg::windowFactory(item.target))
-            continue;
-        std::unique_ptr<QDialog> window(reg::createWindow(item.target, nullptr, environment));
-    }
+    for (const RegisterWindow& window : registerWindows())
+        std::unique_ptr<QDialog>(window.create(nullptr, environment));
     EXPECT_TRUE(environment.checked.contains(QStringLiteral("TFrmConselho")));
     EXPECT_TRUE(environment.checked.contains(QStringLiteral("TFrmConselhomembro")));
     EXPECT_TRUE(environment.checked.contains(QStringLiteral("TFrmConselhoReuniao")));
