@@ -9,7 +9,7 @@
 // baseline against the largest layout file, the time per source row, and the
 // full run's time against the bare fetch.
 //
-//   build/bench/generation [--scales 100,400,1600] [--runs R] [--folder DIR] [--queries]
+//   build/bench/generation [--scales 100,400,1600] [--runs R] [--folder DIR] [--queries] [--keep-demo]
 //
 // The demo folders are kept between runs (rebuilt when their scale or the
 // benchmark differs).
@@ -53,9 +53,16 @@ namespace {
 
 // The demo folder is kept between runs of the same benchmark build at the
 // same scale; a rebuilt benchmark may carry a changed fixture schema.
-fixture::DemoFolder demoFolder(const QString& root, int scale)
+fixture::DemoFolder demoFolder(const QString& root, int scale, bool keep)
 {
     const QString marker = QDir(root).filePath(QStringLiteral("SCALE"));
+    // --keep-demo: a demo folder of the same scale is used as it is.
+    if (keep) {
+        QFile existing(marker);
+        if (existing.open(QIODevice::ReadOnly)
+            && existing.readAll().split(' ').value(0).trimmed() == QByteArray::number(scale))
+            return fixture::demoFolderLayout(root);
+    }
     const QByteArray stamp = QByteArray::number(scale) + ' '
         + QByteArray::number(QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toSecsSinceEpoch());
     QFile f(marker);
@@ -277,13 +284,15 @@ int main(int argc, char** argv)
                                       QStringLiteral("DIR"));
     const QCommandLineOption fetchOpt(QStringLiteral("fetch-only"), QStringLiteral("Worker: bare fetch of a demo folder."),
                                       QStringLiteral("DIR"));
-    parser.addOptions({scalesOpt, scaleOpt, runsOpt, folderOpt, queriesOpt, buildOpt, fetchOpt});
+    const QCommandLineOption keepOpt(QStringLiteral("keep-demo"),
+                                     QStringLiteral("Use a demo folder of the same scale built by an earlier build."));
+    parser.addOptions({scalesOpt, scaleOpt, runsOpt, folderOpt, queriesOpt, buildOpt, fetchOpt, keepOpt});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOpt).toInt());
     if (parser.isSet(fetchOpt))
         return fetchWorker(parser.value(fetchOpt), runs, parser.isSet(queriesOpt));
     if (parser.isSet(buildOpt)) {
-        demoFolder(parser.value(buildOpt), std::max(1, parser.value(scaleOpt).toInt()));
+        demoFolder(parser.value(buildOpt), std::max(1, parser.value(scaleOpt).toInt()), parser.isSet(keepOpt));
         return 0;
     }
 
@@ -296,6 +305,7 @@ int main(int argc, char** argv)
     const QString self = QCoreApplication::applicationFilePath();
     const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("generate"));
 
+    QDir().mkpath(base);
     std::vector<ScaleFigures> figures;
     for (const int scale : scales) {
         const QString root = QDir(base).filePath(QStringLiteral("scale-%1").arg(scale));
@@ -303,7 +313,10 @@ int main(int argc, char** argv)
         // resident size includes that of the process it was spawned from
         // (the kernel keeps the high-water mark across exec), so this
         // process stays small.
-        runChild(self, {QStringLiteral("--build-demo"), root, QStringLiteral("--scale"), QString::number(scale)},
+        QStringList buildArgs{QStringLiteral("--build-demo"), root, QStringLiteral("--scale"), QString::number(scale)};
+        if (parser.isSet(keepOpt))
+            buildArgs << QStringLiteral("--keep-demo");
+        runChild(self, buildArgs,
                  QDir(base).filePath(QStringLiteral("build-%1.txt").arg(scale)));
         const fixture::DemoFolder demo = fixture::demoFolderLayout(root);
         const QString output = QDir(root).filePath(QStringLiteral("saida"));
