@@ -4,9 +4,171 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/Regional.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace gen {
+
+// The encoded rows: one byte string per row, each value a kind byte and its
+// payload. Kinds the encoding does not spell out (dates with times, bytes)
+// are kept aside as values.
+class SourceRows::Store {
+public:
+    void add(const std::vector<Value>& row)
+    {
+        std::string& out = m_buffer;
+        out.clear();
+        for (const Value& v : row)
+            encode(out, v);
+        m_offsets.push_back(m_bytes.size());
+        m_bytes.insert(m_bytes.end(), out.begin(), out.end());
+    }
+
+    void finish()
+    {
+        m_bytes.shrink_to_fit();
+        m_offsets.shrink_to_fit();
+        m_aside.shrink_to_fit();
+        std::string().swap(m_buffer);
+    }
+
+    int rowCount() const { return int(m_offsets.size()); }
+
+    void decode(int row, int columns, std::vector<Value>& out) const
+    {
+        out.resize(std::size_t(columns));
+        const char* p = m_bytes.data() + m_offsets[std::size_t(row)];
+        for (int c = 0; c < columns; ++c)
+            p = decodeOne(p, out[std::size_t(c)]);
+    }
+
+private:
+    enum Tag : char { Null, False, True, Int, Float, Dec, Date, Time, Latin1, Utf16, Aside };
+
+    template <class T> static void put(std::string& out, T v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    template <class T> static T get(const char*& p)
+    {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        p += sizeof v;
+        return v;
+    }
+
+    void encode(std::string& out, const Value& v)
+    {
+        switch (v.kind()) {
+        case Value::Kind::Null:
+            out += char(Null);
+            return;
+        case Value::Kind::Bool:
+            out += char(v.asBool() ? True : False);
+            return;
+        case Value::Kind::Int:
+            out += char(Int);
+            put<std::int64_t>(out, v.asInt());
+            return;
+        case Value::Kind::Float:
+            out += char(Float);
+            put<double>(out, v.asDouble());
+            return;
+        case Value::Kind::Decimal: {
+            const Decimal d = v.asDecimal();
+            out += char(Dec);
+            put<std::int64_t>(out, d.units());
+            put<std::int8_t>(out, std::int8_t(d.scale()));
+            return;
+        }
+        case Value::Kind::Date:
+            if (v.asDate().isValid()) {
+                out += char(Date);
+                put<std::int64_t>(out, v.asDate().toJulianDay());
+                return;
+            }
+            break;
+        case Value::Kind::Time:
+            if (v.asTime().isValid()) {
+                out += char(Time);
+                put<std::int32_t>(out, v.asTime().msecsSinceStartOfDay());
+                return;
+            }
+            break;
+        case Value::Kind::Text: {
+            const QString text = v.asText();
+            const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+            out += char(latin1 ? Latin1 : Utf16);
+            put<std::uint32_t>(out, std::uint32_t(text.size()));
+            if (latin1) {
+                for (QChar c : text)
+                    out += char(c.unicode());
+            } else {
+                out.append(reinterpret_cast<const char*>(text.utf16()), std::size_t(text.size()) * 2);
+            }
+            return;
+        }
+        default:
+            break;
+        }
+        out += char(Aside);
+        put<std::uint32_t>(out, std::uint32_t(m_aside.size()));
+        m_aside.push_back(v);
+    }
+
+    const char* decodeOne(const char* p, Value& v) const
+    {
+        switch (Tag(*p++)) {
+        case Null:
+            v = Value();
+            break;
+        case False:
+            v = Value(false);
+            break;
+        case True:
+            v = Value(true);
+            break;
+        case Int:
+            v = Value(get<std::int64_t>(p));
+            break;
+        case Float:
+            v = Value(get<double>(p));
+            break;
+        case Dec: {
+            const std::int64_t units = get<std::int64_t>(p);
+            v = Value(Decimal(units, get<std::int8_t>(p)));
+            break;
+        }
+        case Date:
+            v = Value(QDate::fromJulianDay(get<std::int64_t>(p)));
+            break;
+        case Time:
+            v = Value(QTime::fromMSecsSinceStartOfDay(get<std::int32_t>(p)));
+            break;
+        case Latin1: {
+            const std::uint32_t n = get<std::uint32_t>(p);
+            v = Value(QString::fromLatin1(p, qsizetype(n)));
+            p += n;
+            break;
+        }
+        case Utf16: {
+            const std::uint32_t n = get<std::uint32_t>(p);
+            QString text(qsizetype(n), Qt::Uninitialized);
+            std::memcpy(text.data(), p, std::size_t(n) * 2);
+            v = Value(std::move(text));
+            p += std::size_t(n) * 2;
+            break;
+        }
+        case Aside:
+            v = m_aside[get<std::uint32_t>(p)];
+            break;
+        }
+        return p;
+    }
+
+    std::vector<char> m_bytes;
+    std::vector<std::size_t> m_offsets;
+    std::vector<Value> m_aside;
+    std::string m_buffer;
+};
 
 QString sourceText(const Value& value)
 {
@@ -38,8 +200,15 @@ QString sourceText(const Value& value)
 
 SourceRows::SourceRows(QStringList columns, std::vector<std::vector<Value>> rows)
     : m_columns(std::move(columns))
-    , m_rows(std::move(rows))
 {
+    auto store = std::make_shared<Store>();
+    for (std::vector<Value>& row : rows) {
+        row.resize(std::size_t(m_columns.size()));
+        store->add(row);
+        std::vector<Value>().swap(row);
+    }
+    store->finish();
+    m_store = std::move(store);
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!m_exact.contains(m_columns[i]))
             m_exact.insert(m_columns[i], i);
@@ -60,16 +229,38 @@ SourceRows SourceRows::fetch(db::Connection& connection, const QString& sql, con
     columns.reserve(n);
     for (int i = 0; i < n; ++i)
         columns.append(query.column(i).name);
-    std::vector<std::vector<Value>> rows;
+    // Each row is encoded as it is fetched.
+    auto store = std::make_shared<Store>();
+    std::vector<Value> row(static_cast<std::size_t>(n));
     while (query.next()) {
-        std::vector<Value> row;
-        row.reserve(n);
         for (int i = 0; i < n; ++i)
-            row.push_back(query.value(i));
-        rows.push_back(std::move(row));
+            row[std::size_t(i)] = query.value(i);
+        store->add(row);
     }
     query.close();
-    return SourceRows(std::move(columns), std::move(rows));
+    store->finish();
+    SourceRows rows(std::move(columns), {});
+    rows.m_store = std::move(store);
+    rows.clearFilter();
+    return rows;
+}
+
+int SourceRows::fetchedCount() const
+{
+    return m_store ? m_store->rowCount() : 0;
+}
+
+const std::vector<Value>& SourceRows::decoded(int stored) const
+{
+    for (const Decoded& d : m_decoded)
+        if (d.stored == stored)
+            return d.values;
+    Decoded& slot = m_decoded[std::size_t(m_nextSlot)];
+    m_nextSlot = (m_nextSlot + 1) % DecodedRows;
+    slot.stored = -1;
+    m_store->decode(stored, int(m_columns.size()), slot.values);
+    slot.stored = stored;
+    return slot.values;
 }
 
 int SourceRows::indexOf(const QString& name) const
@@ -90,9 +281,10 @@ int SourceRows::requireIndex(const QString& name) const
 
 void SourceRows::clearFilter()
 {
-    m_visible.resize(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        m_visible[i] = int(i);
+    const int n = fetchedCount();
+    m_visible.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        m_visible[std::size_t(i)] = i;
 }
 
 void SourceRows::filterByEntity(const QString& entity)
@@ -108,9 +300,10 @@ void SourceRows::filterByEntity(const QString& entity)
     // The comparison follows the column's kind: numbers compare as numbers
     // ("5" matches 5), texts as texts.
     std::vector<int> kept;
-    kept.reserve(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const Value& v = m_rows[i][column];
+    const int n = fetchedCount();
+    kept.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const Value& v = decoded(i)[std::size_t(column)];
         bool equal = false;
         switch (v.kind()) {
         case Value::Kind::Null:
@@ -127,7 +320,7 @@ void SourceRows::filterByEntity(const QString& entity)
             break;
         }
         if (equal)
-            kept.push_back(int(i));
+            kept.push_back(i);
     }
     m_visible = std::move(kept);
 }
