@@ -21,30 +21,40 @@ public:
         out.clear();
         for (const Value& v : row)
             encode(out, v);
-        m_offsets.push_back(m_bytes.size());
-        m_bytes.insert(m_bytes.end(), out.begin(), out.end());
+        // Rows are laid out in chunks that never move, so the store grows
+        // without ever holding two copies of its rows.
+        if (m_chunks.empty() || m_chunkLeft < out.size()) {
+            const std::size_t size = std::max(ChunkSize, out.size());
+            m_chunks.push_back(std::make_unique<char[]>(size));
+            m_chunkFree = m_chunks.back().get();
+            m_chunkLeft = size;
+        }
+        std::memcpy(m_chunkFree, out.data(), out.size());
+        m_rows.push_back(m_chunkFree);
+        m_chunkFree += out.size();
+        m_chunkLeft -= out.size();
     }
 
     void finish()
     {
-        m_bytes.shrink_to_fit();
-        m_offsets.shrink_to_fit();
+        m_rows.shrink_to_fit();
         m_aside.shrink_to_fit();
         std::string().swap(m_buffer);
     }
 
-    int rowCount() const { return int(m_offsets.size()); }
+    int rowCount() const { return int(m_rows.size()); }
 
     void decode(int row, int columns, std::vector<Value>& out) const
     {
         out.resize(std::size_t(columns));
-        const char* p = m_bytes.data() + m_offsets[std::size_t(row)];
+        const char* p = m_rows[std::size_t(row)];
         for (int c = 0; c < columns; ++c)
             p = decodeOne(p, out[std::size_t(c)]);
     }
 
 private:
-    enum Tag : char { Null, False, True, Int, Float, Dec, Date, Time, Latin1, Utf16, Aside };
+    enum Tag : char { Null, False, True, Int, Float, Dec, Date, Time, Latin1, PaddedLatin1, Utf16, Aside };
+    static constexpr std::size_t ChunkSize = std::size_t(1) << 20;
 
     template <class T> static void put(std::string& out, T v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
     template <class T> static T get(const char*& p)
@@ -96,11 +106,21 @@ private:
         case Value::Kind::Text: {
             const QString text = v.asText();
             const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
-            out += char(latin1 ? Latin1 : Utf16);
-            put<std::uint32_t>(out, std::uint32_t(text.size()));
+            qsizetype kept = text.size();
+            if (latin1)
+                while (kept > 0 && text[kept - 1] == QLatin1Char(' '))
+                    --kept;
+            // A CHAR column's trailing blanks are kept as their number.
+            const bool padded = latin1 && text.size() - kept >= 4;
+            out += char(padded ? PaddedLatin1 : latin1 ? Latin1 : Utf16);
+            if (padded)
+                put<std::uint32_t>(out, std::uint32_t(text.size() - kept));
+            else
+                kept = text.size();
+            put<std::uint32_t>(out, std::uint32_t(kept));
             if (latin1) {
-                for (QChar c : text)
-                    out += char(c.unicode());
+                for (qsizetype i = 0; i < kept; ++i)
+                    out += char(text[i].unicode());
             } else {
                 out.append(reinterpret_cast<const char*>(text.utf16()), std::size_t(text.size()) * 2);
             }
@@ -143,6 +163,19 @@ private:
         case Time:
             v = Value(QTime::fromMSecsSinceStartOfDay(get<std::int32_t>(p)));
             break;
+        case PaddedLatin1: {
+            const std::uint32_t blanks = get<std::uint32_t>(p);
+            const std::uint32_t n = get<std::uint32_t>(p);
+            QString text(qsizetype(n + blanks), Qt::Uninitialized);
+            QChar* out = text.data();
+            for (std::uint32_t i = 0; i < n; ++i)
+                out[i] = QChar(uchar(p[i]));
+            for (std::uint32_t i = n; i < n + blanks; ++i)
+                out[i] = QLatin1Char(' ');
+            v = Value(std::move(text));
+            p += n;
+            break;
+        }
         case Latin1: {
             const std::uint32_t n = get<std::uint32_t>(p);
             v = Value(QString::fromLatin1(p, qsizetype(n)));
@@ -164,8 +197,10 @@ private:
         return p;
     }
 
-    std::vector<char> m_bytes;
-    std::vector<std::size_t> m_offsets;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    char* m_chunkFree = nullptr;
+    std::size_t m_chunkLeft = 0;
+    std::vector<const char*> m_rows;
     std::vector<Value> m_aside;
     std::string m_buffer;
 };
