@@ -5,6 +5,7 @@
 #include "platform/text/Regional.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -300,9 +301,14 @@ const std::vector<Value>& SourceRows::decoded(int stored) const
 
 int SourceRows::indexOf(const QString& name) const
 {
+    NameHit& hit = m_nameHits[(reinterpret_cast<std::uintptr_t>(name.constData()) >> 3) % m_nameHits.size()];
+    if (hit.name == name.constData() && hit.column >= 0 && m_columns[hit.column] == name)
+        return hit.column;
     const auto exact = m_exact.find(name);
-    if (exact != m_exact.end())
+    if (exact != m_exact.end()) {
+        hit = {name.constData(), *exact};
         return *exact;
+    }
     return m_index.value(name.toUpper(), -1);
 }
 

@@ -70,6 +70,13 @@ private:
     };
     mutable std::array<Decoded, DecodedRows> m_decoded;
     mutable int m_nextSlot = 0;
+    // Columns found by a name's characters (the producers pass the same
+    // literals row after row); a hit is confirmed by comparing the name.
+    struct NameHit {
+        const QChar* name = nullptr;
+        int column = -1;
+    };
+    mutable std::array<NameHit, 64> m_nameHits;
 };
 
 } // namespace gen
