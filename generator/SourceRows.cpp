@@ -302,14 +302,12 @@ const std::vector<Value>& SourceRows::decoded(int stored) const
 int SourceRows::indexOf(const QString& name) const
 {
     NameHit& hit = m_nameHits[(reinterpret_cast<std::uintptr_t>(name.constData()) >> 3) % m_nameHits.size()];
-    if (hit.name == name.constData() && hit.column >= 0 && m_columns[hit.column] == name)
+    if (hit.name.constData() == name.constData() && !name.isNull() && hit.name == name)
         return hit.column;
     const auto exact = m_exact.find(name);
-    if (exact != m_exact.end()) {
-        hit = {name.constData(), *exact};
-        return *exact;
-    }
-    return m_index.value(name.toUpper(), -1);
+    const int column = exact != m_exact.end() ? *exact : m_index.value(name.toUpper(), -1);
+    hit = {name, column};
+    return column;
 }
 
 int SourceRows::requireIndex(const QString& name) const

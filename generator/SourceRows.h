@@ -70,10 +70,11 @@ private:
     };
     mutable std::array<Decoded, DecodedRows> m_decoded;
     mutable int m_nextSlot = 0;
-    // Columns found by a name's characters (the producers pass the same
-    // literals row after row); a hit is confirmed by comparing the name.
+    // Columns (or their absence) found by a name's characters: the producers
+    // pass the same names row after row. The name is held, so its characters
+    // stay; a hit is confirmed by comparing it.
     struct NameHit {
-        const QChar* name = nullptr;
+        QString name;
         int column = -1;
     };
     mutable std::array<NameHit, 64> m_nameHits;
