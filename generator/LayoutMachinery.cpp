@@ -95,6 +95,7 @@ void LayoutMachinery::deleteLayoutFile()
         const QString path = folder.filePath(entry);
         m_parents.forget(path);
         QFile::remove(path);
+        outputFolderChanged();
     }
     m_parents.forget(layoutPath());
 }
@@ -239,6 +240,7 @@ void LayoutMachinery::Fecha_arq(int rowCount, LayoutDataset& dataset)
     bool written = false;
     if (!m_comErros && (rowCount > 0 || m_run.options.emptyFiles)) {
         m_packets.writeLayout(dataset, path);
+        outputFolderChanged();
         m_parents.forget(path);
         written = true;
         ++m_filesWritten;
@@ -400,7 +402,32 @@ void LayoutMachinery::ValidaChaveEstrangeira(const QString& parent, const QStrin
 
 bool LayoutMachinery::attachmentExists(const QString& fileName) const
 {
-    return !fileName.isEmpty() && !findFileCaseInsensitive(m_run.outputFolder(), fileName).isEmpty();
+    if (fileName.isEmpty())
+        return false;
+    const QString folder = m_run.outputFolder();
+    if (QFileInfo(folder + fileName).isFile())
+        return true;
+    // Under another letter case: the folder's names, listed again whenever
+    // the folder's modification time differs or this run changed it (rows ask
+    // for one attachment after another). A listing taken soon after a change
+    // is not kept: a second change within the time's resolution would leave
+    // the time unchanged.
+    const QDateTime changed = QFileInfo(folder).lastModified();
+    if (!changed.isValid() || !m_listedKept || folder != m_listedFolder || changed != m_listedChanged) {
+        m_listedNames.clear();
+        const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+        for (const QString& entry : entries)
+            m_listedNames.insert(entry.toCaseFolded());
+        m_listedFolder = folder;
+        m_listedChanged = changed;
+        m_listedKept = changed.isValid() && changed.msecsTo(QDateTime::currentDateTime()) > 50;
+    }
+    return m_listedNames.contains(fileName.toCaseFolded());
+}
+
+void LayoutMachinery::outputFolderChanged()
+{
+    m_listedKept = false;
 }
 
 } // namespace gen

@@ -4,6 +4,7 @@
 #include "generator/LayoutMachinery.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -359,4 +360,20 @@ TEST_F(Lookups, SupplierNameByIdentification)
     db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'PRIMEIRO', '12.345.678/0001-90')");
     EXPECT_EQ(m2.AchaCNPJFornecedor("12.345.678/0001-90"), "PRIMEIRO");
     EXPECT_EQ(m2.AchaCNPJFornecedor("O'Brien"), "");
+}
+
+// Attachments are found under any letter case; one that appears in the
+// output folder between two rows is found at the second.
+TEST_F(Machinery, AttachmentsFoundUnderAnyCaseAsTheFolderChanges)
+{
+    QDir().mkpath(ctx.outputFolder());
+    gentest::writeFile(path("CT_201505_1.PDF"), "pdf");
+    EXPECT_TRUE(m.attachmentExists("CT_201505_1.PDF"));
+    EXPECT_TRUE(m.attachmentExists("ct_201505_1.pdf"));
+    EXPECT_FALSE(m.attachmentExists("CT_201505_2.PDF"));
+    EXPECT_FALSE(m.attachmentExists(""));
+    gentest::writeFile(path("Ct_201505_2.Pdf"), "pdf");
+    EXPECT_TRUE(m.attachmentExists("CT_201505_2.PDF"));
+    QFile::remove(path("CT_201505_1.PDF"));
+    EXPECT_FALSE(m.attachmentExists("ct_201505_1.pdf"));
 }
