@@ -1,5 +1,7 @@
 #include "platform/data/PacketWriter.h"
 
+#include "platform/data/Packet.h"
+
 #include "platform/data/StoreAccess.h"
 #include "platform/data/PacketFormat.h"
 #include "platform/data/RowBlob.h"
@@ -12,13 +14,26 @@
 #include <memory>
 #include <vector>
 
+namespace data {
+
+bool isForbiddenInXml(char32_t c)
+{
+    if (c < 0x20) return c != 0x09 && c != 0x0A && c != 0x0D;
+    return (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF;
+}
+
+} // namespace data
+
 namespace data::detail {
 namespace {
 
 // What one Windows-1252 byte becomes inside an attribute value: nothing
 // special (len 0: copied), an escape, or (UTF-8 form) its UTF-8 sequence.
+// Control characters that XML 1.0 does not allow anywhere are dropped:
+// `special` set with no text.
 struct Repl {
     std::uint8_t len = 0;
+    bool special = false;
     char text[7] = {};
 };
 using ReplTable = std::array<Repl, 256>;
@@ -26,6 +41,7 @@ using ReplTable = std::array<Repl, 256>;
 void setRepl(Repl& r, const char* text, std::size_t len)
 {
     r.len = std::uint8_t(len);
+    r.special = true;
     std::copy(text, text + len, r.text);
 }
 
@@ -43,6 +59,8 @@ ReplTable buildTable(bool utf8)
         {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\'', "&apos;"}, {'"', "&quot;"},
         {'\t', "&#009;"}, {'\n', "&#010;"}, {'\r', "&#013;"}, {'\\', "&#092;"},
     };
+    for (int b = 0; b < 0x20; ++b)
+        if (isForbiddenInXml(char32_t(b))) setRepl(t[std::size_t(b)], "", 0);
     for (const auto& [c, text] : escapes) setRepl(t[std::size_t(static_cast<unsigned char>(c))], text, std::strlen(text));
     return t;
 }
@@ -66,7 +84,7 @@ inline char* escapeInto(char* out, std::string_view in, const ReplTable& table)
         std::memcpy(&w, p, 8);
         std::memcpy(out, &w, 8);
         int plain = 0;
-        while (plain < 8 && table[p[plain]].len == 0) ++plain;
+        while (plain < 8 && !table[p[plain]].special) ++plain;
         out += plain;
         p += plain;
         if (plain == 8) continue;
@@ -76,7 +94,7 @@ inline char* escapeInto(char* out, std::string_view in, const ReplTable& table)
     }
     while (p < e) {
         const Repl& r = table[*p];
-        if (r.len == 0) {
+        if (!r.special) {
             *out++ = char(*p++);
             continue;
         }
@@ -225,6 +243,7 @@ char* putWide(char* out, std::string_view bytes, const ReplTable& table)
             out = escapeInto(out, std::string_view(&b, 1), table);
             continue;
         }
+        if (isForbiddenInXml(c)) continue;
         *out++ = '&';
         *out++ = '#';
         char digits[12];

@@ -163,6 +163,15 @@ TEST_F(Driver, EntryChecksStopBeforeTheDatabaseIsTouched)
     EXPECT_EQ(driver->run(r).end, RunEnd::Stopped);
     EXPECT_EQ(lastMessage(), "Selecione pelo menos 1(um) tipo de arquivo a ser gerado!");
 
+    // A month outside the twelve is refused, never taken for January.
+    for (const int month : {-1, 12, 13}) {
+        r = request(LoadType::Monthly);
+        r.monthIndex = month;
+        EXPECT_EQ(driver->run(r).end, RunEnd::Stopped);
+        EXPECT_EQ(lastMessage(), "Selecione o Mês!");
+    }
+    EXPECT_FALSE(QFileInfo::exists(env.dataFolder + "TCEMTPARAM.INI"));
+
     EXPECT_EQ(scalar("SELECT ZEVAZ_CONTA FROM CADCLI").asText(), "X");
     EXPECT_FALSE(QFileInfo::exists(logFile()));
 }
@@ -308,7 +317,7 @@ TEST_F(Driver, ALogThatCannotBeWrittenIsReported)
     EXPECT_EQ(shown.last().caption, "Erro");
 }
 
-TEST_F(Driver, WithoutTheHashOptionTheOldHashListStays)
+TEST_F(Driver, WithoutTheHashOptionTheOldHashListStaysWhileItsFilesDo)
 {
     ProducerRegistry::Override adiantamento(ADIANTAMENTO);
     const QString hashFile = loadFolder(LoadType::Monthly) + "HASH_ARQUIVOS_XMLS.TXT";
@@ -316,7 +325,16 @@ TEST_F(Driver, WithoutTheHashOptionTheOldHashListStays)
     gentest::writeFile(hashFile, "old");
     RunRequest r = request(LoadType::Monthly);
     r.options.hashList = false;
+    for (LayoutChoice& c : r.choices)
+        c.ticked = false;
+    EXPECT_EQ(driver->run(r).end, RunEnd::Completed);
+    EXPECT_EQ(gentest::readFile(hashFile), "old");
+
+    // A run that changes a file of the folder takes the old list away: it
+    // would give that file a digest it no longer has.
+    r = request(LoadType::Monthly);
+    r.options.hashList = false;
     EXPECT_EQ(driver->run(r).end, RunEnd::Completed);
     EXPECT_TRUE(QFileInfo::exists(loadFolder(LoadType::Monthly) + "ADIANTAMENTO.XML"));
-    EXPECT_EQ(gentest::readFile(hashFile), "old");
+    EXPECT_FALSE(QFileInfo::exists(hashFile));
 }
