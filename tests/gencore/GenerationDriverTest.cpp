@@ -186,7 +186,14 @@ TEST_F(Driver, FixUpsRunOnceTheEntriesAreRight)
                 {code});
     db.exec("INSERT INTO ZEVAZ_DOCDIVERSOS (CODIGO, DD_NUMERO, DD_EXERCICIO, DD_MESCOMPETENCIA) "
             "VALUES (4, 'O''Brien', '2015', '05')");
+    // Before they run, the window says that they may wait for another user.
+    QStringList shownBeforeFixUps;
+    view.onEvents = [&] {
+        if (view.partialCaption.startsWith("Ajustando o Banco de Dados"))
+            shownBeforeFixUps << scalar("SELECT ZEVAZ_CONTA FROM CADCLI").asText();
+    };
     EXPECT_EQ(driver->run(request(LoadType::Monthly)).end, RunEnd::Completed);
+    EXPECT_EQ(shownBeforeFixUps, QStringList({"X", "C"}));   // the client fix-up, then the documents'
     EXPECT_EQ(scalar("SELECT ZEVAZ_CONTA FROM CADCLI").asText(), "C");
     EXPECT_EQ(scalar("SELECT ORGAO FROM TABORGAO").asText(), "12");
     EXPECT_EQ(scalar("SELECT LIST(CODIGO) FROM (SELECT CODIGO FROM ZEVAZ_DOCDIVERSOS ORDER BY CODIGO)").asText(), "1,4");

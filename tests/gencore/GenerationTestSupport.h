@@ -30,6 +30,7 @@ public:
     void markFileRowFailed(int row) override;
     void setErrorCountCaption(const QString& text) override { errorCaption = text; }
     void setIgnoredCaption(const QString& text) override { ignoredCaption = text; }
+    void setPartialCaption(const QString& text) override { partialCaption = text; }
     void appendSql(const QString& text) override { sql << text; }
     void addLogFile(const QString& file) override { logFiles << file; }
     void resetLogFiles() override { logFiles = {QStringLiteral("TODOS")}; }
@@ -48,6 +49,7 @@ public:
     std::vector<FileRow> rows;
     QString errorCaption;
     QString ignoredCaption;
+    QString partialCaption;
     QStringList sql;
     QStringList logFiles;
     int totalParts = 0;
