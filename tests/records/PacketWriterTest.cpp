@@ -112,6 +112,16 @@ TEST(PacketWriter, CharactersXmlForbidsAreLeftOutInEveryForm)
         }
         EXPECT_EQ(back.value(0x20, 2).asText(), "z");
     }
+
+    // In a column name such a character becomes "_", and the name stays apart
+    // from the others.
+    RecordSet named({FieldDef::text("C1", 5), FieldDef::text(QStringLiteral("C1") + QChar(0x19), 5)});
+    named.appendRecord({"a", "b"});
+    RecordSet back;
+    Packet::fromBytes(Packet::toBytes(named, Packet::Encoding::Utf8), back);
+    ASSERT_EQ(back.fieldCount(), 2);
+    EXPECT_EQ(back.field(1).name, "C1_");
+    EXPECT_EQ(back.value(0, 1).asText(), "b");
 }
 
 TEST(PacketWriter, NullIsLeftOutZeroIsWrittenEmptyTextIsAnEmptyAttribute)
