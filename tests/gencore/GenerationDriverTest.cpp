@@ -345,3 +345,17 @@ TEST_F(Driver, WithoutTheHashOptionTheOldHashListStaysWhileItsFilesDo)
     EXPECT_TRUE(QFileInfo::exists(loadFolder(LoadType::Monthly) + "ADIANTAMENTO.XML"));
     EXPECT_FALSE(QFileInfo::exists(hashFile));
 }
+
+TEST_F(Driver, ALoadFolderThatCannotBeCreatedStopsTheRunWithItsReason)
+{
+    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    const QString folder = loadFolder(LoadType::Monthly);
+    gentest::writeFile(folder.chopped(1), "a file where the folder should be");
+    EXPECT_EQ(driver->run(request(LoadType::Monthly)).end, RunEnd::Failed);
+    const QString shown = messages.service().shown().last().text;
+    EXPECT_TRUE(shown.startsWith("Erro na Geração dos Arquivos!\r\rDescrição do Erro: Local onde o Arquivo será gerado "
+                                 "Inexistente!\rNão foi possível criar a pasta "))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(folder)) && shown.contains("já existe um arquivo com esse nome"))
+        << shown.toStdString();
+}
