@@ -36,7 +36,7 @@ namespace {
 struct Repl {
     std::uint8_t len = 0;
     bool special = false;
-    char text[7] = {};
+    char text[6] = {};   // the longest: "&quot;", "&#009;"
 };
 using ReplTable = std::array<Repl, 256>;
 
