@@ -55,13 +55,15 @@ struct ChildRun {
     QString output;
 };
 
-ChildRun runChild(const QString& database, const QString& root, int killAfterEvents, int killAfterMs)
+ChildRun runChild(const QString& database, const QString& root, int killAfterEvents, int killAfterMs,
+                  int killInLayout = 0)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ZEVAZ_KILLED_RUN_DB", database);
     environment.insert("ZEVAZ_KILLED_RUN_ROOT", root);
     environment.insert("ZEVAZ_KILLED_RUN_EVENTS", QString::number(killAfterEvents));
+    environment.insert("ZEVAZ_KILLED_RUN_LAYOUT", QString::number(killInLayout));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
@@ -93,7 +95,9 @@ void copyFolder(const QString& from, const QString& to)
 } // namespace
 
 // The child: one monthly run of the contract and commitment layouts of May,
-// killed by itself after ZEVAZ_KILLED_RUN_EVENTS event rounds (0: never).
+// killed by itself after ZEVAZ_KILLED_RUN_EVENTS event rounds, or inside the
+// ZEVAZ_KILLED_RUN_LAYOUT-th layout it produces, once that layout has begun
+// (0: never).
 TEST(KilledRunChild, DISABLED_Run)
 {
     const QString database = envText("ZEVAZ_KILLED_RUN_DB");
@@ -101,6 +105,7 @@ TEST(KilledRunChild, DISABLED_Run)
         GTEST_SKIP() << "started by KilledRun only";
     const QString root = envText("ZEVAZ_KILLED_RUN_ROOT");
     const int killAfter = envText("ZEVAZ_KILLED_RUN_EVENTS").toInt();
+    const int killInLayout = envText("ZEVAZ_KILLED_RUN_LAYOUT").toInt();
 
     db::Connection connection;
     connection.open(testsupport::paramsFor(database));
@@ -115,6 +120,8 @@ TEST(KilledRunChild, DISABLED_Run)
     int events = 0;
     view.onEvents = [&] {
         if (++events == killAfter)
+            ::kill(::getpid(), SIGKILL);
+        if (killInLayout > 0 && int(view.rows.size()) == killInLayout && !view.rows.back().finished)
             ::kill(::getpid(), SIGKILL);
     };
     GenerationDriver driver(env, view);
@@ -173,25 +180,30 @@ TEST(KilledRun, LeavesEveryFileWholeAndAnyHashListTrue)
     for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
         EXPECT_NE(earlier.value(it.key()), it.value()) << it.key().toStdString();
 
-    // Kills after a share of the run's event rounds, then after a share of its time.
+    // Kills inside each layout once it has begun, after a share of the run's
+    // event rounds, and after a share of its time.
     struct Kill {
         int events;
         int ms;
+        int layout;
     };
     std::vector<Kill> kills;
-    for (int i = 1; i <= 8; ++i)
-        kills.push_back({complete.events * i / 9, 0});
-    for (int i = 1; i <= 5; ++i)
-        kills.push_back({0, std::max(50, runMs * i / 6)});
+    for (int i = 1; i <= Layouts.size(); ++i)
+        kills.push_back({0, 0, i});
+    for (int i = 1; i <= 4; ++i)
+        kills.push_back({complete.events * i / 5, 0, 0});
+    for (int i = 1; i <= 4; ++i)
+        kills.push_back({0, std::max(50, runMs * i / 5), 0});
 
     int killedRuns = 0;
     const QString root = makeRoot("morta");
     const QString folder = root + loadFolder;
     for (const Kill& k : kills) {
-        SCOPED_TRACE(k.events ? "after " + std::to_string(k.events) + " event rounds"
-                              : "after " + std::to_string(k.ms) + " ms");
+        SCOPED_TRACE(k.layout   ? "inside layout " + std::to_string(k.layout)
+                     : k.events ? "after " + std::to_string(k.events) + " event rounds"
+                                : "after " + std::to_string(k.ms) + " ms");
         copyFolder(earlierRoot + loadFolder, folder);
-        const ChildRun run = runChild(database, root, k.events, k.ms);
+        const ChildRun run = runChild(database, root, k.events, k.ms, k.layout);
         if (run.killed)
             ++killedRuns;
         const QMap<QString, QString> now = digests(folder);
@@ -219,5 +231,5 @@ TEST(KilledRun, LeavesEveryFileWholeAndAnyHashListTrue)
     }
     std::printf("killed runs: %d of %zu (the rest reached their end); a whole run: %d event rounds, %d ms\n",
                 killedRuns, kills.size(), complete.events, runMs);
-    EXPECT_GE(killedRuns, 8);
+    EXPECT_GE(killedRuns, int(Layouts.size()));
 }
