@@ -69,9 +69,12 @@ ChildRun runChild(const QString& database, const QString& root, int killAfterEve
     child.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_also_run_disabled_tests", "--gtest_filter=KilledRunChild.DISABLED_Run"});
     EXPECT_TRUE(child.waitForStarted());
-    if (killAfterMs > 0 && !child.waitForFinished(killAfterMs))
+    if (killAfterMs > 0 && !child.waitForFinished(killAfterMs) && child.state() == QProcess::Running)
         ::kill(pid_t(child.processId()), SIGKILL);
-    EXPECT_TRUE(child.waitForFinished(120000));
+    // A child that ended just as the time ran out has no more to wait for.
+    if (child.state() != QProcess::NotRunning) {
+        EXPECT_TRUE(child.waitForFinished(120000));
+    }
     ChildRun run;
     run.output = QString::fromLocal8Bit(child.readAll());
     run.killed = child.exitStatus() == QProcess::CrashExit;
