@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <system_error>
 
 namespace db { class Connection; }
 
@@ -19,6 +20,10 @@ namespace gen {
 class HashList;
 class LayoutDataset;
 class PacketFiles;
+
+// "Local onde o Arquivo será gerado Inexistente!" with the folder that could
+// not be created and why.
+QString folderCreationMessage(const QString& folder, const std::error_code& error);
 
 // Lets the window take its events at a bounded rate during long loops.
 class EventPacer {
@@ -82,9 +87,11 @@ public:
     void setVarChavePrimaria(const QString& keys) { m_primaryKey = keys; }
     const QString& VarChavePrimaria() const { return m_primaryKey; }
 
-    // Begins the layout `ArqXML`: false when it is not ticked or the run was
-    // cancelled (nothing else happens then); otherwise removes the file of an
-    // earlier run, adds a row to the file list and answers true.
+    // Begins the layout `ArqXML`: creates the load-type folder (raising when
+    // it cannot be made); false when the layout is not ticked or the run was
+    // cancelled (nothing else happens then); otherwise adds a row to the file
+    // list and answers true. The file of an earlier run stays until the
+    // layout ends, so that a run stopped midway never leaves it missing.
     bool CRIAR_ARQ();
     bool VerificaSeFazXML();
     // The progress step of a layout that is not produced.
@@ -105,8 +112,10 @@ public:
     void Incrementar();
 
     // Writes the layout file (unless an error was logged, or there are no rows
-    // and "Gerar Arquivos sem Registros" is unticked), records its digest and
-    // finishes the file-list row.
+    // and "Gerar Arquivos sem Registros" is unticked) over the earlier one in
+    // one step, or removes the earlier one; records its digest and finishes
+    // the file-list row. The hash list of an earlier run is removed before
+    // the first file of the folder changes.
     void Fecha_arq(int rowCount, LayoutDataset& dataset);
 
     // Called after every producer: a layout begun and never closed (a producer
@@ -160,8 +169,19 @@ public:
     // Lets the window take its events now, or only when the pacer allows.
     void processEvents(bool force);
 
+    // The run ends inside the layout in progress (an error): its file of an
+    // earlier run is removed, as when a layout ends without writing it.
+    void abandonLayout();
+
 private:
-    void deleteLayoutFile();
+    QStringList earlierLayoutFiles(bool keepExactName) const;
+    // Removes the earlier run's file of the current layout (but for the one
+    // of exactly its name, when asked: the file just written).
+    void deleteLayoutFile(bool keepExactName = false);
+    void retireEarlierHashList();
+    // A warning per text value holding a character the file leaves out.
+    void warnOfCharactersLeftOut(const LayoutDataset& dataset);
+    void makeOutputFolder();
     void finishRow(const FileRowResult& result);
     const SourceRows& openRows(bool entityFilter);
     // The layout's header lines and the statement (or what stands for it) in the SQL memo.
@@ -180,6 +200,7 @@ private:
     EventPacer m_pacer;
 
     bool m_cancel = false;
+    bool m_hashListRetired = false;
     QString m_arqXML;
     QString m_primaryKey;
     bool m_comErros = false;

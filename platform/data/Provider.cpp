@@ -77,6 +77,8 @@ void Provider::open(RecordSet& rs, const QList<Value>& params)
 {
     openQuery(rs, m_connection, m_sql, params);
     rs.setReadOnly(false);
+    // What is typed into it goes to the database, which holds Windows-1252 only.
+    rs.setRefuseUnencodableText(true);
 }
 
 Provider::Target Provider::describeTarget(const RecordSet& rs)
