@@ -119,6 +119,7 @@ void TFrmAplic2015::FormShow()
     try {
         fillEntities();
     } catch (...) {
+        // Kept whatever it is and handed on below, once the window is set up.
         failure = std::current_exception();
     }
     if (!env_.run.programFolder.isEmpty())
