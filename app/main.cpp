@@ -3,7 +3,6 @@
 // checks and then the message loop, unless the start-up told the program to end.
 
 #include "app/Application.h"
-#include "app/DataModules.h"
 #include "app/ErrorHandler.h"
 #include "app/ErrorHandlerDatabase.h"
 #include "app/MainConnection.h"
@@ -40,13 +39,7 @@ int main(int argc, char* argv[])
 
     // The data modules, created before any window and kept to the end.
     TDM dm;
-    DM = &dm;
-    TdmRelatorios relatorios;
-    dmRelatorios = &relatorios;
-    TDMImg images;
-    DMImg = &images;
     TDMAplic2015 aplic;
-    DMAplic2015 = &aplic;
 
     errors::DbMainConnection mainConnection(dm.Conexao, [&dm] { return dm.ConexaoBeforeConnect(); });
     frmAppException->setMainConnection(&mainConnection);

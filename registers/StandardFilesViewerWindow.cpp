@@ -25,8 +25,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-QPointer<TFrmVisualiza> FrmVisualiza;
-
 namespace {
 
 std::optional<QString> chooseFolder(QWidget* parent, const QString& title, const QString& start)
@@ -237,6 +235,7 @@ void TFrmVisualiza::guarded(const std::function<void()>& handler)
     try {
         handler();
     } catch (...) {
+        // Every error of the event goes to the application-wide handler.
         errors::handleUncaught(std::current_exception());
     }
 }
@@ -347,7 +346,6 @@ int showStandardFilesViewer(QWidget* parent, StandardFilesViewer::FolderSource s
 {
     auto* form = new TFrmVisualiza(std::move(standardFolder), CaminhoDB(QStringLiteral("D")) + QStringLiteral("TCEMTPARAM.INI"),
                                    parent);
-    FrmVisualiza = form;
     const int result = form->exec();
     delete form;
     return result;

@@ -3,7 +3,6 @@
 #include "registers/StandardFilesViewer.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -84,9 +83,6 @@ private:
     bool m_shown = false;
     bool m_syncing = false;
 };
-
-// The window while it is shown.
-extern QPointer<TFrmVisualiza> FrmVisualiza;
 
 // BtnVisualizaClick of the main window: creates the window over parent, shows
 // it modally and frees it; returns its modal result. TCEMTPARAM.INI is read

@@ -22,8 +22,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QPointer<TFrmGeral> FrmGeral;
-
 using namespace generalsettings;
 
 namespace {
@@ -40,6 +38,7 @@ void handled(F&& step)
     try {
         step();
     } catch (...) {
+        // Every error of the step goes to the application-wide handler.
         errors::handleUncaught(std::current_exception());
     }
 }
@@ -240,7 +239,6 @@ void TFrmGeral::EdDtTempExit()
 void registerGeneralSettingsWindow(db::Connection& connection)
 {
     windows::setFactory(QStringLiteral("TFrmGeral"), [&connection](QWidget* owner) -> QWidget* {
-        FrmGeral = new TFrmGeral(GeneralSettings(connection, programFolder(), CaminhoDB(QStringLiteral("D"))), owner);
-        return FrmGeral.data();
+        return new TFrmGeral(GeneralSettings(connection, programFolder(), CaminhoDB(QStringLiteral("D"))), owner);
     });
 }

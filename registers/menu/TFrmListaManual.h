@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -40,6 +39,3 @@ QWidget* createManualEntriesMenu(QWidget* parent);
 // connection and the standard-files folder step (VerSeTemProgAplic), and plugs
 // the menu into the main window's " Lançto. Manual" button.
 void registerManualEntriesMenu(db::Connection& connection, std::function<QString()> standardFilesFolder);
-
-// The menu window while it exists (the unit's global).
-extern QPointer<TFrmListaManual> FrmListaManual;

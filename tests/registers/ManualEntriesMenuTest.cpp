@@ -142,7 +142,6 @@ TEST(ManualEntriesLauncher, TheMainWindowButtonCreatesTheMenu)
     EXPECT_EQ(entry->mode, windows::OpenMode::Child);
     std::unique_ptr<QWidget> window(windows::create(*entry, nullptr));
     EXPECT_TRUE(qobject_cast<TFrmListaManual*>(window.get()));
-    EXPECT_EQ(FrmListaManual.data(), window.get());
     reg::installEnvironment(previous);
 }
 
