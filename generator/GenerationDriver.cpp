@@ -196,6 +196,7 @@ RunSummary GenerationDriver::Run::execute()
     } catch (const std::exception& e) {
         return fail(exceptionText(e));
     } catch (...) {
+        // Even something thrown that is no exception class ends the run with a message, not the program.
         return fail(QStringLiteral("Erro desconhecido."));
     }
 }

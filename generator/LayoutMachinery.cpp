@@ -404,6 +404,7 @@ void LayoutMachinery::stopByDesign()
 {
     if (!m_layoutOpen)
         return;
+    abandonLayout();
     FileRowResult result;
     result.records = 0;
     result.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));

@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <exception>
+#include "platform/Error.h"
 
 namespace data {
 
 // A refused operation on a record set (a value that does not fit its column,
 // an edit of a read-only set, an unknown column, a malformed filter).
-class DataError : public std::exception {
+class DataError : public ::Error {
 public:
-    explicit DataError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using ::Error::Error;
 };
 
 // A data packet that cannot be read or a packet file that cannot be written.

@@ -248,7 +248,7 @@ int Provider::applyUpdates(RecordSet& rs)
                           change.status);
             }
         } catch (const db::Error& e) {
-            m_errors.append({change.status, e.text()});
+            m_errors.append({change.status, e.message()});
         }
     }
 
@@ -257,7 +257,7 @@ int Provider::applyUpdates(RecordSet& rs)
             if (ownTransaction) m_connection.commit();
             else m_connection.execute(QStringLiteral("RELEASE SAVEPOINT ") + Savepoint);
         } catch (const db::Error& e) {
-            m_errors.append({UpdateStatus::Unmodified, e.text()});
+            m_errors.append({UpdateStatus::Unmodified, e.message()});
         }
     }
     if (!m_errors.isEmpty()) {

@@ -724,6 +724,7 @@ void RecordSet::setIndexFieldNames(const QString& fields)
     try {
         compileIndex();
     } catch (...) {
+        // Whatever failed, the index in use before stays; the error goes on.
         m_indexName = oldName;
         m_indexFieldNames = oldFields;
         throw;
@@ -758,6 +759,7 @@ void RecordSet::setIndexName(const QString& name)
     try {
         compileIndex();
     } catch (...) {
+        // Whatever failed, the index in use before stays; the error goes on.
         m_indexName = oldName;
         m_indexFieldNames = oldFields;
         throw;
