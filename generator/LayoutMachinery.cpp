@@ -175,7 +175,6 @@ void LayoutMachinery::makeOutputFolder()
 
 bool LayoutMachinery::CRIAR_ARQ()
 {
-    Advertencia = false;
     m_comErros = false;
     m_qtdErros = 0;
     m_tipoErro.clear();
@@ -251,9 +250,8 @@ void LayoutMachinery::Incrementar()
 
 // ---------------------------------------------------------------- log
 
-void LayoutMachinery::Log(const QString& description, const QString& howToFix, int row)
+void LayoutMachinery::addLogEntry(LogStatus status, const QString& description, const QString& howToFix, int row)
 {
-    const LogStatus status = Advertencia ? LogStatus::Warning : LogStatus::Error;
     m_tipoErro = statusText(status);
     const qsizetype filesBefore = m_log.files().size();
     const auto outcome = m_log.add(status, m_run.TipoPasta, m_arqXML, description, howToFix, row);
@@ -267,19 +265,16 @@ void LayoutMachinery::Log(const QString& description, const QString& howToFix, i
         m_view.setErrorCountCaption(m_log.errorCountCaption());
     }
     processEvents(false);
-    Advertencia = false;
 }
 
 void LayoutMachinery::logError(const QString& description, const QString& howToFix, int row)
 {
-    Advertencia = false;
-    Log(description, howToFix, row);
+    addLogEntry(LogStatus::Error, description, howToFix, row);
 }
 
 void LayoutMachinery::logWarning(const QString& description, const QString& howToFix, int row)
 {
-    Advertencia = true;
-    Log(description, howToFix, row);
+    addLogEntry(LogStatus::Warning, description, howToFix, row);
 }
 
 // ---------------------------------------------------------------- layout end
@@ -439,14 +434,13 @@ SourceRows LayoutMachinery::AbreXML(const QString& layoutName)
 }
 
 QString LayoutMachinery::VerificaLEI(const QString& kind, const QString& number, const QString& year,
-                                     const QString& entity, const QString& nature, bool logIt)
+                                     const QString& entity, const QString& nature, bool logIt, LogStatus emptyAs)
 {
     if (law::isEmptyReference(number, year)) {
         if (logIt) {
             if (const auto texts = law::emptyReferenceTexts(kind, nature))
-                Log(texts->description, texts->howToFix, RecNo());
+                addLogEntry(emptyAs, texts->description, texts->howToFix, RecNo());
         }
-        Advertencia = false;
         return {};
     }
     const QString lookupNature = kind == QLatin1String("PATRIMONIO") ? QString() : nature;

@@ -48,7 +48,7 @@ private:
 //
 // A producer sets the file (`setArqXML`), asks `CRIAR_ARQ` whether to go on,
 // opens its source rows with `SQL`, walks them with `Incrementar` while
-// logging what it finds (`Log`), and hands its layout dataset to `Fecha_arq`,
+// logging what it finds (`logError`, `logWarning`), and hands its layout dataset to `Fecha_arq`,
 // which writes the file unless an error was logged. A layout that is not
 // produced only takes its progress step (`ProcedureVazia`).
 //
@@ -132,9 +132,9 @@ public:
     int openRow() const { return m_layoutOpen ? m_fileRow : -1; }
 
     // ---- the log
-    // `Advertencia`: the next entry is a warning. `Log` clears it.
-    bool Advertencia = false;
-    void Log(const QString& description, const QString& howToFix, int row);
+    // One entry of the run's log for the current layout; an error keeps the
+    // layout's file from being written.
+    void addLogEntry(LogStatus status, const QString& description, const QString& howToFix, int row);
     void logError(const QString& description, const QString& howToFix, int row);
     void logWarning(const QString& description, const QString& howToFix, int row);
     bool ComErros() const { return m_comErros; }
@@ -150,8 +150,9 @@ public:
     SourceRows readPacket(const QString& path);
     // The law reference "00123/2015" checked against the law register, or empty
     // for a missing number or year; logs as described in law::.
+    // An empty reference is logged with `emptyAs` (some layouts only warn).
     QString VerificaLEI(const QString& kind, const QString& number, const QString& year, const QString& entity,
-                        const QString& nature, bool logIt);
+                        const QString& nature, bool logIt, LogStatus emptyAs = LogStatus::Error);
     // The supplier's name for a CNPJ or CPF as stored, or empty.
     QString AchaCNPJFornecedor(const QString& cnpj);
     // Duplicate keys of the dataset by `VarChavePrimaria`, logged as errors.

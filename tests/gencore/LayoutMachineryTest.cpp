@@ -348,10 +348,9 @@ TEST_F(Lookups, VerificaLEI)
     m2.VerificaLEI("CONSELHO", "", "2015", "1", "", true);
     EXPECT_EQ(log.entries().at(0).howToFix,
               "LANÇTO MANUAL > 05.00 - Conselho Municipal > 05.01 Cadastro > Campo Lei e Ano");
-    // A caller that sets Advertencia turns the empty reference into a warning.
+    // A caller may log the empty reference as a warning.
     log.clear();
-    m2.Advertencia = true;
-    m2.VerificaLEI("LDO", "", "", "1", "", true);
+    m2.VerificaLEI("LDO", "", "", "1", "", true, LogStatus::Warning);
     EXPECT_EQ(log.entries().at(0).status, LogStatus::Warning);
     // Without the log flag nothing is logged.
     log.clear();
