@@ -27,8 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QPointer<TFrmLRF2015> FrmLRF2015;
-
 namespace {
 
 const QString Caption = QStringLiteral("Gerador de Arquivos da LRF Cidadão");
@@ -334,10 +332,7 @@ void TFrmLRF2015::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-
 QWidget* createLrfExportWindow(QWidget* parent, db::Connection& connection, const QString& dataFolder)
 {
-    auto* window = new TFrmLRF2015(parent, connection, dataFolder.isEmpty() ? CaminhoDB(QStringLiteral("D")) : dataFolder);
-    FrmLRF2015 = window;
-    return window;
+    return new TFrmLRF2015(parent, connection, dataFolder.isEmpty() ? CaminhoDB(QStringLiteral("D")) : dataFolder);
 }

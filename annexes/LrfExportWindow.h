@@ -2,7 +2,6 @@
 
 #include "annexes/lrf/ExportSettings.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -72,9 +71,6 @@ private:
     QPushButton* BtnConfirma = nullptr;
     QPushButton* BtnFechar = nullptr;
 };
-
-// The open export window, if any.
-extern QPointer<TFrmLRF2015> FrmLRF2015;
 
 // Creates the export window as a child of `parent` (the main window shows it
 // maximised in its MDI area). dataFolder empty: the year data folder of the

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QString>
-#include <stdexcept>
 
 // A failure with the program's own message (the Portuguese text the user
 // sees); the application-wide error handler shows text().
-class AppError : public std::runtime_error {
+class AppError : public Error {
 public:
-    explicit AppError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    using Error::Error;
 };

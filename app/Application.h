@@ -37,6 +37,7 @@ bool Application::guarded(F&& deliver) noexcept
     try {
         return deliver();
     } catch (...) {
+        // Nothing may leave an event handler: every error goes to the application-wide handler.
         errors::handleUncaught(std::current_exception());
         return false;
     }

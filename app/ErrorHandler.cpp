@@ -1,6 +1,9 @@
 #include "app/ErrorHandler.h"
 
 #include "app/Application.h"
+#include "platform/Error.h"
+#include "platform/data/DataError.h"
+#include "platform/text/ConvertError.h"
 
 #include <QCoreApplication>
 
@@ -35,11 +38,21 @@ CaughtError describe(const std::exception_ptr& error, const QList<ErrorTranslato
         if (std::optional<CaughtError> caught = translate(error))
             return *caught;
     }
+    if (!error)
+        return {ErrorKind::Other, QString()};
     try {
         std::rethrow_exception(error);
+    } catch (const data::DataError& e) {
+        return {ErrorKind::DataAccess, e.message()};
+    } catch (const ConvertError& e) {
+        return {ErrorKind::Conversion, e.message()};
+    } catch (const Error& e) {
+        return {ErrorKind::Other, e.message()};
     } catch (const std::exception& e) {
         return {ErrorKind::Other, QString::fromUtf8(e.what())};
     } catch (...) {
+        // Something thrown that is no exception class at all (a bare value):
+        // there is no message to read, but it is still an error to report.
         return {ErrorKind::Other, QString()};
     }
 }
@@ -113,6 +126,8 @@ void TfrmAppException::reconnect()
     try {
         connection_->reconnect();
     } catch (...) {
+        // Whatever the reconnection raised is described and shown here, so
+        // that it never comes back to this handler.
         const errors::CaughtError failure = errors::describe(std::current_exception(), translators_);
         errors::showBox({errors::BoxStyle::Information, errors::connectionFailureText(failure.message)});
     }

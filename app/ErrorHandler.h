@@ -33,9 +33,11 @@ struct CaughtError {
 // own types and describes them; returns nothing for any other exception.
 using ErrorTranslator = std::function<std::optional<CaughtError>(const std::exception_ptr&)>;
 
-// Describes an exception: the translators are asked in order; database errors
-// and any std::exception are errors of the kind Other with their text; anything
-// else is an Other error without text.
+// Describes an exception: the translators are asked in order; then the
+// program's own errors (see platform/Error.h) by their message: a record set's
+// DataError is a DataAccess error, a ConvertError a Conversion error, any other
+// (the database's errors among them) of the kind Other. Any other
+// std::exception is Other with its text; anything else is Other without text.
 CaughtError describe(const std::exception_ptr& error, const QList<ErrorTranslator>& translators = {});
 
 // Shows the messages that classifyDatabaseError chooses for a database error

@@ -62,8 +62,7 @@ void ProgramComposition::compose()
         environment.run.packets = &gen::standardPacketFiles();
         environment.developerMode = services_.developerMode && services_.developerMode();
         environment.printLog = services_.printLog;
-        gen::FrmAplic2015 = new gen::TFrmAplic2015(std::move(environment), owner);
-        return gen::FrmAplic2015.data();
+        return new gen::TFrmAplic2015(std::move(environment), owner);
     });
     give(QStringLiteral("TFrmLRF2015"), [&connection, dataFolder](QWidget* owner) {
         return createLrfExportWindow(owner, connection, dataFolder());

@@ -108,6 +108,7 @@ bool StartupSequence::connect()
         database_.connect();
         return true;
     } catch (...) {
+        // Any failure to connect (client library, settings, server) ends the program with this one message.
         msg::box(QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"),
                  QStringLiteral("Erro"), msg::Icon::Error);
         view_.endProgram();
@@ -150,6 +151,7 @@ StartupSequence::Check StartupSequence::checkInstalledFiles()
             return installer;
         return checkStandardFiles();
     } catch (...) {
+        // Any failure to read the parameter file or the folders counts as unreadable standard files.
         offerGeneralSettings(QStringLiteral("Erro ao fazer a leitura do arquivo XML. "));
         return Check::Stop;
     }

@@ -5,8 +5,6 @@
 #include "app/TDMDatasets.h"
 #include "app/UserConfig.h"
 
-QPointer<TDM> DM;
-
 TDM::TDM(TDMFolders folders, QObject* parent)
     : QObject(parent)
     , folders_(std::move(folders))

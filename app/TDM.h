@@ -5,7 +5,6 @@
 #include "platform/db/Connection.h"
 
 #include <QObject>
-#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,8 +87,6 @@ private:
     TDMFolders folders_;
     std::map<QString, std::unique_ptr<tdm::Chain>> chains_;
 };
-
-extern QPointer<TDM> DM;
 
 // The check of ConexaoBeforeConnect: false, after its message and telling the
 // program to end, when `usable` says the database client cannot be used.

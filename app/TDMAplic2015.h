@@ -3,7 +3,6 @@
 #include "platform/data/RecordSet.h"
 
 #include <QObject>
-#include <QPointer>
 
 // The layout data module `DMAplic2015`: the working record sets that the
 // main window, the standard-files viewer and the spreadsheet import borrow
@@ -23,5 +22,3 @@ public:
     data::RecordSet CdsVer3;
     data::RecordSet CdsTemp;
 };
-
-extern QPointer<TDMAplic2015> DMAplic2015;

@@ -4,7 +4,6 @@
 
 #include "app/Application.h"
 #include "app/QtTranslations.h"
-#include "app/DataModules.h"
 #include "app/ErrorHandler.h"
 #include "app/ErrorHandlerDatabase.h"
 #include "app/MainConnection.h"
@@ -42,13 +41,7 @@ int main(int argc, char* argv[])
 
     // The data modules, created before any window and kept to the end.
     TDM dm;
-    DM = &dm;
-    TdmRelatorios relatorios;
-    dmRelatorios = &relatorios;
-    TDMImg images;
-    DMImg = &images;
     TDMAplic2015 aplic;
-    DMAplic2015 = &aplic;
 
     errors::DbMainConnection mainConnection(dm.Conexao, [&dm] { return dm.ConexaoBeforeConnect(); });
     frmAppException->setMainConnection(&mainConnection);

@@ -11,8 +11,10 @@
 // is printed. Run with --layouts NENHUM it is the baseline of a generation:
 // the program and the database engine with the pages, caches and sort areas
 // those queries take, without the producers' work.
-// N is the load-type index 0..8. Exit status 0 when the run reached its end
-// (also with errors in the log), 1 when it stopped or failed.
+// N is the load-type index 0..8; the monthly load (2) needs --month 01..12,
+// the immediate load (8) --date. Exit status 0 when the run reached its end
+// (also with errors in the log), 1 when it stopped or failed, 2 for values
+// it does not accept (nothing is written or saved then).
 
 #include "app/MainConnection.h"
 #include "app/ParameterFile.h"
@@ -34,8 +36,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSet>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -117,6 +121,48 @@ int fail(const QString& text)
     return 1;
 }
 
+int usage(const QCommandLineParser& parser, const QString& text)
+{
+    std::fprintf(stderr, "generate: %s\n\n%s", qPrintable(text), qPrintable(parser.helpText()));
+    return 2;
+}
+
+// A whole number of the text with nothing else, or nullopt.
+std::optional<int> wholeNumber(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,4}$"));
+    if (!digits.match(text.trimmed()).hasMatch())
+        return std::nullopt;
+    return text.trimmed().toInt();
+}
+
+// The values of the command line as the generation window would hold them;
+// a value the window could not hold is a usage error.
+std::optional<QString> refusedValue(const QCommandLineParser& parser, const QCommandLineOption& loadOpt,
+                                    const QCommandLineOption& monthOpt, const QCommandLineOption& dateOpt)
+{
+    const auto load = wholeNumber(parser.value(loadOpt));
+    if (!load || !gen::loadTypeFromIndex(*load))
+        return QStringLiteral("unknown load \"%1\" (0..8)").arg(parser.value(loadOpt));
+    if (*load == gen::loadTypeIndex(gen::LoadType::Monthly)) {
+        if (!parser.isSet(monthOpt))
+            return QStringLiteral("the monthly load needs --month 01..12");
+        const auto month = wholeNumber(parser.value(monthOpt));
+        if (!month || *month < 1 || *month > 12)
+            return QStringLiteral("month \"%1\" is not 01..12").arg(parser.value(monthOpt));
+    } else if (parser.isSet(monthOpt)) {
+        const auto month = wholeNumber(parser.value(monthOpt));
+        if (!month || *month < 1 || *month > 12)
+            return QStringLiteral("month \"%1\" is not 01..12").arg(parser.value(monthOpt));
+    }
+    if (*load == gen::loadTypeIndex(gen::LoadType::Immediate) || parser.isSet(dateOpt)) {
+        const QDate date = QDate::fromString(parser.value(dateOpt).trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (!date.isValid())
+            return QStringLiteral("reference date \"%1\" is not a date DD/MM/YYYY").arg(parser.value(dateOpt));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,7 +192,9 @@ int main(int argc, char** argv)
     parser.process(app);
     for (const auto& required : {programOpt, loadOpt, entityOpt, outOpt})
         if (!parser.isSet(required))
-            return fail(QStringLiteral("--%1 is required").arg(required.names().first()));
+            return usage(parser, QStringLiteral("--%1 is required").arg(required.names().first()));
+    if (const auto refused = refusedValue(parser, loadOpt, monthOpt, dateOpt))
+        return usage(parser, *refused);
 
     const QString programFolder = QDir(parser.value(programOpt)).absolutePath() + QLatin1Char('/');
     qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));
@@ -165,7 +213,7 @@ int main(int argc, char** argv)
 
         gen::RunRequest request;
         request.loadIndex = parser.value(loadOpt).toInt();
-        request.monthIndex = parser.isSet(monthOpt) ? parser.value(monthOpt).toInt() - 1 : 0;
+        request.monthIndex = parser.isSet(monthOpt) ? parser.value(monthOpt).trimmed().toInt() - 1 : -1;
         request.referenceDate = parser.value(dateOpt);
         request.entityIndex = entity.index;
         request.entityText = entity.text;

@@ -2,7 +2,9 @@
 // 1,000,000 rows of 20 text columns. The writer is compared with writing the
 // same number of bytes to a new file with a plain fwrite loop, and, since a
 // packet is saved through a temporary file that is flushed to disk before it
-// replaces the old one, also with that loop followed by fdatasync.
+// replaces the old one, also with that loop followed by fdatasync. Last, the
+// reader on a packet of 100,000 columns and on a row of 100,000 attributes
+// ("--wide N" runs only these, with N of each).
 #include "platform/data/Packet.h"
 #include "platform/data/PacketWriter.h"
 
@@ -41,11 +43,65 @@ double rawWrite(const QString& path, qint64 bytes, bool sync)
     return seconds(t);
 }
 
+// A packet of `columns` text columns and one row holding each of them.
+QByteArray manyColumns(int columns)
+{
+    QByteArray b = "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+    for (int c = 0; c < columns; ++c) b += "<FIELD attrname=\"C" + QByteArray::number(c) + "\" fieldtype=\"string\" WIDTH=\"5\"/>";
+    b += "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW";
+    for (int c = 0; c < columns; ++c) b += " C" + QByteArray::number(c) + "=\"x\"";
+    b += "/></ROWDATA></DATAPACKET>";
+    return b;
+}
+
+// A packet of one column whose one row carries `attributes` attributes.
+QByteArray wideRow(int attributes)
+{
+    QByteArray b = "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                   "<FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW";
+    for (int a = 0; a < attributes; ++a) b += " X" + QByteArray::number(a) + "=\"1\"";
+    b += "/></ROWDATA></DATAPACKET>";
+    return b;
+}
+
+// Seconds to read the packet (refused or not).
+double readTime(const QByteArray& bytes, bool& refused)
+{
+    QElapsedTimer t;
+    t.start();
+    RecordSet rs;
+    refused = false;
+    try {
+        Packet::fromBytes(bytes, rs);
+    } catch (const std::exception&) {
+        refused = true;
+    }
+    return seconds(t);
+}
+
+// The reader on hostile wide packets: a packet of many columns and a row of
+// many attributes must be read or refused in well under a second.
+int wideFiles(int size)
+{
+    bool refused = false;
+    const double columns = readTime(manyColumns(size), refused);
+    std::printf("  %d columns                  %7.3f s  (%s)\n", size, columns, refused ? "refused" : "read");
+    const double attributes = readTime(wideRow(size), refused);
+    std::printf("  a row of %d attributes      %7.3f s  (%s)\n", size, attributes, refused ? "refused" : "read");
+    return columns < 1.0 && attributes < 1.0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // "--wide N": only the wide packets, N columns and N attributes.
+    const QStringList args = app.arguments();
+    if (const qsizetype i = args.indexOf(QStringLiteral("--wide")); i >= 0) {
+        std::printf("packet reader, wide packets:\n");
+        return wideFiles(i + 1 < args.size() ? args[i + 1].toInt() : 100000);
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath("PACOTE.XML");
 
@@ -122,5 +178,7 @@ int main(int argc, char** argv)
     std::printf("  writer / (fwrite + fdatasync) %7.2f   (same durability as the writer)\n", rawSync / write);
     std::printf("  Packet::load                  %7.2f s  %8.1f MB/s  (target >= 50 MB/s)\n", read, mb / read);
     std::printf("  read back equal: %s\n", same ? "yes" : "NO");
-    return same ? 0 : 1;
+    std::printf("packet reader, wide packets:\n");
+    const int wide = wideFiles(100000);
+    return same && wide == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // libFuzzer target for the data packet reader: any byte string either loads
 // or raises PacketError. A packet that loads must also write out in both
-// forms and read back to the same contents.
+// forms and read back to the same contents, but for the characters XML
+// forbids, which the writer leaves out.
 #include "platform/data/Packet.h"
 
 #include <cstdint>
@@ -15,12 +16,23 @@ void check(bool condition)
     if (!condition) std::abort();
 }
 
+// The text as the writer leaves it: without the characters XML forbids.
+Value written(const Value& v)
+{
+    if (v.kind() != Value::Kind::Text) return v;
+    QString text;
+    const QList<uint> codes = v.asText().toUcs4();
+    for (uint c : codes)
+        if (!data::isForbiddenInXml(char32_t(c))) text += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+    return Value(text);
+}
+
 void sameContents(const data::RecordSet& a, const data::RecordSet& b)
 {
     check(a.fieldCount() == b.fieldCount() && a.recordCount() == b.recordCount() && a.changeCount() == b.changeCount());
     for (int r = 0; r < a.recordCount(); ++r)
         for (int f = 0; f < a.fieldCount(); ++f) {
-            const Value x = a.value(r, f), y = b.value(r, f);
+            const Value x = written(a.value(r, f)), y = b.value(r, f);
             // NaN is not equal to itself: compare floats by their text.
             check(x == y || (x.kind() == Value::Kind::Float && x.asText() == y.asText()));
         }

@@ -23,6 +23,10 @@ namespace {
 
 const QString Attention = QStringLiteral("Atenção");
 
+const QString FixupsWaitCaption = QStringLiteral(
+    "Ajustando o Banco de Dados... Se outro usuário estiver gravando nestes cadastros, "
+    "a geração aguarda o fim da transação dele.");
+
 void warn(const QString& text, const QString& caption = Attention)
 {
     msg::box(text, caption, msg::Icon::Warning);
@@ -97,7 +101,7 @@ private:
         return ctx.options.revenueVersion == 0 ? RevenueVersion::New : RevenueVersion::Old;
     }
     RunSummary stop();
-    RunSummary fail(const QString& message);
+    RunSummary fail(QString message);
 
     GenerationDriver& d;
     const RunRequest& req;
@@ -124,9 +128,14 @@ RunSummary GenerationDriver::Run::stop()
     return summary(RunEnd::Stopped);
 }
 
-RunSummary GenerationDriver::Run::fail(const QString& message)
+RunSummary GenerationDriver::Run::fail(QString message)
 {
     d.m_view.markFileRowFailed(m.openRow());
+    try {
+        m.abandonLayout();
+    } catch (const std::exception& e) {
+        message += QStringLiteral("\r") + exceptionText(e);
+    }
     d.m_view.setRunning(false);
     msg::box(QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + message, QStringLiteral("Erro"),
              msg::Icon::Error);
@@ -187,6 +196,7 @@ RunSummary GenerationDriver::Run::execute()
     } catch (const std::exception& e) {
         return fail(exceptionText(e));
     } catch (...) {
+        // Even something thrown that is no exception class ends the run with a message, not the program.
         return fail(QStringLiteral("Erro desconhecido."));
     }
 }
@@ -207,6 +217,10 @@ bool GenerationDriver::Run::entryChecks()
         warn(QStringLiteral("Selecione pelo menos 1(um) tipo de arquivo a ser gerado!"));
         return false;
     }
+    if (*load == LoadType::Monthly && (req.monthIndex < 0 || req.monthIndex > 11)) {
+        warn(QStringLiteral("Selecione o Mês!"));
+        return false;
+    }
     if (*load == LoadType::Immediate && !referenceDate(req.referenceDate)) {
         warn(QStringLiteral("Informe a Data de Referência dos Tempestivos!!!"));
         d.m_view.focusReferenceDate();
@@ -221,8 +235,7 @@ void GenerationDriver::Run::fixContext()
 {
     ctx.load = *loadTypeFromIndex(req.loadIndex);
     ctx.TipoPasta = loadTypeText(ctx.load);
-    const int month = req.monthIndex >= 0 && req.monthIndex < 12 ? req.monthIndex + 1 : 1;
-    ctx.monthItem = ctx.is(LoadType::Monthly) ? monthItem(month) : QString();
+    ctx.monthItem = ctx.is(LoadType::Monthly) ? monthItem(req.monthIndex + 1) : QString();
     if (ctx.is(LoadType::Immediate)) {
         ctx.referenceDate = *referenceDate(req.referenceDate);
         ctx.DTemp = ctx.referenceDate.toString(QStringLiteral("dd.MM.yyyy"));
@@ -274,8 +287,16 @@ bool GenerationDriver::Run::setUp()
         return false;
     }
 
-    // The corrections of the accounting database, now that the entries are right.
-    FazAjustes(connection);
+    // The corrections of the accounting database, now that the entries are
+    // right. A row another user holds makes them wait for that user's
+    // transaction to end, with the window unable to repaint: say so first.
+    const auto whileWaitingShown = [this](auto&& fixUp) {
+        d.m_view.setPartialCaption(FixupsWaitCaption);
+        d.m_view.processEvents();
+        fixUp();
+        d.m_view.setPartialCaption(QString());
+    };
+    whileWaitingShown([&] { FazAjustes(connection); });
 
     ctx.Ano = client.year;
     ctx.Entidade = *entityCode(req.entityText);
@@ -301,7 +322,7 @@ bool GenerationDriver::Run::setUp()
     ctx.Codtce = codes.codtce;
     ctx.TIpoENT = codes.tipo;
 
-    removeDuplicateDocuments(connection);
+    whileWaitingShown([&] { removeDuplicateDocuments(connection); });
     return true;
 }
 

@@ -83,11 +83,6 @@ QString hashLine(const QString& fileName, const QString& md5Hex)
     return fileName + QLatin1Char(';') + md5Hex;
 }
 
-HashListError::HashListError(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
-
 void HashList::addFile(const QString& fileName, const QString& filePath)
 {
     const auto digest = md5HexOfFile(filePath);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <optional>
-#include <stdexcept>
 
 // The hash list of a generation run: one line per layout file written in the
 // run, "NAME.XML;" followed by the file's MD5 in upper-case hexadecimal,
@@ -34,13 +35,9 @@ std::optional<QString> md5HexOfFile(const QString& path);
 QString hashLine(const QString& fileName, const QString& md5Hex);
 
 // A file that cannot be read for its digest, or a hash list that cannot be written.
-class HashListError : public std::runtime_error {
+class HashListError : public Error {
 public:
-    explicit HashListError(const QString& message);
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 class HashList {

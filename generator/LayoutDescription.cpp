@@ -61,8 +61,7 @@ RowsFn sidePacket(std::function<QString(const RunContext&)> path, Check whenMiss
         const QFileInfo info(file);
         const QString found = findFileCaseInsensitive(info.absolutePath() + QLatin1Char('/'), info.fileName());
         if (found.isEmpty()) {
-            m.Advertencia = whenMissing.status == LogStatus::Warning;
-            m.Log(whenMissing.description.plain(), whenMissing.howToFix.plain(), 0);
+            m.addLogEntry(whenMissing.status, whenMissing.description.plain(), whenMissing.howToFix.plain(), 0);
             return std::nullopt;
         }
         return m.readPacket(found);

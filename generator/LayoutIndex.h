@@ -6,51 +6,10 @@
 #include <QString>
 #include <QStringView>
 
-// The index of the 269 layouts of the generation window's lists: the family
-// each belongs to, whether its producer is a real one or a placeholder, its
-// mark in the lists and the lists that hold it.
+// The index of the 269 layouts of the generation window's lists, read from
+// the layout catalogue: the family each belongs to, whether its producer is a
+// real one or a placeholder, its mark in the lists and the lists that hold it.
 namespace gen {
-
-enum class LayoutFamily {
-    Documents,                   // documents and legislative decree
-    Placeholders,                // placeholder and payroll layouts
-    BudgetStructure,
-    PlanAndBudgetLaw,
-    BudgetChange,
-    LegalAct,
-    LrfStatement,
-    LdoAnnex,
-    Commitment,
-    Liquidation,
-    Payment,
-    AdvanceAndPerDiem,
-    CarriedOverAndReimbursement,
-    Withholding,
-    BankAndAccount,
-    RevenueForecast,
-    RevenueCollection,
-    CashAndBankMovement,
-    Ledger,
-    GeneralRegister,
-    TenderProcess,
-    TenderDocumentExport,
-    TenderOpeningAndItems,
-    TenderParticipant,
-    PensionFund,
-    TenderBid,
-    Contract,
-    ContractFollowUp,
-    AgreementAndConsortium,
-    ResponsiblePerson,
-    InternalControlAndCouncil,
-    StrategicPlan,
-    AssetRegister,
-    AssetWriteOff,
-    AssetLoanAndInventory,
-    MaterialAndFleet,
-    ActiveDebt,
-    PublicDebt,
-};
 
 // What a layout is in a run: a layout this program produces, one its producer
 // only stands in for (left empty here or delivered by the payroll system), or
@@ -84,9 +43,8 @@ const LayoutInfo* findLayout(QStringView name);
 // The family's description ("Commitment layouts", ...).
 QString familyTitle(LayoutFamily family);
 
-// The placeholder table as the placeholder family states it: name, the lists
-// that hold it and its mark there. The index derives lists and marks from the
-// window lists; this table is kept to check the two against each other.
+// The placeholders of the catalogue: name, the lists that hold it, its mark
+// there and the payroll file column it adjusts.
 struct PlaceholderEntry {
     const char* name;
     unsigned lists;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/LayoutCatalogue.h"
 #include "generator/LoadType.h"
 
 #include <QString>
@@ -13,11 +14,8 @@
 // unticked; " (Novo 2015)" items are ordinary ones.
 namespace gen {
 
-enum class WindowList { Planning, Initial, Monthly, Immediate };
-
-enum class ItemMark { None, Vetoed, Payroll, New2015 };
-
-// The item texts of a list, verbatim and in their stored order.
+// The item texts of a list, verbatim and in their stored order: each layout
+// of the catalogue's list with its mark.
 QStringList windowListItems(WindowList list);
 
 // The items the choice list shows for a load type: the planning, initial,

@@ -6,16 +6,40 @@
 #include "generator/LawReference.h"
 #include "generator/LayoutDataset.h"
 #include "generator/PacketFiles.h"
+#include "platform/data/Packet.h"
 #include "platform/db/Query.h"
 #include "platform/os/FileLookup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
 
 namespace gen {
 
 namespace {
+
+// Why a folder could not be created, as the user reads it.
+QString folderFailureReason(const std::error_code& error)
+{
+    if (!error)
+        return QStringLiteral("a pasta não foi criada");
+    switch (error.value()) {
+    case ENOENT: return QStringLiteral("a pasta onde ela seria criada não existe");
+    case EACCES:
+    case EPERM: return QStringLiteral("permissão negada");
+    case EEXIST:
+    case ENOTDIR: return QStringLiteral("já existe um arquivo com esse nome");
+    case EROFS: return QStringLiteral("o disco é somente leitura");
+    case ENOSPC: return QStringLiteral("não há espaço no disco");
+    case ENAMETOOLONG: return QStringLiteral("o nome é longo demais");
+    default: return QString::fromLocal8Bit(std::strerror(error.value()));
+    }
+}
 
 // "12,345 Kb": the size in kilobytes with three decimals and a decimal comma.
 QString sizeText(qint64 bytes)
@@ -25,6 +49,12 @@ QString sizeText(qint64 bytes)
 }
 
 } // namespace
+
+QString folderCreationMessage(const QString& folder, const std::error_code& error)
+{
+    return QStringLiteral("Local onde o Arquivo será gerado Inexistente!\rNão foi possível criar a pasta ")
+        + QDir::toNativeSeparators(folder) + QStringLiteral(": ") + folderFailureReason(error) + QLatin1Char('.');
+}
 
 LayoutMachinery::LayoutMachinery(const RunContext& run, GenerationLog& log, GenerationView& view,
                                  db::Connection& connection, PacketFiles& packets)
@@ -83,16 +113,40 @@ void LayoutMachinery::ProcedureVazia()
     processEvents(true);
 }
 
-void LayoutMachinery::deleteLayoutFile()
+QStringList LayoutMachinery::earlierLayoutFiles(bool keepExactName) const
 {
-    // The file of an earlier run, under any letter case of its name. A file
-    // that cannot be removed is left; writing over it then raises.
+    // The file of an earlier run, under any letter case of its name.
+    QStringList paths;
     const QDir folder(m_run.outputFolder());
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries) {
-        if (entry.compare(m_arqXML, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString path = folder.filePath(entry);
+    for (const QString& entry : entries)
+        if (entry.compare(m_arqXML, Qt::CaseInsensitive) == 0 && !(keepExactName && entry == m_arqXML))
+            paths << folder.filePath(entry);
+    return paths;
+}
+
+void LayoutMachinery::retireEarlierHashList()
+{
+    // The hash list of an earlier run names the files as they were: it goes
+    // before the first file of the folder changes, so that no list ever gives
+    // a file a digest it does not have. The run writes its own at the end.
+    if (m_hashListRetired)
+        return;
+    const QString path = findFileCaseInsensitive(m_run.outputFolder(), HashList::fileName());
+    if (!path.isEmpty() && !QFile::remove(path) && QFileInfo::exists(path))
+        throw std::runtime_error(
+            (QStringLiteral("Não foi possível excluir a lista de hash da geração anterior ")
+             + QDir::toNativeSeparators(path)
+             + QStringLiteral(" antes de alterar os arquivos da pasta."))
+                .toStdString());
+    m_hashListRetired = true;
+}
+
+void LayoutMachinery::deleteLayoutFile(bool keepExactName)
+{
+    // A file that cannot be removed is left; writing over it then raises.
+    for (const QString& path : earlierLayoutFiles(keepExactName)) {
+        retireEarlierHashList();
         m_parents.forget(path);
         QFile::remove(path);
         outputFolderChanged();
@@ -100,9 +154,28 @@ void LayoutMachinery::deleteLayoutFile()
     m_parents.forget(layoutPath());
 }
 
+void LayoutMachinery::abandonLayout()
+{
+    // A layout that ends without its file leaves no file of an earlier run
+    // under its name.
+    if (m_layoutOpen && m_arqXML != justificationFile())
+        deleteLayoutFile();
+}
+
+void LayoutMachinery::makeOutputFolder()
+{
+    const QString folder = m_run.outputFolder();
+    if (QFileInfo(folder).isDir())
+        return;
+    std::error_code error;
+    std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    if (!error && QFileInfo(folder).isDir())
+        return;
+    throw std::runtime_error(folderCreationMessage(folder, error).toStdString());
+}
+
 bool LayoutMachinery::CRIAR_ARQ()
 {
-    Advertencia = false;
     m_comErros = false;
     m_qtdErros = 0;
     m_tipoErro.clear();
@@ -110,13 +183,13 @@ bool LayoutMachinery::CRIAR_ARQ()
     m_partialDone = 0;
     m_view.setPartialProgress(0, 0);
 
-    QDir().mkdir(m_run.outputFolder());
+    makeOutputFolder();
 
     if (!VerificaSeFazXML())
         return false;
 
-    if (m_arqXML != justificationFile())
-        deleteLayoutFile();
+    // The file of an earlier run stays until this layout ends: `Fecha_arq`
+    // replaces it with the new file once that is complete, or removes it.
 
     m_fileRow = m_view.addFileRow(m_arqXML, m_run.TipoPasta);
     m_layoutOpen = true;
@@ -178,9 +251,8 @@ void LayoutMachinery::Incrementar()
 
 // ---------------------------------------------------------------- log
 
-void LayoutMachinery::Log(const QString& description, const QString& howToFix, int row)
+void LayoutMachinery::addLogEntry(LogStatus status, const QString& description, const QString& howToFix, int row)
 {
-    const LogStatus status = Advertencia ? LogStatus::Warning : LogStatus::Error;
     m_tipoErro = statusText(status);
     const qsizetype filesBefore = m_log.files().size();
     const auto outcome = m_log.add(status, m_run.TipoPasta, m_arqXML, description, howToFix, row);
@@ -194,19 +266,16 @@ void LayoutMachinery::Log(const QString& description, const QString& howToFix, i
         m_view.setErrorCountCaption(m_log.errorCountCaption());
     }
     processEvents(false);
-    Advertencia = false;
 }
 
 void LayoutMachinery::logError(const QString& description, const QString& howToFix, int row)
 {
-    Advertencia = false;
-    Log(description, howToFix, row);
+    addLogEntry(LogStatus::Error, description, howToFix, row);
 }
 
 void LayoutMachinery::logWarning(const QString& description, const QString& howToFix, int row)
 {
-    Advertencia = true;
-    Log(description, howToFix, row);
+    addLogEntry(LogStatus::Warning, description, howToFix, row);
 }
 
 // ---------------------------------------------------------------- layout end
@@ -227,23 +296,28 @@ void LayoutMachinery::finishRow(const FileRowResult& result)
 
 void LayoutMachinery::Fecha_arq(int rowCount, LayoutDataset& dataset)
 {
-    if (m_arqXML != justificationFile())
-        deleteLayoutFile();
-
     if (m_run.options.filesWithErrors)
         m_comErros = false;
 
     ValidaChavePrimaria(dataset);
     m_primaryKey.clear();
+    warnOfCharactersLeftOut(dataset);
 
     const QString path = layoutPath();
     bool written = false;
     if (!m_comErros && (rowCount > 0 || m_run.options.emptyFiles)) {
+        // The new file replaces the earlier one in one step when complete; an
+        // earlier file under another letter case goes after it.
+        retireEarlierHashList();
         m_packets.writeLayout(dataset, path);
         outputFolderChanged();
         m_parents.forget(path);
         written = true;
         ++m_filesWritten;
+        if (m_arqXML != justificationFile())
+            deleteLayoutFile(true);
+    } else if (m_arqXML != justificationFile()) {
+        deleteLayoutFile();
     }
     if (written && m_hashes && QFileInfo::exists(path))
         m_hashes->addFile(m_arqXML, path);
@@ -269,10 +343,39 @@ void LayoutMachinery::Fecha_arq(int rowCount, LayoutDataset& dataset)
     finishRow(result);
 }
 
+void LayoutMachinery::warnOfCharactersLeftOut(const LayoutDataset& dataset)
+{
+    // The file leaves out what XML does not allow; the user hears of each
+    // value once, to correct it where it was typed.
+    for (int f = 0; f < dataset.fieldCount(); ++f) {
+        if (dataset.fields()[std::size_t(f)].kind != LayoutField::Kind::Text)
+            continue;
+        for (int r = 0; r < dataset.rowCount(); ++r) {
+            const Value& v = dataset.value(r, f);
+            if (v.isNull())
+                continue;
+            const QString text = v.asText();
+            const auto bad = std::find_if(text.begin(), text.end(),
+                                          [](QChar c) { return data::isForbiddenInXml(c.unicode()); });
+            if (bad == text.end())
+                continue;
+            logWarning(QStringLiteral("O campo ") + dataset.fields()[std::size_t(f)].name
+                           + QStringLiteral(" do registro ") + QString::number(r + 1) + QStringLiteral(" do arquivo ")
+                           + m_arqXML + QStringLiteral(" contém um caractere de controle (código ")
+                           + QString::number(bad->unicode())
+                           + QStringLiteral(") que o XML não permite; o caractere foi retirado do arquivo."),
+                       QStringLiteral("Corrija o texto deste registro no Sistema de origem, retirando o caractere "
+                                      "invisível (copiado de outro programa), e volte a executar a rotina."),
+                       r + 1);
+        }
+    }
+}
+
 void LayoutMachinery::finishProducer()
 {
     if (!m_layoutOpen)
         return;
+    abandonLayout();
     // The producer ended without writing its file, after the file of an
     // earlier run was removed: say so rather than leave the row in progress.
     logWarning(QStringLiteral("O arquivo ") + m_arqXML
@@ -298,6 +401,7 @@ void LayoutMachinery::stopByDesign()
 {
     if (!m_layoutOpen)
         return;
+    abandonLayout();
     FileRowResult result;
     result.records = 0;
     result.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -332,14 +436,13 @@ SourceRows LayoutMachinery::AbreXML(const QString& layoutName)
 }
 
 QString LayoutMachinery::VerificaLEI(const QString& kind, const QString& number, const QString& year,
-                                     const QString& entity, const QString& nature, bool logIt)
+                                     const QString& entity, const QString& nature, bool logIt, LogStatus emptyAs)
 {
     if (law::isEmptyReference(number, year)) {
         if (logIt) {
             if (const auto texts = law::emptyReferenceTexts(kind, nature))
-                Log(texts->description, texts->howToFix, RecNo());
+                addLogEntry(emptyAs, texts->description, texts->howToFix, RecNo());
         }
-        Advertencia = false;
         return {};
     }
     const QString lookupNature = kind == QLatin1String("PATRIMONIO") ? QString() : nature;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <system_error>
 
 namespace db { class Connection; }
 
@@ -21,6 +22,10 @@ namespace gen {
 class HashList;
 class LayoutDataset;
 class PacketFiles;
+
+// "Local onde o Arquivo será gerado Inexistente!" with the folder that could
+// not be created and why.
+QString folderCreationMessage(const QString& folder, const std::error_code& error);
 
 // Lets the window take its events at a bounded rate during long loops.
 class EventPacer {
@@ -45,7 +50,7 @@ private:
 //
 // A producer sets the file (`setArqXML`), asks `CRIAR_ARQ` whether to go on,
 // opens its source rows with `SQL`, walks them with `Incrementar` while
-// logging what it finds (`Log`), and hands its layout dataset to `Fecha_arq`,
+// logging what it finds (`logError`, `logWarning`), and hands its layout dataset to `Fecha_arq`,
 // which writes the file unless an error was logged. A layout that is not
 // produced only takes its progress step (`ProcedureVazia`).
 //
@@ -84,9 +89,11 @@ public:
     void setVarChavePrimaria(const QString& keys) { m_primaryKey = keys; }
     const QString& VarChavePrimaria() const { return m_primaryKey; }
 
-    // Begins the layout `ArqXML`: false when it is not ticked or the run was
-    // cancelled (nothing else happens then); otherwise removes the file of an
-    // earlier run, adds a row to the file list and answers true.
+    // Begins the layout `ArqXML`: creates the load-type folder (raising when
+    // it cannot be made); false when the layout is not ticked or the run was
+    // cancelled (nothing else happens then); otherwise adds a row to the file
+    // list and answers true. The file of an earlier run stays until the
+    // layout ends, so that a run stopped midway never leaves it missing.
     bool CRIAR_ARQ();
     bool VerificaSeFazXML();
     // The progress step of a layout that is not produced.
@@ -107,8 +114,10 @@ public:
     void Incrementar();
 
     // Writes the layout file (unless an error was logged, or there are no rows
-    // and "Gerar Arquivos sem Registros" is unticked), records its digest and
-    // finishes the file-list row.
+    // and "Gerar Arquivos sem Registros" is unticked) over the earlier one in
+    // one step, or removes the earlier one; records its digest and finishes
+    // the file-list row. The hash list of an earlier run is removed before
+    // the first file of the folder changes.
     void Fecha_arq(int rowCount, LayoutDataset& dataset);
 
     // Called after every producer: a layout begun and never closed (a producer
@@ -125,9 +134,9 @@ public:
     int openRow() const { return m_layoutOpen ? m_fileRow : -1; }
 
     // ---- the log
-    // `Advertencia`: the next entry is a warning. `Log` clears it.
-    bool Advertencia = false;
-    void Log(const QString& description, const QString& howToFix, int row);
+    // One entry of the run's log for the current layout; an error keeps the
+    // layout's file from being written.
+    void addLogEntry(LogStatus status, const QString& description, const QString& howToFix, int row);
     void logError(const QString& description, const QString& howToFix, int row);
     void logWarning(const QString& description, const QString& howToFix, int row);
     bool ComErros() const { return m_comErros; }
@@ -143,8 +152,9 @@ public:
     SourceRows readPacket(const QString& path);
     // The law reference "00123/2015" checked against the law register, or empty
     // for a missing number or year; logs as described in law::.
+    // An empty reference is logged with `emptyAs` (some layouts only warn).
     QString VerificaLEI(const QString& kind, const QString& number, const QString& year, const QString& entity,
-                        const QString& nature, bool logIt);
+                        const QString& nature, bool logIt, LogStatus emptyAs = LogStatus::Error);
     // The supplier's name for a CNPJ or CPF as stored, or empty.
     QString AchaCNPJFornecedor(const QString& cnpj);
     // Duplicate keys of the dataset by `VarChavePrimaria`, logged as errors.
@@ -164,8 +174,19 @@ public:
     // Lets the window take its events now, or only when the pacer allows.
     void processEvents(bool force);
 
+    // The run ends inside the layout in progress (an error): its file of an
+    // earlier run is removed, as when a layout ends without writing it.
+    void abandonLayout();
+
 private:
-    void deleteLayoutFile();
+    QStringList earlierLayoutFiles(bool keepExactName) const;
+    // Removes the earlier run's file of the current layout (but for the one
+    // of exactly its name, when asked: the file just written).
+    void deleteLayoutFile(bool keepExactName = false);
+    void retireEarlierHashList();
+    // A warning per text value holding a character the file leaves out.
+    void warnOfCharactersLeftOut(const LayoutDataset& dataset);
+    void makeOutputFolder();
     void finishRow(const FileRowResult& result);
     const SourceRows& openRows(bool entityFilter);
     // The layout's header lines and the statement (or what stands for it) in the SQL memo.
@@ -184,6 +205,7 @@ private:
     EventPacer m_pacer;
 
     bool m_cancel = false;
+    bool m_hashListRetired = false;
     QString m_arqXML;
     QString m_primaryKey;
     bool m_comErros = false;

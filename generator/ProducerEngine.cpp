@@ -112,8 +112,7 @@ private:
 
 void logCheck(LayoutMachinery& m, const Check& check, const QString& description, const QString& howToFix, int row)
 {
-    m.Advertencia = check.status == LogStatus::Warning;
-    m.Log(description, howToFix, row);
+    m.addLogEntry(check.status, description, howToFix, row);
 }
 
 // Runs one check on the row; true when it failed.
@@ -261,8 +260,7 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
 
     for (const FinalCheck& check : spec.afterLoop) {
         if (check.when && check.when(state, run)) {
-            m.Advertencia = check.status == LogStatus::Warning;
-            m.Log(check.description, check.howToFix, check.at == At::NoRow ? 0 : m.RecNo());
+            m.addLogEntry(check.status, check.description, check.howToFix, check.at == At::NoRow ? 0 : m.RecNo());
         }
     }
     if (spec.hooks.beforeClose)

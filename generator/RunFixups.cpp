@@ -17,6 +17,7 @@ void FazAjustes(db::Connection& connection)
                                               "WHERE CHAR_LENGTH(D.ORGAO) > 2"));
         connection.commit();
     } catch (...) {
+        // Whatever failed, the fix-up is rolled back; the error goes on.
         connection.rollback();
         throw;
     }
@@ -32,6 +33,7 @@ void removeDuplicateDocuments(db::Connection& connection)
             "AND B.DD_MESCOMPETENCIA = A.DD_MESCOMPETENCIA AND B.CODIGO < A.CODIGO)"));
         connection.commit();
     } catch (...) {
+        // Whatever failed, the fix-up is rolled back; the error goes on.
         connection.rollback();
         throw;
     }

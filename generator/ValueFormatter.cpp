@@ -127,7 +127,7 @@ bool allAsciiDigits(QStringView s)
 } // namespace
 
 FormatError::FormatError(const QString& message, QString layout, QString column, QString value)
-    : std::runtime_error(message.toStdString()), m_message(message), m_layout(std::move(layout)),
+    : Error(message), m_layout(std::move(layout)),
       m_column(std::move(column)), m_value(std::move(value))
 {
 }

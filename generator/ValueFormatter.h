@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/data/Value.h"
 
 #include <QAnyStringView>
@@ -7,7 +8,6 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
-#include <stdexcept>
 
 // The value formatter of the court files: every column value of a layout
 // passes through `Ret`, which turns the source value into the text the court
@@ -38,17 +38,15 @@ struct ColumnRef {
 // A value that its kind cannot read (an amount that is no number, a date that
 // is no dd/mm/yyyy date), or an unknown kind letter. The message names the
 // layout, the column and the value; it ends a generation run.
-class FormatError : public std::runtime_error {
+class FormatError : public Error {
 public:
     FormatError(const QString& message, QString layout, QString column, QString value);
 
-    const QString& message() const { return m_message; }
     const QString& layout() const { return m_layout; }
     const QString& column() const { return m_column; }
     const QString& value() const { return m_value; }
 
 private:
-    QString m_message;
     QString m_layout;
     QString m_column;
     QString m_value;

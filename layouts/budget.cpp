@@ -10,6 +10,7 @@
 #include "generator/LayoutMachinery.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
+#include "layouts/PeriodSql.h"
 #include "platform/text/SqlLiteral.h"
 
 namespace gen {
@@ -25,13 +26,6 @@ const QString MenuUnidadeOrcamentaria = QStringLiteral("Menu Lanç. Manual > 07 
 QString organTypeCondition(const RunContext& c)
 {
     return c.TIpoENT == QLatin1String("1") ? QStringLiteral(" AND B.CODAUDESP not IN('24','27')") : QString();
-}
-
-// A date column in the month of the load, in the fiscal year.
-QString inMonth(const QString& column, const RunContext& c)
-{
-    return QStringLiteral("EXTRACT(MONTH FROM %1) = %2 AND EXTRACT(YEAR FROM %1) = (SELECT CADCLI.MEXER FROM CADCLI)")
-        .arg(column, sql::quotedStr(c.Mes));
 }
 
 // The allocation A has an entry changing it in the month of the load.

@@ -8,8 +8,8 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
+#include "layouts/PeriodSql.h"
 #include "layouts/TenderNumber.h"
-#include "platform/text/SqlLiteral.h"
 
 namespace gen {
 namespace {
@@ -17,13 +17,6 @@ namespace {
 using namespace amendments;
 
 const QString MenuEmpenho = QStringLiteral("Módulo Contas > Despesa > 1 - Empenho");
-
-// The month of the run in the exercise, on the date column.
-QString inMonth(const QString& date, const RunContext& c)
-{
-    return QStringLiteral(" EXTRACT(MONTH FROM %1) = %2 AND EXTRACT(YEAR FROM %1) = (SELECT CADCLI.MEXER FROM CADCLI) ")
-        .arg(date, sql::quotedStr(c.Mes));
-}
 
 // The commitment number: the accounting number as six digits, "/" and the
 // year of the date (000123/2015).

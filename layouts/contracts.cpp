@@ -8,6 +8,7 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
+#include "layouts/PeriodSql.h"
 #include "layouts/TenderNumber.h"
 #include "platform/text/DelphiStrings.h"
 #include "platform/text/SqlLiteral.h"
@@ -23,12 +24,6 @@ const QString MenuAnula = QStringLiteral("Módulo Contas > Cadastros Auxiliares 
 const QString MenuCertidao = QStringLiteral(
     "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores > Certidão de Registro Cadastral do Fornecedor");
 const Text AttachmentWarning = "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic";
-
-QString inMonth(const QString& date, const RunContext& c)
-{
-    return QStringLiteral("(EXTRACT(MONTH FROM %1) = %2 AND EXTRACT(YEAR FROM %1) = (SELECT CADCLI.MEXER FROM CADCLI))")
-        .arg(date, sql::quotedStr(c.Mes));
-}
 
 // The court's contract type; an empty one stays empty (and is logged) instead
 // of failing the query.

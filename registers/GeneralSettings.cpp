@@ -182,6 +182,7 @@ bool GeneralSettings::updateSequence(const QString& referenceDate, const QString
                             {Value(day), Value(year), Value(month), Value(number.trimmed().left(5).trimmed())});
         connection_.commit();
     } catch (...) {
+        // Whatever failed, nothing is left half-written; the caller is told by the result.
         if (connection_.inTransaction())
             connection_.rollback();
         return false;

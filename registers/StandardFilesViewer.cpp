@@ -312,6 +312,7 @@ void StandardFilesViewer::applyFilter()
             m_cds.setFilter(m_filterText);
             m_cds.setFiltered(true);
         } catch (...) {
+            // Whatever failed, the filter in use before stays; the error goes on.
             m_cds.setFilter(oldFilter);
             m_cds.setFiltered(oldFiltered);
             throw;
@@ -329,6 +330,7 @@ void StandardFilesViewer::insertRow()
     try {
         m_cds.post();
     } catch (...) {
+        // Whatever failed, the edit is cancelled; the error goes on.
         m_cds.cancel();
         throw;
     }

@@ -25,8 +25,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-QPointer<TFrmVisualiza> FrmVisualiza;
-
 namespace {
 
 std::optional<QString> chooseFolder(QWidget* parent, const QString& title, const QString& start)
@@ -237,6 +235,7 @@ void TFrmVisualiza::guarded(const std::function<void()>& handler)
     try {
         handler();
     } catch (...) {
+        // Every error of the event goes to the application-wide handler.
         errors::handleUncaught(std::current_exception());
     }
 }
@@ -346,6 +345,5 @@ int TFrmVisualiza::selectedField() const
 QWidget* createStandardFilesViewer(QWidget* parent, StandardFilesViewer::FolderSource standardFolder,
                                    const QString& dataFolder)
 {
-    FrmVisualiza = new TFrmVisualiza(std::move(standardFolder), dataFolder + QStringLiteral("TCEMTPARAM.INI"), parent);
-    return FrmVisualiza.data();
+    return new TFrmVisualiza(std::move(standardFolder), dataFolder + QStringLiteral("TCEMTPARAM.INI"), parent);
 }

@@ -3,7 +3,6 @@
 #include "registers/StandardFilesViewer.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -84,9 +83,6 @@ private:
     bool m_shown = false;
     bool m_syncing = false;
 };
-
-// The window while it is shown.
-extern QPointer<TFrmVisualiza> FrmVisualiza;
 
 // The window of the main window's "Arquivos Padrão APLIC" (shown modally and
 // freed by the main window); TCEMTPARAM.INI is read and written in dataFolder,

@@ -22,8 +22,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QPointer<TFrmGeral> FrmGeral;
-
 using namespace generalsettings;
 
 namespace {
@@ -40,6 +38,7 @@ void handled(F&& step)
     try {
         step();
     } catch (...) {
+        // Every error of the step goes to the application-wide handler.
         errors::handleUncaught(std::current_exception());
     }
 }
@@ -243,6 +242,5 @@ void TFrmGeral::EdDtTempExit()
 QWidget* createGeneralSettingsWindow(QWidget* owner, db::Connection& connection, const QString& programFolder,
                                      const QString& dataFolder)
 {
-    FrmGeral = new TFrmGeral(GeneralSettings(connection, programFolder, dataFolder), owner);
-    return FrmGeral.data();
+    return new TFrmGeral(GeneralSettings(connection, programFolder, dataFolder), owner);
 }

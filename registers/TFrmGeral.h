@@ -3,7 +3,6 @@
 #include "registers/GeneralSettings.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class QButtonGroup;
 class QComboBox;
@@ -55,8 +54,6 @@ private:
 
     generalsettings::GeneralSettings settings_;
 };
-
-extern QPointer<TFrmGeral> FrmGeral;
 
 namespace db { class Connection; }
 // The window of the main window's " Config. Gerais" on the given connection,

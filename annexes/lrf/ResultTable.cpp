@@ -9,7 +9,7 @@ const Value& ResultTable::value(qsizetype row, const QString& column) const
     for (qsizetype i = 0; i < m_columns.size(); ++i)
         if (m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
             return m_rows.at(row).at(i);
-    throw FieldError("missing column " + column.toStdString());
+    throw FieldError(QStringLiteral("missing column ") + column);
 }
 
 } // namespace lrf

@@ -19,7 +19,7 @@ Decimal currencyValue(const Value& value)
     case Value::Kind::Float:
         return Decimal::fromDouble(value.asDouble(), CurrencyScale);
     default:
-        throw FieldError("not an amount: " + value.asText().toStdString());
+        throw FieldError(QStringLiteral("not an amount: ") + value.asText());
     }
 }
 

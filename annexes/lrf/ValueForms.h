@@ -1,18 +1,18 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/data/Value.h"
 #include "platform/money/Decimal.h"
 
 #include <QString>
-#include <stdexcept>
 
 namespace lrf {
 
 // A row value that cannot be written in its field (an amount column that holds
 // no number). The file being written is reported as not created.
-class FieldError : public std::runtime_error {
+class FieldError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // An amount column read as a fixed-point currency value (four decimals); a sum

@@ -49,7 +49,6 @@ void printWithoutHeading(rpt::DataSource& entries)
 
 } // namespace
 
-QPointer<TFrmAplic2015> FrmAplic2015;
 
 TFrmAplic2015::TFrmAplic2015(GenerationWindowEnvironment environment, QWidget* parent)
     : QWidget(parent)
@@ -121,6 +120,7 @@ void TFrmAplic2015::FormShow()
     try {
         fillEntities();
     } catch (...) {
+        // Kept whatever it is and handed on below, once the window is set up.
         failure = std::current_exception();
     }
     if (!env_.run.programFolder.isEmpty())

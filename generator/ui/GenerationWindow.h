@@ -206,7 +206,4 @@ private:
     bool waitCursor_ = false;
 };
 
-// The generation window while it is open.
-extern QPointer<TFrmAplic2015> FrmAplic2015;
-
 } // namespace gen

@@ -24,7 +24,14 @@ namespace data {
 //    ("1") directly followed by its changed version ("8"); a deleted row
 //    ("2", its loaded version) where it stood. CHANGE_LOG holds one triple
 //    per change in the order the changes were made.
-//  - memo columns are written as text, binary columns as hexadecimal digits.
+//  - memo columns are written as text, binary columns as hexadecimal digits;
+//  - a character XML 1.0 does not allow (isForbiddenInXml) is left out, so
+//    that every file reads in any XML parser.
+// A character that XML 1.0 allows nowhere in a document (the control
+// characters but TAB, LF and CR; lone surrogates; U+FFFE and U+FFFF). The
+// writer leaves such characters out of every value.
+bool isForbiddenInXml(char32_t c);
+
 class Packet {
 public:
     enum class Encoding {

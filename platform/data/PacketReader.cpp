@@ -5,13 +5,16 @@
 #include "platform/data/RowBlob.h"
 #include "platform/text/Cp1252.h"
 
+
 #include <array>
+#include <deque>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace data::detail {
 namespace {
@@ -190,8 +193,18 @@ private:
             if (std::memchr(a.raw.data(), '<', a.raw.size())) refuse(QStringLiteral("\"<\" inside attribute %1").arg(show(a.name)));
             a.escaped = std::memchr(a.raw.data(), '&', a.raw.size()) != nullptr;
             m_p = static_cast<const unsigned char*>(close) + 1;
-            for (const Attr& o : out)
-                if (o.name == a.name) refuse(QStringLiteral("attribute %1 twice").arg(show(a.name)));
+            // A short list is searched; a long one through a set, so that a
+            // crafted element of very many attributes stays linear.
+            if (out.size() < ShortList) {
+                for (const Attr& o : out)
+                    if (o.name == a.name) refuse(QStringLiteral("attribute %1 twice").arg(show(a.name)));
+            } else {
+                if (out.size() == ShortList) {
+                    m_attrSeen.clear();
+                    for (const Attr& o : out) m_attrSeen.insert(o.name);
+                }
+                if (!m_attrSeen.insert(a.name).second) refuse(QStringLiteral("attribute %1 twice").arg(show(a.name)));
+            }
             out.push_back(a);
         }
     }
@@ -442,12 +455,13 @@ private:
         if (f.kind == FieldKind::Decimal && f.decimals > ::Decimal::MaxScale)
             refuse(QStringLiteral("column %1 with %2 decimals").arg(attrName).arg(f.decimals));
         if (f.name.isEmpty()) f.name = attrName;
-        for (const FieldDef& o : m_content.fields)
-            if (o.name.compare(f.name, Qt::CaseInsensitive) == 0) refuse(QStringLiteral("column %1 twice").arg(f.name));
-        for (const QString& o : m_attrNames)
-            if (o == attrName) refuse(QStringLiteral("attribute name %1 for two columns").arg(attrName));
+        // Sets of views into the names kept below: linear however many columns.
+        const QString& folded = m_foldedNames.emplace_back(f.name.toCaseFolded());
+        if (!m_columnNames.insert(view16(folded)).second) refuse(QStringLiteral("column %1 twice").arg(f.name));
+        const QString& kept = m_attrNames.emplace_back(attrName);
+        if (!m_columnAttrNames.insert(view16(kept)).second)
+            refuse(QStringLiteral("attribute name %1 for two columns").arg(attrName));
         m_content.fields.append(f);
-        m_attrNames.push_back(attrName);
     }
 
     void prepareColumns()
@@ -762,7 +776,13 @@ private:
     std::vector<std::pair<std::string_view, Elem>> m_stack;
 
     RecordSetContent m_content;
-    std::vector<QString> m_attrNames;
+    std::deque<QString> m_attrNames;
+    static std::u16string_view view16(const QString& s) { return {reinterpret_cast<const char16_t*>(s.constData()), std::size_t(s.size())}; }
+    std::deque<QString> m_foldedNames;   // the column names case-folded
+    std::unordered_set<std::u16string_view> m_columnNames;       // into m_foldedNames
+    std::unordered_set<std::u16string_view> m_columnAttrNames;   // into m_attrNames
+    static constexpr std::size_t ShortList = 16;
+    std::unordered_set<std::string_view> m_attrSeen;   // names of a long attribute list
     std::vector<std::string> m_columns;   // attrname bytes as the file spells them
     std::unordered_map<std::string_view, int> m_columnByName;
     std::size_t m_lastColumn = 0;

@@ -1,9 +1,13 @@
 #include "platform/data/PacketWriter.h"
 
+#include "platform/data/Packet.h"
+
 #include "platform/data/StoreAccess.h"
 #include "platform/data/PacketFormat.h"
 #include "platform/data/RowBlob.h"
 #include "platform/text/Cp1252.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -12,20 +16,34 @@
 #include <memory>
 #include <vector>
 
+namespace data {
+
+bool isForbiddenInXml(char32_t c)
+{
+    if (c < 0x20) return c != 0x09 && c != 0x0A && c != 0x0D;
+    return (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF;
+}
+
+} // namespace data
+
 namespace data::detail {
 namespace {
 
-// What one Windows-1252 byte becomes inside an attribute value: nothing
-// special (len 0: copied), an escape, or (UTF-8 form) its UTF-8 sequence.
+// What one Windows-1252 byte becomes inside an attribute value: itself
+// (`special` clear: copied), an escape, (UTF-8 form) its UTF-8 sequence, or
+// nothing (`special` set, `len` 0) for the control characters that XML 1.0
+// allows nowhere.
 struct Repl {
     std::uint8_t len = 0;
-    char text[7] = {};
+    bool special = false;
+    char text[6] = {};   // the longest: "&quot;", "&#009;"
 };
 using ReplTable = std::array<Repl, 256>;
 
 void setRepl(Repl& r, const char* text, std::size_t len)
 {
     r.len = std::uint8_t(len);
+    r.special = true;
     std::copy(text, text + len, r.text);
 }
 
@@ -43,6 +61,8 @@ ReplTable buildTable(bool utf8)
         {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\'', "&apos;"}, {'"', "&quot;"},
         {'\t', "&#009;"}, {'\n', "&#010;"}, {'\r', "&#013;"}, {'\\', "&#092;"},
     };
+    for (int b = 0; b < 0x20; ++b)
+        if (isForbiddenInXml(char32_t(b))) setRepl(t[std::size_t(b)], "", 0);
     for (const auto& [c, text] : escapes) setRepl(t[std::size_t(static_cast<unsigned char>(c))], text, std::strlen(text));
     return t;
 }
@@ -66,7 +86,7 @@ inline char* escapeInto(char* out, std::string_view in, const ReplTable& table)
         std::memcpy(&w, p, 8);
         std::memcpy(out, &w, 8);
         int plain = 0;
-        while (plain < 8 && table[p[plain]].len == 0) ++plain;
+        while (plain < 8 && !table[p[plain]].special) ++plain;
         out += plain;
         p += plain;
         if (plain == 8) continue;
@@ -76,7 +96,7 @@ inline char* escapeInto(char* out, std::string_view in, const ReplTable& table)
     }
     while (p < e) {
         const Repl& r = table[*p];
-        if (r.len == 0) {
+        if (!r.special) {
             *out++ = char(*p++);
             continue;
         }
@@ -225,6 +245,7 @@ char* putWide(char* out, std::string_view bytes, const ReplTable& table)
             out = escapeInto(out, std::string_view(&b, 1), table);
             continue;
         }
+        if (isForbiddenInXml(c)) continue;
         *out++ = '&';
         *out++ = '#';
         char digits[12];
@@ -267,7 +288,8 @@ public:
                          : std::string_view("<?xml version=\"1.0\" standalone=\"yes\"?>  "));
         m_out.put("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
         nameColumns();
-        for (int s = 0; s < m_slotCount; ++s) writeField(m_rs.field(m_slotFields[s]), m_attrNames[std::size_t(s)]);
+        for (int s = 0; s < m_slotCount; ++s)
+            writeField(m_rs.field(m_slotFields[s]), m_fieldNames[std::size_t(s)], m_attrNames[std::size_t(s)]);
         m_out.put("</FIELDS>");
         writeParams(changeLog());
         m_out.put("</METADATA><ROWDATA>");
@@ -293,26 +315,34 @@ private:
         m_out.put("\"");
     }
 
-    // The attribute name of each column; a name that two columns would share
-    // gets a number.
+    // The name and the attribute name of each column. A character XML forbids
+    // becomes "_" in a name; a name or an attribute name that two columns
+    // would then share gets a number. Linear however many columns.
     void nameColumns()
     {
+        m_fieldNames.clear();
         m_attrNames.clear();
-        for (int f : m_slotFields) {
-            const QString base = attrNameFor(m_rs.field(f).name);
+        QSet<QString> names, attrNames;
+        auto unique = [](QSet<QString>& taken, const QString& base) {
             QString name = base;
-            for (int n = 1; std::any_of(m_attrNames.begin(), m_attrNames.end(),
-                                        [&](const QString& o) { return o.compare(name, Qt::CaseInsensitive) == 0; });
-                 ++n)
-                name = base + QLatin1Char('_') + QString::number(n);
-            m_attrNames.push_back(name);
+            for (int n = 1; taken.contains(name.toCaseFolded()); ++n) name = base + QLatin1Char('_') + QString::number(n);
+            taken.insert(name.toCaseFolded());
+            return name;
+        };
+        for (int f : m_slotFields) {
+            QString name = m_rs.field(f).name;
+            for (QChar& c : name)
+                if (isForbiddenInXml(c.unicode())) c = u'_';
+            name = unique(names, name);
+            m_fieldNames.push_back(name);
+            m_attrNames.push_back(unique(attrNames, attrNameFor(name)));
         }
     }
 
-    void writeField(const FieldDef& f, const QString& attrName)
+    void writeField(const FieldDef& f, const QString& name, const QString& attrName)
     {
         m_out.put("<FIELD");
-        if (attrName != f.name) attr("fieldname", f.name);   // blanks or ! # $ % ( ) * ? in the name
+        if (attrName != name) attr("fieldname", name);   // blanks or ! # $ % ( ) * ? in the name
         attr("attrname", attrName);
         attr("fieldtype", QLatin1String(fieldTypeName(f.kind)));
         const QString yes = QStringLiteral("true");
@@ -503,6 +533,7 @@ private:
     const QList<int>& m_slotFields;
     const int m_slotCount;
     static constexpr std::size_t PrefixChunk = 32;
+    std::vector<QString> m_fieldNames;
     std::vector<QString> m_attrNames;
     std::vector<std::string> m_prefixes;   // ' NAME="' of each column, padded to PrefixChunk
     std::vector<std::size_t> m_prefixLengths;

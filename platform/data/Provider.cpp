@@ -77,6 +77,8 @@ void Provider::open(RecordSet& rs, const QList<Value>& params)
 {
     openQuery(rs, m_connection, m_sql, params);
     rs.setReadOnly(false);
+    // What is typed into it goes to the database, which holds Windows-1252 only.
+    rs.setRefuseUnencodableText(true);
 }
 
 Provider::Target Provider::describeTarget(const RecordSet& rs)
@@ -246,7 +248,7 @@ int Provider::applyUpdates(RecordSet& rs)
                           change.status);
             }
         } catch (const db::Error& e) {
-            m_errors.append({change.status, e.text()});
+            m_errors.append({change.status, e.message()});
         }
     }
 
@@ -255,7 +257,7 @@ int Provider::applyUpdates(RecordSet& rs)
             if (ownTransaction) m_connection.commit();
             else m_connection.execute(QStringLiteral("RELEASE SAVEPOINT ") + Savepoint);
         } catch (const db::Error& e) {
-            m_errors.append({UpdateStatus::Unmodified, e.text()});
+            m_errors.append({UpdateStatus::Unmodified, e.message()});
         }
     }
     if (!m_errors.isEmpty()) {

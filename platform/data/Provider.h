@@ -40,7 +40,8 @@ public:
     // Key columns joined by ";"; empty: the table's primary key.
     void setKeyFields(const QString& fields) { m_keyFields = fields; }
 
-    // Runs the statement and fills `rs` (editable, no change log).
+    // Runs the statement and fills `rs` (editable, no change log). The record
+    // set then refuses a text the database cannot hold (UnencodableText).
     void open(RecordSet& rs, const QList<Value>& params = {});
 
     // Posts a pending edit, then applies the change log. Returns the number of

@@ -6,10 +6,35 @@
 #include "platform/data/StoreAccess.h"
 #include "platform/data/RowBlob.h"
 
+#include "platform/text/Cp1252.h"
+
 #include <QSet>
 #include <algorithm>
 
 namespace data {
+
+QString unencodableTextMessage(const QString& field, const QString& character)
+{
+    const QList<uint> codes = character.toUcs4();
+    const QString code = codes.isEmpty()
+        ? QString()
+        : QStringLiteral(" (U+") + QStringLiteral("%1").arg(codes.first(), 4, 16, QLatin1Char('0')).toUpper()
+            + QLatin1Char(')');
+    return QStringLiteral("O campo ") + field + QStringLiteral(" contém o caractere \"") + character + QLatin1Char('"')
+        + code
+        + QStringLiteral(", que o Banco de Dados não consegue gravar.\r"
+                         "Retire ou substitua este caractere e grave novamente.");
+}
+
+void refuseUnencodableText(const QString& column, const QString& text)
+{
+    const qsizetype at = cp1252::firstUnencodable(text);
+    if (at < 0) return;
+    QString character(text[at]);
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        character += text[at + 1];
+    throw UnencodableText(column, character, unencodableTextMessage(column, character));
+}
 
 using detail::KeyCache;
 using detail::RowBlob;
@@ -379,6 +404,9 @@ void RecordSet::setValue(int field, const Value& value)
     const FieldDef& def = m_fields[field];
     const int slot = m_slotOf[field];
     if (slot < 0 || def.readOnly) throw DataError(QStringLiteral("Column %1 cannot be modified").arg(def.name));
+    if (m_refuseUnencodable && value.kind() == Value::Kind::Text
+        && (def.kind == FieldKind::Text || def.kind == FieldKind::FixedText || def.kind == FieldKind::Memo))
+        refuseUnencodableText(def.name, value.asText());
     // Store and read back: the buffer holds the value as the column keeps it.
     RowBuilder b;
     b.start(1);
@@ -696,6 +724,7 @@ void RecordSet::setIndexFieldNames(const QString& fields)
     try {
         compileIndex();
     } catch (...) {
+        // Whatever failed, the index in use before stays; the error goes on.
         m_indexName = oldName;
         m_indexFieldNames = oldFields;
         throw;
@@ -730,6 +759,7 @@ void RecordSet::setIndexName(const QString& name)
     try {
         compileIndex();
     } catch (...) {
+        // Whatever failed, the index in use before stays; the error goes on.
         m_indexName = oldName;
         m_indexFieldNames = oldFields;
         throw;

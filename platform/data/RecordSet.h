@@ -79,6 +79,10 @@ public:
 
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
+    // When set, a text that Windows-1252 cannot hold is refused with
+    // UnencodableText instead of being stored with "?" in its place: for
+    // record sets whose changes go to the database.
+    void setRefuseUnencodableText(bool refuse) { m_refuseUnencodable = refuse; }
     // With logging off, changes are made to the data directly (no change log).
     void setLogChanges(bool log) { m_logChanges = log; }
     bool logChanges() const { return m_logChanges; }
@@ -263,6 +267,7 @@ private:
 
     bool m_readOnly = false;
     bool m_logChanges = true;
+    bool m_refuseUnencodable = false;
     QList<PacketParam> m_params;
     mutable std::unique_ptr<detail::KeyCache> m_keyCache;
 

@@ -3,7 +3,7 @@
 namespace db {
 
 Error::Error(QStringList lines, int sqlCode, long gdsCode)
-    : m_lines(std::move(lines)), m_sqlCode(sqlCode), m_gdsCode(gdsCode), m_what(text().toUtf8())
+    : ::Error(lines.join(QLatin1Char('\n'))), m_lines(std::move(lines)), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
 {
 }
 

@@ -262,7 +262,7 @@ void Engine::requireField(const QString& source, const QString& field) const
     const DataSource* s = source.isEmpty() ? m_data : m_in.sources.value(source);
     if (s && !s->hasField(field)) {
         const QString where = source.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(source);
-        throw ReportError(QStringLiteral("Relatório %1: campo %2%3 inexistente").arg(m_def.name, field, where).toStdString());
+        throw ReportError(QStringLiteral("Relatório %1: campo %2%3 inexistente").arg(m_def.name, field, where));
     }
 }
 

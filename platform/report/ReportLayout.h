@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
@@ -7,7 +8,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
-#include <stdexcept>
 
 namespace rpt {
 
@@ -26,9 +26,9 @@ struct ReportInputs {
 };
 
 // A definition that names a field its source lacks.
-class ReportError : public std::runtime_error {
+class ReportError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // Lays the report out into pages. Page breaks: a band that does not fit in

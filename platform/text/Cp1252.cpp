@@ -50,9 +50,14 @@ QByteArray encode(const QString& text)
 
 bool canEncode(const QString& text)
 {
-    for (QChar c : text)
-        if (byteFor(c.unicode()) < 0) return false;
-    return true;
+    return firstUnencodable(text) < 0;
+}
+
+qsizetype firstUnencodable(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (byteFor(text[i].unicode()) < 0) return i;
+    return -1;
 }
 
 } // namespace cp1252

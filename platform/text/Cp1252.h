@@ -13,5 +13,8 @@ inline QString decode(const QByteArray& bytes) { return decode(bytes.constData()
 QByteArray encode(const QString& text);
 // True when every character of text has a Windows-1252 byte.
 bool canEncode(const QString& text);
+// Position of the first character of text that the code page lacks (the high
+// half of a surrogate pair for characters beyond the basic plane), or -1.
+qsizetype firstUnencodable(const QString& text);
 
 } // namespace cp1252

@@ -10,11 +10,7 @@
 
 namespace ui {
 
-QPointer<TFrmFundo> FrmFundo;
-QPointer<TFrmFundo> FrmFundo2;
-QPointer<TFrmFundo> FrmFundo3;
-QPointer<TFrmFundo> FrmFundo4;
-QPointer<TFrmFundo> FrmFundo5;
+std::array<QPointer<TFrmFundo>, backdropLevels> backdrops;
 
 namespace {
 
@@ -23,7 +19,6 @@ constexpr double backdropOpacity = 200.0 / 255.0;
 enum class Start { OnShow, OnActivate };
 
 struct LevelSetup {
-    QPointer<TFrmFundo>* global;
     int intervalMs;
     Start start;
 };
@@ -31,11 +26,11 @@ struct LevelSetup {
 std::array<LevelSetup, backdropLevels> levels()
 {
     return {{
-        {&FrmFundo, 100, Start::OnShow},
-        {&FrmFundo2, 100, Start::OnShow},
-        {&FrmFundo3, 100, Start::OnShow},
-        {&FrmFundo4, 50, Start::OnActivate},
-        {&FrmFundo5, 50, Start::OnActivate},
+        {100, Start::OnShow},
+        {100, Start::OnShow},
+        {100, Start::OnShow},
+        {50, Start::OnActivate},
+        {50, Start::OnActivate},
     }};
 }
 
@@ -55,13 +50,13 @@ int modalResultOf(int dialogResult)
 // Frees the level when the backdrop's modal state ends, whatever ends it.
 class LevelGuard {
 public:
-    LevelGuard(QPointer<TFrmFundo>& global, TFrmFundo* backdrop) : global_(global) { global_ = backdrop; }
-    ~LevelGuard() { global_.clear(); }
+    LevelGuard(QPointer<TFrmFundo>& slot, TFrmFundo* backdrop) : slot_(slot) { slot_ = backdrop; }
+    ~LevelGuard() { slot_.clear(); }
     LevelGuard(const LevelGuard&) = delete;
     LevelGuard& operator=(const LevelGuard&) = delete;
 
 private:
-    QPointer<TFrmFundo>& global_;
+    QPointer<TFrmFundo>& slot_;
 };
 
 } // namespace
@@ -134,11 +129,11 @@ int FormBackShowModal(QDialog* form)
     if (!form)
         return 0;
     for (int level = 1; level <= backdropLevels; ++level) {
-        QPointer<TFrmFundo>& global = *setupOf(level).global;
-        if (global)
+        QPointer<TFrmFundo>& slot = backdrops.at(std::size_t(level - 1));
+        if (slot)
             continue;
         TFrmFundo backdrop(level, form);
-        LevelGuard guard(global, &backdrop);
+        LevelGuard guard(slot, &backdrop);
         return backdrop.exec();
     }
     return 0;

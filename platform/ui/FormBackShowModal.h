@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <array>
 
 // A modal window shown over a dimmed, semi-transparent backdrop that covers the
 // desktop work area. Backdrops stack: a window shown this way can show another
@@ -33,14 +34,11 @@ private:
     bool hostedShown_ = false;
 };
 
-// The backdrops while they are shown, one per level (null when the level is free).
-extern QPointer<TFrmFundo> FrmFundo;
-extern QPointer<TFrmFundo> FrmFundo2;
-extern QPointer<TFrmFundo> FrmFundo3;
-extern QPointer<TFrmFundo> FrmFundo4;
-extern QPointer<TFrmFundo> FrmFundo5;
-
 inline constexpr int backdropLevels = 5;
+
+// The backdrops while they are shown, level 1 at index 0 (null when the level
+// is free).
+extern std::array<QPointer<TFrmFundo>, backdropLevels> backdrops;
 
 // Shows form modally over the first free backdrop and returns its modal result
 // (msg::Ok, msg::Cancel, ...; a window closed by its border or rejected gives

@@ -8,8 +8,6 @@
 
 namespace ui {
 
-QPointer<TfrmAguardeVista> frmAguardeVista;
-
 namespace {
 
 constexpr int windowWidth = 187;
@@ -83,7 +81,6 @@ AguardeVista::AguardeVista()
     : window_(new TfrmAguardeVista)
 {
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
-    frmAguardeVista = window_;
     window_->showAndPaint();
 }
 

@@ -25,9 +25,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// The wait window while one is shown.
-extern QPointer<TfrmAguardeVista> frmAguardeVista;
-
 // Shows the wait window for a scope and frees it at the end of the scope,
 // also when the work in between fails.
 class AguardeVista {

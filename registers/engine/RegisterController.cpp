@@ -1,6 +1,8 @@
 #include "registers/engine/RegisterController.h"
 
 #include "app/TextRoutines.h"
+#include "platform/data/DataError.h"
+#include "platform/ui/MessageService.h"
 
 namespace reg {
 
@@ -208,7 +210,17 @@ bool RegisterController::confirm()
         return false;
     if (!requiredFieldsPresent() || !extraChecksPass())
         return false;
-    writeControls();
+    try {
+        writeControls();
+    } catch (const data::UnencodableText& e) {
+        // Nothing is saved and the typed text stays for the user to mend.
+        const FieldSpec* spec = m_spec.field(e.field());
+        const QString name = spec && !spec->caption.isEmpty() ? QLatin1Char('"') + spec->caption + QLatin1Char('"')
+                                                              : e.field();
+        msg::box(data::unencodableTextMessage(name, e.character()), QStringLiteral("Atenção"), msg::Icon::Warning);
+        m_view.focusField(e.field());
+        return false;
+    }
     if (m_spec.law && !lawExists())
         return false;
     if (m_newRow && m_spec.key == KeyRule::GreatestPlusOne)

@@ -14,8 +14,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-QPointer<TFrmListaManual> FrmListaManual;
-
 namespace {
 
 const QString footerText = QStringLiteral(
@@ -128,9 +126,7 @@ void TFrmListaManual::openItem(const QString& code)
 
 QWidget* createManualEntriesMenu(QWidget* parent, reg::Environment& environment)
 {
-    auto* menu = new TFrmListaManual(environment, parent);
-    FrmListaManual = menu;
-    return menu;
+    return new TFrmListaManual(environment, parent);
 }
 
 void declareManualEntryWindows()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -34,6 +33,3 @@ QWidget* createManualEntriesMenu(QWidget* parent, reg::Environment& environment)
 // Makes every window of the menu's items known to the window registry (as
 // placeholders until the program's composition gives them their factories).
 void declareManualEntryWindows();
-
-// The menu window while it exists (the unit's global).
-extern QPointer<TFrmListaManual> FrmListaManual;

@@ -10,10 +10,10 @@ TEST_F(DbTest, FailedStatementCarriesFirebirdLines)
     } catch (const db::Error& e) {
         EXPECT_EQ(e.lines(), QStringList({"Dynamic SQL Error", "SQL error code = -204", "Table unknown", "ZEVAZ_X",
                                           "At line 1, column 15"}));
-        EXPECT_EQ(e.text(), e.lines().join('\n'));
+        EXPECT_EQ(e.message(), e.lines().join('\n'));
         EXPECT_EQ(e.sqlCode(), -204);
         EXPECT_EQ(e.gdsCode(), 335544569L);   // isc_dsql_error
-        EXPECT_STREQ(e.what(), e.text().toUtf8().constData());
+        EXPECT_STREQ(e.what(), e.message().toUtf8().constData());
     }
 
     connection.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)");

@@ -163,6 +163,15 @@ TEST_F(Driver, EntryChecksStopBeforeTheDatabaseIsTouched)
     EXPECT_EQ(driver->run(r).end, RunEnd::Stopped);
     EXPECT_EQ(lastMessage(), "Selecione pelo menos 1(um) tipo de arquivo a ser gerado!");
 
+    // A month outside the twelve is refused, never taken for January.
+    for (const int month : {-1, 12, 13}) {
+        r = request(LoadType::Monthly);
+        r.monthIndex = month;
+        EXPECT_EQ(driver->run(r).end, RunEnd::Stopped);
+        EXPECT_EQ(lastMessage(), "Selecione o Mês!");
+    }
+    EXPECT_FALSE(QFileInfo::exists(env.dataFolder + "TCEMTPARAM.INI"));
+
     EXPECT_EQ(scalar("SELECT ZEVAZ_CONTA FROM CADCLI").asText(), "X");
     EXPECT_FALSE(QFileInfo::exists(logFile()));
 }
@@ -177,7 +186,14 @@ TEST_F(Driver, FixUpsRunOnceTheEntriesAreRight)
                 {code});
     db.exec("INSERT INTO ZEVAZ_DOCDIVERSOS (CODIGO, DD_NUMERO, DD_EXERCICIO, DD_MESCOMPETENCIA) "
             "VALUES (4, 'O''Brien', '2015', '05')");
+    // Before they run, the window says that they may wait for another user.
+    QStringList shownBeforeFixUps;
+    view.onEvents = [&] {
+        if (view.partialCaption.startsWith("Ajustando o Banco de Dados"))
+            shownBeforeFixUps << scalar("SELECT ZEVAZ_CONTA FROM CADCLI").asText();
+    };
     EXPECT_EQ(driver->run(request(LoadType::Monthly)).end, RunEnd::Completed);
+    EXPECT_EQ(shownBeforeFixUps, QStringList({"X", "C"}));   // the client fix-up, then the documents'
     EXPECT_EQ(scalar("SELECT ZEVAZ_CONTA FROM CADCLI").asText(), "C");
     EXPECT_EQ(scalar("SELECT ORGAO FROM TABORGAO").asText(), "12");
     EXPECT_EQ(scalar("SELECT LIST(CODIGO) FROM (SELECT CODIGO FROM ZEVAZ_DOCDIVERSOS ORDER BY CODIGO)").asText(), "1,4");
@@ -308,7 +324,7 @@ TEST_F(Driver, ALogThatCannotBeWrittenIsReported)
     EXPECT_EQ(shown.last().caption, "Erro");
 }
 
-TEST_F(Driver, WithoutTheHashOptionTheOldHashListStays)
+TEST_F(Driver, WithoutTheHashOptionTheOldHashListStaysWhileItsFilesDo)
 {
     ProducerRegistry::Override adiantamento(ADIANTAMENTO);
     const QString hashFile = loadFolder(LoadType::Monthly) + "HASH_ARQUIVOS_XMLS.TXT";
@@ -316,7 +332,30 @@ TEST_F(Driver, WithoutTheHashOptionTheOldHashListStays)
     gentest::writeFile(hashFile, "old");
     RunRequest r = request(LoadType::Monthly);
     r.options.hashList = false;
+    for (LayoutChoice& c : r.choices)
+        c.ticked = false;
+    EXPECT_EQ(driver->run(r).end, RunEnd::Completed);
+    EXPECT_EQ(gentest::readFile(hashFile), "old");
+
+    // A run that changes a file of the folder takes the old list away: it
+    // would give that file a digest it no longer has.
+    r = request(LoadType::Monthly);
+    r.options.hashList = false;
     EXPECT_EQ(driver->run(r).end, RunEnd::Completed);
     EXPECT_TRUE(QFileInfo::exists(loadFolder(LoadType::Monthly) + "ADIANTAMENTO.XML"));
-    EXPECT_EQ(gentest::readFile(hashFile), "old");
+    EXPECT_FALSE(QFileInfo::exists(hashFile));
+}
+
+TEST_F(Driver, ALoadFolderThatCannotBeCreatedStopsTheRunWithItsReason)
+{
+    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    const QString folder = loadFolder(LoadType::Monthly);
+    gentest::writeFile(folder.chopped(1), "a file where the folder should be");
+    EXPECT_EQ(driver->run(request(LoadType::Monthly)).end, RunEnd::Failed);
+    const QString shown = messages.service().shown().last().text;
+    EXPECT_TRUE(shown.startsWith("Erro na Geração dos Arquivos!\r\rDescrição do Erro: Local onde o Arquivo será gerado "
+                                 "Inexistente!\rNão foi possível criar a pasta "))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(folder)) && shown.contains("já existe um arquivo com esse nome"))
+        << shown.toStdString();
 }

@@ -31,6 +31,7 @@ public:
     void setErrorCountCaption(const QString& text) override { errorCaption = text; }
     void setIgnoredCaption(const QString& text) override { ignoredCaption = text; }
     void setDroppedRowsCaption(const QString& text) override { droppedCaption = text; }
+    void setPartialCaption(const QString& text) override { partialCaption = text; }
     void appendSql(const QString& text) override { sql << text; }
     void addLogFile(const QString& file) override { logFiles << file; }
     void resetLogFiles() override { logFiles = {QStringLiteral("TODOS")}; }
@@ -50,6 +51,7 @@ public:
     QString errorCaption;
     QString droppedCaption;
     QString ignoredCaption;
+    QString partialCaption;
     QStringList sql;
     QStringList logFiles;
     int totalParts = 0;

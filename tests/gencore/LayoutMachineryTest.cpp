@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace gen;
@@ -63,7 +64,7 @@ TEST_F(Machinery, LayoutWithRowsIsWrittenWithItsDigest)
     oldFile("ORGAO.XML");
     m.setArqXML("ORGAO.XML");
     ASSERT_TRUE(m.CRIAR_ARQ());
-    EXPECT_FALSE(exists("ORGAO.XML"));   // the earlier run's file is gone at once
+    EXPECT_TRUE(exists("ORGAO.XML"));   // the earlier run's file stays until the new one is complete
     EXPECT_EQ(view.rows.front().file, "ORGAO.XML");
     EXPECT_EQ(view.rows.front().loadType, "CARGA MENSAL");
     EXPECT_FALSE(view.rows.front().finished);
@@ -164,7 +165,11 @@ TEST_F(Machinery, FilesAreFoundWithoutRegardToCaseAndTheJustificationStays)
     oldFile("orgao.xml");
     m.setArqXML("ORGAO.XML");
     ASSERT_TRUE(m.CRIAR_ARQ());
+    LayoutDataset organ = organs(1);
+    m.Fecha_arq(organ.rowCount(), organ);
     EXPECT_FALSE(exists("orgao.xml"));
+    EXPECT_TRUE(exists("ORGAO.XML"));
+    hashes.clear();
 
     oldFile("JUSTIFICATIVA_NAO_ENVIO_DOC.XML");
     m.setArqXML("JUSTIFICATIVA_NAO_ENVIO_DOC.XML");
@@ -343,10 +348,9 @@ TEST_F(Lookups, VerificaLEI)
     m2.VerificaLEI("CONSELHO", "", "2015", "1", "", true);
     EXPECT_EQ(log.entries().at(0).howToFix,
               "LANÇTO MANUAL > 05.00 - Conselho Municipal > 05.01 Cadastro > Campo Lei e Ano");
-    // A caller that sets Advertencia turns the empty reference into a warning.
+    // A caller may log the empty reference as a warning.
     log.clear();
-    m2.Advertencia = true;
-    m2.VerificaLEI("LDO", "", "", "1", "", true);
+    m2.VerificaLEI("LDO", "", "", "1", "", true, LogStatus::Warning);
     EXPECT_EQ(log.entries().at(0).status, LogStatus::Warning);
     // Without the log flag nothing is logged.
     log.clear();
@@ -376,4 +380,109 @@ TEST_F(Machinery, AttachmentsFoundUnderAnyCaseAsTheFolderChanges)
     EXPECT_TRUE(m.attachmentExists("CT_201505_2.PDF"));
     QFile::remove(path("CT_201505_1.PDF"));
     EXPECT_FALSE(m.attachmentExists("ct_201505_1.pdf"));
+}
+
+TEST_F(Machinery, TheEarlierFilesStayUntilTheLayoutEnds)
+{
+    // The earlier run's file and hash list stay while the layout runs; the
+    // hash list goes before the first file of the folder changes.
+    oldFile("ORGAO.XML");
+    oldFile(HashList::fileName());
+    m.setArqXML("ORGAO.XML");
+    ASSERT_TRUE(m.CRIAR_ARQ());
+    EXPECT_EQ(gentest::readFile(path("ORGAO.XML")), "old run");
+    EXPECT_TRUE(exists(HashList::fileName()));
+    m.logError("Erro de teste", "Menu", 1);
+    LayoutDataset d = organs(1);
+    m.Fecha_arq(d.rowCount(), d);
+    EXPECT_FALSE(exists("ORGAO.XML"));   // a layout that ends without its file leaves none
+    EXPECT_FALSE(exists(HashList::fileName()));
+
+    // A producer that returns without closing its layout removes it too.
+    oldFile("ORGAO.XML");
+    ASSERT_TRUE(m.CRIAR_ARQ());
+    EXPECT_TRUE(exists("ORGAO.XML"));
+    m.finishProducer();
+    EXPECT_FALSE(exists("ORGAO.XML"));
+
+    // So does a run that ends inside the layout.
+    oldFile("ORGAO.XML");
+    ASSERT_TRUE(m.CRIAR_ARQ());
+    m.abandonLayout();
+    EXPECT_FALSE(exists("ORGAO.XML"));
+}
+
+TEST_F(Machinery, AnUntouchedFolderKeepsItsHashList)
+{
+    oldFile(HashList::fileName());
+    m.setArqXML("PROGRAMA.XML");
+    EXPECT_FALSE(m.CRIAR_ARQ());
+    m.setArqXML("ORGAO.XML");
+    ASSERT_TRUE(m.CRIAR_ARQ());
+    LayoutDataset empty = organs(0);
+    m.Fecha_arq(0, empty);   // no file before, none after
+    EXPECT_TRUE(exists(HashList::fileName()));
+}
+
+TEST_F(Machinery, ControlCharactersAreLeftOutWithOneWarningPerValue)
+{
+    LayoutDataset d({{"ORG_Codigo", LayoutField::Kind::Text, 2}, {"ORG_Nome", LayoutField::Kind::Text, 120},
+                     {"ORG_Sigla", LayoutField::Kind::Text, 20}});
+    QList<int> forbidden;
+    for (int c = 0; c < 0x20; ++c) {
+        const QString name = QStringLiteral("A") + QChar(c) + QStringLiteral("B") + QChar(c) + QStringLiteral("C");
+        d.append({QStringLiteral("01"), name, QStringLiteral("S") + QChar(c)});
+        if (c != 0x09 && c != 0x0A && c != 0x0D)
+            forbidden << c;
+    }
+    m.setArqXML("ORGAO.XML");
+    ASSERT_TRUE(m.CRIAR_ARQ());
+    m.Fecha_arq(d.rowCount(), d);
+    ASSERT_TRUE(exists("ORGAO.XML"));
+
+    // Any XML parser reads the file.
+    QFile file(path("ORGAO.XML"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd())
+        xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+
+    const SourceRows back = gentest::packets().read(path("ORGAO.XML"));
+    ASSERT_EQ(back.count(), 0x20);
+    for (int c = 0; c < 0x20; ++c) {
+        const bool kept = !forbidden.contains(c);
+        const QString expected = kept ? QStringLiteral("A") + QChar(c) + QStringLiteral("B") + QChar(c) + "C"
+                                      : QStringLiteral("ABC");
+        EXPECT_EQ(back.value(c, 1).asText(), expected) << c;
+        EXPECT_EQ(back.value(c, 2).asText(), kept ? QStringLiteral("S") + QChar(c) : QStringLiteral("S")) << c;
+    }
+
+    // One warning per row and column; the file is still written.
+    ASSERT_EQ(log.entries().size(), std::size_t(2 * forbidden.size()));
+    EXPECT_EQ(log.errorCount(), 0);
+    const LogEntry& first = log.entries().front();
+    EXPECT_EQ(first.status, LogStatus::Warning);
+    EXPECT_EQ(first.row, 1);
+    EXPECT_EQ(first.description.toStdString(),
+              "O campo ORG_Nome do registro 1 do arquivo ORGAO.XML contém um caractere de controle (código 0) que o "
+              "XML não permite; o caractere foi retirado do arquivo.");
+    EXPECT_EQ(onlyRow().result.state, FileState::Warnings);
+}
+
+TEST_F(Machinery, AnOutputFolderThatCannotBeCreatedStopsTheLayout)
+{
+    gentest::writeFile(folder + "/ARQUIVO", "not a folder");
+    ctx.Caminho = folder + "/ARQUIVO/";
+    m.setArqXML("ORGAO.XML");
+    try {
+        m.CRIAR_ARQ();
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.startsWith("Local onde o Arquivo será gerado Inexistente!\rNão foi possível criar a pasta "))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(ctx.outputFolder()))) << text.toStdString();
+    }
+    EXPECT_TRUE(view.rows.empty());
 }

@@ -290,11 +290,13 @@ TEST(MainWindow, JournalModuleStartsOnceWhileRunningWithItsOwnParameters)
     EXPECT_EQ(w.messages.last().text, QStringLiteral("Arquivo \"TERPALO.EXE\" não encontrado na pasta \"")
                                           + w.folder.root + QStringLiteral("\" !!!"));
 
-    // A stand-in journal module that stays up for a while.
+    // A stand-in journal module that stays up until the test ends it. The
+    // shell becomes the sleep (exec), so that ending it leaves no process
+    // behind that holds the test's output open.
     const QString program = w.folder.root + QStringLiteral("terpalo.exe");
     QFile script(program);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/args.txt\"\nsleep 30\n");
+    script.write("#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/args.txt\"\nexec sleep 30\n");
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 

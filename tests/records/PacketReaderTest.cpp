@@ -1,6 +1,7 @@
 #include "records/PacketSupport.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 
 using namespace data;
@@ -116,6 +117,41 @@ TEST(PacketReader, BrokenFilesAreRefusedAndLeaveTheRecordSetUnchanged)
     }
     EXPECT_GE(files, 25);
     EXPECT_THROW(Packet::load(QStringLiteral(ZEVAZ_TEST_DATA_DIR "/packets/no-such-file.xml"), rs), PacketError);
+}
+
+TEST(PacketReader, WidePacketsAreReadInWellUnderASecond)
+{
+    // A crafted file of very many columns, or a row of very many attributes,
+    // must not freeze the program that opens it.
+    const int n = 100000;
+    QByteArray columns = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+    for (int c = 0; c < n; ++c) columns += "<FIELD attrname=\"C" + QByteArray::number(c) + "\" fieldtype=\"i4\"/>";
+    columns += "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW";
+    for (int c = 0; c < n; ++c) columns += " C" + QByteArray::number(c) + "=\"" + QByteArray::number(c) + "\"";
+    columns += "/></ROWDATA></DATAPACKET>";
+
+    QByteArray attributes = Fields + "<ROW T=\"x\"";
+    for (int a = 0; a < n; ++a) attributes += " X" + QByteArray::number(a) + "=\"1\"";
+    attributes += "/></ROWDATA></DATAPACKET>";
+
+    QElapsedTimer clock;
+    clock.start();
+    RecordSet wide;
+    Packet::fromBytes(columns, wide);
+    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_EQ(wide.fieldCount(), n);
+    EXPECT_EQ(wide.value(0, n - 1), Value(n - 1));
+
+    clock.restart();
+    RecordSet row;
+    Packet::fromBytes(attributes, row);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(row.value(0, 0).asText(), "x");
+
+    // The same with a name given twice at the very end is refused as quickly.
+    clock.restart();
+    EXPECT_THROW(Packet::fromBytes(attributes.replace("/></ROWDATA>", " X0=\"2\"/></ROWDATA>"), row), PacketError);
+    EXPECT_LT(clock.elapsed(), 1000);
 }
 
 TEST(PacketReader, EveryWellFormedPrefixOfAPacketIsRefusedCleanly)

@@ -3,6 +3,7 @@
 #include "platform/text/Cp1252.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -82,6 +83,45 @@ TEST(PacketWriter, EscapesSpecialCharactersAndReadsThemBack)
     RecordSet back;
     Packet::fromBytes(bytes, back);
     EXPECT_EQ(back.value(0, 0).asText(), text);
+}
+
+TEST(PacketWriter, CharactersXmlForbidsAreLeftOutInEveryForm)
+{
+    // Each control character between two letters, in a text, a fixed-width and
+    // a wide-text column: TAB, LF and CR travel as references, the others are
+    // left out, and every form stays well-formed XML.
+    RecordSet rs({FieldDef::text("T", 10), FieldDef::fixedText("F", 10), FieldDef::wideText("W", 10)});
+    for (int c = 0; c < 0x20; ++c) {
+        const QString v = QStringLiteral("a") + QChar(c) + QStringLiteral("b");
+        rs.appendRecord({v, v, v});
+    }
+    rs.appendRecord({"x", "y", QStringLiteral("z") + QChar(0xFFFF) + QChar(0xD800)});
+    for (const auto form : {Packet::Encoding::Utf8, Packet::Encoding::Ansi}) {
+        const QByteArray bytes = Packet::toBytes(rs, form);
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd())
+            xml.readNext();
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        RecordSet back;
+        Packet::fromBytes(bytes, back);
+        for (int c = 0; c < 0x20; ++c) {
+            const bool allowed = c == 0x09 || c == 0x0A || c == 0x0D;
+            const QString expected = allowed ? QStringLiteral("a") + QChar(c) + QStringLiteral("b") : QStringLiteral("ab");
+            for (int f = 0; f < 3; ++f)
+                EXPECT_EQ(back.value(c, f).asText(), expected) << "character " << c << ", column " << f;
+        }
+        EXPECT_EQ(back.value(0x20, 2).asText(), "z");
+    }
+
+    // In a column name such a character becomes "_", and the name stays apart
+    // from the others.
+    RecordSet named({FieldDef::text("C1", 5), FieldDef::text(QStringLiteral("C1") + QChar(0x19), 5)});
+    named.appendRecord({"a", "b"});
+    RecordSet back;
+    Packet::fromBytes(Packet::toBytes(named, Packet::Encoding::Utf8), back);
+    ASSERT_EQ(back.fieldCount(), 2);
+    EXPECT_EQ(back.field(1).name, "C1_");
+    EXPECT_EQ(back.value(0, 1).asText(), "b");
 }
 
 TEST(PacketWriter, NullIsLeftOutZeroIsWrittenEmptyTextIsAnEmptyAttribute)

@@ -381,3 +381,45 @@ TEST_F(CouncilWindows, TheMenuOpensTheCouncilWindows)
 }
 
 } // namespace
+
+TEST_F(CouncilWindows, TextTheDatabaseCannotHoldIsRefusedAndTheEditStays)
+{
+    auto form = open("TFrmConselhomembro");
+    const Value before = scalar(QStringLiteral("select list(NOME, '|') from ZEVAZ_CONSMEMBRO"));
+    struct Case {
+        QString typed;
+        QString character;
+        QString code;
+    };
+    const Case cases[] = {
+        {QStringLiteral("中文😀"), QStringLiteral("中"), QStringLiteral("U+4E2D")},
+        {QStringLiteral("Maria 😀"), QStringLiteral("😀"), QStringLiteral("U+1F600")},
+        {QStringLiteral("Ação Ω"), QStringLiteral("Ω"), QStringLiteral("U+03A9")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        form->button(QStringLiteral("BtnAlterar"))->click();
+        type(*form, "NOME", c.typed);
+        form->button(QStringLiteral("BtnConfirmar"))->click();
+        EXPECT_EQ(messages.last().text.toStdString(),
+                  ("O campo \"Nome\" contém o caractere \"" + c.character + "\" (" + c.code
+                   + "), que o Banco de Dados não consegue gravar.\rRetire ou substitua este caractere e grave "
+                     "novamente.")
+                      .toStdString());
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
+        EXPECT_EQ(edit(*form, "NOME")->text(), c.typed);
+        EXPECT_EQ(scalar(QStringLiteral("select list(NOME, '|') from ZEVAZ_CONSMEMBRO")), before);
+        EXPECT_FALSE(connection.inTransaction());
+        form->button(QStringLiteral("BtnFechar"))->click();   // "Cancela&r"
+    }
+
+    // Accented Portuguese text is held by the database and saved.
+    form->button(QStringLiteral("BtnAlterar"))->click();
+    type(*form, "NOME", QStringLiteral("João Conceição"));
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSMEMBRO where NOME = ?"),
+                     {Value("João Conceição")}),
+              Value(1));
+}

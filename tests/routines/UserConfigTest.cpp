@@ -179,7 +179,7 @@ TEST(UserConfig, ReportTemplateFolderThatCannotBeCreated)
         CaminhoDB("RTM");
         FAIL() << "no error";
     } catch (const AppError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Não é possível criar o diretório: ") + f.program.path() + "/base/RTM/");
+        EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: ") + f.program.path() + "/base/RTM/");
     }
 
     // No configuration at all: no folder under the working folder either.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStringList>
 #include <mutex>
 
@@ -66,10 +67,16 @@ void pruneOldTemplates(const QString& keep)
 }
 
 // Built into a name of its own and renamed into place, so that test
-// processes running in parallel never see a half-built template.
+// processes running in parallel never see a half-built template. The first
+// process to need it builds it under a lock; the others wait and copy it.
 QString buildTemplate(const QString& fileName, bool withDemoData)
 {
     const QString target = QDir(tempRoot()).filePath(fileName);
+    if (QFileInfo::exists(target))
+        return target;
+    QLockFile lock(target + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    lock.lock();
     if (QFileInfo::exists(target))
         return target;
     const QString building = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());

@@ -50,6 +50,7 @@ protected:
         try {
             connection.execute(sql);
         } catch (...) {
+            // The error under test, whatever its type.
             return std::current_exception();
         }
         ADD_FAILURE() << "no error from " << sql.toStdString();
@@ -103,7 +104,7 @@ TEST_F(DatabaseErrors, UnknownColumnNamesTheColumn)
     EXPECT_EQ(boxes.last().text, QStringLiteral("O Campo \"P.NOPE\" não foi encontrado na tabela !! ") + structureEnd);
 
     const db::Error e = failure(connection, QStringLiteral("SELECT NOPE FROM T_PAI"));
-    EXPECT_TRUE(Tratar_Erro(e.text()));
+    EXPECT_TRUE(Tratar_Erro(e.message()));
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Erro"));
     EXPECT_EQ(boxes.last().text,
               QStringLiteral("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do "
@@ -115,7 +116,7 @@ TEST_F(DatabaseErrors, UnknownColumnNamesTheColumn)
 TEST_F(DatabaseErrors, KeyViolation)
 {
     const db::Error e = failure(connection, QStringLiteral("INSERT INTO T_PAI VALUES (1, 'outro')"));
-    handler.tratarErro(e.text());
+    handler.tratarErro(e.message());
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text,
               QStringLiteral("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será "
@@ -129,8 +130,8 @@ TEST_F(DatabaseErrors, ForeignKeyBothWays)
     const QString expected = QStringLiteral(
         "Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando alterar ou excluir...\rA "
         "Operação será cancelada.\r\r Erro de chave estrangeira:\nFK_T_FILHO_PAI\"");
-    handler.tratarErro(failure(connection, QStringLiteral("DELETE FROM T_PAI WHERE ID = 1")).text());
-    handler.tratarErro(failure(connection, QStringLiteral("INSERT INTO T_FILHO VALUES (2, 99)")).text());
+    handler.tratarErro(failure(connection, QStringLiteral("DELETE FROM T_PAI WHERE ID = 1")).message());
+    handler.tratarErro(failure(connection, QStringLiteral("INSERT INTO T_FILHO VALUES (2, 99)")).message());
     ASSERT_EQ(boxes.count(), 2);
     EXPECT_EQ(boxes.shown()[0].text, expected);
     EXPECT_EQ(boxes.shown()[1].text, expected);
@@ -178,7 +179,7 @@ TEST_F(DatabaseErrors, LockConflictEndsTheProgramAfterRollingBack)
 
     DbMainConnection otherMain(other);
     handler.setMainConnection(&otherMain);
-    handler.tratarErro(conflict->text());
+    handler.tratarErro(conflict->message());
     EXPECT_FALSE(other.inTransaction());
     EXPECT_EQ(ended, 1);
     ASSERT_EQ(boxes.count(), 1);
@@ -188,8 +189,8 @@ TEST_F(DatabaseErrors, LockConflictEndsTheProgramAfterRollingBack)
               QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir o "
                              "problema entre em contato com seu representante ou suporte técnico, informando o problema "
                              "abaixo.\r\rDescrição do problema: \r")
-                  + conflict->text());
-    EXPECT_TRUE(conflict->text().startsWith(QStringLiteral("deadlock\n")));
+                  + conflict->message());
+    EXPECT_TRUE(conflict->message().startsWith(QStringLiteral("deadlock\n")));
 }
 
 TEST_F(DatabaseErrors, LockedDatabaseNamesTheUserThroughTheProbe)
@@ -205,22 +206,22 @@ TEST_F(DatabaseErrors, LockedDatabaseNamesTheUserThroughTheProbe)
 
     const db::ConnectionParams params = testsupport::paramsFor(path);
     handler.setLockProbe(databaseLockProbe([params] { return std::optional(params); }));
-    handler.tratarErro(locked.text());
+    handler.tratarErro(locked.message());
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text,
               QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\rA "
                              "Operação será cancelada.\r\rUsuário responsável pelo bloqueio: JOÃO\rMensagem do usuário: "
                              "Fechamento do exercício\r\rErro:")
-                  + locked.text());
+                  + locked.message());
 
     connection.execute(QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'N'"));
-    handler.tratarErro(locked.text());
-    EXPECT_EQ(boxes.last().text, locked.text());
+    handler.tratarErro(locked.message());
+    EXPECT_EQ(boxes.last().text, locked.message());
 
     // No database to probe: the general message.
     handler.setLockProbe(databaseLockProbe([] { return std::optional<db::ConnectionParams>(); }));
-    handler.tratarErro(locked.text());
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Ocorreram Problemas...\r") + locked.text());
+    handler.tratarErro(locked.message());
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Ocorreram Problemas...\r") + locked.message());
     db::ConnectionParams missing = params;
     missing.database += QStringLiteral(".nao-existe");
     EXPECT_FALSE(readLockState(missing).has_value());

@@ -1,5 +1,9 @@
 #include "app/Application.h"
+#include "app/AppError.h"
 #include "app/ErrorHandler.h"
+#include "platform/data/DataError.h"
+#include "platform/db/Error.h"
+#include "platform/text/ConvertError.h"
 #include "platform/ui/ScriptedMessageService.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +88,7 @@ TEST_F(ErrorHandlerTest, TranslatorsTellTheKindOfAnError)
         } catch (const DataAccessError& e) {
             return errors::CaughtError{errors::ErrorKind::DataAccess, QString::fromUtf8(e.what())};
         } catch (...) {
+            // Not this translator's family.
             return std::nullopt;
         }
     });
@@ -96,6 +101,37 @@ TEST_F(ErrorHandlerTest, TranslatorsTellTheKindOfAnError)
     handler.AppException(std::make_exception_ptr(42));
     EXPECT_EQ(boxes.last().text, QStringLiteral("O seguinte erro ocorreu...\rErro:"));
     EXPECT_EQ(connection.reconnects, 0);
+}
+
+TEST_F(ErrorHandlerTest, TheProgramsOwnErrorsAreToldApartByTheirFamily)
+{
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        QString caption;
+        QString text;
+    };
+    const Case cases[] = {
+        {"record set", std::make_exception_ptr(data::DataError(QStringLiteral("CdsLei: Field 'ANO' not found"))),
+         QStringLiteral("ERRO DE ESTRUTURA"),
+         QStringLiteral("O Campo \"ANO\" não foi encontrado na tabela CdsLei!! ")},
+        {"conversion", std::make_exception_ptr(ConvertError(QStringLiteral("'ab' is not a valid integer value"))),
+         QStringLiteral("Atenção"),
+         QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! "
+                        "O seguinte Erro Ocorreu:'ab' is not a valid integer value")},
+        {"database", std::make_exception_ptr(db::Error({QStringLiteral("Dynamic SQL Error"), QStringLiteral("Table unknown"),
+                                                        QStringLiteral("ZEVAZ_T")}, -204, 0)),
+         QStringLiteral("ERRO DE ESTRUTURA"), QStringLiteral("A Tabela \"ZEVAZ_T\" não foi encontrada")},
+        {"program", std::make_exception_ptr(AppError(QStringLiteral("Não é possível criar o diretório: X"))),
+         QStringLiteral("Atenção"), QStringLiteral("O seguinte erro ocorreu...\rErro:Não é possível criar o diretório: X")},
+    };
+    for (const Case& c : cases) {
+        handler.AppException(c.error);
+        ASSERT_GT(boxes.count(), 0) << c.name;
+        EXPECT_EQ(boxes.last().caption, c.caption) << c.name;
+        EXPECT_TRUE(boxes.last().text.startsWith(c.text)) << c.name << ": " << boxes.last().text.toStdString();
+    }
+    EXPECT_EQ(boxes.count(), 4);
 }
 
 TEST_F(ErrorHandlerTest, DeadlockRollsBackBeforeTheProgramEnds)

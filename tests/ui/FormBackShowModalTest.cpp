@@ -17,8 +17,8 @@ namespace {
 int levelsInUse()
 {
     int n = 0;
-    for (const QPointer<TFrmFundo>* g : {&FrmFundo, &FrmFundo2, &FrmFundo3, &FrmFundo4, &FrmFundo5})
-        n += g->isNull() ? 0 : 1;
+    for (const QPointer<TFrmFundo>& backdrop : backdrops)
+        n += backdrop.isNull() ? 0 : 1;
     return n;
 }
 
@@ -67,7 +67,7 @@ TEST(FormBackShowModal, ReturnsTheHostedWindowsResult)
     QDialog hosted;
     QRect backdropArea;
     testui::whenVisible(&hosted, [&] {
-        backdropArea = FrmFundo ? FrmFundo->geometry() : QRect();
+        backdropArea = backdrops[0] ? backdrops[0]->geometry() : QRect();
         hosted.done(msg::Ok);
     });
     EXPECT_EQ(FormBackShowModal(&hosted), msg::Ok);
@@ -89,9 +89,9 @@ TEST(FormBackShowModal, ClosedByItsBorderGivesCancel)
 TEST(FormBackShowModal, AllLevelsBusyShowsNothing)
 {
     std::vector<TFrmFundo*> held;
-    for (QPointer<TFrmFundo>* g : {&FrmFundo, &FrmFundo2, &FrmFundo3, &FrmFundo4, &FrmFundo5}) {
+    for (QPointer<TFrmFundo>& backdrop : backdrops) {
         held.push_back(new TFrmFundo(int(held.size()) + 1, nullptr));
-        *g = held.back();
+        backdrop = held.back();
     }
     QDialog hosted;
     EXPECT_EQ(FormBackShowModal(&hosted), 0);

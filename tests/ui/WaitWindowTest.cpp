@@ -10,7 +10,7 @@ TEST(WaitWindow, ShownDuringTheWorkAndFreedAfterItEvenWhenItFails)
     QPointer<TfrmAguardeVista> seen;
     try {
         AguardeVista wait;
-        seen = frmAguardeVista;
+        seen = wait.window();
         ASSERT_FALSE(seen.isNull());
         EXPECT_TRUE(seen->isVisible());
         EXPECT_EQ(seen->size(), QSize(187, 45));
@@ -21,5 +21,4 @@ TEST(WaitWindow, ShownDuringTheWorkAndFreedAfterItEvenWhenItFails)
     } catch (const std::runtime_error&) {
     }
     EXPECT_TRUE(seen.isNull());
-    EXPECT_TRUE(frmAguardeVista.isNull());
 }

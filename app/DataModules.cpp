@@ -1,4 +1,0 @@
-#include "app/DataModules.h"
-
-QPointer<TdmRelatorios> dmRelatorios;
-QPointer<TDMImg> DMImg;

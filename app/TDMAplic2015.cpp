@@ -1,3 +1,0 @@
-#include "app/TDMAplic2015.h"
-
-QPointer<TDMAplic2015> DMAplic2015;

@@ -1,0 +1,109 @@
+#include "generator/LayoutCatalogue.h"
+#include "generator/ProducerOrder.h"
+#include "generator/ProducerRegistry.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace gen;
+
+namespace {
+
+// Layouts catalogued as produced whose producers are still to be written.
+// A layout leaves this list in the change that registers its producer.
+const char* const awaitingTheirProducer[] = {
+    "ADIANTAMENTO", "AGENCIA", "ALMOXARIFADO", "ALTERACAO_LDO", "ALTERACAO_LOA", "ALTERACAO_PPA",
+    "ANULACAO_ESTORNO_DESC_LIQUIDAD", "ANULACAO_ESTORNO_DESC_LIQ_PAGO", "ANULACAO_ESTORNO_DIARIA",
+    "ANULACAO_ESTORNO_REC_ARREC_BCO", "ANULACAO_ESTORNO_REC_ARREC_OTR", "ANULACAO_LIQUIDACAO_EMPENHO",
+    "ANULACAO_PAGAMENTO_EMPENHO", "AUTORIZACAO_ABERTURA_CREDITO", "BAIXA_BENS_IMOVEIS", "BAIXA_BENS_MOVEIS",
+    "BAIXA_DIV_ATIVA_NAO_TRIBUT", "BAIXA_DIV_ATIVA_TRIBUT", "BANCO_NAO_OFICIAL", "BENS_IMOVEIS",
+    "BENS_IMOVEIS_EMPENHO", "BENS_MOVEIS", "BENS_MOVEIS_EMPENHO", "CADASTRO_GERAL", "CADASTRO_GERAL_SOCIO",
+    "CANCELAMENTO_ITEM_PROC_LICIT", "CANCELAMENTO_PROC_LICIT_LOTE", "COMISSAO_INV_BENS_MOVEIS",
+    "COMISSAO_PROC_LICIT", "COMISSAO_REAVALIACAO_BENS", "COMODATO_BENS", "CONCILIACAO_BANCARIA",
+    "CONSELHO_MUNICIPAL", "CONSIGNACAO", "CONSORCIO_MUNICIPIOS_FIM", "CONSORCIO_MUNICIPIOS_INICIO",
+    "CONTA_BANCARIA", "CONTA_BANCARIA_INATIVA", "CONTRATO_ACOMPANHAMENTO", "CONTRATO_DOTACAO",
+    "CONTRATO_EMPENHO", "CONTRATO_FISCAL", "CONTROLE_INTERNO_NORMAS", "CONTROLE_INTERNO_PLANO",
+    "CONTROLE_INTERNO_SCI", "CONVENIO", "CONVIDADO_PROC_LICIT", "DECLARACAO_BENS", "DECRETO",
+    "DECRETO_LEGISLATIVO", "DEPRECIACAO_BENS_IMOVEIS", "DEPRECIACAO_BENS_MOVEIS", "DESCONTO_LIQUIDADO",
+    "DESCONTO_LIQUIDADO_PAGO", "DEVOLUCAO_ADIANTAMENTO", "DIARIA", "DIVIDA_PUBLICA", "DIVIDA_PUBLICA_SALDO",
+    "DOCUMENTO_DIVERSO", "DOCUMENTO_DIVERSO_PUBLICACAO", "EXECUCAO_DIV_ATIVA_NAO_TRIBUT",
+    "EXECUCAO_DIV_ATIVA_TRIBUTARIA", "FORNECEDOR_SANCAO", "INICIATIVA_PROJETO_ATIVIDADE",
+    "INSCRICAO_DIV_ATIVA_NAO_TRIBUT", "INSCRICAO_DIV_ATIVA_TRIBUT", "INSCRICAO_RESTO_PAGAR",
+    "INVENTARIO_BENS_MOVEIS", "ITEM_COMODATO_BENS_IMOVEIS", "ITEM_COMODATO_BENS_MOVEIS",
+    "ITEM_DEPRECIACAO_BENS_IMOVEIS", "ITEM_DEPRECIACAO_BENS_MOVEIS", "ITEM_LIQUIDACAO_EMPENHO",
+    "ITEM_PROC_LICIT", "ITEM_REAVALIACAO_BENS_IMOVEIS", "ITEM_REAVALIACAO_BENS_MOVEIS",
+    "ITEM_RESTO_PAGAR_NAO_PROCESSAD", "JUSTIFICATIVA_NAO_ENVIO_DOC", "LANCAMENTO_CONTABIL_DIARIO_TCE", "LDO",
+    "LDO_AMF_COMPENSACAO", "LDO_AMF_META_FISCAL", "LDO_AMF_RENUNCIA_REC_AUMEN_DES", "LDO_ARF_PASSIVO_RISCOS",
+    "LEI", "LEI_ALTERADA", "LIQUIDACAO_EMPENHO", "LOA", "LRF_AUDIENCIA_PUBLICA", "LRF_CRONOGRAMA_DESEMBOLSO",
+    "LRF_ESTIMATIVA_IMPACTO", "LRF_META_ARRECADACAO", "LRF_PUBLICACAO_ANEXOS", "MEMBRO_COMISSAO_PROC_LICIT",
+    "MEMBRO_COMISSAO_REAVALIAC_BENS", "MEMBRO_COM_INV_BENS_MOVEIS", "MEMBRO_CONSELHO_MUNICIPAL",
+    "MEMBRO_INVENTARIO_BENS_MOVEIS", "MOVIMENTO_BANCO", "MOVIMENTO_CAIXA", "MOVIMENTO_CONTA_CONTABIL_ZEVAZ",
+    "MOVIMENTO_DIVIDA_PUBLICA", "MOVIMENTO_MATERIAL", "MOVIMENTO_MATERIAL_REQUISICAO", "MOVIMENTO_RESTO_PAGAR",
+    "NOTA_FISCAL", "PAGAMENTO_EMPENHO", "PAGAMENTO_EMPENHO_DOCUMENTO", "PAGAMENTO_EMPENHO_LIQUIDACAO",
+    "PARTICIPACAO_PROC_LICIT_ITEM", "PARTICIPACAO_PROC_LICIT_LOTE", "PARTICIPANTE_CONVENIO",
+    "PARTICIPANTE_CONVENIO_CERTIDAO", "PARTICIPANTE_PROC_LICIT", "PARTICIPANTE_PROC_LICIT_CERTID",
+    "PLANO_ESTRATEGICO_INDICADOR", "PLANO_ESTRATEGICO_INICIATIVA", "PLANO_ESTRATEGICO_META",
+    "PLANO_ESTRATEGICO_OBJETIVO", "PLANO_ESTRATEGICO_PPA", "PLANO_ESTRAT_INDIC_ACOMPANHAM",
+    "PLANO_ESTRAT_INDIC_INIC", "PLANO_ESTRAT_META_ACOMPANHAM", "PLANO_ESTRAT_OBJET_ACOMPANHAM",
+    "PLANO_ESTRAT_OBJET_ORGAO", "PPA", "PPA_EXECUCAO", "PRESTACAO_CONTAS_ADIANTAMENTO",
+    "PRESTACAO_CONTAS_ADIANT_DOC", "PRESTACAO_CONTAS_CONVENIO", "PRESTACAO_CONTAS_DIARIA",
+    "PREVIDENCIA_BENEFICIO", "PREVIDENCIA_CONTRIBUICAO", "PREVIDENCIA_FOLHA_SEGURADO",
+    "PREVIDENCIA_ORIGEM_RECURSO", "PREVISAO_RECEITA", "PROCESSO_LICITATORIO", "PROCESSO_LICITATORIO_DOCUMENTO",
+    "PROCESSO_LICITATORIO_DOTACAO", "PROCESSO_LICITATORIO_LIMITES", "PROCESSO_LICITATORIO_SITUACAO",
+    "PROC_LICIT_ABERTURA_RETIFIC", "PROC_LICIT_LOTE", "PROGRAMA_CATEGORIA_ECONOMICA", "PUBLICACAO_CONVENIO",
+    "REAVALIACAO_BENS", "RECEITA_ARRECADADA_BCO", "RECEITA_ARRECADADA_OUTROS", "RECEITA_RESSARCIMENTO",
+    "RECIBO_PAGTO_EVENTUAL", "REMUNERACAO_RESPONSAVEL", "RESCISAO_CONVENIO", "RESPONSAVEL",
+    "RESPONSAVEL_DECLARACAO_BEM", "RESPONSAVEL_PERIODO_ATIVIDADE", "RESPONSAVEL_SALDO_DIVIDA",
+    "REUNIAO_CONSELHO_MUNICIPAL", "RPPS_INVESTIMENTO", "RPPS_INVESTIMENTO_DOCUMENTO",
+    "RPPS_INVESTIMENTO_MOVIMENTACAO", "RPPS_POLITICA_ANUAL_INVEST", "RPPS_REL_AVALIACAO_INVEST",
+    "RPPS_RESERVAS_CONSTITUIDAS", "RPPS_RESPONSAVEL_INVESTIMENTO", "RPPS_TITULOS_PUBLICOS",
+    "RPPS_TITULOS_PUBL_CUSTODIANTE", "RPPS_TITULOS_PUBL_DOCUMENTO", "RPPS_TITULOS_PUBL_MOVIMENTACAO",
+    "SEGURO_OBRIGATORIO_VEICULO", "SOLICITACAO", "SUBCONTRATACAO_PROC_LICIT", "TRANSFERENCIA_BANCARIA",
+    "TRANSFERENCIA_FINANCEIRA_RLZD", "UG_DESPESA", "UG_RECEITA", "USO_MENSAL_VEICULO", "VEICULO",
+};
+
+// The producers that write a layout: its own name and, for the two layouts
+// written under another producer name, that name too.
+QStringList producersOf(const QString& layout)
+{
+    QStringList producers{layout};
+    for (LoadType t : {LoadType::Planning, LoadType::Initial, LoadType::Monthly, LoadType::Immediate})
+        for (const QString& producer : producerOrder(t, RevenueVersion::New))
+            if (producer != layout && layoutOfProducer(producer) == layout && !producers.contains(producer))
+                producers << producer;
+    return producers;
+}
+
+} // namespace
+
+TEST(LayoutCatalogue, EveryProducerIsCataloguedAsProducingAndEveryProducingLayoutHasOneOrWaits)
+{
+    const ProducerRegistry& registry = ProducerRegistry::instance();
+    for (const QString& producer : registry.names()) {
+        const CatalogueEntry* entry = cataloguedLayout(layoutOfProducer(producer));
+        ASSERT_NE(entry, nullptr) << producer.toStdString() << " writes no catalogued layout";
+        if (registry.description(producer)) {
+            EXPECT_EQ(entry->kind, LayoutKind::Producing) << producer.toStdString() << " is catalogued as a placeholder";
+        }
+    }
+
+    QSet<QString> waiting;
+    for (const char* name : awaitingTheirProducer) {
+        const CatalogueEntry* entry = cataloguedLayout(QString::fromUtf8(name));
+        EXPECT_TRUE(entry && entry->kind == LayoutKind::Producing) << name << " is no produced layout";
+        waiting.insert(QString::fromUtf8(name));
+    }
+    for (const CatalogueEntry& entry : layoutCatalogue()) {
+        if (entry.kind != LayoutKind::Producing)
+            continue;
+        const QString name = QString::fromUtf8(entry.name);
+        bool registered = false;
+        for (const QString& producer : producersOf(name))
+            registered = registered || registry.contains(producer);
+        if (registered) {
+            EXPECT_FALSE(waiting.contains(name)) << entry.name << " has its producer: take it off the waiting list";
+        } else {
+            EXPECT_TRUE(waiting.contains(name)) << entry.name << " has no producer";
+        }
+    }
+}
