@@ -75,7 +75,7 @@ QGroupBox* group(const QString& title, QLayout* content)
 
 } // namespace
 
-TFrmLRF2015::TFrmLRF2015(QWidget* parent, db::Connection& connection, const QString& dataFolder)
+LrfExportWindow::LrfExportWindow(QWidget* parent, db::Connection& connection, const QString& dataFolder)
     : QWidget(parent), folderChooser(defaultFolderChooser), m_connection(connection), m_settings(dataFolder)
 {
     setObjectName(QStringLiteral("FrmLRF2015"));
@@ -84,7 +84,7 @@ TFrmLRF2015::TFrmLRF2015(QWidget* parent, db::Connection& connection, const QStr
     buildControls();
 }
 
-void TFrmLRF2015::buildControls()
+void LrfExportWindow::buildControls()
 {
     auto* banner = new QLabel(Banner);
     QFont bannerFont = banner->font();
@@ -92,16 +92,16 @@ void TFrmLRF2015::buildControls()
     bannerFont.setPointSize(bannerFont.pointSize() + 4);
     banner->setFont(bannerFont);
 
-    CbBimestre = new QComboBox;
-    CbBimestre->setObjectName(QStringLiteral("CbBimestre"));
-    CbBimestre->addItems(Bimesters);
+    m_bimesterCombo = new QComboBox;
+    m_bimesterCombo->setObjectName(QStringLiteral("CbBimestre"));
+    m_bimesterCombo->addItems(Bimesters);
     auto* bimesterLayout = new QHBoxLayout;
-    bimesterLayout->addWidget(CbBimestre);
+    bimesterLayout->addWidget(m_bimesterCombo);
 
-    Lista = new QListWidget;
-    Lista->setObjectName(QStringLiteral("Lista"));
+    m_entityList = new QListWidget;
+    m_entityList->setObjectName(QStringLiteral("Lista"));
     auto* entityLayout = new QVBoxLayout;
-    entityLayout->addWidget(Lista);
+    entityLayout->addWidget(m_entityList);
 
     auto* filesLayout = new QGridLayout;
     int index = 0;
@@ -118,56 +118,56 @@ void TFrmLRF2015::buildControls()
         m_fileBoxes << check;
         ++index;
     }
-    CheckTodos = new QCheckBox(QStringLiteral("Marca/Desmarca Todos"));
-    CheckTodos->setObjectName(QStringLiteral("CheckTodos"));
-    QFont bold = CheckTodos->font();
+    m_allFilesBox = new QCheckBox(QStringLiteral("Marca/Desmarca Todos"));
+    m_allFilesBox->setObjectName(QStringLiteral("CheckTodos"));
+    QFont bold = m_allFilesBox->font();
     bold.setBold(true);
-    CheckTodos->setFont(bold);
-    CheckTodos->setChecked(true);
-    connect(CheckTodos, &QCheckBox::clicked, this, &TFrmLRF2015::CheckTodosClick);
-    filesLayout->addWidget(CheckTodos, index / 2 + 1, 0, 1, 2);
+    m_allFilesBox->setFont(bold);
+    m_allFilesBox->setChecked(true);
+    connect(m_allFilesBox, &QCheckBox::clicked, this, &LrfExportWindow::tickAllFiles);
+    filesLayout->addWidget(m_allFilesBox, index / 2 + 1, 0, 1, 2);
 
-    EdDiretorio = new QLineEdit;
-    EdDiretorio->setObjectName(QStringLiteral("EdDiretorio"));
-    auto* sb = new QToolButton;
-    sb->setObjectName(QStringLiteral("SB"));
-    sb->setText(QStringLiteral("..."));
-    connect(sb, &QToolButton::clicked, this, &TFrmLRF2015::SBClick);
+    m_folderEdit = new QLineEdit;
+    m_folderEdit->setObjectName(QStringLiteral("EdDiretorio"));
+    auto* folderButton = new QToolButton;
+    folderButton->setObjectName(QStringLiteral("SB"));
+    folderButton->setText(QStringLiteral("..."));
+    connect(folderButton, &QToolButton::clicked, this, &LrfExportWindow::chooseFolder);
     auto* folderLayout = new QHBoxLayout;
-    folderLayout->addWidget(EdDiretorio);
-    folderLayout->addWidget(sb);
+    folderLayout->addWidget(m_folderEdit);
+    folderLayout->addWidget(folderButton);
 
-    PrBar = new QProgressBar;
-    PrBar->setObjectName(QStringLiteral("PrBar"));
-    PBAR2 = new QProgressBar;
-    PBAR2->setObjectName(QStringLiteral("PBAR2"));
-    for (QProgressBar* bar : {PrBar, PBAR2}) {
+    m_fileProgress = new QProgressBar;
+    m_fileProgress->setObjectName(QStringLiteral("PrBar"));
+    m_overallProgress = new QProgressBar;
+    m_overallProgress->setObjectName(QStringLiteral("PBAR2"));
+    for (QProgressBar* bar : {m_fileProgress, m_overallProgress}) {
         bar->setRange(0, 1);
         bar->setValue(0);
     }
 
-    Memo1 = new QPlainTextEdit;
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    QPalette console = Memo1->palette();
+    m_runLog = new QPlainTextEdit;
+    m_runLog->setObjectName(QStringLiteral("Memo1"));
+    m_runLog->setReadOnly(true);
+    QPalette console = m_runLog->palette();
     console.setColor(QPalette::Base, Qt::black);
     console.setColor(QPalette::Text, QColor(0x00, 0xFF, 0x00));
-    Memo1->setPalette(console);
-    Memo2 = new QPlainTextEdit;
-    Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setReadOnly(true);
-    Memo2->setVisible(false);
+    m_runLog->setPalette(console);
+    m_statementLog = new QPlainTextEdit;
+    m_statementLog->setObjectName(QStringLiteral("Memo2"));
+    m_statementLog->setReadOnly(true);
+    m_statementLog->setVisible(false);
 
-    BtnConfirma = new QPushButton(QStringLiteral("Iniciar Geração"));
-    BtnConfirma->setObjectName(QStringLiteral("BtnConfirma"));
-    connect(BtnConfirma, &QPushButton::clicked, this, &TFrmLRF2015::BtnConfirmaClick);
-    BtnFechar = new QPushButton(QStringLiteral("Fechar"));
-    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
-    connect(BtnFechar, &QPushButton::clicked, this, &TFrmLRF2015::BtnFecharClick);
+    m_startButton = new QPushButton(QStringLiteral("Iniciar Geração"));
+    m_startButton->setObjectName(QStringLiteral("BtnConfirma"));
+    connect(m_startButton, &QPushButton::clicked, this, &LrfExportWindow::startExport);
+    m_closeButton = new QPushButton(QStringLiteral("Fechar"));
+    m_closeButton->setObjectName(QStringLiteral("BtnFechar"));
+    connect(m_closeButton, &QPushButton::clicked, this, &LrfExportWindow::closeWindow);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BtnConfirma);
-    buttons->addWidget(BtnFechar);
+    buttons->addWidget(m_startButton);
+    buttons->addWidget(m_closeButton);
 
     auto* left = new QVBoxLayout;
     left->addWidget(group(QStringLiteral("   Bimestre:   "), bimesterLayout));
@@ -175,10 +175,10 @@ void TFrmLRF2015::buildControls()
     left->addWidget(group(QStringLiteral("   Arquivos a serem gerados   "), filesLayout));
     auto* right = new QVBoxLayout;
     right->addWidget(group(QStringLiteral("   Diretório para criação dos arquivos:    "), folderLayout));
-    right->addWidget(PrBar);
-    right->addWidget(PBAR2);
-    right->addWidget(Memo1, 1);
-    right->addWidget(Memo2, 1);
+    right->addWidget(m_fileProgress);
+    right->addWidget(m_overallProgress);
+    right->addWidget(m_runLog, 1);
+    right->addWidget(m_statementLog, 1);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
     columns->addLayout(right, 2);
@@ -191,71 +191,71 @@ void TFrmLRF2015::buildControls()
     // Ctrl+F10 shows or hides the statement log, wherever the focus is in the window.
     auto* toggle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F10), this);
     toggle->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(toggle, &QShortcut::activated, this, [this] { Memo2->setVisible(!Memo2->isVisible()); });
+    connect(toggle, &QShortcut::activated, this, [this] { m_statementLog->setVisible(!m_statementLog->isVisible()); });
 }
 
-void TFrmLRF2015::showEvent(QShowEvent* event)
+void LrfExportWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    FormShow();
+    fillControls();
 }
 
-void TFrmLRF2015::FormShow()
+void LrfExportWindow::fillControls()
 {
     db::Query client(m_connection);
     client.prepare(QStringLiteral("SELECT * FROM CADCLI"));
     client.execute();
     m_fiscalYear = client.next() ? client.value(QStringLiteral("MEXER")).asText().trimmed().toInt() : 0;
 
-    Lista->clear();
+    m_entityList->clear();
     for (const lrf::EntityItem& entity : lrf::entityItems(m_connection)) {
-        auto* item = new QListWidgetItem(entity.text, Lista);
+        auto* item = new QListWidgetItem(entity.text, m_entityList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         item->setData(Qt::UserRole, entity.code);
     }
 
     const lrf::StoredChoices stored = m_settings.read();
-    EdDiretorio->setText(stored.folder);
-    CbBimestre->setCurrentIndex(stored.bimester >= 0 && stored.bimester < CbBimestre->count() ? stored.bimester : -1);
+    m_folderEdit->setText(stored.folder);
+    m_bimesterCombo->setCurrentIndex(stored.bimester >= 0 && stored.bimester < m_bimesterCombo->count() ? stored.bimester : -1);
 }
 
-void TFrmLRF2015::GravaINI()
+void LrfExportWindow::saveChoices()
 {
-    m_settings.write({EdDiretorio->text(), CbBimestre->currentIndex()});
+    m_settings.write({m_folderEdit->text(), m_bimesterCombo->currentIndex()});
 }
 
-void TFrmLRF2015::CheckTodosClick(bool checked)
+void LrfExportWindow::tickAllFiles(bool checked)
 {
     for (QCheckBox* box : m_fileBoxes)
         box->setChecked(checked);
 }
 
-void TFrmLRF2015::SBClick()
+void LrfExportWindow::chooseFolder()
 {
     const QString folder = folderChooser ? folderChooser(this) : QString();
     if (!folder.isEmpty())
-        EdDiretorio->setText(QDir::toNativeSeparators(folder) + QDir::separator());
+        m_folderEdit->setText(QDir::toNativeSeparators(folder) + QDir::separator());
 }
 
-void TFrmLRF2015::BtnFecharClick()
+void LrfExportWindow::closeWindow()
 {
     close();
 }
 
-QList<qint64> TFrmLRF2015::tickedEntities() const
+QList<qint64> LrfExportWindow::tickedEntities() const
 {
     QList<qint64> codes;
-    for (int i = 0; i < Lista->count(); ++i)
-        if (Lista->item(i)->checkState() == Qt::Checked)
-            codes << Lista->item(i)->data(Qt::UserRole).toLongLong();
+    for (int i = 0; i < m_entityList->count(); ++i)
+        if (m_entityList->item(i)->checkState() == Qt::Checked)
+            codes << m_entityList->item(i)->data(Qt::UserRole).toLongLong();
     return codes;
 }
 
-QSet<QString> TFrmLRF2015::tickedBoxes() const
+QSet<QString> LrfExportWindow::tickedBoxes() const
 {
     QSet<QString> captions;
     for (QCheckBox* box : m_fileBoxes)
@@ -264,75 +264,75 @@ QSet<QString> TFrmLRF2015::tickedBoxes() const
     return captions;
 }
 
-void TFrmLRF2015::BtnConfirmaClick()
+void LrfExportWindow::startExport()
 {
     if (m_running)
         return;
     const QSet<QString> boxes = tickedBoxes();
-    PBAR2->setValue(0);
-    PBAR2->setMaximum(std::max(lrf::tickedBoxCount(boxes), 1));   // no box ticked: an empty bar, not a busy one
+    m_overallProgress->setValue(0);
+    m_overallProgress->setMaximum(std::max(lrf::tickedBoxCount(boxes), 1));   // no box ticked: an empty bar, not a busy one
 
-    if (CbBimestre->currentIndex() < 0) {
+    if (m_bimesterCombo->currentIndex() < 0) {
         msg::box(QStringLiteral("Escolha o Bimestre de Referência!"), QStringLiteral("Atenção"), msg::Icon::Information);
         return;
     }
-    const QString folder = EdDiretorio->text();
+    const QString folder = m_folderEdit->text();
     if (folder.trimmed().isEmpty() || !QDir(folder).exists()) {
         msg::box(QStringLiteral("Local onde o Arquivo será gerado não informado ou não encontrado!"),
                  QStringLiteral("Atenção"), msg::Icon::Warning);
-        SBClick();
+        chooseFolder();
         return;
     }
     runExport();
 }
 
-void TFrmLRF2015::runExport()
+void LrfExportWindow::runExport()
 {
     // Both buttons stay disabled until the run ends, however it ends; a close
     // asked for meanwhile happens then.
     struct RunGuard {
-        TFrmLRF2015* window;
-        explicit RunGuard(TFrmLRF2015* w) : window(w)
+        LrfExportWindow* window;
+        explicit RunGuard(LrfExportWindow* w) : window(w)
         {
             window->m_running = true;
-            window->BtnConfirma->setEnabled(false);
-            window->BtnFechar->setEnabled(false);
+            window->m_startButton->setEnabled(false);
+            window->m_closeButton->setEnabled(false);
         }
         ~RunGuard()
         {
             window->m_running = false;
-            window->BtnConfirma->setEnabled(true);
-            window->BtnFechar->setEnabled(true);
+            window->m_startButton->setEnabled(true);
+            window->m_closeButton->setEnabled(true);
             if (window->m_closeAsked)
                 QMetaObject::invokeMethod(window, [w = window] { w->close(); }, Qt::QueuedConnection);
         }
     } guard(this);
 
     lrf::RunSettings settings;
-    settings.folder = EdDiretorio->text();
-    settings.bimester = CbBimestre->currentIndex();
+    settings.folder = m_folderEdit->text();
+    settings.bimester = m_bimesterCombo->currentIndex();
     settings.year = m_fiscalYear;
     settings.entities = lrf::EntityFilter(tickedEntities());
     settings.tickedBoxes = tickedBoxes();
     settings.decimalSeparator = Regional::current().decimalSeparator();
 
-    Memo1->clear();
-    WindowObserver observer(Memo1, Memo2, PrBar, PBAR2);
+    m_runLog->clear();
+    WindowObserver observer(m_runLog, m_statementLog, m_fileProgress, m_overallProgress);
     lrf::Exporter(m_connection).run(settings, observer);
 }
 
-void TFrmLRF2015::closeEvent(QCloseEvent* event)
+void LrfExportWindow::closeEvent(QCloseEvent* event)
 {
     if (m_running) {
         m_closeAsked = true;
         event->ignore();
         return;
     }
-    GravaINI();
+    saveChoices();
     event->accept();
 }
 
 QWidget* createLrfExportWindow(QWidget* parent, db::Connection& connection, const QString& dataFolder)
 {
-    return new TFrmLRF2015(parent, connection, dataFolder.isEmpty() ? CaminhoDB(QStringLiteral("D")) : dataFolder);
+    return new LrfExportWindow(parent, connection, dataFolder.isEmpty() ? folderByCode(QStringLiteral("D")) : dataFolder);
 }

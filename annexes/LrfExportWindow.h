@@ -22,11 +22,11 @@ namespace db { class Connection; }
 // A run cannot be started again, nor the window closed, while a run is under
 // way: both buttons are disabled during the run, and a close asked for in the
 // meantime takes place when the run ends.
-class TFrmLRF2015 : public QWidget {
+class LrfExportWindow : public QWidget {
     Q_OBJECT
 public:
     // dataFolder: the year data folder holding TCEMTPARAM.INI (with its final separator).
-    TFrmLRF2015(QWidget* parent, db::Connection& connection, const QString& dataFolder);
+    LrfExportWindow(QWidget* parent, db::Connection& connection, const QString& dataFolder);
 
     // Chooses the output folder; the folder dialog unless a test replaces it.
     // Returns the chosen folder, or an empty text when the user cancels.
@@ -35,9 +35,9 @@ public:
     bool isRunning() const { return m_running; }
 
 public slots:
-    void BtnConfirmaClick();   // "Iniciar Geração"
-    void BtnFecharClick();     // "Fechar"
-    void SBClick();            // "..."
+    void startExport();   // "Iniciar Geração"
+    void closeWindow();     // "Fechar"
+    void chooseFolder();            // "..."
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,9 +45,9 @@ protected:
 
 private:
     void buildControls();
-    void FormShow();
-    void GravaINI();
-    void CheckTodosClick(bool checked);
+    void fillControls();
+    void saveChoices();
+    void tickAllFiles(bool checked);
     QList<qint64> tickedEntities() const;
     QSet<QString> tickedBoxes() const;
     void runExport();
@@ -59,17 +59,17 @@ private:
     bool m_running = false;
     bool m_closeAsked = false;
 
-    QComboBox* CbBimestre = nullptr;
-    QListWidget* Lista = nullptr;
+    QComboBox* m_bimesterCombo = nullptr;
+    QListWidget* m_entityList = nullptr;
     QList<QCheckBox*> m_fileBoxes;   // in the window's order
-    QCheckBox* CheckTodos = nullptr;
-    QLineEdit* EdDiretorio = nullptr;
-    QProgressBar* PrBar = nullptr;
-    QProgressBar* PBAR2 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;
-    QPushButton* BtnConfirma = nullptr;
-    QPushButton* BtnFechar = nullptr;
+    QCheckBox* m_allFilesBox = nullptr;
+    QLineEdit* m_folderEdit = nullptr;
+    QProgressBar* m_fileProgress = nullptr;
+    QProgressBar* m_overallProgress = nullptr;
+    QPlainTextEdit* m_runLog = nullptr;
+    QPlainTextEdit* m_statementLog = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
 };
 
 // Creates the export window as a child of `parent` (the main window shows it

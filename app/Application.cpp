@@ -14,6 +14,6 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 void Application::terminate()
 {
-    terminated_ = true;
+    m_terminated = true;
     quit();
 }

@@ -16,7 +16,7 @@ public:
     // Tells the program to end: the running event loop ends, and a program
     // still starting up (no loop yet) sees terminated() and does not start one.
     void terminate();
-    bool terminated() const { return terminated_; }
+    bool terminated() const { return m_terminated; }
 
     // Runs one delivery, handing any exception to the error handler; false
     // when it threw.
@@ -24,7 +24,7 @@ public:
     static bool guarded(F&& deliver) noexcept;
 
 private:
-    bool terminated_ = false;
+    bool m_terminated = false;
 };
 
 namespace errors {

@@ -33,19 +33,19 @@ bool processAlive(qint64 pid)
 
 CompanionLauncher::CompanionLauncher(const QString& fileName, QStringList arguments, QObject* parent)
     : QObject(parent)
-    , fileName_(fileName)
-    , arguments_(std::move(arguments))
+    , m_fileName(fileName)
+    , m_arguments(std::move(arguments))
 {
 }
 
 QString CompanionLauncher::locate(const QString& folder) const
 {
-    return findFileCaseInsensitive(folder, fileName_);
+    return findFileCaseInsensitive(folder, m_fileName);
 }
 
 bool CompanionLauncher::running() const
 {
-    return pid_ != 0 && processAlive(pid_);
+    return m_processId != 0 && processAlive(m_processId);
 }
 
 bool CompanionLauncher::launch(const QString& path)
@@ -54,13 +54,13 @@ bool CompanionLauncher::launch(const QString& path)
         return false;
     QProcess process;
     process.setProgram(path);
-    process.setArguments(arguments_);
+    process.setArguments(m_arguments);
     process.setWorkingDirectory(QFileInfo(path).absolutePath());
     qint64 pid = 0;
     if (!process.startDetached(&pid)) {
-        pid_ = 0;
+        m_processId = 0;
         return false;
     }
-    pid_ = pid;
+    m_processId = pid;
     return true;
 }

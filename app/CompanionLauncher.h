@@ -17,8 +17,8 @@ public:
     // fileName: the program's name in the program folder ("TERPALO.EXE").
     CompanionLauncher(const QString& fileName, QStringList arguments, QObject* parent = nullptr);
 
-    const QString& fileName() const { return fileName_; }
-    const QStringList& arguments() const { return arguments_; }
+    const QString& fileName() const { return m_fileName; }
+    const QStringList& arguments() const { return m_arguments; }
 
     // The program's path in the folder (found without regard to case); ""
     // when it is not there.
@@ -29,10 +29,10 @@ public:
     bool launch(const QString& path);
     bool running() const;
     // The process started last (0 when none).
-    qint64 processId() const { return pid_; }
+    qint64 processId() const { return m_processId; }
 
 private:
-    QString fileName_;
-    QStringList arguments_;
-    qint64 pid_ = 0;   // of the program started last; 0 when none
+    QString m_fileName;
+    QStringList m_arguments;
+    qint64 m_processId = 0;   // of the program started last; 0 when none
 };

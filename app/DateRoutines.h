@@ -7,16 +7,16 @@
 // from text throw ConvertError when the text is not a number.
 
 // The month names 1 to 12 (March without the cedilla).
-extern const QStringList Meses;   // Meses[0] is "Janeiro"
+extern const QStringList monthNames;   // monthNames[0] is "Janeiro"
 
-bool AnoBiSexto(int year);
+bool isLeapYear(int year);
 // The last day of the month as two digits: "31", "30", "29"/"28" for
 // February; "" for a month outside 1..12.
-QString PegaDia(const QString& month, const QString& year);
+QString lastDayText(const QString& month, const QString& year);
 // The day number of the last day of the month; ConvertError outside 1..12.
-int Retorna_ultimo_dia_mes(int month, int year);
+int lastDayOfMonth(int month, int year);
 // The month's name for a month-number text; "" outside 1..12.
-QString MesExtenso(const QString& month);
+QString mesExtenso(const QString& month);
 // The period (YYMM, YYYYMM, MM/YY or MM/YYYY) moved back n months, written in
 // its own form: "0301" back 2 is "0211", "01/15" back 1 is "12/14".
-QString DecPeri(const QString& period, int n);
+QString previousPeriod(const QString& period, int n);

@@ -43,12 +43,12 @@ bool valid(const QString& text, size_t length, const std::vector<int>& first, co
 
 } // namespace
 
-bool CheckCPF(const QString& text)
+bool isValidCpf(const QString& text)
 {
     return valid(text, 11, {10, 9, 8, 7, 6, 5, 4, 3, 2}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
 }
 
-bool CheckCNPJ(const QString& text)
+bool isValidCnpj(const QString& text)
 {
     return valid(text, 14, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
 }

@@ -7,5 +7,5 @@
 // a text without any digit is accepted (an empty field); otherwise it must
 // hold exactly 11 (CPF) or 14 (CNPJ) digits, not all equal, whose two check
 // digits follow the published modulo-11 rules.
-bool CheckCPF(const QString& text);
-bool CheckCNPJ(const QString& text);
+bool isValidCpf(const QString& text);
+bool isValidCnpj(const QString& text);

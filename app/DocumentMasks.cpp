@@ -15,32 +15,32 @@ QString masked(const QString& text, const QString& pattern)
     return out;
 }
 
-const QString CnpjPattern = QStringLiteral("dd.ddd.ddd/dddd-dd");
-const QString CpfPattern = QStringLiteral("ddd.ddd.ddd-dd");
+const QString kCnpjPattern = QStringLiteral("dd.ddd.ddd/dddd-dd");
+const QString kCpfPattern = QStringLiteral("ddd.ddd.ddd-dd");
 
 } // namespace
 
-QString MascaraCnpjCpfCei(const QString& text)
+QString maskCnpjCpfCei(const QString& text)
 {
-    const QString digits = OnlyDigit(text);
+    const QString digits = onlyDigits(text);
     switch (digits.size()) {
-    case 14: return masked(digits, CnpjPattern);
+    case 14: return masked(digits, kCnpjPattern);
     case 12: return masked(digits, QStringLiteral("dd.ddd.ddddd-dd"));
-    case 11: return masked(digits, CpfPattern);
+    case 11: return masked(digits, kCpfPattern);
     default: return digits;
     }
 }
 
-QString MascaraCampos(const QString& value, const QString& kind)
+QString maskDocument(const QString& value, const QString& kind)
 {
     if (kind == QLatin1String("FONE")) {
-        const QString digits = OnlyDigit(value);
+        const QString digits = onlyDigits(value);
         if (digits.isEmpty()) return {};
         if (digits.size() == 11) return masked(digits, QStringLiteral("(ddd)dddd-dddd"));
-        return masked(digits.size() == 10 ? digits : StrZero(10, digits), QStringLiteral("(dd)dddd-dddd"));
+        return masked(digits.size() == 10 ? digits : strZero(10, digits), QStringLiteral("(dd)dddd-dddd"));
     }
-    if (kind == QLatin1String("CPF")) return value.size() == 11 ? masked(value, CpfPattern) : value;
-    if (kind == QLatin1String("CNPJ")) return value.size() == 14 ? masked(value, CnpjPattern) : value;
+    if (kind == QLatin1String("CPF")) return value.size() == 11 ? masked(value, kCpfPattern) : value;
+    if (kind == QLatin1String("CNPJ")) return value.size() == 14 ? masked(value, kCnpjPattern) : value;
     if (kind == QLatin1String("IE")) return value.size() == 12 ? masked(value, QStringLiteral("ddd.ddd.ddd.ddd")) : value;
     if (kind == QLatin1String("RG")) {
         if (value.size() == 9) return masked(value, QStringLiteral("dd.ddd.ddd-d"));
@@ -50,8 +50,8 @@ QString MascaraCampos(const QString& value, const QString& kind)
     return {};
 }
 
-QString FormatarCEP(const QString& text)
+QString formatCep(const QString& text)
 {
-    const QString digits = OnlyDigit(text);
+    const QString digits = onlyDigits(text);
     return digits.size() == 8 ? masked(digits, QStringLiteral("ddddd-ddd")) : text;
 }

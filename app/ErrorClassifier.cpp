@@ -18,7 +18,7 @@ const QString howToUpdate =
 const QString howToCorrect = QStringLiteral(
     "Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da Estrutura\"!!!");
 
-const QString atencao = QStringLiteral("Atenção!!! ");
+const QString kAttentionPrefix = QStringLiteral("Atenção!!! ");
 const QString cancelled = QStringLiteral("A Operação será cancelada.");
 
 QString structureText(const QString& first, const QString& how)
@@ -232,7 +232,7 @@ AppExceptionOutcome classifyOther(const QString& m)
     return {Message{BoxStyle::Information, QStringLiteral("O seguinte erro ocorreu...\rErro:") + m}};
 }
 
-// ---- Tratar_Erro ----
+// ---- showDatabaseError ----
 
 Message errorBox(const QString& text)
 {
@@ -241,12 +241,12 @@ Message errorBox(const QString& text)
 
 Message lockedDatabase(const QString& text, const LockState& lock)
 {
-    if (lock.bloqBanco != QLatin1String("S"))
+    if (lock.databaseLocked != QLatin1String("S"))
         return errorBox(text);
-    return errorBox(atencao + cr + cr
+    return errorBox(kAttentionPrefix + cr + cr
                     + QStringLiteral("Operação não permitida, banco de dados bloqueado para manutenção!") + cr + cr
-                    + cancelled + cr + cr + QStringLiteral("Usuário responsável pelo bloqueio: ") + lock.bloqNome
-                    + cr + QStringLiteral("Mensagem do usuário: ") + lock.bloqMsg + cr + cr + QStringLiteral("Erro:")
+                    + cancelled + cr + cr + QStringLiteral("Usuário responsável pelo bloqueio: ") + lock.lockedBy
+                    + cr + QStringLiteral("Mensagem do usuário: ") + lock.lockMessage + cr + cr + QStringLiteral("Erro:")
                     + text);
 }
 
@@ -267,7 +267,7 @@ bool occursIn(const QString& needle, const QString& text)
     return !needle.isEmpty() && text.contains(needle);
 }
 
-QString retornaDetail(qsizetype index, const QString& text)
+QString detailFrom(qsizetype index, const QString& text)
 {
     const QString lineFeed = QStringLiteral("\n");
     if (index < 0 || index >= text.size())
@@ -364,29 +364,29 @@ DatabaseErrorOutcome classifyDatabaseError(const QString& text, const LockProbeF
                          + text});
     }
     if (contains(upper, u"VALOR_MENOR_ANULADO")) {
-        show(errorBox(atencao + cr + cr
+        show(errorBox(kAttentionPrefix + cr + cr
                       + QStringLiteral("Erro de checagem! Com essa alteração o valor poderá ficar negativo devido já "
                                        "existir uma anulação! ")
                       + cr + cancelled + cr + cr + QStringLiteral(" Checagem:")
-                      + retornaDetail(upper.indexOf(QLatin1String("VALOR_MENOR_ANULADO")), upper)));
+                      + detailFrom(upper.indexOf(QLatin1String("VALOR_MENOR_ANULADO")), upper)));
     }
     if (contains(upper, u"FK_")) {
-        show(errorBox(atencao + cr + cr
+        show(errorBox(kAttentionPrefix + cr + cr
                       + QStringLiteral("Existem Registros que dependem do Registro que você está tentando alterar ou "
                                        "excluir...")
                       + cr + cancelled + cr + cr + QStringLiteral(" Erro de chave estrangeira:")
-                      + retornaDetail(upper.indexOf(QLatin1String("FK_")), upper)));
+                      + detailFrom(upper.indexOf(QLatin1String("FK_")), upper)));
     }
     if (contains(upper, u"UNIQUE INDEX") || contains(upper, u"PK_")) {
-        show(errorBox(atencao + cr + cr + QStringLiteral("Violação de Chave Primária! Registro já Existe...") + cr + cr
+        show(errorBox(kAttentionPrefix + cr + cr + QStringLiteral("Violação de Chave Primária! Registro já Existe...") + cr + cr
                       + cancelled + cr + upper));
     }
     if (contains(upper, u"MUST HAVE A VALUE")) {
-        show(errorBox(atencao + cr + cr + QStringLiteral("Campo de Preenchimento Obrigatório!!!") + cr + cr
+        show(errorBox(kAttentionPrefix + cr + cr + QStringLiteral("Campo de Preenchimento Obrigatório!!!") + cr + cr
                       + QStringLiteral("Favor Informar um Valor")));
     }
     if (contains(upper, u"COLUMN UNKNOWN")) {
-        show(errorBox(atencao + cr + cr + QStringLiteral("Campo não encontrado na Tabela do Banco de Dados...") + cr
+        show(errorBox(kAttentionPrefix + cr + cr + QStringLiteral("Campo não encontrado na Tabela do Banco de Dados...") + cr
                       + QStringLiteral("Efetuar Atualização do TABDEF...") + cr + cr
                       + QStringLiteral("Pode ser Necessário Atualizar o Banco do Exercicio Anterior") + cr + cr
                       + QStringLiteral("Erro Campo Não Encontrado:") + upper));

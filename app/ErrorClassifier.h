@@ -22,7 +22,7 @@ bool occursIn(const QString& needle, const QString& text);
 // A line feed and the characters of text from the 0-based index up to and
 // including the first double quote at or after it (to the end when there is
 // none); only the line feed when the index lies beyond the text.
-QString retornaDetail(qsizetype index, const QString& text);
+QString detailFrom(qsizetype index, const QString& text);
 
 // The name that a database error text gives after a keyword ("TABLE UNKNOWN",
 // "COLUMN UNKNOWN", compared in capitals): what follows the keyword on its own
@@ -66,9 +66,9 @@ QString connectionFailureText(const QString& message);
 
 // What the lock probe reads from the client record.
 struct LockState {
-    QString bloqBanco;   // "S": the database is locked for maintenance
-    QString bloqNome;    // who locked it
-    QString bloqMsg;     // that user's message
+    QString databaseLocked;   // "S": the database is locked for maintenance
+    QString lockedBy;    // who locked it
+    QString lockMessage;     // that user's message
 };
 
 // Reads the lock state on a connection of its own; none when it cannot.
@@ -79,7 +79,7 @@ struct DatabaseErrorOutcome {
     bool endProgram = false;    // a deadlock: the program ends after the messages
 };
 
-// Tratar_Erro's classification of a database error text. The probe is asked
+// showDatabaseError's classification of a database error text. The probe is asked
 // only when the text says that the database is locked.
 DatabaseErrorOutcome classifyDatabaseError(const QString& text, const LockProbeFn& probe);
 

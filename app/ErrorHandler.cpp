@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 
-QPointer<TfrmAppException> frmAppException;
+QPointer<ApplicationErrorHandler> applicationErrorHandler;
 
 namespace errors {
 namespace {
@@ -82,8 +82,8 @@ void endProgram()
 void handleUncaught(const std::exception_ptr& error) noexcept
 {
     try {
-        if (frmAppException)
-            frmAppException->AppException(error);
+        if (applicationErrorHandler)
+            applicationErrorHandler->handle(error);
         else
             defaultHandler(error);
     } catch (...) {
@@ -94,16 +94,16 @@ void handleUncaught(const std::exception_ptr& error) noexcept
 
 } // namespace errors
 
-TfrmAppException::TfrmAppException(QObject* parent)
+ApplicationErrorHandler::ApplicationErrorHandler(QObject* parent)
     : QObject(parent)
-    , endProgram_(errors::endProgram)
+    , m_endProgram(errors::endProgram)
 {
     setObjectName(QStringLiteral("frmAppException"));
 }
 
-void TfrmAppException::AppException(const std::exception_ptr& error)
+void ApplicationErrorHandler::handle(const std::exception_ptr& error)
 {
-    const errors::CaughtError caught = errors::describe(error, translators_);
+    const errors::CaughtError caught = errors::describe(error, m_translators);
     const errors::AppExceptionOutcome outcome = errors::classifyAppException(caught.kind, caught.message);
     if (outcome.message)
         errors::showBox(*outcome.message);
@@ -114,42 +114,42 @@ void TfrmAppException::AppException(const std::exception_ptr& error)
 // The connection is closed and opened again once; open record sets stay
 // closed and the user repeats the action. A reconnection that fails says so in
 // one message and is not handed back to this handler.
-void TfrmAppException::reconnect()
+void ApplicationErrorHandler::reconnect()
 {
-    if (!connection_ || reconnecting_)
+    if (!m_connection || m_reconnecting)
         return;
     struct Reconnecting {
         bool& flag;
         explicit Reconnecting(bool& f) : flag(f) { flag = true; }
         ~Reconnecting() { flag = false; }
-    } guard(reconnecting_);
+    } guard(m_reconnecting);
     try {
-        connection_->reconnect();
+        m_connection->reconnect();
     } catch (...) {
         // Whatever the reconnection raised is described and shown here, so
         // that it never comes back to this handler.
-        const errors::CaughtError failure = errors::describe(std::current_exception(), translators_);
+        const errors::CaughtError failure = errors::describe(std::current_exception(), m_translators);
         errors::showBox({errors::BoxStyle::Information, errors::connectionFailureText(failure.message)});
     }
 }
 
-bool TfrmAppException::tratarErro(const QString& message)
+bool ApplicationErrorHandler::showDatabaseError(const QString& message)
 {
-    errors::reportDatabaseError(message, connection_, probe_, endProgram_);
+    errors::reportDatabaseError(message, m_connection, m_probe, m_endProgram);
     return true;
 }
 
-TfrmAppException* verificaAppException()
+ApplicationErrorHandler* installErrorHandler()
 {
-    if (!frmAppException)
-        frmAppException = new TfrmAppException(QCoreApplication::instance());
-    return frmAppException;
+    if (!applicationErrorHandler)
+        applicationErrorHandler = new ApplicationErrorHandler(QCoreApplication::instance());
+    return applicationErrorHandler;
 }
 
-bool Tratar_Erro(const QString& message)
+bool showDatabaseError(const QString& message)
 {
-    if (frmAppException)
-        return frmAppException->tratarErro(message);
+    if (applicationErrorHandler)
+        return applicationErrorHandler->showDatabaseError(message);
     errors::reportDatabaseError(message, nullptr, {}, errors::endProgram);
     return true;
 }

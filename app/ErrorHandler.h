@@ -59,45 +59,45 @@ void handleUncaught(const std::exception_ptr& error) noexcept;
 // The application-wide error handler: receives every error that no window
 // handles, shows one message for it and reopens a lost connection. It is never
 // shown; it lives as long as the application.
-class TfrmAppException final : public QObject {
+class ApplicationErrorHandler final : public QObject {
     Q_OBJECT
 public:
-    explicit TfrmAppException(QObject* parent = nullptr);
+    explicit ApplicationErrorHandler(QObject* parent = nullptr);
 
     // The handler: one message per error (none for an access violation); after
     // a lost connection, a single reconnection.
-    void AppException(const std::exception_ptr& error);
+    void handle(const std::exception_ptr& error);
 
-    // Tratar_Erro through this handler's connection and lock probe.
-    bool tratarErro(const QString& message);
+    // showDatabaseError through this handler's connection and lock probe.
+    bool showDatabaseError(const QString& message);
 
     // Not owned; may be null (no reconnection, no rollback).
-    void setMainConnection(errors::MainConnection* connection) { connection_ = connection; }
-    void setLockProbe(errors::LockProbeFn probe) { probe_ = std::move(probe); }
+    void setMainConnection(errors::MainConnection* connection) { m_connection = connection; }
+    void setLockProbe(errors::LockProbeFn probe) { m_probe = std::move(probe); }
     // Families of exceptions of other layers (the record sets' field and record
     // errors, conversion errors, ...), asked before the built-in ones.
-    void addTranslator(errors::ErrorTranslator translator) { translators_.append(std::move(translator)); }
+    void addTranslator(errors::ErrorTranslator translator) { m_translators.append(std::move(translator)); }
     // What "the program ends" does; errors::endProgram unless replaced.
-    void setEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }
+    void setEndProgram(std::function<void()> end) { m_endProgram = std::move(end); }
 
 private:
     void reconnect();
 
-    errors::MainConnection* connection_ = nullptr;
-    errors::LockProbeFn probe_;
-    QList<errors::ErrorTranslator> translators_;
-    std::function<void()> endProgram_;
-    bool reconnecting_ = false;
+    errors::MainConnection* m_connection = nullptr;
+    errors::LockProbeFn m_probe;
+    QList<errors::ErrorTranslator> m_translators;
+    std::function<void()> m_endProgram;
+    bool m_reconnecting = false;
 };
 
 // The handler once installed.
-extern QPointer<TfrmAppException> frmAppException;
+extern QPointer<ApplicationErrorHandler> applicationErrorHandler;
 
 // Creates the handler (owned by the application) and installs it when it is
 // not installed yet; returns it. Called when the user configuration is first
 // looked up, so that it is in place before the first connection.
-TfrmAppException* verificaAppException();
+ApplicationErrorHandler* installErrorHandler();
 
 // Shows the Portuguese messages for a database error text (see
 // classifyDatabaseError). Always true.
-bool Tratar_Erro(const QString& message);
+bool showDatabaseError(const QString& message);

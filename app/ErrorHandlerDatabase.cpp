@@ -5,28 +5,28 @@
 namespace errors {
 
 DbMainConnection::DbMainConnection(db::Connection& connection, BeforeConnect beforeConnect)
-    : connection_(connection)
-    , beforeConnect_(std::move(beforeConnect))
+    : m_connection(connection)
+    , m_beforeConnect(std::move(beforeConnect))
 {
 }
 
 void DbMainConnection::reconnect()
 {
-    const db::ConnectionParams params = beforeConnect_ ? beforeConnect_() : connection_.params();
+    const db::ConnectionParams params = m_beforeConnect ? m_beforeConnect() : m_connection.params();
     try {
-        connection_.close();
+        m_connection.close();
     } catch (const db::Error&) {
         // A lost attachment cannot be detached cleanly; it is gone either way.
     }
-    connection_.open(params);
+    m_connection.open(params);
 }
 
 void DbMainConnection::rollbackOpenTransaction()
 {
-    if (!connection_.inTransaction())
+    if (!m_connection.inTransaction())
         return;
     try {
-        connection_.rollback();
+        m_connection.rollback();
     } catch (const db::Error&) {
         // The server has ended the transaction already.
     }
@@ -42,9 +42,9 @@ std::optional<LockState> readLockState(const db::ConnectionParams& params)
         q.execute();
         LockState state;
         if (q.next()) {
-            state.bloqBanco = q.value(0).asText();
-            state.bloqNome = q.value(1).asText();
-            state.bloqMsg = q.value(2).asText();
+            state.databaseLocked = q.value(0).asText();
+            state.lockedBy = q.value(1).asText();
+            state.lockMessage = q.value(2).asText();
         }
         q.close();
         probe.close();

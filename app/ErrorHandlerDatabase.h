@@ -28,8 +28,8 @@ public:
     void rollbackOpenTransaction() override;
 
 private:
-    db::Connection& connection_;
-    BeforeConnect beforeConnect_;
+    db::Connection& m_connection;
+    BeforeConnect m_beforeConnect;
 };
 
 // Reads BLOQBANCO, BLOQNOME and BLOQMSG of the client record (CADCLI) on a
@@ -37,7 +37,7 @@ private:
 // as not locked; none when the connection or the query fails.
 std::optional<LockState> readLockState(const db::ConnectionParams& params);
 
-// The lock probe of Tratar_Erro over the settings of the year database.
+// The lock probe of showDatabaseError over the settings of the year database.
 LockProbeFn databaseLockProbe(ConnectionSettings settings);
 
 } // namespace errors

@@ -27,7 +27,7 @@ void makeWritable(const QString& path)
 
 } // namespace
 
-void ApagaArquivos(const QString& mask)
+void deleteFiles(const QString& mask)
 {
     const qsizetype cut = lastSeparatorIndex(mask);
     const QString folder = cut < 0 ? QString() : mask.left(cut + 1);
@@ -40,7 +40,7 @@ void ApagaArquivos(const QString& mask)
         if (matchesWildcard(name, pattern)) QFile::remove(dir.filePath(name));
 }
 
-bool CopiandoArquivo(const QString& source, const QString& target, bool move)
+bool copyOrMoveFile(const QString& source, const QString& target, bool move)
 {
     makeWritable(target);
     QFile in(source);
@@ -59,7 +59,7 @@ bool CopiandoArquivo(const QString& source, const QString& target, bool move)
     return true;
 }
 
-QString MtdMD5File(const QString& path)
+QString md5OfFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

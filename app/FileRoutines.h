@@ -8,15 +8,15 @@
 // wildcards * and ?, matched without regard to case) that is neither hidden
 // nor a system file. Files that cannot be deleted are left; nothing is
 // reported. A plain path deletes that one file when it exists.
-void ApagaArquivos(const QString& mask);
+void deleteFiles(const QString& mask);
 
 // Copies source over target (a read-only target is replaced) through a
 // temporary file in the target's folder renamed at the end, so that a failed
 // copy leaves the old target whole and a copy of a file onto itself keeps it.
 // With move true the source is then deleted (never when it is the target).
 // Returns false when any step fails.
-bool CopiandoArquivo(const QString& source, const QString& target, bool move);
+bool copyOrMoveFile(const QString& source, const QString& target, bool move);
 
 // The MD5 digest of the file's bytes as 32 upper-case hexadecimal digits.
 // Throws FileError when the file cannot be opened or read.
-QString MtdMD5File(const QString& path);
+QString md5OfFile(const QString& path);

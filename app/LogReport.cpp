@@ -11,14 +11,14 @@ namespace {
 
 using namespace rpt;
 
-constexpr qreal Width = 210 - 2 * 6.35;   // printable width of the A4 page
-const QColor FileStrip(0xE6, 0xE6, 0xE6);
+constexpr qreal kPrintableWidth = 210 - 2 * 6.35;   // printable width of the A4 page
+const QColor kFileStrip(0xE6, 0xE6, 0xE6);
 
 const QString Client = QStringLiteral("Cliente");
-const QString Logo = QStringLiteral("Logo");
+const QString kLogoSource = QStringLiteral("Logo");
 
 // The maker's line of the footer.
-const QString MakerLine = QStringLiteral("ZEV/AZ - Contas Eletrônicas para o TCE-MT (APLIC)");
+const QString kMakerLine = QStringLiteral("ZEV/AZ - Contas Eletrônicas para o TCE-MT (APLIC)");
 
 // The footer's picture: the program's emblem, drawn here so that the report
 // needs no picture file.
@@ -49,18 +49,18 @@ Band pageHeader()
     Band b;
     b.height = 32;
     b.elements = {
-        picture({0, 0, 24, 18}, Logo, QStringLiteral("LOGO")),
+        picture({0, 0, 24, 18}, kLogoSource, QStringLiteral("LOGO")),
         field({27, 0, 125, 5.5}, Client, QStringLiteral("CLNT1")).bold().size(11),
         field({27, 6, 125, 4.5}, Client, QStringLiteral("ENDERE")),
         label({27, 10.5, 10, 4.5}, QStringLiteral("CNPJ:")).bold(),
         field({38, 10.5, 60, 4.5}, Client, QStringLiteral("CGC")),
         label({155, 0, 20, 4.5}, QStringLiteral("Página:")).bold().right(),
-        systemField({176, 0, Width - 176, 4.5}, SystemValue::PageOfPages).formatted(QStringLiteral("%1 de %2")),
-        label({0, 19.5, Width, 6}, QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS")).bold().size(12).centered(),
+        systemField({176, 0, kPrintableWidth - 176, 4.5}, SystemValue::PageOfPages).formatted(QStringLiteral("%1 de %2")),
+        label({0, 19.5, kPrintableWidth, 6}, QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS")).bold().size(12).centered(),
         label({0, 26, 44, 4.5}, QStringLiteral("DATA/HORA DA GERAÇÃO:")).bold(),
         field({45, 26, 20, 4.5}, QStringLiteral("DATA")),
         field({66, 26, 16, 4.5}, QStringLiteral("HORA")),
-        hline(0, 31.2, Width, 0.4),
+        hline(0, 31.2, kPrintableWidth, 0.4),
     };
     return b;
 }
@@ -73,9 +73,9 @@ Group byFile()
     g.keepTogether = true;
     g.header.height = 8;
     g.header.elements = {
-        shade({0, 1.5, Width, 5.5}, FileStrip),
+        shade({0, 1.5, kPrintableWidth, 5.5}, kFileStrip),
         label({1.5, 2, 16, 4.5}, QStringLiteral("Arquivo: ")).bold().size(9),
-        field({18, 2, Width - 19, 4.5}, QStringLiteral("ARQUIVO")).bold().size(9),
+        field({18, 2, kPrintableWidth - 19, 4.5}, QStringLiteral("ARQUIVO")).bold().size(9),
     };
     return g;
 }
@@ -103,10 +103,10 @@ Group byProblem()
     g.header.height = 11;
     g.header.elements = {
         label({8, 0.5, 17, 4.5}, QStringLiteral("Problema:")).bold(),
-        memo({26, 0.5, Width - 26, 4.5}, QStringLiteral("DESCRICAO")).justified(),
+        memo({26, 0.5, kPrintableWidth - 26, 4.5}, QStringLiteral("DESCRICAO")).justified(),
         label({8, 5.5, 17, 4.5}, QStringLiteral("Solução:")).bold(),
-        memo({26, 5.5, Width - 26, 4.5}, QStringLiteral("RESOLVER")).justified(),
-        hline(8, 10.6, Width - 8, 0.1).colored(Qt::gray),
+        memo({26, 5.5, kPrintableWidth - 26, 4.5}, QStringLiteral("RESOLVER")).justified(),
+        hline(8, 10.6, kPrintableWidth - 8, 0.1).colored(Qt::gray),
     };
     return g;
 }
@@ -116,13 +116,13 @@ Band pageFooter()
     Band b;
     b.height = 10;
     b.elements = {
-        hline(0, 0.5, Width, 0.3),
+        hline(0, 0.5, kPrintableWidth, 0.3),
         picture({0, 1.5, 8, 8}, emblem()),
-        label({10, 3.5, 110, 4.5}, MakerLine).size(7),
+        label({10, 3.5, 110, 4.5}, kMakerLine).size(7),
         label({139, 3.5, 10, 4.5}, QStringLiteral("Data:")).bold(),
         systemField({149, 3.5, 18, 4.5}, SystemValue::PrintDate),
         label({169, 3.5, 10, 4.5}, QStringLiteral("Hora:")).bold(),
-        systemField({179, 3.5, Width - 179, 4.5}, SystemValue::PrintTime),
+        systemField({179, 3.5, kPrintableWidth - 179, 4.5}, SystemValue::PrintTime),
     };
     return b;
 }
@@ -150,7 +150,7 @@ ReportInputs inputsOf(const LogReportSources& sources, const QDateTime& printedA
     ReportInputs in;
     in.data = sources.log;
     if (sources.client) in.sources.insert(Client, sources.client);
-    if (sources.logo) in.sources.insert(Logo, sources.logo);
+    if (sources.logo) in.sources.insert(kLogoSource, sources.logo);
     in.printedAt = printedAt;
     return in;
 }

@@ -6,8 +6,8 @@
 
 #include <QDateTime>
 
-// The log report `RelLog` of the main data module: the generation log
-// (LOG_ERROS.XML, `CdsLog`) printed by file, record and problem, under the
+// The log report `printGenerationLog` of the main data module: the generation log
+// (LOG_ERROS.XML, `generationLog`) printed by file, record and problem, under the
 // client's heading.
 namespace app {
 

@@ -16,7 +16,7 @@ db::ConnectionParams mainConnectionParams()
     const bool serverMode = !ini.readString(section, QStringLiteral("Servidor")).isEmpty();
 
     db::ConnectionParams params;
-    params.database = CaminhoDB(QStringLiteral("B")) + QStringLiteral("KORV") + year + QStringLiteral(".FDB");
+    params.database = folderByCode(QStringLiteral("B")) + QStringLiteral("KORV") + year + QStringLiteral(".FDB");
     if (!serverMode) params.database = resolveCaseInsensitive(params.database);
     return params;
 }

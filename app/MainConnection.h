@@ -3,7 +3,7 @@
 #include "platform/db/Connection.h"
 
 // The connection settings of the main connection, read from KORV.INI each
-// time: the year database CaminhoDB("B") + "KORV" + Ano + ".FDB" (in local
+// time: the year database folderByCode("B") + "KORV" + Ano + ".FDB" (in local
 // mode the file is found without regard to case) and the product family's
 // fixed user and password.
 db::ConnectionParams mainConnectionParams();

@@ -5,12 +5,12 @@
 
 namespace {
 
-const QString HeaderStyle = QStringLiteral(
+const QString kHeaderStyle = QStringLiteral(
     "QToolButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3d5f8f, stop:1 #1f3a68);"
     " color: white; font-weight: bold; border: 1px solid #16294a; padding: 6px; text-align: left; }"
     "QToolButton:checked { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5479ad, stop:1 #2c4f86); }");
 
-const QString ButtonStyle = QStringLiteral(
+const QString kButtonStyle = QStringLiteral(
     "QToolButton { background: #f4f6fa; color: #13284a; border: 1px solid #b9c4d6; border-radius: 4px;"
     " padding: 7px; text-align: left; }"
     "QToolButton:hover { background: #dfe8f5; border-color: #5479ad; }"
@@ -21,11 +21,11 @@ const QString ButtonStyle = QStringLiteral(
 
 MainWindowGroupBar::MainWindowGroupBar(QWidget* parent)
     : QWidget(parent)
-    , layout_(new QVBoxLayout(this))
+    , m_layout(new QVBoxLayout(this))
 {
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(2);
-    layout_->addStretch(1);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(2);
+    m_layout->addStretch(1);
 }
 
 int MainWindowGroupBar::addGroup(const QString& caption, const QString& objectName)
@@ -37,37 +37,37 @@ int MainWindowGroupBar::addGroup(const QString& caption, const QString& objectNa
     g.header->setCheckable(true);
     g.header->setToolButtonStyle(Qt::ToolButtonTextOnly);
     g.header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    g.header->setStyleSheet(HeaderStyle);
+    g.header->setStyleSheet(kHeaderStyle);
     g.body = new QWidget(this);
     g.layout = new QVBoxLayout(g.body);
     g.layout->setContentsMargins(6, 4, 6, 6);
     g.layout->setSpacing(4);
     g.body->setVisible(false);
 
-    const int index = int(groups_.size());
-    const int at = layout_->count() - 1;   // before the closing stretch
-    layout_->insertWidget(at, g.header);
-    layout_->insertWidget(at + 1, g.body);
+    const int index = int(m_groups.size());
+    const int at = m_layout->count() - 1;   // before the closing stretch
+    m_layout->insertWidget(at, g.header);
+    m_layout->insertWidget(at + 1, g.body);
     connect(g.header, &QToolButton::clicked, this, [this, index](bool checked) {
         if (checked)
             open(index);
         else
             close(index);
     });
-    groups_.append(g);
+    m_groups.append(g);
     return index;
 }
 
 QToolButton* MainWindowGroupBar::addButton(int group, const QString& caption, const QString& objectName)
 {
-    Group& g = groups_[group];
+    Group& g = m_groups[group];
     auto* button = new QToolButton(g.body);
     button->setObjectName(objectName);
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(ButtonStyle);
+    button->setStyleSheet(kButtonStyle);
     g.layout->addWidget(button);
     g.buttons.append(button);
     return button;
@@ -75,12 +75,12 @@ QToolButton* MainWindowGroupBar::addButton(int group, const QString& caption, co
 
 QString MainWindowGroupBar::groupCaption(int group) const
 {
-    return groups_[group].header->text();
+    return m_groups[group].header->text();
 }
 
 bool MainWindowGroupBar::isOpen(int group) const
 {
-    return groups_[group].header->isChecked();
+    return m_groups[group].header->isChecked();
 }
 
 void MainWindowGroupBar::open(int group)
@@ -104,12 +104,12 @@ void MainWindowGroupBar::closeAll()
 
 QList<QToolButton*> MainWindowGroupBar::buttons(int group) const
 {
-    return groups_[group].buttons;
+    return m_groups[group].buttons;
 }
 
 void MainWindowGroupBar::setOpen(int group, bool open)
 {
-    Group& g = groups_[group];
+    Group& g = m_groups[group];
     const bool changed = g.header->isChecked() != open || g.body->isVisibleTo(this) != open;
     g.header->setChecked(open);
     g.body->setVisible(open);

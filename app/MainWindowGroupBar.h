@@ -20,7 +20,7 @@ public:
     // Adds a button at the bottom of a group.
     QToolButton* addButton(int group, const QString& caption, const QString& objectName);
 
-    int groupCount() const { return int(groups_.size()); }
+    int groupCount() const { return int(m_groups.size()); }
     QString groupCaption(int group) const;
     bool isOpen(int group) const;
     // Opens the group and closes the others.
@@ -41,6 +41,6 @@ private:
     };
     void setOpen(int group, bool open);
 
-    QVBoxLayout* layout_;
-    QList<Group> groups_;
+    QVBoxLayout* m_layout;
+    QList<Group> m_groups;
 };

@@ -6,22 +6,22 @@
 
 ScrollingText::ScrollingText(const QString& text, int delayMs, QWidget* parent)
     : QWidget(parent)
-    , text_(text)
+    , m_text(text)
 {
-    timer_.setInterval(delayMs);
-    connect(&timer_, &QTimer::timeout, this, &ScrollingText::step);
-    timer_.start();
+    m_timer.setInterval(delayMs);
+    connect(&m_timer, &QTimer::timeout, this, &ScrollingText::step);
+    m_timer.start();
 }
 
 QSize ScrollingText::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(text_) + 40, fontMetrics().height() + 4};
+    return {fontMetrics().horizontalAdvance(m_text) + 40, fontMetrics().height() + 4};
 }
 
 void ScrollingText::step()
 {
-    const int span = width() + fontMetrics().horizontalAdvance(text_);
-    offset_ = span > 0 ? (offset_ + 1) % span : 0;
+    const int span = width() + fontMetrics().horizontalAdvance(m_text);
+    m_offset = span > 0 ? (m_offset + 1) % span : 0;
     update();
 }
 
@@ -29,34 +29,34 @@ void ScrollingText::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(QColor(0x80, 0x00, 0x00));
-    const int x = width() - offset_;
-    p.drawText(QRect(x, 0, fontMetrics().horizontalAdvance(text_) + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               text_);
+    const int x = width() - m_offset;
+    p.drawText(QRect(x, 0, fontMetrics().horizontalAdvance(m_text) + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               m_text);
 }
 
 MainWindowStatusBar::MainWindowStatusBar(const QString& makerName, QWidget* parent)
     : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
-    scrolling_ = new ScrollingText(QStringLiteral("Tribunal de Contas do Estado do Mato Grosso"), 50, this);
-    scrolling_->setObjectName(QStringLiteral("Rolagem"));
-    scrolling_->setMinimumWidth(260);
-    addWidget(scrolling_);
-    exerc_ = pane(QStringLiteral("Exerc"), 70);
-    date_ = pane(QStringLiteral("Data"), 230);
-    time_ = pane(QStringLiteral("Hora"), 70);
-    vrs_ = pane(QStringLiteral("Vrs"), 110);
-    nomeCliente_ = new QLabel(this);
-    nomeCliente_->setObjectName(QStringLiteral("NomeCliente"));
-    addWidget(nomeCliente_, 1);
-    maker_ = new QLabel(makerName, this);
-    maker_->setObjectName(QStringLiteral("Fabricante"));
-    maker_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    addPermanentWidget(maker_);
+    m_scrollingText = new ScrollingText(QStringLiteral("Tribunal de Contas do Estado do Mato Grosso"), 50, this);
+    m_scrollingText->setObjectName(QStringLiteral("Rolagem"));
+    m_scrollingText->setMinimumWidth(260);
+    addWidget(m_scrollingText);
+    m_exercisePane = pane(QStringLiteral("Exerc"), 70);
+    m_datePane = pane(QStringLiteral("Data"), 230);
+    m_timePane = pane(QStringLiteral("Hora"), 70);
+    m_versionPane = pane(QStringLiteral("Vrs"), 110);
+    m_clientNamePane = new QLabel(this);
+    m_clientNamePane->setObjectName(QStringLiteral("NomeCliente"));
+    addWidget(m_clientNamePane, 1);
+    m_maker = new QLabel(makerName, this);
+    m_maker->setObjectName(QStringLiteral("Fabricante"));
+    m_maker->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addPermanentWidget(m_maker);
 
-    clock_.setInterval(100);
-    connect(&clock_, &QTimer::timeout, this, [this] { showClock(QDateTime::currentDateTime()); });
-    clock_.start();
+    m_clock.setInterval(100);
+    connect(&m_clock, &QTimer::timeout, this, [this] { showClock(QDateTime::currentDateTime()); });
+    m_clock.start();
     showClock(QDateTime::currentDateTime());
 }
 
@@ -72,9 +72,9 @@ QLabel* MainWindowStatusBar::pane(const QString& name, int minimumWidth)
 
 void MainWindowStatusBar::showClock(const QDateTime& now)
 {
-    date_->setText(longDate(now.date()));
+    m_datePane->setText(longDate(now.date()));
     // "h:nn:ss": the hour without a leading zero.
-    time_->setText(now.time().toString(QStringLiteral("H:mm:ss")));
+    m_timePane->setText(now.time().toString(QStringLiteral("H:mm:ss")));
 }
 
 QString MainWindowStatusBar::longDate(const QDate& date)

@@ -11,8 +11,8 @@ class ScrollingText final : public QWidget {
 public:
     ScrollingText(const QString& text, int delayMs, QWidget* parent = nullptr);
 
-    QString text() const { return text_; }
-    int delay() const { return timer_.interval(); }
+    QString text() const { return m_text; }
+    int delay() const { return m_timer.interval(); }
     QSize sizeHint() const override;
 
 protected:
@@ -21,9 +21,9 @@ protected:
 private:
     void step();
 
-    QString text_;
-    QTimer timer_;
-    int offset_ = 0;
+    QString m_text;
+    QTimer m_timer;
+    int m_offset = 0;
 };
 
 // The main window's status bar, from the left: the scrolling text, the
@@ -34,13 +34,13 @@ class MainWindowStatusBar final : public QStatusBar {
 public:
     MainWindowStatusBar(const QString& makerName, QWidget* parent = nullptr);
 
-    ScrollingText* scrollingText() const { return scrolling_; }
-    QLabel* exerc() const { return exerc_; }
-    QLabel* datePane() const { return date_; }
-    QLabel* timePane() const { return time_; }
-    QLabel* vrs() const { return vrs_; }
-    QLabel* nomeCliente() const { return nomeCliente_; }
-    QLabel* maker() const { return maker_; }
+    ScrollingText* scrollingText() const { return m_scrollingText; }
+    QLabel* exercisePane() const { return m_exercisePane; }
+    QLabel* datePane() const { return m_datePane; }
+    QLabel* timePane() const { return m_timePane; }
+    QLabel* versionPane() const { return m_versionPane; }
+    QLabel* clientNamePane() const { return m_clientNamePane; }
+    QLabel* maker() const { return m_maker; }
 
     // Shows the date and time of `now` in the clock panes.
     void showClock(const QDateTime& now);
@@ -51,12 +51,12 @@ public:
 private:
     QLabel* pane(const QString& name, int minimumWidth);
 
-    ScrollingText* scrolling_;
-    QLabel* exerc_;
-    QLabel* date_;
-    QLabel* time_;
-    QLabel* vrs_;
-    QLabel* nomeCliente_;
-    QLabel* maker_;
-    QTimer clock_;
+    ScrollingText* m_scrollingText;
+    QLabel* m_exercisePane;
+    QLabel* m_datePane;
+    QLabel* m_timePane;
+    QLabel* m_versionPane;
+    QLabel* m_clientNamePane;
+    QLabel* m_maker;
+    QTimer m_clock;
 };

@@ -2,7 +2,7 @@
 
 #include "app/DocumentChecks.h"
 #include "app/TextRoutines.h"
-#include "platform/text/DelphiStrings.h"
+#include "platform/text/OneBasedText.h"
 #include "platform/ui/MessageService.h"
 
 namespace {
@@ -36,26 +36,26 @@ int expectedCheckDigit(const QString& key)
 
 } // namespace
 
-bool ValidarChaveNFe(const QString& key, const QDate& today)
+bool isValidNfeKey(const QString& key, const QDate& today)
 {
     if (key.size() != 44)
         return refuse(QStringLiteral("Chave da NF-e precisa conter 44 caracteres. \rEsta Contem: ") + quoted(QString::number(key.size())));
 
-    const QString state = delphi::copy(key, 1, 2);
-    const QString yearMonth = delphi::copy(key, 3, 4);
-    const QString cnpj = delphi::copy(key, 7, 14);
-    const QString model = delphi::copy(key, 21, 2);
+    const QString state = onebased::copy(key, 1, 2);
+    const QString yearMonth = onebased::copy(key, 3, 4);
+    const QString cnpj = onebased::copy(key, 7, 14);
+    const QString model = onebased::copy(key, 21, 2);
 
     static const QString states = QStringLiteral("11,12,13,14,15,16,17,21,22,23,24,25,26,27,28,29,31,32,33,35,41,42,43,50,51,52,53");
-    if (!delphi::occursIn(state, states))
+    if (!onebased::occursIn(state, states))
         return refuse(QStringLiteral("O Código UF informado na chave de acesso é inválido.\rCódigo: ") + quoted(state));
 
     static const QString months = QStringLiteral("01,02,03,04,05,06,07,08,09,10,11,12");
-    const QString currentYear = Right(QString::number(today.year()), 2);
-    if (!delphi::occursIn(yearMonth.mid(2, 2), months) || yearMonth.left(2) > currentYear)
+    const QString currentYear = lastChars(QString::number(today.year()), 2);
+    if (!onebased::occursIn(yearMonth.mid(2, 2), months) || yearMonth.left(2) > currentYear)
         return refuse(QStringLiteral("A Data de Emissão informada na chave de acesso é inválida.\rCódigo: ") + quoted(yearMonth));
 
-    if (!CheckCNPJ(cnpj))
+    if (!isValidCnpj(cnpj))
         return refuse(QStringLiteral("O CNPJ informado na chave de acesso é inválida.\rCNPJ: ") + quoted(cnpj));
 
     if (model != QLatin1String("55"))

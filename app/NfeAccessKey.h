@@ -7,4 +7,4 @@
 // issuer CNPJ, model, series, number, issue kind, numeric code, check digit).
 // The first failing test is shown in a box captioned "Erro" and the key is
 // refused; a valid key shows nothing. today gives the current year.
-bool ValidarChaveNFe(const QString& key, const QDate& today = QDate::currentDate());
+bool isValidNfeKey(const QString& key, const QDate& today = QDate::currentDate());

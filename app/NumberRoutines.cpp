@@ -1,25 +1,25 @@
 #include "app/NumberRoutines.h"
 
-#include "platform/text/DelphiStrings.h"
+#include "platform/text/OneBasedText.h"
 #include "platform/text/FloatFormat.h"
 
-Decimal Arredonda_decimal(const Decimal& x, int decimals)
+Decimal roundDecimal(const Decimal& x, int decimals)
 {
     if (decimals < 0) decimals = 0;
     return x.scale() <= decimals ? x : x.rescaled(decimals);
 }
 
-double Arredonda_decimal(double x, int decimals)
+double roundDecimal(double x, int decimals)
 {
     const auto exact = floatformat::decimalFromDouble(x);
     if (!exact) return x;
-    return Arredonda_decimal(*exact, decimals).toDouble();
+    return roundDecimal(*exact, decimals).toDouble();
 }
 
-QString Formatar(const QString& mask, const Decimal& x)
+QString formatar(const QString& mask, const Decimal& x)
 {
     // 1. decimals: the characters after the first "," (none without one)
-    const int comma = delphi::pos(QStringLiteral(","), mask);
+    const int comma = onebased::pos(QStringLiteral(","), mask);
     const int decimals = comma > 0 ? int(mask.size()) - comma : 0;
 
     // 2.-3. digits, "-" and "," of the amount rounded to those decimals; the
@@ -45,8 +45,8 @@ QString Formatar(const QString& mask, const Decimal& x)
     return result;
 }
 
-QString Formatar(const QString& mask, double x)
+QString formatar(const QString& mask, double x)
 {
     const auto exact = floatformat::decimalFromDouble(x);
-    return Formatar(mask, exact ? *exact : Decimal::fromDouble(x, 6));
+    return formatar(mask, exact ? *exact : Decimal::fromDouble(x, 6));
 }

@@ -10,15 +10,15 @@
 
 // x rounded half away from zero to the given decimals (a value that already
 // has fewer decimals is returned unchanged).
-Decimal Arredonda_decimal(const Decimal& x, int decimals);
+Decimal roundDecimal(const Decimal& x, int decimals);
 // The same for a binary number, read to its 15 significant digits first, so
 // that 1.005 rounds to 1.01.
-double Arredonda_decimal(double x, int decimals);
+double roundDecimal(double x, int decimals);
 
 // The amount laid out on a numeric picture such as "###.###.##0,00": the
 // decimals are the characters after the first "," of the mask; groups are
 // marked with "." where the mask has them; the result is left-padded with
 // blanks to the mask's length; a "-" right before a group mark moves over
-// it. Formatar("###.###.##0,00", 1234.5) = "      1.234,50".
-QString Formatar(const QString& mask, const Decimal& x);
-QString Formatar(const QString& mask, double x);
+// it. formatar("###.###.##0,00", 1234.5) = "      1.234,50".
+QString formatar(const QString& mask, const Decimal& x);
+QString formatar(const QString& mask, double x);

@@ -1,15 +1,15 @@
 #include "app/ProgramComposition.h"
 
 #include "annexes/LrfExportWindow.h"
-#include "app/TDM.h"
+#include "app/MainDataModule.h"
 #include "app/WindowRegistry.h"
 #include "generator/PacketFiles.h"
 #include "generator/ui/GenerationWindow.h"
 #include "registers/StandardFilesViewerWindow.h"
-#include "registers/TFrmGeral.h"
+#include "registers/GeneralSettingsWindow.h"
 #include "registers/councils/Councils.h"
 #include "registers/engine/ConnectionEnvironment.h"
-#include "registers/menu/TFrmListaManual.h"
+#include "registers/menu/ManualEntriesMenu.h"
 
 #include <QDialog>
 
@@ -24,9 +24,9 @@ std::span<const RegisterWindow> registerWindows()
 }
 
 ProgramComposition::ProgramComposition(ProgramServices services)
-    : services_(std::move(services))
+    : m_services(std::move(services))
 {
-    registers_ = std::make_unique<reg::ConnectionEnvironment>(*services_.dataModule, services_.standardFilesFolder);
+    registers_ = std::make_unique<reg::ConnectionEnvironment>(*m_services.dataModule, m_services.standardFilesFolder);
     previousEnvironment_ = reg::installEnvironment(registers_.get());
     compose();
 }
@@ -49,32 +49,32 @@ void ProgramComposition::compose()
         if (windows::setFactory(name, std::move(factory)))
             composed_ << name;
     };
-    const auto dataFolder = [this] { return services_.dataFolder ? services_.dataFolder() : QString(); };
-    db::Connection& connection = services_.dataModule->Conexao;
+    const auto dataFolder = [this] { return m_services.dataFolder ? m_services.dataFolder() : QString(); };
+    db::Connection& connection = m_services.dataModule->connection;
 
     // --- the main window's buttons ---
     give(QStringLiteral("TFrmAplic2015"), [this, dataFolder](QWidget* owner) -> QWidget* {
         gen::GenerationWindowEnvironment environment;
-        environment.run.connection = &services_.dataModule->Conexao;
-        environment.run.programFolder = services_.programFolder;
+        environment.run.connection = &m_services.dataModule->connection;
+        environment.run.programFolder = m_services.programFolder;
         environment.run.dataFolder = dataFolder();
-        environment.run.standardFilesFolder = services_.standardFilesFolder;
+        environment.run.standardFilesFolder = m_services.standardFilesFolder;
         environment.run.packets = &gen::standardPacketFiles();
-        environment.developerMode = services_.developerMode && services_.developerMode();
-        environment.printLog = services_.printLog;
-        return new gen::TFrmAplic2015(std::move(environment), owner);
+        environment.developerMode = m_services.developerMode && m_services.developerMode();
+        environment.printLog = m_services.printLog;
+        return new gen::GenerationWindow(std::move(environment), owner);
     });
     give(QStringLiteral("TFrmLRF2015"), [&connection, dataFolder](QWidget* owner) {
         return createLrfExportWindow(owner, connection, dataFolder());
     });
     give(QStringLiteral("TFrmVisualiza"), [this, dataFolder](QWidget* owner) {
-        return createStandardFilesViewer(owner, services_.standardFilesFolder, dataFolder());
+        return createStandardFilesViewer(owner, m_services.standardFilesFolder, dataFolder());
     });
     give(QStringLiteral("TFrmListaManual"), [this](QWidget* owner) {
         return createManualEntriesMenu(owner, *registers_);
     });
     give(QStringLiteral("TFrmGeral"), [this, &connection, dataFolder](QWidget* owner) {
-        return createGeneralSettingsWindow(owner, connection, services_.programFolder, dataFolder());
+        return createGeneralSettingsWindow(owner, connection, m_services.programFolder, dataFolder());
     });
 
     // --- the windows of the manual-entries menu ---

@@ -10,7 +10,7 @@
 class QDialog;
 class QWidget;
 
-class TDM;
+class MainDataModule;
 namespace reg { class ConnectionEnvironment; class Environment; }
 
 // The register windows of the manual-entries menu, by window class: each is
@@ -23,11 +23,11 @@ std::span<const RegisterWindow> registerWindows();
 
 // What the program's windows take from the program around them.
 struct ProgramServices {
-    TDM* dataModule = nullptr;                     // its chains and connection serve every window
+    MainDataModule* dataModule = nullptr;                     // its chains and connection serve every window
     QString programFolder;                         // ends in its separator
-    std::function<QString()> dataFolder;           // the year data folder (CaminhoDB "D"), read when a window opens
-    std::function<QString()> standardFilesFolder;  // VerSeTemProgAplic: "" when there is none (it has warned)
-    std::function<bool()> developerMode;           // the main data module's AbreDesenv
+    std::function<QString()> dataFolder;           // the year data folder (folderByCode "D"), read when a window opens
+    std::function<QString()> standardFilesFolder;  // findStandardFilesFolder: "" when there is none (it has warned)
+    std::function<bool()> developerMode;           // the main data module's developerMode
     gen::LogPage::PrintLog printLog;                    // the generation log report; null: without the client's heading
 };
 
@@ -44,13 +44,13 @@ public:
     ProgramComposition(const ProgramComposition&) = delete;
     ProgramComposition& operator=(const ProgramComposition&) = delete;
 
-    const ProgramServices& services() const { return services_; }
+    const ProgramServices& services() const { return m_services; }
     reg::Environment& registerEnvironment();
 
 private:
     void compose();
 
-    ProgramServices services_;
+    ProgramServices m_services;
     std::unique_ptr<reg::ConnectionEnvironment> registers_;
     reg::Environment* previousEnvironment_ = nullptr;
     QStringList composed_;

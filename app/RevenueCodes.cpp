@@ -23,19 +23,19 @@ QString grouped(const QString& text, std::initializer_list<int> widths)
 
 } // namespace
 
-QString AchaCODRE(const QString& code)
+QString achaCodRe(const QString& code)
 {
     QString plain = code;
     plain.remove(QLatin1Char('.'));
     return grouped(rightPadded(plain, 12), {1, 1, 1, 1, 2, 2, 2});
 }
 
-QString FormataCODRE(const QString& code)
+QString formataCodRe(const QString& code)
 {
-    return grouped(rightPadded(OnlyDigit(code), 12), {4, 2, 2, 2});
+    return grouped(rightPadded(onlyDigits(code), 12), {4, 2, 2, 2});
 }
 
-QString TAM(const QString& text)
+QString zeroPadTo10(const QString& text)
 {
     return rightPadded(text, 10);
 }

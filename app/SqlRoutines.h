@@ -15,6 +15,6 @@ namespace db { class Connection; }
 
 // On failure shows "Erro no processo de gravação do registro.\rTente
 // Novamente!" (caption "Atenção", error icon). Returns whether it ran.
-bool ExecSQL(db::Connection& conexao, const QString& statement, const QList<Value>& params = {});
+bool execSql(db::Connection& connection, const QString& statement, const QList<Value>& params = {});
 // Silent: true when the statement ran, false when it failed.
-bool ExecutaSQL(db::Connection& conexao, const QString& statement, const QList<Value>& params = {});
+bool execSqlQuietly(db::Connection& connection, const QString& statement, const QList<Value>& params = {});

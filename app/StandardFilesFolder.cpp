@@ -12,26 +12,26 @@
 
 namespace {
 
-const QString OlderParameterFile = QStringLiteral("PARAM_ZEVAZ.XML");
+const QString kOlderParameterFile = QStringLiteral("PARAM_ZEVAZ.XML");
 const QString Field = QStringLiteral("LOCAL_APLIC");
 // The folder of installations before the table-definition folder held the standard files.
-const QString OlderFolderEnd = QStringLiteral("APLIC_XML\\");
+const QString kOlderFolderEnd = QStringLiteral("APLIC_XML\\");
 
-const QString Obs = QStringLiteral(
+const QString kTabdefFolderHint = QStringLiteral(
     "\r\rObs.: Verifique tambem se tem a pasta \"MT\" dentro da Pasta do TABDEF do Sistema KORV.");
 
 void warn(const QString& text)
 {
-    msg::box(text + Obs, QStringLiteral("Atenção"), msg::Icon::Warning);
+    msg::box(text + kTabdefFolderHint, QStringLiteral("Atenção"), msg::Icon::Warning);
 }
 
 } // namespace
 
 StandardFilesFolder::StandardFilesFolder(QString programFolder, std::function<QString()> tableDefinitionFolder,
                                          data::RecordSet& working)
-    : programFolder_(std::move(programFolder))
-    , tableDefinitionFolder_(std::move(tableDefinitionFolder))
-    , working_(working)
+    : m_programFolder(std::move(programFolder))
+    , m_tableDefinitionFolder(std::move(tableDefinitionFolder))
+    , m_working(working)
 {
 }
 
@@ -51,7 +51,7 @@ const QStringList& StandardFilesFolder::retiredFiles()
 QString StandardFilesFolder::lookup()
 {
     QString folder;
-    const QString parameters = findParameterFile(programFolder_);
+    const QString parameters = findParameterFile(m_programFolder);
     if (!parameters.isEmpty()) {
         folder = configuredFolder(parameters);
         if (folder.isEmpty() || !QDir(folder).exists()) {
@@ -59,10 +59,10 @@ QString StandardFilesFolder::lookup()
                                 "Sistema!!!"));
             folder.clear();
         }
-    } else if (const QString older = findFileCaseInsensitive(programFolder_, OlderParameterFile); !older.isEmpty()) {
+    } else if (const QString older = findFileCaseInsensitive(m_programFolder, kOlderParameterFile); !older.isEmpty()) {
         // Converted silently; the next lookup reads the new file.
-        data::Packet::load(older, working_);
-        data::Packet::save(working_, programFolder_ + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"),
+        data::Packet::load(older, m_working);
+        data::Packet::save(m_working, m_programFolder + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"),
                           data::Packet::Encoding::Ansi);
     } else {
         warn(QStringLiteral("Arquivo de Configurações do Aplic não encontrado!!!\rEntre em Configurações > Gerais e "
@@ -75,14 +75,14 @@ QString StandardFilesFolder::lookup()
 
 QString StandardFilesFolder::configuredFolder(const QString& parameterFile)
 {
-    QString folder = readStandardFilesFolder(parameterFile, working_);
-    if (folder.endsWith(OlderFolderEnd)) {
-        const QString tableDefinitions = withTrailingSeparator(tableDefinitionFolder_ ? tableDefinitionFolder_() : QString());
+    QString folder = readStandardFilesFolder(parameterFile, m_working);
+    if (folder.endsWith(kOlderFolderEnd)) {
+        const QString tableDefinitions = withTrailingSeparator(m_tableDefinitionFolder ? m_tableDefinitionFolder() : QString());
         folder = tableDefinitions + QStringLiteral("MT") + separatorStyleOf(tableDefinitions);
-        working_.edit();
-        working_.setValue(Field, folder);
-        working_.post();
-        data::Packet::save(working_, parameterFile, data::Packet::Encoding::Ansi);
+        m_working.edit();
+        m_working.setValue(Field, folder);
+        m_working.post();
+        data::Packet::save(m_working, parameterFile, data::Packet::Encoding::Ansi);
     }
     return folder;
 }
@@ -91,5 +91,5 @@ void StandardFilesFolder::removeRetiredFiles(const QString& folder) const
 {
     // The names are matched without regard to case.
     for (const QString& retired : retiredFiles())
-        ApagaArquivos(folder + retired);
+        deleteFiles(folder + retired);
 }

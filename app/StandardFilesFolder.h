@@ -6,7 +6,7 @@
 
 namespace data { class RecordSet; }
 
-// The standard-files folder lookup (`VerSeTemProgAplic`): the folder that
+// The standard-files folder lookup (`findStandardFilesFolder`): the folder that
 // PARAM_ZEVAZ_PCASP.XML beside the program names, ending in a separator.
 // On the way it converts the configurations of older installations (a folder
 // ending in "APLIC_XML\", the parameter file's older name PARAM_ZEVAZ.XML)
@@ -15,8 +15,8 @@ namespace data { class RecordSet; }
 class StandardFilesFolder {
 public:
     // programFolder: where the parameter file lies (ends in a separator);
-    // tableDefinitionFolder: the table-definition folder (CaminhoDB "TD");
-    // working: the record set the parameter file is read into (CdsVer).
+    // tableDefinitionFolder: the table-definition folder (folderByCode "TD");
+    // working: the record set the parameter file is read into (parameterRecords).
     StandardFilesFolder(QString programFolder, std::function<QString()> tableDefinitionFolder,
                         data::RecordSet& working);
 
@@ -32,7 +32,7 @@ private:
     QString configuredFolder(const QString& parameterFile);
     void removeRetiredFiles(const QString& folder) const;
 
-    QString programFolder_;
-    std::function<QString()> tableDefinitionFolder_;
-    data::RecordSet& working_;
+    QString m_programFolder;
+    std::function<QString()> m_tableDefinitionFolder;
+    data::RecordSet& m_working;
 };

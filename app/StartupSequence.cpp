@@ -16,13 +16,13 @@
 namespace startup {
 namespace {
 
-const QString Atencao = QStringLiteral("Atenção");
-const QString InstallerFile = QStringLiteral("brental8.exe");
-const QString VersionFile = QStringLiteral("VERSAO.XML");
+const QString kAttentionCaption = QStringLiteral("Atenção");
+const QString kInstallerFile = QStringLiteral("brental8.exe");
+const QString kVersionFile = QStringLiteral("VERSAO.XML");
 
 void warnOk(const QString& text)
 {
-    ui::ShowMessageEspecial(text, ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK}, Atencao, {QStringLiteral("OK")}, 0,
+    ui::customMessageDialog(text, ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK}, kAttentionCaption, {QStringLiteral("OK")}, 0,
                             msg::Ok);
 }
 
@@ -35,7 +35,7 @@ auto numbers(const PeFileVersion& v)
 
 bool installerAccepted(const PeFileVersion& version)
 {
-    return numbers(version) >= numbers(AcceptedInstaller);
+    return numbers(version) >= numbers(kAcceptedInstaller);
 }
 
 bool standardFilesAccepted(const QString& versao)
@@ -56,12 +56,12 @@ bool standardFilesAccepted(const QString& versao)
     }
     // The digits, left-padded to sixteen (the last sixteen when longer), read
     // as an integer.
-    const QString digits = StrZero1(versao, 16);
+    const QString digits = strZero1(versao, 16);
     bool ok = false;
     const qlonglong value = digits.toLongLong(&ok);
     if (!ok || value > std::numeric_limits<int>::max())
         throw AppError(QStringLiteral("'%1' não é um valor inteiro válido").arg(digits));
-    return value >= AcceptedInstallerDigits;
+    return value >= kAcceptedInstallerDigits;
 }
 
 QString documentKindFixUp()
@@ -70,10 +70,10 @@ QString documentKindFixUp()
 }
 
 StartupSequence::StartupSequence(Database& database, StandardFiles& standardFiles, View& view, Settings settings)
-    : database_(database)
-    , standardFiles_(standardFiles)
-    , view_(view)
-    , settings_(std::move(settings))
+    : m_database(database)
+    , m_standardFiles(standardFiles)
+    , m_view(view)
+    , m_settings(std::move(settings))
 {
 }
 
@@ -82,7 +82,7 @@ Outcome StartupSequence::run()
     if (!connect())
         return Outcome::Ended;
     readIdentity();
-    view_.closeAllGroups();
+    m_view.closeAllGroups();
 
     bool fit = true;
     switch (checkInstalledFiles()) {
@@ -98,54 +98,54 @@ Outcome StartupSequence::run()
         fit = false;
     if (!fit)
         return Outcome::WindowClosed;   // a database judged unfit is left as it is
-    fazAjuste();
+    runFixups();
     return Outcome::Ready;
 }
 
 bool StartupSequence::connect()
 {
     try {
-        database_.connect();
+        m_database.connect();
         return true;
     } catch (...) {
         // Any failure to connect (client library, settings, server) ends the program with this one message.
         msg::box(QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"),
                  QStringLiteral("Erro"), msg::Icon::Error);
-        view_.endProgram();
+        m_view.endProgram();
         return false;
     }
 }
 
 void StartupSequence::readIdentity()
 {
-    const ClientRecord client = database_.reopenClientRecord();
-    anoAtu_ = client.mexer.trimmed();
-    view_.setCaption(captionFor(anoAtu_));
-    view_.setExercise(QStringLiteral("Ex: ") + anoAtu_);
-    view_.setClientName(client.clnt1);
+    const ClientRecord client = m_database.reopenClientRecord();
+    m_fiscalYear = client.fiscalYear.trimmed();
+    m_view.setCaption(captionFor(m_fiscalYear));
+    m_view.setExercise(QStringLiteral("Ex: ") + m_fiscalYear);
+    m_view.setClientName(client.clientName);
 }
 
-QString StartupSequence::captionFor(const QString& anoAtu) const
+QString StartupSequence::captionFor(const QString& fiscalYear) const
 {
-    QString file = findFileCaseInsensitive(settings_.programFolder, settings_.projectName + anoAtu + QStringLiteral(".EXE"));
+    QString file = findFileCaseInsensitive(m_settings.programFolder, m_settings.projectName + fiscalYear + QStringLiteral(".EXE"));
     if (file.isEmpty())
-        file = settings_.ownExecutable;
+        file = m_settings.ownExecutable;
     const QFileInfo info(file);
     const QString date = info.exists() ? regional().dateTimeToStr(info.lastModified()) : QString();
     return QStringLiteral("KORV 8.0 - MÓDULO ZEV/AZ - Atualizado dia ") + date + QStringLiteral(" - Versão: ")
-           + settings_.version;
+           + m_settings.version;
 }
 
 QString StartupSequence::configuredFolderLine() const
 {
-    return QStringLiteral("Local Configurado: \"") + folder_ + QLatin1Char('"');
+    return QStringLiteral("Local Configurado: \"") + m_folder + QLatin1Char('"');
 }
 
 StartupSequence::Check StartupSequence::checkInstalledFiles()
 {
     try {
         // A parameter file that cannot be read is a standard-files failure too.
-        folder_ = standardFiles_.folder();
+        m_folder = m_standardFiles.folder();
         const Check installer = checkInstaller();
         if (installer != Check::Passed)
             return installer;
@@ -159,18 +159,18 @@ StartupSequence::Check StartupSequence::checkInstalledFiles()
 
 StartupSequence::Check StartupSequence::checkInstaller()
 {
-    const QString installer = findFileCaseInsensitive(settings_.programFolder, InstallerFile);
+    const QString installer = findFileCaseInsensitive(m_settings.programFolder, kInstallerFile);
     if (installer.isEmpty()) {
         msg::showMessage(QStringLiteral("Arquivo \"BRENTAL8\" não foi encontrado.\r\rAtualize seu sistema."));
-        view_.closeWindow();
+        m_view.closeWindow();
         return Check::Failed;
     }
     if (!installerAccepted(readPeFileVersion(installer).value_or(PeFileVersion{}))) {
-        warnOk(QStringLiteral("Arquivo \"BRENTAL8\" esta desatualizado.\r\rVersão Brental : ") + GetFileVersion(installer)
+        warnOk(QStringLiteral("Arquivo \"BRENTAL8\" esta desatualizado.\r\rVersão Brental : ") + fileVersionDigits(installer)
                + QStringLiteral("\rVersão Aceita..: %1 (ou superior)\r\rAtualize-o e volte a abrir este Módulo!\r\r")
-                     .arg(AcceptedInstallerDigits)
+                     .arg(kAcceptedInstallerDigits)
                + configuredFolderLine());
-        view_.closeWindow();
+        m_view.closeWindow();
         return Check::Failed;
     }
     return Check::Passed;
@@ -178,22 +178,22 @@ StartupSequence::Check StartupSequence::checkInstaller()
 
 StartupSequence::Check StartupSequence::checkStandardFiles()
 {
-    if (folder_.isEmpty())
+    if (m_folder.isEmpty())
         return Check::Passed;
-    const QString versionFile = findFileCaseInsensitive(folder_, VersionFile);
+    const QString versionFile = findFileCaseInsensitive(m_folder, kVersionFile);
     if (versionFile.isEmpty()) {
         offerGeneralSettings(QStringLiteral("Não foi encontrado os arquivos XML Padrão para leitura."));
         return Check::Stop;
     }
-    const QString versao = standardFiles_.readVersion(versionFile);
+    const QString versao = m_standardFiles.readVersion(versionFile);
     if (!standardFilesAccepted(versao)) {
         warnOk(QStringLiteral("É Necessário Executar o \"BRENTAL8\" para que os novos arquivos sejam "
                               "disponibilizados.\r\rVersão Brental : ")
                + versao
                + QStringLiteral("\rVersão Aceita..: %1 (ou superior)\r\rExecute-o e volte a abrir este Módulo!\r\r")
-                     .arg(AcceptedInstallerDigits)
+                     .arg(kAcceptedInstallerDigits)
                + configuredFolderLine());
-        view_.closeWindow();
+        m_view.closeWindow();
         return Check::Failed;
     }
     return Check::Passed;
@@ -201,34 +201,34 @@ StartupSequence::Check StartupSequence::checkStandardFiles()
 
 void StartupSequence::offerGeneralSettings(const QString& firstLine)
 {
-    const int answer = ui::ShowMessageEspecial(
+    const int answer = ui::customMessageDialog(
         firstLine + QStringLiteral("\rDeseja abrir as configurações para ajustar o caminho?\r\r") + configuredFolderLine()
             + QStringLiteral("\rObs.: Necessário que o caminho destes XMLs seja na pasta \"TABDEF/MT\" do sistema"),
-        ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No}, Atencao,
+        ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No}, kAttentionCaption,
         {QStringLiteral("&Sim"), QStringLiteral("&Não")}, 0, msg::Yes);
     if (answer == msg::Yes)
-        view_.openGeneralSettings();
-    view_.endProgram();
+        m_view.openGeneralSettings();
+    m_view.endProgram();
 }
 
 bool StartupSequence::checkTableDefinitions()
 {
-    const int nroScript = database_.tableDefinitionVersion();
-    if (nroScript >= AcceptedTableDefinitions)
+    const int nroScript = m_database.tableDefinitionVersion();
+    if (nroScript >= kAcceptedTableDefinitions)
         return true;
     warnOk(QStringLiteral("A Tabela de Definições (TABDEF) está desatualizada!!!\r\rVersão TabDef : %1\rVersão "
                           "Aceita..: %2 (ou superior)\r\rEntre no Módulo Principal > Menu Atualização e efetue a "
                           "atualização do mesmo!!!")
                .arg(nroScript)
-               .arg(AcceptedTableDefinitions));
-    view_.closeWindow();
+               .arg(kAcceptedTableDefinitions));
+    m_view.closeWindow();
     return false;
 }
 
-void StartupSequence::fazAjuste()
+void StartupSequence::runFixups()
 {
-    database_.fixRevenueLevels();
-    database_.executeSilently(documentKindFixUp());
+    m_database.fixRevenueLevels();
+    m_database.executeSilently(documentKindFixUp());
 }
 
 } // namespace startup

@@ -13,8 +13,8 @@ namespace startup {
 
 // The client record as the start-up reads it.
 struct ClientRecord {
-    QString mexer;   // fiscal year
-    QString clnt1;   // client name
+    QString fiscalYear;   // fiscal year
+    QString clientName;   // client name
 };
 
 // What the start-up needs of the main data module.
@@ -65,7 +65,7 @@ public:
 struct Settings {
     QString programFolder;    // ends in a separator
     QString ownExecutable;    // the running program's file, when the year's one is missing
-    QString version;          // GetBuildInfo
+    QString version;          // programVersion
     QString projectName = QStringLiteral("Ardeno");
 };
 
@@ -76,9 +76,9 @@ enum class Outcome {
 };
 
 // The accepted versions.
-inline constexpr PeFileVersion AcceptedInstaller{8, 0, 0, 192};
-inline constexpr int AcceptedInstallerDigits = 800192;
-inline constexpr int AcceptedTableDefinitions = 9336;
+inline constexpr PeFileVersion kAcceptedInstaller{8, 0, 0, 192};
+inline constexpr int kAcceptedInstallerDigits = 800192;
+inline constexpr int kAcceptedTableDefinitions = 9336;
 
 // Versions compare number by number (8.1.0.0 and 10.0.0.0 are newer than
 // 8.0.0.192), not as their digits glued together.
@@ -99,11 +99,11 @@ public:
 
     // After run(): the fiscal year (MEXER of the client record) and the
     // standard-files folder found.
-    const QString& anoAtu() const { return anoAtu_; }
-    const QString& standardFilesFolder() const { return folder_; }
+    const QString& fiscalYear() const { return m_fiscalYear; }
+    const QString& standardFilesFolder() const { return m_folder; }
 
     // "KORV 8.0 - MÓDULO ZEV/AZ - Atualizado dia <date> - Versão: <version>".
-    QString captionFor(const QString& anoAtu) const;
+    QString captionFor(const QString& fiscalYear) const;
 
 private:
     enum class Check { Passed, Failed, Stop };
@@ -115,15 +115,15 @@ private:
     Check checkStandardFiles();
     void offerGeneralSettings(const QString& firstLine);
     bool checkTableDefinitions();
-    void fazAjuste();
+    void runFixups();
     QString configuredFolderLine() const;
 
-    Database& database_;
-    StandardFiles& standardFiles_;
-    View& view_;
-    Settings settings_;
-    QString anoAtu_;
-    QString folder_;
+    Database& m_database;
+    StandardFiles& m_standardFiles;
+    View& m_view;
+    Settings m_settings;
+    QString m_fiscalYear;
+    QString m_folder;
 };
 
 } // namespace startup

@@ -9,28 +9,28 @@
 namespace startup {
 
 ConnectionDatabase::ConnectionDatabase(db::Connection& connection, Settings settings, Step revenueLevels)
-    : connection_(connection)
-    , settings_(std::move(settings))
-    , revenueLevels_(std::move(revenueLevels))
+    : m_connection(connection)
+    , m_settings(std::move(settings))
+    , m_revenueLevels(std::move(revenueLevels))
 {
 }
 
 void ConnectionDatabase::connect()
 {
-    if (connection_.isOpen())
-        connection_.close();
-    connection_.open(settings_());
+    if (m_connection.isOpen())
+        m_connection.close();
+    m_connection.open(m_settings());
 }
 
 ClientRecord ConnectionDatabase::reopenClientRecord()
 {
-    db::Query q(connection_);
+    db::Query q(m_connection);
     q.prepare(QStringLiteral("SELECT * FROM CADCLI"));
     q.execute();
     ClientRecord client;
     if (q.next()) {
-        client.mexer = q.value(QStringLiteral("MEXER")).asText();
-        client.clnt1 = q.value(QStringLiteral("CLNT1")).asText();
+        client.fiscalYear = q.value(QStringLiteral("MEXER")).asText();
+        client.clientName = q.value(QStringLiteral("CLNT1")).asText();
     }
     q.close();
     return client;
@@ -38,7 +38,7 @@ ClientRecord ConnectionDatabase::reopenClientRecord()
 
 int ConnectionDatabase::tableDefinitionVersion()
 {
-    db::Query q(connection_);
+    db::Query q(m_connection);
     q.prepare(QStringLiteral("SELECT * FROM VERSAO"));
     q.execute();
     const int version = q.next() ? int(q.value(QStringLiteral("NROSCRIPT")).asInt()) : 0;
@@ -48,31 +48,31 @@ int ConnectionDatabase::tableDefinitionVersion()
 
 void ConnectionDatabase::fixRevenueLevels()
 {
-    if (revenueLevels_)
-        revenueLevels_();
+    if (m_revenueLevels)
+        m_revenueLevels();
 }
 
 bool ConnectionDatabase::executeSilently(const QString& statement)
 {
-    return ExecutaSQL(connection_, statement);
+    return execSqlQuietly(m_connection, statement);
 }
 
 PacketStandardFiles::PacketStandardFiles(std::function<QString()> folderLookup, data::RecordSet& versions)
-    : folderLookup_(std::move(folderLookup))
-    , versions_(versions)
+    : m_folderLookup(std::move(folderLookup))
+    , m_versions(versions)
 {
 }
 
 QString PacketStandardFiles::folder()
 {
-    return folderLookup_();
+    return m_folderLookup();
 }
 
 QString PacketStandardFiles::readVersion(const QString& path)
 {
-    data::Packet::load(path, versions_);
-    versions_.first();
-    return versions_.value(QStringLiteral("VERSAO")).asText();
+    data::Packet::load(path, m_versions);
+    m_versions.first();
+    return m_versions.value(QStringLiteral("VERSAO")).asText();
 }
 
 } // namespace startup

@@ -27,9 +27,9 @@ public:
     bool executeSilently(const QString& statement) override;
 
 private:
-    db::Connection& connection_;
-    Settings settings_;
-    Step revenueLevels_;
+    db::Connection& m_connection;
+    Settings m_settings;
+    Step m_revenueLevels;
 };
 
 // The standard files through the data packets. The folder lookup is given
@@ -43,8 +43,8 @@ public:
     QString readVersion(const QString& path) override;
 
 private:
-    std::function<QString()> folderLookup_;
-    data::RecordSet& versions_;
+    std::function<QString()> m_folderLookup;
+    data::RecordSet& m_versions;
 };
 
 } // namespace startup

@@ -1,10 +1,10 @@
 #include "app/TextRoutines.h"
 
-#include "platform/text/DelphiStrings.h"
+#include "platform/text/OneBasedText.h"
 
 namespace {
 
-constexpr QChar Blank = QLatin1Char(' ');
+constexpr QChar kBlank = QLatin1Char(' ');
 
 bool isDigitChar(QChar c)
 {
@@ -18,28 +18,28 @@ bool isLetterChar(QChar c)
 
 } // namespace
 
-bool Empty(const QString& text)
+bool isEmptyOrBlank(const QString& text)
 {
     for (const QChar c : text)
-        if (c != Blank) return false;
+        if (c != kBlank) return false;
     return true;
 }
 
-QString AllTrim(const QString& text)
+QString allTrim(const QString& text)
 {
     QString out = text;
-    out.remove(Blank);
+    out.remove(kBlank);
     return out;
 }
 
-QString RTrim(const QString& text)
+QString rTrim(const QString& text)
 {
     qsizetype end = text.size();
-    while (end > 1 && text[end - 1] == Blank) --end;
+    while (end > 1 && text[end - 1] == kBlank) --end;
     return text.left(end);
 }
 
-QString OnlyDigit(const QString& text)
+QString onlyDigits(const QString& text)
 {
     QString out;
     for (const QChar c : text)
@@ -47,32 +47,32 @@ QString OnlyDigit(const QString& text)
     return out;
 }
 
-QString Peganumero(const QString& text)
+QString pegaNumero(const QString& text)
 {
-    return OnlyDigit(text);
+    return onlyDigits(text);
 }
 
-QString OnlyCarac(const QString& text)
+QString onlyCarac(const QString& text)
 {
     QString out;
     for (const QChar c : text) {
         if (isDigitChar(c)) continue;
-        out += (isLetterChar(c) || c == Blank) ? c : Blank;
+        out += (isLetterChar(c) || c == kBlank) ? c : kBlank;
     }
-    return out + Blank;
+    return out + kBlank;
 }
 
-bool IsDigit(const QString& text)
+bool isDigitText(const QString& text)
 {
-    return delphi::occursIn(text, QStringLiteral("0123456789"));
+    return onebased::occursIn(text, QStringLiteral("0123456789"));
 }
 
-bool IsCarac(const QString& text)
+bool isCarac(const QString& text)
 {
-    return delphi::occursIn(text, QStringLiteral(" ABCDEFGHIJKLMNOPQRSTUVXYWZabcdefghijklmnopqrstuvxywz"));
+    return onebased::occursIn(text, QStringLiteral(" ABCDEFGHIJKLMNOPQRSTUVXYWZabcdefghijklmnopqrstuvxywz"));
 }
 
-QString Upper(const QString& text)
+QString toUpperAscii(const QString& text)
 {
     QString out = text;
     for (QChar& c : out)
@@ -80,55 +80,55 @@ QString Upper(const QString& text)
     return out;
 }
 
-QString Right(const QString& text, int n)
+QString lastChars(const QString& text, int n)
 {
     if (n <= 0) return {};
     return text.size() <= n ? text : text.right(n);
 }
 
-QString Replic(int n, QChar c)
+QString replicate(int n, QChar c)
 {
     return n <= 0 ? QString() : QString(n, c);
 }
 
-QString IifStr(bool condition, const QString& a, const QString& b)
+QString iifStr(bool condition, const QString& a, const QString& b)
 {
     return condition ? a : b;
 }
 
-QString SubstituiChar(const QString& text, QChar oldChar, QChar newChar)
+QString replaceChar(const QString& text, QChar oldChar, QChar newChar)
 {
     QString out = text;
     out.replace(oldChar, newChar);
     return out;
 }
 
-QString StrZero(int n, const QString& text)
+QString strZero(int n, const QString& text)
 {
-    const QString digits = OnlyDigit(text);
-    return Right(Replic(n - int(digits.size()), QLatin1Char('0')) + digits, n);
+    const QString digits = onlyDigits(text);
+    return lastChars(replicate(n - int(digits.size()), QLatin1Char('0')) + digits, n);
 }
 
-QString StrZero1(const QString& text, int n)
+QString strZero1(const QString& text, int n)
 {
-    return StrZero(n, text);
+    return strZero(n, text);
 }
 
-QString IntZero(int n, long long value)
+QString intZero(int n, long long value)
 {
     const QString digits = QString::number(value);
-    return Right(Replic(n - int(digits.size()), QLatin1Char('0')) + digits, n);
+    return lastChars(replicate(n - int(digits.size()), QLatin1Char('0')) + digits, n);
 }
 
-QString IntZero1(long long value, int n)
+QString intZero1(long long value, int n)
 {
-    return IntZero(n, value);
+    return intZero(n, value);
 }
 
-QString RETORNA(int pos, const QString& text)
+QString lineUpToQuote(int pos, const QString& text)
 {
-    const int quote = delphi::pos(QStringLiteral("\""), text, pos);
+    const int quote = onebased::pos(QStringLiteral("\""), text, pos);
     const int start = pos < 1 ? 1 : pos;
-    const QString part = quote > 0 ? delphi::copy(text, start, quote - start + 1) : delphi::copyFrom(text, start);
+    const QString part = quote > 0 ? onebased::copy(text, start, quote - start + 1) : onebased::copyFrom(text, start);
     return QLatin1Char('\n') + part;
 }

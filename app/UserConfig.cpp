@@ -15,12 +15,12 @@
 namespace {
 
 const QString Section = QStringLiteral("KORV");
-const QString ProductFolder = QStringLiteral("KORV_8");
+const QString kProductFolder = QStringLiteral("KORV_8");
 
 // <base>/Vantorel/KORV_8/ in the style of base; "" when there is no base.
 QString perUserFolder()
 {
-    QString base = GetEnvVarValue(QStringLiteral("APPDATA"));
+    QString base = envVarValue(QStringLiteral("APPDATA"));
     QChar sep;
     if (!base.trimmed().isEmpty()) {
         sep = base.contains(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\');
@@ -31,7 +31,7 @@ QString perUserFolder()
         sep = separatorStyleOf(base);
     }
     if (!isPathSeparator(base.back())) base += sep;
-    return base + QStringLiteral("Vantorel") + sep + ProductFolder + sep;
+    return base + QStringLiteral("Vantorel") + sep + kProductFolder + sep;
 }
 
 struct Config {
@@ -63,9 +63,9 @@ QString tableDefinitionFolder(const QString& folder)
     QString root = productRoot(folder);
     // The capitals only matter where names compare with case: keep the folder
     // as written when only that spelling exists.
-    const int at = int(folder.indexOf(ProductFolder, 0, Qt::CaseInsensitive));
+    const int at = int(folder.indexOf(kProductFolder, 0, Qt::CaseInsensitive));
     if (at >= 0) {
-        const QString asWritten = folder.left(at + ProductFolder.size());
+        const QString asWritten = folder.left(at + kProductFolder.size());
         if (!QFileInfo(root).isDir() && QFileInfo(asWritten).isDir()) root = asWritten;
     }
     return subfolder(withTrailingSeparator(root), QStringLiteral("TABDEF"));
@@ -82,14 +82,14 @@ QString reportTemplateFolder(const QString& base)
 
 } // namespace
 
-QString GetEnvVarValue(const QString& name)
+QString envVarValue(const QString& name)
 {
     return qEnvironmentVariable(name.toLocal8Bit().constData());
 }
 
-QString camIniUsuario(const QString& fileName)
+QString userIniPath(const QString& fileName)
 {
-    verificaAppException();
+    installErrorHandler();
     const QString program = programFolder();
     const IniFile programIni(program + QStringLiteral("KORV.INI"));
     if (programIni.readString(Section, QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed() != QLatin1String("S"))
@@ -108,16 +108,16 @@ QString camIniUsuario(const QString& fileName)
 
 QString userConfigFile()
 {
-    return resolveCaseInsensitive(camIniUsuario() + QStringLiteral("korv.ini"));
+    return resolveCaseInsensitive(userIniPath() + QStringLiteral("korv.ini"));
 }
 
 QString productRoot(const QString& folder)
 {
-    const qsizetype at = folder.indexOf(ProductFolder, 0, Qt::CaseInsensitive);
-    return at < 0 ? folder : folder.left(at) + ProductFolder;
+    const qsizetype at = folder.indexOf(kProductFolder, 0, Qt::CaseInsensitive);
+    return at < 0 ? folder : folder.left(at) + kProductFolder;
 }
 
-QString CaminhoDB(const QString& code)
+QString folderByCode(const QString& code)
 {
     const QString c = code.trimmed().toUpper();
     const Config cfg = readConfig();

@@ -8,7 +8,7 @@
 // never writes the file.
 
 // The value of an environment variable; "" when it is not set.
-QString GetEnvVarValue(const QString& name);
+QString envVarValue(const QString& name);
 
 // The folder, ending in a separator, in which KORV.INI is to be read: the
 // program folder, or in terminal-services mode (TERMINAL_SERVICES=S in the
@@ -17,7 +17,7 @@ QString GetEnvVarValue(const QString& name);
 // folder lies in the platform's per-user configuration folder. When the
 // per-user folder cannot be created or filled, the program folder.
 // Installs the application-wide error handler first.
-QString camIniUsuario(const QString& fileName = QStringLiteral("KORV.INI"));
+QString userIniPath(const QString& fileName = QStringLiteral("KORV.INI"));
 
 // The KORV.INI to read (in the folder above, found without regard to case).
 QString userConfigFile();
@@ -34,4 +34,4 @@ QString productRoot(const QString& folder);
 //  "RTM" the report-template folder, created when missing (AppError
 //        "Não é possível criar o diretório: <folder>" when it cannot be).
 // A configured folder keeps its own separator style. Other codes give "".
-QString CaminhoDB(const QString& code);
+QString folderByCode(const QString& code);

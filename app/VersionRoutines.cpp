@@ -7,17 +7,17 @@
 namespace {
 
 // The version this build of the program carries.
-constexpr PeFileVersion ProgramVersion{8, 21, 16, 697};
+constexpr PeFileVersion kBuiltInVersion{8, 21, 16, 697};
 
 } // namespace
 
-QString GetBuildInfo()
+QString programVersion()
 {
     if (const auto own = readPeFileVersion(QCoreApplication::applicationFilePath())) return own->dotted();
-    return ProgramVersion.dotted();
+    return kBuiltInVersion.dotted();
 }
 
-QString GetFileVersion(const QString& path)
+QString fileVersionDigits(const QString& path)
 {
     const auto version = readPeFileVersion(path);
     return version ? version->digits() : QStringLiteral("0");

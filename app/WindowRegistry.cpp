@@ -158,14 +158,14 @@ QWidget* placeholder(const Entry& entry, QWidget* owner)
 }
 
 ScopedFactory::ScopedFactory(const QString& name, Factory factory)
-    : name_(name)
+    : m_name(name)
 {
-    setFactory(name_, std::move(factory), &previous_);
+    setFactory(m_name, std::move(factory), &m_previous);
 }
 
 ScopedFactory::~ScopedFactory()
 {
-    setFactory(name_, std::move(previous_));
+    setFactory(m_name, std::move(m_previous));
 }
 
 } // namespace windows

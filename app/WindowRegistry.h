@@ -75,8 +75,8 @@ public:
     ScopedFactory& operator=(const ScopedFactory&) = delete;
 
 private:
-    QString name_;
-    Factory previous_;
+    QString m_name;
+    Factory m_previous;
 };
 
 } // namespace windows

@@ -11,9 +11,9 @@
 #include "app/ProgramFolder.h"
 #include "app/StandardFilesFolder.h"
 #include "app/StartupServices.h"
-#include "app/TDM.h"
-#include "app/TDMAplic2015.h"
-#include "app/TFrmPrincipalMT8.h"
+#include "app/MainDataModule.h"
+#include "app/LayoutDataModule.h"
+#include "app/MainWindow.h"
 #include "app/UserConfig.h"
 #include "app/VersionRoutines.h"
 #include "platform/data/RecordSet.h"
@@ -37,45 +37,45 @@ int main(int argc, char* argv[])
     msg::install(&messages);
     rpt::PreviewSink preview;
     rpt::installSink(&preview);
-    verificaAppException();
+    installErrorHandler();
 
     // The data modules, created before any window and kept to the end.
-    TDM dm;
-    TDMAplic2015 aplic;
+    MainDataModule dm;
+    LayoutDataModule aplic;
 
-    errors::DbMainConnection mainConnection(dm.Conexao, [&dm] { return dm.ConexaoBeforeConnect(); });
-    frmAppException->setMainConnection(&mainConnection);
-    frmAppException->setLockProbe(errors::databaseLockProbe([] { return std::optional(mainConnectionParams()); }));
+    errors::DbMainConnection mainConnection(dm.connection, [&dm] { return dm.prepareConnection(); });
+    applicationErrorHandler->setMainConnection(&mainConnection);
+    applicationErrorHandler->setLockProbe(errors::databaseLockProbe([] { return std::optional(mainConnectionParams()); }));
 
-    startup::ConnectionDatabase database(dm.Conexao, [&dm] { return dm.ConexaoBeforeConnect(); },
-                                        [&dm] { dm.VerificaNivelCODRE(); });
-    StandardFilesFolder standardFilesFolder(programFolder(), [] { return CaminhoDB(QStringLiteral("TD")); },
-                                            aplic.CdsVer);
+    startup::ConnectionDatabase database(dm.connection, [&dm] { return dm.prepareConnection(); },
+                                        [&dm] { dm.fixRevenueCodeLevels(); });
+    StandardFilesFolder standardFilesFolder(programFolder(), [] { return folderByCode(QStringLiteral("TD")); },
+                                            aplic.parameterRecords);
     startup::PacketStandardFiles standardFiles([&standardFilesFolder] { return standardFilesFolder.lookup(); },
-                                               dm.CdsVersao);
+                                               dm.standardFilesVersion);
 
     ProgramServices programServices;
     programServices.dataModule = &dm;
     programServices.programFolder = programFolder();
-    programServices.dataFolder = [] { return CaminhoDB(QStringLiteral("D")); };
-    programServices.standardFilesFolder = [] { return FrmPrincipalMT8 ? FrmPrincipalMT8->VerSeTemProgAplic() : QString(); };
-    programServices.developerMode = [&dm] { return dm.AbreDesenv; };
+    programServices.dataFolder = [] { return folderByCode(QStringLiteral("D")); };
+    programServices.standardFilesFolder = [] { return mainWindow ? mainWindow->findStandardFilesFolder() : QString(); };
+    programServices.developerMode = [&dm] { return dm.developerMode; };
     ProgramComposition composition(std::move(programServices));
 
     MainWindowServices services;
     services.database = &database;
     services.standardFiles = &standardFiles;
-    services.logRecords = &dm.CdsLog;
-    services.showLogReport = [&dm](const data::RecordSet& log) { dm.RelLog(log); };
-    services.setDeveloperMode = [&dm](bool on) { dm.AbreDesenv = on; };
+    services.logRecords = &dm.generationLog;
+    services.showLogReport = [&dm](const data::RecordSet& log) { dm.printGenerationLog(log); };
+    services.setDeveloperMode = [&dm](bool on) { dm.developerMode = on; };
     services.programFolder = programFolder();
-    services.version = GetBuildInfo();
+    services.version = programVersion();
     services.ownExecutable = QCoreApplication::applicationFilePath();
 
-    TFrmPrincipalMT8 window(services);
-    FrmPrincipalMT8 = &window;
+    MainWindow window(services);
+    mainWindow = &window;
     window.showMaximized();
-    window.FormShow();
+    window.runStartup();
 
     // The start-up may have told the program to end or closed the main
     // window; a message loop started now would never end.

@@ -73,7 +73,7 @@ Entity entityItem(db::Connection& connection, int code)
     for (int i = 0; q.next(); ++i) {
         if (q.value(0).asInt() == code) {
             found.index = i;
-            found.text = IntZero(4, code) + QStringLiteral(" - ") + q.value(1).asText().toUpper();
+            found.text = intZero(4, code) + QStringLiteral(" - ") + q.value(1).asText().toUpper();
         }
     }
     q.close();
@@ -194,7 +194,7 @@ int main(int argc, char** argv)
         gen::DriverEnvironment env;
         env.connection = &connection;
         env.programFolder = programFolder;
-        env.dataFolder = CaminhoDB(QStringLiteral("D"));
+        env.dataFolder = folderByCode(QStringLiteral("D"));
         env.standardFilesFolder = [&] { return standardFilesFolder(programFolder); };
         env.packets = &gen::standardPacketFiles();
         gen::GenerationView view;

@@ -224,7 +224,7 @@ int fetchWorker(const QString& root, int runs, bool perQuery)
     DriverEnvironment env;
     env.connection = &connection;
     env.programFolder = programFolder;
-    env.dataFolder = CaminhoDB(QStringLiteral("D"));
+    env.dataFolder = folderByCode(QStringLiteral("D"));
     env.standardFilesFolder = [&] { return standardFilesFolder(programFolder); };
     env.packets = &standardPacketFiles();
     GenerationView view;

@@ -100,8 +100,8 @@ EntityCodes entityCodes(db::Connection& connection, const QString& entity)
     query.execute({Value(entityNumber(entity))});
     EntityCodes codes;
     if (query.next()) {
-        codes.codtce = sourceText(query.value(0)).trimmed();
-        codes.tipo = sourceText(query.value(1)).trimmed();
+        codes.codTce = sourceText(query.value(0)).trimmed();
+        codes.entityType = sourceText(query.value(1)).trimmed();
     }
     query.close();
     return codes;
@@ -242,11 +242,11 @@ class CourtTable {
 public:
     CourtTable(LayoutMachinery& m, const QString& name, const QString& column)
     {
-        const SourceRows rows = m.ArqAplic(name);
+        const SourceRows rows = m.standardFile(name);
         const int year = rows.requireIndex(QStringLiteral("EXERCICIO"));
         const int code = rows.requireIndex(column);
         for (int r = 0; r < rows.count(); ++r) {
-            if (sourceText(rows.value(r, year)).trimmed() != m.run().Ano)
+            if (sourceText(rows.value(r, year)).trimmed() != m.run().year)
                 continue;
             const Value& v = rows.value(r, code);
             m_integer = m_integer || v.kind() == Value::Kind::Int;
@@ -284,9 +284,9 @@ void checkResourceSources(LayoutMachinery& m)
                                                QStringLiteral("RECDIS"))
                       + QStringLiteral(" ORDER BY 1, 2"));
         query.execute();
-        m.setArqXML(QStringLiteral("FONTE DE RECURSO"));
+        m.setLayoutFile(QStringLiteral("FONTE DE RECURSO"));
         while (query.next()) {
-            const QString type = RTrim(sourceText(query.value(0)));
+            const QString type = rTrim(sourceText(query.value(0)));
             m.logError(QStringLiteral("A Fonte de Recurso \"(") + sourceText(query.value(2)) + QStringLiteral(")\" da ")
                            + type
                            + QStringLiteral(" no Orçamento está diferente da execução (Contas). Ficha: \"")
@@ -297,9 +297,9 @@ void checkResourceSources(LayoutMachinery& m)
     }
 
     // b. The sources of the chosen entity against the court's tables.
-    m.setArqXML(QStringLiteral("TODOS"));
-    if (findFileCaseInsensitive(m.run().PathAplic, QStringLiteral("DESTINACAO_RECURSO_IDUSO.xml")).isEmpty()) {
-        m.setArqXML(QString());
+    m.setLayoutFile(QStringLiteral("TODOS"));
+    if (findFileCaseInsensitive(m.run().standardFilesFolder, QStringLiteral("DESTINACAO_RECURSO_IDUSO.xml")).isEmpty()) {
+        m.setLayoutFile(QString());
         return;
     }
     const CourtTable uses(m, QStringLiteral("DESTINACAO_RECURSO_IDUSO"), QStringLiteral("DRIDS_CODIGO"));
@@ -329,7 +329,7 @@ void checkResourceSources(LayoutMachinery& m)
         + entitySources(QStringLiteral("Conta Corrente"), QStringLiteral("DESCON B"), null, QStringLiteral("B.CONTAC"),
                         QStringLiteral("B"), QString())
         + QStringLiteral(" ORDER BY 1, 2, 3");
-    const Value entity(entityNumber(m.run().Entidade));
+    const Value entity(entityNumber(m.run().entity));
 
     db::Query query(connection);
     query.prepare(sql);
@@ -345,7 +345,7 @@ void checkResourceSources(LayoutMachinery& m)
                             {specifics, "O CODIGO", 6, false},
                             {destinations, "O CODIGO", 7, true}};
     while (query.next()) {
-        const QString type = RTrim(sourceText(query.value(0)));
+        const QString type = rTrim(sourceText(query.value(0)));
         const QString commitment = sourceText(query.value(2)).trimmed();
         const QString record = sourceText(query.value(3)).trimmed();
         const QString prefix = type.startsWith(QLatin1String("Empenho de Restos"))
@@ -370,7 +370,7 @@ void checkResourceSources(LayoutMachinery& m)
         }
     }
     query.close();
-    m.setArqXML(QString());
+    m.setLayoutFile(QString());
 }
 
 // ---------------------------------------------------------------- organ codes
@@ -387,10 +387,10 @@ void checkOrganCodes(LayoutMachinery& m)
     bool any = false;
     while (query.next()) {
         if (!any)
-            m.setArqXML(QStringLiteral("TODOS"));
+            m.setLayoutFile(QStringLiteral("TODOS"));
         any = true;
         m.logError(QStringLiteral("Existem códigos de orgãos repetidos ou inválidos. Orgão: ") + sourceText(query.value(1))
-                       + QLatin1Char(' ') + RTrim(sourceText(query.value(0))) + QLatin1Char('.'),
+                       + QLatin1Char(' ') + rTrim(sourceText(query.value(0))) + QLatin1Char('.'),
                    QStringLiteral("Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa"), 0);
     }
     query.close();

@@ -19,7 +19,7 @@ struct RunContext;
 // the generation log log them through the machinery (errors, row 0).
 namespace prechecks {
 
-// The revenue prefixes of the deductions (`CodRECDeduz1`, `CodRECDeduz2`):
+// The revenue prefixes of the deductions (`deductionPrefix1`, `deductionPrefix2`):
 // "95" when there are none; `surplus` rows beyond the second each show
 // "Configuração de Dedução Incompleta! Contate o Suporte!".
 struct DeductionPrefixes {
@@ -40,8 +40,8 @@ QString missingDetailLevelText();   // "Nivel de Detalhamento não informado!...
 
 // The entity's court code (0 when null) and its kind.
 struct EntityCodes {
-    QString codtce;
-    QString tipo;
+    QString codTce;
+    QString entityType;
 };
 EntityCodes entityCodes(db::Connection& connection, const QString& entity);
 

@@ -176,11 +176,11 @@ RunSummary GenerationDriver::Run::execute()
         if (fullLoad && ctx.options.validateResourceSources)
             prechecks::checkResourceSources(m);
         view.setRunning(true);
-        m.vars().LicitacaoTIPO.clear();
+        m.vars().tenderGrouping.clear();
         m.processEvents(true);
         if (fullLoad)
             prechecks::checkOrganCodes(m);
-        m.setArqXML(QString());
+        m.setLayoutFile(QString());
         const bool precheckErrors = d.m_log.errorCount() > 0;
 
         if (!precheckErrors && !producerPhase())
@@ -192,7 +192,7 @@ RunSummary GenerationDriver::Run::execute()
         if (!precheckErrors)
             writeHashList();
         reportResult();
-        return summary(m.Parar() ? RunEnd::Cancelled : RunEnd::Completed);
+        return summary(m.cancelRequested() ? RunEnd::Cancelled : RunEnd::Completed);
     } catch (const std::exception& e) {
         return fail(exceptionText(e));
     } catch (...) {
@@ -234,13 +234,13 @@ bool GenerationDriver::Run::entryChecks()
 void GenerationDriver::Run::fixContext()
 {
     ctx.load = *loadTypeFromIndex(req.loadIndex);
-    ctx.TipoPasta = loadTypeText(ctx.load);
+    ctx.loadTypeLabel = loadTypeText(ctx.load);
     ctx.monthItem = ctx.is(LoadType::Monthly) ? monthItem(req.monthIndex + 1) : QString();
     if (ctx.is(LoadType::Immediate)) {
         ctx.referenceDate = *referenceDate(req.referenceDate);
-        ctx.DTemp = ctx.referenceDate.toString(QStringLiteral("dd.MM.yyyy"));
+        ctx.referenceDateText = ctx.referenceDate.toString(QStringLiteral("dd.MM.yyyy"));
     }
-    ctx.Pasta = loadFolderName(ctx.load, ctx.monthItem) + QDir::separator();
+    ctx.loadFolder = loadFolderName(ctx.load, ctx.monthItem) + QDir::separator();
 }
 
 bool GenerationDriver::Run::setUp()
@@ -251,34 +251,34 @@ bool GenerationDriver::Run::setUp()
     ctx.dataFolder = withSeparator(d.m_env.dataFolder);
 
     const prechecks::DeductionPrefixes prefixes = prechecks::deductionPrefixes(connection);
-    ctx.CodRECDeduz1 = prefixes.first;
-    ctx.CodRECDeduz2 = prefixes.second;
+    ctx.deductionPrefix1 = prefixes.first;
+    ctx.deductionPrefix2 = prefixes.second;
     for (int i = 0; i < prefixes.surplus; ++i)
         msg::showMessage(prechecks::IncompleteDeductionText);
 
-    ctx.Caminho = withSeparator(req.outputFolder);
+    ctx.baseFolder = withSeparator(req.outputFolder);
     d.m_view.clearFileList();
-    ctx.PathAplic = d.m_env.standardFilesFolder ? d.m_env.standardFilesFolder() : QString();
-    if (ctx.PathAplic.isEmpty())
+    ctx.standardFilesFolder = d.m_env.standardFilesFolder ? d.m_env.standardFilesFolder() : QString();
+    if (ctx.standardFilesFolder.isEmpty())
         return false;
-    ctx.PathAplic = withSeparator(ctx.PathAplic);
+    ctx.standardFilesFolder = withSeparator(ctx.standardFilesFolder);
 
     if (!entryChecks())
         return false;
     fixContext();
 
-    // `GravaINI`
+    // `writeSettings`
     SavedChoices saved;
     saved.outputFolderText = req.outputFolder;
-    saved.loadFolder = ctx.Pasta;
+    saved.loadFolder = ctx.loadFolder;
     saved.loadIndex = req.loadIndex;
     saved.referenceDate = req.referenceDate;
     saved.monthIndex = req.monthIndex;
     saved.entityIndex = req.entityIndex;
-    saved.lastFolder = ctx.Caminho + ctx.Pasta;
+    saved.lastFolder = ctx.baseFolder + ctx.loadFolder;
     if (!ctx.dataFolder.isEmpty()) {
         saveGenerationChoices(ctx.dataFolder, saved);
-        ctx.TipoDataMov = GenerationSettings::read(ctx.dataFolder).tipoDataMov;
+        ctx.movementDateKind = GenerationSettings::read(ctx.dataFolder).movementDateKind;
     }
 
     const prechecks::ClientRecord client = prechecks::clientRecord(connection);
@@ -296,31 +296,31 @@ bool GenerationDriver::Run::setUp()
         fixUp();
         d.m_view.setPartialCaption(QString());
     };
-    whileWaitingShown([&] { FazAjustes(connection); });
+    whileWaitingShown([&] { applyRunFixups(connection); });
 
-    ctx.Ano = client.year;
-    ctx.Entidade = *entityCode(req.entityText);
-    const PeriodCodes period = periodCodes(ctx.load, ctx.monthItem, ctx.Ano.toInt(), ctx.DTemp);
-    ctx.Mes = period.mes;
-    ctx.Dia = period.dia.value_or(QString());
+    ctx.year = client.year;
+    ctx.entity = *entityCode(req.entityText);
+    const PeriodCodes period = periodCodes(ctx.load, ctx.monthItem, ctx.year.toInt(), ctx.referenceDateText);
+    ctx.monthCode = period.monthCode;
+    ctx.dayCode = period.dayCode.value_or(QString());
 
     if ((ctx.is(LoadType::Planning) || ctx.is(LoadType::Initial)) && !ctx.options.ignoreRevenueExpenseCheck) {
-        const QDate first(ctx.Ano.toInt(), 1, 1);
-        const auto revenue = prechecks::revenueTotals(connection, first, first, ctx.Entidade);
+        const QDate first(ctx.year.toInt(), 1, 1);
+        const auto revenue = prechecks::revenueTotals(connection, first, first, ctx.entity);
         if (revenue.accounts != revenue.journal) {
             warn(prechecks::revenueMismatchText(revenue));
             return false;
         }
-        const auto expense = prechecks::expenseTotals(connection, first, first, ctx.Entidade);
+        const auto expense = prechecks::expenseTotals(connection, first, first, ctx.entity);
         if (expense.accounts != expense.journal) {
             warn(prechecks::expenseMismatchText(expense));
             return false;
         }
     }
 
-    const prechecks::EntityCodes codes = prechecks::entityCodes(connection, ctx.Entidade);
-    ctx.Codtce = codes.codtce;
-    ctx.TIpoENT = codes.tipo;
+    const prechecks::EntityCodes codes = prechecks::entityCodes(connection, ctx.entity);
+    ctx.codTce = codes.codTce;
+    ctx.entityType = codes.entityType;
 
     whileWaitingShown([&] { removeDuplicateDocuments(connection); });
     return true;
@@ -329,7 +329,7 @@ bool GenerationDriver::Run::setUp()
 void GenerationDriver::Run::startLogs()
 {
     const QString logPath = withSeparator(d.m_env.programFolder) + logFileName();
-    ApagaArquivos(logPath);
+    deleteFiles(logPath);
     hashes.clear();
     m.setHashList(ctx.options.hashList ? &hashes : nullptr);
     d.m_log.clear();
@@ -348,14 +348,14 @@ bool GenerationDriver::Run::producerPhase()
         }
     }
     if (ctx.is(LoadType::Monthly)) {
-        if (prechecks::hasUnapportionedPayments(connection, ctx.Mes.toInt(), ctx.Ano.toInt())) {
+        if (prechecks::hasUnapportionedPayments(connection, ctx.monthCode.toInt(), ctx.year.toInt())) {
             msg::box(prechecks::unapportionedPaymentsText(), QStringLiteral("Geração Interrompida!!!"), msg::Icon::Error);
             return false;
         }
         if (!ctx.options.ignoreRevenueExpenseCheck) {
-            const QDate first(ctx.Ano.toInt(), ctx.Mes.toInt(), 1);
-            const QDate last(ctx.Ano.toInt(), ctx.Mes.toInt(), ctx.Dia.toInt());
-            const auto revenue = prechecks::revenueTotals(connection, first, last, ctx.Entidade);
+            const QDate first(ctx.year.toInt(), ctx.monthCode.toInt(), 1);
+            const QDate last(ctx.year.toInt(), ctx.monthCode.toInt(), ctx.dayCode.toInt());
+            const auto revenue = prechecks::revenueTotals(connection, first, last, ctx.entity);
             if (revenue.accounts != revenue.journal) {
                 warn(prechecks::revenueMismatchText(revenue));
                 return false;
@@ -383,7 +383,7 @@ void GenerationDriver::Run::writeHashList()
 void GenerationDriver::Run::reportResult()
 {
     const GenerationLog& log = d.m_log;
-    if (m.Parar()) {
+    if (m.cancelRequested()) {
         QString text = QStringLiteral("Geração Cancelada!\rOs arquivos dos layouts que não chegaram a ser iniciados "
                                       "não foram gerados (os arquivos de gerações anteriores foram mantidos).");
         if (log.errorCount() > 0)

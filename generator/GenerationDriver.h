@@ -20,13 +20,13 @@ class PacketFiles;
 
 // What the generation window holds when "Iniciar Geração" is pressed.
 struct RunRequest {
-    int loadIndex = -1;            // `ComboTIPO` (-1: none chosen)
-    int monthIndex = -1;           // `CbMes` (monthly load)
-    QString referenceDate;         // `EdDtTemp` text, dd/mm/yyyy (immediate load)
-    int entityIndex = -1;          // `Cbent`
+    int loadIndex = -1;            // `loadTypeCombo` (-1: none chosen)
+    int monthIndex = -1;           // `monthCombo` (monthly load)
+    QString referenceDate;         // `referenceDateEdit` text, dd/mm/yyyy (immediate load)
+    int entityIndex = -1;          // `entityCombo`
     QString entityText;            // "0005 - PREFEITURA ..."
-    QString outputFolder;          // `edtLocal` text
-    QList<LayoutChoice> choices;   // `CheckXML`
+    QString outputFolder;          // `outputFolderEdit` text
+    QList<LayoutChoice> choices;   // `layoutChoices`
     RunOptions options;
 };
 
@@ -35,7 +35,7 @@ struct DriverEnvironment {
     db::Connection* connection = nullptr;            // the accounting database
     QString programFolder;                           // LOG_ERROS.XML is written there
     QString dataFolder;                              // year data folder: TCEMTPARAM.INI
-    std::function<QString()> standardFilesFolder;   // `VerSeTemProgAplic`: empty when there is none (it has warned)
+    std::function<QString()> standardFilesFolder;   // `findStandardFilesFolder`: empty when there is none (it has warned)
     PacketFiles* packets = nullptr;                  // the data-packet files (standardPacketFiles() in the program)
     GenerationLog::Clock clock;                      // null: the system clock
 };
@@ -56,7 +56,7 @@ struct RunSummary {
     int warnings = 0;
 };
 
-// The generation driver (`BtnConfirmaClick`): one run of the chosen load type,
+// The generation driver (`startGeneration`): one run of the chosen load type,
 // entity, period and folder, step by step: the entry checks, the settings, the
 // checks that stop the run, the corrections of the accounting database, the
 // log and the hash list recreated, the checks whose findings go to the log,
@@ -74,7 +74,7 @@ public:
 
     RunSummary run(const RunRequest& request);
 
-    // `BtnFecharClick` during a run: the layout in progress completes, every
+    // `closeOrCancel` during a run: the layout in progress completes, every
     // later layout is skipped.
     void requestCancel();
     bool isRunning() const { return m_running; }

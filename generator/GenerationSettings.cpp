@@ -14,11 +14,11 @@ GenerationSettings GenerationSettings::read(const QString& dataFolder)
     GenerationSettings s;
     s.outputFolder = ini.readString(Section, QStringLiteral("CAMINHO"), QString());
     s.loadIndex = ini.readInteger(Section, QStringLiteral("TIPOARQUIVO"), 2);
-    s.checkData31 = ini.readBool(Section, QStringLiteral("CHECKDATA_31"), true);
+    s.periodEndDates = ini.readBool(Section, QStringLiteral("CHECKDATA_31"), true);
     s.referenceDate = ini.readString(Section, QStringLiteral("DATATEMPESTIVO"), QString());
     s.monthIndex = ini.readInteger(Section, QStringLiteral("REFERENCIA"), -1);
     s.entityIndex = ini.readInteger(Section, QStringLiteral("ENTIDADE"), 0);
-    s.tipoDataMov = ini.readString(Section, QStringLiteral("DATAMOVDIARIO"), QStringLiteral("INICIAL"));
+    s.movementDateKind = ini.readString(Section, QStringLiteral("DATAMOVDIARIO"), QStringLiteral("INICIAL"));
     return s;
 }
 

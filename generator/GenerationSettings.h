@@ -9,18 +9,18 @@ namespace gen {
 struct GenerationSettings {
     QString outputFolder;                              // CAMINHO
     int loadIndex = 2;                                 // TIPOARQUIVO
-    bool checkData31 = true;                           // CHECKDATA_31
+    bool periodEndDates = true;                           // CHECKDATA_31
     QString referenceDate;                             // DATATEMPESTIVO
     int monthIndex = -1;                               // REFERENCIA
     int entityIndex = 0;                               // ENTIDADE
-    QString tipoDataMov = QStringLiteral("INICIAL");   // DATAMOVDIARIO
+    QString movementDateKind = QStringLiteral("INICIAL");   // DATAMOVDIARIO
 
     static QString fileName() { return QStringLiteral("TCEMTPARAM.INI"); }
     // What the window reads when it is shown; a missing file gives the defaults.
     static GenerationSettings read(const QString& dataFolder);
 };
 
-// `GravaINI`: what a run saves. `loadFolder` is the load-type folder of the
+// `writeSettings`: what a run saves. `loadFolder` is the load-type folder of the
 // chosen load (ending in a separator); `lastFolder` the folder the run
 // generates into. False when the file could not be written.
 struct SavedChoices {

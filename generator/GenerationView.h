@@ -34,18 +34,18 @@ class GenerationView {
 public:
     virtual ~GenerationView() = default;
 
-    // Progress bars: `ProgTotal` (layouts of the run) and `ProgParcial` (rows of
+    // Progress bars: `totalProgress` (layouts of the run) and `partialProgress` (rows of
     // the current layout), each as parts and completed parts.
     virtual void setTotalProgress(int parts, int done) { (void)parts; (void)done; }
     virtual void setPartialProgress(int parts, int done) { (void)parts; (void)done; }
-    virtual void setTotalCaption(const QString& text) { (void)text; }     // `LabTotal`
-    virtual void setPartialCaption(const QString& text) { (void)text; }   // `LabParcial`
+    virtual void setTotalCaption(const QString& text) { (void)text; }     // `totalLabel`
+    virtual void setPartialCaption(const QString& text) { (void)text; }   // `partialLabel`
 
-    // Counters: `LabContaErros`, `LabErroIgnorado`, `LabContaMov`.
+    // Counters: `errorCountLabel`, `ignoredErrorsLabel`, `movementLabel`.
     virtual void setErrorCountCaption(const QString& text) { (void)text; }
     virtual void setIgnoredCaption(const QString& text) { (void)text; }
     virtual void setMovementCaption(const QString& text) { (void)text; }
-    // `LabContaDuplicada`: rows of the current layout left out silently for a
+    // `duplicateCountLabel`: rows of the current layout left out silently for a
     // key already in the file (count and the last row's account).
     virtual void setDroppedRowsCaption(const QString& text) { (void)text; }
 
@@ -61,7 +61,7 @@ public:
     virtual void clearSql() {}
     virtual void appendSql(const QString& text) { (void)text; }
 
-    // The log's file filter `ComboXML`: reset to "TODOS", then one item per
+    // The log's file filter `fileFilter`: reset to "TODOS", then one item per
     // file that receives its first entry.
     virtual void resetLogFiles() {}
     virtual void addLogFile(const QString& file) { (void)file; }

@@ -9,7 +9,7 @@ namespace gen::law {
 
 QString numberCode(const QString& number)
 {
-    return StrZero(5, number);
+    return strZero(5, number);
 }
 
 QString completeYear(const QString& year)
@@ -26,7 +26,7 @@ QString completeYear(const QString& year)
 
 bool isEmptyReference(const QString& number, const QString& year)
 {
-    return numberCode(number) == QLatin1String("00000") || StrZero(4, year) == QLatin1String("0000");
+    return numberCode(number) == QLatin1String("00000") || strZero(4, year) == QLatin1String("0000");
 }
 
 QString referenceText(const QString& number, const QString& year)

@@ -5,7 +5,7 @@
 
 namespace gen::law {
 
-// The rules of `VerificaLEI` that need no database: the law reference text,
+// The rules of `lawReference` that need no database: the law reference text,
 // the completion of short years and the texts logged for an empty reference.
 
 // The number in five digits ("123" -> "00123").

@@ -95,7 +95,7 @@ ValueFn col(const QString& column)
 
 ValueFn zero(const QString& column, int digits)
 {
-    return [column, digits](const Row& r) { return Value(StrZero(digits, r.text(column))); };
+    return [column, digits](const Row& r) { return Value(strZero(digits, r.text(column))); };
 }
 
 ValueFn constant(const QString& text)
@@ -115,7 +115,7 @@ ValueFn var(QString ProducerVars::*member)
 
 ValueFn attachment()
 {
-    return [](const Row& r) { return Value(r.vars().VarArqPDF); };
+    return [](const Row& r) { return Value(r.vars().attachmentFile); };
 }
 
 // ---------------------------------------------------------------- texts
@@ -202,7 +202,7 @@ Condition isEmpty(const QString& column)
 
 Condition isBlank(const QString& column)
 {
-    return Condition([column](const Row& r) { return Empty(r.text(column)); });
+    return Condition([column](const Row& r) { return isEmptyOrBlank(r.text(column)); });
 }
 
 Condition longerThan(const QString& column, int characters)
@@ -217,7 +217,7 @@ Condition equals(const QString& column, const QString& text)
 
 Condition attachmentNameStartsWith(const QString& prefix)
 {
-    return Condition([prefix](const Row& r) { return r.vars().VarArqPDF.left(prefix.size()) == prefix; });
+    return Condition([prefix](const Row& r) { return r.vars().attachmentFile.left(prefix.size()) == prefix; });
 }
 
 QString notesPath(const RunContext& run, const QString& fileName)
@@ -230,7 +230,7 @@ QString notesPath(const RunContext& run, const QString& fileName)
 Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing)
 {
     return {name, [name, when = std::move(when), onlyWhenMissing](Row& r) -> Value {
-                const QString file = r.vars().VarArqPDF;
+                const QString file = r.vars().attachmentFile;
                 const QString source = notesPath(r.run(), file);
                 r.set(name + QStringLiteral(".Caminho"), Value(source));
                 if (file.isEmpty() || !when.test(r))
@@ -258,7 +258,7 @@ Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing)
 
 Condition attachmentMissing()
 {
-    return Condition([](const Row& r) { return !r.machinery().attachmentExists(r.vars().VarArqPDF); });
+    return Condition([](const Row& r) { return !r.machinery().attachmentExists(r.vars().attachmentFile); });
 }
 
 // ---------------------------------------------------------------- references and attachments
@@ -276,12 +276,12 @@ std::function<QStringList(const Row&)> outputs(QStringList layoutColumns)
 
 std::function<QString(const Row&)> byRecNo()
 {
-    return [](const Row& r) { return IntZero(5, r.recNo()); };
+    return [](const Row& r) { return intZero(5, r.recNo()); };
 }
 
 std::function<QString(const Row&)> byColumn(const QString& column)
 {
-    return [column](const Row& r) { return StrZero(5, r.text(column)); };
+    return [column](const Row& r) { return strZero(5, r.text(column)); };
 }
 
 } // namespace gen

@@ -8,30 +8,30 @@
 // name. One engine (runLayout, ProducerEngine.h) runs every description the
 // same way, the anatomy of every producer:
 //
-//   1. `ArqXML` := the file; `VarChavePrimaria` := `primaryKey`. A layout with
+//   1. `layoutFile` := the file; `primaryKeyColumns` := `primaryKey`. A layout with
 //      no source for the run's load type, or that does not `serve` the run,
 //      only takes its progress step (nothing is deleted, no row is listed);
 //   2. a new RunState for this run; `hooks.beforeBegin` (may set values the
 //      statement reads);
-//   3. `CRIAR_ARQ` (not ticked, or the run cancelled: stop here);
+//   3. `beginLayout` (not ticked, or the run cancelled: stop here);
 //      `stopAfterBegin` may then stop the layout by design (below);
-//   4. the rows: `SQL` with the source's statement (entity filter as given),
+//   4. the rows: `openSource` with the source's statement (entity filter as given),
 //      or the source's `rows` (a side data packet, a routine's record set);
 //   5. the `standardFiles` are loaded; `beforeLoop` runs;
 //   6. no rows and a `whenEmpty` check: that entry is logged (row 0) and
 //      nothing is appended;
 //   7. per source row, everything that logs before the columns are assigned
 //      (so that a value the formatter cannot read never hides the row's
-//      entries): the `attachment` name (into `VarArqPDF`), the `derive`
+//      entries): the `attachment` name (into `attachmentFile`), the `derive`
 //      steps, the ordered `steps` (checks, derived values, lookups, routines,
 //      in the family's order), `deriveRow` (which may skip the row), the
 //      `checks` in order; then the silent key drop (`dropRepeatedKey`), the
 //      `columns` (value -> formatter -> kept as the dataset keeps it), the
-//      `references`, the append, `Incrementar`. A row that fails a check is
+//      `references`, the append, `nextRow`. A row that fails a check is
 //      still appended: an error keeps the whole file out (a check with
 //      `onFail` Skip leaves its row out instead, after the row's checks);
 //   8. the `afterLoop` checks with the run state; `beforeClose`; the rows put
-//      in `saveOrder`; `Fecha_arq`; `afterClose`.
+//      in `saveOrder`; `closeLayout`; `afterClose`.
 //
 // Checks and templates may name a layout column ("{@UNOR_Codigo}",
 // `duplicateOf`) before the columns are assigned: the column is then computed
@@ -42,7 +42,7 @@
 // missing) says so with `stopAfterBegin` or a `rows` source answering no
 // rows: its file-list row is finished with no rows and no log entry of its
 // own, and the file of an earlier run stays removed. A producer that returns
-// between `CRIAR_ARQ` and `Fecha_arq` for any other reason is unexpected:
+// between `beginLayout` and `closeLayout` for any other reason is unexpected:
 // `finishProducer` logs a warning for it and finishes its row.
 //
 // A description reads as the family's tables do, one line per column and per
@@ -71,7 +71,7 @@
 // (A.NEMPG AS EMP_NUMERO) and returns EMPRESA when the entity filter is on.
 //
 // Values. A column's value is a function of the Row (LayoutRow.h): `col` (a
-// source column, typed as it came), `zero` (`StrZero`), `constant`, `derived`
+// source column, typed as it came), `zero` (`strZero`), `constant`, `derived`
 // (a value of a derive step), `var` (a ProducerVars member), `attachment()`,
 // or any lambda returning a Value or a QString. The formatter (`S`, `V`, `D`,
 // `I`, or `raw()` for none) turns it into the file's text; the column keeps it
@@ -88,8 +88,8 @@
 // with the status ADVERTENCIA; `At::NoRow` logs row number 0.
 //
 // Lookups. Derive steps and hooks reach the shared routines through
-// `row.machinery()`: VerificaLEI, AchaCNPJFornecedor, ValidaChaveEstrangeira,
-// AbreXML; standard files listed in `standardFiles` are searched with
+// `row.machinery()`: lawReference, supplierName, checkForeignKey,
+// readLayoutFile; standard files listed in `standardFiles` are searched with
 // `row.standardHas` / `row.standardFind`. Entries go to the log with
 // `row.error` / `row.warning`.
 //
@@ -152,7 +152,7 @@ struct Source {
     bool entityFilter = true;                           // rows of the chosen entity only (needs EMPRESA)
     std::function<QString(const RunContext&, const RunState&)> statement = {};
     RowsFn rows = {};
-    QString memo = {};                                  // shown in the SQL memo in place of a statement (`rows`)
+    QString memo = {};                                  // shown in the openSource memo in place of a statement (`rows`)
 };
 
 // A side data packet as row source: the file named by `path`; when it is
@@ -189,11 +189,11 @@ inline Format raw() { return {}; }   // the value's text, unformatted
 using ValueFn = std::function<Value(const Row&)>;
 
 ValueFn col(const QString& column);                 // a source column
-ValueFn zero(const QString& column, int digits);    // StrZero(digits, the column's text)
+ValueFn zero(const QString& column, int digits);    // strZero(digits, the column's text)
 ValueFn constant(const QString& text);
 ValueFn derived(const QString& name);               // a value of a derive step
 ValueFn var(QString ProducerVars::*member);         // a per-row value of the family routines
-ValueFn attachment();                               // the row's attachment name (`VarArqPDF`)
+ValueFn attachment();                               // the row's attachment name (`attachmentFile`)
 
 struct Column {
     QString name = {};
@@ -259,7 +259,7 @@ Condition isEmpty(const QString& column);             // the source column's tex
 Condition isBlank(const QString& column);             // ... empty or blanks only
 Condition longerThan(const QString& column, int characters);
 Condition equals(const QString& column, const QString& text);
-Condition attachmentMissing();                        // `VarArqPDF` is not in the load-type folder
+Condition attachmentMissing();                        // `attachmentFile` is not in the load-type folder
 Condition attachmentNameStartsWith(const QString& prefix);   // the name format of the family
 inline Condition duplicateOf(QStringList layoutColumns) { return Condition::duplicateOf(std::move(layoutColumns)); }
 
@@ -289,7 +289,7 @@ struct Reference {
 // The values of layout columns of the row ("@" not needed).
 std::function<QStringList(const Row&)> outputs(QStringList layoutColumns);
 
-// The attachment name of a row: prefix + `Ano` + `Mes` + "_" + five digits +
+// The attachment name of a row: prefix + `year` + `monthCode` + "_" + five digits +
 // ".PDF"; or, with `column`, the name stored in that register column, taken
 // unchanged (blanks around it left out).
 //
@@ -301,8 +301,8 @@ struct AttachmentName {
     QString column = {};                                // a register column holding the name
 };
 
-std::function<QString(const Row&)> byRecNo();                          // IntZero 5 of the row number
-std::function<QString(const Row&)> byColumn(const QString& column);    // StrZero 5 of a source column
+std::function<QString(const Row&)> byRecNo();                          // intZero 5 of the row number
+std::function<QString(const Row&)> byColumn(const QString& column);    // strZero 5 of a source column
 
 // A value computed for the row before its columns (named, read by `derived`
 // and by the placeholders). It may log through the row.
@@ -313,16 +313,16 @@ struct Derive {
 
 // Attachments the user keeps in the attachments folder (NOTAS of the year
 // data folder) rather than in the load-type folder. `copyFromNotes` is a row
-// step: when `when` holds for the row, the attachment `VarArqPDF` found in
+// step: when `when` holds for the row, the attachment `attachmentFile` found in
 // NOTAS is copied (not moved) into the load-type folder, over a file of that
-// name there; its value says whether it was copied, and "<name>.Caminho" holds
+// name there; its value says whether it was copied, and "<name>.baseFolder" holds
 // the NOTAS path looked for (for the texts). With `onlyWhenMissing` a file
 // already in the load-type folder is left as it is.
 //
 //     .steps = {
 //         Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"), "Nome do Arquivo ...", ...},
 //         copyFromNotes("NOTAS", !attachmentMissing() && attachmentNameStartsWith("CONTAC")),
-//         Check{ADVERTENCIA, equals("NOTAS", "False") , "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ...", ...},
+//         Check{ADVERTENCIA, equals("NOTAS", "False") , "Não foi encontrado no baseFolder \"{NOTAS.baseFolder}\" ...", ...},
 //     },
 Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing = false);
 // The path of a file in the attachments folder (NOTAS), as the year data folder names it.
@@ -347,12 +347,12 @@ struct Lookup {
 };
 
 // One step of a row, in the order the family gives: a check, a derived value,
-// a per-row lookup, or a routine that logs by itself (VerificaLEI,
-// ValidaChaveEstrangeira ...), which may leave the row out silently (Skip).
+// a per-row lookup, or a routine that logs by itself (lawReference,
+// checkForeignKey ...), which may leave the row out silently (Skip).
 //
 //     .steps = {
 //         Check{ERRO, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio", MenuMetas},
-//         Derive{"VarLeiNumero", planLaw},            // VerificaLEI logs its own warning here
+//         Derive{"VarLeiNumero", planLaw},            // lawReference logs its own warning here
 //     },
 class Step {
 public:
@@ -392,7 +392,7 @@ struct KeyDrop {
 // number when `at` is At::CurrentRow.
 //
 //     .afterLoop = {{ERRO, [](const RunState& s, const RunContext& run) {
-//                        return run.Mes == "12" && !s.value<bool>("TEM_ENCERRAMENTO"); },
+//                        return run.monthCode == "12" && !s.value<bool>("TEM_ENCERRAMENTO"); },
 //                    "É obrigatório enviar o tipo ...", "..."}},
 struct FinalCheck {
     LogStatus status = ERRO;
@@ -403,7 +403,7 @@ struct FinalCheck {
 };
 
 struct Hooks {
-    // Before the layout is begun (`CRIAR_ARQ`) and its statement built: sets
+    // Before the layout is begun (`beginLayout`) and its statement built: sets
     // run-state values a `statement` reads (how tender items are grouped).
     //     .hooks = {.beforeBegin = [](LayoutMachinery& m, RunState& s) {
     //         s.value<bool>("AGRUPADO") = FazAgrupamentoItens(m); }},
@@ -424,7 +424,7 @@ struct LayoutDescription {
     QString name = {};                                  // producer name: "ORGAO"
     QString file = {};                                  // layout file; empty: name + ".XML"
     std::vector<Source> sources = {};                   // the first that serves the run's load type is used
-    QString primaryKey = {};                            // `VarChavePrimaria`: ";"-separated layout columns
+    QString primaryKey = {};                            // `primaryKeyColumns`: ";"-separated layout columns
     std::function<bool(const RunContext&)> serves = {}; // empty: every run the sources serve
     QStringList standardFiles = {};                     // loaded before the loop (names as the family writes them)
     std::optional<AttachmentName> attachment = {};
@@ -440,11 +440,11 @@ struct LayoutDescription {
     // (stable), e.g. {"ECTCE_CODIGO", "TMC_CODIGO", "MCC_DATA"}.
     QStringList saveOrder = {};
     // Stopping by design: true after the layout was begun ends it with no
-    // file, no `Fecha_arq` and no log entry of its own (the earlier file was
-    // removed by `CRIAR_ARQ`). Not to be confused with an unexpected early
+    // file, no `closeLayout` and no log entry of its own (the earlier file was
+    // removed by `beginLayout`). Not to be confused with an unexpected early
     // return, which `finishProducer` reports with a warning.
     //     .stopAfterBegin = [](LayoutMachinery& m, RunState&) {
-    //         return !(m.run().load == LoadType::Monthly && QStringLiteral("04,08,12").contains(m.run().Mes)); },
+    //         return !(m.run().load == LoadType::Monthly && QStringLiteral("04,08,12").contains(m.run().monthCode)); },
     std::function<bool(LayoutMachinery&, RunState&)> stopAfterBegin = {};
     Hooks hooks = {};
 

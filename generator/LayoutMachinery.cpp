@@ -94,17 +94,17 @@ void LayoutMachinery::stepTotal()
 
 // ---------------------------------------------------------------- layout begin
 
-bool LayoutMachinery::VerificaSeFazXML()
+bool LayoutMachinery::isLayoutTicked()
 {
     bool ticked = false;
     if (!m_cancel)
-        ticked = m_selection.isTicked(m_arqXML.chopped(qMin<qsizetype>(4, m_arqXML.size())));
+        ticked = m_selection.isTicked(m_layoutFile.chopped(qMin<qsizetype>(4, m_layoutFile.size())));
     if (!ticked)
-        ProcedureVazia();
+        skipLayout();
     return ticked;
 }
 
-void LayoutMachinery::ProcedureVazia()
+void LayoutMachinery::skipLayout()
 {
     m_primaryKey.clear();
     m_partialParts = 1;
@@ -120,7 +120,7 @@ QStringList LayoutMachinery::earlierLayoutFiles(bool keepExactName) const
     const QDir folder(m_run.outputFolder());
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries)
-        if (entry.compare(m_arqXML, Qt::CaseInsensitive) == 0 && !(keepExactName && entry == m_arqXML))
+        if (entry.compare(m_layoutFile, Qt::CaseInsensitive) == 0 && !(keepExactName && entry == m_layoutFile))
             paths << folder.filePath(entry);
     return paths;
 }
@@ -157,7 +157,7 @@ void LayoutMachinery::abandonLayout()
 {
     // A layout that ends without its file leaves no file of an earlier run
     // under its name.
-    if (m_layoutOpen && m_arqXML != justificationFile())
+    if (m_layoutOpen && m_layoutFile != justificationFile())
         deleteLayoutFile();
 }
 
@@ -173,27 +173,27 @@ void LayoutMachinery::makeOutputFolder()
     throw std::runtime_error(folderCreationMessage(folder, error).toStdString());
 }
 
-bool LayoutMachinery::CRIAR_ARQ()
+bool LayoutMachinery::beginLayout()
 {
-    m_comErros = false;
-    m_qtdErros = 0;
-    m_tipoErro.clear();
+    m_layoutHasErrors = false;
+    m_layoutErrorCount = 0;
+    m_lastStatusText.clear();
     m_partialParts = 0;
     m_partialDone = 0;
     m_view.setPartialProgress(0, 0);
 
     makeOutputFolder();
 
-    if (!VerificaSeFazXML())
+    if (!isLayoutTicked())
         return false;
 
-    // The file of an earlier run stays until this layout ends: `Fecha_arq`
+    // The file of an earlier run stays until this layout ends: `closeLayout`
     // replaces it with the new file once that is complete, or removes it.
 
-    m_fileRow = m_view.addFileRow(m_arqXML, m_run.TipoPasta);
+    m_fileRow = m_view.addFileRow(m_layoutFile, m_run.loadTypeLabel);
     m_layoutOpen = true;
-    m_view.setTotalCaption(m_run.TipoPasta);
-    m_view.setPartialCaption(QStringLiteral("Preparando o Arquivo => ") + m_arqXML);
+    m_view.setTotalCaption(m_run.loadTypeLabel);
+    m_view.setPartialCaption(QStringLiteral("Preparando o Arquivo => ") + m_layoutFile);
     processEvents(true);
     return true;
 }
@@ -203,13 +203,13 @@ bool LayoutMachinery::CRIAR_ARQ()
 void LayoutMachinery::showInSqlMemo(const QString& text)
 {
     m_view.appendSql(QStringLiteral(" "));
-    m_view.appendSql(QStringLiteral("--############ ") + Upper(m_arqXML) + m_vars.LicitacaoTIPO
+    m_view.appendSql(QStringLiteral("--############ ") + toUpperAscii(m_layoutFile) + m_vars.tenderGrouping
                      + QStringLiteral(" ############"));
     m_view.appendSql(QStringLiteral(" "));
     m_view.appendSql(text);
 }
 
-const SourceRows& LayoutMachinery::SQL(const QString& query, bool entityFilter, const QList<Value>& params)
+const SourceRows& LayoutMachinery::openSource(const QString& query, bool entityFilter, const QList<Value>& params)
 {
     showInSqlMemo(query);
 
@@ -231,16 +231,16 @@ const SourceRows& LayoutMachinery::useRows(SourceRows rows, bool entityFilter, c
 const SourceRows& LayoutMachinery::openRows(bool entityFilter)
 {
     if (entityFilter)
-        m_source.filterByEntity(m_run.Entidade);
+        m_source.filterByEntity(m_run.entity);
 
     m_partialParts = m_source.count() + 1;
     m_partialDone = 0;
     m_view.setPartialProgress(m_partialParts, m_partialDone);
-    m_view.setPartialCaption(QStringLiteral("Gravando o Arquivo => ") + m_arqXML);
+    m_view.setPartialCaption(QStringLiteral("Gravando o Arquivo => ") + m_layoutFile);
     return m_source;
 }
 
-void LayoutMachinery::Incrementar()
+void LayoutMachinery::nextRow()
 {
     if (m_current < m_source.count())
         ++m_current;
@@ -252,16 +252,16 @@ void LayoutMachinery::Incrementar()
 
 void LayoutMachinery::addLogEntry(LogStatus status, const QString& description, const QString& howToFix, int row)
 {
-    m_tipoErro = statusText(status);
+    m_lastStatusText = statusText(status);
     const qsizetype filesBefore = m_log.files().size();
-    const auto outcome = m_log.add(status, m_run.TipoPasta, m_arqXML, description, howToFix, row);
+    const auto outcome = m_log.add(status, m_run.loadTypeLabel, m_layoutFile, description, howToFix, row);
     if (m_log.files().size() > filesBefore)
         m_view.addLogFile(m_log.files().last());
     if (outcome == GenerationLog::Outcome::Duplicate) {
         m_view.setIgnoredCaption(m_log.ignoredCaption());
     } else if (status == LogStatus::Error) {
-        ++m_qtdErros;
-        m_comErros = true;
+        ++m_layoutErrorCount;
+        m_layoutHasErrors = true;
         m_view.setErrorCountCaption(m_log.errorCountCaption());
     }
     processEvents(false);
@@ -284,27 +284,27 @@ void LayoutMachinery::finishRow(const FileRowResult& result)
     m_view.finishFileRow(m_fileRow, result);
     m_layoutOpen = false;
     m_fileRow = -1;
-    m_qtdErros = 0;
+    m_layoutErrorCount = 0;
     m_primaryKey.clear();
     ++m_partialDone;
     m_view.setPartialProgress(m_partialParts, m_partialDone);
     stepTotal();
-    m_view.setPartialCaption(QStringLiteral("Finalizado o Arquivo => ") + m_arqXML);
+    m_view.setPartialCaption(QStringLiteral("Finalizado o Arquivo => ") + m_layoutFile);
     processEvents(true);
 }
 
-void LayoutMachinery::Fecha_arq(int rowCount, LayoutDataset& dataset)
+void LayoutMachinery::closeLayout(int rowCount, LayoutDataset& dataset)
 {
     if (m_run.options.filesWithErrors)
-        m_comErros = false;
+        m_layoutHasErrors = false;
 
-    ValidaChavePrimaria(dataset);
+    checkPrimaryKey(dataset);
     m_primaryKey.clear();
     warnOfCharactersLeftOut(dataset);
 
     const QString path = layoutPath();
     bool written = false;
-    if (!m_comErros && (rowCount > 0 || m_run.options.emptyFiles)) {
+    if (!m_layoutHasErrors && (rowCount > 0 || m_run.options.emptyFiles)) {
         // The new file replaces the earlier one in one step when complete; an
         // earlier file under another letter case goes after it.
         retireEarlierHashList();
@@ -312,24 +312,24 @@ void LayoutMachinery::Fecha_arq(int rowCount, LayoutDataset& dataset)
         m_parents.forget(path);
         written = true;
         ++m_filesWritten;
-        if (m_arqXML != justificationFile())
+        if (m_layoutFile != justificationFile())
             deleteLayoutFile(true);
-    } else if (m_arqXML != justificationFile()) {
+    } else if (m_layoutFile != justificationFile()) {
         deleteLayoutFile();
     }
     if (written && m_hashes && QFileInfo::exists(path))
-        m_hashes->addFile(m_arqXML, path);
+        m_hashes->addFile(m_layoutFile, path);
 
     FileRowResult result;
     result.records = rowCount;
     result.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QFileInfo info(path);
     result.size = info.exists() ? sizeText(info.size()) : sizeText(dataset.rowCount() > 0 ? 1024 : 0);
-    if (m_qtdErros != 0) {
-        result.status = QString::number(m_qtdErros) + QStringLiteral(" REGISTROS COM ERROS!");
+    if (m_layoutErrorCount != 0) {
+        result.status = QString::number(m_layoutErrorCount) + QStringLiteral(" REGISTROS COM ERROS!");
         result.state = FileState::Errors;
     } else {
-        if (m_tipoErro == QLatin1String("ADVERTENCIA")) {
+        if (m_lastStatusText == QLatin1String("ADVERTENCIA")) {
             result.status = QStringLiteral("COM ADVERTÊNCIA!");
             result.state = FileState::Warnings;
         } else {
@@ -359,7 +359,7 @@ void LayoutMachinery::warnOfCharactersLeftOut(const LayoutDataset& dataset)
                 continue;
             logWarning(QStringLiteral("O campo ") + dataset.fields()[std::size_t(f)].name
                            + QStringLiteral(" do registro ") + QString::number(r + 1) + QStringLiteral(" do arquivo ")
-                           + m_arqXML + QStringLiteral(" contém um caractere de controle (código ")
+                           + m_layoutFile + QStringLiteral(" contém um caractere de controle (código ")
                            + QString::number(bad->unicode())
                            + QStringLiteral(") que o XML não permite; o caractere foi retirado do arquivo."),
                        QStringLiteral("Corrija o texto deste registro no Sistema de origem, retirando o caractere "
@@ -376,7 +376,7 @@ void LayoutMachinery::finishProducer()
     abandonLayout();
     // The producer ended without writing its file, after the file of an
     // earlier run was removed: say so rather than leave the row in progress.
-    logWarning(QStringLiteral("O arquivo ") + m_arqXML
+    logWarning(QStringLiteral("O arquivo ") + m_layoutFile
                    + QStringLiteral(" não foi gerado nesta execução (a rotina do layout terminou antes de gravá-lo) e "
                                     "o arquivo de uma geração anterior foi excluído."),
                QStringLiteral("Verifique as demais mensagens deste arquivo no Log de Erros e volte a executar a rotina."),
@@ -385,8 +385,8 @@ void LayoutMachinery::finishProducer()
     result.records = 0;
     result.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     result.size = sizeText(0);
-    if (m_qtdErros != 0) {
-        result.status = QString::number(m_qtdErros) + QStringLiteral(" REGISTROS COM ERROS!");
+    if (m_layoutErrorCount != 0) {
+        result.status = QString::number(m_layoutErrorCount) + QStringLiteral(" REGISTROS COM ERROS!");
         result.state = FileState::Errors;
     } else {
         result.status = QStringLiteral("COM ADVERTÊNCIA!");
@@ -415,16 +415,16 @@ SourceRows LayoutMachinery::readPacket(const QString& path)
     return m_packets.read(path);
 }
 
-SourceRows LayoutMachinery::ArqAplic(const QString& name)
+SourceRows LayoutMachinery::standardFile(const QString& name)
 {
     const QString file = name + QStringLiteral(".xml");
-    QString path = findFileCaseInsensitive(m_run.PathAplic, file);
+    QString path = findFileCaseInsensitive(m_run.standardFilesFolder, file);
     if (path.isEmpty())
-        path = m_run.PathAplic + file;   // the read raises the missing file
+        path = m_run.standardFilesFolder + file;   // the read raises the missing file
     return m_packets.read(path);
 }
 
-SourceRows LayoutMachinery::AbreXML(const QString& layoutName)
+SourceRows LayoutMachinery::readLayoutFile(const QString& layoutName)
 {
     const QString file = layoutName + QStringLiteral(".xml");
     QString path = findFileCaseInsensitive(m_run.outputFolder(), file);
@@ -433,13 +433,13 @@ SourceRows LayoutMachinery::AbreXML(const QString& layoutName)
     return m_packets.read(path);
 }
 
-QString LayoutMachinery::VerificaLEI(const QString& kind, const QString& number, const QString& year,
+QString LayoutMachinery::lawReference(const QString& kind, const QString& number, const QString& year,
                                      const QString& entity, const QString& nature, bool logIt, LogStatus emptyAs)
 {
     if (law::isEmptyReference(number, year)) {
         if (logIt) {
             if (const auto texts = law::emptyReferenceTexts(kind, nature))
-                addLogEntry(emptyAs, texts->description, texts->howToFix, RecNo());
+                addLogEntry(emptyAs, texts->description, texts->howToFix, rowNumber());
         }
         return {};
     }
@@ -462,11 +462,11 @@ QString LayoutMachinery::VerificaLEI(const QString& kind, const QString& number,
     const bool found = query.next();
     query.close();
     if (!found && logIt)
-        logWarning(law::notRegisteredDescription(number, lookupNature), law::NotRegisteredHowToFix, RecNo());
+        logWarning(law::notRegisteredDescription(number, lookupNature), law::NotRegisteredHowToFix, rowNumber());
     return law::numberCode(number) + QLatin1Char('/') + fullYear;
 }
 
-QString LayoutMachinery::AchaCNPJFornecedor(const QString& cnpj)
+QString LayoutMachinery::supplierName(const QString& cnpj)
 {
     db::Query query(m_connection);
     query.prepare(QStringLiteral("SELECT FIRST 1 NOME FROM DESFOR WHERE INSMF = ? ORDER BY CODIF"));
@@ -476,7 +476,7 @@ QString LayoutMachinery::AchaCNPJFornecedor(const QString& cnpj)
     return name;
 }
 
-void LayoutMachinery::ValidaChavePrimaria(const LayoutDataset& dataset)
+void LayoutMachinery::checkPrimaryKey(const LayoutDataset& dataset)
 {
     const QStringList keyColumns = keys::splitKeyList(m_primaryKey);
     for (const keys::DuplicateFinding& finding : keys::findDuplicates(dataset, keyColumns))
@@ -484,12 +484,12 @@ void LayoutMachinery::ValidaChavePrimaria(const LayoutDataset& dataset)
     m_primaryKey.clear();
 }
 
-void LayoutMachinery::ValidaChaveEstrangeira(const QString& parent, const QStringList& keyColumns,
+void LayoutMachinery::checkForeignKey(const QString& parent, const QStringList& keyColumns,
                                              const QStringList& values)
 {
     const QString parentPath = findFileCaseInsensitive(m_run.outputFolder(), parent + QStringLiteral(".XML"));
     if (parentPath.isEmpty() && !m_run.options.markAll) {
-        logWarning(keys::missingParentDescription(parent, m_arqXML), keys::MissingParentHowToFix, RecNo());
+        logWarning(keys::missingParentDescription(parent, m_layoutFile), keys::MissingParentHowToFix, rowNumber());
         return;
     }
     if (!parentPath.isEmpty()) {
@@ -498,7 +498,7 @@ void LayoutMachinery::ValidaChaveEstrangeira(const QString& parent, const QStrin
         if (m_parents.contains(parentPath, keyColumns, values))
             return;
     }
-    logWarning(keys::missingKeyDescription(m_arqXML, parent, keyColumns, values), keys::MissingKeyHowToFix, RecNo());
+    logWarning(keys::missingKeyDescription(m_layoutFile, parent, keyColumns, values), keys::MissingKeyHowToFix, rowNumber());
 }
 
 bool LayoutMachinery::attachmentExists(const QString& fileName) const

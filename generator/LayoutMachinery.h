@@ -46,11 +46,11 @@ private:
 // The routines every layout producer calls to turn one court layout into one
 // layout file, and the lookups the producers share. One per run.
 //
-// A producer sets the file (`setArqXML`), asks `CRIAR_ARQ` whether to go on,
-// opens its source rows with `SQL`, walks them with `Incrementar` while
-// logging what it finds (`logError`, `logWarning`), and hands its layout dataset to `Fecha_arq`,
+// A producer sets the file (`setLayoutFile`), asks `beginLayout` whether to go on,
+// opens its source rows with `openSource`, walks them with `nextRow` while
+// logging what it finds (`logError`, `logWarning`), and hands its layout dataset to `closeLayout`,
 // which writes the file unless an error was logged. A layout that is not
-// produced only takes its progress step (`ProcedureVazia`).
+// produced only takes its progress step (`skipLayout`).
 //
 // None of these routines catches exceptions: a failing query, a missing
 // standard file, an unreadable parent file or a value the formatter cannot
@@ -75,54 +75,54 @@ public:
     // The digests of the written files; none are kept when null (option off).
     void setHashList(HashList* hashes) { m_hashes = hashes; }
 
-    // Cancel (`Parar`): the layout in progress completes; every layout not yet
+    // Cancel (`cancelRequested`): the layout in progress completes; every layout not yet
     // begun is skipped and its file of an earlier run stays.
     void requestCancel() { m_cancel = true; }
-    bool Parar() const { return m_cancel; }
+    bool cancelRequested() const { return m_cancel; }
 
     // ---- the current layout
-    void setArqXML(const QString& fileName) { m_arqXML = fileName; }
-    const QString& ArqXML() const { return m_arqXML; }
-    // Key columns of the duplicate-key check run by `Fecha_arq` (";"-separated).
-    void setVarChavePrimaria(const QString& keys) { m_primaryKey = keys; }
-    const QString& VarChavePrimaria() const { return m_primaryKey; }
+    void setLayoutFile(const QString& fileName) { m_layoutFile = fileName; }
+    const QString& layoutFile() const { return m_layoutFile; }
+    // Key columns of the duplicate-key check run by `closeLayout` (";"-separated).
+    void setPrimaryKeyColumns(const QString& keys) { m_primaryKey = keys; }
+    const QString& primaryKeyColumns() const { return m_primaryKey; }
 
-    // Begins the layout `ArqXML`: creates the load-type folder (raising when
+    // Begins the layout `layoutFile`: creates the load-type folder (raising when
     // it cannot be made); false when the layout is not ticked or the run was
     // cancelled (nothing else happens then); otherwise adds a row to the file
     // list and answers true. The file of an earlier run stays until the
     // layout ends, so that a run stopped midway never leaves it missing.
-    bool CRIAR_ARQ();
-    bool VerificaSeFazXML();
+    bool beginLayout();
+    bool isLayoutTicked();
     // The progress step of a layout that is not produced.
-    void ProcedureVazia();
+    void skipLayout();
 
     // Opens the source rows of the layout, filtered in memory by the chosen
     // entity when `entityFilter` is true (the query must then return EMPRESA).
-    const SourceRows& SQL(const QString& query, bool entityFilter, const QList<Value>& params = {});
+    const SourceRows& openSource(const QString& query, bool entityFilter, const QList<Value>& params = {});
     // The same for rows that come from elsewhere (a side data packet, a
-    // record set built by a routine); `memo` stands in the SQL memo in place
+    // record set built by a routine); `memo` stands in the openSource memo in place
     // of a statement.
     const SourceRows& useRows(SourceRows rows, bool entityFilter, const QString& memo);
     const SourceRows& source() const { return m_source; }
-    bool Eof() const { return m_current >= m_source.count(); }
+    bool atEnd() const { return m_current >= m_source.count(); }
     int currentRow() const { return m_current; }   // 0-based position in the view
-    int RecNo() const { return Eof() ? (m_source.count() > 0 ? m_source.count() : 0) : m_current + 1; }
+    int rowNumber() const { return atEnd() ? (m_source.count() > 0 ? m_source.count() : 0) : m_current + 1; }
     // Steps to the next source row.
-    void Incrementar();
+    void nextRow();
 
     // Writes the layout file (unless an error was logged, or there are no rows
     // and "Gerar Arquivos sem Registros" is unticked) over the earlier one in
     // one step, or removes the earlier one; records its digest and finishes
     // the file-list row. The hash list of an earlier run is removed before
     // the first file of the folder changes.
-    void Fecha_arq(int rowCount, LayoutDataset& dataset);
+    void closeLayout(int rowCount, LayoutDataset& dataset);
 
     // Called after every producer: a layout begun and never closed (a producer
-    // that returned between `CRIAR_ARQ` and `Fecha_arq`) is logged and its row
+    // that returned between `beginLayout` and `closeLayout`) is logged and its row
     // finished, so that nothing is left "Sendo Preenchido".
     void finishProducer();
-    // A producer that stops by design after `CRIAR_ARQ` (its family says it
+    // A producer that stops by design after `beginLayout` (its family says it
     // ends without a file): the file-list row is finished with no rows and no
     // log entry; the file of an earlier run stays removed.
     void stopByDesign();
@@ -137,33 +137,33 @@ public:
     void addLogEntry(LogStatus status, const QString& description, const QString& howToFix, int row);
     void logError(const QString& description, const QString& howToFix, int row);
     void logWarning(const QString& description, const QString& howToFix, int row);
-    bool ComErros() const { return m_comErros; }
-    int QtdErros() const { return m_qtdErros; }
-    const QString& TipoERRO() const { return m_tipoErro; }
+    bool layoutHasErrors() const { return m_layoutHasErrors; }
+    int layoutErrorCount() const { return m_layoutErrorCount; }
+    const QString& lastStatusText() const { return m_lastStatusText; }
 
     // ---- lookups shared by producers
     // A standard file of the standard-files folder (name without extension).
-    SourceRows ArqAplic(const QString& name);
+    SourceRows standardFile(const QString& name);
     // A layout file written earlier in the run into the load-type folder.
-    SourceRows AbreXML(const QString& layoutName);
+    SourceRows readLayoutFile(const QString& layoutName);
     // Any data packet file (a side file of the year data folder).
     SourceRows readPacket(const QString& path);
     // The law reference "00123/2015" checked against the law register, or empty
     // for a missing number or year; logs as described in law::.
     // An empty reference is logged with `emptyAs` (some layouts only warn).
-    QString VerificaLEI(const QString& kind, const QString& number, const QString& year, const QString& entity,
+    QString lawReference(const QString& kind, const QString& number, const QString& year, const QString& entity,
                         const QString& nature, bool logIt, LogStatus emptyAs = LogStatus::Error);
     // The supplier's name for a CNPJ or CPF as stored, or empty.
-    QString AchaCNPJFornecedor(const QString& cnpj);
-    // Duplicate keys of the dataset by `VarChavePrimaria`, logged as errors.
-    void ValidaChavePrimaria(const LayoutDataset& dataset);
+    QString supplierName(const QString& cnpj);
+    // Duplicate keys of the dataset by `primaryKeyColumns`, logged as errors.
+    void checkPrimaryKey(const LayoutDataset& dataset);
     // The row's values looked up in the parent layout file of this run;
     // a missing key or parent file is logged as a warning.
-    void ValidaChaveEstrangeira(const QString& parent, const QStringList& keyColumns, const QStringList& values);
+    void checkForeignKey(const QString& parent, const QStringList& keyColumns, const QStringList& values);
     // True when an attachment of that name lies in the load-type folder.
     bool attachmentExists(const QString& fileName) const;
 
-    // ---- progress of the whole run (`ProgTotal`)
+    // ---- progress of the whole run (`totalProgress`)
     void setTotalParts(int parts);
     void stepTotal();
     void setTotalCaption(const QString& text) { m_view.setTotalCaption(text); }
@@ -185,9 +185,9 @@ private:
     void makeOutputFolder();
     void finishRow(const FileRowResult& result);
     const SourceRows& openRows(bool entityFilter);
-    // The layout's header lines and the statement (or what stands for it) in the SQL memo.
+    // The layout's header lines and the statement (or what stands for it) in the openSource memo.
     void showInSqlMemo(const QString& text);
-    QString layoutPath() const { return m_run.outputFolder() + m_arqXML; }
+    QString layoutPath() const { return m_run.outputFolder() + m_layoutFile; }
 
     const RunContext& m_run;
     GenerationLog& m_log;
@@ -202,11 +202,11 @@ private:
 
     bool m_cancel = false;
     bool m_hashListRetired = false;
-    QString m_arqXML;
+    QString m_layoutFile;
     QString m_primaryKey;
-    bool m_comErros = false;
-    int m_qtdErros = 0;
-    QString m_tipoErro;
+    bool m_layoutHasErrors = false;
+    int m_layoutErrorCount = 0;
+    QString m_lastStatusText;
     bool m_layoutOpen = false;
     int m_fileRow = -1;
     int m_filesWritten = 0;

@@ -22,7 +22,7 @@ void StandardTables::load(LayoutMachinery& machinery, const QStringList& names)
     m_tables.clear();
     m_indexes.clear();
     for (const QString& name : names)
-        m_tables.insert(name.toUpper(), machinery.ArqAplic(name));
+        m_tables.insert(name.toUpper(), machinery.standardFile(name));
 }
 
 const SourceRows& StandardTables::table(const QString& name) const

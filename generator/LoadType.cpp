@@ -67,7 +67,7 @@ QString loadFolderName(LoadType t, const QString& monthItem)
     return loadTypeText(t);
 }
 
-PeriodCodes periodCodes(LoadType t, const QString& monthItem, int year, const QString& dTemp)
+PeriodCodes periodCodes(LoadType t, const QString& monthItem, int year, const QString& referenceDateText)
 {
     switch (t) {
     case LoadType::Planning: return {QStringLiteral("00"), QStringLiteral("00")};
@@ -78,13 +78,13 @@ PeriodCodes periodCodes(LoadType t, const QString& monthItem, int year, const QS
     case LoadType::SpecialLdo: return {QStringLiteral("99"), QStringLiteral("22")};
     case LoadType::SpecialLoa: return {QStringLiteral("99"), QStringLiteral("23")};
     case LoadType::Monthly: {
-        const QString mes = monthItem.left(2);
+        const QString monthCode = monthItem.left(2);
         bool ok = false;
-        const int month = mes.toInt(&ok);
+        const int month = monthCode.toInt(&ok);
         const QDate first(year, ok ? month : 0, 1);
-        return {first.isValid() ? twoDigits(first.daysInMonth()) : QString(), mes};
+        return {first.isValid() ? twoDigits(first.daysInMonth()) : QString(), monthCode};
     }
-    case LoadType::Immediate: return {std::nullopt, dTemp.mid(3, 2)};
+    case LoadType::Immediate: return {std::nullopt, referenceDateText.mid(3, 2)};
     }
     return {};
 }

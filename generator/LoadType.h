@@ -26,7 +26,7 @@ inline int loadTypeIndex(LoadType t) { return static_cast<int>(t); }
 // 0..8; anything else (for example -1, no load type chosen) gives nullopt.
 std::optional<LoadType> loadTypeFromIndex(int index);
 
-// The load type's text: the item of the load-type list and `TipoPasta` of the run.
+// The load type's text: the item of the load-type list and `loadTypeLabel` of the run.
 QString loadTypeText(LoadType t);
 // The nine texts in index order (the items of the load-type list).
 QStringList loadTypeItems();
@@ -41,19 +41,19 @@ QString monthItem(int month);
 // and the load type's text for the special and immediate loads.
 QString loadFolderName(LoadType t, const QString& monthItem);
 
-// The period codes `Dia` and `Mes` of a run.
+// The period codes `dayCode` and `monthCode` of a run.
 struct PeriodCodes {
-    std::optional<QString> dia;   // the immediate load leaves `Dia` as it was
-    QString mes;
+    std::optional<QString> dayCode;   // the immediate load leaves `dayCode` as it was
+    QString monthCode;
 };
 
 // Planning "00"/"00"; initial and judgment "99"/"99"; government accounts,
 // PPA, LDO and LOA "99" and "20".."23"; monthly: the last day of the month
 // and the first two characters of the month item; immediate: no day and
-// characters 4-5 of `DTemp` (the reference date as dd.mm.yyyy).
-PeriodCodes periodCodes(LoadType t, const QString& monthItem, int year, const QString& dTemp);
+// characters 4-5 of `referenceDateText` (the reference date as dd.mm.yyyy).
+PeriodCodes periodCodes(LoadType t, const QString& monthItem, int year, const QString& referenceDateText);
 
-// `DTemp` from the reference date edit's text: every "/" becomes ".".
+// `referenceDateText` from the reference date edit's text: every "/" becomes ".".
 QString referenceDateCode(const QString& dateEditText);
 
 } // namespace gen

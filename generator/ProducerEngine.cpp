@@ -177,20 +177,20 @@ RowFate runRowSteps(const LayoutDescription& spec, LayoutMachinery& m, Row& row,
 void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
 {
     const RunContext& run = m.run();
-    m.setArqXML(spec.fileName());
-    m.setVarChavePrimaria(spec.primaryKey);
+    m.setLayoutFile(spec.fileName());
+    m.setPrimaryKeyColumns(spec.primaryKey);
 
     // A layout without a source for this load type, or that does not serve
     // this run, is not produced: it only takes its progress step.
     const Source* source = spec.sourceFor(run);
     if (!source || (spec.serves && !spec.serves(run))) {
-        m.ProcedureVazia();
+        m.skipLayout();
         return;
     }
     RunState state;
     if (spec.hooks.beforeBegin)
         spec.hooks.beforeBegin(m, state);
-    if (!m.CRIAR_ARQ())
+    if (!m.beginLayout())
         return;
     if (spec.stopAfterBegin && spec.stopAfterBegin(m, state)) {
         m.stopByDesign();
@@ -209,7 +209,7 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
         opened = &m.useRows(std::move(*rows), source->entityFilter, source->memo);
     } else {
         const QString sql = source->statement ? source->statement(run, state) : source->sql(run);
-        opened = &m.SQL(sql, source->entityFilter);
+        opened = &m.openSource(sql, source->entityFilter);
     }
     const SourceRows& rows = *opened;
     StandardTables standard;
@@ -225,49 +225,49 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
     } else {
         if (spec.dropRepeatedKey)
             m.view().setDroppedRowsCaption(QString());
-        while (!m.Eof()) {
+        while (!m.atEnd()) {
             Row row(m, spec, rows, m.currentRow(), &standard);
             row.setState(&state);
             if (spec.attachment) {
                 const QString name = !spec.attachment->column.isEmpty()
                     ? row.text(spec.attachment->column).trimmed()
-                    : spec.attachment->prefix + run.Ano + run.Mes + QLatin1Char('_') + spec.attachment->number(row)
+                    : spec.attachment->prefix + run.year + run.monthCode + QLatin1Char('_') + spec.attachment->number(row)
                         + QStringLiteral(".PDF");
-                m.vars().VarArqPDF = name;
+                m.vars().attachmentFile = name;
                 row.set(QStringLiteral("VarArqPDF"), name);
             }
             if (runRowSteps(spec, m, row, keys, lookups) == RowFate::LeaveOut) {
-                m.Incrementar();
+                m.nextRow();
                 continue;
             }
             if (spec.dropRepeatedKey && keys.seen(nullptr, row)) {
                 ++dropped;
                 m.view().setDroppedRowsCaption(QString::number(dropped) + spec.dropRepeatedKey->caption.render(row));
-                m.Incrementar();
+                m.nextRow();
                 continue;
             }
 
             std::vector<Value> record = buildRecord(spec, fields, row);
             for (const Reference& ref : spec.references)
                 if (ref.when.test(row))
-                    m.ValidaChaveEstrangeira(ref.parent, ref.keyColumns, ref.values(row));
+                    m.checkForeignKey(ref.parent, ref.keyColumns, ref.values(row));
 
             dataset.appendValues(std::move(record));
             keys.add(row);
-            m.Incrementar();
+            m.nextRow();
         }
     }
 
     for (const FinalCheck& check : spec.afterLoop) {
         if (check.when && check.when(state, run)) {
-            m.addLogEntry(check.status, check.description, check.howToFix, check.at == At::NoRow ? 0 : m.RecNo());
+            m.addLogEntry(check.status, check.description, check.howToFix, check.at == At::NoRow ? 0 : m.rowNumber());
         }
     }
     if (spec.hooks.beforeClose)
         spec.hooks.beforeClose(m, dataset);
     if (!spec.saveOrder.isEmpty())
         dataset.sortBy(spec.saveOrder);
-    m.Fecha_arq(dataset.rowCount(), dataset);
+    m.closeLayout(dataset.rowCount(), dataset);
     if (spec.hooks.afterClose)
         spec.hooks.afterClose(m, dataset);
 }
@@ -295,7 +295,7 @@ WritingRun::~WritingRun()
 bool WritingRun::close(int rowCount, LayoutDataset& dataset)
 {
     const int before = m_machinery.filesWritten();
-    m_machinery.Fecha_arq(rowCount, dataset);
+    m_machinery.closeLayout(rowCount, dataset);
     const bool written = m_machinery.filesWritten() > before;
     m_open = false;
     if (written)

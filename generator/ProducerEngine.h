@@ -16,13 +16,13 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& machinery);
 // only once the layout file is written. When the file is not written (an
 // error was logged) or the producer raises, the writes are rolled back, so
 // the database never says more than the files do. The file-list row, the
-// log and the counters are those of any other producer (`Fecha_arq`).
+// log and the counters are those of any other producer (`closeLayout`).
 //
 //     registerProducer("PROCESSO_LICITATORIO_DOCUMENTO", [](LayoutMachinery& m) {
-//         ...CRIAR_ARQ, SQL...
+//         ...beginLayout, SQL...
 //         WritingRun writes(m);
 //         ...m.connection().execute("UPDATE Documentos_RTF SET ...", {...})...
-//         writes.close(dataset.rowCount(), dataset);     // Fecha_arq, then commit
+//         writes.close(dataset.rowCount(), dataset);     // closeLayout, then commit
 //     });
 class WritingRun {
 public:
@@ -31,7 +31,7 @@ public:
     WritingRun(const WritingRun&) = delete;
     WritingRun& operator=(const WritingRun&) = delete;
 
-    // `Fecha_arq`, then commit when the file was written, else roll back.
+    // `closeLayout`, then commit when the file was written, else roll back.
     // True when committed.
     bool close(int rowCount, LayoutDataset& dataset);
 

@@ -113,8 +113,8 @@ bool registerProducer(const QString& name, ProducerFunction producer)
 
 void runPlaceholder(const QString& producer, LayoutMachinery& machinery)
 {
-    machinery.setArqXML(layoutFileOfProducer(producer));
-    machinery.ProcedureVazia();
+    machinery.setLayoutFile(layoutFileOfProducer(producer));
+    machinery.skipLayout();
 }
 
 } // namespace gen

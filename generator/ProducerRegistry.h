@@ -13,7 +13,7 @@ namespace gen {
 class LayoutMachinery;
 struct LayoutDescription;
 
-// A producer that cannot be described as a LayoutDescription: it sets `ArqXML` and
+// A producer that cannot be described as a LayoutDescription: it sets `layoutFile` and
 // calls the machinery in the producer order itself.
 using ProducerFunction = std::function<void(LayoutMachinery&)>;
 

@@ -5,15 +5,15 @@
 
 namespace gen {
 
-void FazAjustes(db::Connection& connection)
+void applyRunFixups(db::Connection& connection)
 {
     connection.startTransaction();
     try {
         // A statement that fails is undone alone; the first one's failure is shown.
-        ExecSQL(connection, QStringLiteral("UPDATE CADCLI A SET A.ZEVAZ_CONTA = 'C' WHERE A.ZEVAZ_CONTA <> 'C' "));
-        ExecutaSQL(connection, QStringLiteral("UPDATE TABORGAO D SET D.ORGAO = substring(D.ORGAO FROM 1 FOR 2) "
+        execSql(connection, QStringLiteral("UPDATE CADCLI A SET A.ZEVAZ_CONTA = 'C' WHERE A.ZEVAZ_CONTA <> 'C' "));
+        execSqlQuietly(connection, QStringLiteral("UPDATE TABORGAO D SET D.ORGAO = substring(D.ORGAO FROM 1 FOR 2) "
                                               "WHERE CHAR_LENGTH(D.ORGAO) > 2"));
-        ExecutaSQL(connection, QStringLiteral("UPDATE TABUNIDADE D SET D.ORGAO = substring(D.ORGAO FROM 1 FOR 2) "
+        execSqlQuietly(connection, QStringLiteral("UPDATE TABUNIDADE D SET D.ORGAO = substring(D.ORGAO FROM 1 FOR 2) "
                                               "WHERE CHAR_LENGTH(D.ORGAO) > 2"));
         connection.commit();
     } catch (...) {

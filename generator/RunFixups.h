@@ -7,11 +7,11 @@ namespace gen {
 // The corrections a generation run makes to the accounting database before it
 // reads it. They run only once the run's entries have been checked.
 
-// `FazAjustes`: every client account marked 'C'; organ codes longer than two
+// `applyRunFixups`: every client account marked 'C'; organ codes longer than two
 // characters cut to two, in the organ and unit tables. One transaction; a
 // statement that fails is undone alone (the first one's failure is shown, the
 // others are silent) and the rest is committed.
-void FazAjustes(db::Connection& connection);
+void applyRunFixups(db::Connection& connection);
 
 // `VerificaDuplicidade` of the documents register: of the rows that repeat
 // number, year and month of competence, the one with the lowest code stays.

@@ -144,7 +144,7 @@ std::optional<FormatKind> formatKindFromLetter(QAnyStringView letter)
     }
 }
 
-QString Ret(QAnyStringView kind, const Value& value, int width, const ColumnRef& where)
+QString formatByLetter(QAnyStringView kind, const Value& value, int width, const ColumnRef& where)
 {
     const auto k = formatKindFromLetter(kind);
     if (!k) {

@@ -10,7 +10,7 @@
 #include <optional>
 
 // The value formatter of the court files: every column value of a layout
-// passes through `Ret`, which turns the source value into the text the court
+// passes through `formatByLetter`, which turns the source value into the text the court
 // file holds for that column.
 //
 //   "D" date     dd/mm/yyyy; empty value "00/00/0000"
@@ -52,8 +52,8 @@ private:
     QString m_value;
 };
 
-// The formatter under its letter: Ret("V", value, 2, {u"EMPENHO", u"EMP_Valor"}).
-QString Ret(QAnyStringView kind, const Value& value, int width, const ColumnRef& where);
+// The formatter under its letter: formatByLetter("V", value, 2, {u"EMPENHO", u"EMP_Valor"}).
+QString formatByLetter(QAnyStringView kind, const Value& value, int width, const ColumnRef& where);
 // The same with the kind already decided.
 QString formatValue(FormatKind kind, const Value& value, int width, const ColumnRef& where);
 

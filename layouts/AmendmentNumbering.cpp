@@ -2,7 +2,7 @@
 
 #include "app/TextRoutines.h"
 #include "generator/LayoutRow.h"
-#include "platform/text/DelphiStrings.h"
+#include "platform/text/OneBasedText.h"
 #include "platform/text/SqlLiteral.h"
 
 namespace gen::amendments {
@@ -21,7 +21,7 @@ QString yearMonth(const QString& date)
 // The period of the run: the year followed by the month, January in the initial load.
 QString period(const RunContext& run)
 {
-    return sql::quotedStr(run.Ano + (run.is(LoadType::Initial) ? QStringLiteral("01") : run.Mes));
+    return sql::quotedStr(run.year + (run.is(LoadType::Initial) ? QStringLiteral("01") : run.monthCode));
 }
 
 // The amendments of `table` current in the period: launched in it or before,
@@ -37,7 +37,7 @@ QString current(const QString& table, const QString& link, const RunContext& run
 QString elevenDigits(const QString& value)
 {
     const QString text = value.isEmpty() ? QStringLiteral("0/0") : value;
-    return StrZero(11, AllTrim(text.section(QLatin1Char('/'), 0, 0)));
+    return strZero(11, allTrim(text.section(QLatin1Char('/'), 0, 0)));
 }
 
 bool isZero(const QString& digits)
@@ -58,7 +58,7 @@ void logAll(const Row& row, const QList<Finding>& findings)
 
 // ---------------------------------------------------------------- SQL side
 
-QString PreparaSQL_CONT_NUMADITIVO(const RunContext& run)
+QString contractAmendmentSql(const RunContext& run)
 {
     const QString link = QStringLiteral("AD.CONTRATO = CT.CODIGO");
     const QString none = QStringLiteral("NOT EXISTS (SELECT 1 FROM CONTRATOSADITAMENTO AD WHERE %1)").arg(link);
@@ -72,7 +72,7 @@ QString PreparaSQL_CONT_NUMADITIVO(const RunContext& run)
         .arg(none, from);
 }
 
-QString PreparaSQL_CONV_NUMADITIVO(const RunContext& run)
+QString agreementAmendmentSql(const RunContext& run)
 {
     const QString link = QStringLiteral("AD.CONVENIO = CV.CONVENIO");
     const QString none = QStringLiteral("NOT EXISTS (SELECT 1 FROM CADCONVADITAMENTO AD WHERE %1)").arg(link);
@@ -94,14 +94,14 @@ QString PreparaSQL_CONV_NUMADITIVO(const RunContext& run)
 
 QString amendmentYear(const QString& term)
 {
-    const QString text = AllTrim(term);
+    const QString text = allTrim(term);
     const int slash = int(text.indexOf(QLatin1Char('/')));
-    const QString year = slash < 0 ? QString() : OnlyDigit(text.mid(slash + 1));
+    const QString year = slash < 0 ? QString() : onlyDigits(text.mid(slash + 1));
     if (year.size() >= 4)
         return year.left(4);
     if (!year.isEmpty())
-        return QStringLiteral("20") + StrZero(2, year);
-    return QStringLiteral("20") + delphi::copy(OnlyDigit(text), 6, 2);
+        return QStringLiteral("20") + strZero(2, year);
+    return QStringLiteral("20") + onebased::copy(onlyDigits(text), 6, 2);
 }
 
 ContractNumbers contractNumbers(const QString& number, const QString& amendment, const QString& year,
@@ -162,28 +162,28 @@ AgreementNumbers agreementNumbers(const QString& number, const QString& amendmen
     return out;
 }
 
-void VerificaCONT_NumAditivo(const Row& row, const QString& nature, bool logIt)
+void applyContractNumbers(const Row& row, const QString& nature, bool logIt)
 {
     ProducerVars& vars = row.vars();
-    vars.VarContNumero.clear();
-    vars.VarContNumAdit.clear();
+    vars.contractNumber.clear();
+    vars.contractAmendment.clear();
     const ContractNumbers numbers = contractNumbers(row.text(QStringLiteral("CONT_NUMERO")),
                                                     row.text(QStringLiteral("CONT_NUMADITIVO")),
-                                                    row.text(QStringLiteral("CONT_ANO")), nature, row.run().Ano);
-    vars.VarContNumero = numbers.number;
-    vars.VarContNumAdit = numbers.amendment;
+                                                    row.text(QStringLiteral("CONT_ANO")), nature, row.run().year);
+    vars.contractNumber = numbers.number;
+    vars.contractAmendment = numbers.amendment;
     if (logIt)
         logAll(row, numbers.findings);
 }
 
-QString VerificaCONV_NumAditivo(const Row& row, const QString& nature, bool logIt)
+QString applyAgreementNumbers(const Row& row, const QString& nature, bool logIt)
 {
     ProducerVars& vars = row.vars();
-    vars.VarConvNumero.clear();
+    vars.agreementNumber.clear();
     const AgreementNumbers numbers = agreementNumbers(row.text(QStringLiteral("CONV_NUMERO")),
                                                       row.text(QStringLiteral("CONV_NUMADITIVO")),
                                                       row.text(QStringLiteral("ANOCONVENIO")), nature);
-    vars.VarConvNumero = numbers.number;
+    vars.agreementNumber = numbers.number;
     if (logIt)
         logAll(row, numbers.findings);
     return numbers.amendment;
@@ -192,16 +192,16 @@ QString VerificaCONV_NumAditivo(const Row& row, const QString& nature, bool logI
 Derive contractNumbering(bool logIt, const QString& natureColumn)
 {
     return {QStringLiteral("VarContNumero"), [logIt, natureColumn](Row& r) {
-                VerificaCONT_NumAditivo(r, r.text(natureColumn), logIt);
-                return Value(r.vars().VarContNumero);
+                applyContractNumbers(r, r.text(natureColumn), logIt);
+                return Value(r.vars().contractNumber);
             }};
 }
 
 Derive agreementNumbering(bool logIt, const QString& natureColumn)
 {
     return {QStringLiteral("VarConvNumAditivo"), [logIt, natureColumn](Row& r) {
-                r.vars().VarConvNumAditivo = VerificaCONV_NumAditivo(r, r.text(natureColumn), logIt);
-                return Value(r.vars().VarConvNumAditivo);
+                r.vars().agreementAmendment = applyAgreementNumbers(r, r.text(natureColumn), logIt);
+                return Value(r.vars().agreementAmendment);
             }};
 }
 

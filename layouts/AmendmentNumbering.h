@@ -26,8 +26,8 @@ namespace amendments {
 
 // ---------------------------------------------------------------- SQL side
 
-QString PreparaSQL_CONT_NUMADITIVO(const RunContext& run);
-QString PreparaSQL_CONV_NUMADITIVO(const RunContext& run);
+QString contractAmendmentSql(const RunContext& run);
+QString agreementAmendmentSql(const RunContext& run);
 
 // ---------------------------------------------------------------- row side
 
@@ -39,14 +39,14 @@ struct Finding {
 };
 
 struct ContractNumbers {
-    QString number;      // `VarContNumero`
-    QString amendment;   // `VarContNumAdit`
+    QString number;      // `contractNumber`
+    QString amendment;   // `contractAmendment`
     QList<Finding> findings;
 };
 
 struct AgreementNumbers {
-    QString number;      // `VarConvNumero`
-    QString amendment;   // the result of `VerificaCONV_NumAditivo`
+    QString number;      // `agreementNumber`
+    QString amendment;   // the result of `applyAgreementNumbers`
     QList<Finding> findings;
 };
 
@@ -65,12 +65,12 @@ AgreementNumbers agreementNumbers(const QString& number, const QString& amendmen
 
 // The routines on the current row: they set the producer variables and log
 // their findings when `logIt` is true.
-void VerificaCONT_NumAditivo(const Row& row, const QString& nature, bool logIt);
-QString VerificaCONV_NumAditivo(const Row& row, const QString& nature, bool logIt);
+void applyContractNumbers(const Row& row, const QString& nature, bool logIt);
+QString applyAgreementNumbers(const Row& row, const QString& nature, bool logIt);
 
 // Derive steps of a layout: the routine with the nature of the row's column,
 // leaving the numbers in the producer variables (and the agreement amendment
-// in `VarConvNumAditivo`).
+// in `agreementAmendment`).
 Derive contractNumbering(bool logIt, const QString& natureColumn = QStringLiteral("CONT_NATUREZA"));
 Derive agreementNumbering(bool logIt, const QString& natureColumn = QStringLiteral("CONV_NATUREZA"));
 

@@ -8,7 +8,7 @@ namespace gen {
 QString inMonth(const QString& dateColumn, const RunContext& run)
 {
     return QStringLiteral("(EXTRACT(MONTH FROM %1) = %2 AND EXTRACT(YEAR FROM %1) = (SELECT CADCLI.MEXER FROM CADCLI))")
-        .arg(dateColumn, sql::quotedStr(run.Mes));
+        .arg(dateColumn, sql::quotedStr(run.monthCode));
 }
 
 } // namespace gen

@@ -45,20 +45,20 @@ QString firstColumnText(const Value& value)
 } // namespace
 
 GeneralSettings::GeneralSettings(db::Connection& connection, QString programFolder, QString dataFolder)
-    : connection_(connection)
-    , programFolder_(std::move(programFolder))
-    , dataFolder_(std::move(dataFolder))
+    : m_connection(connection)
+    , m_programFolder(std::move(programFolder))
+    , m_dataFolder(std::move(dataFolder))
 {
 }
 
 QString GeneralSettings::parameterFile() const
 {
-    return programFolder_ + QStringLiteral("PARAM_ZEVAZ_PCASP.XML");
+    return m_programFolder + QStringLiteral("PARAM_ZEVAZ_PCASP.XML");
 }
 
 QString GeneralSettings::settingsFile() const
 {
-    return dataFolder_ + QStringLiteral("TCEMTPARAM.INI");
+    return m_dataFolder + QStringLiteral("TCEMTPARAM.INI");
 }
 
 Values GeneralSettings::load() const
@@ -67,7 +67,7 @@ Values GeneralSettings::load() const
     const IniFile ini(settingsFile());
     v.referenceDate = ini.readString(Section, QStringLiteral("DATATEMPESTIVO"), QString());
 
-    const QString parameters = findFileCaseInsensitive(programFolder_, QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
+    const QString parameters = findFileCaseInsensitive(m_programFolder, QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
     if (!parameters.isEmpty()) {
         data::RecordSet cds;
         data::Packet::load(parameters, cds);
@@ -76,7 +76,7 @@ Values GeneralSettings::load() const
             v.standardFilesFolder = cds.value(QStringLiteral("LOCAL_APLIC")).asText();
     }
 
-    db::Query client(connection_);
+    db::Query client(m_connection);
     client.prepare(QStringLiteral("SELECT * FROM CADCLI"));
     client.execute();
     if (client.next()) {
@@ -133,12 +133,12 @@ void GeneralSettings::confirm(const Values& values)
 void GeneralSettings::writeClientSetting(const QString& column, const QString& value)
 {
     // column is one of the three fixed names above; the value travels as a parameter.
-    connection_.execute(QStringLiteral("UPDATE CADCLI SET %1 = ?").arg(column), {Value(value)});
+    m_connection.execute(QStringLiteral("UPDATE CADCLI SET %1 = ?").arg(column), {Value(value)});
 }
 
 QString GeneralSettings::sequenceBefore(const QString& referenceDate) const
 {
-    db::Query q(connection_);
+    db::Query q(m_connection);
     q.prepare(latestRowBefore(false));
     q.execute({Value(dotted(referenceDate))});
     const QString last = q.next() ? q.value(QStringLiteral("ULTSEQ")).asText() : QString();
@@ -152,7 +152,7 @@ bool GeneralSettings::updateSequence(const QString& referenceDate, const QString
     // reference date, or the day before the reference date.
     QString target;
     {
-        db::Query q(connection_);
+        db::Query q(m_connection);
         q.prepare(latestRowBefore(true));
         q.execute({Value(dotted(referenceDate))});
         if (q.next())
@@ -166,25 +166,25 @@ bool GeneralSettings::updateSequence(const QString& referenceDate, const QString
         target = reference->addDays(-1).toString(QStringLiteral("dd.MM.yyyy"));
     }
 
-    const bool startedHere = !connection_.inTransaction();
+    const bool startedHere = !m_connection.inTransaction();
     if (startedHere)
-        connection_.startTransaction();
+        m_connection.startTransaction();
     try {
         const QString number = lastNumber.trimmed().isEmpty() ? QStringLiteral("0") : lastNumber;
         const int day = target.mid(0, 2).toInt();
         const QString year = target.mid(6, 4);
         const QString month = target.mid(3, 2);
-        connection_.execute(QStringLiteral("DELETE FROM PR_SEQGERENCIA S WHERE S.IDPESSOA = ? AND S.ANO = ? "
+        m_connection.execute(QStringLiteral("DELETE FROM PR_SEQGERENCIA S WHERE S.IDPESSOA = ? AND S.ANO = ? "
                                            "AND S.TABELA = 'PROCESSO_LICITATORIO_DOCUMENTO.XML' AND S.MES = ?"),
                             {Value(day), Value(year), Value(month)});
-        connection_.execute(QStringLiteral("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, TABELA, MES, ULTSEQ) "
+        m_connection.execute(QStringLiteral("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, TABELA, MES, ULTSEQ) "
                                            "VALUES (?, ?, 'PROCESSO_LICITATORIO_DOCUMENTO.XML', ?, ?)"),
                             {Value(day), Value(year), Value(month), Value(number.trimmed().left(5).trimmed())});
-        connection_.commit();
+        m_connection.commit();
     } catch (...) {
         // Whatever failed, nothing is left half-written; the caller is told by the result.
-        if (connection_.inTransaction())
-            connection_.rollback();
+        if (m_connection.inTransaction())
+            m_connection.rollback();
         return false;
     }
     msg::showMessage(QStringLiteral("Alteração da sequência do mês de referência efetuada com sucesso!"));

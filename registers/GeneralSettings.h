@@ -10,7 +10,7 @@ namespace db { class Connection; }
 // client record (CADCLI), the date of the journal's opening movement
 // (TCEMTPARAM.INI of the year data folder) and the number from which the
 // exported tender documents continue (PR_SEQGERENCIA). The settings window
-// TFrmGeral is its face; this keeps no state between calls.
+// GeneralSettingsWindow is its face; this keeps no state between calls.
 namespace generalsettings {
 
 // ZEVAZ_NIVELDETALHA: "M" (item 1), "E" (item 2); none selected otherwise.
@@ -64,9 +64,9 @@ public:
 private:
     void writeClientSetting(const QString& column, const QString& value);
 
-    db::Connection& connection_;
-    QString programFolder_;
-    QString dataFolder_;
+    db::Connection& m_connection;
+    QString m_programFolder;
+    QString m_dataFolder;
 };
 
 } // namespace generalsettings

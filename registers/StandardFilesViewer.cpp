@@ -27,7 +27,7 @@ const QString iniSection = QStringLiteral("ZEVAZ");
 const QString lastGeneratedKey = QStringLiteral("ULTIMOCAMINHOGERADO");
 const QString visualKey = QStringLiteral("CAMINHOVISUAL");
 
-// The record set as ORDENA_GRID sees it.
+// The record set as sortByColumn sees it.
 class SortSource final : public ui::SortableSource {
 public:
     explicit SortSource(data::RecordSet& rs) : m_rs(rs) {}
@@ -115,7 +115,7 @@ void StandardFilesViewer::setFilterText(const QString& text)
 
 QString StandardFilesViewer::currentRowPanel() const
 {
-    return QStringLiteral(" Nº da Linha Atual: ") + padded(m_cds.isActive() ? m_cds.recNo() : 0, 6);
+    return QStringLiteral(" Nº da Linha Atual: ") + padded(m_records.isActive() ? m_records.recNo() : 0, 6);
 }
 
 QString StandardFilesViewer::pathOf(const QString& name) const
@@ -140,13 +140,13 @@ void StandardFilesViewer::forgetLoadedFile()
 
 void StandardFilesViewer::closeRecords()
 {
-    m_cds.cancel();
-    m_cds.setFiltered(false);
-    m_cds.setFilter({});
-    m_cds.clearIndexes();
-    m_cds.setIndexFieldNames({});
-    m_cds.setReadOnly(false);
-    m_cds.setFields({});
+    m_records.cancel();
+    m_records.setFiltered(false);
+    m_records.setFilter({});
+    m_records.clearIndexes();
+    m_records.setIndexFieldNames({});
+    m_records.setReadOnly(false);
+    m_records.setFields({});
     forgetLoadedFile();
     m_recordsPanel.clear();
 }
@@ -165,7 +165,7 @@ void StandardFilesViewer::show()
 {
     m_kind = FolderKind::StandardFiles;
     readStandardFolder();
-    m_fazEdicao = false;
+    m_folderEditable = false;
     setEditingOff();
     if (!m_folder.isEmpty()) listFolder();
     emit changed();
@@ -182,7 +182,7 @@ void StandardFilesViewer::chooseFolderKind(FolderKind kind)
         // No folder to show (no generation run recorded yet): the previous
         // folder's list would load its files under an empty folder.
         m_files.clear();
-        m_fazEdicao = false;
+        m_folderEditable = false;
         m_filesPanel.clear();
         closeRecords();
         setEditingOff();
@@ -198,7 +198,7 @@ void StandardFilesViewer::listFolder()
         m_files = dir.entryList({QStringLiteral("*.XML")}, QDir::Files | QDir::Hidden | QDir::System,
                                 QDir::Name | QDir::IgnoreCase);
     }
-    m_fazEdicao = !m_folder.isEmpty() && !findFileCaseInsensitive(m_folder, versionFile()).isEmpty();
+    m_folderEditable = !m_folder.isEmpty() && !findFileCaseInsensitive(m_folder, versionFile()).isEmpty();
     m_filesPanel = QStringLiteral("   Foi encontrado ") + padded(int(m_files.size()), 3) + QStringLiteral(" Arquivo(s)");
 
     // The loaded file stays chosen only while it is listed in its own folder,
@@ -216,7 +216,7 @@ void StandardFilesViewer::listFolder()
 
 void StandardFilesViewer::showFolderMissing()
 {
-    ui::MessageDlg(QStringLiteral("Pasta não Encontrada. Verifique!"), ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes});
+    ui::standardMessageDialog(QStringLiteral("Pasta não Encontrada. Verifique!"), ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes});
 }
 
 void StandardFilesViewer::leaveFolder()
@@ -247,30 +247,30 @@ bool StandardFilesViewer::openFile(int index)
     const QString path = pathOf(name);
 
     // What the record set showed, put back when the file cannot be read.
-    const QString oldFilter = m_cds.filter();
-    const bool oldFiltered = m_cds.isFiltered();
-    const QList<data::IndexDef> oldIndexes = m_cds.indexDefs();
-    const QString oldIndexName = m_cds.indexName();
-    const QString oldIndexFields = m_cds.indexFieldNames();
-    const bool oldReadOnly = m_cds.isReadOnly();
-    const int oldRecNo = m_cds.isActive() ? m_cds.recNo() : 0;
+    const QString oldFilter = m_records.filter();
+    const bool oldFiltered = m_records.isFiltered();
+    const QList<data::IndexDef> oldIndexes = m_records.indexDefs();
+    const QString oldIndexName = m_records.indexName();
+    const QString oldIndexFields = m_records.indexFieldNames();
+    const bool oldReadOnly = m_records.isReadOnly();
+    const int oldRecNo = m_records.isActive() ? m_records.recNo() : 0;
 
-    m_cds.cancel();
-    m_cds.setFiltered(false);
-    m_cds.setFilter({});
-    m_cds.clearIndexes();
-    m_cds.setIndexFieldNames({});
-    m_cds.setReadOnly(false);
+    m_records.cancel();
+    m_records.setFiltered(false);
+    m_records.setFilter({});
+    m_records.clearIndexes();
+    m_records.setIndexFieldNames({});
+    m_records.setReadOnly(false);
     try {
-        data::Packet::load(path, m_cds);
+        data::Packet::load(path, m_records);
     } catch (const std::exception& e) {
-        for (const data::IndexDef& d : oldIndexes) m_cds.addIndex(d);
-        if (!oldIndexName.isEmpty()) m_cds.setIndexName(oldIndexName);
-        else if (!oldIndexFields.isEmpty()) m_cds.setIndexFieldNames(oldIndexFields);
-        m_cds.setFilter(oldFilter);
-        m_cds.setFiltered(oldFiltered);
-        m_cds.setReadOnly(oldReadOnly);
-        if (oldRecNo > 0 && oldRecNo <= m_cds.recordCount()) m_cds.setRecNo(oldRecNo);
+        for (const data::IndexDef& d : oldIndexes) m_records.addIndex(d);
+        if (!oldIndexName.isEmpty()) m_records.setIndexName(oldIndexName);
+        else if (!oldIndexFields.isEmpty()) m_records.setIndexFieldNames(oldIndexFields);
+        m_records.setFilter(oldFilter);
+        m_records.setFiltered(oldFiltered);
+        m_records.setReadOnly(oldReadOnly);
+        if (oldRecNo > 0 && oldRecNo <= m_records.recordCount()) m_records.setRecNo(oldRecNo);
         msg::box(QStringLiteral("Não foi possível abrir o arquivo \"%1\".\r"
                                 "O arquivo não é um pacote de dados XML válido ou não pôde ser lido.\r\r%2")
                      .arg(name, QString::fromUtf8(e.what())),
@@ -286,52 +286,52 @@ bool StandardFilesViewer::openFile(int index)
     emit filterTextReplaced(m_filterText);
 
     const bool material = name.compare(materialMovementFile(), Qt::CaseInsensitive) == 0;
-    const bool editable = material || m_fazEdicao;
-    m_cds.setReadOnly(!editable);
+    const bool editable = material || m_folderEditable;
+    m_records.setReadOnly(!editable);
     m_noticeShown = !editable;
     m_editButtons = editable;
     m_signatureShown = material;
     m_filterButton = true;
-    m_recordsPanel = QStringLiteral("   Foi encontrado ") + padded(m_cds.recordCount(), 6) + QStringLiteral(" Registro(s)");
-    m_cds.first();
+    m_recordsPanel = QStringLiteral("   Foi encontrado ") + padded(m_records.recordCount(), 6) + QStringLiteral(" Registro(s)");
+    m_records.first();
     emit changed();
     return true;
 }
 
 void StandardFilesViewer::applyFilter()
 {
-    if (!m_cds.isActive()) return;
-    m_cds.post();
+    if (!m_records.isActive()) return;
+    m_records.post();
     if (m_filterText.trimmed().isEmpty()) {
-        m_cds.setFiltered(false);
-        m_cds.setFilter({});
+        m_records.setFiltered(false);
+        m_records.setFilter({});
     } else {
-        const QString oldFilter = m_cds.filter();
-        const bool oldFiltered = m_cds.isFiltered();
+        const QString oldFilter = m_records.filter();
+        const bool oldFiltered = m_records.isFiltered();
         try {
-            m_cds.setFilter(m_filterText);
-            m_cds.setFiltered(true);
+            m_records.setFilter(m_filterText);
+            m_records.setFiltered(true);
         } catch (...) {
             // Whatever failed, the filter in use before stays; the error goes on.
-            m_cds.setFilter(oldFilter);
-            m_cds.setFiltered(oldFiltered);
+            m_records.setFilter(oldFilter);
+            m_records.setFiltered(oldFiltered);
             throw;
         }
     }
-    m_cds.first();
+    m_records.first();
     emit changed();
 }
 
 void StandardFilesViewer::insertRow()
 {
-    if (!m_editButtons || !m_cds.isActive()) return;
-    m_cds.post();
-    if (!m_cds.insert()) return;
+    if (!m_editButtons || !m_records.isActive()) return;
+    m_records.post();
+    if (!m_records.insert()) return;
     try {
-        m_cds.post();
+        m_records.post();
     } catch (...) {
         // Whatever failed, the edit is cancelled; the error goes on.
-        m_cds.cancel();
+        m_records.cancel();
         throw;
     }
     emit changed();
@@ -339,8 +339,8 @@ void StandardFilesViewer::insertRow()
 
 void StandardFilesViewer::deleteRow()
 {
-    if (!m_editButtons || !m_cds.isActive() || m_cds.isEmpty()) return;
-    m_cds.remove();
+    if (!m_editButtons || !m_records.isActive() || m_records.isEmpty()) return;
+    m_records.remove();
     emit changed();
 }
 
@@ -348,26 +348,26 @@ bool StandardFilesViewer::save()
 {
     if (!m_editButtons) return false;
     if (m_loadedPath.isEmpty() || !QFileInfo::exists(m_loadedPath)) {
-        ui::MessageDlg(QStringLiteral("Arquivo ou Pasta não Encontrada ou não foi Selecionada."),
+        ui::standardMessageDialog(QStringLiteral("Arquivo ou Pasta não Encontrada ou não foi Selecionada."),
                        ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes});
         return false;
     }
     try {
-        m_cds.post();
-        data::Packet::save(m_cds, m_loadedPath, data::Packet::Encoding::Utf8);
+        m_records.post();
+        data::Packet::save(m_records, m_loadedPath, data::Packet::Encoding::Utf8);
     } catch (const std::exception&) {
-        ui::MessageDlg(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!"), ui::MsgDlgType::Error,
+        ui::standardMessageDialog(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!"), ui::MsgDlgType::Error,
                        {ui::MsgDlgBtn::Yes});
         return false;
     }
-    ui::MessageDlg(QStringLiteral("Arquivo Salvo com Sucesso!"), ui::MsgDlgType::Information, {ui::MsgDlgBtn::Yes});
+    ui::standardMessageDialog(QStringLiteral("Arquivo Salvo com Sucesso!"), ui::MsgDlgType::Information, {ui::MsgDlgBtn::Yes});
     return true;
 }
 
 bool StandardFilesViewer::sign()
 {
     if (!m_signatureShown || m_loadedPath.isEmpty() || !QFileInfo::exists(m_loadedPath)) return false;
-    const QString digest = MtdMD5File(m_loadedPath);
+    const QString digest = md5OfFile(m_loadedPath);
     const QString hashPath = pathOf(manualHashFile());
 
     // The list holds the last signed file only: an old list under another
@@ -397,11 +397,11 @@ Decimal StandardFilesViewer::columnSum(const data::RecordSet& rs, int field)
 
 Decimal StandardFilesViewer::sumColumn(int field)
 {
-    if (!m_cds.isActive() || field < 0 || field >= m_cds.fieldCount()) return {};
-    m_cds.post();
-    const Decimal sum = columnSum(m_cds, field);
-    m_cds.first();
-    msg::showMessage(QStringLiteral("Soma: ") + AllTrim(Formatar(sumMask(), sum)) +
+    if (!m_records.isActive() || field < 0 || field >= m_records.fieldCount()) return {};
+    m_records.post();
+    const Decimal sum = columnSum(m_records, field);
+    m_records.first();
+    msg::showMessage(QStringLiteral("Soma: ") + allTrim(formatar(sumMask(), sum)) +
                      QStringLiteral("\r\rObservação: Para colunas de valores cuja a decimal for maior que 2 casas "
                                     "em nosso sistema\resta soma não será precisa, pois os campos no XML do layout "
                                     "do APLIC tem no maximo 2 casas."));
@@ -411,18 +411,18 @@ Decimal StandardFilesViewer::sumColumn(int field)
 
 void StandardFilesViewer::titleClicked(int field)
 {
-    if (!m_cds.isActive() || field < 0 || field >= m_cds.fieldCount()) return;
-    const data::FieldDef& def = m_cds.field(field);
-    if (m_chaveContrl) {
-        m_chaveContrl = false;
+    if (!m_records.isActive() || field < 0 || field >= m_records.fieldCount()) return;
+    const data::FieldDef& def = m_records.field(field);
+    if (m_ctrlPressed) {
+        m_ctrlPressed = false;
         if (!m_filterText.isEmpty() && !m_filterText.endsWith(QLatin1Char('\n'))) m_filterText += QLatin1Char('\n');
         m_filterText += def.title();
         emit filterTextReplaced(m_filterText);
     }
     const bool blob = def.kind == data::FieldKind::Memo || def.kind == data::FieldKind::Binary;
     if (!blob && !def.isLookup() && !def.calculated) {
-        SortSource source(m_cds);
-        ui::ORDENA_GRID(source, def.name);
+        SortSource source(m_records);
+        ui::sortByColumn(source, def.name);
     }
     emit changed();
 }

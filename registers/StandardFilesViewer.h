@@ -11,7 +11,7 @@
 
 // The standard-files viewer without its widgets: the folder being viewed, its
 // data packets, the packet loaded into `Cds`, the filter text, the editing
-// state and the actions of the window's buttons. The window TFrmVisualiza
+// state and the actions of the window's buttons. The window StandardFilesViewerWindow
 // (StandardFilesViewerWindow.h) binds its widgets to it; tests drive it
 // directly.
 //
@@ -42,23 +42,23 @@ public:
 
     // --- state shown by the window -----------------------------------------
     FolderKind folderKind() const { return m_kind; }
-    QString folder() const { return m_folder; }            // EdtLocal
+    QString folder() const { return m_folder; }            // folderEdit
     void setFolder(const QString& folder);                 // typed by the user
-    const QStringList& files() const { return m_files; }   // Lista
-    bool folderEditable() const { return m_fazEdicao; }    // FazEdicao
+    const QStringList& files() const { return m_files; }   // fileList
+    bool folderEditable() const { return m_folderEditable; }    // FazEdicao
     // The file loaded into the record set (its index in files()); -1 when none.
     int loadedIndex() const { return m_loadedIndex; }
     QString loadedFile() const { return m_loadedName; }
-    data::RecordSet& records() { return m_cds; }          // Cds
-    const data::RecordSet& records() const { return m_cds; }
-    QString filterText() const { return m_filterText; }   // MemoFiltro
+    data::RecordSet& records() { return m_records; }          // Cds
+    const data::RecordSet& records() const { return m_records; }
+    QString filterText() const { return m_filterText; }   // filterEdit
     void setFilterText(const QString& text);
 
     bool editButtonsEnabled() const { return m_editButtons; }   // "Salvar", "Excluir", "Inserir"
     bool filterEnabled() const { return m_filterButton; }       // "Filtrar"
     bool signatureShown() const { return m_signatureShown; }    // "Gerar Assinatura"
-    bool noticeShown() const { return m_noticeShown; }          // LabAviso
-    bool ctrlPressed() const { return m_chaveContrl; }          // ChaveContrl
+    bool noticeShown() const { return m_noticeShown; }          // noticeLabel
+    bool ctrlPressed() const { return m_ctrlPressed; }          // ChaveContrl
 
     // Status bar panels 0, 1 and 2.
     QString filesPanel() const { return m_filesPanel; }
@@ -101,9 +101,9 @@ public:
     // is no number under the regional settings throws ConvertError.
     Decimal sumColumn(int field);
     // FormKeyDown with the Ctrl key.
-    void ctrlKeyDown() { m_chaveContrl = true; }
+    void ctrlKeyDown() { m_ctrlPressed = true; }
     // DBGrid1TitleClick: after Ctrl, adds the column's title as a new line of
-    // the filter text; then sorts by the column (ORDENA_GRID) unless it holds
+    // the filter text; then sorts by the column (sortByColumn) unless it holds
     // memo or binary data.
     void titleClicked(int field);
 
@@ -131,18 +131,18 @@ private:
     FolderKind m_kind = FolderKind::StandardFiles;
     QString m_folder;
     QStringList m_files;
-    bool m_fazEdicao = false;
+    bool m_folderEditable = false;
     int m_loadedIndex = -1;
     QString m_loadedName;
     QString m_loadedPath;
-    data::RecordSet m_cds;
+    data::RecordSet m_records;
     QString m_filterText;
 
     bool m_editButtons = false;
     bool m_filterButton = false;
     bool m_signatureShown = false;
     bool m_noticeShown = false;
-    bool m_chaveContrl = false;
+    bool m_ctrlPressed = false;
 
     QString m_filesPanel;
     QString m_recordsPanel;

@@ -23,7 +23,7 @@ namespace data { class RecordSetModel; }
 // standard-files folder or of the last generation run's folder. Created by the
 // main window's button "Arquivos Padrão APLIC", shown modally and freed.
 // The behaviour lives in StandardFilesViewer; this window binds its widgets.
-class TFrmVisualiza final : public QDialog {
+class StandardFilesViewerWindow final : public QDialog {
     Q_OBJECT
 public:
     // The folder dialog: the chosen folder, or nothing when cancelled.
@@ -31,34 +31,34 @@ public:
 
     // standardFolder gives the standard-files folder (LOCAL_APLIC of
     // PARAM_ZEVAZ_PCASP.XML); settingsFile is TCEMTPARAM.INI of the year data folder.
-    TFrmVisualiza(StandardFilesViewer::FolderSource standardFolder, const QString& settingsFile,
+    StandardFilesViewerWindow(StandardFilesViewer::FolderSource standardFolder, const QString& settingsFile,
                   QWidget* parent = nullptr);
-    ~TFrmVisualiza() override;
+    ~StandardFilesViewerWindow() override;
 
     StandardFilesViewer& viewer() { return *m_viewer; }
     data::RecordSetModel* model() const { return m_model; }
     void setFolderDialog(FolderDialog dialog) { m_folderDialog = std::move(dialog); }
 
     // The window's controls.
-    QLabel* Banner = nullptr;
-    QComboBox* ComboTIPO = nullptr;
-    QLineEdit* EdtLocal = nullptr;
-    QToolButton* Sb = nullptr;
-    QListWidget* Lista = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QPlainTextEdit* MemoFiltro = nullptr;
-    QLabel* LabAviso = nullptr;
-    QPushButton* BtnExcluir = nullptr;
-    QPushButton* BtnInserir = nullptr;
-    QPushButton* BtnAssinar = nullptr;
-    QPushButton* BtnConfirma = nullptr;
-    QPushButton* RzBitBtn1 = nullptr;   // "Fechar"
-    QPushButton* BtnFiltrar = nullptr;
-    QAction* SomarColuna1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* Panel0 = nullptr;
-    QLabel* Panel1 = nullptr;
-    QLabel* Panel2 = nullptr;
+    QLabel* banner = nullptr;
+    QComboBox* folderKindCombo = nullptr;
+    QLineEdit* folderEdit = nullptr;
+    QToolButton* folderButton = nullptr;
+    QListWidget* fileList = nullptr;
+    QTableView* grid = nullptr;
+    QPlainTextEdit* filterEdit = nullptr;
+    QLabel* noticeLabel = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* insertButton = nullptr;
+    QPushButton* signButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* closeButton = nullptr;   // "Fechar"
+    QPushButton* filterButton = nullptr;
+    QAction* sumColumnAction = nullptr;
+    QStatusBar* statusBar = nullptr;
+    QLabel* filesLabel = nullptr;
+    QLabel* recordsLabel = nullptr;
+    QLabel* currentRowLabel = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,7 +74,7 @@ private:
     void refreshCurrentRow();
     void sizeColumns();
     int selectedField() const;
-    void listaClick(int row);
+    void fileClicked(int row);
     void gridCurrentChanged(int row);
 
     StandardFilesViewer* m_viewer = nullptr;

@@ -27,21 +27,21 @@ QString fieldText(const Field& field, const ResultTable& rows, qsizetype row, QC
 
 } // namespace
 
-QString lineFor(const FileDescription& spec, const ResultTable& rows, qsizetype row, QChar decimalSeparator)
+QString lineFor(const FileDescription& description, const ResultTable& rows, qsizetype row, QChar decimalSeparator)
 {
     QString line;
-    for (const Field& field : spec.fields)
+    for (const Field& field : description.fields)
         line += fieldText(field, rows, row, decimalSeparator) + QLatin1Char(';');
     return line;
 }
 
-QByteArray fileContent(const FileDescription& spec, const ResultTable& rows, QChar decimalSeparator,
+QByteArray fileContent(const FileDescription& description, const ResultTable& rows, QChar decimalSeparator,
                        const std::function<void(qsizetype)>& onRow)
 {
     QByteArray content;
     for (qsizetype row = 0; row < rows.rowCount(); ++row) {
         if (onRow) onRow(row + 1);
-        content += cp1252::encode(lineFor(spec, rows, row, decimalSeparator));
+        content += cp1252::encode(lineFor(description, rows, row, decimalSeparator));
         content += "\r\n";
     }
     return content;
@@ -53,14 +53,14 @@ QString outputPath(const QString& folder, const QString& fileName)
     return endsWithSeparator ? folder + fileName : folder + QLatin1Char('/') + fileName;
 }
 
-bool writeFile(const QString& path, const FileDescription& spec, const ResultTable& rows, QChar decimalSeparator,
+bool writeFile(const QString& path, const FileDescription& description, const ResultTable& rows, QChar decimalSeparator,
                const std::function<void(qsizetype)>& onRow)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     try {
-        const QByteArray content = fileContent(spec, rows, decimalSeparator, onRow);
+        const QByteArray content = fileContent(description, rows, decimalSeparator, onRow);
         if (file.write(content) != content.size()) {
             file.cancelWriting();
             return false;

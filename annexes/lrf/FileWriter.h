@@ -11,10 +11,10 @@ namespace lrf {
 
 // The line of one row, without its CR LF: every field followed by ";".
 // Throws FieldError when a column is missing or an amount is no number.
-QString lineFor(const FileDescription& spec, const ResultTable& rows, qsizetype row, QChar decimalSeparator);
+QString lineFor(const FileDescription& description, const ResultTable& rows, qsizetype row, QChar decimalSeparator);
 
 // The whole file in Windows-1252 with CR LF after every line.
-QByteArray fileContent(const FileDescription& spec, const ResultTable& rows, QChar decimalSeparator,
+QByteArray fileContent(const FileDescription& description, const ResultTable& rows, QChar decimalSeparator,
                        const std::function<void(qsizetype rowNumber)>& onRow = {});
 
 // The path of a file in the output folder as the user typed it: a separator
@@ -24,7 +24,7 @@ QString outputPath(const QString& folder, const QString& fileName);
 // Writes the file through a temporary file in the same folder that replaces
 // `path` only when every line is written; on any failure the previous file (if
 // any) stays as it was and false is returned.
-bool writeFile(const QString& path, const FileDescription& spec, const ResultTable& rows, QChar decimalSeparator,
+bool writeFile(const QString& path, const FileDescription& description, const ResultTable& rows, QChar decimalSeparator,
                const std::function<void(qsizetype rowNumber)>& onRow = {});
 
 } // namespace lrf

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-// The choice list `CheckXML` of the generation window: a check list in four
+// The choice list `layoutChoices` of the generation window: a check list in four
 // columns holding the layouts of the chosen load type. Items marked
 // " (Vetado)" or " (Folha Pagto.)" are disabled and can never be ticked.
 namespace gen {
@@ -18,10 +18,10 @@ public:
 
     explicit ChoiceList(QWidget* parent = nullptr);
 
-    // `PreencheEscolheArq` without its tick step: the items of the load type
+    // `fillLayoutChoices` without its tick step: the items of the load type
     // (none without a load type).
     void fill(std::optional<LoadType> load);
-    // `CheckBoxXMLClick`: ignored items disabled and unticked, every other
+    // `applyMarkAll`: ignored items disabled and unticked, every other
     // item ticked or unticked as markAll says.
     void applyMarks(bool markAll);
     // Deletes every ignored item ("Mostrar Ignorados" unticked).

@@ -5,7 +5,7 @@
 
 namespace db { class Connection; }
 
-// The items of the generation window's entity list `Cbent`: one per row of
+// The items of the generation window's entity list `entityCombo`: one per row of
 // the accounting table TABEMPRESA in code order, shown as the code in at
 // least four digits, " - " and the name in capitals. The code itself travels
 // with the item, so that codes of five or more digits stay whole.

@@ -5,7 +5,7 @@
 
 class QStyleOptionViewItem;
 
-// The file list `lstArqs` of the generation window: one row per layout of the
+// The file list `fileList` of the generation window: one row per layout of the
 // run with the columns "Arquivo", "Tipo de Arquivo", "Registros", "Data",
 // "Tamanho", "Status" and a narrow empty one, and the row's state image
 // (see StateImages.h). A finished row whose status ends with "COM ERROS!" is

@@ -50,69 +50,69 @@ void printWithoutHeading(rpt::DataSource& entries)
 } // namespace
 
 
-TFrmAplic2015::TFrmAplic2015(GenerationWindowEnvironment environment, QWidget* parent)
+GenerationWindow::GenerationWindow(GenerationWindowEnvironment environment, QWidget* parent)
     : QWidget(parent)
-    , env_(std::move(environment))
+    , m_env(std::move(environment))
 {
     setObjectName(QStringLiteral("FrmAplic2015"));
     setWindowTitle(QStringLiteral("Gerador XML (Aplic)"));
     setAttribute(Qt::WA_DeleteOnClose);
-    if (!env_.chooseFolder)
-        env_.chooseFolder = platformFolderDialog;
-    if (!env_.printLog)
-        env_.printLog = printWithoutHeading;
-    if (!env_.run.packets)
-        env_.run.packets = &standardPacketFiles();
-    driver_ = std::make_unique<GenerationDriver>(env_.run, static_cast<GenerationView&>(*this));
+    if (!m_env.chooseFolder)
+        m_env.chooseFolder = platformFolderDialog;
+    if (!m_env.printLog)
+        m_env.printLog = printWithoutHeading;
+    if (!m_env.run.packets)
+        m_env.run.packets = &standardPacketFiles();
+    m_driver = std::make_unique<GenerationDriver>(m_env.run, static_cast<GenerationView&>(*this));
 
-    PageGeral = new QTabWidget(this);
-    PageGeral->setObjectName(QStringLiteral("PageGeral"));
+    pageTabs = new QTabWidget(this);
+    pageTabs->setObjectName(QStringLiteral("PageGeral"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageGeral);
+    layout->addWidget(pageTabs);
     buildGeneralPage();
     buildLogPage();
     buildChoicePage();
     buildSqlPage();
     installShortcuts();
 
-    connect(ComboTIPO, &QComboBox::currentIndexChanged, this, [this] { ComboTIPOChange(); });
-    connect(CheckBoxXML, &QCheckBox::toggled, this, [this] { CheckBoxXMLClick(); });
-    connect(CheckIgnorados, &QCheckBox::toggled, this, [this] { CheckIgnoradosClick(); });
-    connect(CheckFazComErros, &QCheckBox::toggled, this, [this] { CheckFazComErrosClick(); });
-    connect(btnAbre, &QToolButton::clicked, this, [this] { BtnAbreClick(); });
-    connect(BtnLicitacao, &QPushButton::clicked, this, [this] { BtnLicitacaoClick(); });
-    connect(BtnConfirma, &QPushButton::clicked, this, [this] { BtnConfirmaClick(); });
-    connect(BtnFechar, &QPushButton::clicked, this, [this] { BtnFecharClick(); });
+    connect(loadTypeCombo, &QComboBox::currentIndexChanged, this, [this] { loadTypeChanged(); });
+    connect(markAllBox, &QCheckBox::toggled, this, [this] { applyMarkAll(); });
+    connect(showIgnoredBox, &QCheckBox::toggled, this, [this] { showIgnoredToggled(); });
+    connect(filesWithErrorsBox, &QCheckBox::toggled, this, [this] { filesWithErrorsToggled(); });
+    connect(outputFolderButton, &QToolButton::clicked, this, [this] { browseOutputFolder(); });
+    connect(tenderDatesButton, &QPushButton::clicked, this, [this] { chooseTenderSendDate(); });
+    connect(startButton, &QPushButton::clicked, this, [this] { startGeneration(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { closeOrCancel(); });
 }
 
-TFrmAplic2015::~TFrmAplic2015() = default;
+GenerationWindow::~GenerationWindow() = default;
 
-void TFrmAplic2015::installShortcuts()
+void GenerationWindow::installShortcuts()
 {
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_F10), QKeySequence(Qt::CTRL | Qt::Key_F11)}) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, keys] {
             const QKeyCombination combination = keys[0];
-            FormKeyDown(combination.key(), combination.keyboardModifiers());
+            handleShortcut(combination.key(), combination.keyboardModifiers());
         });
     }
 }
 
-void TFrmAplic2015::showEvent(QShowEvent* event)
+void GenerationWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
+    if (!m_shown) {
+        m_shown = true;
+        prepareFirstShow();
     }
 }
 
-void TFrmAplic2015::FormShow()
+void GenerationWindow::prepareFirstShow()
 {
-    PageGeral->setTabVisible(PageGeral->indexOf(TabSQL), false);
-    PageGeral->setTabVisible(PageGeral->indexOf(TabErros), false);
-    PageGeral->setCurrentWidget(TabGeracao);
+    pageTabs->setTabVisible(pageTabs->indexOf(sqlTab), false);
+    pageTabs->setTabVisible(pageTabs->indexOf(logTab), false);
+    pageTabs->setCurrentWidget(generationTab);
 
     // A failing entity query still leaves the window set up; the error goes on
     // to the program's error handling at the end.
@@ -123,124 +123,124 @@ void TFrmAplic2015::FormShow()
         // Kept whatever it is and handed on below, once the window is set up.
         failure = std::current_exception();
     }
-    if (!env_.run.programFolder.isEmpty())
-        ApagaArquivos(withSeparator(env_.run.programFolder) + GenerationDriver::logFileName());
+    if (!m_env.run.programFolder.isEmpty())
+        deleteFiles(withSeparator(m_env.run.programFolder) + GenerationDriver::logFileName());
     readSettings();
 
-    fazDebug_ = false;
-    CheckBoxXMLClick();
-    ComboTIPOChange();
-    ComboTIPO->setFocus();
+    m_developerModeOpen = false;
+    applyMarkAll();
+    loadTypeChanged();
+    loadTypeCombo->setFocus();
     if (failure)
         std::rethrow_exception(failure);
 }
 
-void TFrmAplic2015::fillEntities()
+void GenerationWindow::fillEntities()
 {
-    Cbent->clear();
-    entities_.clear();
-    if (!env_.run.connection)
+    entityCombo->clear();
+    m_entities.clear();
+    if (!m_env.run.connection)
         return;
-    entities_ = loadEntityItems(*env_.run.connection);
-    for (const EntityItem& e : entities_)
-        Cbent->addItem(e.text, e.code);
-    Cbent->setCurrentIndex(Cbent->count() > 0 ? 0 : -1);
+    m_entities = loadEntityItems(*m_env.run.connection);
+    for (const EntityItem& e : m_entities)
+        entityCombo->addItem(e.text, e.code);
+    entityCombo->setCurrentIndex(entityCombo->count() > 0 ? 0 : -1);
 }
 
-bool TFrmAplic2015::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool GenerationWindow::handleShortcut(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers != Qt::ControlModifier)
         return false;
     if (key == Qt::Key_F10) {
-        CheckData31->setVisible(!CheckData31->isVisible());
+        periodEndDatesBox->setVisible(!periodEndDatesBox->isVisible());
         return true;
     }
     if (key == Qt::Key_F11) {
-        FazAberturaDesenv();
+        openDeveloperMode();
         return true;
     }
     return false;
 }
 
-std::optional<LoadType> TFrmAplic2015::chosenLoad() const
+std::optional<LoadType> GenerationWindow::chosenLoad() const
 {
-    return loadTypeFromIndex(ComboTIPO->currentIndex());
+    return loadTypeFromIndex(loadTypeCombo->currentIndex());
 }
 
-qint64 TFrmAplic2015::chosenEntityCode() const
+qint64 GenerationWindow::chosenEntityCode() const
 {
-    const QVariant code = Cbent->currentData();
+    const QVariant code = entityCombo->currentData();
     return code.isValid() ? code.toLongLong() : 0;
 }
 
-void TFrmAplic2015::ComboTIPOChange()
+void GenerationWindow::loadTypeChanged()
 {
     const std::optional<LoadType> load = chosenLoad();
     const bool monthly = load == LoadType::Monthly;
     const bool immediate = load == LoadType::Immediate;
     if (monthly) {
-        CbMes->setEnabled(true);
-        if (CbMes->currentIndex() < 0)
-            CbMes->setCurrentIndex(0);
+        monthCombo->setEnabled(true);
+        if (monthCombo->currentIndex() < 0)
+            monthCombo->setCurrentIndex(0);
     } else {
-        CbMes->setCurrentIndex(-1);
-        CbMes->setEnabled(false);
+        monthCombo->setCurrentIndex(-1);
+        monthCombo->setEnabled(false);
     }
-    EdDtTemp->setVisible(immediate);
-    LabMes->setText(immediate ? QStringLiteral("Data de Referência") : QStringLiteral("Mês de Referência"));
-    BtnLicitacao->setEnabled(immediate);
-    PreencheEscolheArq();
-    CheckIgnoradosClick();
+    referenceDateEdit->setVisible(immediate);
+    periodLabel->setText(immediate ? QStringLiteral("Data de Referência") : QStringLiteral("Mês de Referência"));
+    tenderDatesButton->setEnabled(immediate);
+    fillLayoutChoices();
+    showIgnoredToggled();
 }
 
-void TFrmAplic2015::PreencheEscolheArq()
+void GenerationWindow::fillLayoutChoices()
 {
-    CheckXML->fill(chosenLoad());
-    CheckBoxXMLClick();
+    layoutChoices->fill(chosenLoad());
+    applyMarkAll();
 }
 
-void TFrmAplic2015::CheckBoxXMLClick()
+void GenerationWindow::applyMarkAll()
 {
-    CheckXML->applyMarks(CheckBoxXML->isChecked());
+    layoutChoices->applyMarks(markAllBox->isChecked());
 }
 
-void TFrmAplic2015::CheckIgnoradosClick()
+void GenerationWindow::showIgnoredToggled()
 {
-    if (CheckIgnorados->isChecked())
-        PreencheEscolheArq();
+    if (showIgnoredBox->isChecked())
+        fillLayoutChoices();
     else
-        CheckXML->removeIgnored();
+        layoutChoices->removeIgnored();
 }
 
-void TFrmAplic2015::CheckFazComErrosClick()
+void GenerationWindow::filesWithErrorsToggled()
 {
-    LabInfoErro->setVisible(!CheckFazComErros->isChecked());
+    errorsNote->setVisible(!filesWithErrorsBox->isChecked());
 }
 
-void TFrmAplic2015::BtnAbreClick()
+void GenerationWindow::browseOutputFolder()
 {
-    const QString start = edtLocal->text().isEmpty() ? QString() : edtLocal->text();
-    const QString chosen = env_.chooseFolder(this, QStringLiteral("Selecione onde o Arquivo será Gerado"), start);
+    const QString start = outputFolderEdit->text().isEmpty() ? QString() : outputFolderEdit->text();
+    const QString chosen = m_env.chooseFolder(this, QStringLiteral("Selecione onde o Arquivo será Gerado"), start);
     if (chosen.isEmpty())
         return;
-    edtLocal->setText(withSeparator(QDir::toNativeSeparators(chosen)));
+    outputFolderEdit->setText(withSeparator(QDir::toNativeSeparators(chosen)));
 }
 
-void TFrmAplic2015::BtnLicitacaoClick()
+void GenerationWindow::chooseTenderSendDate()
 {
     const TenderDatesChoice choice = openTenderDatesWindow(this, chosenEntityCode());
     if (choice.modalResult == msg::Ok && !choice.sendDate.trimmed().isEmpty())
-        EdDtTemp->setText(choice.sendDate);
-    EdDtTemp->setFocus();
+        referenceDateEdit->setText(choice.sendDate);
+    referenceDateEdit->setFocus();
 }
 
 // The developer mode: a scratch output folder per client and year, the
 // developer options shown, and the SQL page.
-void TFrmAplic2015::FazAberturaDesenv()
+void GenerationWindow::openDeveloperMode()
 {
-    if (!env_.developerMode)
+    if (!m_env.developerMode)
         return;
-    QString yearFolder = env_.run.dataFolder;
+    QString yearFolder = m_env.run.dataFolder;
     const QStringList parts = yearFolder.replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
     const QString client = parts.value(3).mid(5);
     const QString year = parts.value(4).mid(3, 4);
@@ -253,33 +253,33 @@ void TFrmAplic2015::FazAberturaDesenv()
     QDir().mkpath(folder);
     folder += year + QDir::separator();
     QDir().mkpath(folder);
-    edtLocal->setText(folder);
+    outputFolderEdit->setText(folder);
 
-    ComboRecNov->setVisible(true);
-    ComboRecNov->setCurrentIndex(0);
-    CheckIgnoraRecDes->setVisible(true);
-    CheckFonteRecurso->setVisible(true);
-    CheckFonteRecurso->setChecked(false);
-    LabErroIgnorado->setVisible(true);
-    LabContaDuplicada->setVisible(true);
-    fazDebug_ = true;
-    CheckFazComErros->setVisible(true);
-    CheckFazComErros->setChecked(true);
-    PageGeral->setTabVisible(PageGeral->indexOf(TabSQL), true);
+    revenueVersionCombo->setVisible(true);
+    revenueVersionCombo->setCurrentIndex(0);
+    ignoreRevenueExpenseBox->setVisible(true);
+    resourceSourcesBox->setVisible(true);
+    resourceSourcesBox->setChecked(false);
+    ignoredErrorsLabel->setVisible(true);
+    duplicateCountLabel->setVisible(true);
+    m_developerModeOpen = true;
+    filesWithErrorsBox->setVisible(true);
+    filesWithErrorsBox->setChecked(true);
+    pageTabs->setTabVisible(pageTabs->indexOf(sqlTab), true);
 }
 
-void TFrmAplic2015::buildLogPage()
+void GenerationWindow::buildLogPage()
 {
-    logPage = new LogPage(PageGeral);
-    TabErros = logPage;
-    ComboFiltroErro = logPage->ComboFiltroErro;
-    ComboXML = logPage->ComboXML;
-    DBGrid1 = logPage->DBGrid1;
-    Memo3 = logPage->Memo3;
-    LabInfoErro = logPage->LabInfoErro;
-    logPage->setPrintLog(env_.printLog);
-    logPage->setLog(&driver_->log());
-    PageGeral->addTab(TabErros, QStringLiteral("Log de Erros"));
+    logPage = new LogPage(pageTabs);
+    logTab = logPage;
+    statusFilter = logPage->statusFilter;
+    fileFilter = logPage->fileFilter;
+    logGrid = logPage->logGrid;
+    cellTextMemo = logPage->cellTextMemo;
+    errorsNote = logPage->errorsNote;
+    logPage->setPrintLog(m_env.printLog);
+    logPage->setLog(&m_driver->log());
+    pageTabs->addTab(logTab, QStringLiteral("Log de Erros"));
 }
 
 } // namespace gen

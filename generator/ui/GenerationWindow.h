@@ -46,7 +46,7 @@ struct GenerationWindowEnvironment {
     LogPage::PrintLog printLog;
 };
 
-// The generation window `TFrmAplic2015` ("Gerador XML (Aplic)"): the load
+// The generation window `GenerationWindow` ("Gerador XML (Aplic)"): the load
 // type, month or reference date, entity, output folder and layouts of a
 // generation run and its options; during a run it shows the progress, the
 // file list and the counters, and afterwards the generation log. The main
@@ -58,47 +58,47 @@ struct GenerationWindowEnvironment {
 // file list and the counters, and takes a cancel between rows. A run cannot
 // be started twice, and the window cannot be closed while one is under way
 // (closing it cancels the run instead).
-class TFrmAplic2015 final : public QWidget, public GenerationView {
+class GenerationWindow final : public QWidget, public GenerationView {
     Q_OBJECT
 public:
     static QString settingsFileName() { return QStringLiteral("TCEMTPARAM.INI"); }
     static QString settingsSection() { return QStringLiteral("ZEVAZ"); }
 
-    explicit TFrmAplic2015(GenerationWindowEnvironment environment, QWidget* parent = nullptr);
-    ~TFrmAplic2015() override;
+    explicit GenerationWindow(GenerationWindowEnvironment environment, QWidget* parent = nullptr);
+    ~GenerationWindow() override;
 
     // ---- handlers
-    void FormShow();
-    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void ComboTIPOChange();
-    void CheckBoxXMLClick();
-    void CheckIgnoradosClick();
-    void CheckFazComErrosClick();
-    void BtnAbreClick();
-    void BtnLicitacaoClick();
-    void BtnConfirmaClick();
-    void BtnFecharClick();
+    void prepareFirstShow();
+    bool handleShortcut(int key, Qt::KeyboardModifiers modifiers);
+    void loadTypeChanged();
+    void applyMarkAll();
+    void showIgnoredToggled();
+    void filesWithErrorsToggled();
+    void browseOutputFolder();
+    void chooseTenderSendDate();
+    void startGeneration();
+    void closeOrCancel();
 
     // ---- routines
-    void PreencheEscolheArq();
-    void GravaINI();
-    void FazAberturaDesenv();
+    void fillLayoutChoices();
+    void writeSettings();
+    void openDeveloperMode();
 
     // The chosen load type; none when no item is chosen.
     std::optional<LoadType> chosenLoad() const;
     // The chosen entity's code (0 when none is chosen).
     qint64 chosenEntityCode() const;
-    // Developer mode opened with Ctrl+F11 (`FazDEBUG`).
-    bool FazDEBUG() const { return fazDebug_; }
-    // `Pasta`: the load-type folder of the chosen load, ending in a separator.
-    const QString& Pasta() const { return pasta_; }
+    // Developer mode opened with Ctrl+F11 (`developerModeOpen`).
+    bool developerModeOpen() const { return m_developerModeOpen; }
+    // `loadFolder`: the load-type folder of the chosen load, ending in a separator.
+    const QString& loadFolder() const { return m_loadFolder; }
     // True while a generation run is under way.
-    bool isRunning() const { return running_; }
+    bool isRunning() const { return m_running; }
     // What "Iniciar Geração" hands to the driver.
     RunRequest runRequest() const;
     // How the last run ended.
-    const RunSummary& lastRun() const { return lastRun_; }
-    const GenerationDriver& driver() const { return *driver_; }
+    const RunSummary& lastRun() const { return m_lastRun; }
+    const GenerationDriver& driver() const { return *m_driver; }
 
     // ---- GenerationView
     void setTotalProgress(int parts, int done) override;
@@ -124,55 +124,55 @@ public:
     void processEvents() override;
 
     // ---- page "Geração de Arquivos"
-    QTabWidget* PageGeral;
-    QWidget* TabGeracao;
-    QWidget* TabErros;
-    QWidget* TabEscolha;
-    QWidget* TabSQL;
+    QTabWidget* pageTabs;
+    QWidget* generationTab;
+    QWidget* logTab;
+    QWidget* choiceTab;
+    QWidget* sqlTab;
 
-    QComboBox* ComboTIPO;
-    QLabel* LabMes;
-    QComboBox* CbMes;
-    ReferenceDateEdit* EdDtTemp;
-    QPushButton* BtnLicitacao;
-    QComboBox* Cbent;
-    QLineEdit* edtLocal;
-    QToolButton* btnAbre;
-    FileList* lstArqs;
-    QLabel* LabContaErros;
-    QLabel* LabContaMov;
-    QLabel* LabTotal;
-    QProgressBar* ProgTotal;
-    QLabel* LabParcial;
-    QProgressBar* ProgParcial;
+    QComboBox* loadTypeCombo;
+    QLabel* periodLabel;
+    QComboBox* monthCombo;
+    ReferenceDateEdit* referenceDateEdit;
+    QPushButton* tenderDatesButton;
+    QComboBox* entityCombo;
+    QLineEdit* outputFolderEdit;
+    QToolButton* outputFolderButton;
+    FileList* fileList;
+    QLabel* errorCountLabel;
+    QLabel* movementLabel;
+    QLabel* totalLabel;
+    QProgressBar* totalProgress;
+    QLabel* partialLabel;
+    QProgressBar* partialProgress;
 
-    QCheckBox* CkReg;
-    QCheckBox* CheckAssinatura;
-    QCheckBox* CheckData31;
-    QCheckBox* CheckFazComErros;
-    QCheckBox* CheckFonteRecurso;
-    QCheckBox* CheckIgnoraRecDes;
-    QComboBox* ComboRecNov;
-    QLabel* LabErroIgnorado;
-    QLabel* LabContaDuplicada;
-    QPushButton* BtnConfirma;
-    QPushButton* BtnFechar;
+    QCheckBox* emptyFilesBox;
+    QCheckBox* hashListBox;
+    QCheckBox* periodEndDatesBox;
+    QCheckBox* filesWithErrorsBox;
+    QCheckBox* resourceSourcesBox;
+    QCheckBox* ignoreRevenueExpenseBox;
+    QComboBox* revenueVersionCombo;
+    QLabel* ignoredErrorsLabel;
+    QLabel* duplicateCountLabel;
+    QPushButton* startButton;
+    QPushButton* closeButton;
 
     // ---- page "Escolha os XMLs"
-    ChoiceList* CheckXML;
-    QCheckBox* CheckBoxXML;
-    QCheckBox* CheckIgnorados;
+    ChoiceList* layoutChoices;
+    QCheckBox* markAllBox;
+    QCheckBox* showIgnoredBox;
 
     // ---- page "SQL dos Arquivos"
-    QPlainTextEdit* Memo1;
+    QPlainTextEdit* sqlMemo;
 
     // ---- page "Log de Erros"
     LogPage* logPage;
-    QComboBox* ComboFiltroErro;
-    QComboBox* ComboXML;
-    QTableView* DBGrid1;
-    QPlainTextEdit* Memo3;
-    QLabel* LabInfoErro;
+    QComboBox* statusFilter;
+    QComboBox* fileFilter;
+    QTableView* logGrid;
+    QPlainTextEdit* cellTextMemo;
+    QLabel* errorsNote;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -195,15 +195,15 @@ private:
 
     class RunScope;
 
-    GenerationWindowEnvironment env_;
-    std::unique_ptr<GenerationDriver> driver_;
-    QList<EntityItem> entities_;
-    QString pasta_;
-    RunSummary lastRun_;
-    bool shown_ = false;
-    bool fazDebug_ = false;
-    bool running_ = false;
-    bool waitCursor_ = false;
+    GenerationWindowEnvironment m_env;
+    std::unique_ptr<GenerationDriver> m_driver;
+    QList<EntityItem> m_entities;
+    QString m_loadFolder;
+    RunSummary m_lastRun;
+    bool m_shown = false;
+    bool m_developerModeOpen = false;
+    bool m_running = false;
+    bool m_waitCursor = false;
 };
 
 } // namespace gen

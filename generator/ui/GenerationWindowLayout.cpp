@@ -52,89 +52,89 @@ QLabel* label(const char* name, const QString& caption, QWidget* parent)
 
 } // namespace
 
-void TFrmAplic2015::buildGeneralPage()
+void GenerationWindow::buildGeneralPage()
 {
-    TabGeracao = new QWidget(PageGeral);
-    TabGeracao->setObjectName(QStringLiteral("TabGeracao"));
-    auto* page = new QVBoxLayout(TabGeracao);
-    page->addWidget(heading(QStringLiteral("Gerador de Arquivos XML (Aplic 2015)"), TabGeracao));
+    generationTab = new QWidget(pageTabs);
+    generationTab->setObjectName(QStringLiteral("TabGeracao"));
+    auto* page = new QVBoxLayout(generationTab);
+    page->addWidget(heading(QStringLiteral("Gerador de Arquivos XML (Aplic 2015)"), generationTab));
 
     auto* entries = new QGridLayout;
-    entries->addWidget(new QLabel(QStringLiteral("Tipo de Geração"), TabGeracao), 0, 0);
-    ComboTIPO = new QComboBox(TabGeracao);
-    ComboTIPO->setObjectName(QStringLiteral("ComboTIPO"));
-    ComboTIPO->addItems(loadTypeItems());
-    entries->addWidget(ComboTIPO, 1, 0);
+    entries->addWidget(new QLabel(QStringLiteral("Tipo de Geração"), generationTab), 0, 0);
+    loadTypeCombo = new QComboBox(generationTab);
+    loadTypeCombo->setObjectName(QStringLiteral("ComboTIPO"));
+    loadTypeCombo->addItems(loadTypeItems());
+    entries->addWidget(loadTypeCombo, 1, 0);
 
-    LabMes = label("LabMes", QStringLiteral("Mês de Referência"), TabGeracao);
-    entries->addWidget(LabMes, 0, 1);
+    periodLabel = label("LabMes", QStringLiteral("Mês de Referência"), generationTab);
+    entries->addWidget(periodLabel, 0, 1);
     auto* period = new QHBoxLayout;
-    CbMes = new QComboBox(TabGeracao);
-    CbMes->setObjectName(QStringLiteral("CbMes"));
-    CbMes->addItems(monthItems());
-    EdDtTemp = new ReferenceDateEdit(TabGeracao);
-    BtnLicitacao = new QPushButton(QStringLiteral("Licitações"), TabGeracao);
-    BtnLicitacao->setObjectName(QStringLiteral("BtnLicitacao"));
-    period->addWidget(CbMes);
-    period->addWidget(EdDtTemp);
-    period->addWidget(BtnLicitacao);
+    monthCombo = new QComboBox(generationTab);
+    monthCombo->setObjectName(QStringLiteral("CbMes"));
+    monthCombo->addItems(monthItems());
+    referenceDateEdit = new ReferenceDateEdit(generationTab);
+    tenderDatesButton = new QPushButton(QStringLiteral("Licitações"), generationTab);
+    tenderDatesButton->setObjectName(QStringLiteral("BtnLicitacao"));
+    period->addWidget(monthCombo);
+    period->addWidget(referenceDateEdit);
+    period->addWidget(tenderDatesButton);
     entries->addLayout(period, 1, 1);
 
-    entries->addWidget(new QLabel(QStringLiteral("Entidade"), TabGeracao), 2, 0);
-    Cbent = new QComboBox(TabGeracao);
-    Cbent->setObjectName(QStringLiteral("Cbent"));
-    Cbent->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    entries->addWidget(Cbent, 3, 0, 1, 2);
+    entries->addWidget(new QLabel(QStringLiteral("Entidade"), generationTab), 2, 0);
+    entityCombo = new QComboBox(generationTab);
+    entityCombo->setObjectName(QStringLiteral("Cbent"));
+    entityCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    entries->addWidget(entityCombo, 3, 0, 1, 2);
 
-    entries->addWidget(new QLabel(QStringLiteral("Local onde o arquivo será gerado"), TabGeracao), 4, 0);
+    entries->addWidget(new QLabel(QStringLiteral("Local onde o arquivo será gerado"), generationTab), 4, 0);
     auto* folder = new QHBoxLayout;
-    edtLocal = new QLineEdit(TabGeracao);
-    edtLocal->setObjectName(QStringLiteral("edtLocal"));
-    btnAbre = new QToolButton(TabGeracao);
-    btnAbre->setObjectName(QStringLiteral("btnAbre"));
-    btnAbre->setText(QStringLiteral("..."));
-    folder->addWidget(edtLocal);
-    folder->addWidget(btnAbre);
+    outputFolderEdit = new QLineEdit(generationTab);
+    outputFolderEdit->setObjectName(QStringLiteral("edtLocal"));
+    outputFolderButton = new QToolButton(generationTab);
+    outputFolderButton->setObjectName(QStringLiteral("btnAbre"));
+    outputFolderButton->setText(QStringLiteral("..."));
+    folder->addWidget(outputFolderEdit);
+    folder->addWidget(outputFolderButton);
     entries->addLayout(folder, 5, 0, 1, 2);
     entries->setColumnStretch(2, 1);
     page->addLayout(entries);
 
-    lstArqs = new FileList(TabGeracao);
-    page->addWidget(lstArqs, 1);
+    fileList = new FileList(generationTab);
+    page->addWidget(fileList, 1);
 
     auto* status = new QHBoxLayout;
     status->addWidget(buildLegend());
     status->addStretch();
-    LabContaMov = label("LabContaMov", QString(), TabGeracao);
-    status->addWidget(LabContaMov);
-    LabContaErros = label("LabContaErros", QStringLiteral("..."), TabGeracao);
-    status->addWidget(LabContaErros);
+    movementLabel = label("LabContaMov", QString(), generationTab);
+    status->addWidget(movementLabel);
+    errorCountLabel = label("LabContaErros", QStringLiteral("..."), generationTab);
+    status->addWidget(errorCountLabel);
     page->addLayout(status);
 
-    LabTotal = label("LabTotal", QString(), TabGeracao);
-    ProgTotal = new QProgressBar(TabGeracao);
-    ProgTotal->setObjectName(QStringLiteral("ProgTotal"));
-    LabParcial = label("LabParcial", QString(), TabGeracao);
-    ProgParcial = new QProgressBar(TabGeracao);
-    ProgParcial->setObjectName(QStringLiteral("ProgParcial"));
-    for (QProgressBar* bar : {ProgTotal, ProgParcial}) {
+    totalLabel = label("LabTotal", QString(), generationTab);
+    totalProgress = new QProgressBar(generationTab);
+    totalProgress->setObjectName(QStringLiteral("ProgTotal"));
+    partialLabel = label("LabParcial", QString(), generationTab);
+    partialProgress = new QProgressBar(generationTab);
+    partialProgress->setObjectName(QStringLiteral("ProgParcial"));
+    for (QProgressBar* bar : {totalProgress, partialProgress}) {
         bar->setRange(0, 1);
         bar->setValue(0);
         bar->setTextVisible(false);
     }
-    page->addWidget(LabTotal);
-    page->addWidget(ProgTotal);
-    page->addWidget(LabParcial);
-    page->addWidget(ProgParcial);
+    page->addWidget(totalLabel);
+    page->addWidget(totalProgress);
+    page->addWidget(partialLabel);
+    page->addWidget(partialProgress);
 
     page->addWidget(buildOptionsBar());
-    PageGeral->addTab(TabGeracao, QStringLiteral("Geração de Arquivos"));
+    pageTabs->addTab(generationTab, QStringLiteral("Geração de Arquivos"));
 }
 
 // The legend of the file list's state images.
-QWidget* TFrmAplic2015::buildLegend()
+QWidget* GenerationWindow::buildLegend()
 {
-    auto* legend = new QWidget(TabGeracao);
+    auto* legend = new QWidget(generationTab);
     auto* row = new QHBoxLayout(legend);
     row->setContentsMargins(0, 0, 0, 0);
     const struct {
@@ -154,85 +154,85 @@ QWidget* TFrmAplic2015::buildLegend()
     return legend;
 }
 
-QWidget* TFrmAplic2015::buildOptionsBar()
+QWidget* GenerationWindow::buildOptionsBar()
 {
-    auto* bar = new QWidget(TabGeracao);
+    auto* bar = new QWidget(generationTab);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     auto* options = new QVBoxLayout;
-    CkReg = checkBox("CkReg", QStringLiteral("Gerar Arquivos sem Registros"), false, bar);
-    CheckAssinatura = checkBox("CheckAssinatura", QStringLiteral("Gerar Assinatura Digital no Final da Geração"), true, bar);
-    CheckData31 = checkBox("CheckData31", QStringLiteral("Gerar Datas do Lançto. do Diario p/ o Final do Periodo"),
+    emptyFilesBox = checkBox("CkReg", QStringLiteral("Gerar Arquivos sem Registros"), false, bar);
+    hashListBox = checkBox("CheckAssinatura", QStringLiteral("Gerar Assinatura Digital no Final da Geração"), true, bar);
+    periodEndDatesBox = checkBox("CheckData31", QStringLiteral("Gerar Datas do Lançto. do Diario p/ o Final do Periodo"),
                            true, bar);
-    CheckData31->setToolTip(QStringLiteral("Se checado, troca a data original do lançamento para a data final do "
+    periodEndDatesBox->setToolTip(QStringLiteral("Se checado, troca a data original do lançamento para a data final do "
                                            "Periodo gerado.\n\nObs.: Esta opção tem efeito no XML "
                                            "LANCAMENTO_CONTABIL_DIARIO_TCE e\n         MOVIMENTO_CONTA_CONTABIL_ZEVAZ"));
-    CheckData31->setVisible(false);
-    options->addWidget(CkReg);
-    options->addWidget(CheckAssinatura);
-    options->addWidget(CheckData31);
+    periodEndDatesBox->setVisible(false);
+    options->addWidget(emptyFilesBox);
+    options->addWidget(hashListBox);
+    options->addWidget(periodEndDatesBox);
     row->addLayout(options);
 
     auto* developer = new QVBoxLayout;
-    CheckFazComErros = checkBox("CheckFazComErros", QStringLiteral("Fazer XMLs mesmo com Erros? (Desenv.)"), false, bar);
-    CheckFonteRecurso = checkBox("CheckFonteRecurso", QStringLiteral("Validar Fonte de Recurso?  (Desenv.)"), true, bar);
-    CheckIgnoraRecDes = checkBox("CheckIgnoraRecDes", QStringLiteral("Ignorar Verificação Receita x Despesa"), true, bar);
-    ComboRecNov = new QComboBox(bar);
-    ComboRecNov->setObjectName(QStringLiteral("ComboRecNov"));
-    ComboRecNov->addItems({QStringLiteral("Nova Receita"), QStringLiteral("Antiga Receita")});
-    ComboRecNov->setCurrentIndex(0);
-    LabErroIgnorado = label("LabErroIgnorado", QStringLiteral("..."), bar);
-    LabContaDuplicada = label("LabContaDuplicada", QString(), bar);
-    for (QWidget* w : std::initializer_list<QWidget*>{CheckFazComErros, CheckFonteRecurso, CheckIgnoraRecDes,
-                                                      ComboRecNov, LabErroIgnorado, LabContaDuplicada}) {
+    filesWithErrorsBox = checkBox("CheckFazComErros", QStringLiteral("Fazer XMLs mesmo com Erros? (Desenv.)"), false, bar);
+    resourceSourcesBox = checkBox("CheckFonteRecurso", QStringLiteral("Validar Fonte de Recurso?  (Desenv.)"), true, bar);
+    ignoreRevenueExpenseBox = checkBox("CheckIgnoraRecDes", QStringLiteral("Ignorar Verificação Receita x Despesa"), true, bar);
+    revenueVersionCombo = new QComboBox(bar);
+    revenueVersionCombo->setObjectName(QStringLiteral("ComboRecNov"));
+    revenueVersionCombo->addItems({QStringLiteral("Nova Receita"), QStringLiteral("Antiga Receita")});
+    revenueVersionCombo->setCurrentIndex(0);
+    ignoredErrorsLabel = label("LabErroIgnorado", QStringLiteral("..."), bar);
+    duplicateCountLabel = label("LabContaDuplicada", QString(), bar);
+    for (QWidget* w : std::initializer_list<QWidget*>{filesWithErrorsBox, resourceSourcesBox, ignoreRevenueExpenseBox,
+                                                      revenueVersionCombo, ignoredErrorsLabel, duplicateCountLabel}) {
         w->setVisible(false);
         developer->addWidget(w);
     }
     row->addLayout(developer);
     row->addStretch();
 
-    BtnConfirma = new QPushButton(QStringLiteral("Iniciar Geração"), bar);
-    BtnConfirma->setObjectName(QStringLiteral("BtnConfirma"));
-    BtnFechar = new QPushButton(QStringLiteral("Fechar"), bar);
-    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
-    row->addWidget(BtnConfirma);
-    row->addWidget(BtnFechar);
+    startButton = new QPushButton(QStringLiteral("Iniciar Geração"), bar);
+    startButton->setObjectName(QStringLiteral("BtnConfirma"));
+    closeButton = new QPushButton(QStringLiteral("Fechar"), bar);
+    closeButton->setObjectName(QStringLiteral("BtnFechar"));
+    row->addWidget(startButton);
+    row->addWidget(closeButton);
     return bar;
 }
 
-void TFrmAplic2015::buildChoicePage()
+void GenerationWindow::buildChoicePage()
 {
-    TabEscolha = new QWidget(PageGeral);
-    TabEscolha->setObjectName(QStringLiteral("TabEscolha"));
-    auto* page = new QVBoxLayout(TabEscolha);
-    page->addWidget(heading(QStringLiteral("Escolha de Arquivos XML (Aplic) a serem gerados."), TabEscolha));
-    CheckXML = new ChoiceList(TabEscolha);
-    page->addWidget(CheckXML, 1);
+    choiceTab = new QWidget(pageTabs);
+    choiceTab->setObjectName(QStringLiteral("TabEscolha"));
+    auto* page = new QVBoxLayout(choiceTab);
+    page->addWidget(heading(QStringLiteral("Escolha de Arquivos XML (Aplic) a serem gerados."), choiceTab));
+    layoutChoices = new ChoiceList(choiceTab);
+    page->addWidget(layoutChoices, 1);
     page->addWidget(new QLabel(QStringLiteral("  Mesmo marcando todos os XMLs o sistema só irá gerar os que forem "
                                               "referentes ao Tipo de Arquivo escolhido."),
-                               TabEscolha));
+                               choiceTab));
     auto* boxes = new QHBoxLayout;
-    CheckBoxXML = checkBox("CheckBoxXML", QStringLiteral("Marcar/Desmarcar Todos."), true, TabEscolha);
-    CheckIgnorados = checkBox("CheckIgnorados", QStringLiteral("Mostrar Ignorados"), true, TabEscolha);
-    boxes->addWidget(CheckBoxXML);
-    boxes->addWidget(CheckIgnorados);
+    markAllBox = checkBox("CheckBoxXML", QStringLiteral("Marcar/Desmarcar Todos."), true, choiceTab);
+    showIgnoredBox = checkBox("CheckIgnorados", QStringLiteral("Mostrar Ignorados"), true, choiceTab);
+    boxes->addWidget(markAllBox);
+    boxes->addWidget(showIgnoredBox);
     boxes->addStretch();
     page->addLayout(boxes);
-    PageGeral->addTab(TabEscolha, QStringLiteral("Escolha os XMLs"));
+    pageTabs->addTab(choiceTab, QStringLiteral("Escolha os XMLs"));
 }
 
-void TFrmAplic2015::buildSqlPage()
+void GenerationWindow::buildSqlPage()
 {
-    TabSQL = new QWidget(PageGeral);
-    TabSQL->setObjectName(QStringLiteral("TabSQL"));
-    auto* page = new QVBoxLayout(TabSQL);
-    Memo1 = new QPlainTextEdit(TabSQL);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    page->addWidget(Memo1);
-    PageGeral->addTab(TabSQL, QStringLiteral("SQL dos Arquivos"));
+    sqlTab = new QWidget(pageTabs);
+    sqlTab->setObjectName(QStringLiteral("TabSQL"));
+    auto* page = new QVBoxLayout(sqlTab);
+    sqlMemo = new QPlainTextEdit(sqlTab);
+    sqlMemo->setObjectName(QStringLiteral("Memo1"));
+    sqlMemo->setReadOnly(true);
+    sqlMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    sqlMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    page->addWidget(sqlMemo);
+    pageTabs->addTab(sqlTab, QStringLiteral("SQL dos Arquivos"));
 }
 
 } // namespace gen

@@ -46,214 +46,214 @@ void setProgress(QProgressBar* bar, int parts, int done)
 // One run from its start to its end, whichever way it ends (a stop, a
 // cancel, an error or an exception): afterwards the cursor is the default one
 // and the buttons read "Iniciar Geração" and "Fechar", both enabled.
-class TFrmAplic2015::RunScope {
+class GenerationWindow::RunScope {
 public:
-    explicit RunScope(TFrmAplic2015& w)
-        : w_(w)
+    explicit RunScope(GenerationWindow& w)
+        : m_window(w)
     {
-        w_.running_ = true;
-        w_.BtnConfirma->setEnabled(false);
+        m_window.m_running = true;
+        m_window.startButton->setEnabled(false);
     }
-    ~RunScope() { w_.restoreAfterRun(); }
+    ~RunScope() { m_window.restoreAfterRun(); }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
 private:
-    TFrmAplic2015& w_;
+    GenerationWindow& m_window;
 };
 
-void TFrmAplic2015::restoreAfterRun()
+void GenerationWindow::restoreAfterRun()
 {
     setRunning(false);
-    BtnConfirma->setEnabled(true);
-    BtnFechar->setEnabled(true);
-    running_ = false;
+    startButton->setEnabled(true);
+    closeButton->setEnabled(true);
+    m_running = false;
 }
 
-RunRequest TFrmAplic2015::runRequest() const
+RunRequest GenerationWindow::runRequest() const
 {
     RunRequest r;
-    r.loadIndex = ComboTIPO->currentIndex();
-    r.monthIndex = CbMes->currentIndex();
-    r.referenceDate = EdDtTemp->text();
-    r.entityIndex = Cbent->currentIndex();
-    r.entityText = Cbent->currentText();
+    r.loadIndex = loadTypeCombo->currentIndex();
+    r.monthIndex = monthCombo->currentIndex();
+    r.referenceDate = referenceDateEdit->text();
+    r.entityIndex = entityCombo->currentIndex();
+    r.entityText = entityCombo->currentText();
     setEntityCode(r, chosenEntityCode());
-    r.outputFolder = edtLocal->text();
-    const QStringList texts = CheckXML->texts();
+    r.outputFolder = outputFolderEdit->text();
+    const QStringList texts = layoutChoices->texts();
     for (int i = 0; i < texts.size(); ++i)
-        r.choices.append(LayoutChoice{texts.at(i), CheckXML->isTicked(i)});
+        r.choices.append(LayoutChoice{texts.at(i), layoutChoices->isTicked(i)});
 
     RunOptions& o = r.options;
-    o.emptyFiles = CkReg->isChecked();
-    o.hashList = CheckAssinatura->isChecked();
-    o.journalDatesAtPeriodEnd = CheckData31->isChecked();
-    o.markAll = CheckBoxXML->isChecked();
-    o.filesWithErrors = CheckFazComErros->isChecked();
-    o.validateResourceSources = CheckFonteRecurso->isChecked();
-    o.ignoreRevenueExpenseCheck = CheckIgnoraRecDes->isChecked();
-    o.revenueVersion = qMax(0, ComboRecNov->currentIndex());
-    o.debug = fazDebug_;
+    o.emptyFiles = emptyFilesBox->isChecked();
+    o.hashList = hashListBox->isChecked();
+    o.journalDatesAtPeriodEnd = periodEndDatesBox->isChecked();
+    o.markAll = markAllBox->isChecked();
+    o.filesWithErrors = filesWithErrorsBox->isChecked();
+    o.validateResourceSources = resourceSourcesBox->isChecked();
+    o.ignoreRevenueExpenseCheck = ignoreRevenueExpenseBox->isChecked();
+    o.revenueVersion = qMax(0, revenueVersionCombo->currentIndex());
+    o.debug = m_developerModeOpen;
     return r;
 }
 
 // A click during a run is refused: one run at a time.
-void TFrmAplic2015::BtnConfirmaClick()
+void GenerationWindow::startGeneration()
 {
-    if (running_)
+    if (m_running)
         return;
     const RunScope scope(*this);
-    PageGeral->setTabVisible(PageGeral->indexOf(TabErros), false);
-    PageGeral->setCurrentWidget(TabGeracao);
-    const ui::AguardeVista wait;
-    lastRun_ = driver_->run(runRequest());
+    pageTabs->setTabVisible(pageTabs->indexOf(logTab), false);
+    pageTabs->setCurrentWidget(generationTab);
+    const ui::WaitWindowScope wait;
+    m_lastRun = m_driver->run(runRequest());
     logPage->refresh();
 }
 
 // During a run: a cancel (the layout in progress completes, the later ones
 // are skipped). Otherwise the window closes.
-void TFrmAplic2015::BtnFecharClick()
+void GenerationWindow::closeOrCancel()
 {
-    if (!running_) {
+    if (!m_running) {
         close();
         return;
     }
-    driver_->requestCancel();
-    BtnFechar->setEnabled(true);
-    BtnFechar->setText(CloseCaption);
+    m_driver->requestCancel();
+    closeButton->setEnabled(true);
+    closeButton->setText(CloseCaption);
 }
 
 // Closing during a run would free the window under the driver: the close is
 // refused and taken as a cancel. Otherwise the settings are saved.
-void TFrmAplic2015::closeEvent(QCloseEvent* event)
+void GenerationWindow::closeEvent(QCloseEvent* event)
 {
-    if (running_) {
+    if (m_running) {
         event->ignore();
-        BtnFecharClick();
+        closeOrCancel();
         return;
     }
-    GravaINI();
+    writeSettings();
     event->accept();
 }
 
 // ---- GenerationView
 
-void TFrmAplic2015::setTotalProgress(int parts, int done)
+void GenerationWindow::setTotalProgress(int parts, int done)
 {
-    setProgress(ProgTotal, parts, done);
+    setProgress(totalProgress, parts, done);
 }
 
-void TFrmAplic2015::setPartialProgress(int parts, int done)
+void GenerationWindow::setPartialProgress(int parts, int done)
 {
-    setProgress(ProgParcial, parts, done);
+    setProgress(partialProgress, parts, done);
 }
 
-void TFrmAplic2015::setTotalCaption(const QString& text)
+void GenerationWindow::setTotalCaption(const QString& text)
 {
-    LabTotal->setText(text);
+    totalLabel->setText(text);
 }
 
-void TFrmAplic2015::setPartialCaption(const QString& text)
+void GenerationWindow::setPartialCaption(const QString& text)
 {
-    LabParcial->setText(text);
+    partialLabel->setText(text);
 }
 
-void TFrmAplic2015::setErrorCountCaption(const QString& text)
+void GenerationWindow::setErrorCountCaption(const QString& text)
 {
-    LabContaErros->setText(text);
+    errorCountLabel->setText(text);
 }
 
-void TFrmAplic2015::setIgnoredCaption(const QString& text)
+void GenerationWindow::setIgnoredCaption(const QString& text)
 {
-    LabErroIgnorado->setText(text);
+    ignoredErrorsLabel->setText(text);
 }
 
-void TFrmAplic2015::setMovementCaption(const QString& text)
+void GenerationWindow::setMovementCaption(const QString& text)
 {
-    LabContaMov->setText(text);
+    movementLabel->setText(text);
 }
 
-void TFrmAplic2015::setDroppedRowsCaption(const QString& text)
+void GenerationWindow::setDroppedRowsCaption(const QString& text)
 {
-    LabContaDuplicada->setText(text);
+    duplicateCountLabel->setText(text);
 }
 
-void TFrmAplic2015::clearFileList()
+void GenerationWindow::clearFileList()
 {
-    lstArqs->clear();
+    fileList->clear();
 }
 
-int TFrmAplic2015::addFileRow(const QString& file, const QString& loadType)
+int GenerationWindow::addFileRow(const QString& file, const QString& loadType)
 {
-    return lstArqs->addRow(file, loadType);
+    return fileList->addRow(file, loadType);
 }
 
-void TFrmAplic2015::finishFileRow(int row, const FileRowResult& result)
+void GenerationWindow::finishFileRow(int row, const FileRowResult& result)
 {
-    lstArqs->finishRow(row, result.records, result.date, result.size, result.status, int(result.state));
+    fileList->finishRow(row, result.records, result.date, result.size, result.status, int(result.state));
 }
 
-void TFrmAplic2015::markFileRowFailed(int row)
+void GenerationWindow::markFileRowFailed(int row)
 {
-    lstArqs->setStateImage(row, int(FileState::Errors));
+    fileList->setStateImage(row, int(FileState::Errors));
 }
 
-void TFrmAplic2015::clearSql()
+void GenerationWindow::clearSql()
 {
-    Memo1->clear();
+    sqlMemo->clear();
 }
 
-void TFrmAplic2015::appendSql(const QString& text)
+void GenerationWindow::appendSql(const QString& text)
 {
-    Memo1->appendPlainText(text);
+    sqlMemo->appendPlainText(text);
 }
 
-void TFrmAplic2015::resetLogFiles()
+void GenerationWindow::resetLogFiles()
 {
     logPage->resetFiles();
 }
 
-void TFrmAplic2015::addLogFile(const QString& file)
+void GenerationWindow::addLogFile(const QString& file)
 {
     logPage->addFile(file);
 }
 
-void TFrmAplic2015::setRunning(bool running)
+void GenerationWindow::setRunning(bool running)
 {
-    if (running && !waitCursor_) {
+    if (running && !m_waitCursor) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        waitCursor_ = true;
-    } else if (!running && waitCursor_) {
+        m_waitCursor = true;
+    } else if (!running && m_waitCursor) {
         QApplication::restoreOverrideCursor();
-        waitCursor_ = false;
+        m_waitCursor = false;
     }
-    BtnFechar->setText(running ? CancelCaption : CloseCaption);
-    BtnFechar->setEnabled(true);
+    closeButton->setText(running ? CancelCaption : CloseCaption);
+    closeButton->setEnabled(true);
 }
 
-void TFrmAplic2015::setLogVisible(bool visible, bool focus)
+void GenerationWindow::setLogVisible(bool visible, bool focus)
 {
-    PageGeral->setTabVisible(PageGeral->indexOf(TabErros), visible);
+    pageTabs->setTabVisible(pageTabs->indexOf(logTab), visible);
     if (!visible)
         return;
     logPage->refresh();
     if (focus) {
-        PageGeral->setCurrentWidget(TabErros);
+        pageTabs->setCurrentWidget(logTab);
         logPage->goToFirst();
     }
 }
 
-void TFrmAplic2015::focusReferenceDate()
+void GenerationWindow::focusReferenceDate()
 {
-    EdDtTemp->setFocus();
+    referenceDateEdit->setFocus();
 }
 
-void TFrmAplic2015::chooseOutputFolder()
+void GenerationWindow::chooseOutputFolder()
 {
-    BtnAbreClick();
+    browseOutputFolder();
 }
 
-void TFrmAplic2015::processEvents()
+void GenerationWindow::processEvents()
 {
     QCoreApplication::processEvents();
 }

@@ -26,51 +26,51 @@ int clampedIndex(int index, int lowest, int count)
 
 } // namespace
 
-QString TFrmAplic2015::dataFolder() const
+QString GenerationWindow::dataFolder() const
 {
-    const QString& folder = env_.run.dataFolder;
+    const QString& folder = m_env.run.dataFolder;
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         return folder;
     return folder + QDir::separator();
 }
 
-void TFrmAplic2015::readSettings()
+void GenerationWindow::readSettings()
 {
     // Without a year data folder there is no settings file: the defaults.
     const GenerationSettings settings =
         dataFolder().isEmpty() ? GenerationSettings() : GenerationSettings::read(dataFolder());
-    const QSignalBlocker blockLoad(ComboTIPO);
-    edtLocal->setText(settings.outputFolder);
-    ComboTIPO->setCurrentIndex(clampedIndex(settings.loadIndex, 0, ComboTIPO->count()));
-    CheckData31->setChecked(settings.checkData31);
-    EdDtTemp->setText(settings.referenceDate);
+    const QSignalBlocker blockLoad(loadTypeCombo);
+    outputFolderEdit->setText(settings.outputFolder);
+    loadTypeCombo->setCurrentIndex(clampedIndex(settings.loadIndex, 0, loadTypeCombo->count()));
+    periodEndDatesBox->setChecked(settings.periodEndDates);
+    referenceDateEdit->setText(settings.referenceDate);
     // No month (-1) is a value of its own: the monthly load then starts in January.
-    CbMes->setCurrentIndex(clampedIndex(settings.monthIndex, -1, CbMes->count()));
-    Cbent->setCurrentIndex(clampedIndex(settings.entityIndex, 0, Cbent->count()));
+    monthCombo->setCurrentIndex(clampedIndex(settings.monthIndex, -1, monthCombo->count()));
+    entityCombo->setCurrentIndex(clampedIndex(settings.entityIndex, 0, entityCombo->count()));
 }
 
 // The load-type folder of the chosen load; with none chosen, the folder of
 // the previous choice.
-QString TFrmAplic2015::chosenLoadFolder() const
+QString GenerationWindow::chosenLoadFolder() const
 {
     const std::optional<LoadType> load = chosenLoad();
     if (!load)
-        return pasta_;
-    return loadFolderName(*load, CbMes->currentText()) + QDir::separator();
+        return m_loadFolder;
+    return loadFolderName(*load, monthCombo->currentText()) + QDir::separator();
 }
 
-void TFrmAplic2015::GravaINI()
+void GenerationWindow::writeSettings()
 {
-    pasta_ = chosenLoadFolder();
+    m_loadFolder = chosenLoadFolder();
     if (dataFolder().isEmpty())
         return;
     SavedChoices choices;
-    choices.outputFolderText = edtLocal->text();
-    choices.loadFolder = pasta_;
-    choices.loadIndex = ComboTIPO->currentIndex();
-    choices.referenceDate = EdDtTemp->text();
-    choices.monthIndex = CbMes->currentIndex();
-    choices.entityIndex = Cbent->currentIndex();
+    choices.outputFolderText = outputFolderEdit->text();
+    choices.loadFolder = m_loadFolder;
+    choices.loadIndex = loadTypeCombo->currentIndex();
+    choices.referenceDate = referenceDateEdit->text();
+    choices.monthIndex = monthCombo->currentIndex();
+    choices.entityIndex = entityCombo->currentIndex();
     // The last generated folder is the one the last run wrote (each run saves
     // it when it starts); closing the window does not change it.
     choices.lastFolder = IniFile(dataFolder() + GenerationSettings::fileName())

@@ -52,127 +52,127 @@ public:
 
 LogPage::LogPage(QWidget* parent)
     : QWidget(parent)
-    , model_(new LogTableModel(this))
+    , m_model(new LogTableModel(this))
 {
     setObjectName(QStringLiteral("TabErros"));
     auto* page = new QVBoxLayout(this);
 
     auto* filters = new QHBoxLayout;
-    ComboFiltroErro = new QComboBox(this);
-    ComboFiltroErro->setObjectName(QStringLiteral("ComboFiltroErro"));
-    ComboFiltroErro->addItems({QStringLiteral("Erros"), QStringLiteral("Advertências"),
+    statusFilter = new QComboBox(this);
+    statusFilter->setObjectName(QStringLiteral("ComboFiltroErro"));
+    statusFilter->addItems({QStringLiteral("Erros"), QStringLiteral("Advertências"),
                                QStringLiteral("Erros e Advertências"), QString()});
-    ComboFiltroErro->setCurrentIndex(2);
-    ComboXML = new QComboBox(this);
-    ComboXML->setObjectName(QStringLiteral("ComboXML"));
-    ComboXML->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    ComboXML->addItem(QStringLiteral("TODOS"));
-    BtnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
-    filters->addWidget(ComboFiltroErro);
-    filters->addWidget(ComboXML);
+    statusFilter->setCurrentIndex(2);
+    fileFilter = new QComboBox(this);
+    fileFilter->setObjectName(QStringLiteral("ComboXML"));
+    fileFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    fileFilter->addItem(QStringLiteral("TODOS"));
+    printButton = new QPushButton(QStringLiteral("Imprimir"), this);
+    printButton->setObjectName(QStringLiteral("BtnImprimir"));
+    filters->addWidget(statusFilter);
+    filters->addWidget(fileFilter);
     filters->addStretch();
-    filters->addWidget(BtnImprimir);
+    filters->addWidget(printButton);
     page->addLayout(filters);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(model_);
-    DBGrid1->setItemDelegate(new StatusImageDelegate(DBGrid1));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setVisible(false);
-    DBGrid1->setColumnWidth(LogTableModel::Status, 40);
-    DBGrid1->setColumnWidth(LogTableModel::File, 220);
-    DBGrid1->setColumnWidth(LogTableModel::Description, 420);
-    DBGrid1->setColumnWidth(LogTableModel::HowToFix, 320);
-    DBGrid1->installEventFilter(this);
-    ui::installGridSorting(DBGrid1, model_, [](int column) { return LogTableModel::fieldOf(column); });
-    model_->onFirst = [this] { goToFirst(); };
-    page->addWidget(DBGrid1, 1);
+    logGrid = new QTableView(this);
+    logGrid->setObjectName(QStringLiteral("DBGrid1"));
+    logGrid->setModel(m_model);
+    logGrid->setItemDelegate(new StatusImageDelegate(logGrid));
+    logGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    logGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    logGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    logGrid->verticalHeader()->setVisible(false);
+    logGrid->setColumnWidth(LogTableModel::Status, 40);
+    logGrid->setColumnWidth(LogTableModel::File, 220);
+    logGrid->setColumnWidth(LogTableModel::Description, 420);
+    logGrid->setColumnWidth(LogTableModel::HowToFix, 320);
+    logGrid->installEventFilter(this);
+    ui::installGridSorting(logGrid, m_model, [](int column) { return LogTableModel::fieldOf(column); });
+    m_model->onFirst = [this] { goToFirst(); };
+    page->addWidget(logGrid, 1);
 
-    Memo3 = new QPlainTextEdit(this);
-    Memo3->setObjectName(QStringLiteral("Memo3"));
-    Memo3->setReadOnly(true);
-    Memo3->setMaximumHeight(90);
-    page->addWidget(Memo3);
+    cellTextMemo = new QPlainTextEdit(this);
+    cellTextMemo->setObjectName(QStringLiteral("Memo3"));
+    cellTextMemo->setReadOnly(true);
+    cellTextMemo->setMaximumHeight(90);
+    page->addWidget(cellTextMemo);
 
-    LabInfoErro = new QLabel(QStringLiteral("Os Registros cujo status contiver (X) não seram gerados os XMLs. Faça a "
+    errorsNote = new QLabel(QStringLiteral("Os Registros cujo status contiver (X) não seram gerados os XMLs. Faça a "
                                             "correção destes registros através dos nossos Sistemas e volte a executar "
                                             "a rotina de geração."),
                              this);
-    LabInfoErro->setObjectName(QStringLiteral("LabInfoErro"));
-    LabInfoErro->setWordWrap(true);
-    page->addWidget(LabInfoErro);
+    errorsNote->setObjectName(QStringLiteral("LabInfoErro"));
+    errorsNote->setWordWrap(true);
+    page->addWidget(errorsNote);
 
-    connect(ComboFiltroErro, &QComboBox::currentIndexChanged, this, [this] { ComboFiltroErroChange(); });
-    connect(ComboXML, &QComboBox::currentIndexChanged, this, [this] { ComboFiltroErroChange(); });
-    connect(DBGrid1, &QTableView::clicked, this,
+    connect(statusFilter, &QComboBox::currentIndexChanged, this, [this] { applyFilter(); });
+    connect(fileFilter, &QComboBox::currentIndexChanged, this, [this] { applyFilter(); });
+    connect(logGrid, &QTableView::clicked, this,
             [this](const QModelIndex& index) { showCellText(index.row(), index.column()); });
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+    connect(printButton, &QPushButton::clicked, this, [this] { printEntries(); });
 }
 
 void LogPage::setLog(const GenerationLog* log)
 {
-    model_->setLog(log);
+    m_model->setLog(log);
 }
 
 void LogPage::refresh()
 {
-    model_->refresh();
+    m_model->refresh();
 }
 
 void LogPage::resetFiles()
 {
-    const QSignalBlocker block(ComboXML);
-    ComboXML->clear();
-    ComboXML->addItem(QStringLiteral("TODOS"));
-    ComboXML->setCurrentIndex(0);
-    ComboFiltroErroChange();
+    const QSignalBlocker block(fileFilter);
+    fileFilter->clear();
+    fileFilter->addItem(QStringLiteral("TODOS"));
+    fileFilter->setCurrentIndex(0);
+    applyFilter();
 }
 
 void LogPage::addFile(const QString& file)
 {
-    ComboXML->addItem(file);
+    fileFilter->addItem(file);
 }
 
-void LogPage::ComboFiltroErroChange()
+void LogPage::applyFilter()
 {
-    model_->setFilter(ComboFiltroErro->currentIndex(), ComboXML->currentText());
+    m_model->setFilter(statusFilter->currentIndex(), fileFilter->currentText());
 }
 
 void LogPage::showCellText(int row, int column)
 {
-    Memo3->clear();
-    Memo3->setPlainText(model_->cellText(row, column));
+    cellTextMemo->clear();
+    cellTextMemo->setPlainText(m_model->cellText(row, column));
 }
 
-void LogPage::BtnImprimirClick()
+void LogPage::printEntries()
 {
-    if (!model_->log() || model_->rowCount() == 0) {
+    if (!m_model->log() || m_model->rowCount() == 0) {
         msg::showMessage(QStringLiteral("Não há registros para Imprimir!!!"));
         return;
     }
-    if (!print_)
+    if (!m_print)
         return;
-    const std::unique_ptr<rpt::MemoryDataSource> entries = model_->reportSource();
-    print_(*entries);
+    const std::unique_ptr<rpt::MemoryDataSource> entries = m_model->reportSource();
+    m_print(*entries);
 }
 
 void LogPage::goToFirst()
 {
-    if (model_->rowCount() == 0)
+    if (m_model->rowCount() == 0)
         return;
-    DBGrid1->setCurrentIndex(model_->index(0, 0));
-    DBGrid1->scrollToTop();
+    logGrid->setCurrentIndex(m_model->index(0, 0));
+    logGrid->scrollToTop();
 }
 
 // Any key released in the grid shows the current cell in the memo.
 bool LogPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == DBGrid1 && event->type() == QEvent::KeyRelease) {
-        const QModelIndex current = DBGrid1->currentIndex();
+    if (watched == logGrid && event->type() == QEvent::KeyRelease) {
+        const QModelIndex current = logGrid->currentIndex();
         if (current.isValid())
             showCellText(current.row(), current.column());
     }

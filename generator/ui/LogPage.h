@@ -12,9 +12,9 @@ class QTableView;
 namespace rpt { class DataSource; }
 
 // The log tab "Log de Erros" of the generation window: the filters by status
-// (`ComboFiltroErro`) and by file (`ComboXML`), the log grid `DBGrid1`, the
-// memo `Memo3` with the full text of the cell last clicked, the button
-// "Imprimir" and the note `LabInfoErro`.
+// (`statusFilter`) and by file (`fileFilter`), the log grid `logGrid`, the
+// memo `cellTextMemo` with the full text of the cell last clicked, the button
+// "Imprimir" and the note `errorsNote`.
 namespace gen {
 
 class GenerationLog;
@@ -31,35 +31,35 @@ public:
     void setLog(const GenerationLog* log);
     // Reads the log again; the filters stay.
     void refresh();
-    void setPrintLog(PrintLog print) { print_ = std::move(print); }
+    void setPrintLog(PrintLog print) { m_print = std::move(print); }
 
-    // `ComboXML` back to its single item "TODOS" (the start of a run), and a
+    // `fileFilter` back to its single item "TODOS" (the start of a run), and a
     // file that received its first entry.
     void resetFiles();
     void addFile(const QString& file);
 
     // Handlers.
-    void ComboFiltroErroChange();
+    void applyFilter();
     void showCellText(int row, int column);
-    void BtnImprimirClick();
+    void printEntries();
     // The log moves to its first entry.
     void goToFirst();
 
-    LogTableModel* model() const { return model_; }
+    LogTableModel* model() const { return m_model; }
 
-    QComboBox* ComboFiltroErro;
-    QComboBox* ComboXML;
-    QTableView* DBGrid1;
-    QPlainTextEdit* Memo3;
-    QPushButton* BtnImprimir;
-    QLabel* LabInfoErro;
+    QComboBox* statusFilter;
+    QComboBox* fileFilter;
+    QTableView* logGrid;
+    QPlainTextEdit* cellTextMemo;
+    QPushButton* printButton;
+    QLabel* errorsNote;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    LogTableModel* model_;
-    PrintLog print_;
+    LogTableModel* m_model;
+    PrintLog m_print;
 };
 
 } // namespace gen

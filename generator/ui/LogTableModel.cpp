@@ -47,14 +47,14 @@ LogTableModel::LogTableModel(QObject* parent)
 
 void LogTableModel::setLog(const GenerationLog* log)
 {
-    log_ = log;
+    m_log = log;
     refresh();
 }
 
 void LogTableModel::setFilter(int statusIndex, const QString& file)
 {
-    statusIndex_ = statusIndex;
-    file_ = file;
+    m_statusIndex = statusIndex;
+    m_file = file;
     refresh();
 }
 
@@ -67,24 +67,24 @@ void LogTableModel::refresh()
 
 void LogTableModel::rebuild()
 {
-    rows_.clear();
-    if (!log_)
+    m_rows.clear();
+    if (!m_log)
         return;
-    const std::vector<LogEntry>& entries = log_->entries();
+    const std::vector<LogEntry>& entries = m_log->entries();
     for (int i = 0; i < int(entries.size()); ++i) {
-        if (GenerationLog::matches(entries[size_t(i)], statusIndex_, file_))
-            rows_.push_back(i);
+        if (GenerationLog::matches(entries[size_t(i)], m_statusIndex, m_file))
+            m_rows.push_back(i);
     }
-    const auto def = std::find_if(indexDefs_.cbegin(), indexDefs_.cend(), [this](const ui::IndexDef& d) {
-        return d.name.compare(indexName_, Qt::CaseInsensitive) == 0;
+    const auto def = std::find_if(m_indexDefs.cbegin(), m_indexDefs.cend(), [this](const ui::IndexDef& d) {
+        return d.name.compare(m_indexName, Qt::CaseInsensitive) == 0;
     });
-    if (def == indexDefs_.cend())
+    if (def == m_indexDefs.cend())
         return;
     const int column = columnOfField(def->fields);
     if (column < 0)
         return;
     const bool descending = def->descending;
-    std::stable_sort(rows_.begin(), rows_.end(), [&](int a, int b) {
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](int a, int b) {
         const int order = compareValues(fieldValue(entries[size_t(a)], column), fieldValue(entries[size_t(b)], column));
         return descending ? order > 0 : order < 0;
     });
@@ -97,7 +97,7 @@ QString LogTableModel::fieldOf(int column)
 
 const LogEntry& LogTableModel::entry(int row) const
 {
-    return log_->entries()[size_t(rows_.at(size_t(row)))];
+    return m_log->entries()[size_t(m_rows.at(size_t(row)))];
 }
 
 Value LogTableModel::fieldValue(const LogEntry& e, int column) const
@@ -146,7 +146,7 @@ std::unique_ptr<rpt::MemoryDataSource> LogTableModel::reportSource() const
 
 int LogTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int LogTableModel::columnCount(const QModelIndex& parent) const
@@ -182,13 +182,13 @@ QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int
 
 void LogTableModel::clearIndexDefs()
 {
-    indexDefs_.clear();
-    indexName_.clear();
+    m_indexDefs.clear();
+    m_indexName.clear();
 }
 
 void LogTableModel::setIndexName(const QString& name)
 {
-    indexName_ = name;
+    m_indexName = name;
     refresh();
 }
 

@@ -12,7 +12,7 @@
 
 namespace rpt { class MemoryDataSource; }
 
-// The generation log as the log grid `DBGrid1` shows it: the entries that
+// The generation log as the log grid `logGrid` shows it: the entries that
 // pass the filter of the log tab (status and file), in the order of the
 // column title last clicked. Columns, in order: STATUS "MSG" (its image:
 // the error image for "ERRO", the warning image otherwise), ARQUIVO,
@@ -28,7 +28,7 @@ public:
 
     // The log shown (null: none); it must outlive the model or be replaced.
     void setLog(const GenerationLog* log);
-    const GenerationLog* log() const { return log_; }
+    const GenerationLog* log() const { return m_log; }
     // The filter: status index 0 errors, 1 warnings, any other both; file
     // "TODOS" (or empty) for every file.
     void setFilter(int statusIndex, const QString& file);
@@ -52,12 +52,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // ui::SortableSource
-    bool isActive() const override { return log_ != nullptr; }
+    bool isActive() const override { return m_log != nullptr; }
     QString indexFieldNames() const override { return {}; }
-    QList<ui::IndexDef> indexDefs() const override { return indexDefs_; }
+    QList<ui::IndexDef> indexDefs() const override { return m_indexDefs; }
     void clearIndexDefs() override;
-    void addIndexDef(const ui::IndexDef& def) override { indexDefs_.append(def); }
-    QString indexName() const override { return indexName_; }
+    void addIndexDef(const ui::IndexDef& def) override { m_indexDefs.append(def); }
+    QString indexName() const override { return m_indexName; }
     void setIndexName(const QString& name) override;
     void first() override;
 
@@ -65,12 +65,12 @@ private:
     void rebuild();
     Value fieldValue(const LogEntry& e, int column) const;
 
-    const GenerationLog* log_ = nullptr;
-    int statusIndex_ = 2;
-    QString file_ = QStringLiteral("TODOS");
-    std::vector<int> rows_;   // entry indexes shown
-    QList<ui::IndexDef> indexDefs_;
-    QString indexName_;
+    const GenerationLog* m_log = nullptr;
+    int m_statusIndex = 2;
+    QString m_file = QStringLiteral("TODOS");
+    std::vector<int> m_rows;   // entry indexes shown
+    QList<ui::IndexDef> m_indexDefs;
+    QString m_indexName;
 };
 
 } // namespace gen

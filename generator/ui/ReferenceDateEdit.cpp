@@ -38,34 +38,34 @@ QString maskedText(const QString& text)
 
 ReferenceDateEdit::ReferenceDateEdit(QWidget* parent)
     : QWidget(parent)
-    , edit_(new QLineEdit(this))
-    , button_(new QToolButton(this))
+    , m_edit(new QLineEdit(this))
+    , m_button(new QToolButton(this))
 {
     setObjectName(QStringLiteral("EdDtTemp"));
-    edit_->setInputMask(QStringLiteral("99/99/9999"));
-    edit_->setText(emptyText());
-    edit_->setMaximumWidth(110);
-    button_->setText(QStringLiteral("..."));
-    button_->setFocusPolicy(Qt::NoFocus);
+    m_edit->setInputMask(QStringLiteral("99/99/9999"));
+    m_edit->setText(emptyText());
+    m_edit->setMaximumWidth(110);
+    m_button->setText(QStringLiteral("..."));
+    m_button->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    layout->addWidget(edit_);
-    layout->addWidget(button_);
+    layout->addWidget(m_edit);
+    layout->addWidget(m_button);
     layout->addStretch();
-    setFocusProxy(edit_);
-    connect(edit_, &QLineEdit::textChanged, this, &ReferenceDateEdit::textChanged);
-    connect(button_, &QToolButton::clicked, this, &ReferenceDateEdit::showCalendar);
+    setFocusProxy(m_edit);
+    connect(m_edit, &QLineEdit::textChanged, this, &ReferenceDateEdit::textChanged);
+    connect(m_button, &QToolButton::clicked, this, &ReferenceDateEdit::showCalendar);
 }
 
 QString ReferenceDateEdit::text() const
 {
-    return maskedText(edit_->displayText());
+    return maskedText(m_edit->displayText());
 }
 
 void ReferenceDateEdit::setText(const QString& text)
 {
-    edit_->setText(maskedText(text));
+    m_edit->setText(maskedText(text));
 }
 
 QDate ReferenceDateEdit::date() const
@@ -90,8 +90,8 @@ void ReferenceDateEdit::showCalendar()
         setDate(chosen);
         popup.close();
     });
-    popup.exec(edit_->mapToGlobal(QPoint(0, edit_->height())));
-    edit_->setFocus();
+    popup.exec(m_edit->mapToGlobal(QPoint(0, m_edit->height())));
+    m_edit->setFocus();
 }
 
 } // namespace gen

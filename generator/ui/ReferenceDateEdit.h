@@ -7,7 +7,7 @@ class QCalendarWidget;
 class QLineEdit;
 class QToolButton;
 
-// The reference date edit `EdDtTemp` of the immediate load: a masked
+// The reference date edit `referenceDateEdit` of the immediate load: a masked
 // dd/mm/yyyy edit with a drop-down calendar. The empty date reads
 // "00/00/0000"; the text is kept as typed (it is saved to the settings as
 // such), and date() tells whether it is a real day.
@@ -30,8 +30,8 @@ public:
     void setDate(const QDate& date);
     void clear() { setText(QString()); }
 
-    QLineEdit* lineEdit() const { return edit_; }
-    QToolButton* calendarButton() const { return button_; }
+    QLineEdit* lineEdit() const { return m_edit; }
+    QToolButton* calendarButton() const { return m_button; }
 
 signals:
     void textChanged(const QString& text);
@@ -39,8 +39,8 @@ signals:
 private:
     void showCalendar();
 
-    QLineEdit* edit_;
-    QToolButton* button_;
+    QLineEdit* m_edit;
+    QToolButton* m_button;
 };
 
 } // namespace gen

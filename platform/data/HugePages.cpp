@@ -10,7 +10,7 @@
 namespace data::detail {
 
 namespace {
-std::size_t roundUp(std::size_t bytes) { return (bytes + HugePageSize - 1) / HugePageSize * HugePageSize; }
+std::size_t roundUp(std::size_t bytes) { return (bytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize; }
 } // namespace
 
 void* allocateLarge(std::size_t bytes)
@@ -18,12 +18,12 @@ void* allocateLarge(std::size_t bytes)
 #ifdef __linux__
     const std::size_t size = roundUp(bytes);
     // Map one huge page more than needed and trim both ends so the block is aligned.
-    void* raw = mmap(nullptr, size + HugePageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* raw = mmap(nullptr, size + kHugePageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) throw std::bad_alloc();
     const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (start + HugePageSize - 1) / HugePageSize * HugePageSize;
+    const std::uintptr_t aligned = (start + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
     if (aligned > start) munmap(raw, aligned - start);
-    const std::uintptr_t end = start + size + HugePageSize;
+    const std::uintptr_t end = start + size + kHugePageSize;
     if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
     madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(aligned);

@@ -8,7 +8,7 @@ namespace data::detail {
 // Large blocks for row storage, backed by transparent huge pages where the
 // system offers them: a record set of a million rows then takes a few
 // hundred page faults instead of a hundred thousand.
-constexpr std::size_t HugePageSize = std::size_t(2) << 20;
+constexpr std::size_t kHugePageSize = std::size_t(2) << 20;
 
 void* allocateLarge(std::size_t bytes);
 void freeLarge(void* p, std::size_t bytes);
@@ -23,13 +23,13 @@ template <class T> struct LargeAllocator {
     T* allocate(std::size_t n)
     {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes < HugePageSize) return static_cast<T*>(::operator new(bytes));
+        if (bytes < kHugePageSize) return static_cast<T*>(::operator new(bytes));
         return static_cast<T*>(allocateLarge(bytes));
     }
     void deallocate(T* p, std::size_t n)
     {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes < HugePageSize) ::operator delete(p);
+        if (bytes < kHugePageSize) ::operator delete(p);
         else freeLarge(p, bytes);
     }
     template <class U> bool operator==(const LargeAllocator<U>&) const { return true; }

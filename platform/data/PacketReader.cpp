@@ -19,7 +19,7 @@
 namespace data::detail {
 namespace {
 
-constexpr int MaxDepth = 64;
+constexpr int kMaxDepth = 64;
 
 [[noreturn]] void refuse(const QString& why)
 {
@@ -351,7 +351,7 @@ private:
             const std::string_view n = name();
             if (m_rootClosed) refuse(QStringLiteral("elements after the end of the packet"));
             const bool closed = attributes(attrs);
-            if (int(m_stack.size()) + 1 > MaxDepth) refuse(QStringLiteral("elements nested deeper than 64 levels"));
+            if (int(m_stack.size()) + 1 > kMaxDepth) refuse(QStringLiteral("elements nested deeper than 64 levels"));
             const Elem kind = startElement(n, attrs);
             if (closed) endElement(kind);
             else m_stack.emplace_back(n, kind);
@@ -452,7 +452,7 @@ private:
         const auto kind = fieldKindFor(fieldType, f.subtype);
         if (!kind) refuse(QStringLiteral("column %1 of unknown kind \"%2\"").arg(attrName, fieldType));
         f.kind = *kind;
-        if (f.kind == FieldKind::Decimal && f.decimals > ::Decimal::MaxScale)
+        if (f.kind == FieldKind::Decimal && f.decimals > ::Decimal::kMaxScale)
             refuse(QStringLiteral("column %1 with %2 decimals").arg(attrName).arg(f.decimals));
         if (f.name.isEmpty()) f.name = attrName;
         // Sets of views into the names kept below: linear however many columns.
@@ -560,10 +560,10 @@ private:
         }
         if (m_hasStates) m_states.push_back(state);
         m_rows.push_back({m_content.arena.store(m_builder.bytes()), {}, 0, UpdateStatus::Unmodified});
-        if (m_rows.size() == EstimateAfter) {
+        if (m_rows.size() == kEstimateAfter) {
             // Room for the rest of the rows at once, judged by the bytes per row so far.
-            const std::size_t perRow = std::max<std::size_t>(1, std::size_t(m_p - m_rowsStart) / EstimateAfter);
-            m_rows.reserve(EstimateAfter + std::size_t(m_end - m_p) / perRow * 11 / 10);
+            const std::size_t perRow = std::max<std::size_t>(1, std::size_t(m_p - m_rowsStart) / kEstimateAfter);
+            m_rows.reserve(kEstimateAfter + std::size_t(m_end - m_p) / perRow * 11 / 10);
         }
     }
 
@@ -793,7 +793,7 @@ private:
     std::vector<int> m_states;            // RowState of each row, once one row had one
     bool m_hasStates = false;
     const unsigned char* m_rowsStart = nullptr;
-    static constexpr std::size_t EstimateAfter = 4096;
+    static constexpr std::size_t kEstimateAfter = 4096;
     std::vector<ChangeTriple> m_changeLog;
 };
 

@@ -110,7 +110,7 @@ inline char* escapeInto(char* out, std::string_view in, const ReplTable& table)
 // Output buffer flushed to the sink in large chunks.
 class Out {
 public:
-    explicit Out(const ByteSink& sink) : m_sink(sink), m_buf(new char[Capacity]), m_cap(Capacity) {}
+    explicit Out(const ByteSink& sink) : m_sink(sink), m_buf(new char[kCapacity]), m_cap(kCapacity) {}
 
     char* reserve(std::size_t n)
     {
@@ -137,7 +137,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t Capacity = std::size_t(1) << 20;
+    static constexpr std::size_t kCapacity = std::size_t(1) << 20;
     const ByteSink& m_sink;
     std::unique_ptr<char[]> m_buf;
     std::size_t m_cap;
@@ -459,7 +459,7 @@ private:
             prefix.resize(std::size_t(end - prefix.data()));
             prefix += "=\"";
             m_prefixLengths.push_back(prefix.size());
-            if (prefix.size() < PrefixChunk) prefix.resize(PrefixChunk, '\0');
+            if (prefix.size() < kPrefixChunk) prefix.resize(kPrefixChunk, '\0');
         }
         m_prefixTotal = 0;
         for (std::size_t n : m_prefixLengths) m_prefixTotal += n;
@@ -469,7 +469,7 @@ private:
 
     void writeRow(const RowRef& data, int state)
     {
-        char* out = m_out.reserve(m_prefixTotal + std::size_t(data.size()) * 6 + std::size_t(m_slotCount) * (40 + PrefixChunk) + 64);
+        char* out = m_out.reserve(m_prefixTotal + std::size_t(data.size()) * 6 + std::size_t(m_slotCount) * (40 + kPrefixChunk) + 64);
         out = std::copy_n("<ROW", 4, out);
         if (state) {
             out = std::copy_n(" RowState=\"", 11, out);
@@ -481,7 +481,7 @@ private:
             if (row.isNull(s)) continue;
             const std::string& prefix = m_prefixes[std::size_t(s)];
             const std::size_t length = m_prefixLengths[std::size_t(s)];
-            if (length <= PrefixChunk) std::memcpy(out, prefix.data(), PrefixChunk);   // padded: one fixed-size copy
+            if (length <= kPrefixChunk) std::memcpy(out, prefix.data(), kPrefixChunk);   // padded: one fixed-size copy
             else std::memcpy(out, prefix.data(), length);
             out += length;
             out = putValue(out, m_rs.field(m_slotFields[s]), row.bytes(s));
@@ -532,10 +532,10 @@ private:
     Out m_out;
     const QList<int>& m_slotFields;
     const int m_slotCount;
-    static constexpr std::size_t PrefixChunk = 32;
+    static constexpr std::size_t kPrefixChunk = 32;
     std::vector<QString> m_fieldNames;
     std::vector<QString> m_attrNames;
-    std::vector<std::string> m_prefixes;   // ' NAME="' of each column, padded to PrefixChunk
+    std::vector<std::string> m_prefixes;   // ' NAME="' of each column, padded to kPrefixChunk
     std::vector<std::size_t> m_prefixLengths;
     std::size_t m_prefixTotal = 0;
 };

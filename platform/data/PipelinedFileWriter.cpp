@@ -12,8 +12,8 @@
 namespace data::detail {
 
 namespace {
-constexpr std::size_t MaxInFlight = 4;                       // chunks queued or being written
-constexpr std::size_t WritebackStep = std::size_t(32) << 20; // hand written data to the disk every 32 MB
+constexpr std::size_t kMaxInFlight = 4;                       // chunks queued or being written
+constexpr std::size_t kWritebackStep = std::size_t(32) << 20; // hand written data to the disk every 32 MB
 } // namespace
 
 PipelinedFileWriter::PipelinedFileWriter(QSaveFile& file, const QString& path)
@@ -41,7 +41,7 @@ void PipelinedFileWriter::write(const char* data, std::size_t size)
     std::vector<char> chunk;
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_inFlight < MaxInFlight || !m_error.isEmpty(); });
+        m_changed.wait(lock, [this] { return m_inFlight < kMaxInFlight || !m_error.isEmpty(); });
         throwIfFailed();
         if (!m_free.empty()) {
             chunk = std::move(m_free.back());
@@ -84,7 +84,7 @@ void PipelinedFileWriter::run()
         if (m_file.write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size())) error = m_file.errorString();
         written += qint64(chunk.size());
 #ifdef __linux__
-        if (error.isEmpty() && written - handedOver >= qint64(WritebackStep)) {
+        if (error.isEmpty() && written - handedOver >= qint64(kWritebackStep)) {
             sync_file_range(m_file.handle(), handedOver, written - handedOver, SYNC_FILE_RANGE_WRITE);
             handedOver = written;
         }

@@ -28,7 +28,7 @@ struct Provider::Target {
 
 namespace {
 
-const QString Savepoint = QStringLiteral("ZEVAZ_APPLY");
+const QString kSavepoint = QStringLiteral("ZEVAZ_APPLY");
 
 QString quoted(const QString& identifier)
 {
@@ -184,7 +184,7 @@ int Provider::applyUpdates(RecordSet& rs)
 
     const bool ownTransaction = !m_connection.inTransaction();
     if (ownTransaction) m_connection.startTransaction();
-    else m_connection.execute(QStringLiteral("SAVEPOINT ") + Savepoint);
+    else m_connection.execute(QStringLiteral("SAVEPOINT ") + kSavepoint);
 
     std::vector<std::pair<std::size_t, std::string>> assigned;   // inserted rows with the database's key values
     for (const auto& change : changes) {
@@ -255,7 +255,7 @@ int Provider::applyUpdates(RecordSet& rs)
     if (m_errors.isEmpty()) {
         try {
             if (ownTransaction) m_connection.commit();
-            else m_connection.execute(QStringLiteral("RELEASE SAVEPOINT ") + Savepoint);
+            else m_connection.execute(QStringLiteral("RELEASE SAVEPOINT ") + kSavepoint);
         } catch (const db::Error& e) {
             m_errors.append({UpdateStatus::Unmodified, e.message()});
         }
@@ -264,8 +264,8 @@ int Provider::applyUpdates(RecordSet& rs)
         if (ownTransaction) {
             if (m_connection.inTransaction()) m_connection.rollback();
         } else {
-            m_connection.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + Savepoint);
-            m_connection.execute(QStringLiteral("RELEASE SAVEPOINT ") + Savepoint);
+            m_connection.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kSavepoint);
+            m_connection.execute(QStringLiteral("RELEASE SAVEPOINT ") + kSavepoint);
         }
         return int(m_errors.size());
     }

@@ -7,8 +7,8 @@
 namespace data::detail {
 
 namespace {
-constexpr std::size_t MaxBlock = std::size_t(32) << 20;
-constexpr std::size_t Alignment = 8;
+constexpr std::size_t kMaxBlock = std::size_t(32) << 20;
+constexpr std::size_t kAlignment = 8;
 } // namespace
 
 RowArena::~RowArena() { clear(); }
@@ -39,7 +39,7 @@ RowArena& RowArena::operator=(RowArena&& o) noexcept
 void RowArena::clear()
 {
     for (const Block& b : m_blocks) {
-        if (b.size >= HugePageSize) freeLarge(b.data, b.size);
+        if (b.size >= kHugePageSize) freeLarge(b.data, b.size);
         else ::operator delete(b.data);
     }
     m_blocks.clear();
@@ -51,9 +51,9 @@ void RowArena::clear()
 char* RowArena::grow(std::size_t atLeast)
 {
     const std::size_t size = std::max(m_nextSize, atLeast);
-    char* data = static_cast<char*>(size >= HugePageSize ? allocateLarge(size) : ::operator new(size));
+    char* data = static_cast<char*>(size >= kHugePageSize ? allocateLarge(size) : ::operator new(size));
     m_blocks.push_back({data, size});
-    m_nextSize = std::min(MaxBlock, m_nextSize * 2);
+    m_nextSize = std::min(kMaxBlock, m_nextSize * 2);
     m_free = data;
     m_left = size;
     return data;
@@ -61,7 +61,7 @@ char* RowArena::grow(std::size_t atLeast)
 
 RowRef RowArena::store(std::string_view bytes)
 {
-    const std::size_t need = (bytes.size() + Alignment - 1) / Alignment * Alignment;
+    const std::size_t need = (bytes.size() + kAlignment - 1) / kAlignment * kAlignment;
     if (need > m_left) grow(std::max<std::size_t>(need, 1));
     char* p = m_free;
     if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());

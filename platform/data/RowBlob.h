@@ -14,16 +14,16 @@ namespace data::detail {
 // once and never changed, so the change log can share it.
 class RowBlob {
 public:
-    static constexpr std::uint32_t NullBit = 0x80000000u;
+    static constexpr std::uint32_t kNullBit = 0x80000000u;
 
     RowBlob(const char* data, int slotCount) : m_data(data), m_slots(slotCount) {}
     RowBlob(const RowRef& row, int slotCount) : m_data(row.data()), m_slots(slotCount) {}
 
-    bool isNull(int slot) const { return end(slot) & NullBit; }
+    bool isNull(int slot) const { return end(slot) & kNullBit; }
     std::string_view bytes(int slot) const
     {
-        const std::uint32_t b = slot == 0 ? 0 : (end(slot - 1) & ~NullBit);
-        const std::uint32_t e = end(slot) & ~NullBit;
+        const std::uint32_t b = slot == 0 ? 0 : (end(slot - 1) & ~kNullBit);
+        const std::uint32_t e = end(slot) & ~kNullBit;
         return {m_data + 4 * m_slots + b, e - b};
     }
 
@@ -48,7 +48,7 @@ public:
         m_next = 0;
         m_buf.assign(std::size_t(4) * slotCount, '\0');
     }
-    void addNull() { close(RowBlob::NullBit); }
+    void addNull() { close(RowBlob::kNullBit); }
     void add(const void* data, std::size_t size)
     {
         m_buf.append(static_cast<const char*>(data), size);

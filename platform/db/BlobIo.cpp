@@ -7,7 +7,7 @@ using namespace Firebird;
 namespace db::blob {
 namespace {
 
-constexpr unsigned SegmentSize = 32768;
+constexpr unsigned kSegmentSize = 32768;
 
 } // namespace
 
@@ -18,10 +18,10 @@ QByteArray read(IAttachment* attachment, ITransaction* transaction, const ISC_QU
     fb::Ref<IBlob> blob(attachment->openBlob(status.get(), transaction, &blobId, 0, nullptr));
     status.check();
     QByteArray bytes;
-    char segment[SegmentSize];
+    char segment[kSegmentSize];
     for (;;) {
         unsigned got = 0;
-        const int result = blob->getSegment(status.get(), SegmentSize, segment, &got);
+        const int result = blob->getSegment(status.get(), kSegmentSize, segment, &got);
         if (result == IStatus::RESULT_OK || result == IStatus::RESULT_SEGMENT)
             bytes.append(segment, got);
         else if (result == IStatus::RESULT_NO_DATA)
@@ -41,8 +41,8 @@ ISC_QUAD write(IAttachment* attachment, ITransaction* transaction, const QByteAr
     ISC_QUAD id{};
     fb::Ref<IBlob> blob(attachment->createBlob(status.get(), transaction, &id, 0, nullptr));
     status.check();
-    for (qsizetype at = 0; at < bytes.size(); at += SegmentSize) {
-        const auto size = unsigned(std::min<qsizetype>(SegmentSize, bytes.size() - at));
+    for (qsizetype at = 0; at < bytes.size(); at += kSegmentSize) {
+        const auto size = unsigned(std::min<qsizetype>(kSegmentSize, bytes.size() - at));
         blob->putSegment(status.get(), size, bytes.constData() + at);
         status.check();
     }

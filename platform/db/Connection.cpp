@@ -11,7 +11,7 @@ using namespace Firebird;
 namespace db {
 namespace {
 
-constexpr unsigned char TransactionParameters[] = {
+constexpr unsigned char kTransactionParameters[] = {
     isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
 };
 
@@ -44,7 +44,7 @@ IAttachment* ConnectionState::requireAttachment() const
 
 ITransaction* ConnectionState::beginTransaction(fb::Status& status) const
 {
-    ITransaction* t = requireAttachment()->startTransaction(status.get(), sizeof TransactionParameters, TransactionParameters);
+    ITransaction* t = requireAttachment()->startTransaction(status.get(), sizeof kTransactionParameters, kTransactionParameters);
     status.check();
     return t;
 }

@@ -9,11 +9,11 @@ using namespace Firebird;
 namespace db::codec {
 namespace {
 
-constexpr unsigned CharsetOctets = 1;
-constexpr unsigned CharsetUnicodeFss = 3;
-constexpr unsigned CharsetUtf8 = 4;
+constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetUnicodeFss = 3;
+constexpr unsigned kCharsetUtf8 = 4;
 // Firebird counts days from 17 November 1858 (Julian day 2400001).
-constexpr qint64 DateBase = 2400001;
+constexpr qint64 kDateBase = 2400001;
 
 template <typename T>
 T load(const unsigned char* p)
@@ -26,8 +26,8 @@ T load(const unsigned char* p)
 int bytesPerCharacter(unsigned charset)
 {
     switch (charset) {
-    case CharsetUnicodeFss: return 3;
-    case CharsetUtf8: return 4;
+    case kCharsetUnicodeFss: return 3;
+    case kCharsetUtf8: return 4;
     default: return 1;
     }
 }
@@ -107,16 +107,16 @@ Column describe(fb::Status& status, IMessageMetadata* m, unsigned i, const Field
 Value decodeText(const char* data, qsizetype size, unsigned charset)
 {
     switch (charset) {
-    case CharsetOctets: return Value(QByteArray(data, size));
-    case CharsetUnicodeFss:
-    case CharsetUtf8: return Value(QString::fromUtf8(data, size));
+    case kCharsetOctets: return Value(QByteArray(data, size));
+    case kCharsetUnicodeFss:
+    case kCharsetUtf8: return Value(QString::fromUtf8(data, size));
     default: return Value(windows1252(data, size));
     }
 }
 
 QDate toDate(ISC_DATE date)
 {
-    return QDate::fromJulianDay(qint64(date) + DateBase);
+    return QDate::fromJulianDay(qint64(date) + kDateBase);
 }
 
 QTime toTime(ISC_TIME time)
@@ -126,7 +126,7 @@ QTime toTime(ISC_TIME time)
 
 ISC_DATE fromDate(const QDate& date)
 {
-    return ISC_DATE(date.toJulianDay() - DateBase);
+    return ISC_DATE(date.toJulianDay() - kDateBase);
 }
 
 ISC_TIME fromTime(const QTime& time)

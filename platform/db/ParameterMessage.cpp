@@ -9,7 +9,7 @@ using namespace Firebird;
 namespace db {
 namespace {
 
-constexpr unsigned MaxVarChar = 32765;
+constexpr unsigned kMaxVarChar = 32765;
 
 template <typename T>
 void put(unsigned char* p, T v)
@@ -20,7 +20,7 @@ void put(unsigned char* p, T v)
 unsigned roundedTextLength(qsizetype size, unsigned declared)
 {
     const unsigned rounded = unsigned((size + 31) / 32 * 32);
-    return std::min(std::max({rounded, declared, 1u}), MaxVarChar);
+    return std::min(std::max({rounded, declared, 1u}), kMaxVarChar);
 }
 
 } // namespace
@@ -54,7 +54,7 @@ ParameterMessage::Slot ParameterMessage::slotFor(const Value& value, const codec
     case Value::Kind::Bytes:
         if (d.isBlob())
             return {SQL_BLOB, d.subType, 0, 8, d.charset};
-        if (textSize > MaxVarChar)
+        if (textSize > kMaxVarChar)
             throw Error(QStringLiteral("A text parameter of %1 bytes is longer than a VARCHAR can hold").arg(textSize));
         {
             const bool declaredText = d.sqlType == SQL_TEXT || d.sqlType == SQL_VARYING;

@@ -55,7 +55,7 @@ std::optional<Decimal> Decimal::parse(const QString& text, QChar decimalSep, QCh
         const QChar c = t[i];
         if (c.isDigit() && c.unicode() < 128) {
             if (seenSep) {
-                if (scale == MaxScale) continue; // beyond precision: truncated digits
+                if (scale == kMaxScale) continue; // beyond precision: truncated digits
                 ++scale;
             }
             units = units * 10 + (c.unicode() - '0');
@@ -102,9 +102,9 @@ Decimal Decimal::operator*(const Decimal& o) const
 {
     i128 p = i128(m_units) * o.m_units;
     int s = m_scale + o.m_scale;
-    if (s > MaxScale) {
-        p = divRound(p, pow10(s - MaxScale));
-        s = MaxScale;
+    if (s > kMaxScale) {
+        p = divRound(p, pow10(s - kMaxScale));
+        s = kMaxScale;
     }
     return Decimal(narrow(p), s);
 }

@@ -11,7 +11,7 @@
 // away from zero on the decimal value.
 class Decimal {
 public:
-    static constexpr int MaxScale = 18;
+    static constexpr int kMaxScale = 18;
 
     constexpr Decimal() = default;
     constexpr Decimal(std::int64_t units, int scale) : m_units(units), m_scale(scale) {}
@@ -38,7 +38,7 @@ public:
     Decimal operator-() const { return Decimal(-m_units, m_scale); }
     Decimal operator+(const Decimal& o) const;
     Decimal operator-(const Decimal& o) const;
-    Decimal operator*(const Decimal& o) const;   // scale = sum of scales, capped at MaxScale (rounded)
+    Decimal operator*(const Decimal& o) const;   // scale = sum of scales, capped at kMaxScale (rounded)
     Decimal& operator+=(const Decimal& o) { return *this = *this + o; }
     Decimal& operator-=(const Decimal& o) { return *this = *this - o; }
     // Division rounded half away from zero to the given scale; divisor zero gives nullopt.

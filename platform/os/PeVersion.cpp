@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr std::uint32_t ResourceTypeVersion = 16;        // RT_VERSION
-constexpr std::uint32_t FixedInfoSignature = 0xFEEF04BD;
-constexpr int FixedInfoSize = 52;                        // 13 DWORDs
-constexpr std::uint32_t SubdirectoryFlag = 0x80000000u;
+constexpr std::uint32_t kResourceTypeVersion = 16;        // RT_VERSION
+constexpr std::uint32_t kFixedInfoSignature = 0xFEEF04BD;
+constexpr int kFixedInfoSize = 52;                        // 13 DWORDs
+constexpr std::uint32_t kSubdirectoryFlag = 0x80000000u;
 
 // Bounded little-endian reads at file offsets.
 class Reader {
@@ -58,12 +58,12 @@ public:
         if (!resourceBase) return std::nullopt;
         m_resourceBase = *resourceBase;
         // type RT_VERSION, then the first name, then the first language
-        auto level = findEntry(0, ResourceTypeVersion);
-        if (!level || !(*level & SubdirectoryFlag)) return std::nullopt;
-        level = firstEntry(*level & ~SubdirectoryFlag);
-        if (!level || !(*level & SubdirectoryFlag)) return std::nullopt;
-        const auto data = firstEntry(*level & ~SubdirectoryFlag);
-        if (!data || (*data & SubdirectoryFlag)) return std::nullopt;
+        auto level = findEntry(0, kResourceTypeVersion);
+        if (!level || !(*level & kSubdirectoryFlag)) return std::nullopt;
+        level = firstEntry(*level & ~kSubdirectoryFlag);
+        if (!level || !(*level & kSubdirectoryFlag)) return std::nullopt;
+        const auto data = firstEntry(*level & ~kSubdirectoryFlag);
+        if (!data || (*data & kSubdirectoryFlag)) return std::nullopt;
         const auto dataRva = m_r.u32(m_resourceBase + *data);
         const auto dataSize = m_r.u32(m_resourceBase + *data + 4);
         if (!dataRva || !dataSize) return std::nullopt;
@@ -139,7 +139,7 @@ private:
             const qint64 entry = m_resourceBase + dir + 16 + qint64(i) * 8;
             const auto name = m_r.u32(entry);
             if (!name) return std::nullopt;
-            if (!(*name & SubdirectoryFlag) && *name == id) return m_r.u32(entry + 4);
+            if (!(*name & kSubdirectoryFlag) && *name == id) return m_r.u32(entry + 4);
         }
         return std::nullopt;
     }
@@ -159,9 +159,9 @@ private:
         static const QString key = QStringLiteral("VS_VERSION_INFO");
         const qint64 keyAt = offset + 6;
         const qint64 valueAt = (keyAt + (key.size() + 1) * 2 - offset + 3) / 4 * 4 + offset;
-        if (valueAt + FixedInfoSize > offset + size) return std::nullopt;
+        if (valueAt + kFixedInfoSize > offset + size) return std::nullopt;
         const auto valueLength = m_r.u16(offset + 2);
-        if (!valueLength || *valueLength < FixedInfoSize) return std::nullopt;
+        if (!valueLength || *valueLength < kFixedInfoSize) return std::nullopt;
         for (qsizetype i = 0; i < key.size(); ++i) {
             const auto c = m_r.u16(keyAt + i * 2);
             if (!c || *c != key[i].unicode()) return std::nullopt;
@@ -169,7 +169,7 @@ private:
         const auto signature = m_r.u32(valueAt);
         const auto ms = m_r.u32(valueAt + 8);
         const auto ls = m_r.u32(valueAt + 12);
-        if (!signature || *signature != FixedInfoSignature || !ms || !ls) return std::nullopt;
+        if (!signature || *signature != kFixedInfoSignature || !ms || !ls) return std::nullopt;
         return PeFileVersion{std::uint16_t(*ms >> 16), std::uint16_t(*ms & 0xFFFF),
                              std::uint16_t(*ls >> 16), std::uint16_t(*ls & 0xFFFF)};
     }

@@ -5,40 +5,40 @@
 namespace rpt {
 
 RecordSetSource::RecordSetSource(const data::RecordSet& records)
-    : records_(records)
+    : m_records(records)
 {
 }
 
 int RecordSetSource::rowCount() const
 {
-    return records_.isActive() ? records_.recordCount() : 0;
+    return m_records.isActive() ? m_records.recordCount() : 0;
 }
 
 bool RecordSetSource::moveTo(int row)
 {
     if (row < 0 || row >= rowCount())
         return false;
-    row_ = row;
+    m_row = row;
     return true;
 }
 
 int RecordSetSource::currentRow() const
 {
-    return row_ >= 0 && row_ < rowCount() ? row_ : -1;
+    return m_row >= 0 && m_row < rowCount() ? m_row : -1;
 }
 
 bool RecordSetSource::hasField(const QString& name) const
 {
-    return records_.fieldIndex(name) >= 0;
+    return m_records.fieldIndex(name) >= 0;
 }
 
 Value RecordSetSource::value(const QString& field) const
 {
-    const int column = records_.fieldIndex(field);
+    const int column = m_records.fieldIndex(field);
     const int row = currentRow();
     if (column < 0 || row < 0)
         return Value();
-    return records_.value(row, column);
+    return m_records.value(row, column);
 }
 
 } // namespace rpt

@@ -20,8 +20,8 @@ public:
     Value value(const QString& field) const override;
 
 private:
-    const data::RecordSet& records_;
-    int row_ = -1;
+    const data::RecordSet& m_records;
+    int m_row = -1;
 };
 
 } // namespace rpt

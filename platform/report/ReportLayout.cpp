@@ -10,7 +10,7 @@
 namespace rpt {
 namespace {
 
-constexpr qreal Eps = 0.01;   // mm
+constexpr qreal kEpsilonMm = 0.01;   // mm
 
 // An item of a laid-out band, positioned from the band's top-left corner.
 struct BandItem {
@@ -66,10 +66,10 @@ std::optional<Item> clipped(const Item& item, qreal y0, qreal y1)
 {
     if (const auto* l = std::get_if<LineItem>(&item)) {
         LineItem c = *l;
-        if (qAbs(c.from.x() - c.to.x()) > Eps) return item;   // only vertical lines are cut
+        if (qAbs(c.from.x() - c.to.x()) > kEpsilonMm) return item;   // only vertical lines are cut
         const qreal top = qMax(qMin(c.from.y(), c.to.y()), y0);
         const qreal bottom = qMin(qMax(c.from.y(), c.to.y()), y1);
-        if (bottom - top < Eps) return std::nullopt;
+        if (bottom - top < kEpsilonMm) return std::nullopt;
         c.from.setY(top);
         c.to.setY(bottom);
         return c;
@@ -78,7 +78,7 @@ std::optional<Item> clipped(const Item& item, qreal y0, qreal y1)
         BoxItem c = *b;
         c.rect.setTop(qMax(c.rect.top(), y0));
         c.rect.setBottom(qMin(c.rect.bottom(), y1));
-        if (c.rect.height() < Eps) return std::nullopt;
+        if (c.rect.height() < kEpsilonMm) return std::nullopt;
         return c;
     }
     return item;
@@ -163,8 +163,8 @@ private:
     void endPage(bool last);
     void newPage();
     qreal footerHeight() const;
-    bool fitsHere(qreal h) const { return m_state.y + h <= m_bottom + Eps; }
-    bool fitsOnEmptyPage(qreal h) const { return m_contentTop + h <= m_bottom + Eps; }
+    bool fitsHere(qreal h) const { return m_state.y + h <= m_bottom + kEpsilonMm; }
+    bool fitsOnEmptyPage(qreal h) const { return m_contentTop + h <= m_bottom + kEpsilonMm; }
     qreal measure(const std::function<void()>& run);
 
     // bands
@@ -376,14 +376,14 @@ void Engine::openGroups(int level, int row)
     if (level < levels && !m_measuring) {
         // A header never stays alone at the foot of a page.
         const qreal withFirst = measure([&] { layOutRows(row, row, level, false); });
-        if (!fitsHere(withFirst) && fitsOnEmptyPage(withFirst) && m_state.y > m_contentTop + Eps) newPage();
+        if (!fitsHere(withFirst) && fitsOnEmptyPage(withFirst) && m_state.y > m_contentTop + kEpsilonMm) newPage();
     }
     for (int l = level; l < levels; ++l) {
         const Group& g = m_def.groups[l];
         if (g.keepTogether && !m_measuring) {
             const int end = groupEnd(l, row);
             const qreal whole = measure([&] { layOutRows(row, end, l, true); });
-            if (!fitsHere(whole) && fitsOnEmptyPage(whole) && m_state.y > m_contentTop + Eps) newPage();
+            if (!fitsHere(whole) && fitsOnEmptyPage(whole) && m_state.y > m_contentTop + kEpsilonMm) newPage();
         }
         resetTotals(Total::Scope::Group, g.name);
         place(layOutBand(g.header));
@@ -405,7 +405,7 @@ void Engine::printDetail()
     addTotals(running);
     Fragment band = layOutBand(m_def.detail, false);
     addTotals(running, -1);
-    if (!m_measuring && !fitsHere(band.height) && m_state.y > m_contentTop + Eps) newPage();
+    if (!m_measuring && !fitsHere(band.height) && m_state.y > m_contentTop + kEpsilonMm) newPage();
     addTotals(running);
     place(std::move(band));
     addTotals(totalIncrements(true));
@@ -584,7 +584,7 @@ Fragment Engine::layOutBand(const Band& band, bool runHook)
                     }
                 }
                 if (!e.stretches) {
-                    const int fit = qMax(1, int((p.rect.height() + Eps) / l.lineHeight));
+                    const int fit = qMax(1, int((p.rect.height() + kEpsilonMm) / l.lineHeight));
                     while (l.lines.size() > fit) {
                         l.lines.removeLast();
                         l.paragraphEnds.pop_back();
@@ -611,7 +611,7 @@ Fragment Engine::layOutBand(const Band& band, bool runHook)
         Laid& cur = laid[order[oi]];
         for (size_t oj = 0; oj < oi; ++oj) {
             const Laid& above = laid[order[oj]];
-            if (above.growth > 0 && above.p.rect.bottom() <= cur.p.rect.top() + Eps)
+            if (above.growth > 0 && above.p.rect.bottom() <= cur.p.rect.top() + kEpsilonMm)
                 cur.shift = qMax(cur.shift, above.shift + above.growth);
         }
         growth = qMax(growth, cur.shift + cur.growth);
@@ -672,11 +672,11 @@ void Engine::place(Fragment fragment)
         m_state.y += fragment.height;
         return;
     }
-    if (!fitsHere(fragment.height) && m_state.y > m_contentTop + Eps) newPage();
+    if (!fitsHere(fragment.height) && m_state.y > m_contentTop + kEpsilonMm) newPage();
     while (!fitsHere(fragment.height)) {
         // Taller than a whole page: cut it between lines.
         auto [head, tail] = split(fragment, m_bottom - m_state.y);
-        if (head.height <= Eps) break;   // not even one line fits: print the rest as it is
+        if (head.height <= kEpsilonMm) break;   // not even one line fits: print the rest as it is
         putOnPage(head, m_state.y);
         newPage();
         fragment = std::move(tail);
@@ -693,7 +693,7 @@ std::pair<Fragment, Fragment> Engine::split(const Fragment& fragment, qreal heig
         moved = false;
         for (const BandItem& b : fragment.items)
             if (!std::holds_alternative<LineItem>(b.item) && !std::holds_alternative<BoxItem>(b.item)
-                && itemTop(b.item) < cut - Eps && itemBottom(b.item) > cut + Eps) {
+                && itemTop(b.item) < cut - kEpsilonMm && itemBottom(b.item) > cut + kEpsilonMm) {
                 cut = itemTop(b.item);
                 moved = true;
             }
@@ -705,7 +705,7 @@ std::pair<Fragment, Fragment> Engine::split(const Fragment& fragment, qreal heig
         const qreal top = itemTop(b.item);
         const qreal bottom = itemBottom(b.item);
         if (std::holds_alternative<TextRun>(b.item) || std::holds_alternative<ImageItem>(b.item)) {
-            if (bottom <= cut + Eps) {
+            if (bottom <= cut + kEpsilonMm) {
                 head.items.push_back(b);
             } else {
                 BandItem moved = b;
@@ -714,9 +714,9 @@ std::pair<Fragment, Fragment> Engine::split(const Fragment& fragment, qreal heig
             }
             continue;
         }
-        if (top < cut - Eps || bottom <= cut + Eps)
+        if (top < cut - kEpsilonMm || bottom <= cut + kEpsilonMm)
             if (auto part = clipped(b.item, top, qMin(bottom, cut))) head.items.push_back({*part, std::nullopt, {}});
-        if (bottom > cut + Eps)
+        if (bottom > cut + kEpsilonMm)
             if (auto part = clipped(b.item, qMax(top, cut), bottom)) {
                 translate(*part, 0, -cut);
                 tail.items.push_back({*part, std::nullopt, {}});

@@ -14,7 +14,7 @@
 namespace rpt {
 namespace {
 
-constexpr qreal MmPerInch = 25.4;
+constexpr qreal kMmPerInch = 25.4;
 
 QRectF toDevice(const QRectF& mm, qreal k)
 {
@@ -117,7 +117,7 @@ bool paintDocument(const ReportDocument& document, QPagedPaintDevice& device, in
     device.setPageLayout(layoutOf(document));
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const qreal k = device.logicalDpiX() / MmPerInch;
+    const qreal k = device.logicalDpiX() / kMmPerInch;
     for (int i = first; i <= last; ++i) {
         if (i > first && !device.newPage()) return false;
         paintPage(painter, document.pages[i], k);
@@ -162,9 +162,9 @@ bool writePdf(const ReportDocument& document, const QString& fileName, QString* 
 
 QImage pageImage(const ReportDocument& document, int pageIndex, qreal dpi)
 {
-    const qreal k = dpi / MmPerInch;
+    const qreal k = dpi / kMmPerInch;
     QImage image(qCeil(document.pageSize.width() * k), qCeil(document.pageSize.height() * k), QImage::Format_ARGB32_Premultiplied);
-    const int dotsPerMeter = qRound(dpi / MmPerInch * 1000);
+    const int dotsPerMeter = qRound(dpi / kMmPerInch * 1000);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);

@@ -3,7 +3,7 @@
 namespace rpt {
 namespace {
 
-constexpr qreal MmPerInch = 25.4;
+constexpr qreal kMmPerInch = 25.4;
 
 bool isFixedPitch(const QString& lower)
 {
@@ -61,7 +61,7 @@ QFont toQFont(const FontSpec& spec)
 
 TextMetrics::TextMetrics() : m_device(8, 8, QImage::Format_ARGB32)
 {
-    const int dotsPerMeter = qRound(Resolution / MmPerInch * 1000);
+    const int dotsPerMeter = qRound(kResolution / kMmPerInch * 1000);
     m_device.setDotsPerMeterX(dotsPerMeter);
     m_device.setDotsPerMeterY(dotsPerMeter);
 }
@@ -88,19 +88,19 @@ qreal TextMetrics::wordWidth(const FontSpec& font, const QString& word)
     Measures& m = measures(font);
     if (const auto it = m.words.constFind(word); it != m.words.cend()) return *it;
     if (m.words.size() > 20000) m.words.clear();
-    const qreal w = m.metrics->horizontalAdvance(word) * MmPerInch / Resolution;
+    const qreal w = m.metrics->horizontalAdvance(word) * kMmPerInch / kResolution;
     m.words.insert(word, w);
     return w;
 }
 
 qreal TextMetrics::lineHeight(const FontSpec& font)
 {
-    return measures(font).metrics->lineSpacing() * MmPerInch / Resolution;
+    return measures(font).metrics->lineSpacing() * kMmPerInch / kResolution;
 }
 
 qreal TextMetrics::width(const FontSpec& font, const QString& text)
 {
-    return measures(font).metrics->horizontalAdvance(text) * MmPerInch / Resolution;
+    return measures(font).metrics->horizontalAdvance(text) * kMmPerInch / kResolution;
 }
 
 QStringList TextMetrics::wrap(const FontSpec& font, const QString& paragraph, qreal lineWidth, qreal* firstIndent)
@@ -116,7 +116,7 @@ QStringList TextMetrics::wrap(const FontSpec& font, const QString& paragraph, qr
     while (tabs < text.size() && text[tabs] == QLatin1Char('\t')) ++tabs;
     text.remove(0, tabs);
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    const qreal indent = qMin(tabs * TabStop, lineWidth / 2);
+    const qreal indent = qMin(tabs * kTabStop, lineWidth / 2);
 
     // Without kerning and ligatures a line is as wide as its words and blanks.
     const qreal blank = wordWidth(font, QStringLiteral(" "));

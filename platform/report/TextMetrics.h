@@ -42,8 +42,8 @@ public:
     // indent is returned in `firstIndent`. Words wider than a line are cut.
     QStringList wrap(const FontSpec& font, const QString& paragraph, qreal width, qreal* firstIndent);
 
-    static constexpr qreal Resolution = 1200;   // dots per inch of the layout
-    static constexpr qreal TabStop = 12.7;     // mm
+    static constexpr qreal kResolution = 1200;   // dots per inch of the layout
+    static constexpr qreal kTabStop = 12.7;     // mm
 
 private:
     struct Measures {

@@ -6,7 +6,7 @@ namespace cp1252 {
 namespace {
 
 // 0x80..0x9F differ from Latin-1; the five undefined bytes map to their C1 code points.
-constexpr std::array<char16_t, 32> High = {
+constexpr std::array<char16_t, 32> kUpperControlRange = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -17,7 +17,7 @@ int byteFor(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
     for (int i = 0; i < 32; ++i)
-        if (High[i] == c) return 0x80 + i;
+        if (kUpperControlRange[i] == c) return 0x80 + i;
     return -1;
 }
 
@@ -29,7 +29,7 @@ QString decode(const char* data, qsizetype size)
     QChar* d = out.data();
     for (qsizetype i = 0; i < size; ++i) {
         const auto b = static_cast<unsigned char>(data[i]);
-        d[i] = QChar(b >= 0x80 && b < 0xA0 ? High[b - 0x80] : char16_t(b));
+        d[i] = QChar(b >= 0x80 && b < 0xA0 ? kUpperControlRange[b - 0x80] : char16_t(b));
     }
     return out;
 }

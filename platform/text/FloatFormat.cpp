@@ -246,10 +246,10 @@ std::optional<Decimal> decimalFromDouble(double value, int significant)
         power = 0;
     }
     const int scale = -power;
-    if (scale > 2 * Decimal::MaxScale) return Decimal(0, 0);   // below 10^-21: nothing left at 18 decimals
+    if (scale > 2 * Decimal::kMaxScale) return Decimal(0, 0);   // below 10^-21: nothing left at 18 decimals
     const qint64 units = digits.toLongLong();
     const Decimal exact(s.negative ? -units : units, scale);
-    return scale > Decimal::MaxScale ? exact.rescaled(Decimal::MaxScale) : exact;
+    return scale > Decimal::kMaxScale ? exact.rescaled(Decimal::kMaxScale) : exact;
 }
 
 QString floatToStr(double value, const Separators& sep)

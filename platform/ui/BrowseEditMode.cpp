@@ -180,12 +180,12 @@ void applyMode(QWidget* form, Mode mode)
 
 } // namespace
 
-void Desabilita(QWidget* form)
+void enterBrowseMode(QWidget* form)
 {
     applyMode(form, Mode::Browse);
 }
 
-void Abilita(QWidget* form)
+void enterEditMode(QWidget* form)
 {
     applyMode(form, Mode::Edit);
 }

@@ -22,7 +22,7 @@ class QWidget;
 // Other widgets, and the parts inside composite controls, are not touched.
 namespace ui {
 
-void Desabilita(QWidget* form);
-void Abilita(QWidget* form);
+void enterBrowseMode(QWidget* form);
+void enterEditMode(QWidget* form);
 
 } // namespace ui

@@ -54,17 +54,17 @@ EntryNavigation* EntryNavigation::install(QWidget* window)
 
 EntryNavigation::EntryNavigation(QWidget* window)
     : QObject(window)
-    , window_(window)
+    , m_window(window)
 {
     qApp->installEventFilter(this);
 }
 
 bool EntryNavigation::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !window_)
+    if (event->type() != QEvent::KeyPress || !m_window)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != window_ || widget != QApplication::focusWidget())
+    if (!widget || widget->window() != m_window || widget != QApplication::focusWidget())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & ~Qt::KeypadModifier)
@@ -80,7 +80,7 @@ bool EntryNavigation::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    focusNextControl(window_, !up);
+    focusNextControl(m_window, !up);
     return true;
 }
 

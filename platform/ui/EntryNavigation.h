@@ -21,7 +21,7 @@ public:
 private:
     explicit EntryNavigation(QWidget* window);
 
-    QPointer<QWidget> window_;
+    QPointer<QWidget> m_window;
 };
 
 // Moves the focus inside window to the next (or previous) control that takes

@@ -8,7 +8,7 @@ namespace ui {
 
 GridRowDelegate::GridRowDelegate(QObject* parent, Mode mode)
     : QStyledItemDelegate(parent)
-    , mode_(mode)
+    , m_mode(mode)
 {
 }
 
@@ -25,7 +25,7 @@ void GridRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 {
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const bool focused = option.state.testFlag(QStyle::State_HasFocus);
-    const QColor fill = background(index.row() + 1, selected, focused, mode_);
+    const QColor fill = background(index.row() + 1, selected, focused, m_mode);
     if (!fill.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;

@@ -23,7 +23,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    Mode mode_;
+    Mode m_mode;
 };
 
 } // namespace ui

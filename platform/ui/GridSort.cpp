@@ -25,7 +25,7 @@ const IndexDef* findDef(const QList<IndexDef>& defs, const QString& name)
 
 } // namespace
 
-void AdicionaIndice(SortableSource& source, const QString& field)
+void addSortIndexes(SortableSource& source, const QString& field)
 {
     source.clearIndexDefs();
     source.addIndexDef(IndexDef{ascName(field), field, false});
@@ -33,13 +33,13 @@ void AdicionaIndice(SortableSource& source, const QString& field)
     source.setIndexName(ascName(field));
 }
 
-void ORDENA_GRID(SortableSource& source, const QString& field)
+void sortByColumn(SortableSource& source, const QString& field)
 {
     if (!source.isActive() || field.isEmpty())
         return;
     if (source.indexDefs().isEmpty()) {
         const bool alreadyByField = sameFields(source.indexFieldNames(), field);
-        AdicionaIndice(source, field);
+        addSortIndexes(source, field);
         if (alreadyByField)
             source.setIndexName(decName(field));
         source.first();
@@ -48,14 +48,14 @@ void ORDENA_GRID(SortableSource& source, const QString& field)
     const QList<IndexDef> defs = source.indexDefs();
     const IndexDef* selected = source.indexName().isEmpty() ? nullptr : findDef(defs, source.indexName());
     if (!selected || !sameFields(selected->fields, field)) {
-        AdicionaIndice(source, field);
+        addSortIndexes(source, field);
     } else if (findDef(defs, ascName(field)) && findDef(defs, decName(field))) {
         source.setIndexName(selected->descending ? ascName(field) : decName(field));
     } else {
         // Sorted by this field through an index of the record set's own: the
         // pair takes its place and the direction turns round.
         const bool wasDescending = selected->descending;
-        AdicionaIndice(source, field);
+        addSortIndexes(source, field);
         if (!wasDescending)
             source.setIndexName(decName(field));
     }
@@ -68,7 +68,7 @@ void installGridSorting(QTableView* view, SortableSource* source, std::function<
     header->setSectionsClickable(true);
     QObject::connect(header, &QHeaderView::sectionClicked, view,
                      [source, fieldOfColumn = std::move(fieldOfColumn)](int column) {
-                         ORDENA_GRID(*source, fieldOfColumn(column));
+                         sortByColumn(*source, fieldOfColumn(column));
                      });
 }
 

@@ -34,14 +34,14 @@ public:
 
 // Replaces the index definitions with "idx"+field+"Asc" (ascending) and
 // "idx"+field+"Dec" (descending) and selects the ascending one.
-void AdicionaIndice(SortableSource& source, const QString& field);
+void addSortIndexes(SortableSource& source, const QString& field);
 
 // Sorts the record set by the clicked column's field: the first click sorts
 // ascending, a click on the column already sorted toggles the direction; then
 // the record set goes to its first record. Does nothing on an inactive source.
-void ORDENA_GRID(SortableSource& source, const QString& field);
+void sortByColumn(SortableSource& source, const QString& field);
 
-// Sorts the source through ORDENA_GRID when a column title of the view is
+// Sorts the source through sortByColumn when a column title of the view is
 // clicked; fieldOfColumn names the field shown in a column (empty: not sortable).
 void installGridSorting(QTableView* view, SortableSource* source, std::function<QString(int)> fieldOfColumn);
 

@@ -20,7 +20,7 @@ msg::Icon iconOf(MsgDlgType type)
     return msg::Icon::None;
 }
 
-QString libraryTitle(MsgDlgType type)
+QString standardDialogTitle(MsgDlgType type)
 {
     switch (type) {
     case MsgDlgType::Warning: return QStringLiteral("Warning");
@@ -32,7 +32,7 @@ QString libraryTitle(MsgDlgType type)
     return {};
 }
 
-QString especialTitle(MsgDlgType type)
+QString customDialogTitle(MsgDlgType type)
 {
     switch (type) {
     case MsgDlgType::Warning: return QStringLiteral("Atenção");
@@ -52,12 +52,12 @@ MsgDlgButtons inCreationOrder(MsgDlgButtons buttons)
     return buttons;
 }
 
-QList<msg::Button> libraryButtons(const MsgDlgButtons& buttons)
+QList<msg::Button> standardDialogButtons(const MsgDlgButtons& buttons)
 {
     QList<msg::Button> out;
     for (MsgDlgBtn b : inCreationOrder(buttons)) {
         const int result = modalResultOf(b);
-        out.append(msg::Button{msg::defaultCaption(msg::Kind::LibraryDialog, b == MsgDlgBtn::Help ? msg::Help : result),
+        out.append(msg::Button{msg::defaultCaption(msg::Kind::StandardDialog, b == MsgDlgBtn::Help ? msg::Help : result),
                                result});
     }
     return out;
@@ -84,45 +84,45 @@ int modalResultOf(MsgDlgBtn button)
     return msg::None;
 }
 
-msg::Request messageDlgRequest(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton)
+msg::Request standardMessageRequest(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton)
 {
     msg::Request r;
-    r.kind = msg::Kind::LibraryDialog;
-    r.caption = libraryTitle(type);
+    r.kind = msg::Kind::StandardDialog;
+    r.caption = standardDialogTitle(type);
     r.text = text;
     r.icon = iconOf(type);
-    r.buttons = libraryButtons(buttons);
+    r.buttons = standardDialogButtons(buttons);
     // Without a stated default the dialog focuses its first button.
     r.defaultResult = defaultButton != msg::None || r.buttons.isEmpty() ? defaultButton : r.buttons.first().result;
     return r;
 }
 
-int MessageDlg(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton)
+int standardMessageDialog(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton)
 {
-    return msg::show(messageDlgRequest(text, type, std::move(buttons), defaultButton));
+    return msg::show(standardMessageRequest(text, type, std::move(buttons), defaultButton));
 }
 
-msg::Request especialRequest(const QString& message, MsgDlgType kind, MsgDlgButtons buttons,
+msg::Request customMessageRequest(const QString& message, MsgDlgType kind, MsgDlgButtons buttons,
                              const QString& caption, const QStringList& captions, int defaultButton)
 {
-    msg::Request r = messageDlgRequest(message, kind, std::move(buttons), defaultButton);
-    r.kind = msg::Kind::Especial;
-    r.caption = caption.isEmpty() ? especialTitle(kind) : caption;
+    msg::Request r = standardMessageRequest(message, kind, std::move(buttons), defaultButton);
+    r.kind = msg::Kind::CustomDialog;
+    r.caption = caption.isEmpty() ? customDialogTitle(kind) : caption;
     const qsizetype given = std::min(captions.size(), r.buttons.size());
     for (qsizetype i = 0; i < given; ++i)
         r.buttons[i].caption = captions.at(i).left(maxCaptionLength);
     return r;
 }
 
-int ShowMessageEspecial(const QString& message, MsgDlgType kind, MsgDlgButtons buttons, const QString& caption,
+int customMessageDialog(const QString& message, MsgDlgType kind, MsgDlgButtons buttons, const QString& caption,
                         const QStringList& captions, int /*helpContext: no help file is shipped*/, int defaultButton)
 {
-    return msg::show(especialRequest(message, kind, std::move(buttons), caption, captions, defaultButton));
+    return msg::show(customMessageRequest(message, kind, std::move(buttons), caption, captions, defaultButton));
 }
 
-int perguntaSimNao(const QString& message, const QString& caption, int defaultButton)
+int askYesNo(const QString& message, const QString& caption, int defaultButton)
 {
-    return ShowMessageEspecial(message, MsgDlgType::Warning, {MsgDlgBtn::Yes, MsgDlgBtn::No}, caption,
+    return customMessageDialog(message, MsgDlgType::Warning, {MsgDlgBtn::Yes, MsgDlgBtn::No}, caption,
                                {QStringLiteral("&Sim"), QStringLiteral("&Não")}, 0, defaultButton);
 }
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-// The window library's message dialog and ShowMessageEspecial, both shown
+// The window library's message dialog and customMessageDialog, both shown
 // through msg:: so that tests and unattended runs can answer them.
 namespace ui {
 
@@ -21,22 +21,22 @@ int modalResultOf(MsgDlgBtn button);
 
 // The library dialog: caption "Warning", "Error", "Information", "Confirm" (or the
 // application title when custom), the library's own button captions.
-int MessageDlg(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton = msg::None);
-msg::Request messageDlgRequest(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton = msg::None);
+int standardMessageDialog(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton = msg::None);
+msg::Request standardMessageRequest(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton = msg::None);
 
 // A dialog with its own caption (by kind when empty: "Atenção", "Erro", "Informação",
 // "Confirmação", the application title) whose buttons, in creation order, take
 // the given captions (at most 20 characters each) as far as captions are given.
 // The button whose modal result is defaultButton gets the focus. Returns the
 // modal result of the button pressed.
-int ShowMessageEspecial(const QString& message, MsgDlgType kind, MsgDlgButtons buttons,
+int customMessageDialog(const QString& message, MsgDlgType kind, MsgDlgButtons buttons,
                         const QString& caption = {}, const QStringList& captions = {},
                         int helpContext = 0, int defaultButton = msg::None);
-msg::Request especialRequest(const QString& message, MsgDlgType kind, MsgDlgButtons buttons,
+msg::Request customMessageRequest(const QString& message, MsgDlgType kind, MsgDlgButtons buttons,
                              const QString& caption = {}, const QStringList& captions = {},
                              int defaultButton = msg::None);
 
-// The Yes/No question the program asks through ShowMessageEspecial: "&Sim" and "&Não".
-int perguntaSimNao(const QString& message, const QString& caption, int defaultButton = msg::Yes);
+// The Yes/No question the program asks through customMessageDialog: "&Sim" and "&Não".
+int askYesNo(const QString& message, const QString& caption, int defaultButton = msg::Yes);
 
 } // namespace ui

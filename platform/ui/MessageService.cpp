@@ -38,7 +38,7 @@ QString systemCaption(int result)
     }
 }
 
-QString libraryCaption(int result)
+QString standardDialogCaption(int result)
 {
     switch (result) {
     case Ok: return QStringLiteral("OK");
@@ -77,9 +77,9 @@ QString defaultCaption(Kind kind, int result)
     case Kind::SystemBox:
     case Kind::Plain:
         return systemCaption(result);
-    case Kind::LibraryDialog:
-    case Kind::Especial:
-        return libraryCaption(result);
+    case Kind::StandardDialog:
+    case Kind::CustomDialog:
+        return standardDialogCaption(result);
     }
     return systemCaption(result);
 }

@@ -13,9 +13,9 @@ namespace msg {
 // The four kinds of box the users know.
 enum class Kind {
     SystemBox,      // system message box: caption "Atenção", "Erro", "Informação", ...
-    LibraryDialog,  // the window library's dialog: its own captions ("Warning", "Error", "Information", "Confirm")
+    StandardDialog,  // the window library's dialog: its own captions ("Warning", "Error", "Information", "Confirm")
     Plain,          // plain message titled with the application title
-    Especial,       // ShowMessageEspecial: own caption and Portuguese buttons
+    CustomDialog,       // customMessageDialog: own caption and Portuguese buttons
 };
 
 enum class Icon { None, Information, Warning, Error, Question };
@@ -55,18 +55,18 @@ MessageService& service();
 // Installs a service for a scope and puts the previous one back.
 class ScopedService {
 public:
-    explicit ScopedService(MessageService& s) : previous_(install(&s)) {}
-    ~ScopedService() { install(previous_); }
+    explicit ScopedService(MessageService& s) : m_previous(install(&s)) {}
+    ~ScopedService() { install(m_previous); }
     ScopedService(const ScopedService&) = delete;
     ScopedService& operator=(const ScopedService&) = delete;
 
 private:
-    MessageService* previous_;
+    MessageService* m_previous;
 };
 
 // The caption a button of the kind carries when the caller gives none: the
 // system box speaks the system's Portuguese, the library dialog and
-// ShowMessageEspecial start from the library's own English captions.
+// customMessageDialog start from the library's own English captions.
 QString defaultCaption(Kind kind, int result);
 
 // The buttons of a request as shown: a single OK when none is given, and each

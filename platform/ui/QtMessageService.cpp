@@ -77,7 +77,7 @@ int QtMessageService::show(const Request& request)
         box.setDefaultButton(focused);
         focused->setFocus();
     }
-    if (request.kind == Kind::Especial) {
+    if (request.kind == Kind::CustomDialog) {
         QApplication::beep();
         box.raise();
     }

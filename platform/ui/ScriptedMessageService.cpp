@@ -17,15 +17,15 @@ bool offers(const Request& r, int result)
 
 int ScriptedMessageService::show(const Request& request)
 {
-    shown_.append(request);
-    if (!answers_.isEmpty())
-        return answers_.dequeue();
+    m_shown.append(request);
+    if (!m_answers.isEmpty())
+        return m_answers.dequeue();
     return answerByPolicy(request);
 }
 
 int ScriptedMessageService::answerByPolicy(const Request& r) const
 {
-    switch (policy_) {
+    switch (m_policy) {
     case Policy::PressDefault:
         return r.defaultResult;
     case Policy::ConfirmingUser:

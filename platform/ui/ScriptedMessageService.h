@@ -18,26 +18,26 @@ public:
         RefusingUser,     // No, else Cancel, else the default
     };
 
-    explicit ScriptedMessageService(Policy policy = Policy::PressDefault) : policy_(policy) {}
+    explicit ScriptedMessageService(Policy policy = Policy::PressDefault) : m_policy(policy) {}
 
     int show(const Request& request) override;
 
-    void setPolicy(Policy policy) { policy_ = policy; }
+    void setPolicy(Policy policy) { m_policy = policy; }
     // Results given to the next boxes, in order.
-    void enqueue(int result) { answers_.enqueue(result); }
-    int pendingAnswers() const { return int(answers_.size()); }
+    void enqueue(int result) { m_answers.enqueue(result); }
+    int pendingAnswers() const { return int(m_answers.size()); }
 
-    const QList<Request>& shown() const { return shown_; }
-    int count() const { return int(shown_.size()); }
-    const Request& last() const { return shown_.last(); }
-    void clear() { shown_.clear(); answers_.clear(); }
+    const QList<Request>& shown() const { return m_shown; }
+    int count() const { return int(m_shown.size()); }
+    const Request& last() const { return m_shown.last(); }
+    void clear() { m_shown.clear(); m_answers.clear(); }
 
 private:
     int answerByPolicy(const Request& request) const;
 
-    Policy policy_;
-    QQueue<int> answers_;
-    QList<Request> shown_;
+    Policy m_policy;
+    QQueue<int> m_answers;
+    QList<Request> m_shown;
 };
 
 } // namespace msg

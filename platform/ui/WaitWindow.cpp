@@ -29,64 +29,64 @@ QPixmap backgroundPicture()
 
 } // namespace
 
-TfrmAguardeVista::TfrmAguardeVista(QWidget* parent)
+WaitWindow::WaitWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , Img(new QLabel(this))
-    , lblCaption(new QLabel(this))
-    , PROGRESS(new QProgressBar(this))
+    , background(new QLabel(this))
+    , captionLabel(new QLabel(this))
+    , progressBar(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("frmAguardeVista"));
     setFixedSize(windowWidth, windowHeight);
     setWindowOpacity(opacity);
     setAttribute(Qt::WA_ShowWithoutActivating);
 
-    Img->setObjectName(QStringLiteral("Img"));
-    Img->setGeometry(rect());
-    Img->setPixmap(backgroundPicture());
+    background->setObjectName(QStringLiteral("Img"));
+    background->setGeometry(rect());
+    background->setPixmap(backgroundPicture());
 
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    captionLabel->setObjectName(QStringLiteral("lblCaption"));
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(19);
     font.setBold(true);
-    lblCaption->setFont(font);
-    lblCaption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    lblCaption->setAlignment(Qt::AlignCenter);
-    lblCaption->setGeometry(0, 0, windowWidth, windowHeight - 2);
+    captionLabel->setFont(font);
+    captionLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    captionLabel->setAlignment(Qt::AlignCenter);
+    captionLabel->setGeometry(0, 0, windowWidth, windowHeight - 2);
 
-    PROGRESS->setObjectName(QStringLiteral("PROGRESS"));
-    PROGRESS->setGeometry(0, windowHeight - 2, windowWidth, 2);
-    PROGRESS->setTextVisible(false);
-    PROGRESS->setRange(0, 1);
-    PROGRESS->setValue(0);
+    progressBar->setObjectName(QStringLiteral("PROGRESS"));
+    progressBar->setGeometry(0, windowHeight - 2, windowWidth, 2);
+    progressBar->setTextVisible(false);
+    progressBar->setRange(0, 1);
+    progressBar->setValue(0);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
 
-void TfrmAguardeVista::showEvent(QShowEvent* event)
+void WaitWindow::showEvent(QShowEvent* event)
 {
-    lblCaption->setText(QStringLiteral("Aguarde..."));
-    PROGRESS->setVisible(PROGRESS->maximum() != 1);
+    captionLabel->setText(QStringLiteral("Aguarde..."));
+    progressBar->setVisible(progressBar->maximum() != 1);
     QWidget::showEvent(event);
 }
 
-void TfrmAguardeVista::showAndPaint()
+void WaitWindow::showAndPaint()
 {
     show();
-    Img->repaint();
+    background->repaint();
     repaint();
 }
 
-AguardeVista::AguardeVista()
-    : window_(new TfrmAguardeVista)
+WaitWindowScope::WaitWindowScope()
+    : m_window(new WaitWindow)
 {
-    window_->setAttribute(Qt::WA_DeleteOnClose, false);
-    window_->showAndPaint();
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window->showAndPaint();
 }
 
-AguardeVista::~AguardeVista()
+WaitWindowScope::~WaitWindowScope()
 {
-    delete window_.data();
+    delete m_window.data();
 }
 
 } // namespace ui

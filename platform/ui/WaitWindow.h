@@ -9,14 +9,14 @@
 // semi-transparent picture centred on the screen that reads "Aguarde...".
 namespace ui {
 
-class TfrmAguardeVista final : public QWidget {
+class WaitWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmAguardeVista(QWidget* parent = nullptr);
+    explicit WaitWindow(QWidget* parent = nullptr);
 
-    QLabel* Img;
-    QLabel* lblCaption;
-    QProgressBar* PROGRESS;   // shown only when its maximum is not 1
+    QLabel* background;
+    QLabel* captionLabel;
+    QProgressBar* progressBar;   // shown only when its maximum is not 1
 
     // Shows the window without blocking and paints it at once.
     void showAndPaint();
@@ -27,17 +27,17 @@ protected:
 
 // Shows the wait window for a scope and frees it at the end of the scope,
 // also when the work in between fails.
-class AguardeVista {
+class WaitWindowScope {
 public:
-    AguardeVista();
-    ~AguardeVista();
-    AguardeVista(const AguardeVista&) = delete;
-    AguardeVista& operator=(const AguardeVista&) = delete;
+    WaitWindowScope();
+    ~WaitWindowScope();
+    WaitWindowScope(const WaitWindowScope&) = delete;
+    WaitWindowScope& operator=(const WaitWindowScope&) = delete;
 
-    TfrmAguardeVista* window() const { return window_; }
+    WaitWindow* window() const { return m_window; }
 
 private:
-    QPointer<TfrmAguardeVista> window_;
+    QPointer<WaitWindow> m_window;
 };
 
 } // namespace ui

@@ -6,7 +6,7 @@ namespace reg::councils {
 
 std::optional<QString> councilDescription(QueryRunner& queries, const QString& entity, const QString& code)
 {
-    if (Empty(entity) || Empty(code))
+    if (isEmptyOrBlank(entity) || isEmptyOrBlank(code))
         return QString();
     bool ok = false;
     const std::int64_t n = code.trimmed().toLongLong(&ok);

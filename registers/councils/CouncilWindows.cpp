@@ -16,7 +16,7 @@ void checkCpf(RegisterForm& form)
     const QString text = form.controlText(QStringLiteral("CPF")).trimmed();
     if (text.isEmpty() || text == QLatin1String("..-") || text == QLatin1String(".   .   -"))
         return;
-    if (!CheckCPF(text)) {
+    if (!isValidCpf(text)) {
         msg::showMessage(QStringLiteral("CPF Inválido!!!"));
         form.control(QStringLiteral("CPF"))->setFocus();
     }
@@ -26,19 +26,19 @@ void checkCpf(RegisterForm& form)
 
 QDialog* createCouncilWindow(QWidget* owner, Environment& environment)
 {
-    return new RegisterForm(TFrmConselho, environment, owner);
+    return new RegisterForm(councilRegister, environment, owner);
 }
 
 QDialog* createCouncilMembersWindow(QWidget* owner, Environment& environment)
 {
-    auto* form = new RegisterForm(TFrmConselhomembro, environment, owner);
+    auto* form = new RegisterForm(councilMemberRegister, environment, owner);
     form->onLeave(QStringLiteral("CPF"), &checkCpf);
     return form;
 }
 
 QDialog* createCouncilMeetingsWindow(QWidget* owner, Environment& environment)
 {
-    return new RegisterForm(TFrmConselhoReuniao, environment, owner);
+    return new RegisterForm(councilMeetingRegister, environment, owner);
 }
 
 } // namespace reg::councils

@@ -10,15 +10,15 @@ namespace {
 
 const QString councilLookupName = QStringLiteral("CONSELHO");
 
-FieldSpec councilField()
+FieldDescription councilField()
 {
     return {.field = "COD_CONSELHO", .caption = "Código do Conselho Municipal", .editor = Editor::RegisterCode,
             .kind = ValueKind::Integer, .maxLength = 2, .lookup = councilLookupName};
 }
 
-LookupSpec councilLookup()
+LookupDescription councilLookup()
 {
-    LookupSpec l;
+    LookupDescription l;
     l.name = councilLookupName;
     l.pickWindow = "TFrmLocConselho";
     l.pickSql = "SELECT * FROM ZEVAZ_CONSMUNIC ORDER BY codigo";
@@ -37,7 +37,7 @@ QList<ListItem> items(std::initializer_list<const char*> texts)
 }
 } // namespace
 
-const RegisterDescription TFrmConselho{
+const RegisterDescription councilRegister{
     .windowClass = "TFrmConselho", .heading = "Lançamento de Conselhos Municipais",
     .chain = "CdsConselho", .table = "ZEVAZ_CONSMUNIC", .variant = Variant::A, .key = KeyRule::GreatestPlusOne,
     .fields = {
@@ -68,7 +68,7 @@ const RegisterDescription TFrmConselho{
                               "T.I. TIPO CONSELHO MUNICIPAL", "TIPO_CONSELHO")},
 };
 
-const RegisterDescription TFrmConselhomembro{
+const RegisterDescription councilMemberRegister{
     .windowClass = "TFrmConselhomembro", .heading = "Lançamento de Membros do Conselho Municipal",
     .chain = "CdsMembro", .table = "ZEVAZ_CONSMEMBRO", .variant = Variant::A, .key = KeyRule::None,
     .fields = {
@@ -100,7 +100,7 @@ const RegisterDescription TFrmConselhomembro{
     .lookups = {councilLookup()},
 };
 
-const RegisterDescription TFrmConselhoReuniao{
+const RegisterDescription councilMeetingRegister{
     .windowClass = "TFrmConselhoReuniao", .heading = "Lançamento de Reunião de Conselho",
     .chain = "CdsReuniao", .table = "ZEVAZ_CONSREUNIAO", .variant = Variant::A, .key = KeyRule::None,
     .fields = {

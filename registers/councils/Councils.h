@@ -9,9 +9,9 @@ namespace reg { class Environment; }
 // The municipal councils, their members and their meetings.
 namespace reg::councils {
 
-extern const RegisterDescription TFrmConselho;         // ZEVAZ_CONSMUNIC
-extern const RegisterDescription TFrmConselhomembro;   // ZEVAZ_CONSMEMBRO
-extern const RegisterDescription TFrmConselhoReuniao;  // ZEVAZ_CONSREUNIAO
+extern const RegisterDescription councilRegister;         // ZEVAZ_CONSMUNIC
+extern const RegisterDescription councilMemberRegister;   // ZEVAZ_CONSMEMBRO
+extern const RegisterDescription councilMeetingRegister;  // ZEVAZ_CONSREUNIAO
 
 // The council windows of the manual-entries menu (05.01 to 05.03).
 QDialog* createCouncilWindow(QWidget* owner, Environment& environment);

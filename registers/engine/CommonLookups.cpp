@@ -5,7 +5,7 @@
 
 namespace reg {
 
-FieldSpec entityField(const QString& field)
+FieldDescription entityField(const QString& field)
 {
     return {.field = field, .caption = QStringLiteral("Entidade"), .editor = Editor::Entity,
             .kind = ValueKind::Integer, .lookup = entityLookupName};
@@ -22,10 +22,10 @@ bool entityExists(QueryRunner& queries, const QString& code)
         .has_value();
 }
 
-LookupSpec stdFileLookup(const QString& name, const QString& file, const QString& codeColumn,
+LookupDescription stdFileLookup(const QString& name, const QString& file, const QString& codeColumn,
                          const QString& descriptionColumn, const QString& title, const QString& field)
 {
-    LookupSpec l;
+    LookupDescription l;
     l.name = name;
     l.file = file;
     l.codeColumn = codeColumn;
@@ -44,9 +44,9 @@ LookupSpec stdFileLookup(const QString& name, const QString& file, const QString
 
 namespace {
 
-LookupSpec makeEntityLookup()
+LookupDescription makeEntityLookup()
 {
-    LookupSpec l;
+    LookupDescription l;
     l.name = entityLookupName;
     l.pickWindow = QStringLiteral("TFrmLocEmpresa");
     l.pickSql = QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA");
@@ -59,9 +59,9 @@ LookupSpec makeEntityLookup()
     return l;
 }
 
-LookupSpec makeLawLookup()
+LookupDescription makeLawLookup()
 {
-    LookupSpec l;
+    LookupDescription l;
     l.name = lawLookupName;
     l.pickWindow = QStringLiteral("TFrmPesquisar");
     l.pickTitle = QStringLiteral("Pesquisar Leis");
@@ -73,10 +73,10 @@ LookupSpec makeLawLookup()
 
 } // namespace
 
-const LookupSpec* sharedLookup(const QString& name)
+const LookupDescription* sharedLookup(const QString& name)
 {
-    static const LookupSpec entity = makeEntityLookup();
-    static const LookupSpec law = makeLawLookup();
+    static const LookupDescription entity = makeEntityLookup();
+    static const LookupDescription law = makeLawLookup();
     if (name == entityLookupName)
         return &entity;
     if (name == lawLookupName)

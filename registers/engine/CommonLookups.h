@@ -9,15 +9,15 @@ inline const QString entityLookupName = QStringLiteral("ENTIDADE");
 inline const QString lawLookupName = QStringLiteral("LEI");
 
 // EMPRESA: entity code edit with the entity pick button ("Entidade").
-FieldSpec entityField(const QString& field = QStringLiteral("EMPRESA"));
+FieldDescription entityField(const QString& field = QStringLiteral("EMPRESA"));
 
 // A code of a standard file: located in `codeColumn`, described by
 // `descriptionColumn`, picked in the standard-file pick window `title`.
-LookupSpec stdFileLookup(const QString& name, const QString& file, const QString& codeColumn,
+LookupDescription stdFileLookup(const QString& name, const QString& file, const QString& codeColumn,
                          const QString& descriptionColumn, const QString& title, const QString& field);
 
 // The shared lookups by name (entity, law); null for any other name.
-const LookupSpec* sharedLookup(const QString& name);
+const LookupDescription* sharedLookup(const QString& name);
 
 // The entity of a typed code: found when TABEMPRESA holds it.
 bool entityExists(QueryRunner& queries, const QString& code);

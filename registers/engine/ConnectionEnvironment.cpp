@@ -1,6 +1,6 @@
 #include "registers/engine/ConnectionEnvironment.h"
 
-#include "app/TDM.h"
+#include "app/MainDataModule.h"
 #include "platform/data/QueryLoader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -24,12 +24,12 @@ std::optional<QList<Value>> ConnectionQueryRunner::firstRow(const QString& sql, 
 // A register's chain of the data module as the register engine sees it.
 class ConnectionEnvironment::ChainData final : public RegisterData {
 public:
-    ChainData(TDM& dataModule, tdm::Chain& chain, QString keyField)
+    ChainData(MainDataModule& dataModule, maindata::Chain& chain, QString keyField)
         : m_dataModule(dataModule), m_chain(chain), m_keyField(std::move(keyField))
     {
     }
 
-    data::RecordSet& recordSet() override { return m_chain.Cds(); }
+    data::RecordSet& recordSet() override { return m_chain.records(); }
     void reopen() override
     {
         m_chain.close();
@@ -38,55 +38,55 @@ public:
         // register's code instead, which the database assigns on insert and
         // the provider reads back: a row saved in this window can be changed
         // again before the rows are fetched anew.
-        const data::RecordSet& rs = m_chain.Cds();
-        if (m_chain.spec().keyMode == tdm::KeyMode::AllFields && !m_keyField.isEmpty()
+        const data::RecordSet& rs = m_chain.records();
+        if (m_chain.spec().keyMode == maindata::KeyMode::AllFields && !m_keyField.isEmpty()
             && rs.fieldIndex(m_keyField) >= 0)
-            m_chain.Dsp().setKeyFields(m_keyField);
+            m_chain.provider().setKeyFields(m_keyField);
     }
-    int recordCount() const override { return m_chain.Cds().recordCount(); }
-    data::EditState state() const override { return m_chain.Cds().state(); }
-    void append() override { m_chain.Cds().append(); }
+    int recordCount() const override { return m_chain.records().recordCount(); }
+    data::EditState state() const override { return m_chain.records().state(); }
+    void append() override { m_chain.records().append(); }
     void edit() override { m_chain.edit(); }
-    void cancel() override { m_chain.Cds().cancel(); }
+    void cancel() override { m_chain.records().cancel(); }
     void post() override { m_chain.post(); }
     void remove() override { m_chain.remove(); }
-    Value value(const QString& field) const override { return currentValue(m_chain.Cds(), field); }
-    void setValue(const QString& field, const Value& value) override { m_chain.Cds().setValue(field, value); }
-    int changeCount() const override { return m_chain.Cds().changeCount(); }
+    Value value(const QString& field) const override { return currentValue(m_chain.records(), field); }
+    void setValue(const QString& field, const Value& value) override { m_chain.records().setValue(field, value); }
+    int changeCount() const override { return m_chain.records().changeCount(); }
     int save() override { return m_dataModule.save(m_chain); }
-    void cancelUpdates() override { m_chain.Cds().cancelUpdates(); }
-    bool inTransaction() const override { return m_dataModule.Conexao.inTransaction(); }
-    void startTransaction() override { m_dataModule.Conexao.startTransaction(); }
-    void commit() override { m_dataModule.Conexao.commit(); }
-    void rollback() override { m_dataModule.Conexao.rollback(); }
+    void cancelUpdates() override { m_chain.records().cancelUpdates(); }
+    bool inTransaction() const override { return m_dataModule.connection.inTransaction(); }
+    void startTransaction() override { m_dataModule.connection.startTransaction(); }
+    void commit() override { m_dataModule.connection.commit(); }
+    void rollback() override { m_dataModule.connection.rollback(); }
 
 private:
-    TDM& m_dataModule;
-    tdm::Chain& m_chain;
+    MainDataModule& m_dataModule;
+    maindata::Chain& m_chain;
     QString m_keyField;
 };
 
-ConnectionEnvironment::ConnectionEnvironment(TDM& dataModule, std::function<QString()> standardFilesFolder)
-    : m_dataModule(dataModule), m_folder(std::move(standardFilesFolder)), m_queries(dataModule.Conexao)
+ConnectionEnvironment::ConnectionEnvironment(MainDataModule& dataModule, std::function<QString()> standardFilesFolder)
+    : m_dataModule(dataModule), m_folder(std::move(standardFilesFolder)), m_queries(dataModule.connection)
 {
 }
 
 ConnectionEnvironment::~ConnectionEnvironment() = default;
 
-RegisterData& ConnectionEnvironment::dataFor(const RegisterDescription& spec)
+RegisterData& ConnectionEnvironment::dataFor(const RegisterDescription& description)
 {
-    const QString name = spec.chain.toUpper();
+    const QString name = description.chain.toUpper();
     auto it = m_chains.find(name);
     if (it == m_chains.end()) {
-        tdm::Chain& chain = m_dataModule.chain(spec.chain);
-        it = m_chains.insert(name, std::make_shared<ChainData>(m_dataModule, chain, spec.keyField));
+        maindata::Chain& chain = m_dataModule.chain(description.chain);
+        it = m_chains.insert(name, std::make_shared<ChainData>(m_dataModule, chain, description.keyField));
     }
     return **it;
 }
 
 void ConnectionEnvironment::loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params)
 {
-    data::openQuery(rows, m_dataModule.Conexao, sql, params);
+    data::openQuery(rows, m_dataModule.connection, sql, params);
 }
 
 } // namespace reg

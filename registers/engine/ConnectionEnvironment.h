@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class TDM;
+class MainDataModule;
 namespace db { class Connection; }
 
 // The register windows' environment over the main data module: each
@@ -15,7 +15,7 @@ namespace db { class Connection; }
 // key and its error hooks), so a register window and the data module share
 // one definition and one save; small reads and pick rows run on the module's
 // connection; the standard-files folder comes from the given step (the
-// program's VerSeTemProgAplic).
+// program's findStandardFilesFolder).
 namespace reg {
 
 class ConnectionQueryRunner final : public QueryRunner {
@@ -29,12 +29,12 @@ private:
 
 class ConnectionEnvironment final : public Environment {
 public:
-    ConnectionEnvironment(TDM& dataModule, std::function<QString()> standardFilesFolder);
+    ConnectionEnvironment(MainDataModule& dataModule, std::function<QString()> standardFilesFolder);
     ~ConnectionEnvironment() override;
 
     // The register's chain of the data module. Throws AppError when the
     // description names a chain the data module does not have.
-    RegisterData& dataFor(const RegisterDescription& spec) override;
+    RegisterData& dataFor(const RegisterDescription& description) override;
     QueryRunner& queries() override { return m_queries; }
     void loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params = {}) override;
     QString standardFilesFolder() override { return m_folder ? m_folder() : QString(); }
@@ -42,7 +42,7 @@ public:
 private:
     class ChainData;
 
-    TDM& m_dataModule;
+    MainDataModule& m_dataModule;
     std::function<QString()> m_folder;
     ConnectionQueryRunner m_queries;
     QHash<QString, std::shared_ptr<ChainData>> m_chains;

@@ -18,7 +18,7 @@ public:
     virtual ~Environment() = default;
 
     // The register's dataset chain.
-    virtual RegisterData& dataFor(const RegisterDescription& spec) = 0;
+    virtual RegisterData& dataFor(const RegisterDescription& description) = 0;
     virtual QueryRunner& queries() = 0;
     // Fills a pick window's rows with a statement's result.
     virtual void loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params = {}) = 0;
@@ -28,7 +28,7 @@ public:
 };
 
 // The environment of the running program, installed by its start-up (over the
-// main data module's connection and VerSeTemProgAplic). The previous one is
+// main data module's connection and findStandardFilesFolder). The previous one is
 // returned. environment() throws std::logic_error while none is installed.
 Environment* installEnvironment(Environment* environment);
 Environment& environment();

@@ -16,14 +16,14 @@ const QString dateFormat = QStringLiteral("dd/MM/yyyy");
 
 // Qt's mask characters for a masked edit: every required digit may be left
 // blank while typing; the required test looks at the digits.
-QString qtMask(const FieldSpec& field)
+QString qtMask(const FieldDescription& field)
 {
     if (field.editor == Editor::Date)
         return QStringLiteral("00/00/0000");
     return field.mask;
 }
 
-bool isList(const FieldSpec& field)
+bool isList(const FieldDescription& field)
 {
     return field.editor == Editor::List;
 }
@@ -52,7 +52,7 @@ private:
 
 } // namespace
 
-QWidget* createFieldControl(const FieldSpec& field, QWidget* parent)
+QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
 {
     if (isList(field)) {
         auto* combo = new QComboBox(parent);
@@ -72,7 +72,7 @@ QWidget* createFieldControl(const FieldSpec& field, QWidget* parent)
     return edit;
 }
 
-QString fieldControlText(const FieldSpec&, const QWidget* control)
+QString fieldControlText(const FieldDescription&, const QWidget* control)
 {
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->currentIndex() < 0 ? QString() : combo->currentText();
@@ -81,7 +81,7 @@ QString fieldControlText(const FieldSpec&, const QWidget* control)
     return {};
 }
 
-Value fieldControlValue(const FieldSpec& field, const QWidget* control)
+Value fieldControlValue(const FieldDescription& field, const QWidget* control)
 {
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->currentIndex() < 0 ? Value() : Value(combo->currentData().toString());
@@ -108,7 +108,7 @@ Value fieldControlValue(const FieldSpec& field, const QWidget* control)
     return text.isEmpty() ? Value() : Value(text);
 }
 
-Value fieldValueOf(const FieldSpec& field, const Value& value)
+Value fieldValueOf(const FieldDescription& field, const Value& value)
 {
     if (value.isNull())
         return {};
@@ -126,7 +126,7 @@ Value fieldValueOf(const FieldSpec& field, const Value& value)
     return Value(value.asText().trimmed());
 }
 
-void setFieldControlValue(const FieldSpec& field, QWidget* control, const Value& value)
+void setFieldControlValue(const FieldDescription& field, QWidget* control, const Value& value)
 {
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         combo->setCurrentIndex(value.isNull() ? -1 : combo->findData(value.asText()));

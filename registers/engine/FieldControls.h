@@ -10,15 +10,15 @@ namespace reg {
 
 // A QLineEdit (masked for dates and masked fields, numbers only for integers)
 // or a QComboBox of the field's items.
-QWidget* createFieldControl(const FieldSpec& field, QWidget* parent);
+QWidget* createFieldControl(const FieldDescription& field, QWidget* parent);
 // The text the control shows (a masked edit's literals included).
-QString fieldControlText(const FieldSpec& field, const QWidget* control);
+QString fieldControlText(const FieldDescription& field, const QWidget* control);
 // The value for the record: integers and dates parsed (null when empty or not
 // a valid date), a list's stored value, texts as typed.
-Value fieldControlValue(const FieldSpec& field, const QWidget* control);
-void setFieldControlValue(const FieldSpec& field, QWidget* control, const Value& value);
+Value fieldControlValue(const FieldDescription& field, const QWidget* control);
+void setFieldControlValue(const FieldDescription& field, QWidget* control, const Value& value);
 // A value of another source (a pick window's column) as the field keeps it.
-Value fieldValueOf(const FieldSpec& field, const Value& value);
+Value fieldValueOf(const FieldDescription& field, const Value& value);
 // Enter and Down move the focus to the next control of the window, Up to the previous one.
 void installNavigationKeys(QWidget* control, QWidget* window);
 

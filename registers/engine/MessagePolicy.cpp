@@ -31,7 +31,7 @@ public:
     QString cancelCaption() const override { return QStringLiteral("Cancela&r"); }
 
 private:
-    static void dialog(const QString& text, ui::MsgDlgType type) { ui::MessageDlg(text, type, {ui::MsgDlgBtn::OK}); }
+    static void dialog(const QString& text, ui::MsgDlgType type) { ui::standardMessageDialog(text, type, {ui::MsgDlgBtn::OK}); }
     static void information(const QString& text)
     {
         msg::box(text, QStringLiteral("Informação"), msg::Icon::Information);

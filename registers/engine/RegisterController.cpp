@@ -16,7 +16,7 @@ bool hasDigit(const QString& text)
     return false;
 }
 
-bool isMasked(const FieldSpec* field)
+bool isMasked(const FieldDescription* field)
 {
     return field && (field->editor == Editor::Date || !field->mask.isEmpty());
 }
@@ -36,17 +36,17 @@ std::optional<Value> lawYear(const Value& year)
 
 } // namespace
 
-RegisterController::RegisterController(const RegisterDescription& spec, RegisterData& data, QueryRunner& queries,
+RegisterController::RegisterController(const RegisterDescription& description, RegisterData& data, QueryRunner& queries,
                                        RegisterView& view)
-    : m_spec(spec), m_data(data), m_queries(queries), m_view(view), m_messages(MessagePolicy::of(spec.variant))
+    : m_description(description), m_data(data), m_queries(queries), m_view(view), m_messages(MessagePolicy::of(description.variant))
 {
 }
 
-bool RegisterController::isBlank(const QString& text, const FieldSpec* field)
+bool RegisterController::isBlank(const QString& text, const FieldDescription* field)
 {
     if (isMasked(field))
         return !hasDigit(text);
-    return Empty(text);
+    return isEmptyOrBlank(text);
 }
 
 void RegisterController::shown()
@@ -83,7 +83,7 @@ void RegisterController::include()
         m_defaults(m_data);
     m_view.showRecord();
     m_view.refreshDescriptions();
-    m_view.focusField(m_spec.firstEditable());
+    m_view.focusField(m_description.firstEditable());
     m_view.setCloseButton(m_messages.cancelCaption(), true);
 }
 
@@ -96,7 +96,7 @@ void RegisterController::alter()
     enterEdit();
     m_data.edit();
     m_view.showRecord();
-    m_view.focusField(m_spec.firstEditable());
+    m_view.focusField(m_description.firstEditable());
     m_view.setCloseButton(m_messages.cancelCaption(), true);
 }
 
@@ -143,8 +143,8 @@ bool RegisterController::remove()
 
 bool RegisterController::requiredFieldsPresent()
 {
-    for (const RequiredCheck& check : m_spec.required) {
-        if (isBlank(m_view.controlText(check.field), m_spec.field(check.field))) {
+    for (const RequiredCheck& check : m_description.required) {
+        if (isBlank(m_view.controlText(check.field), m_description.field(check.field))) {
             m_messages.requiredMissing(check.message);
             m_view.focusField(check.field);
             return false;
@@ -167,7 +167,7 @@ bool RegisterController::extraChecksPass()
 
 bool RegisterController::lawExists()
 {
-    const LawCheck& law = *m_spec.law;
+    const LawCheck& law = *m_description.law;
     const Value number = m_data.value(law.numberField);
     const std::optional<Value> year = lawYear(m_data.value(law.yearField));
     const bool found = !number.isNull() && year
@@ -184,7 +184,7 @@ void RegisterController::writeControls()
 {
     if (m_data.state() == data::EditState::Browse)
         m_data.edit();
-    for (const FieldSpec& field : m_spec.fields) {
+    for (const FieldDescription& field : m_description.fields) {
         if (field.editor == Editor::Code)
             continue;
         const Value typed = m_view.controlValue(field.field);
@@ -195,13 +195,13 @@ void RegisterController::writeControls()
 
 void RegisterController::assignKey()
 {
-    const auto row = m_queries.firstRow(QStringLiteral("Select Max(Codigo) as Codigo from %1").arg(m_spec.table));
+    const auto row = m_queries.firstRow(QStringLiteral("Select Max(Codigo) as Codigo from %1").arg(m_description.table));
     std::int64_t next = 1;
     if (row && !row->isEmpty() && !row->first().isNull())
         next = row->first().asInt() + 1;
     if (next < 1)
         next = 1;
-    m_data.setValue(m_spec.keyField, Value(next));
+    m_data.setValue(m_description.keyField, Value(next));
 }
 
 bool RegisterController::confirm()
@@ -214,16 +214,16 @@ bool RegisterController::confirm()
         writeControls();
     } catch (const data::UnencodableText& e) {
         // Nothing is saved and the typed text stays for the user to mend.
-        const FieldSpec* spec = m_spec.field(e.field());
-        const QString name = spec && !spec->caption.isEmpty() ? QLatin1Char('"') + spec->caption + QLatin1Char('"')
+        const FieldDescription* description = m_description.field(e.field());
+        const QString name = description && !description->caption.isEmpty() ? QLatin1Char('"') + description->caption + QLatin1Char('"')
                                                               : e.field();
         msg::box(data::unencodableTextMessage(name, e.character()), QStringLiteral("Atenção"), msg::Icon::Warning);
         m_view.focusField(e.field());
         return false;
     }
-    if (m_spec.law && !lawExists())
+    if (m_description.law && !lawExists())
         return false;
-    if (m_newRow && m_spec.key == KeyRule::GreatestPlusOne)
+    if (m_newRow && m_description.key == KeyRule::GreatestPlusOne)
         assignKey();
     if (m_data.state() != data::EditState::Browse)
         m_data.post();

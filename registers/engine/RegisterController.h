@@ -25,9 +25,9 @@ using ExtraCheck = std::function<std::optional<CheckFailure>(const RegisterView&
 
 class RegisterController {
 public:
-    RegisterController(const RegisterDescription& spec, RegisterData& data, QueryRunner& queries, RegisterView& view);
+    RegisterController(const RegisterDescription& description, RegisterData& data, QueryRunner& queries, RegisterView& view);
 
-    const RegisterDescription& spec() const { return m_spec; }
+    const RegisterDescription& description() const { return m_description; }
     Mode mode() const { return m_mode; }
     // The error count of the last apply (the program's Erros).
     int lastErrors() const { return m_errors; }
@@ -52,7 +52,7 @@ public:
     void cancel();
 
     // The test of a required field's control text.
-    static bool isBlank(const QString& text, const FieldSpec* field);
+    static bool isBlank(const QString& text, const FieldDescription* field);
 
 private:
     void enterEdit();
@@ -64,7 +64,7 @@ private:
     void assignKey();
     int applyInTransaction();
 
-    const RegisterDescription& m_spec;
+    const RegisterDescription& m_description;
     RegisterData& m_data;
     QueryRunner& m_queries;
     RegisterView& m_view;

@@ -4,17 +4,17 @@
 
 namespace reg {
 
-const FieldSpec* RegisterDescription::field(const QString& name) const
+const FieldDescription* RegisterDescription::field(const QString& name) const
 {
-    for (const FieldSpec& f : fields)
+    for (const FieldDescription& f : fields)
         if (f.field.compare(name, Qt::CaseInsensitive) == 0)
             return &f;
     return nullptr;
 }
 
-const LookupSpec* RegisterDescription::lookupNamed(const QString& name) const
+const LookupDescription* RegisterDescription::lookupNamed(const QString& name) const
 {
-    for (const LookupSpec& l : lookups)
+    for (const LookupDescription& l : lookups)
         if (l.name == name)
             return &l;
     return sharedLookup(name);
@@ -22,7 +22,7 @@ const LookupSpec* RegisterDescription::lookupNamed(const QString& name) const
 
 QString RegisterDescription::firstEditable() const
 {
-    for (const FieldSpec& f : fields)
+    for (const FieldDescription& f : fields)
         if (f.editor != Editor::Code)
             return f.field;
     return {};

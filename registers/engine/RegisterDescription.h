@@ -27,7 +27,7 @@ enum class Editor {
     StdCode,     // code of a standard file, pick button and description label
     RegisterCode,// code of another register, pick button and description label
     Text,        // plain edit
-    Masked,      // masked edit (mask in FieldSpec::mask)
+    Masked,      // masked edit (mask in FieldDescription::mask)
     Date,        // masked date edit "99/99/9999"
     List,        // drop-down list of fixed items
     Integer,     // numeric edit without decimals
@@ -45,7 +45,7 @@ struct ListItem {
     QString storedValue() const { return stored.isEmpty() ? text : stored; }
 };
 
-struct FieldSpec {
+struct FieldDescription {
     QString field{};            // column of the register's table
     QString caption{};          // label beside the control
     Editor editor = Editor::Text;
@@ -53,7 +53,7 @@ struct FieldSpec {
     int maxLength = 0;        // characters the control takes (0: the column's)
     QString mask{};             // edit mask (Masked); literals are stored with the digits
     QList<ListItem> items{};    // List
-    QString lookup{};           // name of the LookupSpec of a code edit
+    QString lookup{};           // name of the LookupDescription of a code edit
     bool navigates = true;    // Enter/Down/Up move the focus from this control
     bool calendar = false;    // a date edit with a calendar button
 };
@@ -94,7 +94,7 @@ struct LookupContext {
 // the current row) and the pick window of its button. `describe` gives the
 // label's text, "" when there is nothing to look for, and nullopt when the
 // code was looked for and not found (leaving the edit then opens the pick).
-struct LookupSpec {
+struct LookupDescription {
     QString name{};
     QString file{};             // standard file ("TIPO_CONSELHO_MUNICIPAL.XML"), when the codes come from one
     QString codeColumn{};       // column of the file located by the code
@@ -121,15 +121,15 @@ struct RegisterDescription {
     Variant variant = Variant::A;
     KeyRule key = KeyRule::Database;
     QString keyField = QStringLiteral("CODIGO");
-    QList<FieldSpec> fields{};
+    QList<FieldDescription> fields{};
     QList<GridColumn> grid{};   // empty: every field in table order
     QList<RequiredCheck> required{};   // in the order they are tested
     std::optional<LawCheck> law{};
-    QList<LookupSpec> lookups{};
+    QList<LookupDescription> lookups{};
 
-    const FieldSpec* field(const QString& name) const;
+    const FieldDescription* field(const QString& name) const;
     // The register's own lookups, then the shared ones (entity, law).
-    const LookupSpec* lookupNamed(const QString& name) const;
+    const LookupDescription* lookupNamed(const QString& name) const;
     // The first control that takes the focus on "Incluir" and "Alterar".
     QString firstEditable() const;
 };

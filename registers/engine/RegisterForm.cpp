@@ -49,11 +49,11 @@ bool hasPickButton(Editor e)
 
 } // namespace
 
-RegisterForm::RegisterForm(const RegisterDescription& spec, Environment& environment, QWidget* parent)
-    : QDialog(parent), m_spec(spec), m_environment(environment), m_data(environment.dataFor(spec))
+RegisterForm::RegisterForm(const RegisterDescription& description, Environment& environment, QWidget* parent)
+    : QDialog(parent), m_description(description), m_environment(environment), m_data(environment.dataFor(description))
 {
-    setObjectName(QStringLiteral("Frm") + spec.windowClass.mid(4));
-    m_controller = std::make_unique<RegisterController>(m_spec, m_data, m_environment.queries(), *this);
+    setObjectName(QStringLiteral("Frm") + description.windowClass.mid(4));
+    m_controller = std::make_unique<RegisterController>(m_description, m_data, m_environment.queries(), *this);
     buildUi();
 }
 
@@ -63,7 +63,7 @@ void RegisterForm::buildUi()
 {
     setWindowTitle(QStringLiteral("ZUV - UZ"));
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(m_spec.heading, this);
+    auto* title = new QLabel(m_description.heading, this);
     title->setObjectName(QStringLiteral("LabTitulo"));
     QFont bold = title->font();
     bold.setBold(true);
@@ -85,7 +85,7 @@ void RegisterForm::buildUi()
 
     auto* panel = new QGridLayout;
     int row = 0;
-    for (const FieldSpec& field : m_spec.fields) {
+    for (const FieldDescription& field : m_description.fields) {
         auto* caption = new QLabel(field.caption, this);
         panel->addWidget(caption, row, 0);
         auto* line = new QHBoxLayout;
@@ -134,7 +134,7 @@ void RegisterForm::buildUi()
     ui::setTag(ok, 2);
     ok->setEnabled(false);
     m_close = makeButton(QStringLiteral("Fecha&r"), QStringLiteral("BtnFechar"), this);
-    if (m_spec.variant == Variant::B)
+    if (m_description.variant == Variant::B)
         ui::setTag(m_close, 2);
     bottom->addWidget(ok);
     bottom->addWidget(m_close);
@@ -167,7 +167,7 @@ QToolButton* RegisterForm::calendarButton(const QString& field)
     return button;
 }
 
-QWidget* RegisterForm::buildControl(const FieldSpec& field, QWidget* parent)
+QWidget* RegisterForm::buildControl(const FieldDescription& field, QWidget* parent)
 {
     QWidget* control = createFieldControl(field, parent);
     control->setObjectName(QStringLiteral("Ed") + field.field);
@@ -219,10 +219,10 @@ QPushButton* RegisterForm::button(const QString& objectName) const
     return findChild<QPushButton*>(objectName);
 }
 
-const LookupSpec* RegisterForm::lookupOf(const QString& field) const
+const LookupDescription* RegisterForm::lookupOf(const QString& field) const
 {
-    const FieldSpec* f = m_spec.field(field);
-    return f && !f->lookup.isEmpty() ? m_spec.lookupNamed(f->lookup) : nullptr;
+    const FieldDescription* f = m_description.field(field);
+    return f && !f->lookup.isEmpty() ? m_description.lookupNamed(f->lookup) : nullptr;
 }
 
 LookupContext RegisterForm::lookupContext()
@@ -237,21 +237,21 @@ void RegisterForm::showEvent(QShowEvent* event)
         return;
     m_shownOnce = true;
     bool usesFiles = false;
-    for (const LookupSpec& l : m_spec.lookups)
+    for (const LookupDescription& l : m_description.lookups)
         usesFiles = usesFiles || !l.file.isEmpty();
     if (usesFiles)
         m_files.setFolder(m_environment.standardFilesFolder());
     m_controller->shown();
     QStringList columns;
-    for (const GridColumn& c : m_spec.grid)
+    for (const GridColumn& c : m_description.grid)
         columns << c.field;
     if (columns.isEmpty())
-        for (const FieldSpec& f : m_spec.fields)
+        for (const FieldDescription& f : m_description.fields)
             columns << f.field;
     m_model->setColumns(columns);
-    for (int i = 0; i < m_spec.grid.size(); ++i)
-        if (!m_spec.grid[i].title.isEmpty())
-            m_model->setColumnTitle(i, m_spec.grid[i].title);
+    for (int i = 0; i < m_description.grid.size(); ++i)
+        if (!m_description.grid[i].title.isEmpty())
+            m_model->setColumnTitle(i, m_description.grid[i].title);
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(std::max(0, m_data.recordSet().currentRow()), 0));
     fitToGrid();
@@ -282,11 +282,11 @@ void RegisterForm::fitToGrid()
 void RegisterForm::applyMode(Mode mode)
 {
     if (mode == Mode::Edit)
-        ui::Abilita(this);
+        ui::enterEditMode(this);
     else
-        ui::Desabilita(this);
+        ui::enterBrowseMode(this);
     // The register's own code is never edited.
-    for (const FieldSpec& f : m_spec.fields)
+    for (const FieldDescription& f : m_description.fields)
         if (f.editor == Editor::Code)
             control(f.field)->setEnabled(false);
 }
@@ -305,19 +305,19 @@ void RegisterForm::focusField(const QString& field)
 
 QString RegisterForm::controlText(const QString& field) const
 {
-    const FieldSpec* f = m_spec.field(field);
+    const FieldDescription* f = m_description.field(field);
     QWidget* c = control(field);
     return f && c ? fieldControlText(*f, c) : QString();
 }
 
 Value RegisterForm::controlValue(const QString& field) const
 {
-    const FieldSpec* f = m_spec.field(field);
+    const FieldDescription* f = m_description.field(field);
     QWidget* c = control(field);
     return f && c ? fieldControlValue(*f, c) : Value();
 }
 
-void RegisterForm::showValue(const FieldSpec& field, const Value& value)
+void RegisterForm::showValue(const FieldDescription& field, const Value& value)
 {
     if (QWidget* c = control(field.field))
         setFieldControlValue(field, c, value);
@@ -326,16 +326,16 @@ void RegisterForm::showValue(const FieldSpec& field, const Value& value)
 void RegisterForm::showRecord()
 {
     m_showingRecord = true;
-    for (const FieldSpec& f : m_spec.fields)
+    for (const FieldDescription& f : m_description.fields)
         showValue(f, m_data.value(f.field));
     m_showingRecord = false;
 }
 
 void RegisterForm::refreshDescriptions()
 {
-    for (const FieldSpec& f : m_spec.fields) {
+    for (const FieldDescription& f : m_description.fields) {
         QLabel* label = descriptionLabel(f.field);
-        const LookupSpec* lookup = lookupOf(f.field);
+        const LookupDescription* lookup = lookupOf(f.field);
         if (!label || !lookup || !lookup->describe)
             continue;
         label->clear();
@@ -357,7 +357,7 @@ void RegisterForm::onLeave(const QString& field, std::function<void(RegisterForm
 
 void RegisterForm::codeEditLeft(const QString& field)
 {
-    const LookupSpec* lookup = lookupOf(field);
+    const LookupDescription* lookup = lookupOf(field);
     if (!lookup || !lookup->describe || m_looking)
         return;
     // The pick window takes the focus from the edit; that is no second leave.
@@ -379,14 +379,14 @@ void RegisterForm::codeEditLeft(const QString& field)
         label->setText(*description);
 }
 
-QString RegisterForm::lookupSource(const LookupSpec& lookup) const
+QString RegisterForm::lookupSource(const LookupDescription& lookup) const
 {
     return lookup.file.isEmpty() ? lookup.pickSql : m_files.pathOf(lookup.file);
 }
 
 bool RegisterForm::pick(const QString& field)
 {
-    const LookupSpec* lookup = lookupOf(field);
+    const LookupDescription* lookup = lookupOf(field);
     if (!lookup)
         return false;
     const pick::PickConfig config = pick::configFor(lookup->pickWindow, lookup->pickTitle, lookupSource(*lookup));
@@ -396,11 +396,11 @@ bool RegisterForm::pick(const QString& field)
         if (m_data.state() == data::EditState::Browse && m_data.recordCount() > 0)
             m_data.edit();
         QList<QPair<QString, QString>> reads = lookup->reads;
-        if (lookup->name == QLatin1String("LEI") && m_spec.law)
-            reads = {{QStringLiteral("LEI_NUMERO"), m_spec.law->numberField},
-                     {QStringLiteral("lei_ano"), m_spec.law->yearField}};
+        if (lookup->name == QLatin1String("LEI") && m_description.law)
+            reads = {{QStringLiteral("LEI_NUMERO"), m_description.law->numberField},
+                     {QStringLiteral("lei_ano"), m_description.law->yearField}};
         for (const auto& [column, target] : reads) {
-            const FieldSpec* f = m_spec.field(target);
+            const FieldDescription* f = m_description.field(target);
             if (!f)
                 continue;
             const Value v = fieldValueOf(*f, window.chosen(column));

@@ -26,7 +26,7 @@ class Environment;
 class RegisterForm final : public QDialog, public RegisterView {
     Q_OBJECT
 public:
-    RegisterForm(const RegisterDescription& spec, Environment& environment, QWidget* parent = nullptr);
+    RegisterForm(const RegisterDescription& description, Environment& environment, QWidget* parent = nullptr);
     ~RegisterForm() override;
 
     RegisterController& controller() { return *m_controller; }
@@ -63,16 +63,16 @@ private:
     // Widens the window to its grid's columns, within the screen.
     void fitToGrid();
     void buildUi();
-    QWidget* buildControl(const FieldSpec& field, QWidget* parent);
+    QWidget* buildControl(const FieldDescription& field, QWidget* parent);
     QToolButton* calendarButton(const QString& field);
     void buildGrid();
-    void showValue(const FieldSpec& field, const Value& value);
+    void showValue(const FieldDescription& field, const Value& value);
     void syncCurrentRow();
-    const LookupSpec* lookupOf(const QString& field) const;
-    QString lookupSource(const LookupSpec& lookup) const;
+    const LookupDescription* lookupOf(const QString& field) const;
+    QString lookupSource(const LookupDescription& lookup) const;
     LookupContext lookupContext();
 
-    const RegisterDescription& m_spec;
+    const RegisterDescription& m_description;
     Environment& m_environment;
     RegisterData& m_data;
     StandardFiles m_files;

@@ -14,7 +14,7 @@ class RegisterView {
 public:
     virtual ~RegisterView() = default;
 
-    // Browse or edit mode of the controls (Desabilita / Abilita).
+    // Browse or edit mode of the controls (enterBrowseMode / enterEditMode).
     virtual void applyMode(Mode mode) = 0;
     // The caption of the close button ("Fecha&r", "Cancela&r", ...) and whether it is enabled.
     virtual void setCloseButton(const QString& caption, bool enabled) = 0;

@@ -4,7 +4,7 @@
 
 namespace reg::pick {
 
-PickConfig TFrmPesquisar(const QString& heading, const QString& sql)
+PickConfig searchPick(const QString& heading, const QString& sql)
 {
     PickConfig c;
     c.windowClass = QStringLiteral("TFrmPesquisar");
@@ -16,7 +16,7 @@ PickConfig TFrmPesquisar(const QString& heading, const QString& sql)
     return c;
 }
 
-PickConfig TFrmLocInterno(const QString& heading, const QString& filePath)
+PickConfig standardFilePick(const QString& heading, const QString& filePath)
 {
     PickConfig c;
     c.windowClass = QStringLiteral("TFrmLocInterno");
@@ -27,7 +27,7 @@ PickConfig TFrmLocInterno(const QString& heading, const QString& filePath)
     return c;
 }
 
-PickConfig TFrmLocEmpresa(const QString& sql)
+PickConfig entityPick(const QString& sql)
 {
     PickConfig c;
     c.windowClass = QStringLiteral("TFrmLocEmpresa");
@@ -37,7 +37,7 @@ PickConfig TFrmLocEmpresa(const QString& sql)
     return c;
 }
 
-PickConfig TFrmLocConselho(const QString& sql)
+PickConfig councilPick(const QString& sql)
 {
     PickConfig c;
     c.windowClass = QStringLiteral("TFrmLocConselho");
@@ -48,7 +48,7 @@ PickConfig TFrmLocConselho(const QString& sql)
     return c;
 }
 
-PickConfig TFrmLocLimite(const QString& sql)
+PickConfig lawLimitPick(const QString& sql)
 {
     PickConfig c;
     c.windowClass = QStringLiteral("TFrmLocLimite");
@@ -64,7 +64,7 @@ PickConfig TFrmLocLimite(const QString& sql)
     return c;
 }
 
-PickConfig TFrmLocOrgao(const QString& sql)
+PickConfig organPick(const QString& sql)
 {
     PickConfig c;
     c.windowClass = QStringLiteral("TFrmLocOrgao");
@@ -74,7 +74,7 @@ PickConfig TFrmLocOrgao(const QString& sql)
     return c;
 }
 
-PickConfig TFrmLocResp(const QString& sql)
+PickConfig responsiblePick(const QString& sql)
 {
     PickConfig c;
     c.windowClass = QStringLiteral("TFrmLocResp");
@@ -86,7 +86,7 @@ PickConfig TFrmLocResp(const QString& sql)
     return c;
 }
 
-PickConfig TFrmLocAtiv(const QString& sql)
+PickConfig activityPeriodPick(const QString& sql)
 {
     PickConfig c;
     c.windowClass = QStringLiteral("TFrmLocAtiv");
@@ -97,7 +97,7 @@ PickConfig TFrmLocAtiv(const QString& sql)
     return c;
 }
 
-PickConfig TFrmLocReceita(const QString& sql)
+PickConfig revenuePick(const QString& sql)
 {
     PickConfig c;
     c.windowClass = QStringLiteral("TFrmLocReceita");
@@ -129,7 +129,7 @@ QList<Value> revenueSubsetParams(const QString& text)
     return {Value(pattern), Value(pattern)};
 }
 
-PickConfig TFrmLocContrato(const QString& heading, int kind, const QString& contract)
+PickConfig contractPick(const QString& heading, int kind, const QString& contract)
 {
     PickConfig c;
     c.windowClass = QStringLiteral("TFrmLocContrato");
@@ -146,23 +146,23 @@ PickConfig configFor(const QString& windowClass, const QString& heading, const Q
 {
     PickConfig c;
     if (windowClass == QLatin1String("TFrmPesquisar"))
-        return TFrmPesquisar(heading, sqlOrFile);
+        return searchPick(heading, sqlOrFile);
     if (windowClass == QLatin1String("TFrmLocInterno"))
-        return TFrmLocInterno(heading, sqlOrFile);
+        return standardFilePick(heading, sqlOrFile);
     if (windowClass == QLatin1String("TFrmLocEmpresa"))
-        c = TFrmLocEmpresa();
+        c = entityPick();
     else if (windowClass == QLatin1String("TFrmLocConselho"))
-        c = TFrmLocConselho();
+        c = councilPick();
     else if (windowClass == QLatin1String("TFrmLocLimite"))
-        c = TFrmLocLimite();
+        c = lawLimitPick();
     else if (windowClass == QLatin1String("TFrmLocOrgao"))
-        c = TFrmLocOrgao();
+        c = organPick();
     else if (windowClass == QLatin1String("TFrmLocResp"))
-        c = TFrmLocResp();
+        c = responsiblePick();
     else if (windowClass == QLatin1String("TFrmLocAtiv"))
-        c = TFrmLocAtiv();
+        c = activityPeriodPick();
     else if (windowClass == QLatin1String("TFrmLocReceita"))
-        c = TFrmLocReceita(sqlOrFile);
+        c = revenuePick(sqlOrFile);
     else
         return {};
     if (!sqlOrFile.isEmpty())

@@ -12,9 +12,9 @@ namespace reg::pick {
 
 enum class FilterMode {
     None,        // no filter edit
-    TypeToFilter,// TFrmPesquisar: the clicked column, contains (text) or equals (integer)
-    Contracts,   // TFrmLocContrato: code or object / term or description contains
-    Revenues,    // TFrmLocReceita: every change fetches the revenue subset again
+    TypeToFilter,// searchPick: the clicked column, contains (text) or equals (integer)
+    Contracts,   // contractPick: code or object / term or description contains
+    Revenues,    // revenuePick: every change fetches the revenue subset again
 };
 
 struct PickColumn {
@@ -23,7 +23,7 @@ struct PickColumn {
 };
 
 struct PickConfig {
-    QString windowClass;     // "TFrmPesquisar", "TFrmLocInterno", ...
+    QString windowClass;     // "searchPick", "standardFilePick", ...
     QString heading;         // the title strip
     QString caption = QStringLiteral("ZUV - UZ");
     QString sql;             // rows of the database
@@ -37,30 +37,30 @@ struct PickConfig {
 
 // The search window over any statement: every column shown, typing filters
 // the clicked column.
-PickConfig TFrmPesquisar(const QString& heading, const QString& sql);
+PickConfig searchPick(const QString& heading, const QString& sql);
 // The standard-file pick window: "T.I. " headings, every column of the file.
-PickConfig TFrmLocInterno(const QString& heading, const QString& filePath);
+PickConfig standardFilePick(const QString& heading, const QString& filePath);
 // The entity pick window.
-PickConfig TFrmLocEmpresa(const QString& sql = QStringLiteral("SELECT * FROM TABEMPRESA"));
+PickConfig entityPick(const QString& sql = QStringLiteral("SELECT * FROM TABEMPRESA"));
 // The council pick window.
-PickConfig TFrmLocConselho(const QString& sql = QStringLiteral("SELECT * FROM ZEVAZ_CONSMUNIC"));
+PickConfig councilPick(const QString& sql = QStringLiteral("SELECT * FROM ZEVAZ_CONSMUNIC"));
 // The law-limits pick window.
-PickConfig TFrmLocLimite(const QString& sql = QStringLiteral("SELECT * FROM LIMLIC"));
+PickConfig lawLimitPick(const QString& sql = QStringLiteral("SELECT * FROM LIMLIC"));
 // The organ pick window.
-PickConfig TFrmLocOrgao(const QString& sql = QStringLiteral("SELECT DISTINCT ORGAO,NOME FROM TABORGAO ORDER BY ORGAO"));
+PickConfig organPick(const QString& sql = QStringLiteral("SELECT DISTINCT ORGAO,NOME FROM TABORGAO ORDER BY ORGAO"));
 // The responsible-person pick window.
-PickConfig TFrmLocResp(const QString& sql = QStringLiteral("SELECT * FROM ZEVAZ_RESP ORDER BY NOME"));
+PickConfig responsiblePick(const QString& sql = QStringLiteral("SELECT * FROM ZEVAZ_RESP ORDER BY NOME"));
 // The activity-period pick window.
-PickConfig TFrmLocAtiv(const QString& sql = QStringLiteral("SELECT * FROM ZEVAZ_RESPATIV ORDER BY CODIGO"));
+PickConfig activityPeriodPick(const QString& sql = QStringLiteral("SELECT * FROM ZEVAZ_RESPATIV ORDER BY CODIGO"));
 // The revenue pick window: the caller's rows until the user types.
-PickConfig TFrmLocReceita(const QString& sql);
+PickConfig revenuePick(const QString& sql);
 // The revenues whose code is an analytic revenue account of the court chart,
 // restricted to the code or name containing `text` (bound as parameters).
 QString revenueSubsetSql(const QString& text);
 QList<Value> revenueSubsetParams(const QString& text);
 
 // The contract (1) or amendment (any other kind) pick window.
-PickConfig TFrmLocContrato(const QString& heading, int kind, const QString& contract);
+PickConfig contractPick(const QString& heading, int kind, const QString& contract);
 
 // The configuration a class name stands for, with the caller's rows (null
 // configuration: empty windowClass, for a name that is no pick window).

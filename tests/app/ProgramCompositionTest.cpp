@@ -6,16 +6,16 @@
 #include "mainwin/StartupFixture.h"
 
 #include "app/ProgramComposition.h"
-#include "app/TDM.h"
+#include "app/MainDataModule.h"
 #include "generator/ui/ChoiceList.h"
 #include "generator/ui/GenerationWindow.h"
 #include "app/MainWindowGroupBar.h"
-#include "app/TFrmPrincipalMT8.h"
+#include "app/MainWindow.h"
 #include "app/WindowRegistry.h"
 #include "fixtures/generator/StandardFilesData.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/menu/ManualEntries.h"
-#include "registers/menu/TFrmListaManual.h"
+#include "registers/menu/ManualEntriesMenu.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -115,9 +115,9 @@ struct Program {
     data::RecordSet log;
     msg::ScriptedMessageService messages;
     msg::ScopedService scope{messages};
-    TDM dataModule;
-    db::Connection& connection = dataModule.Conexao;
-    std::unique_ptr<TFrmPrincipalMT8> window;
+    MainDataModule dataModule;
+    db::Connection& connection = dataModule.connection;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<ProgramComposition> composition;
 
     Program()
@@ -130,21 +130,21 @@ struct Program {
         s.logRecords = &log;
         s.programFolder = folder.root;
         s.version = QStringLiteral("8.21.16.697");
-        window = std::make_unique<TFrmPrincipalMT8>(s);
+        window = std::make_unique<MainWindow>(s);
         ProgramServices services;
         services.dataModule = &dataModule;
         services.programFolder = folder.root;
         services.dataFolder = [this] { return folder.root; };
-        services.standardFilesFolder = [this] { return window->VerSeTemProgAplic(); };
+        services.standardFilesFolder = [this] { return window->findStandardFilesFolder(); };
         composition = std::make_unique<ProgramComposition>(std::move(services));
-        AnoAtu = QStringLiteral("2015");
+        currentFiscalYear = QStringLiteral("2015");
         window->show();
     }
     ~Program()
     {
         window.reset();
         composition.reset();
-        AnoAtu.clear();
+        currentFiscalYear.clear();
     }
 };
 
@@ -214,17 +214,17 @@ TEST(ProgramComposition, EveryWindowOfTheManualEntriesMenuOpensItsBuiltWindow)
 {
     Program p;
     QWidget* opened = p.window->openWindow(QStringLiteral("TFrmListaManual"));
-    auto* menu = qobject_cast<TFrmListaManual*>(opened);
+    auto* menu = qobject_cast<ManualEntriesMenu*>(opened);
     ASSERT_TRUE(menu);
     for (const reg::menu::MenuItem& item : reg::menu::manualEntries()) {
         if (item.kind != reg::menu::ActionKind::Window)
             continue;
         SCOPED_TRACE(item.code.toStdString());
-        const auto found = menu->ListaManual()->findItems(item.code, Qt::MatchStartsWith | Qt::MatchRecursive);
+        const auto found = menu->tree()->findItems(item.code, Qt::MatchStartsWith | Qt::MatchRecursive);
         ASSERT_EQ(found.size(), 1);
-        menu->ListaManual()->setCurrentItem(found.first());
+        menu->tree()->setCurrentItem(found.first());
         p.messages.clear();
-        const ModalSeen seen = runWatchingModal([menu] { menu->ListaManualDblClick(); });
+        const ModalSeen seen = runWatchingModal([menu] { menu->openCurrentItem(); });
         ASSERT_TRUE(seen.shown) << item.target.toStdString() << " did not open";
         expectBuiltOrWaiting(item.target, seen.placeholder);
         if (!waitingWindows.contains(item.target) && p.messages.count() > 0)
@@ -246,12 +246,12 @@ TEST(ProgramComposition, PicturesOfTheDemoWindows)
     Program p;
     p.window->resize(1280, 900);
     p.window->button(QStringLiteral("btnGerar"))->click();
-    auto* generation = qobject_cast<gen::TFrmAplic2015*>(p.window->activeChild()->widget());
+    auto* generation = qobject_cast<gen::GenerationWindow*>(p.window->activeChild()->widget());
     ASSERT_TRUE(generation);
-    generation->ComboTIPO->setCurrentIndex(generation->ComboTIPO->findText(QStringLiteral("CARGA MENSAL")));
-    generation->CbMes->setCurrentIndex(4);
-    generation->Cbent->setCurrentIndex(0);
-    generation->edtLocal->setText(p.folder.root + QStringLiteral("saida/"));
+    generation->loadTypeCombo->setCurrentIndex(generation->loadTypeCombo->findText(QStringLiteral("CARGA MENSAL")));
+    generation->monthCombo->setCurrentIndex(4);
+    generation->entityCombo->setCurrentIndex(0);
+    generation->outputFolderEdit->setText(p.folder.root + QStringLiteral("saida/"));
     save(p.window.get(), "generation-may");
     for (const auto& m : p.messages.shown())
         std::cout << "generation message: " << m.text.toStdString() << "\n";
@@ -263,12 +263,12 @@ TEST(ProgramComposition, PicturesOfTheDemoWindows)
     runWatchingModal([&] { p.window->button(QStringLiteral("btnVisualiza"))->click(); },
                      [&](QDialog* d) { save(d, "standard-files-viewer"); });
     p.window->button(QStringLiteral("btnLancManual"))->click();
-    auto* menu = qobject_cast<TFrmListaManual*>(p.window->activeChild()->widget());
+    auto* menu = qobject_cast<ManualEntriesMenu*>(p.window->activeChild()->widget());
     ASSERT_TRUE(menu);
     for (const char* code : {"05.01", "05.02", "05.03"}) {
-        const auto found = menu->ListaManual()->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive);
-        menu->ListaManual()->setCurrentItem(found.first());
-        runWatchingModal([menu] { menu->ListaManualDblClick(); },
+        const auto found = menu->tree()->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive);
+        menu->tree()->setCurrentItem(found.first());
+        runWatchingModal([menu] { menu->openCurrentItem(); },
                          [&](QDialog* d) { save(d, code); });
     }
     std::cout << "messages: " << p.messages.count() << "\n";

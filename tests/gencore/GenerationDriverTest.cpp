@@ -119,8 +119,8 @@ TEST_F(Driver, CleanRunOfEveryLoadType)
         EXPECT_EQ(s.end, RunEnd::Completed);
         EXPECT_EQ(lastMessage().toStdString(), "Arquivos Gerados com Sucesso!");
         EXPECT_EQ(messages.service().last().caption, "OK");
-        EXPECT_EQ(driver->context().TipoPasta, loadTypeText(load));
-        EXPECT_EQ(driver->context().Mes, QString::fromLatin1(periods[i]));
+        EXPECT_EQ(driver->context().loadTypeLabel, loadTypeText(load));
+        EXPECT_EQ(driver->context().monthCode, QString::fromLatin1(periods[i]));
         EXPECT_TRUE(QFileInfo::exists(logFile()));
         EXPECT_TRUE(QFileInfo::exists(loadFolder(load) + "HASH_ARQUIVOS_XMLS.TXT"));
         EXPECT_EQ(view.totalDone, view.totalParts);
@@ -130,10 +130,10 @@ TEST_F(Driver, CleanRunOfEveryLoadType)
     const QString monthly = loadFolder(LoadType::Monthly);
     EXPECT_TRUE(QFileInfo::exists(monthly + "ORGAO.XML"));
     EXPECT_TRUE(gentest::readFile(monthly + "HASH_ARQUIVOS_XMLS.TXT").startsWith("ORGAO.XML;"));
-    EXPECT_EQ(driver->context().DTemp, "15.05.2015");
-    EXPECT_EQ(driver->context().Dia, "");
-    EXPECT_EQ(driver->context().Codtce, "1001");
-    EXPECT_EQ(driver->context().CodRECDeduz1, "95");
+    EXPECT_EQ(driver->context().referenceDateText, "15.05.2015");
+    EXPECT_EQ(driver->context().dayCode, "");
+    EXPECT_EQ(driver->context().codTce, "1001");
+    EXPECT_EQ(driver->context().deductionPrefix1, "95");
     // The choices were saved.
     const GenerationSettings saved = GenerationSettings::read(env.dataFolder);
     EXPECT_EQ(saved.loadIndex, 8);
@@ -277,8 +277,8 @@ TEST_F(Driver, WarningsEndWithTheirOwnMessage)
 TEST_F(Driver, ExceptionInsideAProducerEndsTheRunWithItsMessage)
 {
     ProducerRegistry::Override adiantamento("ADIANTAMENTO", [](LayoutMachinery& m) {
-        m.setArqXML("ADIANTAMENTO.XML");
-        if (m.CRIAR_ARQ())
+        m.setLayoutFile("ADIANTAMENTO.XML");
+        if (m.beginLayout())
             throw std::runtime_error("falha de teste");
     });
     ProducerRegistry::Override agencia(AGENCIA);

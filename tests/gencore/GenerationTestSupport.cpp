@@ -91,19 +91,19 @@ gen::RunContext monthlyContext(const QString& folder)
 {
     gen::RunContext c;
     c.load = gen::LoadType::Monthly;
-    c.TipoPasta = QStringLiteral("CARGA MENSAL");
+    c.loadTypeLabel = QStringLiteral("CARGA MENSAL");
     c.monthItem = QStringLiteral("05 - MAIO");
-    c.Mes = QStringLiteral("05");
-    c.Dia = QStringLiteral("31");
-    c.Ano = QStringLiteral("2015");
-    c.Entidade = QStringLiteral("1");
-    c.Caminho = QDir(folder).absolutePath() + QLatin1Char('/');
-    c.Pasta = QStringLiteral("CARGA MENSAL (05 - MAIO)/");
-    c.PathAplic = c.Caminho + QStringLiteral("aplic/");
-    c.TIpoENT = QStringLiteral("1");
-    c.Codtce = QStringLiteral("1001");
+    c.monthCode = QStringLiteral("05");
+    c.dayCode = QStringLiteral("31");
+    c.year = QStringLiteral("2015");
+    c.entity = QStringLiteral("1");
+    c.baseFolder = QDir(folder).absolutePath() + QLatin1Char('/');
+    c.loadFolder = QStringLiteral("CARGA MENSAL (05 - MAIO)/");
+    c.standardFilesFolder = c.baseFolder + QStringLiteral("aplic/");
+    c.entityType = QStringLiteral("1");
+    c.codTce = QStringLiteral("1001");
     QDir().mkpath(c.outputFolder());
-    QDir().mkpath(c.PathAplic);
+    QDir().mkpath(c.standardFilesFolder);
     return c;
 }
 

@@ -62,15 +62,15 @@ protected:
 TEST_F(Machinery, LayoutWithRowsIsWrittenWithItsDigest)
 {
     oldFile("ORGAO.XML");
-    m.setArqXML("ORGAO.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
+    m.setLayoutFile("ORGAO.XML");
+    ASSERT_TRUE(m.beginLayout());
     EXPECT_TRUE(exists("ORGAO.XML"));   // the earlier run's file stays until the new one is complete
     EXPECT_EQ(view.rows.front().file, "ORGAO.XML");
     EXPECT_EQ(view.rows.front().loadType, "CARGA MENSAL");
     EXPECT_FALSE(view.rows.front().finished);
 
     LayoutDataset d = organs(2);
-    m.Fecha_arq(d.rowCount(), d);
+    m.closeLayout(d.rowCount(), d);
     ASSERT_TRUE(exists("ORGAO.XML"));
     EXPECT_EQ(hashes.lines(), QStringList{"ORGAO.XML;" + *md5HexOfFile(path("ORGAO.XML"))});
     const auto& row = onlyRow();
@@ -91,11 +91,11 @@ TEST_F(Machinery, LayoutWithRowsIsWrittenWithItsDigest)
 TEST_F(Machinery, AnErrorKeepsTheFileOutAndTheOldOneIsGone)
 {
     oldFile("ORGAO.XML");
-    m.setArqXML("ORGAO.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
+    m.setLayoutFile("ORGAO.XML");
+    ASSERT_TRUE(m.beginLayout());
     m.logError("Nome do Orgão não pode ser vazio (Orgão:01)", "Menu", 1);
     LayoutDataset d = organs(1);
-    m.Fecha_arq(d.rowCount(), d);
+    m.closeLayout(d.rowCount(), d);
     EXPECT_FALSE(exists("ORGAO.XML"));
     EXPECT_TRUE(hashes.lines().isEmpty());
     const auto& row = onlyRow();
@@ -108,11 +108,11 @@ TEST_F(Machinery, AnErrorKeepsTheFileOutAndTheOldOneIsGone)
 
 TEST_F(Machinery, AWarningStillWritesTheFile)
 {
-    m.setArqXML("ORGAO.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
+    m.setLayoutFile("ORGAO.XML");
+    ASSERT_TRUE(m.beginLayout());
     m.logWarning("Indicativo", "", 1);
     LayoutDataset d = organs(1);
-    m.Fecha_arq(d.rowCount(), d);
+    m.closeLayout(d.rowCount(), d);
     EXPECT_TRUE(exists("ORGAO.XML"));
     EXPECT_EQ(hashes.lines().size(), 1);
     EXPECT_EQ(onlyRow().result.state, FileState::Warnings);
@@ -122,18 +122,18 @@ TEST_F(Machinery, AWarningStillWritesTheFile)
 
 TEST_F(Machinery, AFileWithoutRowsOnlyWithTheOption)
 {
-    m.setArqXML("ORGAO.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
+    m.setLayoutFile("ORGAO.XML");
+    ASSERT_TRUE(m.beginLayout());
     LayoutDataset empty = organs(0);
-    m.Fecha_arq(0, empty);
+    m.closeLayout(0, empty);
     EXPECT_FALSE(exists("ORGAO.XML"));
     EXPECT_EQ(onlyRow().result.state, FileState::NoRows);
     EXPECT_EQ(onlyRow().result.size, "0,000 Kb");
     EXPECT_TRUE(hashes.lines().isEmpty());
 
     ctx.options.emptyFiles = true;
-    ASSERT_TRUE(m.CRIAR_ARQ());
-    m.Fecha_arq(0, empty);
+    ASSERT_TRUE(m.beginLayout());
+    m.closeLayout(0, empty);
     EXPECT_TRUE(exists("ORGAO.XML"));
     EXPECT_EQ(view.rows.back().result.state, FileState::NoRows);
     EXPECT_EQ(hashes.lines().size(), 1);
@@ -145,16 +145,16 @@ TEST_F(Machinery, AFileWithoutRowsOnlyWithTheOption)
 TEST_F(Machinery, AnUntickedOrCancelledLayoutTouchesNothing)
 {
     oldFile("PROGRAMA.XML");
-    m.setArqXML("PROGRAMA.XML");
-    EXPECT_FALSE(m.CRIAR_ARQ());
+    m.setLayoutFile("PROGRAMA.XML");
+    EXPECT_FALSE(m.beginLayout());
     EXPECT_TRUE(exists("PROGRAMA.XML"));
     EXPECT_TRUE(view.rows.empty());
     EXPECT_EQ(view.totalDone, 1);   // the progress step is taken all the same
 
     oldFile("ORGAO.XML");
     m.requestCancel();
-    m.setArqXML("ORGAO.XML");
-    EXPECT_FALSE(m.CRIAR_ARQ());
+    m.setLayoutFile("ORGAO.XML");
+    EXPECT_FALSE(m.beginLayout());
     EXPECT_TRUE(exists("ORGAO.XML"));
     EXPECT_TRUE(view.rows.empty());
     EXPECT_EQ(view.totalDone, 2);
@@ -163,19 +163,19 @@ TEST_F(Machinery, AnUntickedOrCancelledLayoutTouchesNothing)
 TEST_F(Machinery, FilesAreFoundWithoutRegardToCaseAndTheJustificationStays)
 {
     oldFile("orgao.xml");
-    m.setArqXML("ORGAO.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
+    m.setLayoutFile("ORGAO.XML");
+    ASSERT_TRUE(m.beginLayout());
     LayoutDataset organ = organs(1);
-    m.Fecha_arq(organ.rowCount(), organ);
+    m.closeLayout(organ.rowCount(), organ);
     EXPECT_FALSE(exists("orgao.xml"));
     EXPECT_TRUE(exists("ORGAO.XML"));
     hashes.clear();
 
     oldFile("JUSTIFICATIVA_NAO_ENVIO_DOC.XML");
-    m.setArqXML("JUSTIFICATIVA_NAO_ENVIO_DOC.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());   // ticked through its " (Novo 2015)" item
+    m.setLayoutFile("JUSTIFICATIVA_NAO_ENVIO_DOC.XML");
+    ASSERT_TRUE(m.beginLayout());   // ticked through its " (Novo 2015)" item
     LayoutDataset d = organs(0);
-    m.Fecha_arq(0, d);
+    m.closeLayout(0, d);
     EXPECT_TRUE(exists("JUSTIFICATIVA_NAO_ENVIO_DOC.XML"));
     EXPECT_TRUE(hashes.lines().isEmpty());   // only files written in this run get a digest
 }
@@ -183,8 +183,8 @@ TEST_F(Machinery, FilesAreFoundWithoutRegardToCaseAndTheJustificationStays)
 TEST_F(Machinery, AProducerThatEndsWithoutWritingIsLoggedAndItsRowFinished)
 {
     oldFile("ORGAO.XML");
-    m.setArqXML("ORGAO.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
+    m.setLayoutFile("ORGAO.XML");
+    ASSERT_TRUE(m.beginLayout());
     m.finishProducer();
     const auto& row = onlyRow();
     EXPECT_TRUE(row.finished);
@@ -201,29 +201,29 @@ TEST_F(Machinery, AProducerThatEndsWithoutWritingIsLoggedAndItsRowFinished)
 
 TEST_F(Machinery, DuplicateKeysOfTheDatasetAreOneErrorAndNoFile)
 {
-    m.setArqXML("ORGAO.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
-    m.setVarChavePrimaria("ORG_Codigo");
+    m.setLayoutFile("ORGAO.XML");
+    ASSERT_TRUE(m.beginLayout());
+    m.setPrimaryKeyColumns("ORG_Codigo");
     LayoutDataset d({{"ORG_Codigo", LayoutField::Kind::Text, 2}, {"ORG_Nome", LayoutField::Kind::Text, 120}});
     d.append({"01", "A"});
     d.append({"01", "B"});
-    m.Fecha_arq(d.rowCount(), d);
+    m.closeLayout(d.rowCount(), d);
     EXPECT_FALSE(exists("ORGAO.XML"));
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].description, "Registro Duplicado. Resultado => \"ORG_Codigo = '01'\")");
     EXPECT_EQ(log.entries()[0].howToFix, "Contate o Suporte para Orientações.");
     EXPECT_EQ(log.entries()[0].row, 1);
     EXPECT_EQ(log.ignoredCount(), 1);
-    EXPECT_EQ(m.VarChavePrimaria(), "");
+    EXPECT_EQ(m.primaryKeyColumns(), "");
 }
 
 TEST_F(Machinery, MissingParentAndMissingKeyAreWarnings)
 {
     // The child runs alone: its parent was not written and not every layout is ticked.
     ctx.options.markAll = false;
-    m.setArqXML("CONTRATADO.XML");
-    m.ValidaChaveEstrangeira("CADASTRO_GERAL", {"CG_Identificacao"}, {"12.345.678/0001-90"});
-    m.ValidaChaveEstrangeira("CADASTRO_GERAL", {"CG_Identificacao"}, {"98.765.432/0001-10"});
+    m.setLayoutFile("CONTRATADO.XML");
+    m.checkForeignKey("CADASTRO_GERAL", {"CG_Identificacao"}, {"12.345.678/0001-90"});
+    m.checkForeignKey("CADASTRO_GERAL", {"CG_Identificacao"}, {"98.765.432/0001-10"});
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].status, LogStatus::Warning);
     EXPECT_EQ(log.entries()[0].description,
@@ -235,7 +235,7 @@ TEST_F(Machinery, MissingParentAndMissingKeyAreWarnings)
 
     // With every layout ticked, a missing parent reads as a missing key.
     ctx.options.markAll = true;
-    m.ValidaChaveEstrangeira("CADASTRO_GERAL", {"CG_Identificacao"}, {"12.345.678/0001-90"});
+    m.checkForeignKey("CADASTRO_GERAL", {"CG_Identificacao"}, {"12.345.678/0001-90"});
     ASSERT_EQ(log.entries().size(), 2u);
     EXPECT_TRUE(log.entries()[1].description.startsWith("Advertência de Integridade Referencial"));
 
@@ -243,8 +243,8 @@ TEST_F(Machinery, MissingParentAndMissingKeyAreWarnings)
     LayoutDataset parent({{"CG_Identificacao", LayoutField::Kind::Text, 20}, {"CG_Tipo", LayoutField::Kind::Integer, 0}});
     parent.append({"12.345.678/0001-90", "2"});
     gentest::packets().writeLayout(parent, path("CADASTRO_GERAL.XML"));
-    m.ValidaChaveEstrangeira("CADASTRO_GERAL", {"CG_Identificacao", "CG_Tipo"}, {"12.345.678/0001-90", "2"});
-    m.ValidaChaveEstrangeira("CADASTRO_GERAL", {"CG_Identificacao"}, {"11.111.111/0001-11"});
+    m.checkForeignKey("CADASTRO_GERAL", {"CG_Identificacao", "CG_Tipo"}, {"12.345.678/0001-90", "2"});
+    m.checkForeignKey("CADASTRO_GERAL", {"CG_Identificacao"}, {"11.111.111/0001-11"});
     ASSERT_EQ(log.entries().size(), 3u);
     EXPECT_EQ(log.entries()[2].description,
               "Advertência de Integridade Referencial - Lançamento feito no XML \"CONTRATADO.XML\" não encontrado no "
@@ -257,7 +257,7 @@ TEST_F(Machinery, MissingParentAndMissingKeyAreWarnings)
 
 TEST_F(Machinery, LogFileHoldsEveryEntryAsAnAppendedRow)
 {
-    m.setArqXML("ORGAO.XML");
+    m.setLayoutFile("ORGAO.XML");
     m.logError("Nome <vazio> & \"aspas\"", "Módulo Contas > Despesa", 3);
     m.logWarning("Ação", "", 0);
     const QString file = folder + "/LOG_ERROS.XML";
@@ -298,7 +298,7 @@ protected:
         db.exec("INSERT INTO ZEVAZ_LEI (LEI_NUMERO, LEI_ANO, NATUREZA, EMPRESA) VALUES ('00123', 2015, '05-LOA', 1)");
         db.exec("INSERT INTO ZEVAZ_LEI (LEI_NUMERO, LEI_ANO, NATUREZA, EMPRESA) VALUES ('00077', 2029, '5', 1)");
         db.exec("INSERT INTO ZEVAZ_LEI (LEI_NUMERO, LEI_ANO, NATUREZA, EMPRESA) VALUES ('00010', 2005, '07-PPA', 1)");
-        m2.setArqXML("LEI.XML");
+        m2.setLayoutFile("LEI.XML");
     }
     gentest::TestDb db;
     LayoutMachinery m2;
@@ -306,7 +306,7 @@ protected:
 
 } // namespace
 
-TEST_F(Lookups, VerificaLEI)
+TEST_F(Lookups, lawReference)
 {
     struct Case {
         const char* kind;
@@ -332,7 +332,7 @@ TEST_F(Lookups, VerificaLEI)
     };
     for (const Case& c : cases) {
         log.clear();
-        const QString result = m2.VerificaLEI(c.kind, c.number, c.year, "1", c.nature, true);
+        const QString result = m2.lawReference(c.kind, c.number, c.year, "1", c.nature, true);
         SCOPED_TRACE(QStringLiteral("%1 %2/%3").arg(c.kind, c.number, c.year).toStdString());
         EXPECT_EQ(result, QString::fromUtf8(c.result));
         if (*c.logged) {
@@ -345,16 +345,16 @@ TEST_F(Lookups, VerificaLEI)
     }
     // The how-to-fix texts of an empty reference follow the kind.
     log.clear();
-    m2.VerificaLEI("CONSELHO", "", "2015", "1", "", true);
+    m2.lawReference("CONSELHO", "", "2015", "1", "", true);
     EXPECT_EQ(log.entries().at(0).howToFix,
               "LANÇTO MANUAL > 05.00 - Conselho Municipal > 05.01 Cadastro > Campo Lei e Ano");
     // A caller may log the empty reference as a warning.
     log.clear();
-    m2.VerificaLEI("LDO", "", "", "1", "", true, LogStatus::Warning);
+    m2.lawReference("LDO", "", "", "1", "", true, LogStatus::Warning);
     EXPECT_EQ(log.entries().at(0).status, LogStatus::Warning);
     // Without the log flag nothing is logged.
     log.clear();
-    EXPECT_EQ(m2.VerificaLEI("LEI", "999", "2015", "1", "", false), "00999/2015");
+    EXPECT_EQ(m2.lawReference("LEI", "999", "2015", "1", "", false), "00999/2015");
     EXPECT_TRUE(log.entries().empty());
 }
 
@@ -362,8 +362,8 @@ TEST_F(Lookups, SupplierNameByIdentification)
 {
     db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (2, 'SEGUNDO', '12.345.678/0001-90')");
     db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'PRIMEIRO', '12.345.678/0001-90')");
-    EXPECT_EQ(m2.AchaCNPJFornecedor("12.345.678/0001-90"), "PRIMEIRO");
-    EXPECT_EQ(m2.AchaCNPJFornecedor("O'Brien"), "");
+    EXPECT_EQ(m2.supplierName("12.345.678/0001-90"), "PRIMEIRO");
+    EXPECT_EQ(m2.supplierName("O'Brien"), "");
 }
 
 TEST_F(Machinery, TheEarlierFilesStayUntilTheLayoutEnds)
@@ -372,26 +372,26 @@ TEST_F(Machinery, TheEarlierFilesStayUntilTheLayoutEnds)
     // hash list goes before the first file of the folder changes.
     oldFile("ORGAO.XML");
     oldFile(HashList::fileName());
-    m.setArqXML("ORGAO.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
+    m.setLayoutFile("ORGAO.XML");
+    ASSERT_TRUE(m.beginLayout());
     EXPECT_EQ(gentest::readFile(path("ORGAO.XML")), "old run");
     EXPECT_TRUE(exists(HashList::fileName()));
     m.logError("Erro de teste", "Menu", 1);
     LayoutDataset d = organs(1);
-    m.Fecha_arq(d.rowCount(), d);
+    m.closeLayout(d.rowCount(), d);
     EXPECT_FALSE(exists("ORGAO.XML"));   // a layout that ends without its file leaves none
     EXPECT_FALSE(exists(HashList::fileName()));
 
     // A producer that returns without closing its layout removes it too.
     oldFile("ORGAO.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
+    ASSERT_TRUE(m.beginLayout());
     EXPECT_TRUE(exists("ORGAO.XML"));
     m.finishProducer();
     EXPECT_FALSE(exists("ORGAO.XML"));
 
     // So does a run that ends inside the layout.
     oldFile("ORGAO.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
+    ASSERT_TRUE(m.beginLayout());
     m.abandonLayout();
     EXPECT_FALSE(exists("ORGAO.XML"));
 }
@@ -399,12 +399,12 @@ TEST_F(Machinery, TheEarlierFilesStayUntilTheLayoutEnds)
 TEST_F(Machinery, AnUntouchedFolderKeepsItsHashList)
 {
     oldFile(HashList::fileName());
-    m.setArqXML("PROGRAMA.XML");
-    EXPECT_FALSE(m.CRIAR_ARQ());
-    m.setArqXML("ORGAO.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
+    m.setLayoutFile("PROGRAMA.XML");
+    EXPECT_FALSE(m.beginLayout());
+    m.setLayoutFile("ORGAO.XML");
+    ASSERT_TRUE(m.beginLayout());
     LayoutDataset empty = organs(0);
-    m.Fecha_arq(0, empty);   // no file before, none after
+    m.closeLayout(0, empty);   // no file before, none after
     EXPECT_TRUE(exists(HashList::fileName()));
 }
 
@@ -419,9 +419,9 @@ TEST_F(Machinery, ControlCharactersAreLeftOutWithOneWarningPerValue)
         if (c != 0x09 && c != 0x0A && c != 0x0D)
             forbidden << c;
     }
-    m.setArqXML("ORGAO.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
-    m.Fecha_arq(d.rowCount(), d);
+    m.setLayoutFile("ORGAO.XML");
+    ASSERT_TRUE(m.beginLayout());
+    m.closeLayout(d.rowCount(), d);
     ASSERT_TRUE(exists("ORGAO.XML"));
 
     // Any XML parser reads the file.
@@ -457,10 +457,10 @@ TEST_F(Machinery, ControlCharactersAreLeftOutWithOneWarningPerValue)
 TEST_F(Machinery, AnOutputFolderThatCannotBeCreatedStopsTheLayout)
 {
     gentest::writeFile(folder + "/ARQUIVO", "not a folder");
-    ctx.Caminho = folder + "/ARQUIVO/";
-    m.setArqXML("ORGAO.XML");
+    ctx.baseFolder = folder + "/ARQUIVO/";
+    m.setLayoutFile("ORGAO.XML");
     try {
-        m.CRIAR_ARQ();
+        m.beginLayout();
         FAIL() << "no error";
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());

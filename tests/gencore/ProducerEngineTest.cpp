@@ -93,7 +93,7 @@ TEST_F(Engine, OrganLayoutListsTheOrgansCreatedInTheMonth)
     EXPECT_TRUE(view.sql.join("\n").contains("--############ ORGAO.XML ############"));
 
     // For an entity of another type, court types 24 and 27 are listed.
-    ctx.TIpoENT = "2";
+    ctx.entityType = "2";
     runLayout(orgao(), m);
     EXPECT_EQ(written("ORGAO.XML").count(), 2);
 }
@@ -107,7 +107,7 @@ TEST_F(Engine, OrganChecksRunInTheirOrderAndEveryRowIsWritten)
     // The same organ in a budget line of another entity.
     db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, PODER, DOTAC) VALUES (20, 2, '09', 1, 0)");
     db.exec("INSERT INTO DESALD (FICHA, DTLAN) VALUES (20, '20.05.2015')");
-    ctx.Entidade = "0";                          // every entity
+    ctx.entity = "0";                          // every entity
     runLayout(orgao(), m);
 
     EXPECT_FALSE(exists("ORGAO.XML"));
@@ -216,7 +216,7 @@ TEST_F(Engine, LayoutWithoutSourceForTheLoadOnlyStepsTheProgress)
     EXPECT_EQ(view.totalDone, 1);
     // An unregistered name is a placeholder.
     ProducerRegistry::instance().run("NOTA_EXPLICATIVA", m);
-    EXPECT_EQ(m.ArqXML(), "NOTA_EXPLICATIVA.XML");
+    EXPECT_EQ(m.layoutFile(), "NOTA_EXPLICATIVA.XML");
     EXPECT_EQ(view.totalDone, 2);
     EXPECT_TRUE(view.rows.empty());
 }
@@ -251,16 +251,16 @@ TEST(RegisteredLayouts, SourceQueriesPrepareOnTheFixtureSchema)
         for (int i = 0; i < LoadTypeCount; ++i) {
             RunContext ctx = gentest::monthlyContext(testsupport::tempDir("registered-sql"));
             ctx.load = *loadTypeFromIndex(i);
-            ctx.TipoPasta = loadTypeText(ctx.load);
+            ctx.loadTypeLabel = loadTypeText(ctx.load);
             const PeriodCodes period = periodCodes(ctx.load, monthItem(5), 2015, QStringLiteral("15.05.2015"));
-            ctx.Mes = period.mes;
-            ctx.Dia = period.dia.value_or(QString());
-            ctx.DTemp = QStringLiteral("15.05.2015");
+            ctx.monthCode = period.monthCode;
+            ctx.dayCode = period.dayCode.value_or(QString());
+            ctx.referenceDateText = QStringLiteral("15.05.2015");
             const Source* source = spec->sourceFor(ctx);
             if (!source || (!source->sql && !source->statement))
                 continue;   // rows from a side file or a routine
             for (const QString& tipo : {QStringLiteral("1"), QStringLiteral("2")}) {
-                ctx.TIpoENT = tipo;
+                ctx.entityType = tipo;
                 db::Query query(db.connection());
                 const QString sql = source->sql ? source->sql(ctx) : source->statement(ctx, RunState());
                 EXPECT_NO_THROW(query.prepare(sql)) << spec->name.toStdString() << " load " << i;
@@ -461,7 +461,7 @@ TEST_F(Engine, BeforeBeginSetsTheStatementAndSaveOrderSortsTheFile)
         .columns = stepColumns(),
         .saveOrder = {"TST_Nome"},
         .hooks = {.beforeBegin = [](LayoutMachinery& mm, RunState& s) {
-            s.value<bool>("AGRUPADO") = mm.run().Mes == "05";
+            s.value<bool>("AGRUPADO") = mm.run().monthCode == "05";
         }},
     };
     runLayout(spec, m);
@@ -481,7 +481,7 @@ TEST_F(Engine, StoppingByDesignLeavesNoEntryWhileAnEarlyReturnWarns)
         .sources = {{.sql = stepRows}},
         .columns = stepColumns(),
         .stopAfterBegin = [](LayoutMachinery& mm, RunState&) {
-            return !(mm.run().load == LoadType::Monthly && QStringLiteral("04,08,12").contains(mm.run().Mes));
+            return !(mm.run().load == LoadType::Monthly && QStringLiteral("04,08,12").contains(mm.run().monthCode));
         },
     };
     gentest::writeFile(ctx.outputFolder() + "TESTE.XML", "old");
@@ -493,9 +493,9 @@ TEST_F(Engine, StoppingByDesignLeavesNoEntryWhileAnEarlyReturnWarns)
     EXPECT_TRUE(view.row("TESTE.XML")->finished);
     EXPECT_TRUE(view.sql.isEmpty());                         // no statement was run
 
-    // A producer that returns between CRIAR_ARQ and Fecha_arq unexpectedly.
-    m.setArqXML("TESTE.XML");
-    ASSERT_TRUE(m.CRIAR_ARQ());
+    // A producer that returns between beginLayout and closeLayout unexpectedly.
+    m.setLayoutFile("TESTE.XML");
+    ASSERT_TRUE(m.beginLayout());
     m.finishProducer();
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].status, LogStatus::Warning);
@@ -591,8 +591,8 @@ TEST_F(Engine, WritingProducerCommitsOnlyWhenItsFileIsWritten)
 {
     db.exec("INSERT INTO CADCLI (MEXER) VALUES ('2015')");
     const auto produce = [this](const QString& text, bool withError) {
-        m.setArqXML("TESTE.XML");
-        ASSERT_TRUE(m.CRIAR_ARQ());
+        m.setLayoutFile("TESTE.XML");
+        ASSERT_TRUE(m.beginLayout());
         LayoutDataset dataset({{"TST_Texto", LayoutField::Kind::Text, 20}});
         WritingRun writes(m);
         m.connection().execute("UPDATE CADCLI SET CLNT1 = ?", {text});

@@ -50,9 +50,9 @@ TEST(LoadType, PeriodCodes)
         LoadType type;
         const char* month;
         int year;
-        const char* dTemp;
-        std::optional<QString> dia;
-        const char* mes;
+        const char* referenceDateText;
+        std::optional<QString> dayCode;
+        const char* monthCode;
     };
     const Case cases[] = {
         {LoadType::Planning, "", 2015, "", QStringLiteral("00"), "00"},
@@ -69,9 +69,9 @@ TEST(LoadType, PeriodCodes)
         {LoadType::Immediate, "", 2015, "15.03.2015", std::nullopt, "03"},
     };
     for (const Case& c : cases) {
-        const PeriodCodes p = periodCodes(c.type, QString::fromUtf8(c.month), c.year, QString::fromUtf8(c.dTemp));
-        EXPECT_EQ(p.dia, c.dia) << loadTypeIndex(c.type) << ' ' << c.month;
-        EXPECT_EQ(p.mes, c.mes) << loadTypeIndex(c.type) << ' ' << c.month;
+        const PeriodCodes p = periodCodes(c.type, QString::fromUtf8(c.month), c.year, QString::fromUtf8(c.referenceDateText));
+        EXPECT_EQ(p.dayCode, c.dayCode) << loadTypeIndex(c.type) << ' ' << c.month;
+        EXPECT_EQ(p.monthCode, c.monthCode) << loadTypeIndex(c.type) << ' ' << c.month;
     }
     EXPECT_EQ(referenceDateCode("15/03/2015"), "15.03.2015");
 }

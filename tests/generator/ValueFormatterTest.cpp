@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using gen::FormatError;
-using gen::Ret;
+using gen::formatByLetter;
 
 namespace {
 
@@ -19,7 +19,7 @@ struct Case {
 void expectCases(const std::vector<Case>& cases)
 {
     for (const Case& c : cases) {
-        const QString got = Ret(c.kind, c.value, c.width, where);
+        const QString got = formatByLetter(c.kind, c.value, c.width, where);
         EXPECT_EQ(got, QString::fromUtf8(c.expected))
             << "kind " << c.kind << " value \"" << c.value.asText().toStdString() << "\" width " << c.width;
     }
@@ -151,7 +151,7 @@ TEST(ValueFormatterErrors, UnreadableValuesNameTheLayoutColumnAndValue)
     };
     for (const Bad& b : bad) {
         try {
-            Ret(b.kind, b.value, 2, where);
+            formatByLetter(b.kind, b.value, 2, where);
             ADD_FAILURE() << "no error for kind " << b.kind << " value " << b.value.asText().toStdString();
         } catch (const FormatError& e) {
             EXPECT_EQ(e.layout(), "EMPENHO");
@@ -166,13 +166,13 @@ TEST(ValueFormatterErrors, UnreadableValuesNameTheLayoutColumnAndValue)
 TEST(ValueFormatterErrors, UnknownKindIsAnError)
 {
     for (const char* kind : {"X", "VNA", "", "DD"})
-        EXPECT_THROW(Ret(kind, "1", 2, where), FormatError) << kind;
+        EXPECT_THROW(formatByLetter(kind, "1", 2, where), FormatError) << kind;
 }
 
 TEST(ValueFormatterErrors, TheMessageQuotesTheOffendingText)
 {
     try {
-        Ret("V", "12x", 2, {u"LIQUIDACAO_EMPENHO", u"LIQ_Valor"});
+        formatByLetter("V", "12x", 2, {u"LIQUIDACAO_EMPENHO", u"LIQ_Valor"});
         FAIL();
     } catch (const FormatError& e) {
         EXPECT_EQ(e.value(), "12x");

@@ -40,10 +40,10 @@ TEST(GenerationWindowChoices, EachLoadTypeListsItsLayoutsWithIgnoredItemsDisable
     WindowUnderTest w({});
     for (int index = 0; index < LoadTypeCount; ++index) {
         SCOPED_TRACE(index);
-        w->ComboTIPO->setCurrentIndex(index);
+        w->loadTypeCombo->setCurrentIndex(index);
         const QStringList expected = choiceItems(*loadTypeFromIndex(index));
-        EXPECT_EQ(w->CheckXML->texts(), expected);
-        const Tally t = checkItems(*w->CheckXML, true);
+        EXPECT_EQ(w->layoutChoices->texts(), expected);
+        const Tally t = checkItems(*w->layoutChoices, true);
         EXPECT_EQ(t.ticked + t.disabled, expected.size());
     }
 }
@@ -51,32 +51,32 @@ TEST(GenerationWindowChoices, EachLoadTypeListsItsLayoutsWithIgnoredItemsDisable
 TEST(GenerationWindowChoices, SpecialLoadsOfferTheirSingleLayout)
 {
     WindowUnderTest w({});
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::SpecialPpa));
-    EXPECT_EQ(w->CheckXML->texts(), QStringList{"DOCUMENTO_DIVERSO"});
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::SpecialJudgment));
-    EXPECT_EQ(w->CheckXML->texts(), QStringList{"DECRETO_LEGISLATIVO"});
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::SpecialPpa));
+    EXPECT_EQ(w->layoutChoices->texts(), QStringList{"DOCUMENTO_DIVERSO"});
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::SpecialJudgment));
+    EXPECT_EQ(w->layoutChoices->texts(), QStringList{"DECRETO_LEGISLATIVO"});
     // The initial load lists DECRETO_LEGISLATIVO although it does not produce it.
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Initial));
-    EXPECT_TRUE(w->CheckXML->texts().contains("DECRETO_LEGISLATIVO"));
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Initial));
+    EXPECT_TRUE(w->layoutChoices->texts().contains("DECRETO_LEGISLATIVO"));
 }
 
 TEST(GenerationWindowChoices, HidingIgnoredItemsAndShowingThemAgain)
 {
     WindowUnderTest w({});
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Monthly));
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Monthly));
     const QStringList all = choiceItems(LoadType::Monthly);
 
-    w->CheckIgnorados->setChecked(false);
-    EXPECT_EQ(w->CheckXML->texts(), visibleItems(all, false));
-    EXPECT_EQ(checkItems(*w->CheckXML, true).disabled, 0);
+    w->showIgnoredBox->setChecked(false);
+    EXPECT_EQ(w->layoutChoices->texts(), visibleItems(all, false));
+    EXPECT_EQ(checkItems(*w->layoutChoices, true).disabled, 0);
     // A change of load type keeps them hidden.
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Immediate));
-    EXPECT_EQ(w->CheckXML->texts(), visibleItems(choiceItems(LoadType::Immediate), false));
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Monthly));
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Immediate));
+    EXPECT_EQ(w->layoutChoices->texts(), visibleItems(choiceItems(LoadType::Immediate), false));
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Monthly));
 
-    w->CheckIgnorados->setChecked(true);
-    EXPECT_EQ(w->CheckXML->texts(), all);
-    const Tally t = checkItems(*w->CheckXML, true);
+    w->showIgnoredBox->setChecked(true);
+    EXPECT_EQ(w->layoutChoices->texts(), all);
+    const Tally t = checkItems(*w->layoutChoices, true);
     EXPECT_GT(t.disabled, 0);
     EXPECT_EQ(t.ticked, all.size() - t.disabled);
 }
@@ -84,20 +84,20 @@ TEST(GenerationWindowChoices, HidingIgnoredItemsAndShowingThemAgain)
 TEST(GenerationWindowChoices, MarkAllTicksAndUnticksEverySelectableItem)
 {
     WindowUnderTest w({});
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Immediate));
-    w->CheckBoxXML->setChecked(false);
-    EXPECT_EQ(checkItems(*w->CheckXML, false).ticked, 0);
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Immediate));
+    w->markAllBox->setChecked(false);
+    EXPECT_EQ(checkItems(*w->layoutChoices, false).ticked, 0);
     // A rebuild follows the box: the list of a new load type comes unticked.
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Planning));
-    EXPECT_EQ(checkItems(*w->CheckXML, false).ticked, 0);
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Planning));
+    EXPECT_EQ(checkItems(*w->layoutChoices, false).ticked, 0);
 
-    w->CheckBoxXML->setChecked(true);
-    const Tally t = checkItems(*w->CheckXML, true);
+    w->markAllBox->setChecked(true);
+    const Tally t = checkItems(*w->layoutChoices, true);
     EXPECT_EQ(t.ticked, t.items - t.disabled);
 
     // An ignored item cannot be ticked by hand either.
-    const int vetoed = int(w->CheckXML->texts().indexOf("JUSTIFICATIVA_NAO_ENVIO_DOC (Vetado)"));
+    const int vetoed = int(w->layoutChoices->texts().indexOf("JUSTIFICATIVA_NAO_ENVIO_DOC (Vetado)"));
     ASSERT_GE(vetoed, 0);
-    w->CheckXML->setTicked(vetoed, true);
-    EXPECT_FALSE(w->CheckXML->isTicked(vetoed));
+    w->layoutChoices->setTicked(vetoed, true);
+    EXPECT_FALSE(w->layoutChoices->isTicked(vetoed));
 }

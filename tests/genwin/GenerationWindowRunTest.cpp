@@ -89,34 +89,34 @@ protected:
     }
 
     // The monthly load of May into the output folder, only the test's layouts ticked.
-    void chooseMonthlyRun(TFrmAplic2015& w)
+    void chooseMonthlyRun(GenerationWindow& w)
     {
-        w.ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Monthly));
-        w.CbMes->setCurrentIndex(4);
-        w.Cbent->setCurrentIndex(0);
-        w.edtLocal->setText(root + "/saida/");
-        w.CheckBoxXML->setChecked(false);
-        const QStringList texts = w.CheckXML->texts();
+        w.loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Monthly));
+        w.monthCombo->setCurrentIndex(4);
+        w.entityCombo->setCurrentIndex(0);
+        w.outputFolderEdit->setText(root + "/saida/");
+        w.markAllBox->setChecked(false);
+        const QStringList texts = w.layoutChoices->texts();
         for (const QString& name : chosenLayouts)
-            w.CheckXML->setTicked(int(texts.indexOf(name)), true);
+            w.layoutChoices->setTicked(int(texts.indexOf(name)), true);
     }
 
     QString loadFolder() const { return root + "/saida/" + loadFolderName(LoadType::Monthly, monthItem(5)) + "/"; }
-    int rowOf(const TFrmAplic2015& w, const QString& file) const
+    int rowOf(const GenerationWindow& w, const QString& file) const
     {
-        for (int i = 0; i < w.lstArqs->rowCount(); ++i) {
-            if (w.lstArqs->text(i, FileList::File) == file)
+        for (int i = 0; i < w.fileList->rowCount(); ++i) {
+            if (w.fileList->text(i, FileList::File) == file)
                 return i;
         }
         return -1;
     }
-    static void expectIdle(const TFrmAplic2015& w)
+    static void expectIdle(const GenerationWindow& w)
     {
         EXPECT_FALSE(w.isRunning());
-        EXPECT_EQ(w.BtnFechar->text(), "Fechar");
-        EXPECT_TRUE(w.BtnFechar->isEnabled());
-        EXPECT_EQ(w.BtnConfirma->text(), QString::fromUtf8("Iniciar Geração"));
-        EXPECT_TRUE(w.BtnConfirma->isEnabled());
+        EXPECT_EQ(w.closeButton->text(), "Fechar");
+        EXPECT_TRUE(w.closeButton->isEnabled());
+        EXPECT_EQ(w.startButton->text(), QString::fromUtf8("Iniciar Geração"));
+        EXPECT_TRUE(w.startButton->isEnabled());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 
@@ -142,12 +142,12 @@ TEST_F(WindowRun, FileListShowsTheStateOfEachLayout)
     EXPECT_TRUE(request.options.hashList);
     EXPECT_FALSE(request.options.filesWithErrors);
 
-    w->BtnConfirmaClick();
+    w->startGeneration();
     EXPECT_EQ(w->lastRun().end, RunEnd::Completed);
     expectIdle(*w.get());
 
     // Only the ticked layouts have rows, each with its image, status and colour.
-    ASSERT_EQ(w->lstArqs->rowCount(), 4);
+    ASSERT_EQ(w->fileList->rowCount(), 4);
     const struct {
         const char* file;
         FileState state;
@@ -163,52 +163,52 @@ TEST_F(WindowRun, FileListShowsTheStateOfEachLayout)
         SCOPED_TRACE(e.file);
         const int row = rowOf(*w.get(), e.file);
         ASSERT_GE(row, 0);
-        EXPECT_TRUE(w->lstArqs->isFinished(row));
-        EXPECT_EQ(w->lstArqs->stateImage(row), int(e.state));
-        EXPECT_EQ(w->lstArqs->text(row, FileList::Status), QString::fromUtf8(e.status));
-        EXPECT_EQ(w->lstArqs->text(row, FileList::Records), e.records);
-        EXPECT_EQ(w->lstArqs->text(row, FileList::LoadType), "CARGA MENSAL");
+        EXPECT_TRUE(w->fileList->isFinished(row));
+        EXPECT_EQ(w->fileList->stateImage(row), int(e.state));
+        EXPECT_EQ(w->fileList->text(row, FileList::Status), QString::fromUtf8(e.status));
+        EXPECT_EQ(w->fileList->text(row, FileList::Records), e.records);
+        EXPECT_EQ(w->fileList->text(row, FileList::LoadType), "CARGA MENSAL");
         EXPECT_EQ(QFileInfo::exists(loadFolder() + e.file), e.state == FileState::Success || e.state == FileState::Warnings);
     }
-    EXPECT_EQ(w->lstArqs->rowBackground(rowOf(*w.get(), "ALMOXARIFADO.XML")), ui::fromWindowsColor(0xE6E6FF));
-    EXPECT_EQ(w->lstArqs->rowBackground(rowOf(*w.get(), "AGENCIA.XML")), w->lstArqs->palette().color(QPalette::Button));
-    EXPECT_FALSE(w->lstArqs->rowBackground(rowOf(*w.get(), "ADIANTAMENTO.XML")).isValid());
+    EXPECT_EQ(w->fileList->rowBackground(rowOf(*w.get(), "ALMOXARIFADO.XML")), ui::fromWindowsColor(0xE6E6FF));
+    EXPECT_EQ(w->fileList->rowBackground(rowOf(*w.get(), "AGENCIA.XML")), w->fileList->palette().color(QPalette::Button));
+    EXPECT_FALSE(w->fileList->rowBackground(rowOf(*w.get(), "ADIANTAMENTO.XML")).isValid());
 
     // Counters, progress and the log tab, shown on its first entry.
-    EXPECT_EQ(w->LabContaErros->text(), "1 Erro Encontrado.");
-    EXPECT_EQ(w->ProgTotal->value(), w->ProgTotal->maximum());
-    EXPECT_TRUE(w->PageGeral->isTabVisible(w->PageGeral->indexOf(w->TabErros)));
-    EXPECT_EQ(w->PageGeral->currentWidget(), w->TabErros);
+    EXPECT_EQ(w->errorCountLabel->text(), "1 Erro Encontrado.");
+    EXPECT_EQ(w->totalProgress->value(), w->totalProgress->maximum());
+    EXPECT_TRUE(w->pageTabs->isTabVisible(w->pageTabs->indexOf(w->logTab)));
+    EXPECT_EQ(w->pageTabs->currentWidget(), w->logTab);
     EXPECT_TRUE(w.messages.last().text.startsWith("Existem Arquivos Gerados com Erro!"));
     QStringList files;
-    for (int i = 0; i < w->ComboXML->count(); ++i)
-        files << w->ComboXML->itemText(i);
+    for (int i = 0; i < w->fileFilter->count(); ++i)
+        files << w->fileFilter->itemText(i);
     EXPECT_EQ(files, QStringList({"TODOS", "AGENCIA.XML", "ALMOXARIFADO.XML"}));
 
     // The log grid and its filters.
-    QAbstractItemModel* grid = w->DBGrid1->model();
+    QAbstractItemModel* grid = w->logGrid->model();
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->headerData(LogTableModel::Description, Qt::Horizontal).toString(),
               QString::fromUtf8("Descrição do Erro / Advertência"));
-    w->ComboFiltroErro->setCurrentIndex(0);
+    w->statusFilter->setCurrentIndex(0);
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->index(0, LogTableModel::Description).data().toString(), "Erro de teste");
-    w->ComboFiltroErro->setCurrentIndex(1);
+    w->statusFilter->setCurrentIndex(1);
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->index(0, LogTableModel::File).data().toString(), "AGENCIA.XML");
-    w->ComboFiltroErro->setCurrentIndex(3);
-    w->ComboXML->setCurrentText("ALMOXARIFADO.XML");
+    w->statusFilter->setCurrentIndex(3);
+    w->fileFilter->setCurrentText("ALMOXARIFADO.XML");
     EXPECT_EQ(grid->rowCount(), 1);
     w->logPage->showCellText(0, LogTableModel::HowToFix);
-    EXPECT_EQ(w->Memo3->toPlainText(), "Menu de teste");
-    w->logPage->BtnImprimirClick();
+    EXPECT_EQ(w->cellTextMemo->toPlainText(), "Menu de teste");
+    w->logPage->printEntries();
     EXPECT_EQ(printed, 1);
 
     // The run saved the folder it wrote; closing keeps it.
     const QString iniPath = root + "/dados/TCEMTPARAM.INI";
     const QString written = IniFile(iniPath).readString("ZEVAZ", "ULTIMOCAMINHOGERADO");
     EXPECT_TRUE(written.startsWith(root + "/saida/CARGA MENSAL (05 - MAIO)")) << written.toStdString();
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Planning));
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Planning));
     w->close();
     EXPECT_FALSE(w.alive());
     EXPECT_EQ(IniFile(iniPath).readString("ZEVAZ", "ULTIMOCAMINHOGERADO"), written);
@@ -226,19 +226,19 @@ TEST_F(WindowRun, CloseAndSecondStartDuringARunAreRefused)
     ProducerRegistry::Override first("ADIANTAMENTO", [&](LayoutMachinery& m) {
         runLayout(ADIANTAMENTO, m);
         wasRunning = w->isRunning();
-        captionDuring = w->BtnFechar->text();
+        captionDuring = w->closeButton->text();
         cursorDuring = QApplication::overrideCursor();
-        EXPECT_FALSE(w->BtnConfirma->isEnabled());
+        EXPECT_FALSE(w->startButton->isEnabled());
         // A second start is refused: no run inside the run (it would have
         // ended, and cleared the file list of this one).
-        const int rows = w->lstArqs->rowCount();
-        w->BtnConfirmaClick();
-        secondStartRefused = w->isRunning() && w->lastRun().end == RunEnd::Stopped && w->lstArqs->rowCount() == rows;
+        const int rows = w->fileList->rowCount();
+        w->startGeneration();
+        secondStartRefused = w->isRunning() && w->lastRun().end == RunEnd::Stopped && w->fileList->rowCount() == rows;
         // Closing the window cancels the run instead of freeing the window.
         EXPECT_FALSE(w->close());
     });
 
-    w->BtnConfirmaClick();
+    w->startGeneration();
     ASSERT_TRUE(w.alive());
     EXPECT_TRUE(wasRunning);
     EXPECT_EQ(captionDuring, "Cancelar");
@@ -246,13 +246,13 @@ TEST_F(WindowRun, CloseAndSecondStartDuringARunAreRefused)
     EXPECT_TRUE(secondStartRefused);
     // The layout already begun is complete; the later ones were skipped.
     EXPECT_EQ(w->lastRun().end, RunEnd::Cancelled);
-    ASSERT_EQ(w->lstArqs->rowCount(), 1);
-    EXPECT_EQ(w->lstArqs->stateImage(0), int(FileState::Success));
+    ASSERT_EQ(w->fileList->rowCount(), 1);
+    EXPECT_EQ(w->fileList->stateImage(0), int(FileState::Success));
     EXPECT_FALSE(QFileInfo::exists(loadFolder() + "AGENCIA.XML"));
     expectIdle(*w.get());
 
     // Idle again, the window closes.
-    w->BtnFecharClick();
+    w->closeOrCancel();
     EXPECT_FALSE(w.alive());
 }
 
@@ -261,20 +261,20 @@ TEST_F(WindowRun, FailedRunRestoresCursorAndCaptions)
     WindowUnderTest w(env);
     chooseMonthlyRun(*w.get());
     ProducerRegistry::Override failing("AGENCIA", [](LayoutMachinery& m) {
-        m.setArqXML("AGENCIA.XML");
-        if (m.CRIAR_ARQ())
+        m.setLayoutFile("AGENCIA.XML");
+        if (m.beginLayout())
             throw std::runtime_error("falha de teste");
     });
-    w->BtnConfirmaClick();
+    w->startGeneration();
     EXPECT_EQ(w->lastRun().end, RunEnd::Failed);
     EXPECT_TRUE(w.messages.last().text.startsWith(QString::fromUtf8("Erro na Geração dos Arquivos!")));
     const int row = rowOf(*w.get(), "AGENCIA.XML");
     ASSERT_GE(row, 0);
-    EXPECT_EQ(w->lstArqs->stateImage(row), int(FileState::Errors));
+    EXPECT_EQ(w->fileList->stateImage(row), int(FileState::Errors));
     expectIdle(*w.get());
 
     // A new run can start at once.
-    w->BtnConfirmaClick();
+    w->startGeneration();
     EXPECT_EQ(w->lastRun().end, RunEnd::Failed);
     expectIdle(*w.get());
 }
@@ -283,11 +283,11 @@ TEST_F(WindowRun, EntryCheckStopsWithoutAnyFileRow)
 {
     WindowUnderTest w(env);
     chooseMonthlyRun(*w.get());
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Immediate));
-    w->EdDtTemp->clear();
-    w->BtnConfirmaClick();
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Immediate));
+    w->referenceDateEdit->clear();
+    w->startGeneration();
     EXPECT_EQ(w->lastRun().end, RunEnd::Stopped);
     EXPECT_EQ(w.messages.last().text, QString::fromUtf8("Informe a Data de Referência dos Tempestivos!!!"));
-    EXPECT_EQ(w->lstArqs->rowCount(), 0);
+    EXPECT_EQ(w->fileList->rowCount(), 0);
     expectIdle(*w.get());
 }

@@ -15,34 +15,34 @@ namespace genwintest {
 class WindowUnderTest {
 public:
     explicit WindowUnderTest(gen::GenerationWindowEnvironment env, bool show = true)
-        : scope_(messages)
-        , window_(new gen::TFrmAplic2015(std::move(env)))
+        : m_messageScope(messages)
+        , m_window(new gen::GenerationWindow(std::move(env)))
     {
         if (show)
-            window_->show();
+            m_window->show();
     }
     ~WindowUnderTest()
     {
-        delete window_.data();
+        delete m_window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     WindowUnderTest(const WindowUnderTest&) = delete;
     WindowUnderTest& operator=(const WindowUnderTest&) = delete;
 
-    gen::TFrmAplic2015* operator->() const { return window_.data(); }
-    gen::TFrmAplic2015* get() const { return window_.data(); }
+    gen::GenerationWindow* operator->() const { return m_window.data(); }
+    gen::GenerationWindow* get() const { return m_window.data(); }
     // False once the window has been freed.
     bool alive()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return !window_.isNull();
+        return !m_window.isNull();
     }
 
     msg::ScriptedMessageService messages;
 
 private:
-    msg::ScopedService scope_;
-    QPointer<gen::TFrmAplic2015> window_;
+    msg::ScopedService m_messageScope;
+    QPointer<gen::GenerationWindow> m_window;
 };
 
 } // namespace genwintest

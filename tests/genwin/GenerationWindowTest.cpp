@@ -37,9 +37,9 @@ GenerationWindowEnvironment environment(db::Connection* connection, const QStrin
     return env;
 }
 
-bool tabVisible(const TFrmAplic2015& w, QWidget* tab)
+bool tabVisible(const GenerationWindow& w, QWidget* tab)
 {
-    return w.PageGeral->isTabVisible(w.PageGeral->indexOf(tab));
+    return w.pageTabs->isTabVisible(w.pageTabs->indexOf(tab));
 }
 
 // A database whose TABEMPRESA holds the given entities.
@@ -66,20 +66,20 @@ TEST(GenerationWindow, FirstUseOpensOnTheMonthlyLoadInJanuary)
     WindowUnderTest w(environment(&data.connection, folder));
 
     EXPECT_EQ(w->windowTitle(), "Gerador XML (Aplic)");
-    EXPECT_EQ(w->ComboTIPO->currentText(), "CARGA MENSAL");
-    EXPECT_EQ(w->CbMes->currentText(), "01 - JANEIRO");
-    EXPECT_EQ(w->Cbent->currentIndex(), 0);
-    EXPECT_TRUE(w->edtLocal->text().isEmpty());
-    EXPECT_EQ(w->EdDtTemp->text(), "00/00/0000");
-    EXPECT_EQ(w->PageGeral->currentWidget(), w->TabGeracao);
-    EXPECT_FALSE(tabVisible(*w.get(), w->TabErros));
-    EXPECT_FALSE(tabVisible(*w.get(), w->TabSQL));
-    EXPECT_TRUE(tabVisible(*w.get(), w->TabEscolha));
-    EXPECT_EQ(w->LabContaErros->text(), "...");
-    EXPECT_EQ(w->BtnFechar->text(), "Fechar");
-    EXPECT_FALSE(w->CkReg->isChecked());
-    EXPECT_TRUE(w->CheckAssinatura->isChecked());
-    EXPECT_FALSE(w->CheckData31->isVisible());
+    EXPECT_EQ(w->loadTypeCombo->currentText(), "CARGA MENSAL");
+    EXPECT_EQ(w->monthCombo->currentText(), "01 - JANEIRO");
+    EXPECT_EQ(w->entityCombo->currentIndex(), 0);
+    EXPECT_TRUE(w->outputFolderEdit->text().isEmpty());
+    EXPECT_EQ(w->referenceDateEdit->text(), "00/00/0000");
+    EXPECT_EQ(w->pageTabs->currentWidget(), w->generationTab);
+    EXPECT_FALSE(tabVisible(*w.get(), w->logTab));
+    EXPECT_FALSE(tabVisible(*w.get(), w->sqlTab));
+    EXPECT_TRUE(tabVisible(*w.get(), w->choiceTab));
+    EXPECT_EQ(w->errorCountLabel->text(), "...");
+    EXPECT_EQ(w->closeButton->text(), "Fechar");
+    EXPECT_FALSE(w->emptyFilesBox->isChecked());
+    EXPECT_TRUE(w->hashListBox->isChecked());
+    EXPECT_FALSE(w->periodEndDatesBox->isVisible());
 }
 
 TEST(GenerationWindow, MonthAndReferenceDateFollowTheLoadType)
@@ -87,20 +87,20 @@ TEST(GenerationWindow, MonthAndReferenceDateFollowTheLoadType)
     WindowUnderTest w({});
     for (int index = 0; index < LoadTypeCount; ++index) {
         SCOPED_TRACE(index);
-        w->ComboTIPO->setCurrentIndex(index);
+        w->loadTypeCombo->setCurrentIndex(index);
         const bool monthly = index == loadTypeIndex(LoadType::Monthly);
         const bool immediate = index == loadTypeIndex(LoadType::Immediate);
-        EXPECT_EQ(w->CbMes->isEnabled(), monthly);
-        EXPECT_EQ(w->CbMes->currentIndex(), monthly ? 0 : -1);
-        EXPECT_EQ(w->EdDtTemp->isVisible(), immediate);
-        EXPECT_EQ(w->BtnLicitacao->isEnabled(), immediate);
-        EXPECT_EQ(w->LabMes->text(), immediate ? QString("Data de Referência") : QString("Mês de Referência"));
+        EXPECT_EQ(w->monthCombo->isEnabled(), monthly);
+        EXPECT_EQ(w->monthCombo->currentIndex(), monthly ? 0 : -1);
+        EXPECT_EQ(w->referenceDateEdit->isVisible(), immediate);
+        EXPECT_EQ(w->tenderDatesButton->isEnabled(), immediate);
+        EXPECT_EQ(w->periodLabel->text(), immediate ? QString("Data de Referência") : QString("Mês de Referência"));
     }
     // A month chosen by hand survives until another load type clears it.
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Monthly));
-    w->CbMes->setCurrentIndex(4);
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Monthly));
-    EXPECT_EQ(w->CbMes->currentText(), "05 - MAIO");
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Monthly));
+    w->monthCombo->setCurrentIndex(4);
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Monthly));
+    EXPECT_EQ(w->monthCombo->currentText(), "05 - MAIO");
 }
 
 TEST(GenerationWindow, SettingsAreWrittenAndReadBackKeepingOtherKeys)
@@ -113,10 +113,10 @@ TEST(GenerationWindow, SettingsAreWrittenAndReadBackKeepingOtherKeys)
     EntityDatabase data("genwin-settings", {{1, "Prefeitura"}, {2, "Camara"}, {3, "Previdencia"}});
     {
         WindowUnderTest w(environment(&data.connection, folder));
-        w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Immediate));
-        w->EdDtTemp->setText("15/03/2015");
-        w->Cbent->setCurrentIndex(2);
-        w->edtLocal->setText("/saida/");
+        w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Immediate));
+        w->referenceDateEdit->setText("15/03/2015");
+        w->entityCombo->setCurrentIndex(2);
+        w->outputFolderEdit->setText("/saida/");
         w->close();
         EXPECT_FALSE(w.alive());
     }
@@ -134,17 +134,17 @@ TEST(GenerationWindow, SettingsAreWrittenAndReadBackKeepingOtherKeys)
     EXPECT_EQ(file.readString("OUTRO", "CHAVE"), "valor");
 
     WindowUnderTest again(environment(&data.connection, folder));
-    EXPECT_EQ(again->ComboTIPO->currentIndex(), 8);
-    EXPECT_EQ(again->EdDtTemp->text(), "15/03/2015");
-    EXPECT_TRUE(again->EdDtTemp->isVisible());
-    EXPECT_EQ(again->Cbent->currentIndex(), 2);
-    EXPECT_EQ(again->edtLocal->text(), "/saida/");
+    EXPECT_EQ(again->loadTypeCombo->currentIndex(), 8);
+    EXPECT_EQ(again->referenceDateEdit->text(), "15/03/2015");
+    EXPECT_TRUE(again->referenceDateEdit->isVisible());
+    EXPECT_EQ(again->entityCombo->currentIndex(), 2);
+    EXPECT_EQ(again->outputFolderEdit->text(), "/saida/");
 
     // The monthly load keeps its month.
-    again->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Monthly));
-    again->CbMes->setCurrentIndex(11);
-    again->GravaINI();
-    EXPECT_EQ(again->Pasta(), QString::fromUtf8("CARGA MENSAL (12 - DEZEMBRO)") + QDir::separator());
+    again->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Monthly));
+    again->monthCombo->setCurrentIndex(11);
+    again->writeSettings();
+    EXPECT_EQ(again->loadFolder(), QString::fromUtf8("CARGA MENSAL (12 - DEZEMBRO)") + QDir::separator());
     file.reload();
     EXPECT_EQ(file.readInteger("ZEVAZ", "REFERENCIA", -9), 11);
     EXPECT_EQ(file.readInteger("ZEVAZ", "TIPOARQUIVO", -9), 2);
@@ -173,12 +173,12 @@ TEST(GenerationWindow, IndexesOutOfRangeInTheSettingsAreClamped)
         writeFile(folder + "/TCEMTPARAM.INI", QStringLiteral("[ZEVAZ]\r\nTIPOARQUIVO=%1\r\nREFERENCIA=%2\r\nENTIDADE=%3\r\n")
                                                   .arg(c.tipo, c.referencia, c.entidade));
         WindowUnderTest w(environment(&data.connection, folder));
-        EXPECT_EQ(w->ComboTIPO->currentIndex(), c.load);
-        EXPECT_EQ(w->Cbent->currentIndex(), c.entity);
+        EXPECT_EQ(w->loadTypeCombo->currentIndex(), c.load);
+        EXPECT_EQ(w->entityCombo->currentIndex(), c.entity);
         if (c.load == loadTypeIndex(LoadType::Monthly))
-            EXPECT_EQ(w->CbMes->currentIndex(), c.month);
+            EXPECT_EQ(w->monthCombo->currentIndex(), c.month);
         else
-            EXPECT_EQ(w->CbMes->currentIndex(), -1);
+            EXPECT_EQ(w->monthCombo->currentIndex(), -1);
     }
 }
 
@@ -186,13 +186,13 @@ TEST(GenerationWindow, EntityListShowsFourDigitCodesAndKeepsLongCodesWhole)
 {
     EntityDatabase data("genwin-entities", {{12345, "Consorcio"}, {5, QString::fromUtf8("Câmara Municipal")}, {1, "Prefeitura"}});
     WindowUnderTest w(environment(&data.connection, QString()));
-    ASSERT_EQ(w->Cbent->count(), 3);
-    EXPECT_EQ(w->Cbent->itemText(0), "0001 - PREFEITURA");
-    EXPECT_EQ(w->Cbent->itemText(1), QString::fromUtf8("0005 - CÂMARA MUNICIPAL"));
-    EXPECT_EQ(w->Cbent->itemText(2), "12345 - CONSORCIO");
-    w->Cbent->setCurrentIndex(2);
+    ASSERT_EQ(w->entityCombo->count(), 3);
+    EXPECT_EQ(w->entityCombo->itemText(0), "0001 - PREFEITURA");
+    EXPECT_EQ(w->entityCombo->itemText(1), QString::fromUtf8("0005 - CÂMARA MUNICIPAL"));
+    EXPECT_EQ(w->entityCombo->itemText(2), "12345 - CONSORCIO");
+    w->entityCombo->setCurrentIndex(2);
     EXPECT_EQ(w->chosenEntityCode(), 12345);
-    w->Cbent->setCurrentIndex(1);
+    w->entityCombo->setCurrentIndex(1);
     EXPECT_EQ(w->chosenEntityCode(), 5);
 }
 
@@ -207,30 +207,30 @@ TEST(GenerationWindow, FolderDialogAnswerEndsWithASeparator)
         return answer;
     };
     WindowUnderTest w(env);
-    w->edtLocal->setText("/inicio/");
-    w->BtnAbreClick();
+    w->outputFolderEdit->setText("/inicio/");
+    w->browseOutputFolder();
     EXPECT_EQ(caption, QString::fromUtf8("Selecione onde o Arquivo será Gerado"));
     EXPECT_EQ(start, "/inicio/");
-    EXPECT_EQ(w->edtLocal->text(), answer + QDir::separator());
+    EXPECT_EQ(w->outputFolderEdit->text(), answer + QDir::separator());
     // A folder that already ends with one keeps it; a cancelled dialog changes nothing.
     answer += QDir::separator();
-    w->BtnAbreClick();
-    EXPECT_EQ(w->edtLocal->text(), answer);
+    w->browseOutputFolder();
+    EXPECT_EQ(w->outputFolderEdit->text(), answer);
     answer.clear();
-    w->BtnAbreClick();
-    EXPECT_FALSE(w->edtLocal->text().isEmpty());
+    w->browseOutputFolder();
+    EXPECT_FALSE(w->outputFolderEdit->text().isEmpty());
 }
 
 TEST(GenerationWindow, TenderDatesWindowHandsItsDateToTheReferenceDate)
 {
     EntityDatabase data("genwin-tenders", {{1, "A"}, {23456, "B"}});
     WindowUnderTest w(environment(&data.connection, QString()));
-    w->ComboTIPO->setCurrentIndex(loadTypeIndex(LoadType::Immediate));
-    w->Cbent->setCurrentIndex(1);
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Immediate));
+    w->entityCombo->setCurrentIndex(1);
 
     // The placeholder answers Cancel: nothing changes.
-    w->BtnLicitacaoClick();
-    EXPECT_EQ(w->EdDtTemp->text(), "00/00/0000");
+    w->chooseTenderSendDate();
+    EXPECT_EQ(w->referenceDateEdit->text(), "00/00/0000");
 
     qint64 entity = -1;
     TenderDatesChoice answer{msg::Ok, "15/03/2015"};
@@ -239,15 +239,15 @@ TEST(GenerationWindow, TenderDatesWindowHandsItsDateToTheReferenceDate)
         entity = code;
         return answer;
     });
-    w->BtnLicitacaoClick();
+    w->chooseTenderSendDate();
     EXPECT_EQ(entity, 23456);
-    EXPECT_EQ(w->EdDtTemp->text(), "15/03/2015");
+    EXPECT_EQ(w->referenceDateEdit->text(), "15/03/2015");
     // OK without a date, or Cancel with one, keeps the edit.
     answer = {msg::Ok, ""};
-    w->BtnLicitacaoClick();
+    w->chooseTenderSendDate();
     answer = {msg::Cancel, "01/01/2016"};
-    w->BtnLicitacaoClick();
-    EXPECT_EQ(w->EdDtTemp->text(), "15/03/2015");
+    w->chooseTenderSendDate();
+    EXPECT_EQ(w->referenceDateEdit->text(), "15/03/2015");
     installTenderDatesWindow(previous);
 }
 
@@ -255,16 +255,16 @@ TEST(GenerationWindow, DeveloperKeysOpenTheDeveloperOptionsOnlyInDeveloperMode)
 {
     {
         WindowUnderTest w({});
-        EXPECT_TRUE(w->FormKeyDown(Qt::Key_F11, Qt::ControlModifier));
-        EXPECT_FALSE(w->FazDEBUG());
-        EXPECT_FALSE(tabVisible(*w.get(), w->TabSQL));
-        EXPECT_FALSE(w->CheckFazComErros->isVisible());
+        EXPECT_TRUE(w->handleShortcut(Qt::Key_F11, Qt::ControlModifier));
+        EXPECT_FALSE(w->developerModeOpen());
+        EXPECT_FALSE(tabVisible(*w.get(), w->sqlTab));
+        EXPECT_FALSE(w->filesWithErrorsBox->isVisible());
         // Ctrl+F10 toggles the journal-date option in any mode.
-        EXPECT_TRUE(w->FormKeyDown(Qt::Key_F10, Qt::ControlModifier));
-        EXPECT_TRUE(w->CheckData31->isVisible());
-        w->FormKeyDown(Qt::Key_F10, Qt::ControlModifier);
-        EXPECT_FALSE(w->CheckData31->isVisible());
-        EXPECT_FALSE(w->FormKeyDown(Qt::Key_F11, Qt::NoModifier));
+        EXPECT_TRUE(w->handleShortcut(Qt::Key_F10, Qt::ControlModifier));
+        EXPECT_TRUE(w->periodEndDatesBox->isVisible());
+        w->handleShortcut(Qt::Key_F10, Qt::ControlModifier);
+        EXPECT_FALSE(w->periodEndDatesBox->isVisible());
+        EXPECT_FALSE(w->handleShortcut(Qt::Key_F11, Qt::NoModifier));
     }
     // The scratch folder lies in the system's temporary folder.
     const QString base = testsupport::tempDir("genwin-dev");
@@ -274,18 +274,18 @@ TEST(GenerationWindow, DeveloperKeysOpenTheDeveloperOptionsOnlyInDeveloperMode)
     env.developerMode = true;
     env.run.dataFolder = "C:\\KORV_8\\DADOS\\CLI__MIRASSOL\\ANO2015\\";
     WindowUnderTest w(env);
-    w->FormKeyDown(Qt::Key_F11, Qt::ControlModifier);
-    EXPECT_TRUE(w->FazDEBUG());
-    EXPECT_TRUE(tabVisible(*w.get(), w->TabSQL));
-    EXPECT_TRUE(w->CheckFazComErros->isVisible());
-    EXPECT_TRUE(w->CheckFazComErros->isChecked());
-    EXPECT_FALSE(w->LabInfoErro->isVisibleTo(w->TabErros));
-    EXPECT_TRUE(w->CheckFonteRecurso->isVisible());
-    EXPECT_FALSE(w->CheckFonteRecurso->isChecked());
-    EXPECT_TRUE(w->CheckIgnoraRecDes->isVisible());
-    EXPECT_TRUE(w->ComboRecNov->isVisible());
-    EXPECT_EQ(w->ComboRecNov->currentText(), "Nova Receita");
-    const QString local = w->edtLocal->text();
+    w->handleShortcut(Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_TRUE(w->developerModeOpen());
+    EXPECT_TRUE(tabVisible(*w.get(), w->sqlTab));
+    EXPECT_TRUE(w->filesWithErrorsBox->isVisible());
+    EXPECT_TRUE(w->filesWithErrorsBox->isChecked());
+    EXPECT_FALSE(w->errorsNote->isVisibleTo(w->logTab));
+    EXPECT_TRUE(w->resourceSourcesBox->isVisible());
+    EXPECT_FALSE(w->resourceSourcesBox->isChecked());
+    EXPECT_TRUE(w->ignoreRevenueExpenseBox->isVisible());
+    EXPECT_TRUE(w->revenueVersionCombo->isVisible());
+    EXPECT_EQ(w->revenueVersionCombo->currentText(), "Nova Receita");
+    const QString local = w->outputFolderEdit->text();
     EXPECT_TRUE(local.endsWith(QDir::toNativeSeparators("MIRASSOL/2015/"))) << local.toStdString();
     EXPECT_TRUE(QDir(local).exists());
     if (tmp.isNull())

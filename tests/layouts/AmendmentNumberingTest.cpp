@@ -116,7 +116,7 @@ protected:
     }
     QStringList contracts()
     {
-        return rows("SELECT CT.CODIGO, " + PreparaSQL_CONT_NUMADITIVO(ctx) + " 0 FROM CONTRATOS CT ORDER BY CT.CODIGO");
+        return rows("SELECT CT.CODIGO, " + contractAmendmentSql(ctx) + " 0 FROM CONTRATOS CT ORDER BY CT.CODIGO");
     }
 
     gentest::TestDb db;
@@ -171,7 +171,7 @@ TEST_F(AmendmentSql, AgreementNatureFromTheAmendment)
     add(5, Value(), 0, "30.06.2015");         // neither
     add(6, Value(), 100, "31.12.2015", "01.06.2015");   // none current: the agreement itself
     db.exec("INSERT INTO CADCONV (CONVENIO, ANO, DTVENC) VALUES (7, '2015', '30.06.2015')");   // no amendment
-    EXPECT_EQ(gentest::lines(rows("SELECT CV.CONVENIO, " + PreparaSQL_CONV_NUMADITIVO(ctx)
+    EXPECT_EQ(gentest::lines(rows("SELECT CV.CONVENIO, " + agreementAmendmentSql(ctx)
                                   + " 0 FROM CADCONV CV ORDER BY CV.CONVENIO")),
               gentest::lines({
                   "1: 1/2015 | 7",

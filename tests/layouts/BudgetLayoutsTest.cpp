@@ -23,13 +23,13 @@ RunContext contextFor(LoadType load, const QString& folder)
 {
     RunContext c = gentest::monthlyContext(folder);
     c.load = load;
-    c.TipoPasta = loadTypeText(load);
+    c.loadTypeLabel = loadTypeText(load);
     if (load == LoadType::Planning) {
-        c.Mes = c.Dia = QStringLiteral("00");
-        c.Pasta = QStringLiteral("PEÇAS DE PLANEJAMENTO/");
+        c.monthCode = c.dayCode = QStringLiteral("00");
+        c.loadFolder = QStringLiteral("PEÇAS DE PLANEJAMENTO/");
     } else if (load == LoadType::Initial) {
-        c.Mes = c.Dia = QStringLiteral("99");
-        c.Pasta = QStringLiteral("CARGA INICIAL/");
+        c.monthCode = c.dayCode = QStringLiteral("99");
+        c.loadFolder = QStringLiteral("CARGA INICIAL/");
     }
     QDir().mkpath(c.outputFolder());
     return c;

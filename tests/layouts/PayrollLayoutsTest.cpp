@@ -84,7 +84,7 @@ TEST_F(Payroll, PlaceholderMovesThePayrollAttachmentsToTheRunYear)
     EXPECT_EQ(view.totalDone, 1);
 
     // The years are the run's: in 2016 the names of 2015 move.
-    ctx.Ano = "2016";
+    ctx.year = "2016";
     runProducer("CONTRATO_PESSOAL_TEMPORARIO", ctx, false);
     EXPECT_EQ(attachmentsIn("CONTRATO_PESSOAL_TEMPORARIO.XML").first(), "CONTP_201605_00001.PDF");
     // The file is now the program's UTF-8 packet.

@@ -36,7 +36,7 @@ TEST(LrfEntityItems, CodesArePaddedToTheLongestCode)
     EXPECT_EQ(lrf::entityItems({{7, "X"}}).first().text, "7 - X");
 }
 
-class LrfExportWindow : public ::testing::Test {
+class LrfExportWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -52,9 +52,9 @@ protected:
         delete window.data();
     }
 
-    TFrmLRF2015* open()
+    LrfExportWindow* open()
     {
-        window = new TFrmLRF2015(nullptr, connection, dataFolder);
+        window = new LrfExportWindow(nullptr, connection, dataFolder);
         window->folderChooser = [this](QWidget*) { ++folderDialogs; return QString(); };
         window->show();
         return window;
@@ -74,13 +74,13 @@ protected:
     db::Connection connection;
     QString dataFolder;
     QString output;
-    QPointer<TFrmLRF2015> window;
+    QPointer<LrfExportWindow> window;
     int folderDialogs = 0;
     msg::ScriptedMessageService messages;
     msg::ScopedService scoped{messages};
 };
 
-TEST_F(LrfExportWindow, ListsEveryEntityUntickedAndEveryFileBoxTicked)
+TEST_F(LrfExportWindowTest, ListsEveryEntityUntickedAndEveryFileBoxTicked)
 {
     open();
     auto* list = child<QListWidget>("Lista");
@@ -95,7 +95,7 @@ TEST_F(LrfExportWindow, ListsEveryEntityUntickedAndEveryFileBoxTicked)
     for (QCheckBox* box : boxes) EXPECT_FALSE(box->isChecked()) << qPrintable(box->text());
 }
 
-TEST_F(LrfExportWindow, FolderAndBimesterAreKeptInTheGenerationSettingsFile)
+TEST_F(LrfExportWindowTest, FolderAndBimesterAreKeptInTheGenerationSettingsFile)
 {
     {
         IniFile settings = ini();
@@ -120,7 +120,7 @@ TEST_F(LrfExportWindow, FolderAndBimesterAreKeptInTheGenerationSettingsFile)
     EXPECT_EQ(child<QComboBox>("CbBimestre")->currentText(), QString::fromUtf8("3º Bim"));
 }
 
-TEST_F(LrfExportWindow, WithoutBimesterNothingIsWritten)
+TEST_F(LrfExportWindowTest, WithoutBimesterNothingIsWritten)
 {
     IniFile settings = ini();
     settings.writeInteger("ZEVAZ", "BIMESTRELRF", 9);
@@ -135,7 +135,7 @@ TEST_F(LrfExportWindow, WithoutBimesterNothingIsWritten)
     EXPECT_EQ(child<QProgressBar>("PBAR2")->maximum(), 13);
 }
 
-TEST_F(LrfExportWindow, AMissingFolderIsReportedAndTheFolderDialogOpens)
+TEST_F(LrfExportWindowTest, AMissingFolderIsReportedAndTheFolderDialogOpens)
 {
     for (const QString& folder : {QString(), output + "/missing"}) {
         SCOPED_TRACE(qPrintable(folder));
@@ -152,15 +152,15 @@ TEST_F(LrfExportWindow, AMissingFolderIsReportedAndTheFolderDialogOpens)
     }
 }
 
-TEST_F(LrfExportWindow, AChosenFolderGetsItsFinalSeparator)
+TEST_F(LrfExportWindowTest, AChosenFolderGetsItsFinalSeparator)
 {
     open();
     window->folderChooser = [this](QWidget*) { return output; };
-    window->SBClick();
+    window->chooseFolder();
     EXPECT_EQ(child<QLineEdit>("EdDiretorio")->text(), QDir::toNativeSeparators(output) + QDir::separator());
 }
 
-TEST_F(LrfExportWindow, ARunWritesTheTickedEntitiesFilesAndLogsThem)
+TEST_F(LrfExportWindowTest, ARunWritesTheTickedEntitiesFilesAndLogsThem)
 {
     open();
     child<QLineEdit>("EdDiretorio")->setText(output);   // no final separator
@@ -185,7 +185,7 @@ TEST_F(LrfExportWindow, ARunWritesTheTickedEntitiesFilesAndLogsThem)
     EXPECT_FALSE(child<QPlainTextEdit>("Memo2")->isVisible());
 }
 
-TEST_F(LrfExportWindow, CtrlF10ShowsAndHidesTheStatementLog)
+TEST_F(LrfExportWindowTest, CtrlF10ShowsAndHidesTheStatementLog)
 {
     open();
     window->activateWindow();
@@ -198,7 +198,7 @@ TEST_F(LrfExportWindow, CtrlF10ShowsAndHidesTheStatementLog)
     EXPECT_FALSE(statements->isVisible());
 }
 
-TEST_F(LrfExportWindow, DuringARunNeitherButtonWorksAndACloseWaitsForItsEnd)
+TEST_F(LrfExportWindowTest, DuringARunNeitherButtonWorksAndACloseWaitsForItsEnd)
 {
     open();
     child<QLineEdit>("EdDiretorio")->setText(output);
@@ -207,7 +207,7 @@ TEST_F(LrfExportWindow, DuringARunNeitherButtonWorksAndACloseWaitsForItsEnd)
         sawRun = window->isRunning();
         EXPECT_FALSE(child<QPushButton>("BtnConfirma")->isEnabled());
         EXPECT_FALSE(child<QPushButton>("BtnFechar")->isEnabled());
-        window->BtnConfirmaClick();            // a second run does not start
+        window->startExport();            // a second run does not start
         EXPECT_FALSE(window->close());         // nor does the window go away
     });
     child<QPushButton>("BtnConfirma")->click();
@@ -221,12 +221,12 @@ TEST_F(LrfExportWindow, DuringARunNeitherButtonWorksAndACloseWaitsForItsEnd)
     EXPECT_EQ(ini().readString("ZEVAZ", "CAMINHOLRF"), output);
 }
 
-TEST_F(LrfExportWindow, ARefusedStatementLeavesTheWindowUsable)
+TEST_F(LrfExportWindowTest, ARefusedStatementLeavesTheWindowUsable)
 {
     connection.execute("DROP TABLE RECORC");
     open();
     child<QLineEdit>("EdDiretorio")->setText(output);
-    EXPECT_THROW(window->BtnConfirmaClick(), db::Error);   // the application's handler reports it
+    EXPECT_THROW(window->startExport(), db::Error);   // the application's handler reports it
     EXPECT_FALSE(window->isRunning());
     EXPECT_TRUE(child<QPushButton>("BtnConfirma")->isEnabled());
     EXPECT_TRUE(child<QPushButton>("BtnFechar")->isEnabled());

@@ -53,7 +53,7 @@ lrf::ResultTable sampleRows()
     return rows;
 }
 
-const lrf::FileDescription SampleSpec{
+const lrf::FileDescription SampleFile{
     "SAMPLE.TXT", "",
     {lrf::revenueCode("CODRE"), lrf::negatedAmount("TOTOR"), lrf::negatedAmount("MES1"), lrf::amountSum("TOTOR", "ATU"),
      lrf::text("CODRE")},
@@ -61,7 +61,7 @@ const lrf::FileDescription SampleSpec{
 
 TEST(LrfFileWriter, LinesEndEveryFieldWithSemicolonAndEndInCrLf)
 {
-    EXPECT_EQ(lrf::fileContent(SampleSpec, sampleRows(), ','),
+    EXPECT_EQ(lrf::fileContent(SampleFile, sampleRows(), ','),
               QByteArray("9.7.2.1.01.11;-100,00;20,50;100,00;9721.01.11.00;\r\n"
                          "1.1.1.2.04.31;0,00;0,00;0,00;1112.04.31.00;\r\n"));
 }
@@ -90,7 +90,7 @@ TEST(LrfFileWriter, AFailedFileLeavesThePreviousFileUntouchedAndNoTemporaryBehin
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old content\r\n");
     }
-    lrf::FileDescription missingColumn = SampleSpec;
+    lrf::FileDescription missingColumn = SampleFile;
     missingColumn.fields << lrf::amount("NO_SUCH_COLUMN");
     EXPECT_FALSE(lrf::writeFile(path, missingColumn, sampleRows(), ','));
 
@@ -99,7 +99,7 @@ TEST(LrfFileWriter, AFailedFileLeavesThePreviousFileUntouchedAndNoTemporaryBehin
     EXPECT_EQ(kept.readAll(), QByteArray("old content\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"SAMPLE.TXT"}));
 
-    ASSERT_TRUE(lrf::writeFile(path, SampleSpec, sampleRows(), ','));
+    ASSERT_TRUE(lrf::writeFile(path, SampleFile, sampleRows(), ','));
     kept.close();
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_TRUE(kept.readAll().startsWith("9.7.2.1.01.11;-100,00;"));

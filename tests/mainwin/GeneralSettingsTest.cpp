@@ -6,7 +6,7 @@
 #include "platform/text/IniFile.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/GeneralSettings.h"
-#include "registers/TFrmGeral.h"
+#include "registers/GeneralSettingsWindow.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -173,30 +173,30 @@ TEST_F(GeneralSettingsTest, WindowShowsTheStoredValuesAndTakesOnlyDigitsAsTheNum
     ini.writeString(QStringLiteral("ZEVAZ"), QStringLiteral("DATAMOVDIARIO"), QStringLiteral("FINAL"));
     connection.execute(QStringLiteral("UPDATE CADCLI SET ZEVAZ_NIVELDETALHA = 'M'"));
 
-    TFrmGeral window(settings());
+    GeneralSettingsWindow window(settings());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Configurações"));
-    EXPECT_EQ(window.EdDtTemp->text(), QStringLiteral("01/05/2015"));
-    EXPECT_EQ(window.edSeq->text(), QStringLiteral("9"));   // the number in force before the date
-    EXPECT_EQ(window.RadioGroup1->checkedId(), 1);
-    EXPECT_EQ(window.RadioGroup2->checkedId(), 2);
-    EXPECT_FALSE(window.gbConta->isEnabled());
-    EXPECT_EQ(window.RadioGroup3->checkedId(), 1);
-    EXPECT_EQ(window.ComboDataMov->currentText(), QStringLiteral("Data Final do Exercicio Anterior"));
-    EXPECT_TRUE(window.EdtAplic->isReadOnly());
+    EXPECT_EQ(window.referenceDateEdit->text(), QStringLiteral("01/05/2015"));
+    EXPECT_EQ(window.sequenceEdit->text(), QStringLiteral("9"));   // the number in force before the date
+    EXPECT_EQ(window.detailLevelGroup->checkedId(), 1);
+    EXPECT_EQ(window.bankAccountGroup->checkedId(), 2);
+    EXPECT_FALSE(window.bankAccountBox->isEnabled());
+    EXPECT_EQ(window.tenderNumberingGroup->checkedId(), 1);
+    EXPECT_EQ(window.journalDateCombo->currentText(), QStringLiteral("Data Final do Exercicio Anterior"));
+    EXPECT_TRUE(window.standardFolderEdit->isReadOnly());
 
-    window.edSeq->clear();
-    QTest::keyClicks(window.edSeq, QStringLiteral("1a2-b3"));
-    EXPECT_EQ(window.edSeq->text(), QStringLiteral("123"));
+    window.sequenceEdit->clear();
+    QTest::keyClicks(window.sequenceEdit, QStringLiteral("1a2-b3"));
+    EXPECT_EQ(window.sequenceEdit->text(), QStringLiteral("123"));
 
     window.chooseFolder(QStringLiteral("/opt/KORV_8/TABDEF/MT"));
-    EXPECT_EQ(window.EdtAplic->text(), QStringLiteral("/opt/KORV_8/TABDEF/MT/"));
-    window.BtnConfirmaClick();
+    EXPECT_EQ(window.standardFolderEdit->text(), QStringLiteral("/opt/KORV_8/TABDEF/MT/"));
+    window.confirm();
     EXPECT_EQ(settings().load().standardFilesFolder, QStringLiteral("/opt/KORV_8/TABDEF/MT/"));
     EXPECT_EQ(client(QStringLiteral("ZEVAZ_NIVELDETALHA")), QStringLiteral("M"));
 
-    window.edSeq->clear();
-    window.BtnAtualizarClick();
-    EXPECT_EQ(window.edSeq->text(), QStringLiteral("0"));
+    window.sequenceEdit->clear();
+    window.updateSequence();
+    EXPECT_EQ(window.sequenceEdit->text(), QStringLiteral("0"));
     EXPECT_EQ(sequenceRows(), QStringList{QStringLiteral("20/04/2015=0")});
 }
 
@@ -206,7 +206,7 @@ TEST_F(GeneralSettingsTest, TheGenerationWindowsEmptyDateIsNoReferenceDate)
 {
     IniFile ini(dataFolder + QStringLiteral("TCEMTPARAM.INI"));
     ini.writeString(QStringLiteral("ZEVAZ"), QStringLiteral("DATATEMPESTIVO"), QStringLiteral("00/00/0000"));
-    TFrmGeral window(settings());
+    GeneralSettingsWindow window(settings());
     EXPECT_EQ(messages.count(), 0);
-    EXPECT_TRUE(window.edSeq->text().isEmpty());
+    EXPECT_TRUE(window.sequenceEdit->text().isEmpty());
 }

@@ -4,7 +4,7 @@
 #include "app/CompanionLauncher.h"
 #include "app/MainWindowGroupBar.h"
 #include "app/MainWindowStatusBar.h"
-#include "app/TFrmPrincipalMT8.h"
+#include "app/MainWindow.h"
 #include "app/WindowRegistry.h"
 #include "platform/data/Packet.h"
 #include "platform/ui/ScriptedMessageService.h"
@@ -34,7 +34,7 @@ struct Window {
     bool developer = false;
     msg::ScriptedMessageService messages;
     msg::ScopedService scope{messages};
-    std::unique_ptr<TFrmPrincipalMT8> window;
+    std::unique_ptr<MainWindow> window;
 
     explicit Window(const QString& name)
         : folder(name)
@@ -47,10 +47,10 @@ struct Window {
         s.setDeveloperMode = [this](bool on) { developer = on; };
         s.programFolder = folder.root;
         s.version = QStringLiteral("8.21.16.697");
-        window = std::make_unique<TFrmPrincipalMT8>(s);
+        window = std::make_unique<MainWindow>(s);
         window->show();
     }
-    ~Window() { AnoAtu.clear(); }
+    ~Window() { currentFiscalYear.clear(); }
 
     QList<QMdiSubWindow*> children() const { return window->mdiArea()->subWindowList(); }
 };
@@ -92,7 +92,7 @@ TEST(MainWindow, ThreeExclusiveGroupsWithEveryButtonInOrder)
 
     // As created "Configurações" is open; the start-up closes every group.
     EXPECT_TRUE(bar->isOpen(1));
-    w.window->FormShow();
+    w.window->runStartup();
     for (int g = 0; g < 3; ++g)
         EXPECT_FALSE(bar->isOpen(g));
     bar->open(0);
@@ -104,14 +104,14 @@ TEST(MainWindow, ThreeExclusiveGroupsWithEveryButtonInOrder)
 TEST(MainWindow, StartUpFillsCaptionAndStatusPanes)
 {
     Window w(QStringLiteral("main-panes"));
-    EXPECT_EQ(w.window->FormShow(), startup::Outcome::Ready);
-    EXPECT_EQ(AnoAtu, QStringLiteral("2015"));
+    EXPECT_EQ(w.window->runStartup(), startup::Outcome::Ready);
+    EXPECT_EQ(currentFiscalYear, QStringLiteral("2015"));
     MainWindowStatusBar* s = w.window->statusPanes();
     EXPECT_EQ(s->scrollingText()->text(), QStringLiteral("Tribunal de Contas do Estado do Mato Grosso"));
     EXPECT_EQ(s->scrollingText()->delay(), 50);
-    EXPECT_EQ(s->exerc()->text(), QStringLiteral("Ex: 2015"));
-    EXPECT_EQ(s->vrs()->text(), QStringLiteral("Vrs: 8.21.16.697"));
-    EXPECT_EQ(s->nomeCliente()->text(), QStringLiteral("PREFEITURA MUNICIPAL DE DEMO"));
+    EXPECT_EQ(s->exercisePane()->text(), QStringLiteral("Ex: 2015"));
+    EXPECT_EQ(s->versionPane()->text(), QStringLiteral("Vrs: 8.21.16.697"));
+    EXPECT_EQ(s->clientNamePane()->text(), QStringLiteral("PREFEITURA MUNICIPAL DE DEMO"));
     EXPECT_TRUE(w.window->windowTitle().startsWith(QStringLiteral("KORV 8.0 - MÓDULO ZEV/AZ - Atualizado dia ")));
     EXPECT_EQ(MainWindowStatusBar::longDate(QDate(2015, 3, 6)), QStringLiteral("sexta-feira, 6 de março de 2015"));
     s->showClock(QDateTime(QDate(2015, 3, 6), QTime(9, 5, 7)));
@@ -122,7 +122,7 @@ TEST(MainWindow, FailedStartUpClosesTheWindow)
 {
     Window w(QStringLiteral("main-failed"));
     w.folder.removeInstaller();
-    EXPECT_EQ(w.window->FormShow(), startup::Outcome::WindowClosed);
+    EXPECT_EQ(w.window->runStartup(), startup::Outcome::WindowClosed);
     EXPECT_FALSE(w.window->isVisible());
 }
 
@@ -204,7 +204,7 @@ TEST(MainWindow, ChildWindowThatRefusesToCloseIsKept)
     EXPECT_TRUE(stubborn->isVisible());
 
     // "Sair" asks it to close too; it stays, and nothing asks to end the program.
-    w.window->SpeedButton1Click();
+    w.window->closeChildOrQuit();
     EXPECT_TRUE(stubborn);
     EXPECT_EQ(w.messages.count(), 0);
 }
@@ -225,13 +225,13 @@ TEST(MainWindow, SairClosesTheChildFirstThenAsksBeforeEnding)
 {
     Window w(QStringLiteral("main-sair"));
     QPointer<QWidget> child = w.window->openWindow(QStringLiteral("TFrmAplic2015"));
-    w.window->SpeedButton1Click();
+    w.window->closeChildOrQuit();
     EXPECT_FALSE(child);
     EXPECT_EQ(w.messages.count(), 0);
     EXPECT_TRUE(w.window->isVisible());
 
     w.messages.enqueue(msg::No);
-    w.window->SpeedButton1Click();
+    w.window->closeChildOrQuit();
     ASSERT_EQ(w.messages.count(), 1);
     const msg::Request& box = w.messages.last();
     EXPECT_EQ(box.text, QStringLiteral("Deseja Finalizar o Módulo ZEV/AZ?"));
@@ -243,7 +243,7 @@ TEST(MainWindow, SairClosesTheChildFirstThenAsksBeforeEnding)
     EXPECT_TRUE(w.window->isVisible());
 
     w.messages.enqueue(msg::Yes);
-    w.window->SpeedButton1Click();
+    w.window->closeChildOrQuit();
     EXPECT_FALSE(w.window->isVisible());
 }
 
@@ -255,7 +255,7 @@ TEST(MainWindow, ModalWindowsAreFreedWhenTheyClose)
         shown = modal;
         modal->close();
     });
-    w.window->BtnDotacaoClick();
+    w.window->openAppropriations();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(shown);
     EXPECT_TRUE(w.children().isEmpty());
@@ -267,17 +267,17 @@ TEST(MainWindow, CitizenLrfOpensTheExportAfter2012AndTheOldExporterOtherwise)
     const QString missing = QStringLiteral("Arquivo \"VOSKANDE.EXE\" não encontrado na pasta \"") + w.folder.root
                             + QStringLiteral("\" !!!");
     for (const char* year : {"2012", "", "20l5"}) {
-        AnoAtu = QString::fromLatin1(year);
+        currentFiscalYear = QString::fromLatin1(year);
         w.messages.clear();
-        w.window->btnLRFCidadaoClick();
+        w.window->openCitizenLrf();
         ASSERT_EQ(w.messages.count(), 1) << year;
         EXPECT_EQ(w.messages.last().text, missing);
         EXPECT_EQ(w.messages.last().caption, QStringLiteral("Atenção"));
         EXPECT_EQ(w.messages.last().icon, msg::Icon::Warning);
         EXPECT_TRUE(w.children().isEmpty());
     }
-    AnoAtu = QStringLiteral("2013");
-    w.window->btnLRFCidadaoClick();
+    currentFiscalYear = QStringLiteral("2013");
+    w.window->openCitizenLrf();
     ASSERT_EQ(w.children().size(), 1);
     EXPECT_EQ(w.children().first()->objectName(), QStringLiteral("child:TFrmLRF2015"));
 }
@@ -285,7 +285,7 @@ TEST(MainWindow, CitizenLrfOpensTheExportAfter2012AndTheOldExporterOtherwise)
 TEST(MainWindow, JournalModuleStartsOnceWhileRunningWithItsOwnParameters)
 {
     Window w(QStringLiteral("main-journal"));
-    w.window->BtnDiarioClick();
+    w.window->startJournal();
     ASSERT_EQ(w.messages.count(), 1);
     EXPECT_EQ(w.messages.last().text, QStringLiteral("Arquivo \"TERPALO.EXE\" não encontrado na pasta \"")
                                           + w.folder.root + QStringLiteral("\" !!!"));
@@ -304,7 +304,7 @@ TEST(MainWindow, JournalModuleStartsOnceWhileRunningWithItsOwnParameters)
     EXPECT_EQ(launcher->arguments(), (QStringList{"ok", "vorlem"}));
     EXPECT_TRUE(w.window->oldLrfLauncher()->arguments().isEmpty());
     w.messages.clear();
-    w.window->BtnDiarioClick();
+    w.window->startJournal();
     EXPECT_EQ(w.messages.count(), 0);
     ASSERT_TRUE(launcher->running());
     const qint64 first = launcher->processId();
@@ -331,7 +331,7 @@ TEST(MainWindow, JournalModuleStartsOnceWhileRunningWithItsOwnParameters)
 TEST(MainWindow, ErrorLogIsShownOnlyWhenItHoldsEntries)
 {
     Window w(QStringLiteral("main-log"));
-    w.window->BtnVisualizaErrosClick();
+    w.window->showErrorLog();
     ASSERT_EQ(w.messages.count(), 1);
     EXPECT_EQ(w.messages.last().kind, msg::Kind::Plain);
     EXPECT_EQ(w.messages.last().text, QStringLiteral("Não há registros para Imprimir!!!"));
@@ -340,13 +340,13 @@ TEST(MainWindow, ErrorLogIsShownOnlyWhenItHoldsEntries)
     data::RecordSet entries({data::FieldDef::text(QStringLiteral("ARQUIVO"), 50),
                              data::FieldDef::text(QStringLiteral("DESCRICAO"), 255)});
     data::Packet::save(entries, w.folder.root + QStringLiteral("log_erros.xml"));
-    w.window->BtnVisualizaErrosClick();
+    w.window->showErrorLog();
     EXPECT_EQ(w.messages.count(), 2);
     EXPECT_EQ(w.logReports, 0);
 
     entries.appendRecord({Value(QStringLiteral("EMPENHO.XML")), Value(QStringLiteral("Histórico do Empenho não Informado"))});
     data::Packet::save(entries, w.folder.root + QStringLiteral("log_erros.xml"));
-    w.window->BtnVisualizaErrosClick();
+    w.window->showErrorLog();
     EXPECT_EQ(w.messages.count(), 2);
     EXPECT_EQ(w.logReports, 1);
 }
@@ -354,7 +354,7 @@ TEST(MainWindow, ErrorLogIsShownOnlyWhenItHoldsEntries)
 TEST(MainWindow, OrganTypesNeedTheirStandardFile)
 {
     Window w(QStringLiteral("main-organs"));
-    w.window->BtnTipoOrgaoClick();
+    w.window->openOrganTypes();
     ASSERT_EQ(w.messages.count(), 1);
     EXPECT_EQ(w.messages.last().text,
               QStringLiteral("Tabela Interna \"TIPO_ORGAO\" pertencente ao Aplic não Econtrada!!!"));
@@ -362,7 +362,7 @@ TEST(MainWindow, OrganTypesNeedTheirStandardFile)
 
     // Without a standard-files folder the lookup's own warning is all.
     w.files.setFolder(QString());
-    w.window->BtnTipoOrgaoClick();
-    w.window->BtnReceitasClick();
+    w.window->openOrganTypes();
+    w.window->openRevenueSettings();
     EXPECT_EQ(w.messages.count(), 1);
 }

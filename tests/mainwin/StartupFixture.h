@@ -22,7 +22,7 @@ struct Journal {
 
 class FakeDatabase final : public startup::Database {
 public:
-    explicit FakeDatabase(Journal& journal) : journal_(journal) {}
+    explicit FakeDatabase(Journal& journal) : m_journal(journal) {}
 
     bool connects = true;
     startup::ClientRecord client{QStringLiteral("2015"), QStringLiteral("PREFEITURA MUNICIPAL DE DEMO")};
@@ -30,47 +30,47 @@ public:
 
     void connect() override
     {
-        journal_.calls << QStringLiteral("connect");
+        m_journal.calls << QStringLiteral("connect");
         if (!connects)
             throw std::runtime_error("unavailable");
     }
     startup::ClientRecord reopenClientRecord() override
     {
-        journal_.calls << QStringLiteral("client");
+        m_journal.calls << QStringLiteral("client");
         return client;
     }
     int tableDefinitionVersion() override
     {
-        journal_.calls << QStringLiteral("tabdef");
+        m_journal.calls << QStringLiteral("tabdef");
         return nroScript;
     }
-    void fixRevenueLevels() override { journal_.calls << QStringLiteral("revenue levels"); }
+    void fixRevenueLevels() override { m_journal.calls << QStringLiteral("revenue levels"); }
     bool executeSilently(const QString& statement) override
     {
-        journal_.calls << QStringLiteral("execute ") + statement;
+        m_journal.calls << QStringLiteral("execute ") + statement;
         return true;
     }
 
 private:
-    Journal& journal_;
+    Journal& m_journal;
 };
 
 class FakeView final : public startup::View {
 public:
-    explicit FakeView(Journal& journal) : journal_(journal) {}
+    explicit FakeView(Journal& journal) : m_journal(journal) {}
 
     QString caption, exercise, clientName;
 
     void setCaption(const QString& text) override { caption = text; }
     void setExercise(const QString& text) override { exercise = text; }
     void setClientName(const QString& text) override { clientName = text; }
-    void closeAllGroups() override { journal_.calls << QStringLiteral("close groups"); }
-    void closeWindow() override { journal_.calls << QStringLiteral("close window"); }
-    void openGeneralSettings() override { journal_.calls << QStringLiteral("general settings"); }
-    void endProgram() override { journal_.calls << QStringLiteral("end program"); }
+    void closeAllGroups() override { m_journal.calls << QStringLiteral("close groups"); }
+    void closeWindow() override { m_journal.calls << QStringLiteral("close window"); }
+    void openGeneralSettings() override { m_journal.calls << QStringLiteral("general settings"); }
+    void endProgram() override { m_journal.calls << QStringLiteral("end program"); }
 
 private:
-    Journal& journal_;
+    Journal& m_journal;
 };
 
 // The program folder with the installer, the standard-files folder MT/ with
@@ -113,29 +113,29 @@ struct ProgramFolder {
 // is scripted.
 class Files final : public startup::StandardFiles {
 public:
-    Files(Journal& journal, QString folder) : folder_(std::move(folder)), journal_(journal) {}
+    Files(Journal& journal, QString folder) : m_folder(std::move(folder)), m_journal(journal) {}
 
     bool lookupFails = false;
     data::RecordSet versions;
 
     QString folder() override
     {
-        journal_.calls << QStringLiteral("folder lookup");
+        m_journal.calls << QStringLiteral("folder lookup");
         if (lookupFails)
             throw std::runtime_error("unreadable parameter file");
-        return folder_;
+        return m_folder;
     }
     QString readVersion(const QString& path) override
     {
-        journal_.calls << QStringLiteral("read version");
-        return real_.readVersion(path);
+        m_journal.calls << QStringLiteral("read version");
+        return m_packetFiles.readVersion(path);
     }
-    void setFolder(const QString& folder) { folder_ = folder; }
+    void setFolder(const QString& folder) { m_folder = folder; }
 
 private:
-    QString folder_;
-    Journal& journal_;
-    startup::PacketStandardFiles real_{[] { return QString(); }, versions};
+    QString m_folder;
+    Journal& m_journal;
+    startup::PacketStandardFiles m_packetFiles{[] { return QString(); }, versions};
 };
 
 } // namespace mainwintest

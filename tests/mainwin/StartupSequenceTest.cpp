@@ -102,7 +102,7 @@ TEST(Startup, OutdatedInstallerShowsItsDigitsAndSkipsTheVersionFile)
     EXPECT_EQ(run.start(), Outcome::WindowClosed);
     ASSERT_EQ(run.messages.count(), 2);
     const msg::Request& first = run.messages.shown().at(0);
-    EXPECT_EQ(first.kind, msg::Kind::Especial);
+    EXPECT_EQ(first.kind, msg::Kind::CustomDialog);
     EXPECT_EQ(first.caption, QStringLiteral("Atenção"));
     EXPECT_EQ(first.icon, msg::Icon::Warning);
     ASSERT_EQ(first.buttons.size(), 1);
@@ -175,7 +175,7 @@ TEST(Startup, MissingVersionFileOffersTheGeneralSettingsAndEndsAtOnce)
         EXPECT_EQ(run.start(), Outcome::Ended);
         ASSERT_EQ(run.messages.count(), 1);
         const msg::Request& box = run.messages.last();
-        EXPECT_EQ(box.kind, msg::Kind::Especial);
+        EXPECT_EQ(box.kind, msg::Kind::CustomDialog);
         EXPECT_EQ(box.caption, QStringLiteral("Atenção"));
         EXPECT_EQ(box.defaultResult, int(msg::Yes));
         ASSERT_EQ(box.buttons.size(), 2);

@@ -1,12 +1,12 @@
 #include "app/ProgramComposition.h"
-#include "app/TDM.h"
+#include "app/MainDataModule.h"
 #include "app/WindowRegistry.h"
 #include "platform/data/Packet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/engine/RegisterForm.h"
-#include "registers/menu/TFrmListaManual.h"
+#include "registers/menu/ManualEntriesMenu.h"
 #include "ui/ModalDriver.h"
 #include "support/TestDatabase.h"
 
@@ -35,7 +35,7 @@ protected:
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const QString name = QString::fromLatin1(info->name()).left(40);
-        dataModule.Conexao.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
+        dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
         folder = testsupport::tempDir(name);
         data::RecordSet types({FieldDef::text(QStringLiteral("TCMUNIC_CODIGO"), 2),
                                FieldDef::text(QStringLiteral("TCMUNIC_DESCRICAO"), 100)});
@@ -87,8 +87,8 @@ protected:
 
     msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
     msg::ScopedService scope{messages};
-    TDM dataModule;
-    db::Connection& connection = dataModule.Conexao;
+    MainDataModule dataModule;
+    db::Connection& connection = dataModule.connection;
     QString folder;
     std::unique_ptr<ProgramComposition> composition;
 };
@@ -359,7 +359,7 @@ TEST_F(CouncilWindows, TheStartDateIsChosenInItsCalendar)
 
 TEST_F(CouncilWindows, TheMenuOpensTheCouncilWindows)
 {
-    TFrmListaManual menu(composition->registerEnvironment());
+    ManualEntriesMenu menu(composition->registerEnvironment());
     const std::pair<const char*, const char*> items[] = {
         {"05.01", "Lançamento de Conselhos Municipais"},
         {"05.02", "Lançamento de Membros do Conselho Municipal"},
@@ -372,10 +372,10 @@ TEST_F(CouncilWindows, TheMenuOpensTheCouncilWindows)
             shown = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
             modal->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click();
         });
-        const auto found = menu.ListaManual()->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive);
+        const auto found = menu.tree()->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive);
         ASSERT_EQ(found.size(), 1);
-        menu.ListaManual()->setCurrentItem(found.first());
-        menu.ListaManualDblClick();
+        menu.tree()->setCurrentItem(found.first());
+        menu.openCurrentItem();
         EXPECT_EQ(shown, QString::fromUtf8(heading));
     }
 }

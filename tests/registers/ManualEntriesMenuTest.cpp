@@ -1,8 +1,8 @@
-#include "app/TDM.h"
+#include "app/MainDataModule.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/Environment.h"
 #include "registers/menu/ManualEntries.h"
-#include "registers/menu/TFrmListaManual.h"
+#include "registers/menu/ManualEntriesMenu.h"
 #include "app/WindowRegistry.h"
 #include "platform/db/Connection.h"
 #include "ui/ModalDriver.h"
@@ -42,20 +42,20 @@ struct MenuTest : ::testing::Test {
     msg::ScriptedMessageService messages;
     msg::ScopedService scope{messages};
     FolderEnvironment environment;
-    TFrmListaManual menu{environment};
+    ManualEntriesMenu menu{environment};
 
     void doubleClick(const QString& code)
     {
-        QTreeWidgetItem* item = itemOf(menu.ListaManual(), code);
+        QTreeWidgetItem* item = itemOf(menu.tree(), code);
         ASSERT_TRUE(item) << code.toStdString();
-        menu.ListaManual()->setCurrentItem(item);
-        menu.ListaManualDblClick();
+        menu.tree()->setCurrentItem(item);
+        menu.openCurrentItem();
     }
 };
 
 TEST_F(MenuTest, TheTreeHoldsTheCodedItemsUnderTheirGroups)
 {
-    QTreeWidget* tree = menu.ListaManual();
+    QTreeWidget* tree = menu.tree();
     EXPECT_EQ(menu.windowTitle(), QStringLiteral("FrmListaManual"));
     EXPECT_EQ(tree->indentation(), 19);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("01.00 - Lei"));
@@ -99,9 +99,9 @@ TEST_F(MenuTest, GroupsNothingSelectedAndNoFolder)
     doubleClick(QStringLiteral("05.00"));
     EXPECT_EQ(messages.count(), 0);
 
-    menu.ListaManual()->clearSelection();
-    menu.ListaManual()->setCurrentItem(nullptr);
-    menu.ListaManualDblClick();
+    menu.tree()->clearSelection();
+    menu.tree()->setCurrentItem(nullptr);
+    menu.openCurrentItem();
     EXPECT_EQ(messages.last().text, QStringLiteral("Clique duas vezes para abrir o item escolhido!"));
     EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
 

@@ -53,7 +53,7 @@ int visibleRows(PickWindow& w)
 TEST(SearchPickWindow, TypingFiltersTheClickedColumn)
 {
     RowsEnvironment env;
-    PickWindow w(TFrmPesquisar(QStringLiteral("Pesquisar Entidades"), QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA")),
+    PickWindow w(searchPick(QStringLiteral("Pesquisar Entidades"), QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA")),
                  env);
     EXPECT_EQ(env.statements, QStringList{QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA")});
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("LabTitulo"))->text(), QStringLiteral("Pesquisar Entidades"));
@@ -90,7 +90,7 @@ TEST(SearchPickWindow, TypingFiltersTheClickedColumn)
 TEST(TableBoundPickWindow, ShowsItsColumnsAndConfirmsOrCancels)
 {
     RowsEnvironment env;
-    PickWindow w(TFrmLocEmpresa(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA")), env);
+    PickWindow w(entityPick(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA")), env);
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("LabTitulo"))->text(), QStringLiteral("Pesquisa Entidades"));
     EXPECT_EQ(w.filterEdit(), nullptr);
     QAbstractItemModel* model = w.grid()->model();
@@ -117,7 +117,7 @@ TEST(StandardFilePickWindow, ListsTheFileAndIgnoresEsc)
     data::Packet::save(file, folder + QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML"));
 
     RowsEnvironment env;
-    PickWindow w(TFrmLocInterno(QStringLiteral("T.I. TIPO CONSELHO MUNICIPAL"),
+    PickWindow w(standardFilePick(QStringLiteral("T.I. TIPO CONSELHO MUNICIPAL"),
                                 folder + QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML")),
                  env);
     EXPECT_TRUE(env.statements.isEmpty());
@@ -146,7 +146,7 @@ TEST(ContractPickWindow, ListsContractsInDescendingOrderAndFiltersCodeOrObject)
         rows.appendRecord({Value("0003/2015"), Value("LOCACAO DE VEICULOS")});
         rows.mergeChangeLog();
     };
-    PickWindow w(TFrmLocContrato(QStringLiteral("Pesquisa Contratos"), 1, {}), env);
+    PickWindow w(contractPick(QStringLiteral("Pesquisa Contratos"), 1, {}), env);
     EXPECT_EQ(env.statements, QStringList{QStringLiteral("SELECT * FROM CONTRATOS ORDER BY CODIGO DESC")});
     QTest::keyClicks(w.filterEdit(), QStringLiteral("0012"));
     EXPECT_EQ(visibleRows(w), 1);
@@ -159,7 +159,7 @@ TEST(ContractPickWindow, ListsContractsInDescendingOrderAndFiltersCodeOrObject)
     QTest::keyClicks(w.filterEdit(), QStringLiteral("de"));
     EXPECT_EQ(visibleRows(w), 2);
 
-    PickWindow amendments(TFrmLocContrato(QStringLiteral("Pesquisa Aditivos do Contrato: 0012/2015"), 2,
+    PickWindow amendments(contractPick(QStringLiteral("Pesquisa Aditivos do Contrato: 0012/2015"), 2,
                                           QStringLiteral("0012/2015")),
                           env);
     EXPECT_EQ(env.statements.last(),
@@ -174,7 +174,7 @@ TEST(RevenuePickWindow, EveryChangeFetchesTheRevenueSubsetWithTheTextBound)
         rows.appendRecord({Value("1112.02.00.00.00"), Value("IPTU")});
         rows.mergeChangeLog();
     };
-    PickWindow w(TFrmLocReceita(QStringLiteral("SELECT * FROM RECTAB WHERE CODRE LIKE '1931%'")), env);
+    PickWindow w(revenuePick(QStringLiteral("SELECT * FROM RECTAB WHERE CODRE LIKE '1931%'")), env);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("TCE -MT"));
     QTest::keyClicks(w.filterEdit(), QStringLiteral("ip"));
     ASSERT_EQ(env.statements.size(), 3);
@@ -189,7 +189,7 @@ TEST(RevenuePickWindow, EveryChangeFetchesTheRevenueSubsetWithTheTextBound)
 TEST(StandardFilePickWindow, AMissingFileRaisesTheLoadingError)
 {
     RowsEnvironment env;
-    EXPECT_ANY_THROW(PickWindow(TFrmLocInterno(QStringLiteral("T.I. X"), QStringLiteral("/nonexistent/X.XML")), env));
+    EXPECT_ANY_THROW(PickWindow(standardFilePick(QStringLiteral("T.I. X"), QStringLiteral("/nonexistent/X.XML")), env));
 }
 
 } // namespace

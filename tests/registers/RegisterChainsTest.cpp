@@ -1,5 +1,5 @@
-#include "app/TDM.h"
-#include "app/TDMChainTable.h"
+#include "app/MainDataModule.h"
+#include "app/DatasetChainTable.h"
 #include "platform/data/DataError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessageService.h"
@@ -31,17 +31,17 @@ public:
 
     reg::RegisterData& dataFor(const reg::RegisterDescription& spec) override
     {
-        const tdm::ChainSpec* chain = tdm::findChain(spec.chain);
+        const maindata::ChainSpec* chain = maindata::findChain(spec.chain);
         EXPECT_TRUE(chain) << spec.windowClass.toStdString() << " names no chain of the data module: "
                            << spec.chain.toStdString();
         if (chain) {
             EXPECT_EQ(chain->targetTable(), spec.table.toUpper())
                 << spec.windowClass.toStdString() << " over " << spec.chain.toStdString();
-            EXPECT_FALSE(chain->has(tdm::QueryOnly) || chain->has(tdm::ReadOnly)) << spec.chain.toStdString();
+            EXPECT_FALSE(chain->has(maindata::QueryOnly) || chain->has(maindata::ReadOnly)) << spec.chain.toStdString();
         }
         checked << spec.windowClass;
         QList<data::FieldDef> fields;
-        for (const reg::FieldSpec& f : spec.fields)
+        for (const reg::FieldDescription& f : spec.fields)
             fields << (f.kind == reg::ValueKind::Integer ? data::FieldDef::integer(f.field)
                        : f.kind == reg::ValueKind::Date  ? data::FieldDef::date(f.field)
                                                          : data::FieldDef::text(f.field, 200));
@@ -72,7 +72,7 @@ TEST(RegisterChains, EveryRegisterWindowOfTheMenuWritesItsTableThroughAChainOfTh
 // --- a register window over the data module --------------------------------------
 
 // The debt balances (their chain orders them by reference date and sends
-// refused posts, edits and deletions to Tratar_Erro) and the monthly ledger
+// refused posts, edits and deletions to showDatabaseError) and the monthly ledger
 // (refused posts and changes shown with its own message), as register windows.
 const reg::RegisterDescription debtBalances{
     .windowClass = "TFrmDividaSaldo", .heading = "Saldos da Dívida", .chain = "CdsSaldoDivida",
@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        dataModule.Conexao.open(testsupport::paramsFor(testsupport::freshDatabase(name.left(40))));
+        dataModule.connection.open(testsupport::paramsFor(testsupport::freshDatabase(name.left(40))));
         environment = std::make_unique<reg::ConnectionEnvironment>(dataModule, [] { return QString(); });
     }
 
@@ -110,7 +110,7 @@ protected:
         return form;
     }
 
-    void run(const QString& sql) { dataModule.Conexao.execute(sql); }
+    void run(const QString& sql) { dataModule.connection.execute(sql); }
 
     // The texts of a grid column, top to bottom.
     static QStringList column(RegisterForm& form, int col)
@@ -124,7 +124,7 @@ protected:
 
     msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
     msg::ScopedService scope{messages};
-    TDM dataModule;
+    MainDataModule dataModule;
     std::unique_ptr<reg::ConnectionEnvironment> environment;
 };
 
@@ -137,7 +137,7 @@ TEST_F(RegisterOverDataModule, GridShowsTheRowsInTheOrderOfTheChainsCommand)
     auto form = open(debtBalances);
     EXPECT_EQ(column(*form, 2), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     // The window edits the data module's own client dataset.
-    EXPECT_EQ(&form->data().recordSet(), &dataModule.chain(QStringLiteral("CdsSaldoDivida")).Cds());
+    EXPECT_EQ(&form->data().recordSet(), &dataModule.chain(QStringLiteral("CdsSaldoDivida")).records());
 }
 
 TEST_F(RegisterOverDataModule, SavingANewRowUsesTheChainsSaveAndKeepsTheErrorCount)
@@ -146,13 +146,13 @@ TEST_F(RegisterOverDataModule, SavingANewRowUsesTheChainsSaveAndKeepsTheErrorCou
     form->button(QStringLiteral("BtnIncluir"))->click();
     qobject_cast<QLineEdit*>(form->control(QStringLiteral("CODDIVIDA")))->setText(QStringLiteral("4"));
     qobject_cast<QLineEdit*>(form->control(QStringLiteral("DATAREF")))->setText(QStringLiteral("31/12/2015"));
-    dataModule.Erros = -1;
+    dataModule.refusedChanges = -1;
     form->button(QStringLiteral("BtnConfirmar"))->click();
     ASSERT_GE(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
-    EXPECT_EQ(dataModule.Erros, 0);
-    EXPECT_FALSE(dataModule.Conexao.inTransaction());
-    db::Query q(dataModule.Conexao);
+    EXPECT_EQ(dataModule.refusedChanges, 0);
+    EXPECT_FALSE(dataModule.connection.inTransaction());
+    db::Query q(dataModule.connection);
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM ZEVAZ_DIVIDASALDO WHERE CODDIVIDA = 4"));
     q.execute();
     ASSERT_TRUE(q.next());
@@ -164,7 +164,7 @@ TEST_F(RegisterOverDataModule, RefusedPostOfTheDebtBalancesIsShownByTheErrorClas
     auto form = open(debtBalances);
     // A check of the data module refuses the row as the record set refuses
     // a column without a value.
-    dataModule.chain(QStringLiteral("CdsSaldoDivida")).Cds().setBeforePost([](data::RecordSet&) {
+    dataModule.chain(QStringLiteral("CdsSaldoDivida")).records().setBeforePost([](data::RecordSet&) {
         throw data::DataError(QStringLiteral("Column DATAREF must have a value"));
     });
     form->button(QStringLiteral("BtnIncluir"))->click();
@@ -176,7 +176,7 @@ TEST_F(RegisterOverDataModule, RefusedPostOfTheDebtBalancesIsShownByTheErrorClas
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Campo de Preenchimento Obrigatório!!!")))
         << messages.last().text.toStdString();
     EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
-    EXPECT_FALSE(dataModule.Conexao.inTransaction());
+    EXPECT_FALSE(dataModule.connection.inTransaction());
 }
 
 TEST_F(RegisterOverDataModule, RefusedChangeOfTheLedgerIsShownWithItsOwnMessageBeforeTheWindowsOwn)
@@ -196,7 +196,7 @@ TEST_F(RegisterOverDataModule, RefusedChangeOfTheLedgerIsShownWithItsOwnMessageB
               QStringLiteral("Atenção: O seguinte erro ocorreu: \r\rRecord not found or changed by another user"
                              "\r\rOperação Cancelada !!!"));
     EXPECT_EQ(messages.last().text, QStringLiteral("Erro ao Gravar o Regitro!!!"));
-    EXPECT_EQ(dataModule.Erros, 1);
+    EXPECT_EQ(dataModule.refusedChanges, 1);
     EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
 }
 

@@ -67,7 +67,7 @@ struct CouncilWindow : ::testing::Test {
     FakeChain chain{councilFields(), QStringLiteral("CODIGO")};
     FakeQueries queries;
     FakeView view;
-    RegisterController controller{councils::TFrmConselho, *chain.data, queries, view};
+    RegisterController controller{councils::councilRegister, *chain.data, queries, view};
 
     CouncilWindow() { view.parse = &parseCouncil; }
 
@@ -146,7 +146,7 @@ TEST_F(CouncilWindow, RequiredFieldsAreTestedInOrderWithTheirMessagesAndFocus)
         view.texts[QString::fromLatin1(c.field)] = QString::fromLatin1(c.blank);
         EXPECT_FALSE(controller.confirm());
         ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().kind, msg::Kind::LibraryDialog);
+        EXPECT_EQ(messages.last().kind, msg::Kind::StandardDialog);
         EXPECT_EQ(messages.last().caption, QStringLiteral("Warning"));
         EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
         EXPECT_EQ(view.focused, QString::fromLatin1(c.field));
@@ -169,7 +169,7 @@ TEST_F(CouncilWindow, AnUnknownLawStopsTheSaveWithTheErrorDialog)
     controller.include();
     view.texts = filledCouncil();
     EXPECT_FALSE(controller.confirm());
-    EXPECT_EQ(messages.last().kind, msg::Kind::LibraryDialog);
+    EXPECT_EQ(messages.last().kind, msg::Kind::StandardDialog);
     EXPECT_EQ(messages.last().caption, QStringLiteral("Error"));
     EXPECT_EQ(messages.last().text, QStringLiteral("Campo de LEI e Ano da Lei não existem no cadastro de LEIS!!!"));
     EXPECT_EQ(view.focused, QStringLiteral("LEI_NUMERO"));
@@ -191,7 +191,7 @@ TEST_F(CouncilWindow, ANewCouncilGetsTheGreatestCodePlusOne)
         EXPECT_EQ(chain.rs.value(QStringLiteral("CODIGO")), Value(expected));
         EXPECT_EQ(chain.log, (QStringList{QStringLiteral("start"), QStringLiteral("apply 1"), QStringLiteral("commit")}));
         ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().kind, msg::Kind::LibraryDialog);
+        EXPECT_EQ(messages.last().kind, msg::Kind::StandardDialog);
         EXPECT_EQ(messages.last().caption, QStringLiteral("Information"));
         EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
         EXPECT_EQ(controller.mode(), Mode::Browse);
@@ -222,7 +222,7 @@ TEST_F(CouncilWindow, AFailedSaveStaysInEditModeAndCancelDiscardsTheRow)
     view.texts = filledCouncil();
     EXPECT_FALSE(controller.confirm());
     EXPECT_EQ(chain.log, (QStringList{QStringLiteral("start"), QStringLiteral("apply 1"), QStringLiteral("rollback")}));
-    EXPECT_EQ(messages.last().kind, msg::Kind::LibraryDialog);
+    EXPECT_EQ(messages.last().kind, msg::Kind::StandardDialog);
     EXPECT_EQ(messages.last().caption, QStringLiteral("Error"));
     EXPECT_EQ(messages.last().text, QStringLiteral("Erro ao Gravar o Regitro!!!"));
     EXPECT_EQ(controller.mode(), Mode::Edit);
@@ -290,7 +290,7 @@ TEST_F(CouncilWindow, DeleteAsksAndReportsEachOutcome)
 // Variant B: the same controller speaking through system boxes.
 RegisterDescription variantB()
 {
-    RegisterDescription s = councils::TFrmConselho;
+    RegisterDescription s = councils::councilRegister;
     s.variant = Variant::B;
     s.law.reset();
     s.required = {{QStringLiteral("EMPRESA"), QStringLiteral("Campo Entidade Obrigatório!")}};
@@ -301,12 +301,12 @@ TEST(VariantBWindow, SpeaksThroughSystemBoxesAndIsSilentOnSuccess)
 {
     msg::ScriptedMessageService messages;
     msg::ScopedService scope(messages);
-    const RegisterDescription spec = variantB();
+    const RegisterDescription description = variantB();
     FakeChain chain(councilFields(), QStringLiteral("CODIGO"));
     FakeQueries queries;
     FakeView view;
     view.parse = &parseCouncil;
-    RegisterController controller(spec, *chain.data, queries, view);
+    RegisterController controller(description, *chain.data, queries, view);
 
     controller.shown();
     EXPECT_EQ(view.closeCaption, QStringLiteral("Fechar"));
@@ -356,9 +356,9 @@ TEST(VariantBWindow, SpeaksThroughSystemBoxesAndIsSilentOnSuccess)
 
 TEST(RequiredFieldTest, MaskedFieldsAreEmptyWithoutDigits)
 {
-    const FieldSpec cpf{.field = "CPF", .editor = Editor::Masked, .mask = "000.000.000-00"};
-    const FieldSpec date{.field = "D", .editor = Editor::Date, .kind = ValueKind::Date};
-    const FieldSpec text{.field = "T"};
+    const FieldDescription cpf{.field = "CPF", .editor = Editor::Masked, .mask = "000.000.000-00"};
+    const FieldDescription date{.field = "D", .editor = Editor::Date, .kind = ValueKind::Date};
+    const FieldDescription text{.field = "T"};
     EXPECT_TRUE(RegisterController::isBlank(QStringLiteral(".   .   -"), &cpf));
     EXPECT_TRUE(RegisterController::isBlank(QStringLiteral("..-"), &cpf));
     EXPECT_FALSE(RegisterController::isBlank(QStringLiteral("1  .   .   -"), &cpf));

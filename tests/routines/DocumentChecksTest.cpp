@@ -1,4 +1,4 @@
-#include "app/Funcoes.h"
+#include "app/SharedRoutines.h"
 #include "routines/RoutinesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ TEST(DocumentChecks, Cpf)
         {"529.982.247-24", false}, {"11111111111", false}, {"5299822472", false}, {"529982247250", false},
         {"529a982.247-25", false}, {"529,982,247-25", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(CheckCPF(c.text), c.valid) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(isValidCpf(c.text), c.valid) << c.text;
 }
 
 TEST(DocumentChecks, Cnpj)
@@ -21,7 +21,7 @@ TEST(DocumentChecks, Cnpj)
         {"11.222.333/0001-81", true}, {"11222333000181", true}, {"33009911002506", true}, {"", true},
         {"11.222.333/0001-82", false}, {"00000000000000", false}, {"1122233300018", false}, {"11222333000181x", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(CheckCNPJ(c.text), c.valid) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(isValidCnpj(c.text), c.valid) << c.text;
 }
 
 namespace {
@@ -33,7 +33,7 @@ const QDate Today(2015, 7, 1);
 QString refusal(const QString& key)
 {
     routinestest::RecordingMessages messages;
-    const bool ok = ValidarChaveNFe(key, Today);
+    const bool ok = isValidNfeKey(key, Today);
     EXPECT_EQ(ok, messages.shown.isEmpty()) << key.toStdString();
     if (messages.shown.isEmpty()) return {};
     EXPECT_EQ(messages.shown.size(), 1);

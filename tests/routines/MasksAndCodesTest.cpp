@@ -1,4 +1,4 @@
-#include "app/Funcoes.h"
+#include "app/SharedRoutines.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ TEST(DocumentMasks, MasksByDigitCount)
         {"12345", "12345"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(MascaraCnpjCpfCei(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(maskCnpjCpfCei(c.in), c.out) << c.in;
 }
 
 TEST(DocumentMasks, FieldMasksByKind)
@@ -35,22 +35,22 @@ TEST(DocumentMasks, FieldMasksByKind)
         {"1234567", "RG", "1234567"},
         {"12345678901", "XYZ", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(MascaraCampos(c.value, c.kind), c.out) << c.value << " " << c.kind;
+    for (const auto& c : cases) EXPECT_EQ(maskDocument(c.value, c.kind), c.out) << c.value << " " << c.kind;
 }
 
 TEST(DocumentMasks, PostalCode)
 {
-    EXPECT_EQ(FormatarCEP("78000000"), "78000-000");
-    EXPECT_EQ(FormatarCEP("78000-000"), "78000-000");
-    EXPECT_EQ(FormatarCEP("7800000"), "7800000");
+    EXPECT_EQ(formatCep("78000000"), "78000-000");
+    EXPECT_EQ(formatCep("78000-000"), "78000-000");
+    EXPECT_EQ(formatCep("7800000"), "7800000");
 }
 
 TEST(RevenueCodes, CourtNotations)
 {
-    EXPECT_EQ(AchaCODRE("1918.21.00.00.00"), "1.9.1.8.21.00.00");
-    EXPECT_EQ(AchaCODRE("11"), "1.1.0.0.00.00.00");
-    EXPECT_EQ(FormataCODRE("19182100"), "1918.21.00.00");
-    EXPECT_EQ(FormataCODRE("1.9.1.8.21.00.00"), "1918.21.00.00");
-    EXPECT_EQ(TAM("1112"), "1112000000");
-    EXPECT_EQ(TAM("12345678901"), "12345678901");
+    EXPECT_EQ(achaCodRe("1918.21.00.00.00"), "1.9.1.8.21.00.00");
+    EXPECT_EQ(achaCodRe("11"), "1.1.0.0.00.00.00");
+    EXPECT_EQ(formataCodRe("19182100"), "1918.21.00.00");
+    EXPECT_EQ(formataCodRe("1.9.1.8.21.00.00"), "1918.21.00.00");
+    EXPECT_EQ(zeroPadTo10("1112"), "1112000000");
+    EXPECT_EQ(zeroPadTo10("12345678901"), "12345678901");
 }

@@ -1,8 +1,8 @@
-#include "app/Funcoes.h"
+#include "app/SharedRoutines.h"
 
 #include <gtest/gtest.h>
 
-TEST(Formatar, LaysTheAmountOnThePicture)
+TEST(formatar, LaysTheAmountOnThePicture)
 {
     struct Case { const char* mask; const char* value; const char* out; };
     const Case cases[] = {
@@ -17,8 +17,8 @@ TEST(Formatar, LaysTheAmountOnThePicture)
         {"##0,00", "123456.7", "123456,70"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Formatar(c.mask, *Decimal::parse(c.value)), c.out) << c.mask << " " << c.value;
-        EXPECT_EQ(Formatar(c.mask, Decimal::parse(c.value)->toDouble()), c.out) << c.mask << " " << c.value;
+        EXPECT_EQ(formatar(c.mask, *Decimal::parse(c.value)), c.out) << c.mask << " " << c.value;
+        EXPECT_EQ(formatar(c.mask, Decimal::parse(c.value)->toDouble()), c.out) << c.mask << " " << c.value;
     }
 }
 
@@ -30,7 +30,7 @@ TEST(ArredondaDecimal, RoundsHalfAwayFromZeroOnTheDecimalValue)
         {"0.5", 0, "1"}, {"-0.5", 0, "-1"}, {"1.2", 4, "1.2"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Arredonda_decimal(*Decimal::parse(c.value), c.decimals).toString(), c.out) << c.value;
-        EXPECT_DOUBLE_EQ(Arredonda_decimal(Decimal::parse(c.value)->toDouble(), c.decimals), Decimal::parse(c.out)->toDouble()) << c.value;
+        EXPECT_EQ(roundDecimal(*Decimal::parse(c.value), c.decimals).toString(), c.out) << c.value;
+        EXPECT_DOUBLE_EQ(roundDecimal(Decimal::parse(c.value)->toDouble(), c.decimals), Decimal::parse(c.out)->toDouble()) << c.value;
     }
 }

@@ -1,4 +1,4 @@
-#include "app/Funcoes.h"
+#include "app/SharedRoutines.h"
 #include "app/MainConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -19,7 +19,7 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path = testsupport::freshDatabase(QStringLiteral("routines_") + QString::fromLatin1(info->name()).left(30));
         connection.open(testsupport::paramsFor(path));
-        ASSERT_TRUE(ExecutaSQL(connection, "CREATE TABLE ROTINA_T (ID INTEGER, CIDADE VARCHAR(60))"));
+        ASSERT_TRUE(execSqlQuietly(connection, "CREATE TABLE ROTINA_T (ID INTEGER, CIDADE VARCHAR(60))"));
     }
 
     qint64 count(const QString& where = "1 = 1")
@@ -42,20 +42,20 @@ const QString Failure = QStringLiteral("Erro no processo de gravação do regist
 TEST_F(SqlRoutines, ExecutaSqlRunsSilentlyAndReportsFailureAsFalse)
 {
     routinestest::RecordingMessages messages;
-    EXPECT_TRUE(ExecutaSQL(connection, "INSERT INTO ROTINA_T (ID, CIDADE) VALUES (1, 'Cuiabá')"));
+    EXPECT_TRUE(execSqlQuietly(connection, "INSERT INTO ROTINA_T (ID, CIDADE) VALUES (1, 'Cuiabá')"));
     EXPECT_EQ(count(), 1);
-    EXPECT_FALSE(ExecutaSQL(connection, "INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (1)"));
-    EXPECT_FALSE(ExecutaSQL(connection, "UPDATE ROTINA_T SET ID = 'x'"));
+    EXPECT_FALSE(execSqlQuietly(connection, "INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (1)"));
+    EXPECT_FALSE(execSqlQuietly(connection, "UPDATE ROTINA_T SET ID = 'x'"));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(SqlRoutines, ExecSqlShowsItsMessageOnFailure)
 {
     routinestest::RecordingMessages messages;
-    EXPECT_TRUE(ExecSQL(connection, "DELETE FROM ROTINA_T"));
+    EXPECT_TRUE(execSql(connection, "DELETE FROM ROTINA_T"));
     EXPECT_TRUE(messages.shown.isEmpty());
 
-    EXPECT_FALSE(ExecSQL(connection, "DELETE FROM TABELA_QUE_NAO_EXISTE"));
+    EXPECT_FALSE(execSql(connection, "DELETE FROM TABELA_QUE_NAO_EXISTE"));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Atenção"));
     EXPECT_EQ(messages.shown[0].icon, msg::Icon::Error);
@@ -65,21 +65,21 @@ TEST_F(SqlRoutines, ExecSqlShowsItsMessageOnFailure)
 TEST_F(SqlRoutines, NamesWithQuotesReachTheDatabaseIntact)
 {
     const QString city = QStringLiteral("Mirassol d'Oeste");
-    EXPECT_TRUE(ExecutaSQL(connection, "INSERT INTO ROTINA_T (ID, CIDADE) VALUES (1, " + sql::quotedStr(city) + ")"));
-    EXPECT_TRUE(ExecutaSQL(connection, "INSERT INTO ROTINA_T (ID, CIDADE) VALUES (?, ?)", {2, city}));
+    EXPECT_TRUE(execSqlQuietly(connection, "INSERT INTO ROTINA_T (ID, CIDADE) VALUES (1, " + sql::quotedStr(city) + ")"));
+    EXPECT_TRUE(execSqlQuietly(connection, "INSERT INTO ROTINA_T (ID, CIDADE) VALUES (?, ?)", {2, city}));
     EXPECT_EQ(count("CIDADE = " + sql::quotedStr(city)), 2);
 }
 
 TEST_F(SqlRoutines, RunsInTheOpenTransactionWithoutEndingIt)
 {
     connection.startTransaction();
-    EXPECT_TRUE(ExecutaSQL(connection, "INSERT INTO ROTINA_T (ID) VALUES (7)"));
+    EXPECT_TRUE(execSqlQuietly(connection, "INSERT INTO ROTINA_T (ID) VALUES (7)"));
     EXPECT_TRUE(connection.inTransaction());
     connection.rollback();
     EXPECT_EQ(count(), 0);
 
     connection.startTransaction();
-    EXPECT_TRUE(ExecutaSQL(connection, "INSERT INTO ROTINA_T (ID) VALUES (8)"));
+    EXPECT_TRUE(execSqlQuietly(connection, "INSERT INTO ROTINA_T (ID) VALUES (8)"));
     connection.commit();
     EXPECT_EQ(count(), 1);
 }
@@ -102,7 +102,7 @@ TEST_F(SqlRoutines, AClosedConnectionIsOpenedWithTheMainSettings)
     EXPECT_EQ(mainConnectionParams().user, "ZANKORV8");
 
     db::Connection main;
-    EXPECT_TRUE(ExecutaSQL(main, "INSERT INTO ROTINA_T (ID) VALUES (1)"));
+    EXPECT_TRUE(execSqlQuietly(main, "INSERT INTO ROTINA_T (ID) VALUES (1)"));
     EXPECT_TRUE(main.isOpen());
     EXPECT_EQ(main.params().database, data + "ARQ2015/korv2015.fdb");
 }

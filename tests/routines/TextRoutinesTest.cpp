@@ -1,6 +1,6 @@
-#include "app/Funcoes.h"
+#include "app/SharedRoutines.h"
 #include "platform/text/ConvertError.h"
-#include "platform/text/DelphiStrings.h"
+#include "platform/text/OneBasedText.h"
 #include "platform/text/IntegerText.h"
 #include "platform/text/SqlLiteral.h"
 
@@ -8,16 +8,16 @@
 
 TEST(DelphiStrings, PosNeverFindsAnEmptyNeedleAndCopyCutsAtTheEnd)
 {
-    EXPECT_EQ(delphi::pos("", "abc"), 0);
-    EXPECT_FALSE(delphi::occursIn("", "abc"));
-    EXPECT_EQ(delphi::pos("b", "abcb"), 2);
-    EXPECT_EQ(delphi::pos("b", "abcb", 3), 4);
-    EXPECT_EQ(delphi::pos("x", "abc"), 0);
-    EXPECT_EQ(delphi::copy("ABCDEFG", 6, 2), "FG");
-    EXPECT_EQ(delphi::copy("ABCDEFG", 6, 10), "FG");
-    EXPECT_EQ(delphi::copy("ABC", 5, 2), "");
-    EXPECT_EQ(delphi::copy("ABC", 0, 2), "AB");
-    EXPECT_EQ(delphi::copy("ABC", 2, 0), "");
+    EXPECT_EQ(onebased::pos("", "abc"), 0);
+    EXPECT_FALSE(onebased::occursIn("", "abc"));
+    EXPECT_EQ(onebased::pos("b", "abcb"), 2);
+    EXPECT_EQ(onebased::pos("b", "abcb", 3), 4);
+    EXPECT_EQ(onebased::pos("x", "abc"), 0);
+    EXPECT_EQ(onebased::copy("ABCDEFG", 6, 2), "FG");
+    EXPECT_EQ(onebased::copy("ABCDEFG", 6, 10), "FG");
+    EXPECT_EQ(onebased::copy("ABC", 5, 2), "");
+    EXPECT_EQ(onebased::copy("ABC", 0, 2), "AB");
+    EXPECT_EQ(onebased::copy("ABC", 2, 0), "");
 }
 
 TEST(SqlLiteral, DoublesSingleQuotes)
@@ -45,47 +45,47 @@ TEST(IntegerText, ReadsLikeStrToInt)
 
 TEST(TextRoutines, BlanksAreSpacesOnly)
 {
-    EXPECT_TRUE(Empty(""));
-    EXPECT_TRUE(Empty("   "));
-    EXPECT_FALSE(Empty("\t"));
-    EXPECT_FALSE(Empty(" a "));
-    EXPECT_EQ(AllTrim(" a b\tc "), "ab\tc");
-    EXPECT_EQ(RTrim("ab  "), "ab");
-    EXPECT_EQ(RTrim("   "), " ");
-    EXPECT_EQ(RTrim(""), "");
-    EXPECT_EQ(RTrim(" a\t "), " a\t");
+    EXPECT_TRUE(isEmptyOrBlank(""));
+    EXPECT_TRUE(isEmptyOrBlank("   "));
+    EXPECT_FALSE(isEmptyOrBlank("\t"));
+    EXPECT_FALSE(isEmptyOrBlank(" a "));
+    EXPECT_EQ(allTrim(" a b\tc "), "ab\tc");
+    EXPECT_EQ(rTrim("ab  "), "ab");
+    EXPECT_EQ(rTrim("   "), " ");
+    EXPECT_EQ(rTrim(""), "");
+    EXPECT_EQ(rTrim(" a\t "), " a\t");
 }
 
 TEST(TextRoutines, DigitsAndCharacters)
 {
-    EXPECT_EQ(OnlyDigit("12.345-6/7a"), "1234567");
-    EXPECT_EQ(OnlyDigit("abc"), "");
-    EXPECT_EQ(Peganumero("R$ 1,50"), "150");
-    EXPECT_EQ(OnlyCarac(QStringLiteral("Rua 7, nº 3")), "Rua   n   ");
-    EXPECT_TRUE(IsDigit("5"));
-    EXPECT_FALSE(IsDigit(""));
-    EXPECT_FALSE(IsDigit("a"));
-    EXPECT_TRUE(IsCarac("w"));
-    EXPECT_TRUE(IsCarac(" "));
-    EXPECT_FALSE(IsCarac(""));
-    EXPECT_FALSE(IsCarac(QStringLiteral("ç")));
+    EXPECT_EQ(onlyDigits("12.345-6/7a"), "1234567");
+    EXPECT_EQ(onlyDigits("abc"), "");
+    EXPECT_EQ(pegaNumero("R$ 1,50"), "150");
+    EXPECT_EQ(onlyCarac(QStringLiteral("Rua 7, nº 3")), "Rua   n   ");
+    EXPECT_TRUE(isDigitText("5"));
+    EXPECT_FALSE(isDigitText(""));
+    EXPECT_FALSE(isDigitText("a"));
+    EXPECT_TRUE(isCarac("w"));
+    EXPECT_TRUE(isCarac(" "));
+    EXPECT_FALSE(isCarac(""));
+    EXPECT_FALSE(isCarac(QStringLiteral("ç")));
 }
 
 TEST(TextRoutines, UpperChangesAsciiLettersOnly)
 {
-    EXPECT_EQ(Upper(QStringLiteral("Operação não permitida")), QStringLiteral("OPERAçãO NãO PERMITIDA"));
+    EXPECT_EQ(toUpperAscii(QStringLiteral("Operação não permitida")), QStringLiteral("OPERAçãO NãO PERMITIDA"));
 }
 
 TEST(TextRoutines, RightReplicIifSubstitui)
 {
-    EXPECT_EQ(Right("APLIC_XML\\", 10), "APLIC_XML\\");
-    EXPECT_EQ(Right("ABCDEF", 2), "EF");
-    EXPECT_EQ(Right("ABC", 0), "");
-    EXPECT_EQ(Replic(3, '0'), "000");
-    EXPECT_EQ(Replic(-1, '0'), "");
-    EXPECT_EQ(IifStr(true, "a", "b"), "a");
-    EXPECT_EQ(IifStr(false, "a", "b"), "b");
-    EXPECT_EQ(SubstituiChar("1.234.5", '.', ','), "1,234,5");
+    EXPECT_EQ(lastChars("APLIC_XML\\", 10), "APLIC_XML\\");
+    EXPECT_EQ(lastChars("ABCDEF", 2), "EF");
+    EXPECT_EQ(lastChars("ABC", 0), "");
+    EXPECT_EQ(replicate(3, '0'), "000");
+    EXPECT_EQ(replicate(-1, '0'), "");
+    EXPECT_EQ(iifStr(true, "a", "b"), "a");
+    EXPECT_EQ(iifStr(false, "a", "b"), "b");
+    EXPECT_EQ(replaceChar("1.234.5", '.', ','), "1,234,5");
 }
 
 TEST(TextRoutines, ZeroFillingPadsAndKeepsTheLastCharacters)
@@ -95,20 +95,20 @@ TEST(TextRoutines, ZeroFillingPadsAndKeepsTheLastCharacters)
         {6, "12.3-4", "001234"}, {3, "12345", "345"}, {4, "", "0000"}, {2, "7", "07"}, {0, "123", ""},
     };
     for (const auto& c : strCases) {
-        EXPECT_EQ(StrZero(c.n, c.text), c.expected) << c.n << " " << c.text;
-        EXPECT_EQ(StrZero1(c.text, c.n), c.expected) << c.n << " " << c.text;
+        EXPECT_EQ(strZero(c.n, c.text), c.expected) << c.n << " " << c.text;
+        EXPECT_EQ(strZero1(c.text, c.n), c.expected) << c.n << " " << c.text;
     }
-    EXPECT_EQ(IntZero(4, 7), "0007");
-    EXPECT_EQ(IntZero(3, -5), "0-5");
-    EXPECT_EQ(IntZero(2, 123), "23");
-    EXPECT_EQ(IntZero1(9, 2), "09");
+    EXPECT_EQ(intZero(4, 7), "0007");
+    EXPECT_EQ(intZero(3, -5), "0-5");
+    EXPECT_EQ(intZero(2, 123), "23");
+    EXPECT_EQ(intZero1(9, 2), "09");
 }
 
 TEST(TextRoutines, RetornaCutsUpToTheNextDoubleQuote)
 {
     const QString text = "violation of FOREIGN KEY constraint \"FK_X\" on table \"T\"";
-    const int at = delphi::pos("\"", text) + 1;
-    EXPECT_EQ(RETORNA(at, text), "\nFK_X\"");
-    EXPECT_EQ(RETORNA(3, "abcdef"), "\ncdef");
-    EXPECT_EQ(RETORNA(10, "abc"), "\n");
+    const int at = onebased::pos("\"", text) + 1;
+    EXPECT_EQ(lineUpToQuote(at, text), "\nFK_X\"");
+    EXPECT_EQ(lineUpToQuote(3, "abcdef"), "\ncdef");
+    EXPECT_EQ(lineUpToQuote(10, "abc"), "\n");
 }

@@ -48,8 +48,8 @@ TEST(UserConfig, EnvironmentVariables)
 {
     ScopedEnv set("ZEVAZ_TEST_VAR", QByteArray("valor"));
     ScopedEnv unset("ZEVAZ_TEST_UNSET", std::nullopt);
-    EXPECT_EQ(GetEnvVarValue("ZEVAZ_TEST_VAR"), "valor");
-    EXPECT_EQ(GetEnvVarValue("ZEVAZ_TEST_UNSET"), "");
+    EXPECT_EQ(envVarValue("ZEVAZ_TEST_VAR"), "valor");
+    EXPECT_EQ(envVarValue("ZEVAZ_TEST_UNSET"), "");
 }
 
 TEST(UserConfig, ProgramFolderUnlessTerminalServicesIsExactlyS)
@@ -57,7 +57,7 @@ TEST(UserConfig, ProgramFolderUnlessTerminalServicesIsExactlyS)
     for (const char* value : {"N", "s", " N", "SIM", ""}) {
         Folders f;
         writeIni(f.programFolder() + "KORV.INI", QStringLiteral("TERMINAL_SERVICES=%1\r\n").arg(value));
-        EXPECT_EQ(camIniUsuario(), f.programFolder()) << value;
+        EXPECT_EQ(userIniPath(), f.programFolder()) << value;
         EXPECT_FALSE(QDir(f.perUser()).exists()) << value;
     }
 }
@@ -66,12 +66,12 @@ TEST(UserConfig, PerUserCopyIsMadeOnceAndThenUsed)
 {
     Folders f;
     writeIni(f.programFolder() + "KORV.INI", "TERMINAL_SERVICES= S \r\nAno=2015\r\n");
-    EXPECT_EQ(camIniUsuario(), f.perUser());
+    EXPECT_EQ(userIniPath(), f.perUser());
     ASSERT_TRUE(QFile::exists(f.perUser() + "KORV.INI"));
 
     // The user's copy is theirs: a second call neither copies again nor overwrites.
     writeIni(f.perUser() + "KORV.INI", "Ano=2016\r\n");
-    EXPECT_EQ(camIniUsuario(), f.perUser());
+    EXPECT_EQ(userIniPath(), f.perUser());
     EXPECT_EQ(userConfigFile(), f.perUser() + "KORV.INI");
 
     // A per-user folder that cannot be created leaves the program folder's file.
@@ -81,7 +81,7 @@ TEST(UserConfig, PerUserCopyIsMadeOnceAndThenUsed)
     ASSERT_TRUE(block.open(QIODevice::WriteOnly));   // a file where a folder should be
     block.close();
     ScopedEnv underAFile("APPDATA", block.fileName().toLocal8Bit());
-    EXPECT_EQ(camIniUsuario(), blocked.programFolder());
+    EXPECT_EQ(userIniPath(), blocked.programFolder());
 }
 
 TEST(UserConfig, WithoutAppDataTheCopyGoesToTheUsersConfigurationFolder)
@@ -94,7 +94,7 @@ TEST(UserConfig, WithoutAppDataTheCopyGoesToTheUsersConfigurationFolder)
 
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(f.work.path());
-    const QString folder = camIniUsuario();
+    const QString folder = userIniPath();
     QDir::setCurrent(cwd);
 
     EXPECT_EQ(folder, xdg.path() + "/Vantorel/KORV_8/");
@@ -115,18 +115,18 @@ TEST(UserConfig, LocalModePaths)
 {
     Folders f;
     writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=C:\\KORV_8\\DADOS\\\r\n");
-    EXPECT_EQ(CaminhoDB("B"), "C:\\KORV_8\\DADOS\\ARQ2015\\");
-    EXPECT_EQ(CaminhoDB("D"), "C:\\KORV_8\\DADOS\\ARQ2015\\");
-    EXPECT_EQ(CaminhoDB("d"), "C:\\KORV_8\\DADOS\\ARQ2015\\");
-    EXPECT_EQ(CaminhoDB("TD"), "C:\\KORV_8\\TABDEF\\");
-    EXPECT_EQ(CaminhoDB("td"), "C:\\KORV_8\\TABDEF\\");
-    EXPECT_EQ(CaminhoDB("XYZ"), "");
+    EXPECT_EQ(folderByCode("B"), "C:\\KORV_8\\DADOS\\ARQ2015\\");
+    EXPECT_EQ(folderByCode("D"), "C:\\KORV_8\\DADOS\\ARQ2015\\");
+    EXPECT_EQ(folderByCode("d"), "C:\\KORV_8\\DADOS\\ARQ2015\\");
+    EXPECT_EQ(folderByCode("TD"), "C:\\KORV_8\\TABDEF\\");
+    EXPECT_EQ(folderByCode("td"), "C:\\KORV_8\\TABDEF\\");
+    EXPECT_EQ(folderByCode("XYZ"), "");
 
     // Without the product folder, TD is the whole folder plus TABDEF.
     writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=D:\\DADOS\\\r\n");
-    EXPECT_EQ(CaminhoDB("TD"), "D:\\DADOS\\TABDEF\\");
+    EXPECT_EQ(folderByCode("TD"), "D:\\DADOS\\TABDEF\\");
     writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=D:\\DADOS\r\n");
-    EXPECT_EQ(CaminhoDB("TD"), "D:\\DADOS\\TABDEF\\");
+    EXPECT_EQ(folderByCode("TD"), "D:\\DADOS\\TABDEF\\");
 }
 
 TEST(UserConfig, LocalModeKeepsAFoldersOwnSeparatorStyle)
@@ -134,15 +134,15 @@ TEST(UserConfig, LocalModeKeepsAFoldersOwnSeparatorStyle)
     Folders f;
     const QString data = f.program.path() + "/korv_8/dados/";
     writeIni(f.programFolder() + "korv.ini", "Ano=2016\r\nCaminho_Base_Dados=" + data + "\r\n");
-    EXPECT_EQ(CaminhoDB("B"), data + "ARQ2016/");
-    EXPECT_EQ(CaminhoDB("D"), data + "ARQ2016/");
-    EXPECT_EQ(CaminhoDB("TD"), f.program.path() + "/KORV_8/TABDEF/");
+    EXPECT_EQ(folderByCode("B"), data + "ARQ2016/");
+    EXPECT_EQ(folderByCode("D"), data + "ARQ2016/");
+    EXPECT_EQ(folderByCode("TD"), f.program.path() + "/KORV_8/TABDEF/");
 
     // On a file system with case, a product folder written in small letters stays so.
     ASSERT_TRUE(QDir().mkpath(data));
-    EXPECT_EQ(CaminhoDB("TD"), f.program.path() + "/korv_8/TABDEF/");
+    EXPECT_EQ(folderByCode("TD"), f.program.path() + "/korv_8/TABDEF/");
 
-    const QString rtm = CaminhoDB("RTM");
+    const QString rtm = folderByCode("RTM");
     EXPECT_EQ(rtm, data + "RTM/");
     EXPECT_TRUE(QDir(rtm).exists());
 }
@@ -153,19 +153,19 @@ TEST(UserConfig, ServerModePaths)
     writeIni(f.programFolder() + "KORV.INI",
              "Ano=2015\r\nServidor=srv\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/dados/\r\n"
              "Diretorio_Servidor=\\\\srv\\korv_8\\dados\\\r\n");
-    EXPECT_EQ(CaminhoDB("B"), "srv:/dados/ARQ2015/");
-    EXPECT_EQ(CaminhoDB("D"), "\\\\srv\\korv_8\\dados\\ARQ2015\\");
-    EXPECT_EQ(CaminhoDB("TD"), "\\\\srv\\KORV_8\\TABDEF\\");   // TABDEF folder defaults to Diretorio_Servidor
+    EXPECT_EQ(folderByCode("B"), "srv:/dados/ARQ2015/");
+    EXPECT_EQ(folderByCode("D"), "\\\\srv\\korv_8\\dados\\ARQ2015\\");
+    EXPECT_EQ(folderByCode("TD"), "\\\\srv\\KORV_8\\TABDEF\\");   // TABDEF folder defaults to Diretorio_Servidor
 
     writeIni(f.programFolder() + "KORV.INI",
              "Ano=2015\r\nServidor=srv\r\nSO_Servidor=WINDOWS\r\nCaminho_Base_Dados=E:\\KORV_8\\DADOS\\\r\n"
              "Diretorio_Servidor=\\\\srv\\dados\\\r\nDiretorio_Servidor_TABDEF=\\\\srv\\korv_8\\\r\n");
-    EXPECT_EQ(CaminhoDB("B"), "srv:E:\\KORV_8\\DADOS\\ARQ2015\\");
-    EXPECT_EQ(CaminhoDB("TD"), "\\\\srv\\KORV_8\\TABDEF\\");
+    EXPECT_EQ(folderByCode("B"), "srv:E:\\KORV_8\\DADOS\\ARQ2015\\");
+    EXPECT_EQ(folderByCode("TD"), "\\\\srv\\KORV_8\\TABDEF\\");
 
     // SO_Servidor other than exactly LINUX means Windows separators.
     writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nServidor=srv\r\nSO_Servidor=linux\r\nCaminho_Base_Dados=/dados/\r\n");
-    EXPECT_EQ(CaminhoDB("B"), "srv:/dados/ARQ2015\\");
+    EXPECT_EQ(folderByCode("B"), "srv:/dados/ARQ2015\\");
 }
 
 TEST(UserConfig, ReportTemplateFolderThatCannotBeCreated)
@@ -176,7 +176,7 @@ TEST(UserConfig, ReportTemplateFolderThatCannotBeCreated)
     blocker.close();
     writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=" + f.program.path() + "/base/\r\n");
     try {
-        CaminhoDB("RTM");
+        folderByCode("RTM");
         FAIL() << "no error";
     } catch (const AppError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: ") + f.program.path() + "/base/RTM/");
@@ -184,11 +184,11 @@ TEST(UserConfig, ReportTemplateFolderThatCannotBeCreated)
 
     // No configuration at all: no folder under the working folder either.
     writeIni(f.programFolder() + "KORV.INI", "");
-    EXPECT_THROW(CaminhoDB("RTM"), AppError);
+    EXPECT_THROW(folderByCode("RTM"), AppError);
 }
 
 TEST(UserConfig, MissingConfigurationReadsAsEmptyKeys)
 {
     Folders f;
-    EXPECT_EQ(CaminhoDB("B"), QStringLiteral("ARQ") + QDir::separator());
+    EXPECT_EQ(folderByCode("B"), QStringLiteral("ARQ") + QDir::separator());
 }

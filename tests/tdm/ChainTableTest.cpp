@@ -1,4 +1,4 @@
-#include "app/TDMChainTable.h"
+#include "app/DatasetChainTable.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -45,7 +45,7 @@ db::Connection* ChainTableTest::connection = nullptr;
 TEST_F(ChainTableTest, EveryCommandPreparesAgainstTheFixtureSchema)
 {
     int prepared = 0;
-    for (const tdm::ChainSpec& spec : tdm::chainTable()) {
+    for (const maindata::ChainSpec& spec : maindata::chainTable()) {
         if (spec.commandText().isEmpty())
             continue;
         db::Query q(*connection);
@@ -61,17 +61,17 @@ TEST_F(ChainTableTest, EveryCommandPreparesAgainstTheFixtureSchema)
 
 TEST_F(ChainTableTest, UpdateTablesExistAndNewRowChainsHaveAnIntegerCode)
 {
-    for (const tdm::ChainSpec& spec : tdm::chainTable()) {
-        if (spec.commandText().isEmpty() || spec.has(tdm::QueryOnly))
+    for (const maindata::ChainSpec& spec : maindata::chainTable()) {
+        if (spec.commandText().isEmpty() || spec.has(maindata::QueryOnly))
             continue;
         const QString table = spec.targetTable();
         ASSERT_FALSE(table.isEmpty()) << spec.name;
         const QSet<QString> columns = columnsOf(table);
         EXPECT_FALSE(columns.isEmpty()) << spec.name << " -> " << table.toStdString();
-        if (spec.has(tdm::NewRecordZeroCode)) {
+        if (spec.has(maindata::NewRecordZeroCode)) {
             EXPECT_TRUE(columns.contains(QStringLiteral("CODIGO"))) << spec.name;
         }
-        if (spec.keyMode == tdm::KeyMode::KeyOnly) {
+        if (spec.keyMode == maindata::KeyMode::KeyOnly) {
             ASSERT_NE(spec.keyFields, nullptr) << spec.name;
             for (const QString& key : QString::fromLatin1(spec.keyFields).split(QLatin1Char(';')))
                 EXPECT_TRUE(columns.contains(key.toUpper())) << spec.name << " key " << key.toStdString();
@@ -82,27 +82,27 @@ TEST_F(ChainTableTest, UpdateTablesExistAndNewRowChainsHaveAnIntegerCode)
 TEST_F(ChainTableTest, NamesAreUniqueAndFoundRegardlessOfCase)
 {
     QSet<QString> seen;
-    for (const tdm::ChainSpec& spec : tdm::chainTable()) {
+    for (const maindata::ChainSpec& spec : maindata::chainTable()) {
         const QString upper = spec.nameText().toUpper();
         EXPECT_FALSE(seen.contains(upper)) << spec.name;
         seen.insert(upper);
-        EXPECT_EQ(tdm::findChain(upper), &spec);
+        EXPECT_EQ(maindata::findChain(upper), &spec);
     }
-    EXPECT_EQ(tdm::findChain(QStringLiteral("CdsNaoExiste")), nullptr);
+    EXPECT_EQ(maindata::findChain(QStringLiteral("CdsNaoExiste")), nullptr);
 }
 
 TEST(ChainTableText, FirstTableOfACommand)
 {
-    EXPECT_EQ(tdm::firstTableOf(QStringLiteral("Select * from ZEVAZ_RPPS_resp")), QStringLiteral("ZEVAZ_RPPS_RESP"));
-    EXPECT_EQ(tdm::firstTableOf(QStringLiteral("SELECT A.*  FROM RECTAB A ORDER BY A.CODRE")), QStringLiteral("RECTAB"));
-    EXPECT_EQ(tdm::firstTableOf(QStringLiteral("SELECT 1")), QString());
+    EXPECT_EQ(maindata::firstTableOf(QStringLiteral("Select * from ZEVAZ_RPPS_resp")), QStringLiteral("ZEVAZ_RPPS_RESP"));
+    EXPECT_EQ(maindata::firstTableOf(QStringLiteral("SELECT A.*  FROM RECTAB A ORDER BY A.CODRE")), QStringLiteral("RECTAB"));
+    EXPECT_EQ(maindata::firstTableOf(QStringLiteral("SELECT 1")), QString());
 }
 
 TEST(ChainTableText, ExecutionChainsWriteTheirOwnTables)
 {
-    EXPECT_EQ(tdm::findChain(QStringLiteral("CdsExecDivTrib"))->targetTable(), QStringLiteral("ZEVAZ_EXECDIVTRIB"));
-    EXPECT_EQ(tdm::findChain(QStringLiteral("CdsExecDivNTrib"))->targetTable(), QStringLiteral("ZEVAZ_EXECDIVNTRIB"));
-    EXPECT_EQ(tdm::findChain(QStringLiteral("CdsTipoOrgao"))->targetTable(), QStringLiteral("TABORGAO"));
+    EXPECT_EQ(maindata::findChain(QStringLiteral("CdsExecDivTrib"))->targetTable(), QStringLiteral("ZEVAZ_EXECDIVTRIB"));
+    EXPECT_EQ(maindata::findChain(QStringLiteral("CdsExecDivNTrib"))->targetTable(), QStringLiteral("ZEVAZ_EXECDIVNTRIB"));
+    EXPECT_EQ(maindata::findChain(QStringLiteral("CdsTipoOrgao"))->targetTable(), QStringLiteral("TABORGAO"));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "app/TDM.h"
-#include "app/TDMDatasets.h"
+#include "app/MainDataModule.h"
+#include "app/MainDataModuleRecordSets.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
 #include "platform/db/ClientLibrary.h"
@@ -25,13 +25,13 @@ protected:
     {
         const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
         folder = testsupport::tempDir(QStringLiteral("tdm-") + name.left(40)) + QLatin1Char('/');
-        dm = std::make_unique<TDM>(TDMFolders{[this] { return folder; }, [this] { return folder; }});
-        dm->Conexao.open(testsupport::paramsFor(testsupport::freshDatabase(name.left(40))));
+        dm = std::make_unique<MainDataModule>(MainDataModuleFolders{[this] { return folder; }, [this] { return folder; }});
+        dm->connection.open(testsupport::paramsFor(testsupport::freshDatabase(name.left(40))));
     }
 
     QString text(const QString& sql)
     {
-        db::Query q(dm->Conexao);
+        db::Query q(dm->connection);
         q.prepare(sql);
         q.execute();
         EXPECT_TRUE(q.next()) << sql.toStdString();
@@ -39,7 +39,7 @@ protected:
     }
 
     QString folder;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<MainDataModule> dm;
     msg::ScriptedMessageService messages;
     msg::ScopedService scope{messages};
 };
@@ -48,17 +48,17 @@ protected:
 
 TEST_F(MainDataModuleTest, RegisterChainSavesInsertEditAndDeleteAndReadsThemBack)
 {
-    tdm::Chain& council = dm->chain(QStringLiteral("cdsconselho"));   // any case
+    maindata::Chain& council = dm->chain(QStringLiteral("cdsconselho"));   // any case
     EXPECT_EQ(&council, &dm->chain(QStringLiteral("CdsConselho")));
     council.open();
-    data::RecordSet& cds = council.Cds();
+    data::RecordSet& cds = council.records();
     ASSERT_TRUE(cds.append());
     EXPECT_EQ(cds.value(QStringLiteral("CODIGO")).asInt(), 0);   // the database gives the key
     cds.setValue(QStringLiteral("EMPRESA"), 1);
     cds.setValue(QStringLiteral("NATUREZA"), QStringLiteral("Deliberativo"));
     EXPECT_EQ(dm->save(council), 0);
-    EXPECT_EQ(dm->Erros, 0);
-    EXPECT_FALSE(dm->Conexao.inTransaction());
+    EXPECT_EQ(dm->refusedChanges, 0);
+    EXPECT_FALSE(dm->connection.inTransaction());
 
     council.open();
     ASSERT_EQ(cds.recordCount(), 1);
@@ -78,9 +78,9 @@ TEST_F(MainDataModuleTest, RegisterChainSavesInsertEditAndDeleteAndReadsThemBack
 
 TEST_F(MainDataModuleTest, RefusedSaveRollsBackEveryChangeAndKeepsThem)
 {
-    tdm::Chain& council = dm->chain(QStringLiteral("CdsConselho"));
+    maindata::Chain& council = dm->chain(QStringLiteral("CdsConselho"));
     council.open();
-    data::RecordSet& cds = council.Cds();
+    data::RecordSet& cds = council.records();
     for (int i = 0; i < 2; ++i) {   // the same key twice: the second insert is refused
         cds.append();
         cds.setValue(QStringLiteral("CODIGO"), 7);
@@ -88,8 +88,8 @@ TEST_F(MainDataModuleTest, RefusedSaveRollsBackEveryChangeAndKeepsThem)
         cds.post();
     }
     EXPECT_GT(dm->save(council), 0);
-    EXPECT_GT(dm->Erros, 0);
-    EXPECT_FALSE(dm->Conexao.inTransaction());
+    EXPECT_GT(dm->refusedChanges, 0);
+    EXPECT_FALSE(dm->connection.inTransaction());
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM ZEVAZ_CONSMUNIC")), QStringLiteral("0"));
     EXPECT_EQ(cds.changeCount(), 2);   // nothing the user typed is lost
     EXPECT_TRUE(messages.shown().isEmpty());
@@ -97,23 +97,23 @@ TEST_F(MainDataModuleTest, RefusedSaveRollsBackEveryChangeAndKeepsThem)
 
 TEST_F(MainDataModuleTest, ChainsAddTheirOwnBehaviour)
 {
-    tdm::Chain& allocations = dm->chain(QStringLiteral("CdsDesp"));
+    maindata::Chain& allocations = dm->chain(QStringLiteral("CdsDesp"));
     allocations.open();
-    EXPECT_FALSE(allocations.Cds().append());   // refused silently
-    EXPECT_EQ(allocations.Cds().state(), data::EditState::Browse);
+    EXPECT_FALSE(allocations.records().append());   // refused silently
+    EXPECT_EQ(allocations.records().state(), data::EditState::Browse);
 
-    tdm::Chain& creditors = dm->chain(QStringLiteral("cdsDesfor"));
+    maindata::Chain& creditors = dm->chain(QStringLiteral("cdsDesfor"));
     creditors.open();
-    EXPECT_TRUE(creditors.Cds().isReadOnly());
+    EXPECT_TRUE(creditors.records().isReadOnly());
 
-    tdm::Chain& aux = dm->CdsAux();
+    maindata::Chain& aux = dm->auxiliaryChain();
     aux.open(QStringLiteral("SELECT COUNT(*) FROM RECTAB"));
-    EXPECT_EQ(aux.Cds().value(0).asInt(), 0);
+    EXPECT_EQ(aux.records().value(0).asInt(), 0);
     EXPECT_THROW(dm->chain(QStringLiteral("CdsNaoExiste")), std::exception);
 }
 
 // A refused post, edit or delete of a chain goes to its hook and then on to
-// the caller: the debt balances' to Tratar_Erro, the ledger's posts to its own
+// the caller: the debt balances' to showDatabaseError, the ledger's posts to its own
 // message; other chains show nothing of their own.
 TEST_F(MainDataModuleTest, RefusedPostsEditsAndDeletionsGoToTheChainsHookAndOn)
 {
@@ -135,13 +135,13 @@ TEST_F(MainDataModuleTest, RefusedPostsEditsAndDeletionsGoToTheChainsHookAndOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.chain) + " operation " + std::to_string(c.operation));
         messages.clear();
-        tdm::Chain& chain = dm->chain(QString::fromLatin1(c.chain));
+        maindata::Chain& chain = dm->chain(QString::fromLatin1(c.chain));
         chain.open();   // no rows: nothing to edit or delete
         if (c.operation == Post) {
-            chain.Cds().setBeforePost([](data::RecordSet&) {
+            chain.records().setBeforePost([](data::RecordSet&) {
                 throw data::DataError(QStringLiteral("Column MES must have a value"));
             });
-            chain.Cds().append();
+            chain.records().append();
         }
         switch (c.operation) {
         case Post: EXPECT_THROW(chain.post(), data::DataError); break;
@@ -155,45 +155,45 @@ TEST_F(MainDataModuleTest, RefusedPostsEditsAndDeletionsGoToTheChainsHookAndOn)
         } else {
             EXPECT_EQ(messages.count(), 0);
         }
-        chain.Cds().setBeforePost({});
-        chain.Cds().cancel();
+        chain.records().setBeforePost({});
+        chain.records().cancel();
     }
 }
 
 TEST(MainDataModuleFields, InMemoryDatasetsHoldTheirColumnsInFileOrder)
 {
-    TDM module;
+    MainDataModule module;
     QStringList signature;
-    for (const data::FieldDef& f : module.CdsAssinatura.fields())
+    for (const data::FieldDef& f : module.reportSignatures.fields())
         signature << f.name + QLatin1Char(':') + QString::number(f.size);
     EXPECT_EQ(signature.join(QLatin1Char(' ')).toStdString(),
               "COD_EMPRESA:6 FAZ_ESQUERDA:0 NOME_ESQUERDA:200 CARGO_ESQUERDA:200 CPF_ESQUERDA:20 "
               "FAZ_CENTRO:0 NOME_CENTRO:200 CARGO_CENTRO:200 CPF_CENTRO:20 "
               "FAZ_DIREITA:0 NOME_DIREITA:200 CARGO_DIREITA:200 CPF_DIREITA:20 "
               "TIPO_ESQUERDA:0 TIPO_CENTRO:0 TIPO_DIREITA:0");
-    EXPECT_EQ(module.CdsAssinatura.field(QStringLiteral("FAZ_CENTRO")).kind, data::FieldKind::Boolean);
-    EXPECT_TRUE(data::isIntegerKind(module.CdsAssinatura.field(QStringLiteral("TIPO_DIREITA")).kind));
+    EXPECT_EQ(module.reportSignatures.field(QStringLiteral("FAZ_CENTRO")).kind, data::FieldKind::Boolean);
+    EXPECT_TRUE(data::isIntegerKind(module.reportSignatures.field(QStringLiteral("TIPO_DIREITA")).kind));
 
     QStringList log;
-    for (const data::FieldDef& f : module.CdsLog.fields())
+    for (const data::FieldDef& f : module.generationLog.fields())
         log << f.name + QLatin1Char(':') + QString::number(f.size);
     EXPECT_EQ(log.join(QLatin1Char(' ')).toStdString(),
               "STATUS:11 TIPOARQUIVO:50 ARQUIVO:50 REGISTRO:0 DESCRICAO:5000 RESOLVER:5000 DATA:0 HORA:0");
-    EXPECT_EQ(module.CdsLog.field(QStringLiteral("DATA")).kind, data::FieldKind::Date);
-    EXPECT_EQ(module.CdsLog.field(QStringLiteral("HORA")).kind, data::FieldKind::Time);
+    EXPECT_EQ(module.generationLog.field(QStringLiteral("DATA")).kind, data::FieldKind::Date);
+    EXPECT_EQ(module.generationLog.field(QStringLiteral("HORA")).kind, data::FieldKind::Time);
 }
 
 // --- report heading ---------------------------------------------------------------
 
 TEST_F(MainDataModuleTest, HeadingTakesTheEntitysOwnDataOnlyWhenItIsMarkedSo)
 {
-    dm->Conexao.execute(QStringLiteral("INSERT INTO CADCLI (CLNT1, ENDERE, CGC, EMPRESA) VALUES "
+    dm->connection.execute(QStringLiteral("INSERT INTO CADCLI (CLNT1, ENDERE, CGC, EMPRESA) VALUES "
                                        "('PREFEITURA DE JACIARA', 'Praça da Matriz, 1', '01.234.567/0001-89', 1)"));
-    dm->Conexao.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, COD_TCE, ENDERECO, CGC) VALUES "
+    dm->connection.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, COD_TCE, ENDERECO, CGC) VALUES "
                                        "(1, 'PREFEITURA', 'N', '1111', 'Rua A', '11.111.111/0001-11')"));
-    dm->Conexao.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, COD_TCE, ENDERECO, CGC) VALUES "
+    dm->connection.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, COD_TCE, ENDERECO, CGC) VALUES "
                                        "(2, 'CÂMARA MUNICIPAL', 'T', '2222', 'Rua B, 20', '22.222.222/0001-22')"));
-    dm->Conexao.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, COD_TCE, ENDERECO, CGC) VALUES "
+    dm->connection.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, COD_TCE, ENDERECO, CGC) VALUES "
                                        "(3, 'FUNDO', NULL, '3333', 'Rua C', '33.333.333/0001-33')"));
     struct Case {
         int entity;
@@ -207,12 +207,12 @@ TEST_F(MainDataModuleTest, HeadingTakesTheEntitysOwnDataOnlyWhenItIsMarkedSo)
         {9, "PREFEITURA DE JACIARA  (Cód. TCE - 1111)", "Praça da Matriz, 1", "01.234.567/0001-89"},   // unknown entity
     };
     for (const Case& c : cases) {
-        dm->Retorna_Entidade(c.entity);
-        ASSERT_EQ(dm->Cabecalho.recordCount(), 1) << c.entity;
-        dm->Cabecalho.first();
-        EXPECT_EQ(dm->Cabecalho.value(QStringLiteral("NOME_ENTIDADE")).asText(), QString::fromUtf8(c.name));
-        EXPECT_EQ(dm->Cabecalho.value(QStringLiteral("ENDERECO_ENTIDADE")).asText(), QString::fromUtf8(c.address));
-        EXPECT_EQ(dm->Cabecalho.value(QStringLiteral("CNPJ_ENTIDADE")).asText(), QString::fromUtf8(c.cnpj));
+        dm->loadReportHeading(c.entity);
+        ASSERT_EQ(dm->reportHeading.recordCount(), 1) << c.entity;
+        dm->reportHeading.first();
+        EXPECT_EQ(dm->reportHeading.value(QStringLiteral("NOME_ENTIDADE")).asText(), QString::fromUtf8(c.name));
+        EXPECT_EQ(dm->reportHeading.value(QStringLiteral("ENDERECO_ENTIDADE")).asText(), QString::fromUtf8(c.address));
+        EXPECT_EQ(dm->reportHeading.value(QStringLiteral("CNPJ_ENTIDADE")).asText(), QString::fromUtf8(c.cnpj));
     }
 }
 
@@ -220,18 +220,18 @@ TEST_F(MainDataModuleTest, HeadingTakesTheEntitysOwnDataOnlyWhenItIsMarkedSo)
 
 TEST_F(MainDataModuleTest, LogReportReadsTheClientAndLogoAgainBeforePrinting)
 {
-    dm->Conexao.execute(QStringLiteral("INSERT INTO CADCLI (CLNT1, ENDERE, CGC) VALUES ('PREFEITURA VELHA', 'Rua 1', '1')"));
-    dm->CdsCliente().open();   // an older copy of the client record
-    dm->Conexao.execute(QStringLiteral("UPDATE CADCLI SET CLNT1 = 'PREFEITURA DE JACIARA'"));
+    dm->connection.execute(QStringLiteral("INSERT INTO CADCLI (CLNT1, ENDERE, CGC) VALUES ('PREFEITURA VELHA', 'Rua 1', '1')"));
+    dm->clientChain().open();   // an older copy of the client record
+    dm->connection.execute(QStringLiteral("UPDATE CADCLI SET CLNT1 = 'PREFEITURA DE JACIARA'"));
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    dm->Conexao.execute(QStringLiteral("INSERT INTO LOGO (LOGO) VALUES (?)"), {png});
+    dm->connection.execute(QStringLiteral("INSERT INTO LOGO (LOGO) VALUES (?)"), {png});
 
-    data::RecordSet& log = dm->CdsLog;
+    data::RecordSet& log = dm->generationLog;
     log.append();
     log.setValue(QStringLiteral("STATUS"), QStringLiteral("ERRO"));
     log.setValue(QStringLiteral("TIPOARQUIVO"), QStringLiteral("CARGA MENSAL"));
@@ -243,7 +243,7 @@ TEST_F(MainDataModuleTest, LogReportReadsTheClientAndLogoAgainBeforePrinting)
 
     rpt::RecordingSink recorder;
     rpt::ScopedSink sink(&recorder);
-    dm->RelLog(log);
+    dm->printGenerationLog(log);
 
     ASSERT_EQ(recorder.entries.size(), 1);
     const rpt::Page& page = recorder.entries[0].document.pages.at(0);
@@ -266,7 +266,7 @@ TEST_F(MainDataModuleTest, MissingSignatureFileIsCreatedEmptyAndTheUserIsAsked)
 {
     const QString file = folder + QStringLiteral("ASSINATURA_RELATORIO.XML");
     messages.enqueue(msg::No);
-    EXPECT_TRUE(dm->VerificaAssinatura(QStringLiteral("7")));   // "No": print without signatures
+    EXPECT_TRUE(dm->checkReportSignatures(QStringLiteral("7")));   // "No": print without signatures
     ASSERT_TRUE(QFile::exists(file));
     ASSERT_EQ(messages.count(), 1);
     const msg::Request& asked = messages.last();
@@ -287,12 +287,12 @@ TEST_F(MainDataModuleTest, MissingSignatureFileIsCreatedEmptyAndTheUserIsAsked)
     EXPECT_TRUE(back.isEmpty());
 
     messages.enqueue(msg::Yes);
-    EXPECT_FALSE(dm->VerificaAssinatura(QStringLiteral("7")));   // "Yes": the caller opens the signature window
+    EXPECT_FALSE(dm->checkReportSignatures(QStringLiteral("7")));   // "Yes": the caller opens the signature window
 }
 
 TEST_F(MainDataModuleTest, SignaturesAreFoundByTheEntityCodeWithoutLeadingZeros)
 {
-    data::RecordSet signatures(tdm::signatureFields());
+    data::RecordSet signatures(maindata::signatureFields());
     for (const char* code : {"7", "12"}) {
         signatures.append();
         signatures.setValue(QStringLiteral("COD_EMPRESA"), QString::fromLatin1(code));
@@ -302,17 +302,17 @@ TEST_F(MainDataModuleTest, SignaturesAreFoundByTheEntityCodeWithoutLeadingZeros)
     data::Packet::save(signatures, folder + QStringLiteral("ASSINATURA_RELATORIO.XML"), data::Packet::Encoding::Ansi);
 
     for (const char* code : {"7", "0007", "07"}) {
-        EXPECT_TRUE(dm->VerificaAssinatura(QString::fromLatin1(code))) << code;
-        EXPECT_EQ(dm->CdsAssinatura.filter(), QStringLiteral(" COD_EMPRESA = '7'"));
-        ASSERT_EQ(dm->CdsAssinatura.recordCount(), 1) << code;
-        dm->CdsAssinatura.first();
-        EXPECT_EQ(dm->CdsAssinatura.value(QStringLiteral("NOME_ESQUERDA")).asText(), QStringLiteral("Prefeito 7"));
+        EXPECT_TRUE(dm->checkReportSignatures(QString::fromLatin1(code))) << code;
+        EXPECT_EQ(dm->reportSignatures.filter(), QStringLiteral(" COD_EMPRESA = '7'"));
+        ASSERT_EQ(dm->reportSignatures.recordCount(), 1) << code;
+        dm->reportSignatures.first();
+        EXPECT_EQ(dm->reportSignatures.value(QStringLiteral("NOME_ESQUERDA")).asText(), QStringLiteral("Prefeito 7"));
     }
-    EXPECT_TRUE(dm->VerificaAssinatura(QStringLiteral("0012")));
+    EXPECT_TRUE(dm->checkReportSignatures(QStringLiteral("0012")));
     EXPECT_TRUE(messages.shown().isEmpty());
 
     messages.enqueue(msg::Yes);
-    EXPECT_FALSE(dm->VerificaAssinatura(QStringLiteral("0070")));
+    EXPECT_FALSE(dm->checkReportSignatures(QStringLiteral("0070")));
     EXPECT_EQ(messages.last().text, QString::fromUtf8(SignatureQuestion).arg(QStringLiteral("0070")));
 }
 

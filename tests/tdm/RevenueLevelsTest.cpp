@@ -1,5 +1,5 @@
 #include "app/RevenueLevels.h"
-#include "app/TDM.h"
+#include "app/MainDataModule.h"
 #include "fixtures/generator/RevenueChart.h"
 #include "platform/data/Packet.h"
 #include "platform/db/Query.h"
@@ -64,8 +64,8 @@ protected:
         program = testsupport::tempDir(QStringLiteral("codre-") + name.left(40)) + QLatin1Char('/');
         standard = program + QStringLiteral("TABDEF/MT/");
         QDir().mkpath(standard);
-        dm = std::make_unique<TDM>(TDMFolders{[this] { return program; }, [this] { return program; }});
-        dm->Conexao.open(testsupport::paramsFor(testsupport::freshDatabase(name.left(40))));
+        dm = std::make_unique<MainDataModule>(MainDataModuleFolders{[this] { return program; }, [this] { return program; }});
+        dm->connection.open(testsupport::paramsFor(testsupport::freshDatabase(name.left(40))));
     }
 
     void writeParameterFile()
@@ -88,14 +88,14 @@ protected:
 
     void addRevenue(const QString& codre, const QString& origin, const QString& valid, const QString& n1 = {})
     {
-        dm->Conexao.execute(QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, N1) VALUES (?, 'R', ?, ?, ?)"),
+        dm->connection.execute(QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, N1) VALUES (?, 'R', ?, ?, ?)"),
                             {codre, origin, valid, n1.isEmpty() ? Value() : Value(n1)});
     }
 
     // "N1|N2|...|N8" of a revenue code, "-" for null.
     std::string levels(const QString& codre)
     {
-        db::Query q(dm->Conexao);
+        db::Query q(dm->connection);
         q.prepare(QStringLiteral("SELECT N1, N2, N3, N4, N5, N6, N7, N8 FROM RECTAB WHERE CODRE = ?"));
         q.execute({codre});
         EXPECT_TRUE(q.next());
@@ -116,7 +116,7 @@ protected:
 
     QString program;
     QString standard;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<MainDataModule> dm;
     msg::ScriptedMessageService messages;
     msg::ScopedService scope{messages};
 };
@@ -137,7 +137,7 @@ TEST_F(RevenueFixUpTest, CodesWithoutLevelsGetTheirAncestorsFromTheCourtCodes)
                QStringLiteral("já feito"));
     addCorrectedCodes();
 
-    dm->VerificaNivelCODRE();
+    dm->fixRevenueCodeLevels();
 
     EXPECT_EQ(levels(QStringLiteral("111251000000")),
               "1.0.0.0.00.00.00|1.1.0.0.00.00.00|1.1.1.0.00.00.00|1.1.1.2.00.00.00|"
@@ -149,8 +149,8 @@ TEST_F(RevenueFixUpTest, CodesWithoutLevelsGetTheirAncestorsFromTheCourtCodes)
     EXPECT_EQ(levels(QStringLiteral("111200000000")), "já feito|-|-|-|-|-|-|-");
     EXPECT_EQ(levels(QStringLiteral("951000000000")), Corrected9510);
     EXPECT_EQ(levels(QStringLiteral("721099010000")), Corrected7210);
-    EXPECT_EQ(dm->Erros, 0);
-    EXPECT_FALSE(dm->Conexao.inTransaction());
+    EXPECT_EQ(dm->refusedChanges, 0);
+    EXPECT_FALSE(dm->connection.inTransaction());
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
@@ -162,7 +162,7 @@ TEST_F(RevenueFixUpTest, WithNoCodeNeedingLevelsOnlyTheLastCorrectionRuns)
     addRevenue(QStringLiteral("199999000000"), QStringLiteral("1999.99.00.00.00"), QStringLiteral("N"));   // not valid: not counted
     addCorrectedCodes();
 
-    dm->VerificaNivelCODRE();
+    dm->fixRevenueCodeLevels();
 
     EXPECT_EQ(levels(QStringLiteral("951000000000")), "velho|-|-|-|-|-|-|-");
     EXPECT_EQ(levels(QStringLiteral("721099010000")), Corrected7210);
@@ -176,7 +176,7 @@ TEST_F(RevenueFixUpTest, WithoutTheParameterFileOrTheCourtCodesOnlyTheCorrection
         SCOPED_TRACE(int(missing));
         QFile::remove(program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
         QFile::remove(standard + QStringLiteral("ESPECIFICACAO_RECEITA.XML"));
-        dm->Conexao.execute(QStringLiteral("DELETE FROM RECTAB"));
+        dm->connection.execute(QStringLiteral("DELETE FROM RECTAB"));
         if (missing != Missing::ParameterFile)
             writeParameterFile();
         if (missing == Missing::UnreadableCourtCodes) {
@@ -187,12 +187,12 @@ TEST_F(RevenueFixUpTest, WithoutTheParameterFileOrTheCourtCodesOnlyTheCorrection
         addRevenue(QStringLiteral("111251000000"), QStringLiteral("1112.51.00.00.00"), QStringLiteral("S"));
         addCorrectedCodes();
 
-        EXPECT_NO_THROW(dm->VerificaNivelCODRE());
+        EXPECT_NO_THROW(dm->fixRevenueCodeLevels());
 
         EXPECT_EQ(levels(QStringLiteral("111251000000")), "-|-|-|-|-|-|-|-");
         EXPECT_EQ(levels(QStringLiteral("951000000000")), Corrected9510);
         EXPECT_EQ(levels(QStringLiteral("721099010000")), Corrected7210);
-        EXPECT_FALSE(dm->Conexao.inTransaction());
+        EXPECT_FALSE(dm->connection.inTransaction());
     }
 }
 
@@ -209,10 +209,10 @@ TEST(DemoRevenueLevels, FixUpRebuildsTheDemoLevelsFromTheDemoCourtCodes)
     p.appendRecord({standard});
     data::Packet::save(p, program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
 
-    TDM dm(TDMFolders{[&] { return program; }, [&] { return program; }});
-    dm.Conexao.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("codre_demo"))));
+    MainDataModule dm(MainDataModuleFolders{[&] { return program; }, [&] { return program; }});
+    dm.connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("codre_demo"))));
     const auto snapshot = [&] {
-        db::Query q(dm.Conexao);
+        db::Query q(dm.connection);
         q.prepare(QStringLiteral("SELECT CODRE, N1, N2, N3, N4, N5, N6, N7, N8 FROM RECTAB ORDER BY CODRE"));
         q.execute();
         QStringList rows;
@@ -226,10 +226,10 @@ TEST(DemoRevenueLevels, FixUpRebuildsTheDemoLevelsFromTheDemoCourtCodes)
     };
     const std::string before = snapshot();
     ASSERT_NE(before.find("1.1.1.2.04.31.00"), std::string::npos);
-    dm.Conexao.execute(QStringLiteral("UPDATE RECTAB SET N1 = NULL, N2 = NULL, N3 = NULL, N4 = NULL, N5 = NULL, "
+    dm.connection.execute(QStringLiteral("UPDATE RECTAB SET N1 = NULL, N2 = NULL, N3 = NULL, N4 = NULL, N5 = NULL, "
                                       "N6 = NULL, N7 = NULL"));
 
-    dm.VerificaNivelCODRE();
+    dm.fixRevenueCodeLevels();
 
     EXPECT_EQ(snapshot(), before);
 }

@@ -129,7 +129,7 @@ TEST(BrowseEditMode, BrowseModeByKindTagAndName)
     fillTexts(f.form);
     setAllEnabled(f.form, true);
 
-    Desabilita(&f.form);
+    enterBrowseMode(&f.form);
 
     check(f.form, {
         {"dbeNome", false, grey},
@@ -175,7 +175,7 @@ TEST(BrowseEditMode, EditModeIsTheReverseAndKeepsTags99And77)
     for (QWidget* w : f.form.findChildren<QWidget*>())
         w->setPalette(marked);
 
-    Abilita(&f.form);
+    enterEditMode(&f.form);
 
     check(f.form, {
         {"dbeNome", true, white()},

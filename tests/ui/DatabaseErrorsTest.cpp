@@ -75,7 +75,7 @@ protected:
     DbMainConnection main{connection};
     msg::ScriptedMessageService boxes;
     msg::ScopedService scoped{boxes};
-    TfrmAppException handler;
+    ApplicationErrorHandler handler;
     int ended = 0;
 };
 
@@ -88,7 +88,7 @@ const QString structureEnd = QStringLiteral(
 
 TEST_F(DatabaseErrors, UnknownTableGivesTheStructureBoxNamingIt)
 {
-    handler.AppException(raised(QStringLiteral("SELECT * FROM ZEVAZ_NAO_EXISTE")));
+    handler.handle(raised(QStringLiteral("SELECT * FROM ZEVAZ_NAO_EXISTE")));
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("ERRO DE ESTRUTURA"));
     EXPECT_EQ(boxes.last().icon, msg::Icon::Information);
@@ -99,12 +99,12 @@ TEST_F(DatabaseErrors, UnknownTableGivesTheStructureBoxNamingIt)
 TEST_F(DatabaseErrors, UnknownColumnNamesTheColumn)
 {
     const std::exception_ptr error = raised(QStringLiteral("SELECT P.NOPE FROM T_PAI P"));
-    handler.AppException(error);
+    handler.handle(error);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("ERRO DE ESTRUTURA"));
     EXPECT_EQ(boxes.last().text, QStringLiteral("O Campo \"P.NOPE\" não foi encontrado na tabela !! ") + structureEnd);
 
     const db::Error e = failure(connection, QStringLiteral("SELECT NOPE FROM T_PAI"));
-    EXPECT_TRUE(Tratar_Erro(e.message()));
+    EXPECT_TRUE(showDatabaseError(e.message()));
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Erro"));
     EXPECT_EQ(boxes.last().text,
               QStringLiteral("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do "
@@ -116,7 +116,7 @@ TEST_F(DatabaseErrors, UnknownColumnNamesTheColumn)
 TEST_F(DatabaseErrors, KeyViolation)
 {
     const db::Error e = failure(connection, QStringLiteral("INSERT INTO T_PAI VALUES (1, 'outro')"));
-    handler.tratarErro(e.message());
+    handler.showDatabaseError(e.message());
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text,
               QStringLiteral("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será "
@@ -130,8 +130,8 @@ TEST_F(DatabaseErrors, ForeignKeyBothWays)
     const QString expected = QStringLiteral(
         "Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando alterar ou excluir...\rA "
         "Operação será cancelada.\r\r Erro de chave estrangeira:\nFK_T_FILHO_PAI\"");
-    handler.tratarErro(failure(connection, QStringLiteral("DELETE FROM T_PAI WHERE ID = 1")).message());
-    handler.tratarErro(failure(connection, QStringLiteral("INSERT INTO T_FILHO VALUES (2, 99)")).message());
+    handler.showDatabaseError(failure(connection, QStringLiteral("DELETE FROM T_PAI WHERE ID = 1")).message());
+    handler.showDatabaseError(failure(connection, QStringLiteral("INSERT INTO T_FILHO VALUES (2, 99)")).message());
     ASSERT_EQ(boxes.count(), 2);
     EXPECT_EQ(boxes.shown()[0].text, expected);
     EXPECT_EQ(boxes.shown()[1].text, expected);
@@ -179,7 +179,7 @@ TEST_F(DatabaseErrors, LockConflictEndsTheProgramAfterRollingBack)
 
     DbMainConnection otherMain(other);
     handler.setMainConnection(&otherMain);
-    handler.tratarErro(conflict->message());
+    handler.showDatabaseError(conflict->message());
     EXPECT_FALSE(other.inTransaction());
     EXPECT_EQ(ended, 1);
     ASSERT_EQ(boxes.count(), 1);
@@ -206,7 +206,7 @@ TEST_F(DatabaseErrors, LockedDatabaseNamesTheUserThroughTheProbe)
 
     const db::ConnectionParams params = testsupport::paramsFor(path);
     handler.setLockProbe(databaseLockProbe([params] { return std::optional(params); }));
-    handler.tratarErro(locked.message());
+    handler.showDatabaseError(locked.message());
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text,
               QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\rA "
@@ -215,12 +215,12 @@ TEST_F(DatabaseErrors, LockedDatabaseNamesTheUserThroughTheProbe)
                   + locked.message());
 
     connection.execute(QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'N'"));
-    handler.tratarErro(locked.message());
+    handler.showDatabaseError(locked.message());
     EXPECT_EQ(boxes.last().text, locked.message());
 
     // No database to probe: the general message.
     handler.setLockProbe(databaseLockProbe([] { return std::optional<db::ConnectionParams>(); }));
-    handler.tratarErro(locked.message());
+    handler.showDatabaseError(locked.message());
     EXPECT_EQ(boxes.last().text, QStringLiteral("Ocorreram Problemas...\r") + locked.message());
     db::ConnectionParams missing = params;
     missing.database += QStringLiteral(".nao-existe");
@@ -231,7 +231,7 @@ TEST_F(DatabaseErrors, ReconnectionReopensTheMainConnection)
 {
     connection.startTransaction();
     connection.execute(QStringLiteral("UPDATE T_PAI SET NOME = 'perdido' WHERE ID = 1"));
-    handler.AppException(std::make_exception_ptr(
+    handler.handle(std::make_exception_ptr(
         db::Error({QStringLiteral("Unable to complete network request to host \"srv\"."),
                    QStringLiteral("Error writing data to the connection.")}, -902, 335544721)));
     EXPECT_TRUE(connection.isOpen());
@@ -251,7 +251,7 @@ TEST_F(DatabaseErrors, ReconnectionReopensTheMainConnection)
         return p;
     });
     handler.setMainConnection(&unreachable);
-    handler.AppException(std::make_exception_ptr(db::Error(QStringLiteral("Unable to complete network request"))));
+    handler.handle(std::make_exception_ptr(db::Error(QStringLiteral("Unable to complete network request"))));
     ASSERT_EQ(boxes.count(), 3);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!")));
     EXPECT_GT(boxes.last().text.size(), QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!").size());

@@ -180,9 +180,9 @@ TEST(ErrorClassifier, NamesAreCutInsideTheText)
               QStringLiteral("T1"));
     EXPECT_EQ(nameAfterKeyword(QStringLiteral("Column unknown"), QStringLiteral("COLUMN UNKNOWN")), QString());
     EXPECT_EQ(nameAfterKeyword(QStringLiteral("x"), QStringLiteral("COLUMN UNKNOWN")), QString());
-    EXPECT_EQ(retornaDetail(3, QStringLiteral("on FK_A\" x")), QStringLiteral("\nFK_A\""));
-    EXPECT_EQ(retornaDetail(0, QStringLiteral("VALOR_MENOR_ANULADO at line")), QStringLiteral("\nVALOR_MENOR_ANULADO at line"));
-    EXPECT_EQ(retornaDetail(9, QStringLiteral("short")), QStringLiteral("\n"));
+    EXPECT_EQ(detailFrom(3, QStringLiteral("on FK_A\" x")), QStringLiteral("\nFK_A\""));
+    EXPECT_EQ(detailFrom(0, QStringLiteral("VALOR_MENOR_ANULADO at line")), QStringLiteral("\nVALOR_MENOR_ANULADO at line"));
+    EXPECT_EQ(detailFrom(9, QStringLiteral("short")), QStringLiteral("\n"));
     EXPECT_FALSE(occursIn(QString(), QStringLiteral("abc")));
 }
 

@@ -41,7 +41,7 @@ protected:
     msg::ScriptedMessageService boxes;
     msg::ScopedService scoped{boxes};
     FakeConnection connection;
-    TfrmAppException handler;
+    ApplicationErrorHandler handler;
     int ended = 0;
 
     void SetUp() override
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ErrorHandlerTest, LostConnectionShowsTheMessageAndReconnectsOnce)
 {
-    handler.AppException(error("Unable to complete network request to host \"srv\"."));
+    handler.handle(error("Unable to complete network request to host \"srv\"."));
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text,
               QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\"."));
@@ -67,8 +67,8 @@ TEST_F(ErrorHandlerTest, FailedReconnectionShowsOneMessageAndDoesNotRecurse)
 {
     connection.failReconnect = true;
     // An error handed to the handler while it reconnects does not start another reconnection.
-    connection.duringReconnect = [this] { handler.AppException(error("Unable to complete network request")); };
-    handler.AppException(error("Unable to complete network request to host \"srv\"."));
+    connection.duringReconnect = [this] { handler.handle(error("Unable to complete network request")); };
+    handler.handle(error("Unable to complete network request to host \"srv\"."));
     EXPECT_EQ(connection.reconnects, 1);
     ASSERT_EQ(boxes.count(), 3);   // the first error, the one raised meanwhile, the failed reconnection
     EXPECT_EQ(boxes.shown().at(2).text,
@@ -76,7 +76,7 @@ TEST_F(ErrorHandlerTest, FailedReconnectionShowsOneMessageAndDoesNotRecurse)
     // The handler is ready for the next lost connection.
     connection.duringReconnect = nullptr;
     connection.failReconnect = false;
-    handler.AppException(error("unable to complete network request"));
+    handler.handle(error("unable to complete network request"));
     EXPECT_EQ(connection.reconnects, 2);
 }
 
@@ -92,13 +92,13 @@ TEST_F(ErrorHandlerTest, TranslatorsTellTheKindOfAnError)
             return std::nullopt;
         }
     });
-    handler.AppException(std::make_exception_ptr(DataAccessError("CdsConselho: Field 'NOME' not found")));
+    handler.handle(std::make_exception_ptr(DataAccessError("CdsConselho: Field 'NOME' not found")));
     EXPECT_EQ(boxes.last().caption, QStringLiteral("ERRO DE ESTRUTURA"));
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("O Campo \"NOME\" não foi encontrado na tabela CdsConselho!! ")));
 
-    handler.AppException(error("Something odd"));
+    handler.handle(error("Something odd"));
     EXPECT_EQ(boxes.last().text, QStringLiteral("O seguinte erro ocorreu...\rErro:Something odd"));
-    handler.AppException(std::make_exception_ptr(42));
+    handler.handle(std::make_exception_ptr(42));
     EXPECT_EQ(boxes.last().text, QStringLiteral("O seguinte erro ocorreu...\rErro:"));
     EXPECT_EQ(connection.reconnects, 0);
 }
@@ -126,7 +126,7 @@ TEST_F(ErrorHandlerTest, TheProgramsOwnErrorsAreToldApartByTheirFamily)
          QStringLiteral("Atenção"), QStringLiteral("O seguinte erro ocorreu...\rErro:Não é possível criar o diretório: X")},
     };
     for (const Case& c : cases) {
-        handler.AppException(c.error);
+        handler.handle(c.error);
         ASSERT_GT(boxes.count(), 0) << c.name;
         EXPECT_EQ(boxes.last().caption, c.caption) << c.name;
         EXPECT_TRUE(boxes.last().text.startsWith(c.text)) << c.name << ": " << boxes.last().text.toStdString();
@@ -152,21 +152,21 @@ TEST_F(ErrorHandlerTest, DeadlockRollsBackBeforeTheProgramEnds)
     handler.setMainConnection(&recording);
     handler.setEndProgram([&order] { order.push_back("end"); });
 
-    EXPECT_TRUE(handler.tratarErro(QStringLiteral("deadlock\nupdate conflicts with concurrent update")));
+    EXPECT_TRUE(handler.showDatabaseError(QStringLiteral("deadlock\nupdate conflicts with concurrent update")));
     EXPECT_EQ(order, (std::vector<std::string>{"rollback", "box", "end"}));
 
     order.clear();
-    handler.tratarErro(QStringLiteral("violation of FOREIGN KEY constraint \"FK_A\""));
+    handler.showDatabaseError(QStringLiteral("violation of FOREIGN KEY constraint \"FK_A\""));
     EXPECT_EQ(order, (std::vector<std::string>{"box"}));
 }
 
 TEST_F(ErrorHandlerTest, TratarErroUsesTheInstalledHandlersProbe)
 {
-    QPointer<TfrmAppException> previous = frmAppException;
-    frmAppException = &handler;
+    QPointer<ApplicationErrorHandler> previous = applicationErrorHandler;
+    applicationErrorHandler = &handler;
     handler.setLockProbe([] { return errors::LockState{QStringLiteral("S"), QStringLiteral("ANA"), QStringLiteral("backup")}; });
-    EXPECT_TRUE(Tratar_Erro(QStringLiteral("Operação não permitida, banco de dados bloqueado!")));
-    frmAppException = previous;
+    EXPECT_TRUE(showDatabaseError(QStringLiteral("Operação não permitida, banco de dados bloqueado!")));
+    applicationErrorHandler = previous;
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Erro"));
     EXPECT_EQ(boxes.last().icon, msg::Icon::Error);
@@ -175,10 +175,10 @@ TEST_F(ErrorHandlerTest, TratarErroUsesTheInstalledHandlersProbe)
 
 TEST_F(ErrorHandlerTest, ExceptionsOfEventHandlersReachTheHandlerAndStopThere)
 {
-    QPointer<TfrmAppException> previous = frmAppException;
-    frmAppException = &handler;
+    QPointer<ApplicationErrorHandler> previous = applicationErrorHandler;
+    applicationErrorHandler = &handler;
     const bool delivered = Application::guarded([]() -> bool { throw std::runtime_error("Table unknown\nZEVAZ_Q"); });
-    frmAppException = previous;
+    applicationErrorHandler = previous;
     EXPECT_FALSE(delivered);
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("ERRO DE ESTRUTURA"));
@@ -187,10 +187,10 @@ TEST_F(ErrorHandlerTest, ExceptionsOfEventHandlersReachTheHandlerAndStopThere)
 
 TEST_F(ErrorHandlerTest, BeforeInstallationTheDefaultHandlerShowsTheText)
 {
-    QPointer<TfrmAppException> previous = frmAppException;
-    frmAppException = nullptr;
+    QPointer<ApplicationErrorHandler> previous = applicationErrorHandler;
+    applicationErrorHandler = nullptr;
     errors::handleUncaught(error("startup failed"));
-    frmAppException = previous;
+    applicationErrorHandler = previous;
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, QStringLiteral("startup failed"));
     EXPECT_EQ(boxes.last().icon, msg::Icon::Error);
@@ -198,8 +198,8 @@ TEST_F(ErrorHandlerTest, BeforeInstallationTheDefaultHandlerShowsTheText)
 
 TEST_F(ErrorHandlerTest, VerificaAppExceptionInstallsOnce)
 {
-    TfrmAppException* first = verificaAppException();
-    EXPECT_EQ(first, frmAppException.data());
-    EXPECT_EQ(verificaAppException(), first);
+    ApplicationErrorHandler* first = installErrorHandler();
+    EXPECT_EQ(first, applicationErrorHandler.data());
+    EXPECT_EQ(installErrorHandler(), first);
     EXPECT_EQ(first->parent(), QCoreApplication::instance());
 }

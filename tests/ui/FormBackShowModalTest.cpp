@@ -1,6 +1,6 @@
 #include "ModalDriver.h"
 
-#include "platform/ui/FormBackShowModal.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/MessageService.h"
 
 #include <QDialog>
@@ -17,7 +17,7 @@ namespace {
 int levelsInUse()
 {
     int n = 0;
-    for (const QPointer<TFrmFundo>& backdrop : backdrops)
+    for (const QPointer<Backdrop>& backdrop : backdrops)
         n += backdrop.isNull() ? 0 : 1;
     return n;
 }
@@ -27,42 +27,42 @@ int levelsInUse()
 class Nested : public QDialog {
 public:
     Nested(int depth, int maxDepth, std::vector<int>& results, std::vector<int>& inUse)
-        : depth_(depth), maxDepth_(maxDepth), results_(results), inUse_(inUse) {}
+        : m_depth(depth), m_maxDepth(maxDepth), m_results(results), m_inUse(inUse) {}
 
 protected:
     void showEvent(QShowEvent* e) override
     {
         QDialog::showEvent(e);
         QTimer::singleShot(0, this, [this] {
-            inUse_.push_back(levelsInUse());
-            if (depth_ < maxDepth_) {
-                Nested next(depth_ + 1, maxDepth_, results_, inUse_);
-                results_.push_back(FormBackShowModal(&next));
+            m_inUse.push_back(levelsInUse());
+            if (m_depth < m_maxDepth) {
+                Nested next(m_depth + 1, m_maxDepth, m_results, m_inUse);
+                m_results.push_back(showModalOverBackdrop(&next));
             }
             done(msg::Ok);
         });
     }
 
 private:
-    int depth_, maxDepth_;
-    std::vector<int>& results_;
-    std::vector<int>& inUse_;
+    int m_depth, m_maxDepth;
+    std::vector<int>& m_results;
+    std::vector<int>& m_inUse;
 };
 
 } // namespace
 
-TEST(FormBackShowModal, FiveLevelsStackAndASixthReturnsZero)
+TEST(showModalOverBackdrop, FiveLevelsStackAndASixthReturnsZero)
 {
     std::vector<int> results, inUse;
     Nested first(1, 6, results, inUse);
-    EXPECT_EQ(FormBackShowModal(&first), msg::Ok);
+    EXPECT_EQ(showModalOverBackdrop(&first), msg::Ok);
     // Windows 1 to 5 each got a level; the sixth call found none and showed nothing.
     EXPECT_EQ(inUse, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(results, (std::vector<int>{0, msg::Ok, msg::Ok, msg::Ok, msg::Ok}));
     EXPECT_EQ(levelsInUse(), 0);
 }
 
-TEST(FormBackShowModal, ReturnsTheHostedWindowsResult)
+TEST(showModalOverBackdrop, ReturnsTheHostedWindowsResult)
 {
     QDialog hosted;
     QRect backdropArea;
@@ -70,33 +70,33 @@ TEST(FormBackShowModal, ReturnsTheHostedWindowsResult)
         backdropArea = backdrops[0] ? backdrops[0]->geometry() : QRect();
         hosted.done(msg::Ok);
     });
-    EXPECT_EQ(FormBackShowModal(&hosted), msg::Ok);
+    EXPECT_EQ(showModalOverBackdrop(&hosted), msg::Ok);
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(backdropArea.topLeft(), QPoint(0, 0));
     EXPECT_EQ(backdropArea.right(), work.right());
     EXPECT_EQ(backdropArea.bottom(), work.bottom());
 }
 
-TEST(FormBackShowModal, ClosedByItsBorderGivesCancel)
+TEST(showModalOverBackdrop, ClosedByItsBorderGivesCancel)
 {
     QDialog hosted;
     testui::whenVisible(&hosted, [&] { hosted.close(); });
-    EXPECT_EQ(FormBackShowModal(&hosted), msg::Cancel);
+    EXPECT_EQ(showModalOverBackdrop(&hosted), msg::Cancel);
     EXPECT_FALSE(hosted.isVisible());
     EXPECT_EQ(levelsInUse(), 0);
 }
 
-TEST(FormBackShowModal, AllLevelsBusyShowsNothing)
+TEST(showModalOverBackdrop, AllLevelsBusyShowsNothing)
 {
-    std::vector<TFrmFundo*> held;
-    for (QPointer<TFrmFundo>& backdrop : backdrops) {
-        held.push_back(new TFrmFundo(int(held.size()) + 1, nullptr));
+    std::vector<Backdrop*> held;
+    for (QPointer<Backdrop>& backdrop : backdrops) {
+        held.push_back(new Backdrop(int(held.size()) + 1, nullptr));
         backdrop = held.back();
     }
     QDialog hosted;
-    EXPECT_EQ(FormBackShowModal(&hosted), 0);
+    EXPECT_EQ(showModalOverBackdrop(&hosted), 0);
     EXPECT_FALSE(hosted.isVisible());
-    for (TFrmFundo* f : held)
+    for (Backdrop* f : held)
         delete f;
     EXPECT_EQ(levelsInUse(), 0);
 }

@@ -9,7 +9,7 @@ using namespace ui;
 
 namespace {
 
-// A record set as ORDENA_GRID sees it.
+// A record set as sortByColumn sees it.
 struct FakeSource : SortableSource {
     bool active = true;
     QString fieldNames;
@@ -32,7 +32,7 @@ struct FakeSource : SortableSource {
 TEST(GridSort, ThreeClicksOnOneColumnGoAscendingDescendingAscending)
 {
     FakeSource s;
-    ORDENA_GRID(s, QStringLiteral("NOME"));
+    sortByColumn(s, QStringLiteral("NOME"));
     EXPECT_EQ(s.selected, QStringLiteral("idxNOMEAsc"));
     ASSERT_EQ(s.defs.size(), 2);
     EXPECT_EQ(s.defs[0].fields, QStringLiteral("NOME"));
@@ -40,14 +40,14 @@ TEST(GridSort, ThreeClicksOnOneColumnGoAscendingDescendingAscending)
     EXPECT_EQ(s.defs[1].name, QStringLiteral("idxNOMEDec"));
     EXPECT_TRUE(s.defs[1].descending);
 
-    ORDENA_GRID(s, QStringLiteral("NOME"));
+    sortByColumn(s, QStringLiteral("NOME"));
     EXPECT_EQ(s.selected, QStringLiteral("idxNOMEDec"));
-    ORDENA_GRID(s, QStringLiteral("NOME"));
+    sortByColumn(s, QStringLiteral("NOME"));
     EXPECT_EQ(s.selected, QStringLiteral("idxNOMEAsc"));
     EXPECT_EQ(s.firsts, 3);
 
     // Another column starts over ascending, with its own pair only.
-    ORDENA_GRID(s, QStringLiteral("CODIGO"));
+    sortByColumn(s, QStringLiteral("CODIGO"));
     EXPECT_EQ(s.selected, QStringLiteral("idxCODIGOAsc"));
     EXPECT_EQ(s.defs.size(), 2);
 }
@@ -56,7 +56,7 @@ TEST(GridSort, ARecordSetAlreadyOrderedByTheFieldTurnsDescending)
 {
     FakeSource s;
     s.fieldNames = QStringLiteral("CODIGO");
-    ORDENA_GRID(s, QStringLiteral("CODIGO"));
+    sortByColumn(s, QStringLiteral("CODIGO"));
     EXPECT_EQ(s.selected, QStringLiteral("idxCODIGODec"));
 }
 
@@ -65,7 +65,7 @@ TEST(GridSort, AnIndexOfTheRecordSetsOwnOnTheFieldTurnsRound)
     FakeSource s;
     s.defs = {IndexDef{QStringLiteral("porNome"), QStringLiteral("NOME"), false}};
     s.selected = QStringLiteral("porNome");
-    ORDENA_GRID(s, QStringLiteral("NOME"));
+    sortByColumn(s, QStringLiteral("NOME"));
     EXPECT_EQ(s.selected, QStringLiteral("idxNOMEDec"));
     ASSERT_EQ(s.defs.size(), 2);
 }
@@ -74,7 +74,7 @@ TEST(GridSort, InactiveRecordSetIsLeftAlone)
 {
     FakeSource s;
     s.active = false;
-    ORDENA_GRID(s, QStringLiteral("NOME"));
+    sortByColumn(s, QStringLiteral("NOME"));
     EXPECT_TRUE(s.defs.isEmpty());
     EXPECT_EQ(s.firsts, 0);
 }

@@ -72,18 +72,18 @@ TEST(ScriptedMessageService, ScopedServicePutsThePreviousOneBack)
     EXPECT_EQ(&msg::service(), before);
 }
 
-TEST(ShowMessageEspecial, CaptionsButtonsAndResults)
+TEST(customMessageDialog, CaptionsButtonsAndResults)
 {
     ScriptedMessageService boxes;
     msg::ScopedService scoped(boxes);
 
     // The program's question: "&Sim" and "&Não", Yes preselected.
-    EXPECT_EQ(ui::ShowMessageEspecial(QStringLiteral("Deseja abrir?"), MsgDlgType::Warning,
+    EXPECT_EQ(ui::customMessageDialog(QStringLiteral("Deseja abrir?"), MsgDlgType::Warning,
                                       {MsgDlgBtn::No, MsgDlgBtn::Yes}, QStringLiteral("Atenção"),
                                       {QStringLiteral("&Sim"), QStringLiteral("&Não")}, 0, msg::Yes),
               msg::Yes);
     const msg::Request& q = boxes.last();
-    EXPECT_EQ(q.kind, msg::Kind::Especial);
+    EXPECT_EQ(q.kind, msg::Kind::CustomDialog);
     EXPECT_EQ(q.caption, QStringLiteral("Atenção"));
     EXPECT_EQ(q.icon, msg::Icon::Warning);
     ASSERT_EQ(q.buttons.size(), 2);
@@ -99,7 +99,7 @@ TEST(ShowMessageEspecial, CaptionsButtonsAndResults)
                         {MsgDlgType::Information, "Informação"}, {MsgDlgType::Confirmation, "Confirmação"},
                         {MsgDlgType::Custom, ""}};
     for (const Row& row : rows) {
-        ui::ShowMessageEspecial(QStringLiteral("x"), row.type, {MsgDlgBtn::OK, MsgDlgBtn::Cancel, MsgDlgBtn::Abort}, {},
+        ui::customMessageDialog(QStringLiteral("x"), row.type, {MsgDlgBtn::OK, MsgDlgBtn::Cancel, MsgDlgBtn::Abort}, {},
                                 {QStringLiteral("Gravar e sair do cadastro agora mesmo")});
         const QString expected = row.type == MsgDlgType::Custom ? QCoreApplication::applicationName()
                                                                 : QString::fromUtf8(row.title);
@@ -111,18 +111,18 @@ TEST(ShowMessageEspecial, CaptionsButtonsAndResults)
     }
 }
 
-TEST(MessageDlg, LibraryCaptions)
+TEST(standardMessageDialog, LibraryCaptions)
 {
-    const msg::Request r = ui::messageDlgRequest(QStringLiteral("Gravado!"), MsgDlgType::Confirmation,
+    const msg::Request r = ui::standardMessageRequest(QStringLiteral("Gravado!"), MsgDlgType::Confirmation,
                                                  {MsgDlgBtn::YesToAll, MsgDlgBtn::Yes, MsgDlgBtn::No, MsgDlgBtn::All});
-    EXPECT_EQ(r.kind, msg::Kind::LibraryDialog);
+    EXPECT_EQ(r.kind, msg::Kind::StandardDialog);
     EXPECT_EQ(r.caption, QStringLiteral("Confirm"));
     QStringList captions;
     for (const msg::Button& b : r.buttons)
         captions << b.caption;
     EXPECT_EQ(captions, (QStringList{"&Yes", "&No", "&All", "Yes to &All"}));
     EXPECT_EQ(r.defaultResult, msg::Yes);
-    EXPECT_EQ(ui::messageDlgRequest(QString(), MsgDlgType::Warning, {MsgDlgBtn::OK}).caption, QStringLiteral("Warning"));
+    EXPECT_EQ(ui::standardMessageRequest(QString(), MsgDlgType::Warning, {MsgDlgBtn::OK}).caption, QStringLiteral("Warning"));
 }
 
 TEST(QtMessageService, ShowsCaptionTextButtonsAndFocusesTheDefault)
@@ -141,7 +141,7 @@ TEST(QtMessageService, ShowsCaptionTextButtonsAndFocusesTheDefault)
         focused = focus && focus == box->defaultButton() ? focus->text() : QString();
         buttonNamed(box, QStringLiteral("&Sim"))->click();
     });
-    const int result = ui::ShowMessageEspecial(QStringLiteral("Linha 1\rLinha <2>"), MsgDlgType::Warning,
+    const int result = ui::customMessageDialog(QStringLiteral("Linha 1\rLinha <2>"), MsgDlgType::Warning,
                                                {MsgDlgBtn::Yes, MsgDlgBtn::No}, QStringLiteral("Atenção"),
                                                {QStringLiteral("&Sim"), QStringLiteral("&Não")}, 0, msg::Yes);
     EXPECT_EQ(result, msg::Yes);
@@ -156,7 +156,7 @@ TEST(QtMessageService, EscapeAndBorderGiveCancelOrNo)
     msg::QtMessageService qt;
     msg::ScopedService scoped(qt);
     testui::whenModalShown([](QWidget* w) { w->close(); });
-    EXPECT_EQ(ui::MessageDlg(QStringLiteral("Excluir?"), MsgDlgType::Confirmation, {MsgDlgBtn::Yes, MsgDlgBtn::No},
+    EXPECT_EQ(ui::standardMessageDialog(QStringLiteral("Excluir?"), MsgDlgType::Confirmation, {MsgDlgBtn::Yes, MsgDlgBtn::No},
                              msg::Yes),
               msg::No);
     testui::whenModalShown([](QWidget* w) { w->close(); });

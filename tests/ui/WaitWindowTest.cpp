@@ -7,16 +7,16 @@ using namespace ui;
 
 TEST(WaitWindow, ShownDuringTheWorkAndFreedAfterItEvenWhenItFails)
 {
-    QPointer<TfrmAguardeVista> seen;
+    QPointer<WaitWindow> seen;
     try {
-        AguardeVista wait;
+        WaitWindowScope wait;
         seen = wait.window();
         ASSERT_FALSE(seen.isNull());
         EXPECT_TRUE(seen->isVisible());
         EXPECT_EQ(seen->size(), QSize(187, 45));
-        EXPECT_EQ(seen->lblCaption->text(), QStringLiteral("Aguarde..."));
-        EXPECT_FALSE(seen->PROGRESS->isVisible());
-        EXPECT_EQ(seen->PROGRESS->maximum(), 1);
+        EXPECT_EQ(seen->captionLabel->text(), QStringLiteral("Aguarde..."));
+        EXPECT_FALSE(seen->progressBar->isVisible());
+        EXPECT_EQ(seen->progressBar->maximum(), 1);
         throw std::runtime_error("work failed");
     } catch (const std::runtime_error&) {
     }

@@ -171,7 +171,7 @@ TEST_F(ViewerTest, SavedFileReadsBackWithTheChangeAndIsOtherwiseTheSame)
     rs.post();
     ASSERT_TRUE(viewer->save());
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().kind, msg::Kind::LibraryDialog);
+    EXPECT_EQ(messages.last().kind, msg::Kind::StandardDialog);
     EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
 
     const QByteArray saved = readAll(path);

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         folders = makeFolders(QStringLiteral("viewer-window"));
-        form = std::make_unique<TFrmVisualiza>([this] { return folders.standard; }, folders.ini);
+        form = std::make_unique<StandardFilesViewerWindow>([this] { return folders.standard; }, folders.ini);
         form->show();
         QApplication::processEvents();
     }
@@ -37,7 +37,7 @@ protected:
     {
         const int row = int(form->viewer().files().indexOf(name));
         ASSERT_GE(row, 0) << name.toStdString();
-        form->Lista->setCurrentRow(row);
+        form->fileList->setCurrentRow(row);
         QApplication::processEvents();
     }
 
@@ -46,7 +46,7 @@ protected:
     Folders folders;
     msg::ScriptedMessageService messages;
     msg::ScopedService scope{messages};
-    std::unique_ptr<TFrmVisualiza> form;
+    std::unique_ptr<StandardFilesViewerWindow> form;
 };
 
 } // namespace
@@ -54,59 +54,59 @@ protected:
 TEST_F(ViewerWindowTest, OpensEditsFiltersSumsAndSavesAStandardFile)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ZUV - UZ"));
-    EXPECT_EQ(form->EdtLocal->text(), folders.standard);
-    ASSERT_EQ(form->Lista->count(), 3);
-    EXPECT_EQ(form->Panel0->text(), QStringLiteral("   Foi encontrado 003 Arquivo(s)"));
-    EXPECT_FALSE(form->BtnConfirma->isEnabled());
-    EXPECT_FALSE(form->BtnFiltrar->isEnabled());
+    EXPECT_EQ(form->folderEdit->text(), folders.standard);
+    ASSERT_EQ(form->fileList->count(), 3);
+    EXPECT_EQ(form->filesLabel->text(), QStringLiteral("   Foi encontrado 003 Arquivo(s)"));
+    EXPECT_FALSE(form->saveButton->isEnabled());
+    EXPECT_FALSE(form->filterButton->isEnabled());
 
     choose("TIPO_ORGAO.XML");
     data::RecordSetModel* model = form->model();
     ASSERT_EQ(model->rowCount(), 4);
     EXPECT_EQ(model->headerData(column("DESCRICAO"), Qt::Horizontal).toString(), QStringLiteral("DESCRICAO"));
-    EXPECT_EQ(form->Panel1->text(), QStringLiteral("   Foi encontrado 000004 Registro(s)"));
-    EXPECT_EQ(form->Panel2->text(), QStringLiteral(" Nº da Linha Atual: 000001"));
-    EXPECT_TRUE(form->BtnConfirma->isEnabled());
-    EXPECT_TRUE(form->BtnFiltrar->isEnabled());
-    EXPECT_TRUE(form->LabAviso->isHidden());
-    EXPECT_TRUE(form->BtnAssinar->isHidden());
+    EXPECT_EQ(form->recordsLabel->text(), QStringLiteral("   Foi encontrado 000004 Registro(s)"));
+    EXPECT_EQ(form->currentRowLabel->text(), QStringLiteral(" Nº da Linha Atual: 000001"));
+    EXPECT_TRUE(form->saveButton->isEnabled());
+    EXPECT_TRUE(form->filterButton->isEnabled());
+    EXPECT_TRUE(form->noticeLabel->isHidden());
+    EXPECT_TRUE(form->signButton->isHidden());
 
     // Sum of the column of the current cell.
-    form->DBGrid1->setCurrentIndex(model->index(2, column("VALOR")));
-    EXPECT_EQ(form->Panel2->text(), QStringLiteral(" Nº da Linha Atual: 000003"));
-    form->SomarColuna1->trigger();
+    form->grid->setCurrentIndex(model->index(2, column("VALOR")));
+    EXPECT_EQ(form->currentRowLabel->text(), QStringLiteral(" Nº da Linha Atual: 000003"));
+    form->sumColumnAction->trigger();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Soma: 1.344,665\r\r")));
     EXPECT_EQ(form->viewer().records().recNo(), 1);
 
     // Edit through the grid and save.
     ASSERT_TRUE(model->setData(model->index(0, column("DESCRICAO")), QStringLiteral("PREFEITURA DE CUIABÁ")));
-    form->BtnConfirma->click();
+    form->saveButton->click();
     EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
     data::RecordSet back;
     data::Packet::load(folders.standard + "TIPO_ORGAO.XML", back);
     EXPECT_EQ(back.value(0, "DESCRICAO").asText(), QStringLiteral("PREFEITURA DE CUIABÁ"));
 
-    form->MemoFiltro->setPlainText(QStringLiteral("CODIGO >= '03'"));
-    form->BtnFiltrar->click();
+    form->filterEdit->setPlainText(QStringLiteral("CODIGO >= '03'"));
+    form->filterButton->click();
     EXPECT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->data(model->index(0, column("CODIGO"))).toString(), QStringLiteral("03"));
 }
 
 TEST_F(ViewerWindowTest, GenerationFolderShowsTheNoticeAndSignsTheMaterialFile)
 {
-    emit form->ComboTIPO->activated(1);
+    emit form->folderKindCombo->activated(1);
     QApplication::processEvents();
-    EXPECT_EQ(form->EdtLocal->text(), folders.generation);
+    EXPECT_EQ(form->folderEdit->text(), folders.generation);
     choose("EMPENHO.XML");
-    EXPECT_FALSE(form->LabAviso->isHidden());
-    EXPECT_FALSE(form->BtnConfirma->isEnabled());
+    EXPECT_FALSE(form->noticeLabel->isHidden());
+    EXPECT_FALSE(form->saveButton->isEnabled());
     EXPECT_FALSE(form->model()->flags(form->model()->index(0, 0)) & Qt::ItemIsEditable);
 
     choose("MOVIMENTO_MATERIAL.XML");
-    EXPECT_TRUE(form->LabAviso->isHidden());
-    EXPECT_FALSE(form->BtnAssinar->isHidden());
-    form->BtnAssinar->click();
+    EXPECT_TRUE(form->noticeLabel->isHidden());
+    EXPECT_FALSE(form->signButton->isHidden());
+    form->signButton->click();
     EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Assinatura do Arquivo \"MOVIMENTO_MATERIAL.XML\"")));
     EXPECT_TRUE(QFileInfo::exists(folders.generation + "HASH_ARQUIVOS_XMLS_MANUAL.TXT"));
 }
@@ -115,26 +115,26 @@ TEST_F(ViewerWindowTest, BrokenFileKeepsTheLoadedOneChosen)
 {
     writeAll(folders.standard + "DANIFICADO.XML", "<DATAPACKET><ROWDATA><ROW");
     form->setFolderDialog([](QWidget*, const QString&, const QString&) { return std::optional<QString>(); });
-    form->Sb->click();   // cancelled: the folder is listed again, now with the broken file
-    ASSERT_EQ(form->Lista->count(), 4);
+    form->folderButton->click();   // cancelled: the folder is listed again, now with the broken file
+    ASSERT_EQ(form->fileList->count(), 4);
     choose("TIPO_ORGAO.XML");
-    const int loaded = form->Lista->currentRow();
+    const int loaded = form->fileList->currentRow();
     choose("DANIFICADO.XML");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
-    EXPECT_EQ(form->Lista->currentRow(), loaded);
+    EXPECT_EQ(form->fileList->currentRow(), loaded);
     EXPECT_EQ(form->model()->rowCount(), 4);
-    EXPECT_TRUE(form->BtnConfirma->isEnabled());
+    EXPECT_TRUE(form->saveButton->isEnabled());
 }
 
 TEST_F(ViewerWindowTest, CtrlThenTitleClickAddsTheColumnToTheFilter)
 {
     choose("TIPO_ORGAO.XML");
-    QTest::keyPress(form->DBGrid1, Qt::Key_Control);
-    emit form->DBGrid1->horizontalHeader()->sectionClicked(column("CODIGO"));
-    EXPECT_EQ(form->MemoFiltro->toPlainText(), QStringLiteral("CODIGO"));
-    emit form->DBGrid1->horizontalHeader()->sectionClicked(column("CODIGO"));
-    EXPECT_EQ(form->MemoFiltro->toPlainText(), QStringLiteral("CODIGO"));
+    QTest::keyPress(form->grid, Qt::Key_Control);
+    emit form->grid->horizontalHeader()->sectionClicked(column("CODIGO"));
+    EXPECT_EQ(form->filterEdit->toPlainText(), QStringLiteral("CODIGO"));
+    emit form->grid->horizontalHeader()->sectionClicked(column("CODIGO"));
+    EXPECT_EQ(form->filterEdit->toPlainText(), QStringLiteral("CODIGO"));
     EXPECT_EQ(form->model()->data(form->model()->index(0, column("CODIGO"))).toString(), QStringLiteral("04"));
 }
 
@@ -156,35 +156,35 @@ TEST(ViewerLargeFile, DISABLED_OpensAndScrollsAHundredThousandRows)
 
     msg::ScriptedMessageService messages;
     msg::ScopedService scope(messages);
-    TFrmVisualiza form([folder] { return folder; }, folder + "TCEMTPARAM.INI");
+    StandardFilesViewerWindow form([folder] { return folder; }, folder + "TCEMTPARAM.INI");
     form.show();
     QApplication::processEvents();
 
     QElapsedTimer t;
     t.start();
-    form.Lista->setCurrentRow(0);
+    form.fileList->setCurrentRow(0);
     QApplication::processEvents();
-    form.DBGrid1->viewport()->repaint();
+    form.grid->viewport()->repaint();
     const qint64 opened = t.elapsed();
     ASSERT_EQ(form.model()->rowCount(), 100000);
 
     t.restart();
-    QScrollBar* bar = form.DBGrid1->verticalScrollBar();
+    QScrollBar* bar = form.grid->verticalScrollBar();
     for (int step = 0; step <= 50; ++step) {
         bar->setValue(bar->maximum() * step / 50);
-        form.DBGrid1->viewport()->repaint();
+        form.grid->viewport()->repaint();
     }
     const qint64 scrolled = t.elapsed();
 
     t.restart();
-    emit form.DBGrid1->horizontalHeader()->sectionClicked(1);
-    form.DBGrid1->viewport()->repaint();
+    emit form.grid->horizontalHeader()->sectionClicked(1);
+    form.grid->viewport()->repaint();
     const qint64 sorted = t.elapsed();
 
     t.restart();
-    form.MemoFiltro->setPlainText(QStringLiteral("ELEM_Codigo >= '00050000'"));
-    form.BtnFiltrar->click();
-    form.DBGrid1->viewport()->repaint();
+    form.filterEdit->setPlainText(QStringLiteral("ELEM_Codigo >= '00050000'"));
+    form.filterButton->click();
+    form.grid->viewport()->repaint();
     const qint64 filtered = t.elapsed();
     EXPECT_EQ(form.model()->rowCount(), 50000);
     std::printf("open 100000 rows: %lld ms; 51 scroll steps with repaint: %lld ms; sort by a text column: %lld ms; "

@@ -25,7 +25,7 @@ const QString MenuUnidadeOrcamentaria = QStringLiteral("Menu Lanç. Manual > 07 
 // left out for an entity of type "1".
 QString organTypeCondition(const RunContext& c)
 {
-    return c.TIpoENT == QLatin1String("1") ? QStringLiteral(" AND B.CODAUDESP not IN('24','27')") : QString();
+    return c.entityType == QLatin1String("1") ? QStringLiteral(" AND B.CODAUDESP not IN('24','27')") : QString();
 }
 
 // The allocation A has an entry changing it in the month of the load.
@@ -170,7 +170,7 @@ QString unidadeOfBudget(const RunContext&)
 // The unit in the texts: organ code, ".", the unit code in three digits.
 QString unitText(const Row& r)
 {
-    return r.text("ORG_CODIGO") + QLatin1Char('.') + StrZero(3, r.text("UNOR_CODIGO"));
+    return r.text("ORG_CODIGO") + QLatin1Char('.') + strZero(3, r.text("UNOR_CODIGO"));
 }
 
 // The unit's law, once its number and year are known to be there; otherwise
@@ -179,8 +179,8 @@ Value unitLaw(Row& r)
 {
     QString law;
     if (!r.isEmpty("LEI_NUMERO") && !r.isEmpty("ANOLEI"))
-        law = r.machinery().VerificaLEI("LEI", r.text("LEI_NUMERO"), r.text("ANOLEI"), r.text("EMPRESA"), {}, true);
-    r.vars().VarLeiNumero = law;
+        law = r.machinery().lawReference("LEI", r.text("LEI_NUMERO"), r.text("ANOLEI"), r.text("EMPRESA"), {}, true);
+    r.vars().lawText = law;
     return Value(law);
 }
 
@@ -239,8 +239,8 @@ QString programaPlanning(const RunContext&)
 // on every changed allocation of the programme and counts once.
 QString programaMonthly(const RunContext& c)
 {
-    const QString first = QStringLiteral("01.") + c.Mes + QLatin1Char('.') + c.Ano;
-    const QString last = c.Dia + QLatin1Char('.') + c.Mes + QLatin1Char('.') + c.Ano;
+    const QString first = QStringLiteral("01.") + c.monthCode + QLatin1Char('.') + c.year;
+    const QString last = c.dayCode + QLatin1Char('.') + c.monthCode + QLatin1Char('.') + c.year;
     return QStringLiteral("SELECT DD.EMPRESA, DD.PROGRAMA AS PRG_CODIGO, ") + ProgramColumns
         + QStringLiteral(
               "MAX((SELECT COALESCE(SUM(Z.DOTAC), 0) FROM DESORC Z WHERE Z.PROGRAMA = DD.PROGRAMA "
@@ -255,12 +255,12 @@ QString programaMonthly(const RunContext& c)
         + inMonth("PC.DTLEI", c) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7");
 }
 
-// The programme's plan law (VerificaLEI logs a missing one).
+// The programme's plan law (lawReference logs a missing one).
 Value planLaw(Row& r)
 {
     const QString law =
-        r.machinery().VerificaLEI("PPA", r.text("LEI_NUMERO"), r.text("ANOLEI"), r.text("EMPRESA"), {}, true);
-    r.vars().VarLeiNumero = law;
+        r.machinery().lawReference("PPA", r.text("LEI_NUMERO"), r.text("ANOLEI"), r.text("EMPRESA"), {}, true);
+    r.vars().lawText = law;
     return Value(law);
 }
 
@@ -446,7 +446,7 @@ QString dotacaoMonthly(const RunContext& c)
               "WHERE A.EXTRA = 'N' AND A.DOTAC = 0 AND A.FICHA NOT IN (SELECT Z.FICHA FROM DESORC Z) "
               "AND (SELECT FIRST 1 EXTRACT(MONTH FROM Z.DTLAN) FROM DESALD Z WHERE Z.FICHA = A.FICHA ORDER BY 1) = ")
               .arg(DetailLevel)
-        + sql::quotedStr(c.Mes) + AllocationGroups;
+        + sql::quotedStr(c.monthCode) + AllocationGroups;
 }
 
 const LayoutDescription DOTACAO{
@@ -468,7 +468,7 @@ const LayoutDescription DOTACAO{
         {"ELDE_Codigo", text(2), S(2), col("ELEMENTO")},
         {"SELDE_Codigo", text(2), S(2), col("DESDOBRO")},
         {"DOT_MesCriacao", text(2), raw(),
-         [](const Row& r) { return r.run().is(LoadType::Planning) ? QStringLiteral("00") : r.run().Mes; }},
+         [](const Row& r) { return r.run().is(LoadType::Planning) ? QStringLiteral("00") : r.run().monthCode; }},
         {"DOT_ValorOrcado", text(17), V(2), col("DOT_VALORORCADO")},
         {"DOT_CodigoResumido", text(51), S(51), col("DOT_CODIGORESUMIDO")},
         {"DOT_NivelDetalhamento", integer(), I(1), col("DOT_NIVELDETALHAMENTO")},
@@ -512,7 +512,7 @@ const LayoutDescription TRANSFERENCIA_FINANCEIRA_PRVST{
     },
     // The chosen entity's own transfers still to be passed on are not sent.
     .hooks = {.deriveRow = [](Row& r) {
-        const bool own = !r.isEmpty("TRFPREV_COD_ENTIDADE") && r.text("TRFPREV_COD_ENTIDADE") == r.run().Codtce
+        const bool own = !r.isEmpty("TRFPREV_COD_ENTIDADE") && r.text("TRFPREV_COD_ENTIDADE") == r.run().codTce
             && r.text("TTRF_TIPO") == QLatin1String("1");
         return own ? RowAction::Skip : RowAction::Keep;
     }},

@@ -1,7 +1,7 @@
-// The report heading of the annexes (`Retorna_Entidade`).
+// The report heading of the annexes (`loadReportHeading`).
 
-#include "app/TDM.h"
-#include "app/TDMDatasets.h"
+#include "app/MainDataModule.h"
+#include "app/MainDataModuleRecordSets.h"
 
 namespace {
 
@@ -12,18 +12,18 @@ QString textOf(const data::RecordSet& rs, const QString& field)
     return rs.value(field).asText();
 }
 
-const QString EntityQuery = QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = ?");
+const QString kEntityQuery = QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = ?");
 
 } // namespace
 
-void TDM::Retorna_Entidade(int entity)
+void MainDataModule::loadReportHeading(int entity)
 {
-    tdm::Chain& aux = CdsAux();
-    aux.open(EntityQuery, {Value(entity)});
-    tdm::Chain& client = CdsCliente();
+    maindata::Chain& aux = auxiliaryChain();
+    aux.open(kEntityQuery, {Value(entity)});
+    maindata::Chain& client = clientChain();
     client.open();
-    const data::RecordSet& e = aux.Cds();
-    const data::RecordSet& c = client.Cds();
+    const data::RecordSet& e = aux.records();
+    const data::RecordSet& c = client.records();
 
     QString name;
     QString address;
@@ -36,17 +36,17 @@ void TDM::Retorna_Entidade(int entity)
     } else {
         // A client record without a main entity finds no entity (no court code).
         const Value main = c.isActive() && !c.isEmpty() ? c.value(QStringLiteral("EMPRESA")) : Value();
-        aux.open(EntityQuery, {main});
+        aux.open(kEntityQuery, {main});
         name = textOf(c, QStringLiteral("CLNT1")) + QStringLiteral("  (Cód. TCE - ")
-               + textOf(aux.Cds(), QStringLiteral("COD_TCE")) + QLatin1Char(')');
+               + textOf(aux.records(), QStringLiteral("COD_TCE")) + QLatin1Char(')');
         address = textOf(c, QStringLiteral("ENDERE"));
         cnpj = textOf(c, QStringLiteral("CGC"));
     }
 
-    Cabecalho.setFields(tdm::headerFields());
-    Cabecalho.append();
-    Cabecalho.setValue(QStringLiteral("NOME_ENTIDADE"), name);
-    Cabecalho.setValue(QStringLiteral("ENDERECO_ENTIDADE"), address);
-    Cabecalho.setValue(QStringLiteral("CNPJ_ENTIDADE"), cnpj);
-    Cabecalho.post();
+    reportHeading.setFields(maindata::headerFields());
+    reportHeading.append();
+    reportHeading.setValue(QStringLiteral("NOME_ENTIDADE"), name);
+    reportHeading.setValue(QStringLiteral("ENDERECO_ENTIDADE"), address);
+    reportHeading.setValue(QStringLiteral("CNPJ_ENTIDADE"), cnpj);
+    reportHeading.post();
 }

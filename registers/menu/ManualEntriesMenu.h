@@ -10,14 +10,14 @@ namespace reg { class Environment; }
 
 // The manual-entries menu: a tree of coded items; a double click opens the
 // item's window modally or answers with the item's message.
-class TFrmListaManual final : public QWidget {
+class ManualEntriesMenu final : public QWidget {
     Q_OBJECT
 public:
-    TFrmListaManual(reg::Environment& environment, QWidget* parent = nullptr);
+    ManualEntriesMenu(reg::Environment& environment, QWidget* parent = nullptr);
 
-    QTreeWidget* ListaManual() const { return m_tree; }
+    QTreeWidget* tree() const { return m_tree; }
     // The double click on the tree, on the current item.
-    void ListaManualDblClick();
+    void openCurrentItem();
 
 private:
     void fillTree();

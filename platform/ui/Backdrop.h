@@ -10,14 +10,14 @@
 // one the same way, up to five levels.
 namespace ui {
 
-class TFrmFundo final : public QDialog {
+class Backdrop final : public QDialog {
     Q_OBJECT
 public:
-    // level 1 to 5; X is the window it hosts (not owned).
-    TFrmFundo(int level, QDialog* hosted, QWidget* parent = nullptr);
+    // level 1 to 5; hosted is the window it hosts (not owned).
+    Backdrop(int level, QDialog* hosted, QWidget* parent = nullptr);
 
-    int level() const { return level_; }
-    QDialog* X() const { return hosted_; }
+    int level() const { return m_level; }
+    QDialog* hosted() const { return m_hosted; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -25,25 +25,25 @@ protected:
 
 private:
     void placeOverWorkArea();
-    void startTimer1();
-    void Timer1Timer();
+    void startShowTimer();
+    void showHosted();
 
-    int level_;
-    QPointer<QDialog> hosted_;
-    QTimer Timer1;
-    bool hostedShown_ = false;
+    int m_level;
+    QPointer<QDialog> m_hosted;
+    QTimer m_showTimer;
+    bool m_hostedShown = false;
 };
 
 inline constexpr int backdropLevels = 5;
 
 // The backdrops while they are shown, level 1 at index 0 (null when the level
 // is free).
-extern std::array<QPointer<TFrmFundo>, backdropLevels> backdrops;
+extern std::array<QPointer<Backdrop>, backdropLevels> backdrops;
 
 // Shows form modally over the first free backdrop and returns its modal result
 // (msg::Ok, msg::Cancel, ...; a window closed by its border or rejected gives
 // msg::Cancel). Returns 0 and shows nothing when all five levels are in use.
 // The form is not freed: the caller owns it.
-int FormBackShowModal(QDialog* form);
+int showModalOverBackdrop(QDialog* form);
 
 } // namespace ui

@@ -1,10 +1,10 @@
-// The start-up fix-up of the revenue-code hierarchy (`VerificaNivelCODRE`).
+// The start-up fix-up of the revenue-code hierarchy (`fixRevenueCodeLevels`).
 
 #include "app/RevenueCodes.h"
 #include "app/ParameterFile.h"
 #include "app/RevenueLevels.h"
 #include "app/SqlRoutines.h"
-#include "app/TDM.h"
+#include "app/MainDataModule.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
 #include "platform/os/FileLookup.h"
@@ -16,15 +16,15 @@
 
 namespace {
 
-const QString NeedingLevels = QStringLiteral(
+const QString kNeedingLevels = QStringLiteral(
     "SELECT COUNT(*) FROM RECTAB WHERE CODRE_ORIGEM IS NOT NULL AND VALIDO = 'S' AND (N1 IS NULL OR N1 = '')");
 
-const QString RowsWithoutLevels = QStringLiteral(
+const QString kRowsWithoutLevels = QStringLiteral(
     "SELECT   rt.* FROM   RECTAB rt where   RT.codre_origem is not null   and (RT.N1 IS NULL OR RT.N1 = '') ORDER BY "
     "  rt.CODRE descending ");
 
 // The fixed corrections of court codes that the court's revenue code table does not chain.
-const QString Corrections[] = {
+const QString kCorrections[] = {
     QStringLiteral("UPDATE RECTAB RT SET   RT.N1 = '1.0.0.0.00.00.00',   RT.N2 = '1.9.0.0.00.00.00',   RT.N3 = "
                    "'1.9.1.0.00.00.00',   RT.N4 = '1.9.1.8.00.00.00',   RT.N5 = '1.9.1.8.21.00.00',   RT.N6 = "
                    "'1.9.1.8.21.00.00',   RT.N7 = '1.9.1.8.21.00.00',   RT.N8 = '1.9.1.8.21.00.00' WHERE   "
@@ -39,7 +39,7 @@ const QString Corrections[] = {
                    "RT.CODRE_ORIGEM = '9500.00.00.00.00' "),
 };
 
-const QString LastCorrection = QStringLiteral(
+const QString kLastCorrection = QStringLiteral(
     "UPDATE RECTAB RT SET   RT.N1 = '7.0.0.0.00.00.00',   RT.N2 = '7.2.0.0.00.00.00',   RT.N3 = '7.2.1.0.00.00.00',   "
     "RT.N4 = '7.2.1.0.00.00.00',   RT.N5 = '7.2.1.0.00.00.00',   RT.N6 = '7.2.1.0.99.01.00',   RT.N7 = "
     "'7.2.1.0.99.01.00',   RT.N8 = '7.2.1.0.99.01.00' WHERE   RT.CODRE_ORIGEM = '7210.99.01.00.00' ");
@@ -75,29 +75,29 @@ std::optional<ParentTable> courtRevenueCodes(const QString& programFolder, data:
 
 } // namespace
 
-void TDM::VerificaNivelCODRE()
+void MainDataModule::fixRevenueCodeLevels()
 {
-    tdm::Chain& aux = CdsAux();
-    aux.open(NeedingLevels);
-    aux.Cds().first();
-    const bool needed = !aux.Cds().isEmpty() && aux.Cds().value(0).asInt() > 0;
+    maindata::Chain& aux = auxiliaryChain();
+    aux.open(kNeedingLevels);
+    aux.records().first();
+    const bool needed = !aux.records().isEmpty() && aux.records().value(0).asInt() > 0;
     aux.close();
 
     if (needed) {
         // Without the court's code table the levels stay empty until a later start
         // finds it; the fixed corrections below still run.
-        if (const auto parents = courtRevenueCodes(programFolder(), CdsVer)) {
+        if (const auto parents = courtRevenueCodes(programFolder(), parameterRecords)) {
             const revenue::ParentOf parentOf = [&](const QString& code) -> std::optional<QString> {
                 const auto it = parents->constFind(code);
                 if (it == parents->constEnd())
                     return std::nullopt;
                 return *it;
             };
-            tdm::Chain& chain = CdsRecTAB();
-            chain.open(RowsWithoutLevels);
-            data::RecordSet& rows = chain.Cds();
+            maindata::Chain& chain = revenueTableChain();
+            chain.open(kRowsWithoutLevels);
+            data::RecordSet& rows = chain.records();
             for (rows.first(); !rows.eof(); rows.next()) {
-                const auto levels = revenue::levelsOf(AchaCODRE(rows.value(QStringLiteral("CODRE_ORIGEM")).asText()),
+                const auto levels = revenue::levelsOf(achaCodRe(rows.value(QStringLiteral("CODRE_ORIGEM")).asText()),
                                                       parentOf);
                 if (!levels)
                     continue;
@@ -110,8 +110,8 @@ void TDM::VerificaNivelCODRE()
                 save(chain);
             chain.close();
         }
-        for (const QString& statement : Corrections)
-            ExecutaSQL(Conexao, statement);
+        for (const QString& statement : kCorrections)
+            execSqlQuietly(connection, statement);
     }
-    ExecutaSQL(Conexao, LastCorrection);
+    execSqlQuietly(connection, kLastCorrection);
 }

@@ -5,7 +5,7 @@
 // The two rules of Delphi strings that the program's text handling relies on:
 // positions are 1-based, an empty needle is never found, and a cut past the
 // end gives what is there instead of failing.
-namespace delphi {
+namespace onebased {
 
 // 1-based position of the first occurrence of needle in text at or after
 // position from; 0 when not found. An empty needle is never found.
@@ -22,4 +22,4 @@ QString copy(const QString& text, int index, int count);
 // Everything from the 1-based position index to the end.
 QString copyFrom(const QString& text, int index);
 
-} // namespace delphi
+} // namespace onebased

@@ -9,7 +9,7 @@
 // table its applied updates go to, how the provider finds a changed row,
 // and the few behaviours some chains add (new rows with CODIGO 0, refused
 // inserts, read-only browsing, error messages).
-namespace tdm {
+namespace maindata {
 
 // How the provider finds the database row of a changed or deleted record.
 enum class KeyMode {
@@ -28,8 +28,8 @@ enum ChainFlag : unsigned {
 // What the chain does with database errors of its records.
 enum class ErrorHook {
     None,            // errors reach the caller (and the application-wide handler)
-    TratarErro,      // post, edit and delete errors are shown by Tratar_Erro
-    ReconcileTratarErro,   // apply errors are shown by Tratar_Erro
+    DatabaseError,      // post, edit and delete errors are shown by showDatabaseError
+    ReconcileDatabaseError,   // apply errors are shown by showDatabaseError
     Balancete,       // post and apply errors: "Atenção: O seguinte erro ocorreu: ..." (row skipped on apply)
     ReconcileBalancete,    // apply errors only, the same message
 };
@@ -72,4 +72,4 @@ const ChainSpec* findChain(const QString& name);
 // empty when none.
 QString firstTableOf(const QString& sql);
 
-} // namespace tdm
+} // namespace maindata

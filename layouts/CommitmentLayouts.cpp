@@ -23,7 +23,7 @@ const QString MenuEmpenho = QStringLiteral("Módulo Contas > Despesa > 1 - Empen
 ValueFn commitmentNumber(const QString& number = QStringLiteral("NEMPG"), const QString& date = QStringLiteral("DATAE"))
 {
     return [number, date](const Row& r) {
-        return Value(StrZero(6, r.text(number)) + QLatin1Char('/') + QString::number(r.date(date).year()));
+        return Value(strZero(6, r.text(number)) + QLatin1Char('/') + QString::number(r.date(date).year()));
     };
 }
 
@@ -32,7 +32,7 @@ ValueFn commitmentNumber(const QString& number = QStringLiteral("NEMPG"), const 
 ValueFn commitmentNumberOfYear(const QString& number, const QString& year)
 {
     return [number, year](const Row& r) {
-        return Value(formatValue(FormatKind::Text, Value(StrZero(6, r.text(number))), 6, {}) + QLatin1Char('/')
+        return Value(formatValue(FormatKind::Text, Value(strZero(6, r.text(number))), 6, {}) + QLatin1Char('/')
                      + r.text(year));
     };
 }
@@ -80,22 +80,22 @@ QString empenhoQuery(const RunContext& c)
                "LEFT JOIN CADLIC G ON G.NUMLIC = I.NUMLIC "
                "WHERE B.EXTRA = 'N' AND A.TPEM NOT IN ('RD','AN') AND %4 AND A.VADEM > 0 "
                "ORDER BY A.NEMPG, A.DATAE")
-        .arg(tenderNumberSql(QStringLiteral("A"), QStringLiteral("A.PROCLIC")), PreparaSQL_CONT_NUMADITIVO(c),
-             PreparaSQL_CONV_NUMADITIVO(c), inMonth(QStringLiteral("A.DATAE"), c));
+        .arg(tenderNumberSql(QStringLiteral("A"), QStringLiteral("A.PROCLIC")), contractAmendmentSql(c),
+             agreementAmendmentSql(c), inMonth(QStringLiteral("A.DATAE"), c));
 }
 
 // The direct-purchase ground of the row, without blanks.
 QString ground(const Row& r)
 {
-    return AllTrim(r.text(QStringLiteral("EMP_FUNDAMENTOCOMPRADIRETA")));
+    return allTrim(r.text(QStringLiteral("EMP_FUNDAMENTOCOMPRADIRETA")));
 }
 
 // Natures of expense (element and sub-element) that are engineering services.
 bool isEngineeringNature(const Row& r)
 {
     static const QStringList Natures{"3606", "3622", "3905", "3916", "3921"};
-    const QString nature = StrZero(2, r.text(QStringLiteral("ELDE_CODIGO"))) + StrZero(2, r.text(QStringLiteral("SELDE_CODIGO")));
-    return AllTrim(r.text(QStringLiteral("ELDE_CODIGO"))) == QLatin1String("51") || Natures.contains(nature);
+    const QString nature = strZero(2, r.text(QStringLiteral("ELDE_CODIGO"))) + strZero(2, r.text(QStringLiteral("SELDE_CODIGO")));
+    return allTrim(r.text(QStringLiteral("ELDE_CODIGO"))) == QLatin1String("51") || Natures.contains(nature);
 }
 
 const LayoutDescription EMPENHO{
@@ -103,18 +103,18 @@ const LayoutDescription EMPENHO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoQuery}},
     .derive = {
         {"VarCPFCNPJ", [](Row& r) {
-             r.vars().VarContNumero.clear();
-             r.vars().VarContNumAdit.clear();
-             r.vars().VarCPFCNPJ = MascaraCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
-             return Value(r.vars().VarCPFCNPJ);
+             r.vars().contractNumber.clear();
+             r.vars().contractAmendment.clear();
+             r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
+             return Value(r.vars().cpfCnpj);
          }},
         agreementNumbering(false),
         {"VarContNumero", [](Row& r) {
              if (r.text("EMP_INSTRUMENTOCONTRATO") == "1")
-                 VerificaCONT_NumAditivo(r, r.text("CONT_NATUREZA"), true);
-             return Value(r.vars().VarContNumero);
+                 applyContractNumbers(r, r.text("CONT_NATUREZA"), true);
+             return Value(r.vars().contractNumber);
          }},
-        {"BenefAssistenciaSocial", [](Row& r) { return Value(AllTrim(r.text("FN_CODIGO")) == "08" ? "2" : ""); }},
+        {"BenefAssistenciaSocial", [](Row& r) { return Value(allTrim(r.text("FN_CODIGO")) == "08" ? "2" : ""); }},
         {"CompraDiretaProcesso", [](Row& r) {
              return QStringList{"0", "1", "2"}.contains(ground(r))
                  ? Value(QString())
@@ -146,16 +146,16 @@ const LayoutDescription EMPENHO{
         {"EMP_Valor", text(17), V(2), col("EMP_VALOR")},
         {"EMP_Descricao", text(255), S(255), col("EMP_DESCRICAO")},
         {"EMP_CompraDiretaProcesso", text(1), S(1), derived("CompraDiretaProcesso")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::VarCPFCNPJ)},
+        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
         {"PLIC_Numero", text(16), S(16), [](const Row& r) { return r.derived("Licitacao").asBool() ? r.value("PLIC_NUMERO") : Value(); }},
         {"MLIC_Codigo", text(2), S(2), [](const Row& r) {
-             return r.derived("Licitacao").asBool() ? Value(StrZero(2, r.text("MLIC_CODIGO"))) : Value();
+             return r.derived("Licitacao").asBool() ? Value(strZero(2, r.text("MLIC_CODIGO"))) : Value();
          }},
-        {"EMP_InstrumentoContrato", integer(), raw(), [](const Row& r) { return Value(r.vars().VarContNumero.isEmpty() ? "3" : "1"); }},
+        {"EMP_InstrumentoContrato", integer(), raw(), [](const Row& r) { return Value(r.vars().contractNumber.isEmpty() ? "3" : "1"); }},
         {"CONC_Numero", text(16), S(16), constant("")},
         {"CONC_Tipo", integer(), S(1), constant("")},
-        {"CONV_Numero", text(16), S(16), var(&ProducerVars::VarConvNumero)},
-        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::VarConvNumAditivo)},
+        {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
+        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
         {"EMP_TipoDespesaRPPS", integer(), S(1), constant("")},
         {"EMP_TipoServicoEngenharia", integer(), S(2), derived("TipoServicoEngenharia")},
         {"EMP_FundamentoCompraDireta", integer(), I(1), col("EMP_FUNDAMENTOCOMPRADIRETA")},

@@ -24,14 +24,14 @@ namespace gen {
 // changes; empty values stay as they are. The file is saved back as this
 // program's UTF-8 packet even when nothing changed; a missing file is no
 // error.
-void TrocaDataArqPILOTO(LayoutMachinery& m, const QString& column)
+void updatePayrollFileYear(LayoutMachinery& m, const QString& column)
 {
     const RunContext& run = m.run();
-    const QString path = findFileCaseInsensitive(run.outputFolder(), m.ArqXML());
+    const QString path = findFileCaseInsensitive(run.outputFolder(), m.layoutFile());
     if (path.isEmpty())
         return;
     bool yearOk = false;
-    const int year = run.Ano.toInt(&yearOk);
+    const int year = run.year.toInt(&yearOk);
     if (!yearOk)
         return;
     const QString from = QString::number(year - 1);
@@ -66,8 +66,8 @@ bool registerPlaceholders()
             // Not ticked or cancelled alike: the payroll file is adjusted
             // whenever the load's order reaches the placeholder.
             if (!column.isEmpty()) {
-                m.setArqXML(layoutFileOfProducer(name));
-                TrocaDataArqPILOTO(m, column);
+                m.setLayoutFile(layoutFileOfProducer(name));
+                updatePayrollFileYear(m, column);
             }
             runPlaceholder(name, m);
         });

@@ -16,43 +16,43 @@ class QToolButton;
 // The general settings window ("Configurações"): the standard-files folder,
 // the court settings of the client record, the journal date of the initial
 // load and the start of the tender-document numbering.
-class TFrmGeral final : public QDialog {
+class GeneralSettingsWindow final : public QDialog {
     Q_OBJECT
 public:
-    TFrmGeral(generalsettings::GeneralSettings settings, QWidget* owner = nullptr);
+    GeneralSettingsWindow(generalsettings::GeneralSettings settings, QWidget* owner = nullptr);
 
     // The values the controls hold.
     generalsettings::Values values() const;
 
     // "Confirmar", "Atualizar", the folder button's choice and leaving the
     // reference-date edit.
-    void BtnConfirmaClick();
-    void BtnAtualizarClick();
+    void confirm();
+    void updateSequence();
     void chooseFolder(const QString& folder);   // as the folder dialog returns it
-    void EdDtTempExit();
+    void referenceDateLeft();
 
-    QButtonGroup* RadioGroup1;   // detail level
-    QButtonGroup* RadioGroup2;   // bank account (always the complete account, disabled)
-    QButtonGroup* RadioGroup3;   // tender numbering
-    QGroupBox* gbNivel;
-    QGroupBox* gbConta;
-    QGroupBox* gbNumLic;
-    QComboBox* ComboDataMov;
-    QLineEdit* EdtAplic;
-    QToolButton* sb;
-    QLineEdit* EdDtTemp;
-    QLineEdit* edSeq;
-    QPushButton* BtnAtualizar;
-    QPushButton* BtnConfirma;
-    QPushButton* BtnFechar;
+    QButtonGroup* detailLevelGroup;   // detail level
+    QButtonGroup* bankAccountGroup;   // bank account (always the complete account, disabled)
+    QButtonGroup* tenderNumberingGroup;   // tender numbering
+    QGroupBox* detailLevelBox;
+    QGroupBox* bankAccountBox;
+    QGroupBox* tenderNumberingBox;
+    QComboBox* journalDateCombo;
+    QLineEdit* standardFolderEdit;
+    QToolButton* folderButton;
+    QLineEdit* referenceDateEdit;
+    QLineEdit* sequenceEdit;
+    QPushButton* updateButton;
+    QPushButton* confirmButton;
+    QPushButton* closeButton;
 
 private:
-    void show(const generalsettings::Values& values);
+    void showValues(const generalsettings::Values& values);
     QGroupBox* radioGroup(const QString& caption, const QString& first, const QString& second, QButtonGroup*& group);
     QWidget* sequencePanel();
     QString referenceDateText() const;
 
-    generalsettings::GeneralSettings settings_;
+    generalsettings::GeneralSettings m_settings;
 };
 
 namespace db { class Connection; }

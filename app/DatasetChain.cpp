@@ -1,11 +1,11 @@
-#include "app/TDMChain.h"
+#include "app/DatasetChain.h"
 
 #include "app/ErrorHandler.h"
 #include "platform/data/DataError.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageService.h"
 
-namespace tdm {
+namespace maindata {
 
 namespace {
 
@@ -27,45 +27,45 @@ QString messageOf(const std::exception& error)
 
 Chain::Chain(db::Connection& connection, const ChainSpec& spec,
              std::function<data::RecordSet&(const QString&)> lookupSource)
-    : connection_(connection)
-    , spec_(spec)
-    , lookupSource_(std::move(lookupSource))
-    , dsp_(connection, spec.commandText())
+    : m_connection(connection)
+    , m_spec(spec)
+    , m_lookupSource(std::move(lookupSource))
+    , m_dsp(connection, spec.commandText())
 {
-    cds_.setObjectName(spec.nameText());
+    m_cds.setObjectName(spec.nameText());
     if (spec.updateTable)
-        dsp_.setTableName(spec.targetTable());
+        m_dsp.setTableName(spec.targetTable());
     if (spec.keyMode == KeyMode::KeyOnly && spec.keyFields)
-        dsp_.setKeyFields(QString::fromLatin1(spec.keyFields));
+        m_dsp.setKeyFields(QString::fromLatin1(spec.keyFields));
     if (spec.has(NewRecordZeroCode)) {
-        cds_.setOnNewRecord([](data::RecordSet& rs) {
+        m_cds.setOnNewRecord([](data::RecordSet& rs) {
             if (rs.fieldIndex(QStringLiteral("CODIGO")) >= 0)
                 rs.setValue(QStringLiteral("CODIGO"), Value(0));
         });
     }
     if (spec.has(RefuseInsert))
-        cds_.setBeforeInsert([](data::RecordSet&) { return false; });
+        m_cds.setBeforeInsert([](data::RecordSet&) { return false; });
 }
 
 void Chain::setCommandText(const QString& sql)
 {
-    dsp_.setSql(sql);
+    m_dsp.setSql(sql);
 }
 
 void Chain::open(const QList<Value>& params)
 {
-    dsp_.open(cds_, params);
-    if (spec_.indexFields)
-        cds_.setIndexFieldNames(QString::fromLatin1(spec_.indexFields));
-    const LookupSpec& l = spec_.lookup;
-    if (l.field && lookupSource_) {
-        const data::RecordSet& source = lookupSource_(QString::fromLatin1(l.sourceChain));
-        cds_.addLookupField(data::FieldDef::lookupField(
+    m_dsp.open(m_cds, params);
+    if (m_spec.indexFields)
+        m_cds.setIndexFieldNames(QString::fromLatin1(m_spec.indexFields));
+    const LookupSpec& l = m_spec.lookup;
+    if (l.field && m_lookupSource) {
+        const data::RecordSet& source = m_lookupSource(QString::fromLatin1(l.sourceChain));
+        m_cds.addLookupField(data::FieldDef::lookupField(
             QString::fromLatin1(l.field), data::FieldKind::Text, l.width,
             {&source, QString::fromLatin1(l.keyFields), QString::fromLatin1(l.sourceKeyFields),
              QString::fromLatin1(l.resultField)}));
     }
-    cds_.setReadOnly(spec_.has(ReadOnly) || spec_.has(QueryOnly));
+    m_cds.setReadOnly(m_spec.has(ReadOnly) || m_spec.has(QueryOnly));
 }
 
 void Chain::open(const QString& sql, const QList<Value>& params)
@@ -76,7 +76,7 @@ void Chain::open(const QString& sql, const QList<Value>& params)
 
 void Chain::close()
 {
-    cds_.setFields({});
+    m_cds.setFields({});
 }
 
 template <typename Step>
@@ -92,31 +92,31 @@ void Chain::guarded(Operation operation, Step step)
 
 void Chain::post()
 {
-    guarded(Operation::Post, [this] { cds_.post(); });
+    guarded(Operation::Post, [this] { m_cds.post(); });
 }
 
 void Chain::edit()
 {
-    guarded(Operation::Edit, [this] { cds_.edit(); });
+    guarded(Operation::Edit, [this] { m_cds.edit(); });
 }
 
 void Chain::remove()
 {
-    guarded(Operation::Delete, [this] { cds_.remove(); });
+    guarded(Operation::Delete, [this] { m_cds.remove(); });
 }
 
 void Chain::reportOperationError(Operation operation, const QString& message)
 {
-    switch (spec_.errors) {
-    case ErrorHook::TratarErro:
-        Tratar_Erro(message);
+    switch (m_spec.errors) {
+    case ErrorHook::DatabaseError:
+        showDatabaseError(message);
         break;
     case ErrorHook::Balancete:
         if (operation == Operation::Post)
             showLedgerError(message);
         break;
     case ErrorHook::None:
-    case ErrorHook::ReconcileTratarErro:
+    case ErrorHook::ReconcileDatabaseError:
     case ErrorHook::ReconcileBalancete:
         break;
     }
@@ -124,15 +124,15 @@ void Chain::reportOperationError(Operation operation, const QString& message)
 
 int Chain::save()
 {
-    if (cds_.state() != data::EditState::Browse)
+    if (m_cds.state() != data::EditState::Browse)
         post();
-    if (!connection_.inTransaction())
-        connection_.startTransaction();
-    const int erros = dsp_.applyUpdates(cds_);
+    if (!m_connection.inTransaction())
+        m_connection.startTransaction();
+    const int erros = m_dsp.applyUpdates(m_cds);
     if (erros == 0) {
-        connection_.commit();
+        m_connection.commit();
     } else {
-        connection_.rollback();
+        m_connection.rollback();
         reportApplyErrors();
     }
     return erros;
@@ -140,20 +140,20 @@ int Chain::save()
 
 void Chain::reportApplyErrors()
 {
-    for (const data::ApplyError& error : dsp_.errors()) {
-        switch (spec_.errors) {
-        case ErrorHook::ReconcileTratarErro:
-            Tratar_Erro(error.message);
+    for (const data::ApplyError& error : m_dsp.errors()) {
+        switch (m_spec.errors) {
+        case ErrorHook::ReconcileDatabaseError:
+            showDatabaseError(error.message);
             break;
         case ErrorHook::Balancete:
         case ErrorHook::ReconcileBalancete:
             showLedgerError(error.message);
             break;
         case ErrorHook::None:
-        case ErrorHook::TratarErro:
+        case ErrorHook::DatabaseError:
             break;
         }
     }
 }
 
-} // namespace tdm
+} // namespace maindata

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TDMChainTable.h"
+#include "app/DatasetChainTable.h"
 #include "platform/data/Provider.h"
 #include "platform/data/RecordSet.h"
 
@@ -8,10 +8,10 @@
 
 namespace db { class Connection; }
 
-namespace tdm {
+namespace maindata {
 
 // One dataset chain of the main data module made real: the client dataset
-// (`Cds`) that windows browse and edit, filled by the provider (`Dsp`) from
+// (`records`) that windows browse and edit, filled by the provider (`provider`) from
 // the chain's SQL text on the main connection and applied back to its
 // table. The chain's row in the chain table says what it adds: new rows with
 // CODIGO 0, refused inserts, read-only browsing, an order, a looked-up column.
@@ -21,24 +21,24 @@ public:
     Chain(db::Connection& connection, const ChainSpec& spec,
           std::function<data::RecordSet&(const QString&)> lookupSource = {});
 
-    const ChainSpec& spec() const { return spec_; }
-    data::RecordSet& Cds() { return cds_; }
-    data::Provider& Dsp() { return dsp_; }
+    const ChainSpec& spec() const { return m_spec; }
+    data::RecordSet& records() { return m_cds; }
+    data::Provider& provider() { return m_dsp; }
 
     // The text the next open() runs: the chain's own unless a caller set one
     // (the general-purpose chains have none).
     void setCommandText(const QString& sql);
-    QString commandText() const { return dsp_.sql(); }
+    QString commandText() const { return m_dsp.sql(); }
 
     // Runs the command and fills the client dataset (the change log emptied).
     void open(const QList<Value>& params = {});
     // Sets the command text and opens.
     void open(const QString& sql, const QList<Value>& params = {});
     void close();
-    bool isOpen() const { return cds_.isActive(); }
+    bool isOpen() const { return m_cds.isActive(); }
 
     // The client dataset's post, edit and delete under the chain's error
-    // hook: a refused operation is shown as the hook says (Tratar_Erro, or
+    // hook: a refused operation is shown as the hook says (showDatabaseError, or
     // the ledger's message for a refused post) and then goes on to the caller
     // as it would without the hook.
     void post();
@@ -59,11 +59,11 @@ private:
     void reportOperationError(Operation operation, const QString& message);
     void reportApplyErrors();
 
-    db::Connection& connection_;
-    const ChainSpec& spec_;
-    std::function<data::RecordSet&(const QString&)> lookupSource_;
-    data::RecordSet cds_;
-    data::Provider dsp_;
+    db::Connection& m_connection;
+    const ChainSpec& m_spec;
+    std::function<data::RecordSet&(const QString&)> m_lookupSource;
+    data::RecordSet m_cds;
+    data::Provider m_dsp;
 };
 
-} // namespace tdm
+} // namespace maindata

@@ -1,8 +1,8 @@
-#include "platform/text/DelphiStrings.h"
+#include "platform/text/OneBasedText.h"
 
 #include <algorithm>
 
-namespace delphi {
+namespace onebased {
 
 int pos(const QString& needle, const QString& text, int from)
 {
@@ -25,4 +25,4 @@ QString copyFrom(const QString& text, int index)
     return text.mid(index - 1);
 }
 
-} // namespace delphi
+} // namespace onebased

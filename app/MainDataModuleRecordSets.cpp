@@ -1,6 +1,6 @@
-#include "app/TDMDatasets.h"
+#include "app/MainDataModuleRecordSets.h"
 
-namespace tdm {
+namespace maindata {
 
 using data::FieldDef;
 
@@ -47,4 +47,4 @@ QList<FieldDef> versionFields()
     return {FieldDef::text(QStringLiteral("VERSAO"), 10)};
 }
 
-} // namespace tdm
+} // namespace maindata

@@ -1,4 +1,4 @@
-#include "app/TFrmPrincipalMT8.h"
+#include "app/MainWindow.h"
 
 #include "app/CompanionLauncher.h"
 #include "app/ErrorHandler.h"
@@ -24,8 +24,8 @@
 #include <QVBoxLayout>
 #include <optional>
 
-QPointer<TFrmPrincipalMT8> FrmPrincipalMT8;
-QString AnoAtu;
+QPointer<MainWindow> mainWindow;
+QString currentFiscalYear;
 
 bool developerMode(const QStringList& arguments)
 {
@@ -34,7 +34,7 @@ bool developerMode(const QStringList& arguments)
 
 namespace {
 
-const QString Atencao = QStringLiteral("Atenção");
+const QString kAttentionCaption = QStringLiteral("Atenção");
 
 // The top banner: the program's name on a dark ground and the year text
 // twice, white over a black shadow.
@@ -99,7 +99,7 @@ class LinkOpener final : public QObject {
 public:
     LinkOpener(QString address, QObject* parent)
         : QObject(parent)
-        , address_(std::move(address))
+        , m_address(std::move(address))
     {
     }
 
@@ -107,12 +107,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonRelease)
-            QDesktopServices::openUrl(QUrl(address_));
+            QDesktopServices::openUrl(QUrl(m_address));
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QString address_;
+    QString m_address;
 };
 
 void makeLink(QWidget* widget, const QString& address)
@@ -138,19 +138,19 @@ QPixmap makerLogo()
 
 } // namespace
 
-TFrmPrincipalMT8::TFrmPrincipalMT8(MainWindowServices services, QWidget* parent)
+MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent)
-    , services_(std::move(services))
-    , mdi_(new QMdiArea(this))
-    , groups_(new MainWindowGroupBar(this))
-    , status_(new MainWindowStatusBar(makerName(), this))
-    , terpalo_(new CompanionLauncher(QStringLiteral("TERPALO.EXE"), {QStringLiteral("ok"), QStringLiteral("vorlem")}, this))
-    , voskande_(new CompanionLauncher(QStringLiteral("VOSKANDE.EXE"), {}, this))
+    , m_services(std::move(services))
+    , m_mdi(new QMdiArea(this))
+    , m_groups(new MainWindowGroupBar(this))
+    , m_status(new MainWindowStatusBar(makerName(), this))
+    , m_journalLauncher(new CompanionLauncher(QStringLiteral("TERPALO.EXE"), {QStringLiteral("ok"), QStringLiteral("vorlem")}, this))
+    , m_oldLrfLauncher(new CompanionLauncher(QStringLiteral("VOSKANDE.EXE"), {}, this))
 {
     setObjectName(QStringLiteral("FrmPrincipalMT8"));
     setWindowTitle(QStringLiteral("TCE-MT - 2015"));
-    mdi_->setObjectName(QStringLiteral("MdiArea"));
-    mdi_->setBackground(QColor(0xE6, 0xEF, 0xEF));
+    m_mdi->setObjectName(QStringLiteral("MdiArea"));
+    m_mdi->setBackground(QColor(0xE6, 0xEF, 0xEF));
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -166,25 +166,25 @@ TFrmPrincipalMT8::TFrmPrincipalMT8(MainWindowServices services, QWidget* parent)
     side->setStyleSheet(QStringLiteral("#PainelLateral { background: #e9edf3; }"));
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(4, 4, 4, 4);
-    sideLayout->addWidget(groups_, 1);
+    sideLayout->addWidget(m_groups, 1);
     sideLayout->addWidget(buildMakerPanel());
     body->addWidget(side);
-    body->addWidget(mdi_, 1);
+    body->addWidget(m_mdi, 1);
     outer->addLayout(body, 1);
     setCentralWidget(central);
-    setStatusBar(status_);
+    setStatusBar(m_status);
 
     buildGroups();
 
     // Creation: the version pane and the developer mode.
-    status_->vrs()->setText(QStringLiteral("Vrs: ") + services_.version);
-    if (services_.setDeveloperMode)
-        services_.setDeveloperMode(developerMode(QCoreApplication::arguments()));
+    m_status->versionPane()->setText(QStringLiteral("Vrs: ") + m_services.version);
+    if (m_services.setDeveloperMode)
+        m_services.setDeveloperMode(developerMode(QCoreApplication::arguments()));
 }
 
-TFrmPrincipalMT8::~TFrmPrincipalMT8() = default;
+MainWindow::~MainWindow() = default;
 
-QWidget* TFrmPrincipalMT8::buildBanner()
+QWidget* MainWindow::buildBanner()
 {
     auto* banner = new Banner(this);
     auto* layout = new QHBoxLayout(banner);
@@ -198,12 +198,12 @@ QWidget* TFrmPrincipalMT8::buildBanner()
     sair->setStyleSheet(QStringLiteral(
         "QToolButton { color: white; font-weight: bold; background: #8b1c1c; border: 1px solid #4a0d0d;"
         " border-radius: 5px; padding: 6px 14px; } QToolButton:hover { background: #a82525; }"));
-    connect(sair, &QToolButton::clicked, this, &TFrmPrincipalMT8::SpeedButton1Click);
+    connect(sair, &QToolButton::clicked, this, &MainWindow::closeChildOrQuit);
     layout->addWidget(sair);
     return banner;
 }
 
-QWidget* TFrmPrincipalMT8::buildMakerPanel()
+QWidget* MainWindow::buildMakerPanel()
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("PainelFabricante"));
@@ -228,136 +228,136 @@ QWidget* TFrmPrincipalMT8::buildMakerPanel()
     return panel;
 }
 
-void TFrmPrincipalMT8::buildGroups()
+void MainWindow::buildGroups()
 {
     struct ButtonSpec {
         const char* caption;
         const char* name;
-        void (TFrmPrincipalMT8::*handler)();
+        void (MainWindow::*handler)();
     };
     const auto add = [this](int group, std::initializer_list<ButtonSpec> specs) {
         for (const ButtonSpec& s : specs) {
-            QToolButton* b = groups_->addButton(group, QString::fromUtf8(s.caption), QString::fromLatin1(s.name));
+            QToolButton* b = m_groups->addButton(group, QString::fromUtf8(s.caption), QString::fromLatin1(s.name));
             connect(b, &QToolButton::clicked, this, s.handler);
         }
     };
-    const int geracao = groups_->addGroup(QStringLiteral("Geração"), QStringLiteral("RzGroup1"));
+    const int geracao = m_groups->addGroup(QStringLiteral("Geração"), QStringLiteral("RzGroup1"));
     add(geracao, {
-                     {" Gera XML", "btnGerar", &TFrmPrincipalMT8::btnGerarClick},
-                     {" Visualizar Erros e Advertências", "BtnVisualizaErros", &TFrmPrincipalMT8::BtnVisualizaErrosClick},
-                     {"Site Aplic PUG", "AdvSmoothButton2", &TFrmPrincipalMT8::AdvSmoothButton2Click},
-                     {" LRF Cidadão", "btnLRFCidadao", &TFrmPrincipalMT8::btnLRFCidadaoClick},
-                     {" Diario Razão", "BtnDiario", &TFrmPrincipalMT8::BtnDiarioClick},
+                     {" Gera XML", "btnGerar", &MainWindow::openGeneration},
+                     {" Visualizar Erros e Advertências", "BtnVisualizaErros", &MainWindow::showErrorLog},
+                     {"Site Aplic PUG", "AdvSmoothButton2", &MainWindow::openCourtPortal},
+                     {" LRF Cidadão", "btnLRFCidadao", &MainWindow::openCitizenLrf},
+                     {" Diario Razão", "BtnDiario", &MainWindow::startJournal},
                  });
-    const int configuracoes = groups_->addGroup(QStringLiteral("Configurações"), QStringLiteral("RzGroup2"));
+    const int configuracoes = m_groups->addGroup(QStringLiteral("Configurações"), QStringLiteral("RzGroup2"));
     add(configuracoes, {
-                           {" Entidades", "btnEntidade", &TFrmPrincipalMT8::BtnEntidadeClick},
-                           {" Tipo de Orgão", "btnTipoOrgao", &TFrmPrincipalMT8::BtnTipoOrgaoClick},
-                           {"Arquivos Padrão APLIC", "btnVisualiza", &TFrmPrincipalMT8::BtnVisualizaClick},
-                           {" Lançto. Manual", "btnLancManual", &TFrmPrincipalMT8::BtnLancManualClick},
-                           {" Receitas", "btnReceitas", &TFrmPrincipalMT8::BtnReceitasClick},
-                           {" Config. Gerais", "btnGerais", &TFrmPrincipalMT8::BtnGeraisClick},
-                           {"Dotações", "btnDotacao", &TFrmPrincipalMT8::BtnDotacaoClick},
-                           {"Importar XLS", "AdvSmoothButton1", &TFrmPrincipalMT8::AdvSmoothButton1Click},
-                           {"Cad. Geral", "BtnCadastroGeral", &TFrmPrincipalMT8::BtnCadastroGeralClick},
+                           {" Entidades", "btnEntidade", &MainWindow::openEntities},
+                           {" Tipo de Orgão", "btnTipoOrgao", &MainWindow::openOrganTypes},
+                           {"Arquivos Padrão APLIC", "btnVisualiza", &MainWindow::openStandardFiles},
+                           {" Lançto. Manual", "btnLancManual", &MainWindow::openManualEntries},
+                           {" Receitas", "btnReceitas", &MainWindow::openRevenueSettings},
+                           {" Config. Gerais", "btnGerais", &MainWindow::openGeneralConfig},
+                           {"Dotações", "btnDotacao", &MainWindow::openAppropriations},
+                           {"Importar XLS", "AdvSmoothButton1", &MainWindow::openSpreadsheetImport},
+                           {"Cad. Geral", "BtnCadastroGeral", &MainWindow::openGeneralRegister},
                        });
-    const int anexos = groups_->addGroup(QStringLiteral("Anexos"), QStringLiteral("RzGroup3"));
+    const int anexos = m_groups->addGroup(QStringLiteral("Anexos"), QStringLiteral("RzGroup3"));
     add(anexos, {
-                    {" Anexos", "btnAnexos", &TFrmPrincipalMT8::BtnAnexosClick},
-                    {" Ultimas Alterações", "AdvSmoothButton4", &TFrmPrincipalMT8::AdvSmoothButton4Click},
+                    {" Anexos", "btnAnexos", &MainWindow::openAnnexes},
+                    {" Ultimas Alterações", "AdvSmoothButton4", &MainWindow::openLatestChanges},
                 });
     QToolButton* news = button(QStringLiteral("AdvSmoothButton4"));
     news->setToolTip(QStringLiteral("Não disponivel nesta versão. Aguarde!"));
     news->setEnabled(false);
     news->setVisible(false);
     // The window as stored leaves "Configurações" open; the start-up closes all.
-    groups_->open(configuracoes);
+    m_groups->open(configuracoes);
 }
 
-QToolButton* TFrmPrincipalMT8::button(const QString& objectName) const
+QToolButton* MainWindow::button(const QString& objectName) const
 {
     return findChild<QToolButton*>(objectName);
 }
 
-QString TFrmPrincipalMT8::courtPortalAddress()
+QString MainWindow::courtPortalAddress()
 {
     return QStringLiteral("https://www.tce.mt.gov.br/aplic");
 }
 
-QString TFrmPrincipalMT8::makerAddress()
+QString MainWindow::makerAddress()
 {
     return QStringLiteral("https://www.vantorel.com.br");
 }
 
-QString TFrmPrincipalMT8::makerName()
+QString MainWindow::makerName()
 {
     return QStringLiteral("Vantorel Sistemas");
 }
 
 // --- start-up -----------------------------------------------------------------
 
-startup::Outcome TFrmPrincipalMT8::FormShow()
+startup::Outcome MainWindow::runStartup()
 {
-    if (!services_.database || !services_.standardFiles)
+    if (!m_services.database || !m_services.standardFiles)
         return startup::Outcome::Ready;
-    startup::StartupSequence sequence(*services_.database, *services_.standardFiles, *this,
-                                      {services_.programFolder, services_.ownExecutable, services_.version});
+    startup::StartupSequence sequence(*m_services.database, *m_services.standardFiles, *this,
+                                      {m_services.programFolder, m_services.ownExecutable, m_services.version});
     try {
         const startup::Outcome outcome = sequence.run();
-        AnoAtu = sequence.anoAtu();
+        currentFiscalYear = sequence.fiscalYear();
         return outcome;
     } catch (...) {
         // A start-up that cannot finish leaves no half-checked program running.
-        AnoAtu = sequence.anoAtu();
+        currentFiscalYear = sequence.fiscalYear();
         errors::handleUncaught(std::current_exception());
         closeWindow();
         return startup::Outcome::WindowClosed;
     }
 }
 
-QString TFrmPrincipalMT8::VerSeTemProgAplic()
+QString MainWindow::findStandardFilesFolder()
 {
-    return services_.standardFiles ? services_.standardFiles->folder() : QString();
+    return m_services.standardFiles ? m_services.standardFiles->folder() : QString();
 }
 
-void TFrmPrincipalMT8::setCaption(const QString& caption)
+void MainWindow::setCaption(const QString& caption)
 {
     setWindowTitle(caption);
 }
 
-void TFrmPrincipalMT8::setExercise(const QString& text)
+void MainWindow::setExercise(const QString& text)
 {
-    status_->exerc()->setText(text);
+    m_status->exercisePane()->setText(text);
 }
 
-void TFrmPrincipalMT8::setClientName(const QString& text)
+void MainWindow::setClientName(const QString& text)
 {
-    status_->nomeCliente()->setText(text);
+    m_status->clientNamePane()->setText(text);
 }
 
-void TFrmPrincipalMT8::closeAllGroups()
+void MainWindow::closeAllGroups()
 {
-    groups_->closeAll();
+    m_groups->closeAll();
 }
 
-void TFrmPrincipalMT8::closeWindow()
+void MainWindow::closeWindow()
 {
     close();
 }
 
-void TFrmPrincipalMT8::openGeneralSettings()
+void MainWindow::openGeneralSettings()
 {
     openWindow(QStringLiteral("TFrmGeral"));
 }
 
-void TFrmPrincipalMT8::endProgram()
+void MainWindow::endProgram()
 {
     errors::endProgram();
 }
 
 // --- windows ----------------------------------------------------------------------
 
-QWidget* TFrmPrincipalMT8::openWindow(const QString& name)
+QWidget* MainWindow::openWindow(const QString& name)
 {
     const windows::Entry* entry = windows::find(name);
     if (!entry)
@@ -369,12 +369,12 @@ QWidget* TFrmPrincipalMT8::openWindow(const QString& name)
     return nullptr;
 }
 
-QMdiSubWindow* TFrmPrincipalMT8::activeChild() const
+QMdiSubWindow* MainWindow::activeChild() const
 {
-    return mdi_->currentSubWindow();
+    return m_mdi->currentSubWindow();
 }
 
-bool TFrmPrincipalMT8::closeActiveChild()
+bool MainWindow::closeActiveChild()
 {
     QPointer<QMdiSubWindow> child = activeChild();
     if (!child)
@@ -385,9 +385,9 @@ bool TFrmPrincipalMT8::closeActiveChild()
     return true;
 }
 
-QWidget* TFrmPrincipalMT8::openChild(const windows::Entry& entry)
+QWidget* MainWindow::openChild(const windows::Entry& entry)
 {
-    std::optional<ui::AguardeVista> wait;
+    std::optional<ui::WaitWindowScope> wait;
     if (entry.waitWindow)
         wait.emplace();
     if (!closeActiveChild())
@@ -404,7 +404,7 @@ QWidget* TFrmPrincipalMT8::openChild(const windows::Entry& entry)
     if (!window)
         return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* frame = mdi_->addSubWindow(window);
+    QMdiSubWindow* frame = m_mdi->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setObjectName(QStringLiteral("child:") + entry.name);
     // A window that closes itself takes its frame with it.
@@ -413,11 +413,11 @@ QWidget* TFrmPrincipalMT8::openChild(const windows::Entry& entry)
             frame->deleteLater();
     });
     frame->showMaximized();
-    mdi_->setActiveSubWindow(frame);
+    m_mdi->setActiveSubWindow(frame);
     return window;
 }
 
-void TFrmPrincipalMT8::openModal(const windows::Entry& entry)
+void MainWindow::openModal(const windows::Entry& entry)
 {
     QWidget* owner = entry.mode == windows::OpenMode::ModalFrame ? this : nullptr;
     QPointer<QWidget> window = windows::create(entry, owner);
@@ -441,129 +441,129 @@ void TFrmPrincipalMT8::openModal(const windows::Entry& entry)
 
 // --- buttons -------------------------------------------------------------------------
 
-void TFrmPrincipalMT8::btnGerarClick()
+void MainWindow::openGeneration()
 {
     openWindow(QStringLiteral("TFrmAplic2015"));
 }
 
-void TFrmPrincipalMT8::BtnVisualizaErrosClick()
+void MainWindow::showErrorLog()
 {
-    data::RecordSet* log = services_.logRecords;
-    const QString file = findFileCaseInsensitive(services_.programFolder, QStringLiteral("LOG_ERROS.XML"));
+    data::RecordSet* log = m_services.logRecords;
+    const QString file = findFileCaseInsensitive(m_services.programFolder, QStringLiteral("LOG_ERROS.XML"));
     if (log && !file.isEmpty())
         data::Packet::load(file, *log);
-    if (log && !file.isEmpty() && log->isActive() && log->recordCount() > 0 && services_.showLogReport) {
-        services_.showLogReport(*log);
+    if (log && !file.isEmpty() && log->isActive() && log->recordCount() > 0 && m_services.showLogReport) {
+        m_services.showLogReport(*log);
         return;
     }
     msg::showMessage(QStringLiteral("Não há registros para Imprimir!!!"));
 }
 
-void TFrmPrincipalMT8::AdvSmoothButton2Click()
+void MainWindow::openCourtPortal()
 {
     QDesktopServices::openUrl(QUrl(courtPortalAddress()));
 }
 
-void TFrmPrincipalMT8::btnLRFCidadaoClick()
+void MainWindow::openCitizenLrf()
 {
     // A fiscal year that is no number (an empty client record) is no year
     // after 2012.
     bool isNumber = false;
-    const int year = AnoAtu.trimmed().toInt(&isNumber);
+    const int year = currentFiscalYear.trimmed().toInt(&isNumber);
     if (isNumber && year > 2012)
         openWindow(QStringLiteral("TFrmLRF2015"));
     else
-        startCompanion(*voskande_);
+        startCompanion(*m_oldLrfLauncher);
 }
 
-void TFrmPrincipalMT8::BtnDiarioClick()
+void MainWindow::startJournal()
 {
-    startCompanion(*terpalo_);
+    startCompanion(*m_journalLauncher);
 }
 
-void TFrmPrincipalMT8::startCompanion(CompanionLauncher& launcher)
+void MainWindow::startCompanion(CompanionLauncher& launcher)
 {
-    const QString path = launcher.locate(services_.programFolder);
+    const QString path = launcher.locate(m_services.programFolder);
     if (path.isEmpty()) {
         msg::box(QStringLiteral("Arquivo \"%1\" não encontrado na pasta \"%2\" !!!")
-                     .arg(launcher.fileName(), services_.programFolder),
-                 Atencao, msg::Icon::Warning);
+                     .arg(launcher.fileName(), m_services.programFolder),
+                 kAttentionCaption, msg::Icon::Warning);
         return;
     }
     launcher.launch(path);
 }
 
-void TFrmPrincipalMT8::BtnEntidadeClick()
+void MainWindow::openEntities()
 {
     openWindow(QStringLiteral("TFrmEntidade"));
 }
 
-void TFrmPrincipalMT8::BtnTipoOrgaoClick()
+void MainWindow::openOrganTypes()
 {
-    const QString folder = VerSeTemProgAplic();
+    const QString folder = findStandardFilesFolder();
     if (folder.isEmpty())
         return;
     if (findFileCaseInsensitive(folder, QStringLiteral("TIPO_ORGAO.XML")).isEmpty()) {
-        msg::box(QStringLiteral("Tabela Interna \"TIPO_ORGAO\" pertencente ao Aplic não Econtrada!!!"), Atencao,
+        msg::box(QStringLiteral("Tabela Interna \"TIPO_ORGAO\" pertencente ao Aplic não Econtrada!!!"), kAttentionCaption,
                  msg::Icon::Warning);
         return;
     }
     openWindow(QStringLiteral("TFrmTipoOrgao"));
 }
 
-void TFrmPrincipalMT8::BtnVisualizaClick()
+void MainWindow::openStandardFiles()
 {
     openWindow(QStringLiteral("TFrmVisualiza"));
 }
 
-void TFrmPrincipalMT8::BtnLancManualClick()
+void MainWindow::openManualEntries()
 {
     openWindow(QStringLiteral("TFrmListaManual"));
 }
 
-void TFrmPrincipalMT8::BtnReceitasClick()
+void MainWindow::openRevenueSettings()
 {
-    if (!VerSeTemProgAplic().isEmpty())
+    if (!findStandardFilesFolder().isEmpty())
         openWindow(QStringLiteral("TFrmConfigReceita"));
 }
 
-void TFrmPrincipalMT8::BtnGeraisClick()
+void MainWindow::openGeneralConfig()
 {
     openWindow(QStringLiteral("TFrmGeral"));
 }
 
-void TFrmPrincipalMT8::BtnDotacaoClick()
+void MainWindow::openAppropriations()
 {
     openWindow(QStringLiteral("TFrmDotacao"));
 }
 
-void TFrmPrincipalMT8::AdvSmoothButton1Click()
+void MainWindow::openSpreadsheetImport()
 {
     openWindow(QStringLiteral("TfrmImportaXLS"));
 }
 
-void TFrmPrincipalMT8::BtnCadastroGeralClick()
+void MainWindow::openGeneralRegister()
 {
     openWindow(QStringLiteral("TFrmCadastroGeral"));
 }
 
-void TFrmPrincipalMT8::BtnAnexosClick()
+void MainWindow::openAnnexes()
 {
     openWindow(QStringLiteral("TFrmAnexos"));
 }
 
-void TFrmPrincipalMT8::AdvSmoothButton4Click()
+void MainWindow::openLatestChanges()
 {
     openWindow(QStringLiteral("TFrmNoticias"));
 }
 
-void TFrmPrincipalMT8::SpeedButton1Click()
+void MainWindow::closeChildOrQuit()
 {
     if (QMdiSubWindow* child = activeChild(); child && child->isVisible()) {
         closeActiveChild();
         return;
     }
-    const int answer = msg::box(QStringLiteral("Deseja Finalizar o Módulo ZEV/AZ?"), Atencao, msg::Icon::None,
+    const int answer = msg::box(QStringLiteral("Deseja Finalizar o Módulo ZEV/AZ?"), kAttentionCaption, msg::Icon::None,
                                 {{QString(), msg::Yes}, {QString(), msg::No}}, msg::No);
     if (answer == msg::Yes)
         close();

@@ -1,4 +1,4 @@
-#include "platform/ui/FormBackShowModal.h"
+#include "platform/ui/Backdrop.h"
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/ControlTag.h"
@@ -10,7 +10,7 @@
 
 namespace ui {
 
-std::array<QPointer<TFrmFundo>, backdropLevels> backdrops;
+std::array<QPointer<Backdrop>, backdropLevels> backdrops;
 
 namespace {
 
@@ -50,21 +50,21 @@ int modalResultOf(int dialogResult)
 // Frees the level when the backdrop's modal state ends, whatever ends it.
 class LevelGuard {
 public:
-    LevelGuard(QPointer<TFrmFundo>& slot, TFrmFundo* backdrop) : slot_(slot) { slot_ = backdrop; }
+    LevelGuard(QPointer<Backdrop>& slot, Backdrop* backdrop) : slot_(slot) { slot_ = backdrop; }
     ~LevelGuard() { slot_.clear(); }
     LevelGuard(const LevelGuard&) = delete;
     LevelGuard& operator=(const LevelGuard&) = delete;
 
 private:
-    QPointer<TFrmFundo>& slot_;
+    QPointer<Backdrop>& slot_;
 };
 
 } // namespace
 
-TFrmFundo::TFrmFundo(int level, QDialog* hosted, QWidget* parent)
+Backdrop::Backdrop(int level, QDialog* hosted, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
-    , level_(level)
-    , hosted_(hosted)
+    , m_level(level)
+    , m_hosted(hosted)
 {
     setObjectName(level == 1 ? QStringLiteral("FrmFundo") : QStringLiteral("FrmFundo%1").arg(level));
     setWindowOpacity(backdropOpacity);
@@ -72,12 +72,12 @@ TFrmFundo::TFrmFundo(int level, QDialog* hosted, QWidget* parent)
     p.setColor(QPalette::Window, fromWindowsColor(colors::backdrop));
     setPalette(p);
     setAutoFillBackground(true);
-    Timer1.setInterval(setupOf(level).intervalMs);
-    connect(&Timer1, &QTimer::timeout, this, &TFrmFundo::Timer1Timer);
+    m_showTimer.setInterval(setupOf(level).intervalMs);
+    connect(&m_showTimer, &QTimer::timeout, this, &Backdrop::showHosted);
     placeOverWorkArea();
 }
 
-void TFrmFundo::placeOverWorkArea()
+void Backdrop::placeOverWorkArea()
 {
     QRect area(0, 0, 800, 600);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -87,52 +87,52 @@ void TFrmFundo::placeOverWorkArea()
     setGeometry(area);
 }
 
-void TFrmFundo::showEvent(QShowEvent* event)
+void Backdrop::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Levels started by activation also start when shown, so that a platform
     // that never activates the backdrop cannot leave it waiting for ever.
-    startTimer1();
+    startShowTimer();
 }
 
-bool TFrmFundo::event(QEvent* event)
+bool Backdrop::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && setupOf(level_).start == Start::OnActivate)
-        startTimer1();
+    if (event->type() == QEvent::WindowActivate && setupOf(m_level).start == Start::OnActivate)
+        startShowTimer();
     return QDialog::event(event);
 }
 
-void TFrmFundo::startTimer1()
+void Backdrop::startShowTimer()
 {
-    if (!hostedShown_)
-        Timer1.start();
+    if (!m_hostedShown)
+        m_showTimer.start();
 }
 
-void TFrmFundo::Timer1Timer()
+void Backdrop::showHosted()
 {
-    Timer1.stop();
-    if (hostedShown_)
+    m_showTimer.stop();
+    if (m_hostedShown)
         return;
-    hostedShown_ = true;
-    if (!hosted_) {
+    m_hostedShown = true;
+    if (!m_hosted) {
         done(msg::Cancel);
         return;
     }
-    const int result = modalResultOf(hosted_->exec());
-    if (hosted_)
-        setTag(this, tagOf(hosted_));
+    const int result = modalResultOf(m_hosted->exec());
+    if (m_hosted)
+        setTag(this, tagOf(m_hosted));
     done(result);
 }
 
-int FormBackShowModal(QDialog* form)
+int showModalOverBackdrop(QDialog* form)
 {
     if (!form)
         return 0;
     for (int level = 1; level <= backdropLevels; ++level) {
-        QPointer<TFrmFundo>& slot = backdrops.at(std::size_t(level - 1));
+        QPointer<Backdrop>& slot = backdrops.at(std::size_t(level - 1));
         if (slot)
             continue;
-        TFrmFundo backdrop(level, form);
+        Backdrop backdrop(level, form);
         LevelGuard guard(slot, &backdrop);
         return backdrop.exec();
     }

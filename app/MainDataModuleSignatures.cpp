@@ -1,7 +1,7 @@
-// The report signatures of the annexes (`VerificaAssinatura`).
+// The report signatures of the annexes (`checkReportSignatures`).
 
-#include "app/TDM.h"
-#include "app/TDMDatasets.h"
+#include "app/MainDataModule.h"
+#include "app/MainDataModuleRecordSets.h"
 #include "app/TextRoutines.h"
 #include "platform/data/Packet.h"
 #include "platform/os/FileLookup.h"
@@ -9,22 +9,22 @@
 
 #include <QFileInfo>
 
-bool TDM::VerificaAssinatura(const QString& entityCode)
+bool MainDataModule::checkReportSignatures(const QString& entityCode)
 {
     const QString file = resolveCaseInsensitive(dataFolder() + QStringLiteral("ASSINATURA_RELATORIO.XML"));
-    CdsAssinatura.setFiltered(false);
+    reportSignatures.setFiltered(false);
     if (QFileInfo::exists(file)) {
-        data::Packet::load(file, CdsAssinatura);
+        data::Packet::load(file, reportSignatures);
     } else {
-        CdsAssinatura.setFields(tdm::signatureFields());
-        data::Packet::save(CdsAssinatura, file, data::Packet::Encoding::Ansi);
+        reportSignatures.setFields(maindata::signatureFields());
+        data::Packet::save(reportSignatures, file, data::Packet::Encoding::Ansi);
     }
 
     // "0007" and "7" name the same entity; the file keeps the code without zeros.
-    const QString code = QString::number(StrZero1(entityCode, 4).toInt());
-    CdsAssinatura.setFilter(QStringLiteral(" COD_EMPRESA = '") + code + QLatin1Char('\''));
-    CdsAssinatura.setFiltered(true);
-    if (CdsAssinatura.recordCount() > 0)
+    const QString code = QString::number(strZero1(entityCode, 4).toInt());
+    reportSignatures.setFilter(QStringLiteral(" COD_EMPRESA = '") + code + QLatin1Char('\''));
+    reportSignatures.setFiltered(true);
+    if (reportSignatures.recordCount() > 0)
         return true;
 
     const int answer = msg::box(

@@ -10,7 +10,7 @@
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/TenderNumber.h"
-#include "platform/text/DelphiStrings.h"
+#include "platform/text/OneBasedText.h"
 #include "platform/text/SqlLiteral.h"
 
 namespace gen {
@@ -32,13 +32,13 @@ const QString ContractType = QStringLiteral("CAST(NULLIF(TRIM(CT.TIPOCO), '') AS
 // The columns every contract layout begins with, and the amendment columns.
 QString contractColumns(const RunContext& c)
 {
-    return QStringLiteral("CT.EMPRESA, CT.CODIGO AS CONT_NUMERO, CT.ANO AS CONT_ANO, ") + PreparaSQL_CONT_NUMADITIVO(c)
+    return QStringLiteral("CT.EMPRESA, CT.CODIGO AS CONT_NUMERO, CT.ANO AS CONT_ANO, ") + contractAmendmentSql(c)
         + ContractType;
 }
 
 const std::vector<Column> ContractKey{
-    {"CONT_Numero", text(16), S(16), var(&ProducerVars::VarContNumero)},
-    {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::VarContNumAdit)},
+    {"CONT_Numero", text(16), S(16), var(&ProducerVars::contractNumber)},
+    {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
     {"CONT_Tipo", integer(), I(1), col("CONT_TIPO")},
 };
 
@@ -131,7 +131,7 @@ bool natureIsOne(const Row& r)
 // The legal opinion's signer is a lawyer (document kind "O").
 bool byLawyer(const Row& r)
 {
-    return Upper(AllTrim(r.text(QStringLiteral("TIPOOAB")))) == QLatin1String("O");
+    return toUpperAscii(allTrim(r.text(QStringLiteral("TIPOOAB")))) == QLatin1String("O");
 }
 
 const LayoutDescription CONTRATO{
@@ -144,17 +144,17 @@ const LayoutDescription CONTRATO{
         {"Valor", [](Row& r) {
              if (natureIsOne(r))
                  return r.value("CONT_VALOR");
-             return delphi::occursIn(r.text("CONT_NATUREZA"), "2,4,6,7") ? r.value("VALOR_ADITIVO") : Value();
+             return onebased::occursIn(r.text("CONT_NATUREZA"), "2,4,6,7") ? r.value("VALOR_ADITIVO") : Value();
          }},
     },
     .columns = {
-        {"CONT_Numero", text(16), S(16), var(&ProducerVars::VarContNumero)},
-        {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::VarContNumAdit)},
+        {"CONT_Numero", text(16), S(16), var(&ProducerVars::contractNumber)},
+        {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
         {"CONT_Tipo", integer(), I(1), col("CONT_TIPO")},
         {"CONT_Natureza", text(1), S(1), col("CONT_NATUREZA")},
         {"CONT_DataAssinatura", text(10), D(), col("CONT_DATAASSINATURA")},
         {"CONT_DataVencimento", text(10), raw(), [](const Row& r) {
-             if (delphi::occursIn(StrZero(2, r.text("CONT_NATUREZA")), "02,05"))
+             if (onebased::occursIn(strZero(2, r.text("CONT_NATUREZA")), "02,05"))
                  return Value(QString());
              return Value(formatValue(FormatKind::Date, r.value("CONT_DATAVENCIMENTO"), 10, {u"CONTRATO", u"CONT_DataVencimento"}));
          }},
@@ -163,18 +163,18 @@ const LayoutDescription CONTRATO{
              return r.value(byLawyer(r) ? "CONT_NOMERESPJURIDICO1" : "CONT_NOMERESPJURIDICO");
          }},
         {"CONT_NumOAB", text(10), S(10), [](const Row& r) {
-             return Value(byLawyer(r) ? StrZero(10, OnlyDigit(r.text("CONT_NUMOAB"))) : QString());
+             return Value(byLawyer(r) ? strZero(10, onlyDigits(r.text("CONT_NUMOAB"))) : QString());
          }},
         {"CONT_PercCaucao", text(6), V(2), constant("")},
         {"TMO_Codigo", text(1), S(1), constant("1")},
         {"CONT_Valor", text(17), V(2), derived("Valor")},
-        {"CONV_Numero", text(16), S(16), var(&ProducerVars::VarConvNumero)},
-        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::VarConvNumAditivo)},
+        {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
+        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
         {"PLIC_Numero", text(16), S(16), col("PLIC_NUMERO")},
         {"MLIC_Codigo", text(2), S(2), zero("MLIC_CODIGO", 2)},
         {"CONT_NomeArqPDF", text(21), S(21), attachment()},
         {"CONT_NomeArqPDFFundamento", text(21), S(21), [](const Row& r) {
-             return Value(natureIsOne(r) ? QString() : r.vars().VarArqPDF);
+             return Value(natureIsOne(r) ? QString() : r.vars().attachmentFile);
          }},
         {"CONC_Numero", text(16), S(16), constant("")},
         {"CONC_Tipo", integer(), S(1), constant("")},
@@ -232,11 +232,11 @@ QString contratadoCertidaoQuery(const RunContext& c)
 }
 
 const Derive MaskedIdentification{"VarCPFCNPJ", [](Row& r) {
-                                      r.vars().VarCPFCNPJ = MascaraCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
-                                      return Value(r.vars().VarCPFCNPJ);
+                                      r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
+                                      return Value(r.vars().cpfCnpj);
                                   }};
 
-const Check EmptyIdentification{ERRO, [](const Row& r) { return r.vars().VarCPFCNPJ.isEmpty(); },
+const Check EmptyIdentification{ERRO, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); },
                                 "CPF/CNPJ do Contratado (Código: {CODIF}) não pode ser vazio", MenuContratos};
 const Check EmptyContractType{ERRO, isEmpty("CONT_TIPO"), "Tipo do Contrato n.º {VarContNumero} não pode ser vazio",
                               MenuContratos};
@@ -246,10 +246,10 @@ const LayoutDescription CONTRATADO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = contratadoQuery}},
     .derive = {MaskedIdentification, contractNumbering(true)},
     .columns = {
-        {"CONT_Numero", text(16), S(16), var(&ProducerVars::VarContNumero)},
-        {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::VarContNumAdit)},
+        {"CONT_Numero", text(16), S(16), var(&ProducerVars::contractNumber)},
+        {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
         {"CONT_Tipo", integer(), I(2), col("CONT_TIPO")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::VarCPFCNPJ)},
+        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
     },
     .checks = {EmptyContractType, EmptyIdentification},
 };
@@ -259,7 +259,7 @@ const LayoutDescription CONTRATADO_CERTIDAO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = contratadoCertidaoQuery}},
     .derive = {MaskedIdentification, contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::VarCPFCNPJ)},
+        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
         {"CCERT_Numero", text(25), S(25), col("CCERT_NUMERO")},
         {"TCERT_Codigo", text(2), S(2), col("TCERT_CODIGO")},
         {"CCERT_DataEmissao", text(10), D(), col("CCERT_DATAEMISSAO")},
@@ -312,7 +312,7 @@ const LayoutDescription PUBLICACAO_CONTRATO{
     .columns = ContractKey + std::vector<Column>{
         // An amendment's publication has a date of its own.
         {"PCONT_Data", text(10), D(), [](const Row& r) {
-             return r.value(r.vars().VarContNumAdit.left(11) != "00000000000" ? "PCONT_DATAPUBL" : "PCONT_DATA");
+             return r.value(r.vars().contractAmendment.left(11) != "00000000000" ? "PCONT_DATAPUBL" : "PCONT_DATA");
          }},
         {"PCONT_Tipo", text(1), S(1), col("PCONT_TIPO")},
         {"PCONT_VeicComunicacao", text(255), S(255), col("PCONT_VEICCOMUNICACAO")},
@@ -336,7 +336,7 @@ QString contratoApostilamentoQuery(const RunContext& c)
                "FROM CONTRATOSAPOSTILAMENTO A INNER JOIN CONTRATOS CT ON CT.CODIGO = A.CONTRATO "
                "WHERE EXTRACT(MONTH FROM A.DTLAN) = %2 "
                "AND EXTRACT(YEAR FROM CT.DTASSI) = (SELECT CADCLI.MEXER FROM CADCLI)")
-        .arg(contractColumns(c), sql::quotedStr(c.Mes));
+        .arg(contractColumns(c), sql::quotedStr(c.monthCode));
 }
 
 const LayoutDescription CONTRATO_APOSTILAMENTO{
@@ -369,7 +369,7 @@ QString paralisacaoRescisaoQuery(const RunContext& c)
 // A suspension (type "1") has a term; a rescission (type "2") has none.
 bool isSuspension(const Row& r)
 {
-    return delphi::occursIn(StrZero(2, r.text(QStringLiteral("PRCONT_TIPO"))), QStringLiteral("01"));
+    return onebased::occursIn(strZero(2, r.text(QStringLiteral("PRCONT_TIPO"))), QStringLiteral("01"));
 }
 
 const LayoutDescription PARALISACAO_RESCISAO_CONTRATO{

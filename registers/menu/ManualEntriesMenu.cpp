@@ -1,4 +1,4 @@
-#include "registers/menu/TFrmListaManual.h"
+#include "registers/menu/ManualEntriesMenu.h"
 
 #include "app/WindowRegistry.h"
 #include "registers/engine/ConnectionEnvironment.h"
@@ -27,7 +27,7 @@ void attention(const QString& text)
 
 } // namespace
 
-TFrmListaManual::TFrmListaManual(reg::Environment& environment, QWidget* parent)
+ManualEntriesMenu::ManualEntriesMenu(reg::Environment& environment, QWidget* parent)
     : QWidget(parent), m_environment(environment)
 {
     setObjectName(QStringLiteral("FrmListaManual"));
@@ -58,10 +58,10 @@ TFrmListaManual::TFrmListaManual(reg::Environment& environment, QWidget* parent)
         if (item->childCount() > 0)
             item->setExpanded(!item->isExpanded());
     });
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { ListaManualDblClick(); });
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { openCurrentItem(); });
 }
 
-void TFrmListaManual::fillTree()
+void ManualEntriesMenu::fillTree()
 {
     const QIcon opens = style()->standardIcon(QStyle::SP_ArrowRight);
     const QIcon groupIcon = style()->standardIcon(QStyle::SP_MediaSeekForward);
@@ -82,7 +82,7 @@ void TFrmListaManual::fillTree()
     }
 }
 
-void TFrmListaManual::ListaManualDblClick()
+void ManualEntriesMenu::openCurrentItem()
 {
     QTreeWidgetItem* item = m_tree->currentItem();
     if (!item || !item->isSelected()) {
@@ -97,7 +97,7 @@ void TFrmListaManual::ListaManualDblClick()
     openItem(item->text(0).left(5));
 }
 
-void TFrmListaManual::openItem(const QString& code)
+void ManualEntriesMenu::openItem(const QString& code)
 {
     using reg::menu::ActionKind;
     const reg::menu::MenuItem* action = reg::menu::actionForCode(code);
@@ -126,7 +126,7 @@ void TFrmListaManual::openItem(const QString& code)
 
 QWidget* createManualEntriesMenu(QWidget* parent, reg::Environment& environment)
 {
-    return new TFrmListaManual(environment, parent);
+    return new ManualEntriesMenu(environment, parent);
 }
 
 void declareManualEntryWindows()

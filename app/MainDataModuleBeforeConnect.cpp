@@ -3,7 +3,7 @@
 
 #include "app/ErrorHandler.h"
 #include "app/MainConnection.h"
-#include "app/TDM.h"
+#include "app/MainDataModule.h"
 #include "platform/db/ClientLibrary.h"
 #include "platform/ui/MessageService.h"
 
@@ -21,7 +21,7 @@ bool clientLibraryCheck(const std::function<bool()>& usable)
     return false;
 }
 
-db::ConnectionParams TDM::ConexaoBeforeConnect()
+db::ConnectionParams MainDataModule::prepareConnection()
 {
     clientLibraryCheck(db::clientLibraryUsable);
     return mainConnectionParams();

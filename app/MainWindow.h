@@ -21,31 +21,31 @@ namespace data { class RecordSet; }
 struct MainWindowServices {
     startup::Database* database = nullptr;            // the start-up's side of the main data module
     startup::StandardFiles* standardFiles = nullptr;  // standard-files folder lookup and version file
-    data::RecordSet* logRecords = nullptr;            // the generation log's record set (CdsLog)
+    data::RecordSet* logRecords = nullptr;            // the generation log's record set (generationLog)
     std::function<void(const data::RecordSet& log)> showLogReport;   // the log report's preview
-    std::function<void(bool)> setDeveloperMode;       // AbreDesenv of the main data module
+    std::function<void(bool)> setDeveloperMode;       // developerMode of the main data module
     QString programFolder;                            // ends in a separator
-    QString version;                                  // GetBuildInfo
+    QString version;                                  // programVersion
     QString ownExecutable;                            // the running program's file
 };
 
 // The program's main window: the frame of the child windows, the three
 // groups of launcher buttons, the companion programs, the start-up checks
 // and the exit button.
-class TFrmPrincipalMT8 final : public QMainWindow, private startup::View {
+class MainWindow final : public QMainWindow, private startup::View {
     Q_OBJECT
 public:
-    explicit TFrmPrincipalMT8(MainWindowServices services, QWidget* parent = nullptr);
-    ~TFrmPrincipalMT8() override;
+    explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The start-up (connection, identity, checks, fix-ups); call once the
     // window is shown. Any error that escapes it is shown by the error
     // handler and closes the window.
-    startup::Outcome FormShow();
+    startup::Outcome runStartup();
 
     // The standard-files folder lookup that every window reaches through the
     // main window; "" when there is no usable folder.
-    QString VerSeTemProgAplic();
+    QString findStandardFilesFolder();
 
     // Opens a window of the registry as its entry says. Returns the window
     // opened as a child (null for a modal window, after it closed, and when
@@ -56,32 +56,32 @@ public:
     // Closes and frees the active child window; false when it refused to close.
     bool closeActiveChild();
 
-    QMdiArea* mdiArea() const { return mdi_; }
-    MainWindowGroupBar* groupBar() const { return groups_; }
-    MainWindowStatusBar* statusPanes() const { return status_; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+    MainWindowGroupBar* groupBar() const { return m_groups; }
+    MainWindowStatusBar* statusPanes() const { return m_status; }
     QToolButton* button(const QString& objectName) const;
-    CompanionLauncher* journalLauncher() const { return terpalo_; }
-    CompanionLauncher* oldLrfLauncher() const { return voskande_; }
+    CompanionLauncher* journalLauncher() const { return m_journalLauncher; }
+    CompanionLauncher* oldLrfLauncher() const { return m_oldLrfLauncher; }
 
     // Button handlers.
-    void btnGerarClick();
-    void BtnVisualizaErrosClick();
-    void AdvSmoothButton2Click();
-    void btnLRFCidadaoClick();
-    void BtnDiarioClick();
-    void BtnEntidadeClick();
-    void BtnTipoOrgaoClick();
-    void BtnVisualizaClick();
-    void BtnLancManualClick();
-    void BtnReceitasClick();
-    void BtnGeraisClick();
-    void BtnDotacaoClick();
-    void AdvSmoothButton1Click();
-    void BtnCadastroGeralClick();
-    void BtnAnexosClick();
-    void AdvSmoothButton4Click();
+    void openGeneration();
+    void showErrorLog();
+    void openCourtPortal();
+    void openCitizenLrf();
+    void startJournal();
+    void openEntities();
+    void openOrganTypes();
+    void openStandardFiles();
+    void openManualEntries();
+    void openRevenueSettings();
+    void openGeneralConfig();
+    void openAppropriations();
+    void openSpreadsheetImport();
+    void openGeneralRegister();
+    void openAnnexes();
+    void openLatestChanges();
     // "Sair".
-    void SpeedButton1Click();
+    void closeChildOrQuit();
 
     // The court's portal and the maker's site.
     static QString courtPortalAddress();
@@ -105,17 +105,17 @@ private:
     void openModal(const windows::Entry& entry);
     void startCompanion(CompanionLauncher& launcher);
 
-    MainWindowServices services_;
-    QMdiArea* mdi_;
-    MainWindowGroupBar* groups_;
-    MainWindowStatusBar* status_;
-    CompanionLauncher* terpalo_;
-    CompanionLauncher* voskande_;
+    MainWindowServices m_services;
+    QMdiArea* m_mdi;
+    MainWindowGroupBar* m_groups;
+    MainWindowStatusBar* m_status;
+    CompanionLauncher* m_journalLauncher;
+    CompanionLauncher* m_oldLrfLauncher;
 };
 
 // The main window, and the fiscal year it read from the client record.
-extern QPointer<TFrmPrincipalMT8> FrmPrincipalMT8;
-extern QString AnoAtu;
+extern QPointer<MainWindow> mainWindow;
+extern QString currentFiscalYear;
 
 // The developer mode: the second command-line parameter is exactly "vorlem".
 bool developerMode(const QStringList& arguments);

@@ -1,10 +1,10 @@
-#include "app/TDMChainTable.h"
+#include "app/DatasetChainTable.h"
 
 #include <QRegularExpression>
 
 #include <array>
 
-namespace tdm {
+namespace maindata {
 namespace {
 
 // Commands are the program's own texts; keep them byte for byte.
@@ -33,7 +33,7 @@ constexpr std::array kChains = {
     // The query is a DISTINCT selection, so the provider is told the table.
     ChainSpec{.name = "CdsTipoOrgao",
               .command = "SELECT DISTINCT PODER, ORGAO, CODAUDESP FROM TABORGAO WHERE PODER <> '99' ORDER BY ORGAO",
-              .updateTable = "TABORGAO", .errors = ErrorHook::ReconcileTratarErro,
+              .updateTable = "TABORGAO", .errors = ErrorHook::ReconcileDatabaseError,
               .lookup = LookupSpec{.field = "NOME_ORGAO", .width = 255, .sourceChain = "CdsOrgao",
                                    .keyFields = "PODER;ORGAO", .sourceKeyFields = "PODER;ORGAO",
                                    .resultField = "NOME"}},
@@ -92,7 +92,7 @@ constexpr std::array kChains = {
     ChainSpec{.name = "CdsDividaPublica", .command = "SELECT * FROM ZEVAZ_DIVIDAPUBLICA ORDER BY CODIGO DESC",
               .updateTable = "ZEVAZ_DIVIDAPUBLICA", .flags = NewRecordZeroCode},
     ChainSpec{.name = "CdsSaldoDivida", .command = "SELECT * FROM ZEVAZ_DIVIDASALDO ORDER BY DATAREF ASC",
-              .updateTable = "ZEVAZ_DIVIDASALDO", .errors = ErrorHook::TratarErro},
+              .updateTable = "ZEVAZ_DIVIDASALDO", .errors = ErrorHook::DatabaseError},
     ChainSpec{.name = "CdsCadResp", .command = "SELECT * FROM ZEVAZ_RESP ORDER BY NOME ASCENDING",
               .updateTable = "ZEVAZ_RESP"},
     ChainSpec{.name = "CdsRespAtiv", .command = "SELECT * FROM ZEVAZ_RESPATIV ORDER BY CODIGO DESC",
@@ -194,4 +194,4 @@ QString firstTableOf(const QString& sql)
     return match.hasMatch() ? match.captured(1).toUpper() : QString();
 }
 
-} // namespace tdm
+} // namespace maindata
