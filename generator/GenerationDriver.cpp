@@ -267,7 +267,7 @@ bool GenerationDriver::Run::setUp()
         return false;
     fixContext();
 
-    // `writeSettings`
+    // Saves the run's choices.
     SavedChoices saved;
     saved.outputFolderText = req.outputFolder;
     saved.loadFolder = ctx.loadFolder;

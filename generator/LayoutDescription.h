@@ -4,7 +4,7 @@
 // =========================
 //
 // Each court layout is described once, as a LayoutDescription, in the file of its
-// domain under layouts/ (budget.cpp, commitments.cpp, ...), and registered by
+// domain under layouts/ (BudgetLayouts.cpp, CommitmentLayouts.cpp, ...), and registered by
 // name. One engine (runLayout, ProducerEngine.h) runs every description the
 // same way, the anatomy of every producer:
 //
@@ -46,7 +46,7 @@
 // `finishProducer` logs a warning for it and finishes its row.
 //
 // A description reads as the family's tables do, one line per column and per
-// check, with the texts of the system byte for byte (layouts/budget.cpp):
+// check, with the texts of the system byte for byte (layouts/BudgetLayouts.cpp):
 //
 //     const LayoutDescription ORGAO{
 //         .name = "ORGAO",

@@ -306,7 +306,7 @@ protected:
 
 } // namespace
 
-TEST_F(Lookups, lawReference)
+TEST_F(Lookups, LawReference)
 {
     struct Case {
         const char* kind;

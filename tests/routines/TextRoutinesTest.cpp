@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(DelphiStrings, PosNeverFindsAnEmptyNeedleAndCopyCutsAtTheEnd)
+TEST(OneBasedText, PosNeverFindsAnEmptyNeedleAndCopyCutsAtTheEnd)
 {
     EXPECT_EQ(onebased::pos("", "abc"), 0);
     EXPECT_FALSE(onebased::occursIn("", "abc"));

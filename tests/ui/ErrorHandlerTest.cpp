@@ -160,7 +160,7 @@ TEST_F(ErrorHandlerTest, DeadlockRollsBackBeforeTheProgramEnds)
     EXPECT_EQ(order, (std::vector<std::string>{"box"}));
 }
 
-TEST_F(ErrorHandlerTest, TratarErroUsesTheInstalledHandlersProbe)
+TEST_F(ErrorHandlerTest, ShowDatabaseErrorUsesTheInstalledHandlersProbe)
 {
     QPointer<ApplicationErrorHandler> previous = applicationErrorHandler;
     applicationErrorHandler = &handler;
@@ -196,7 +196,7 @@ TEST_F(ErrorHandlerTest, BeforeInstallationTheDefaultHandlerShowsTheText)
     EXPECT_EQ(boxes.last().icon, msg::Icon::Error);
 }
 
-TEST_F(ErrorHandlerTest, VerificaAppExceptionInstallsOnce)
+TEST_F(ErrorHandlerTest, InstallErrorHandlerInstallsOnce)
 {
     ApplicationErrorHandler* first = installErrorHandler();
     EXPECT_EQ(first, applicationErrorHandler.data());

@@ -93,7 +93,7 @@ TEST(customMessageDialog, CaptionsButtonsAndResults)
     EXPECT_EQ(q.buttons[1].result, 7);
     EXPECT_EQ(q.defaultResult, 6);
 
-    // No caption argument: the title follows the kind; captions run out: the library's own.
+    // No caption argument: the title follows the kind; captions run out: the English ones.
     struct Row { MsgDlgType type; const char* title; };
     const Row rows[] = {{MsgDlgType::Warning, "Atenção"}, {MsgDlgType::Error, "Erro"},
                         {MsgDlgType::Information, "Informação"}, {MsgDlgType::Confirmation, "Confirmação"},
