@@ -99,7 +99,7 @@
 // calls the machinery in the same order.
 //
 // A test prepares every registered source statement against the fixture
-// schema for each load type it serves (tests/gencore/ProducerEngineTest.cpp).
+// schema for each load type it serves (tests/generator/ProducerEngineTest.cpp).
 
 #include "generator/GenerationLog.h"
 #include "generator/LayoutDataset.h"
