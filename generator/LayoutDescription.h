@@ -152,7 +152,7 @@ struct Source {
     bool entityFilter = true;                           // rows of the chosen entity only (needs EMPRESA)
     std::function<QString(const RunContext&, const RunState&)> statement = {};
     RowsFn rows = {};
-    QString memo = {};                                  // shown in the openSource memo in place of a statement (`rows`)
+    QString memo = {};                                  // shown in the SQL memo in place of a statement (`rows`)
 };
 
 // A side data packet as row source: the file named by `path`; when it is
@@ -315,14 +315,14 @@ struct Derive {
 // data folder) rather than in the load-type folder. `copyFromNotes` is a row
 // step: when `when` holds for the row, the attachment `attachmentFile` found in
 // NOTAS is copied (not moved) into the load-type folder, over a file of that
-// name there; its value says whether it was copied, and "<name>.baseFolder" holds
+// name there; its value says whether it was copied, and "<name>.Caminho" holds
 // the NOTAS path looked for (for the texts). With `onlyWhenMissing` a file
 // already in the load-type folder is left as it is.
 //
 //     .steps = {
 //         Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"), "Nome do Arquivo ...", ...},
 //         copyFromNotes("NOTAS", !attachmentMissing() && attachmentNameStartsWith("CONTAC")),
-//         Check{ADVERTENCIA, equals("NOTAS", "False") , "Não foi encontrado no baseFolder \"{NOTAS.baseFolder}\" ...", ...},
+//         Check{ADVERTENCIA, equals("NOTAS", "False") , "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ...", ...},
 //     },
 Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing = false);
 // The path of a file in the attachments folder (NOTAS), as the year data folder names it.
