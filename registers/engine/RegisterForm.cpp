@@ -134,7 +134,7 @@ void RegisterForm::buildUi()
     ui::setTag(ok, 2);
     ok->setEnabled(false);
     m_close = makeButton(QStringLiteral("Fecha&r"), QStringLiteral("BtnFechar"), this);
-    if (m_description.variant == Variant::B)
+    if (m_description.messageStyle == MessageStyle::SystemBoxes)
         ui::setTag(m_close, 2);
     bottom->addWidget(ok);
     bottom->addWidget(m_close);
