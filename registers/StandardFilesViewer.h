@@ -119,6 +119,8 @@ signals:
 private:
     void readStandardFolder();
     void readGenerationFolder();
+    // No edit, filter, order or read-only mode left on the records.
+    void clearView();
     void closeRecords();
     void forgetLoadedFile();
     void setEditingOff();
