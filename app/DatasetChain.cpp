@@ -30,42 +30,42 @@ Chain::Chain(db::Connection& connection, const ChainSpec& spec,
     : m_connection(connection)
     , m_spec(spec)
     , m_lookupSource(std::move(lookupSource))
-    , m_dsp(connection, spec.commandText())
+    , m_provider(connection, spec.commandText())
 {
-    m_cds.setObjectName(spec.nameText());
+    m_records.setObjectName(spec.nameText());
     if (spec.updateTable)
-        m_dsp.setTableName(spec.targetTable());
+        m_provider.setTableName(spec.targetTable());
     if (spec.keyMode == KeyMode::KeyOnly && spec.keyFields)
-        m_dsp.setKeyFields(QString::fromLatin1(spec.keyFields));
+        m_provider.setKeyFields(QString::fromLatin1(spec.keyFields));
     if (spec.has(NewRecordZeroCode)) {
-        m_cds.setOnNewRecord([](data::RecordSet& rs) {
+        m_records.setOnNewRecord([](data::RecordSet& rs) {
             if (rs.fieldIndex(QStringLiteral("CODIGO")) >= 0)
                 rs.setValue(QStringLiteral("CODIGO"), Value(0));
         });
     }
     if (spec.has(RefuseInsert))
-        m_cds.setBeforeInsert([](data::RecordSet&) { return false; });
+        m_records.setBeforeInsert([](data::RecordSet&) { return false; });
 }
 
 void Chain::setCommandText(const QString& sql)
 {
-    m_dsp.setSql(sql);
+    m_provider.setSql(sql);
 }
 
 void Chain::open(const QList<Value>& params)
 {
-    m_dsp.open(m_cds, params);
+    m_provider.open(m_records, params);
     if (m_spec.indexFields)
-        m_cds.setIndexFieldNames(QString::fromLatin1(m_spec.indexFields));
+        m_records.setIndexFieldNames(QString::fromLatin1(m_spec.indexFields));
     const LookupSpec& l = m_spec.lookup;
     if (l.field && m_lookupSource) {
         const data::RecordSet& source = m_lookupSource(QString::fromLatin1(l.sourceChain));
-        m_cds.addLookupField(data::FieldDef::lookupField(
+        m_records.addLookupField(data::FieldDef::lookupField(
             QString::fromLatin1(l.field), data::FieldKind::Text, l.width,
             {&source, QString::fromLatin1(l.keyFields), QString::fromLatin1(l.sourceKeyFields),
              QString::fromLatin1(l.resultField)}));
     }
-    m_cds.setReadOnly(m_spec.has(ReadOnly) || m_spec.has(QueryOnly));
+    m_records.setReadOnly(m_spec.has(ReadOnly) || m_spec.has(QueryOnly));
 }
 
 void Chain::open(const QString& sql, const QList<Value>& params)
@@ -76,7 +76,7 @@ void Chain::open(const QString& sql, const QList<Value>& params)
 
 void Chain::close()
 {
-    m_cds.setFields({});
+    m_records.setFields({});
 }
 
 template <typename Step>
@@ -92,17 +92,17 @@ void Chain::guarded(Operation operation, Step step)
 
 void Chain::post()
 {
-    guarded(Operation::Post, [this] { m_cds.post(); });
+    guarded(Operation::Post, [this] { m_records.post(); });
 }
 
 void Chain::edit()
 {
-    guarded(Operation::Edit, [this] { m_cds.edit(); });
+    guarded(Operation::Edit, [this] { m_records.edit(); });
 }
 
 void Chain::remove()
 {
-    guarded(Operation::Delete, [this] { m_cds.remove(); });
+    guarded(Operation::Delete, [this] { m_records.remove(); });
 }
 
 void Chain::reportOperationError(Operation operation, const QString& message)
@@ -124,11 +124,11 @@ void Chain::reportOperationError(Operation operation, const QString& message)
 
 int Chain::save()
 {
-    if (m_cds.state() != data::EditState::Browse)
+    if (m_records.state() != data::EditState::Browse)
         post();
     if (!m_connection.inTransaction())
         m_connection.startTransaction();
-    const int erros = m_dsp.applyUpdates(m_cds);
+    const int erros = m_provider.applyUpdates(m_records);
     if (erros == 0) {
         m_connection.commit();
     } else {
@@ -140,7 +140,7 @@ int Chain::save()
 
 void Chain::reportApplyErrors()
 {
-    for (const data::ApplyError& error : m_dsp.errors()) {
+    for (const data::ApplyError& error : m_provider.errors()) {
         switch (m_spec.errors) {
         case ErrorHook::ReconcileDatabaseError:
             showDatabaseError(error.message);

@@ -22,20 +22,20 @@ public:
           std::function<data::RecordSet&(const QString&)> lookupSource = {});
 
     const ChainSpec& spec() const { return m_spec; }
-    data::RecordSet& records() { return m_cds; }
-    data::Provider& provider() { return m_dsp; }
+    data::RecordSet& records() { return m_records; }
+    data::Provider& provider() { return m_provider; }
 
     // The text the next open() runs: the chain's own unless a caller set one
     // (the general-purpose chains have none).
     void setCommandText(const QString& sql);
-    QString commandText() const { return m_dsp.sql(); }
+    QString commandText() const { return m_provider.sql(); }
 
     // Runs the command and fills the client dataset (the change log emptied).
     void open(const QList<Value>& params = {});
     // Sets the command text and opens.
     void open(const QString& sql, const QList<Value>& params = {});
     void close();
-    bool isOpen() const { return m_cds.isActive(); }
+    bool isOpen() const { return m_records.isActive(); }
 
     // The client dataset's post, edit and delete under the chain's error
     // hook: a refused operation is shown as the hook says (showDatabaseError, or
@@ -62,8 +62,8 @@ private:
     db::Connection& m_connection;
     const ChainSpec& m_spec;
     std::function<data::RecordSet&(const QString&)> m_lookupSource;
-    data::RecordSet m_cds;
-    data::Provider m_dsp;
+    data::RecordSet m_records;
+    data::Provider m_provider;
 };
 
 } // namespace maindata

@@ -16,7 +16,7 @@ namespace errors {
 // (accented letters among them) unchanged: the comparisons below depend on it.
 QString upperAscii(const QString& text);
 
-// Delphi's "occurs in": an empty needle never occurs.
+// "Occurs in": an empty needle never occurs.
 bool occursIn(const QString& needle, const QString& text);
 
 // A line feed and the characters of text from the 0-based index up to and

@@ -26,28 +26,28 @@ std::span<const RegisterWindow> registerWindows()
 ProgramComposition::ProgramComposition(ProgramServices services)
     : m_services(std::move(services))
 {
-    registers_ = std::make_unique<reg::ConnectionEnvironment>(*m_services.dataModule, m_services.standardFilesFolder);
-    previousEnvironment_ = reg::installEnvironment(registers_.get());
+    m_registers = std::make_unique<reg::ConnectionEnvironment>(*m_services.dataModule, m_services.standardFilesFolder);
+    m_previousEnvironment = reg::installEnvironment(m_registers.get());
     compose();
 }
 
 ProgramComposition::~ProgramComposition()
 {
-    for (const QString& name : composed_)
+    for (const QString& name : m_composed)
         windows::setFactory(name, {});
-    reg::installEnvironment(previousEnvironment_);
+    reg::installEnvironment(m_previousEnvironment);
 }
 
 reg::Environment& ProgramComposition::registerEnvironment()
 {
-    return *registers_;
+    return *m_registers;
 }
 
 void ProgramComposition::compose()
 {
     const auto give = [this](const QString& name, windows::Factory factory) {
         if (windows::setFactory(name, std::move(factory)))
-            composed_ << name;
+            m_composed << name;
     };
     const auto dataFolder = [this] { return m_services.dataFolder ? m_services.dataFolder() : QString(); };
     db::Connection& connection = m_services.dataModule->connection;
@@ -71,7 +71,7 @@ void ProgramComposition::compose()
         return createStandardFilesViewer(owner, m_services.standardFilesFolder, dataFolder());
     });
     give(QStringLiteral("TFrmListaManual"), [this](QWidget* owner) {
-        return createManualEntriesMenu(owner, *registers_);
+        return createManualEntriesMenu(owner, *m_registers);
     });
     give(QStringLiteral("TFrmGeral"), [this, &connection, dataFolder](QWidget* owner) {
         return createGeneralSettingsWindow(owner, connection, m_services.programFolder, dataFolder());
@@ -80,7 +80,7 @@ void ProgramComposition::compose()
     // --- the windows of the manual-entries menu ---
     declareManualEntryWindows();
     const auto registerWindow = [this, &give](const QString& name, QDialog* (*create)(QWidget*, reg::Environment&)) {
-        give(name, [this, create](QWidget* owner) -> QWidget* { return create(owner, *registers_); });
+        give(name, [this, create](QWidget* owner) -> QWidget* { return create(owner, *m_registers); });
     };
     for (const RegisterWindow& window : registerWindows())
         registerWindow(QString::fromLatin1(window.windowClass), window.create);

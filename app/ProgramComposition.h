@@ -51,7 +51,7 @@ private:
     void compose();
 
     ProgramServices m_services;
-    std::unique_ptr<reg::ConnectionEnvironment> registers_;
-    reg::Environment* previousEnvironment_ = nullptr;
-    QStringList composed_;
+    std::unique_ptr<reg::ConnectionEnvironment> m_registers;
+    reg::Environment* m_previousEnvironment = nullptr;
+    QStringList m_composed;
 };

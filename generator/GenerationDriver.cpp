@@ -75,13 +75,13 @@ QString exceptionText(const std::exception& e)
 class GenerationDriver::Run {
 public:
     Run(GenerationDriver& driver, const RunRequest& request)
-        : d(driver)
-        , req(request)
-        , ctx(driver.m_context)
-        , packets(*driver.m_env.packets)
-        , m(ctx, driver.m_log, driver.m_view, *driver.m_env.connection, packets)
+        : m_driver(driver)
+        , m_request(request)
+        , m_context(driver.m_context)
+        , m_packets(*driver.m_env.packets)
+        , m_machinery(m_context, driver.m_log, driver.m_view, *driver.m_env.connection, m_packets)
     {
-        driver.m_machinery = &m;
+        driver.m_machinery = &m_machinery;
     }
 
     RunSummary execute();
@@ -98,56 +98,56 @@ private:
     RunSummary summary(RunEnd end) const;
     RevenueVersion revenueVersion() const
     {
-        return ctx.options.revenueVersion == 0 ? RevenueVersion::New : RevenueVersion::Old;
+        return m_context.options.revenueVersion == 0 ? RevenueVersion::New : RevenueVersion::Old;
     }
     RunSummary stop();
     RunSummary fail(QString message);
 
-    GenerationDriver& d;
-    const RunRequest& req;
-    RunContext& ctx;
-    PacketFiles& packets;
-    LayoutMachinery m;
-    HashList hashes;
-    bool logStarted = false;
+    GenerationDriver& m_driver;
+    const RunRequest& m_request;
+    RunContext& m_context;
+    PacketFiles& m_packets;
+    LayoutMachinery m_machinery;
+    HashList m_hashes;
+    bool m_logStarted = false;
 };
 
 RunSummary GenerationDriver::Run::summary(RunEnd end) const
 {
     RunSummary s;
     s.end = end;
-    s.filesWritten = m.filesWritten();
-    s.errors = d.m_log.errorCount();
-    s.warnings = d.m_log.warningCount();
+    s.filesWritten = m_machinery.filesWritten();
+    s.errors = m_driver.m_log.errorCount();
+    s.warnings = m_driver.m_log.warningCount();
     return s;
 }
 
 RunSummary GenerationDriver::Run::stop()
 {
-    d.m_view.setRunning(false);
+    m_driver.m_view.setRunning(false);
     return summary(RunEnd::Stopped);
 }
 
 RunSummary GenerationDriver::Run::fail(QString message)
 {
-    d.m_view.markFileRowFailed(m.openRow());
+    m_driver.m_view.markFileRowFailed(m_machinery.openRow());
     try {
-        m.abandonLayout();
+        m_machinery.abandonLayout();
     } catch (const std::exception& e) {
         message += QStringLiteral("\r") + exceptionText(e);
     }
-    d.m_view.setRunning(false);
+    m_driver.m_view.setRunning(false);
     msg::box(QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + message, QStringLiteral("Erro"),
              msg::Icon::Error);
     // What the log holds up to the failure is kept for the log report.
-    if (logStarted)
+    if (m_logStarted)
         saveLog();
     return summary(RunEnd::Failed);
 }
 
 RunSummary GenerationDriver::Run::execute()
 {
-    GenerationView& view = d.m_view;
+    GenerationView& view = m_driver.m_view;
     view.setLogVisible(false, false);
     view.setIgnoredCaption(QStringLiteral("..."));
     view.setErrorCountCaption(QStringLiteral("..."));
@@ -161,38 +161,38 @@ RunSummary GenerationDriver::Run::execute()
         startLogs();
         // One step per producer of the load and one for the end, so that the
         // bar ends full however many layouts were ticked.
-        m.setTotalParts(1 + int(producerOrder(ctx.load, revenueVersion()).size()));
+        m_machinery.setTotalParts(1 + int(producerOrder(m_context.load, revenueVersion()).size()));
 
-        if (ctx.is(LoadType::Monthly)) {
-            if (const auto text = prechecks::carriedOverCommitments(*d.m_env.connection)) {
+        if (m_context.is(LoadType::Monthly)) {
+            if (const auto text = prechecks::carriedOverCommitments(*m_driver.m_env.connection)) {
                 warn(*text);
                 return stop();
             }
         }
 
         // Checks whose findings go to the log; an error there runs no producer.
-        const bool fullLoad = ctx.is(LoadType::Planning) || ctx.is(LoadType::Initial) || ctx.is(LoadType::Monthly)
-            || ctx.is(LoadType::Immediate);
-        if (fullLoad && ctx.options.validateResourceSources)
-            prechecks::checkResourceSources(m);
+        const bool fullLoad = m_context.is(LoadType::Planning) || m_context.is(LoadType::Initial) || m_context.is(LoadType::Monthly)
+            || m_context.is(LoadType::Immediate);
+        if (fullLoad && m_context.options.validateResourceSources)
+            prechecks::checkResourceSources(m_machinery);
         view.setRunning(true);
-        m.vars().tenderGrouping.clear();
-        m.processEvents(true);
+        m_machinery.vars().tenderGrouping.clear();
+        m_machinery.processEvents(true);
         if (fullLoad)
-            prechecks::checkOrganCodes(m);
-        m.setLayoutFile(QString());
-        const bool precheckErrors = d.m_log.errorCount() > 0;
+            prechecks::checkOrganCodes(m_machinery);
+        m_machinery.setLayoutFile(QString());
+        const bool precheckErrors = m_driver.m_log.errorCount() > 0;
 
         if (!precheckErrors && !producerPhase())
             return stop();
 
-        m.stepTotal();
+        m_machinery.stepTotal();
         view.setRunning(false);
-        m.processEvents(true);
+        m_machinery.processEvents(true);
         if (!precheckErrors)
             writeHashList();
         reportResult();
-        return summary(m.cancelRequested() ? RunEnd::Cancelled : RunEnd::Completed);
+        return summary(m_machinery.cancelRequested() ? RunEnd::Cancelled : RunEnd::Completed);
     } catch (const std::exception& e) {
         return fail(exceptionText(e));
     } catch (...) {
@@ -203,27 +203,27 @@ RunSummary GenerationDriver::Run::execute()
 
 bool GenerationDriver::Run::entryChecks()
 {
-    if (req.entityText.trimmed().isEmpty() || !entityCode(req.entityText)) {
+    if (m_request.entityText.trimmed().isEmpty() || !entityCode(m_request.entityText)) {
         warn(QStringLiteral("Selecione a Entidade!"));
         return false;
     }
-    if (req.outputFolder.trimmed().isEmpty() || !QFileInfo(req.outputFolder).isDir()) {
+    if (m_request.outputFolder.trimmed().isEmpty() || !QFileInfo(m_request.outputFolder).isDir()) {
         warn(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
-        d.m_view.chooseOutputFolder();
+        m_driver.m_view.chooseOutputFolder();
         return false;
     }
-    const auto load = loadTypeFromIndex(req.loadIndex);
+    const auto load = loadTypeFromIndex(m_request.loadIndex);
     if (!load) {
         warn(QStringLiteral("Selecione pelo menos 1(um) tipo de arquivo a ser gerado!"));
         return false;
     }
-    if (*load == LoadType::Monthly && (req.monthIndex < 0 || req.monthIndex > 11)) {
+    if (*load == LoadType::Monthly && (m_request.monthIndex < 0 || m_request.monthIndex > 11)) {
         warn(QStringLiteral("Selecione o Mês!"));
         return false;
     }
-    if (*load == LoadType::Immediate && !referenceDate(req.referenceDate)) {
+    if (*load == LoadType::Immediate && !referenceDate(m_request.referenceDate)) {
         warn(QStringLiteral("Informe a Data de Referência dos Tempestivos!!!"));
-        d.m_view.focusReferenceDate();
+        m_driver.m_view.focusReferenceDate();
         return false;
     }
     return true;
@@ -233,52 +233,52 @@ bool GenerationDriver::Run::entryChecks()
 // anything is logged.
 void GenerationDriver::Run::fixContext()
 {
-    ctx.load = *loadTypeFromIndex(req.loadIndex);
-    ctx.loadTypeLabel = loadTypeText(ctx.load);
-    ctx.monthItem = ctx.is(LoadType::Monthly) ? monthItem(req.monthIndex + 1) : QString();
-    if (ctx.is(LoadType::Immediate)) {
-        ctx.referenceDate = *referenceDate(req.referenceDate);
-        ctx.referenceDateText = ctx.referenceDate.toString(QStringLiteral("dd.MM.yyyy"));
+    m_context.load = *loadTypeFromIndex(m_request.loadIndex);
+    m_context.loadTypeLabel = loadTypeText(m_context.load);
+    m_context.monthItem = m_context.is(LoadType::Monthly) ? monthItem(m_request.monthIndex + 1) : QString();
+    if (m_context.is(LoadType::Immediate)) {
+        m_context.referenceDate = *referenceDate(m_request.referenceDate);
+        m_context.referenceDateText = m_context.referenceDate.toString(QStringLiteral("dd.MM.yyyy"));
     }
-    ctx.loadFolder = loadFolderName(ctx.load, ctx.monthItem) + QDir::separator();
+    m_context.loadFolder = loadFolderName(m_context.load, m_context.monthItem) + QDir::separator();
 }
 
 bool GenerationDriver::Run::setUp()
 {
-    db::Connection& connection = *d.m_env.connection;
-    ctx = RunContext();
-    ctx.options = req.options;
-    ctx.dataFolder = withSeparator(d.m_env.dataFolder);
+    db::Connection& connection = *m_driver.m_env.connection;
+    m_context = RunContext();
+    m_context.options = m_request.options;
+    m_context.dataFolder = withSeparator(m_driver.m_env.dataFolder);
 
     const prechecks::DeductionPrefixes prefixes = prechecks::deductionPrefixes(connection);
-    ctx.deductionPrefix1 = prefixes.first;
-    ctx.deductionPrefix2 = prefixes.second;
+    m_context.deductionPrefix1 = prefixes.first;
+    m_context.deductionPrefix2 = prefixes.second;
     for (int i = 0; i < prefixes.surplus; ++i)
         msg::showMessage(prechecks::IncompleteDeductionText);
 
-    ctx.baseFolder = withSeparator(req.outputFolder);
-    d.m_view.clearFileList();
-    ctx.standardFilesFolder = d.m_env.standardFilesFolder ? d.m_env.standardFilesFolder() : QString();
-    if (ctx.standardFilesFolder.isEmpty())
+    m_context.baseFolder = withSeparator(m_request.outputFolder);
+    m_driver.m_view.clearFileList();
+    m_context.standardFilesFolder = m_driver.m_env.standardFilesFolder ? m_driver.m_env.standardFilesFolder() : QString();
+    if (m_context.standardFilesFolder.isEmpty())
         return false;
-    ctx.standardFilesFolder = withSeparator(ctx.standardFilesFolder);
+    m_context.standardFilesFolder = withSeparator(m_context.standardFilesFolder);
 
     if (!entryChecks())
         return false;
     fixContext();
 
-    // `writeSettings`
+    // Saves the run's choices.
     SavedChoices saved;
-    saved.outputFolderText = req.outputFolder;
-    saved.loadFolder = ctx.loadFolder;
-    saved.loadIndex = req.loadIndex;
-    saved.referenceDate = req.referenceDate;
-    saved.monthIndex = req.monthIndex;
-    saved.entityIndex = req.entityIndex;
-    saved.lastFolder = ctx.baseFolder + ctx.loadFolder;
-    if (!ctx.dataFolder.isEmpty()) {
-        saveGenerationChoices(ctx.dataFolder, saved);
-        ctx.movementDateKind = GenerationSettings::read(ctx.dataFolder).movementDateKind;
+    saved.outputFolderText = m_request.outputFolder;
+    saved.loadFolder = m_context.loadFolder;
+    saved.loadIndex = m_request.loadIndex;
+    saved.referenceDate = m_request.referenceDate;
+    saved.monthIndex = m_request.monthIndex;
+    saved.entityIndex = m_request.entityIndex;
+    saved.lastFolder = m_context.baseFolder + m_context.loadFolder;
+    if (!m_context.dataFolder.isEmpty()) {
+        saveGenerationChoices(m_context.dataFolder, saved);
+        m_context.movementDateKind = GenerationSettings::read(m_context.dataFolder).movementDateKind;
     }
 
     const prechecks::ClientRecord client = prechecks::clientRecord(connection);
@@ -291,36 +291,36 @@ bool GenerationDriver::Run::setUp()
     // right. A row another user holds makes them wait for that user's
     // transaction to end, with the window unable to repaint: say so first.
     const auto whileWaitingShown = [this](auto&& fixUp) {
-        d.m_view.setPartialCaption(FixupsWaitCaption);
-        d.m_view.processEvents();
+        m_driver.m_view.setPartialCaption(FixupsWaitCaption);
+        m_driver.m_view.processEvents();
         fixUp();
-        d.m_view.setPartialCaption(QString());
+        m_driver.m_view.setPartialCaption(QString());
     };
     whileWaitingShown([&] { applyRunFixups(connection); });
 
-    ctx.year = client.year;
-    ctx.entity = *entityCode(req.entityText);
-    const PeriodCodes period = periodCodes(ctx.load, ctx.monthItem, ctx.year.toInt(), ctx.referenceDateText);
-    ctx.monthCode = period.monthCode;
-    ctx.dayCode = period.dayCode.value_or(QString());
+    m_context.year = client.year;
+    m_context.entity = *entityCode(m_request.entityText);
+    const PeriodCodes period = periodCodes(m_context.load, m_context.monthItem, m_context.year.toInt(), m_context.referenceDateText);
+    m_context.monthCode = period.monthCode;
+    m_context.dayCode = period.dayCode.value_or(QString());
 
-    if ((ctx.is(LoadType::Planning) || ctx.is(LoadType::Initial)) && !ctx.options.ignoreRevenueExpenseCheck) {
-        const QDate first(ctx.year.toInt(), 1, 1);
-        const auto revenue = prechecks::revenueTotals(connection, first, first, ctx.entity);
+    if ((m_context.is(LoadType::Planning) || m_context.is(LoadType::Initial)) && !m_context.options.ignoreRevenueExpenseCheck) {
+        const QDate first(m_context.year.toInt(), 1, 1);
+        const auto revenue = prechecks::revenueTotals(connection, first, first, m_context.entity);
         if (revenue.accounts != revenue.journal) {
             warn(prechecks::revenueMismatchText(revenue));
             return false;
         }
-        const auto expense = prechecks::expenseTotals(connection, first, first, ctx.entity);
+        const auto expense = prechecks::expenseTotals(connection, first, first, m_context.entity);
         if (expense.accounts != expense.journal) {
             warn(prechecks::expenseMismatchText(expense));
             return false;
         }
     }
 
-    const prechecks::EntityCodes codes = prechecks::entityCodes(connection, ctx.entity);
-    ctx.codTce = codes.codTce;
-    ctx.entityType = codes.entityType;
+    const prechecks::EntityCodes codes = prechecks::entityCodes(connection, m_context.entity);
+    m_context.codTce = codes.codTce;
+    m_context.entityType = codes.entityType;
 
     whileWaitingShown([&] { removeDuplicateDocuments(connection); });
     return true;
@@ -328,34 +328,34 @@ bool GenerationDriver::Run::setUp()
 
 void GenerationDriver::Run::startLogs()
 {
-    const QString logPath = withSeparator(d.m_env.programFolder) + logFileName();
+    const QString logPath = withSeparator(m_driver.m_env.programFolder) + logFileName();
     deleteFiles(logPath);
-    hashes.clear();
-    m.setHashList(ctx.options.hashList ? &hashes : nullptr);
-    d.m_log.clear();
-    d.m_view.resetLogFiles();
-    logStarted = true;
-    packets.writeLog(d.m_log, logPath);
+    m_hashes.clear();
+    m_machinery.setHashList(m_context.options.hashList ? &m_hashes : nullptr);
+    m_driver.m_log.clear();
+    m_driver.m_view.resetLogFiles();
+    m_logStarted = true;
+    m_packets.writeLog(m_driver.m_log, logPath);
 }
 
 bool GenerationDriver::Run::producerPhase()
 {
-    db::Connection& connection = *d.m_env.connection;
-    if (ctx.is(LoadType::Initial)) {
+    db::Connection& connection = *m_driver.m_env.connection;
+    if (m_context.is(LoadType::Initial)) {
         if (const auto text = prechecks::openingBalanceMismatch(connection)) {
             warn(*text);
             return false;
         }
     }
-    if (ctx.is(LoadType::Monthly)) {
-        if (prechecks::hasUnapportionedPayments(connection, ctx.monthCode.toInt(), ctx.year.toInt())) {
+    if (m_context.is(LoadType::Monthly)) {
+        if (prechecks::hasUnapportionedPayments(connection, m_context.monthCode.toInt(), m_context.year.toInt())) {
             msg::box(prechecks::unapportionedPaymentsText(), QStringLiteral("Geração Interrompida!!!"), msg::Icon::Error);
             return false;
         }
-        if (!ctx.options.ignoreRevenueExpenseCheck) {
-            const QDate first(ctx.year.toInt(), ctx.monthCode.toInt(), 1);
-            const QDate last(ctx.year.toInt(), ctx.monthCode.toInt(), ctx.dayCode.toInt());
-            const auto revenue = prechecks::revenueTotals(connection, first, last, ctx.entity);
+        if (!m_context.options.ignoreRevenueExpenseCheck) {
+            const QDate first(m_context.year.toInt(), m_context.monthCode.toInt(), 1);
+            const QDate last(m_context.year.toInt(), m_context.monthCode.toInt(), m_context.dayCode.toInt());
+            const auto revenue = prechecks::revenueTotals(connection, first, last, m_context.entity);
             if (revenue.accounts != revenue.journal) {
                 warn(prechecks::revenueMismatchText(revenue));
                 return false;
@@ -363,27 +363,27 @@ bool GenerationDriver::Run::producerPhase()
         }
     }
 
-    m.setSelection(LayoutSelection(req.choices));
+    m_machinery.setSelection(LayoutSelection(m_request.choices));
     const ProducerRegistry& registry = ProducerRegistry::instance();
-    for (const QString& producer : producerOrder(ctx.load, revenueVersion())) {
-        registry.run(producer, m);
-        m.finishProducer();
+    for (const QString& producer : producerOrder(m_context.load, revenueVersion())) {
+        registry.run(producer, m_machinery);
+        m_machinery.finishProducer();
     }
     return true;
 }
 
 void GenerationDriver::Run::writeHashList()
 {
-    if (!ctx.options.hashList)
+    if (!m_context.options.hashList)
         return;
-    QDir().mkpath(ctx.outputFolder());   // no layout of the run may have made it
-    hashes.write(ctx.outputFolder() + HashList::fileName());
+    QDir().mkpath(m_context.outputFolder());   // no layout of the run may have made it
+    m_hashes.write(m_context.outputFolder() + HashList::fileName());
 }
 
 void GenerationDriver::Run::reportResult()
 {
-    const GenerationLog& log = d.m_log;
-    if (m.cancelRequested()) {
+    const GenerationLog& log = m_driver.m_log;
+    if (m_machinery.cancelRequested()) {
         QString text = QStringLiteral("Geração Cancelada!\rOs arquivos dos layouts que não chegaram a ser iniciados "
                                       "não foram gerados (os arquivos de gerações anteriores foram mantidos).");
         if (log.errorCount() > 0)
@@ -392,31 +392,31 @@ void GenerationDriver::Run::reportResult()
             text += QStringLiteral("\r\rExistem Arquivos Gerados com Advertências!");
         warn(text);
         if (!log.isEmpty())
-            d.m_view.setLogVisible(true, log.errorCount() > 0);
+            m_driver.m_view.setLogVisible(true, log.errorCount() > 0);
     } else if (log.errorCount() == 0) {
         if (!log.isEmpty()) {
             msg::box(QStringLiteral("Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!"),
                      QStringLiteral("Advertências"), msg::Icon::Warning);
-            d.m_view.setLogVisible(true, false);
+            m_driver.m_view.setLogVisible(true, false);
         } else {
             msg::box(QStringLiteral("Arquivos Gerados com Sucesso!"), QStringLiteral("OK"), msg::Icon::Information);
         }
     } else {
         QString text = QStringLiteral("Existem Arquivos Gerados com Erro!");
-        if (!ctx.options.filesWithErrors)
+        if (!m_context.options.filesWithErrors)
             text += QStringLiteral("\r\rObs.: Os Arquivos com erros NÃO foram Gerados. \r"
                                    "Faça a correção e volte a executar esta rotina.");
         msg::box(text, QStringLiteral("ERRO"), msg::Icon::Error);
-        d.m_view.setLogVisible(true, true);
+        m_driver.m_view.setLogVisible(true, true);
     }
     saveLog();
 }
 
 void GenerationDriver::Run::saveLog()
 {
-    const QString path = withSeparator(d.m_env.programFolder) + logFileName();
+    const QString path = withSeparator(m_driver.m_env.programFolder) + logFileName();
     try {
-        packets.writeLog(d.m_log, path);
+        m_packets.writeLog(m_driver.m_log, path);
     } catch (const std::exception& e) {
         msg::box(QStringLiteral("Não foi possível gravar o Log de Erros em ") + QDir::toNativeSeparators(path)
                      + QStringLiteral("\r\rDescrição do Erro: ") + exceptionText(e),

@@ -20,7 +20,7 @@ struct GenerationSettings {
     static GenerationSettings read(const QString& dataFolder);
 };
 
-// `writeSettings`: what a run saves. `loadFolder` is the load-type folder of the
+// What a run saves. `loadFolder` is the load-type folder of the
 // chosen load (ending in a separator); `lastFolder` the folder the run
 // generates into. False when the file could not be written.
 struct SavedChoices {

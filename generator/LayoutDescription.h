@@ -4,7 +4,7 @@
 // =========================
 //
 // Each court layout is described once, as a LayoutDescription, in the file of its
-// domain under layouts/ (budget.cpp, commitments.cpp, ...), and registered by
+// domain under layouts/ (BudgetLayouts.cpp, CommitmentLayouts.cpp, ...), and registered by
 // name. One engine (runLayout, ProducerEngine.h) runs every description the
 // same way, the anatomy of every producer:
 //
@@ -46,7 +46,7 @@
 // `finishProducer` logs a warning for it and finishes its row.
 //
 // A description reads as the family's tables do, one line per column and per
-// check, with the texts of the system byte for byte (layouts/budget.cpp):
+// check, with the texts of the system byte for byte (layouts/BudgetLayouts.cpp):
 //
 //     const LayoutDescription ORGAO{
 //         .name = "ORGAO",
@@ -99,7 +99,7 @@
 // calls the machinery in the same order.
 //
 // A test prepares every registered source statement against the fixture
-// schema for each load type it serves (tests/gencore/ProducerEngineTest.cpp).
+// schema for each load type it serves (tests/generator/ProducerEngineTest.cpp).
 
 #include "generator/GenerationLog.h"
 #include "generator/LayoutDataset.h"
@@ -152,7 +152,7 @@ struct Source {
     bool entityFilter = true;                           // rows of the chosen entity only (needs EMPRESA)
     std::function<QString(const RunContext&, const RunState&)> statement = {};
     RowsFn rows = {};
-    QString memo = {};                                  // shown in the openSource memo in place of a statement (`rows`)
+    QString memo = {};                                  // shown in the SQL memo in place of a statement (`rows`)
 };
 
 // A side data packet as row source: the file named by `path`; when it is
@@ -315,14 +315,14 @@ struct Derive {
 // data folder) rather than in the load-type folder. `copyFromNotes` is a row
 // step: when `when` holds for the row, the attachment `attachmentFile` found in
 // NOTAS is copied (not moved) into the load-type folder, over a file of that
-// name there; its value says whether it was copied, and "<name>.baseFolder" holds
+// name there; its value says whether it was copied, and "<name>.Caminho" holds
 // the NOTAS path looked for (for the texts). With `onlyWhenMissing` a file
 // already in the load-type folder is left as it is.
 //
 //     .steps = {
 //         Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"), "Nome do Arquivo ...", ...},
 //         copyFromNotes("NOTAS", !attachmentMissing() && attachmentNameStartsWith("CONTAC")),
-//         Check{ADVERTENCIA, equals("NOTAS", "False") , "Não foi encontrado no baseFolder \"{NOTAS.baseFolder}\" ...", ...},
+//         Check{ADVERTENCIA, equals("NOTAS", "False") , "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ...", ...},
 //     },
 Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing = false);
 // The path of a file in the attachments folder (NOTAS), as the year data folder names it.

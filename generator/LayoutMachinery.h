@@ -103,7 +103,7 @@ public:
     // entity when `entityFilter` is true (the query must then return EMPRESA).
     const SourceRows& openSource(const QString& query, bool entityFilter, const QList<Value>& params = {});
     // The same for rows that come from elsewhere (a side data packet, a
-    // record set built by a routine); `memo` stands in the openSource memo in place
+    // record set built by a routine); `memo` stands in the SQL memo in place
     // of a statement.
     const SourceRows& useRows(SourceRows rows, bool entityFilter, const QString& memo);
     const SourceRows& source() const { return m_source; }
@@ -189,7 +189,7 @@ private:
     void makeOutputFolder();
     void finishRow(const FileRowResult& result);
     const SourceRows& openRows(bool entityFilter);
-    // The layout's header lines and the statement (or what stands for it) in the openSource memo.
+    // The layout's header lines and the statement (or what stands for it) in the SQL memo.
     void showInSqlMemo(const QString& text);
     QString layoutPath() const { return m_run.outputFolder() + m_layoutFile; }
 

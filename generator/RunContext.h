@@ -18,12 +18,12 @@ struct RunOptions {
     bool validateResourceSources = true;     // `resourceSourcesBox` "Validar Fonte de Recurso?  (Desenv.)"
     bool ignoreRevenueExpenseCheck = true;   // `ignoreRevenueExpenseBox` "Ignorar Verificação Receita x Despesa"
     int revenueVersion = 0;                  // `revenueVersionCombo`: 0 "Nova Receita", 1 "Antiga Receita"
-    bool debug = false;                      // `developerModeOpen` (developer mode opened)
+    bool debug = false;                      // developer mode opened
 };
 
 // Everything a run fixes at its start and the producers read: the load, its
 // period codes, the entity, the folders and the values the driver looks up for
-// all producers (the unit globals of the original window). One per run; the
+// all producers. One per run; the
 // driver fills it before the first producer and nothing changes it afterwards.
 struct RunContext {
     LoadType load = LoadType::Monthly;
@@ -57,12 +57,11 @@ struct RunContext {
 };
 
 // Per-row values that the family routines of the producers leave for each
-// other (the unit globals `cpfCnpj`, `attachmentFile`, `whereFilter`, ...). Each
+// other (the row's CPF or CNPJ, its attachment file, its law text, ...). Each
 // producer sets what it uses before using it.
 struct ProducerVars {
     QString cpfCnpj;     // the row's CPF or CNPJ, masked
     QString attachmentFile;      // the row's attachment file name
-    QString whereFilter;         // a WHERE fragment built before a query
     QString lawText;   // the row's law text
     QString contractNumber;  // contract number left by the contract routines
     QString contractAmendment;

@@ -138,7 +138,7 @@ void StandardFilesViewer::forgetLoadedFile()
     m_loadedPath.clear();
 }
 
-void StandardFilesViewer::closeRecords()
+void StandardFilesViewer::clearView()
 {
     m_records.cancel();
     m_records.setFiltered(false);
@@ -146,6 +146,11 @@ void StandardFilesViewer::closeRecords()
     m_records.clearIndexes();
     m_records.setIndexFieldNames({});
     m_records.setReadOnly(false);
+}
+
+void StandardFilesViewer::closeRecords()
+{
+    clearView();
     m_records.setFields({});
     forgetLoadedFile();
     m_recordsPanel.clear();
@@ -255,12 +260,7 @@ bool StandardFilesViewer::openFile(int index)
     const bool oldReadOnly = m_records.isReadOnly();
     const int oldRecNo = m_records.isActive() ? m_records.recNo() : 0;
 
-    m_records.cancel();
-    m_records.setFiltered(false);
-    m_records.setFilter({});
-    m_records.clearIndexes();
-    m_records.setIndexFieldNames({});
-    m_records.setReadOnly(false);
+    clearView();
     try {
         data::Packet::load(path, m_records);
     } catch (const std::exception& e) {

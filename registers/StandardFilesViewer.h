@@ -10,7 +10,7 @@
 #include <optional>
 
 // The standard-files viewer without its widgets: the folder being viewed, its
-// data packets, the packet loaded into `Cds`, the filter text, the editing
+// data packets, the packet loaded into the record set, the filter text, the editing
 // state and the actions of the window's buttons. The window StandardFilesViewerWindow
 // (StandardFilesViewerWindow.h) binds its widgets to it; tests drive it
 // directly.
@@ -45,11 +45,11 @@ public:
     QString folder() const { return m_folder; }            // folderEdit
     void setFolder(const QString& folder);                 // typed by the user
     const QStringList& files() const { return m_files; }   // fileList
-    bool folderEditable() const { return m_folderEditable; }    // FazEdicao
+    bool folderEditable() const { return m_folderEditable; }
     // The file loaded into the record set (its index in files()); -1 when none.
     int loadedIndex() const { return m_loadedIndex; }
     QString loadedFile() const { return m_loadedName; }
-    data::RecordSet& records() { return m_records; }          // Cds
+    data::RecordSet& records() { return m_records; }
     const data::RecordSet& records() const { return m_records; }
     QString filterText() const { return m_filterText; }   // filterEdit
     void setFilterText(const QString& text);
@@ -58,7 +58,7 @@ public:
     bool filterEnabled() const { return m_filterButton; }       // "Filtrar"
     bool signatureShown() const { return m_signatureShown; }    // "Gerar Assinatura"
     bool noticeShown() const { return m_noticeShown; }          // noticeLabel
-    bool ctrlPressed() const { return m_ctrlPressed; }          // ChaveContrl
+    bool ctrlPressed() const { return m_ctrlPressed; }
 
     // Status bar panels 0, 1 and 2.
     QString filesPanel() const { return m_filesPanel; }
@@ -66,43 +66,43 @@ public:
     QString currentRowPanel() const;
 
     // --- the window's handlers ---------------------------------------------
-    // FormShow: the standard-files folder, nothing loaded, editing off.
+    // The window is shown: the standard-files folder, nothing loaded, editing off.
     void show();
-    // ComboTIPOChange.
+    // A kind chosen in folderKindCombo.
     void chooseFolderKind(FolderKind kind);
-    // EdtLocalExit: lists an existing folder; a missing one empties the list
+    // Leaving folderEdit: lists an existing folder; a missing one empties the list
     // and the record set and warns "Pasta não Encontrada. Verifique!".
     void leaveFolder();
-    // SbClick after the folder dialog: the chosen folder, or nothing when the
+    // folderButton, after the folder dialog: the chosen folder, or nothing when the
     // dialog was cancelled. Lists the folder and remembers it in CAMINHOVISUAL.
     void folderDialogClosed(const std::optional<QString>& chosen);
-    // ListaDiretorio.
+    // Lists the folder's packets.
     void listFolder();
-    // ListaClick: loads files()[index] from disk. A file that is not a readable
+    // A click on fileList: loads files()[index] from disk. A file that is not a readable
     // data packet is reported and changes nothing: the record set, the filter
     // and the editing state stay as they were. Returns true when loaded.
     bool openFile(int index);
-    // BtnFiltrarClick: the filter text becomes the record set's filter (an
+    // filterButton: the filter text becomes the record set's filter (an
     // empty text switches filtering off). A malformed filter throws DataError
     // and leaves the previous filter in force.
     void applyFilter();
-    // BtnInserirClick: an empty row before the current one (it becomes current).
+    // insertButton: an empty row before the current one (it becomes current).
     void insertRow();
-    // BtnExcluirClick: deletes the current row without asking.
+    // deleteButton: deletes the current row without asking.
     void deleteRow();
-    // BtnConfirmaClick: saves the record set, change log included, over the
+    // saveButton: saves the record set, change log included, over the
     // loaded file as a UTF-8 data packet. True when saved.
     bool save();
-    // BtnAssinarClick: writes HASH_ARQUIVOS_XMLS_MANUAL.TXT with the digest
+    // signButton: writes HASH_ARQUIVOS_XMLS_MANUAL.TXT with the digest
     // line of the loaded file as it is on disk. True when written.
     bool sign();
-    // SomarColunaClick: adds up a column over the rows that pass the filter
+    // sumColumnAction: adds up a column over the rows that pass the filter
     // and shows the sum; the cursor then goes to the first row. A value that
     // is no number under the regional settings throws ConvertError.
     Decimal sumColumn(int field);
-    // FormKeyDown with the Ctrl key.
+    // The Ctrl key pressed in the window.
     void ctrlKeyDown() { m_ctrlPressed = true; }
-    // DBGrid1TitleClick: after Ctrl, adds the column's title as a new line of
+    // A click on a column title: after Ctrl, adds the column's title as a new line of
     // the filter text; then sorts by the column (sortByColumn) unless it holds
     // memo or binary data.
     void titleClicked(int field);
@@ -119,6 +119,8 @@ signals:
 private:
     void readStandardFolder();
     void readGenerationFolder();
+    // No edit, filter, order or read-only mode left on the records.
+    void clearView();
     void closeRecords();
     void forgetLoadedFile();
     void setEditingOff();

@@ -46,7 +46,8 @@ struct GenerationWindowEnvironment {
     LogPage::PrintLog printLog;
 };
 
-// The generation window `GenerationWindow` ("Gerador XML (Aplic)"): the load
+// The generation window ("Gerador XML (Aplic)", registered as "TFrmAplic2015"
+// in the window registry and the manual-entries menu): the load
 // type, month or reference date, entity, output folder and layouts of a
 // generation run and its options; during a run it shows the progress, the
 // file list and the counters, and afterwards the generation log. The main

@@ -6,8 +6,9 @@
 #include <QString>
 #include <optional>
 
-// Number-to-text conversions that behave like the Delphi run-time functions
-// the program's texts were written with. The separators are given by the
+// Number-to-text conversions in the forms the program's texts use: shortest
+// form with up to 15 significant digits, pictures with "0", "#", "." and ",",
+// and fixed decimals with thousands grouping. The separators are given by the
 // caller (normally the regional settings, see Regional).
 namespace floatformat {
 
@@ -42,7 +43,7 @@ QString formatFloat(const QString& picture, const Decimal& value, const Separato
 QString formatFloat(const QString& picture, double value, const Separators& sep);
 
 // The amount with thousands grouping and exactly `decimals` decimals
-// (Delphi's "%n" / ffNumber): "1.234,50", "-0,01".
+// (number format with thousands separators): "1.234,50", "-0,01".
 QString formatNumber(const Decimal& value, int decimals, const Separators& sep);
 
 } // namespace floatformat

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The two rules of Delphi strings that the program's text handling relies on:
+// The rules the program's text handling relies on:
 // positions are 1-based, an empty needle is never found, and a cut past the
 // end gives what is there instead of failing.
 namespace onebased {

@@ -50,13 +50,13 @@ int modalResultOf(int dialogResult)
 // Frees the level when the backdrop's modal state ends, whatever ends it.
 class LevelGuard {
 public:
-    LevelGuard(QPointer<Backdrop>& slot, Backdrop* backdrop) : slot_(slot) { slot_ = backdrop; }
-    ~LevelGuard() { slot_.clear(); }
+    LevelGuard(QPointer<Backdrop>& slot, Backdrop* backdrop) : m_slot(slot) { m_slot = backdrop; }
+    ~LevelGuard() { m_slot.clear(); }
     LevelGuard(const LevelGuard&) = delete;
     LevelGuard& operator=(const LevelGuard&) = delete;
 
 private:
-    QPointer<Backdrop>& slot_;
+    QPointer<Backdrop>& m_slot;
 };
 
 } // namespace

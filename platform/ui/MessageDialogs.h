@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-// The window library's message dialog and customMessageDialog, both shown
+// The standard message dialog and customMessageDialog, both shown
 // through msg:: so that tests and unattended runs can answer them.
 namespace ui {
 
@@ -19,8 +19,8 @@ using MsgDlgButtons = QList<MsgDlgBtn>;
 // The modal result a button gives (Help gives none: it only shows help).
 int modalResultOf(MsgDlgBtn button);
 
-// The library dialog: caption "Warning", "Error", "Information", "Confirm" (or the
-// application title when custom), the library's own button captions.
+// The standard dialog: caption "Warning", "Error", "Information", "Confirm" (or the
+// application title when custom), English button captions ("OK", "Yes", "No", ...).
 int standardMessageDialog(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton = msg::None);
 msg::Request standardMessageRequest(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton = msg::None);
 

@@ -13,14 +13,14 @@ namespace msg {
 // The four kinds of box the users know.
 enum class Kind {
     SystemBox,      // system message box: caption "Atenção", "Erro", "Informação", ...
-    StandardDialog,  // the window library's dialog: its own captions ("Warning", "Error", "Information", "Confirm")
+    StandardDialog,  // the standard dialog: English captions ("Warning", "Error", "Information", "Confirm")
     Plain,          // plain message titled with the application title
     CustomDialog,       // customMessageDialog: own caption and Portuguese buttons
 };
 
 enum class Icon { None, Information, Warning, Error, Question };
 
-// Modal results keep their Windows/VCL numbers.
+// Modal results keep fixed numbers: Ok 1, Cancel 2, ..., YesToAll 14.
 enum Result : int {
     None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7,
     Close = 8, Help = 9, All = 12, NoToAll = 13, YesToAll = 14,
@@ -65,8 +65,8 @@ private:
 };
 
 // The caption a button of the kind carries when the caller gives none: the
-// system box speaks the system's Portuguese, the library dialog and
-// customMessageDialog start from the library's own English captions.
+// system box speaks the system's Portuguese, the standard dialog and
+// customMessageDialog start from English captions ("OK", "Yes", "No", ...).
 QString defaultCaption(Kind kind, int result);
 
 // The buttons of a request as shown: a single OK when none is given, and each
@@ -75,7 +75,7 @@ QList<Button> effectiveButtons(const Request& request);
 
 // Short forms used all over the program.
 int show(const Request& request);
-void showMessage(const QString& text);   // plain message (Delphi ShowMessage)
+void showMessage(const QString& text);   // plain message
 int box(const QString& text, const QString& caption, Icon icon, QList<Button> buttons = {}, int defaultResult = Ok);
 
 } // namespace msg

@@ -39,7 +39,7 @@ QList<ListItem> items(std::initializer_list<const char*> texts)
 
 const RegisterDescription councilRegister{
     .windowClass = "TFrmConselho", .heading = "Lançamento de Conselhos Municipais",
-    .chain = "CdsConselho", .table = "ZEVAZ_CONSMUNIC", .variant = Variant::A, .key = KeyRule::GreatestPlusOne,
+    .chain = "CdsConselho", .table = "ZEVAZ_CONSMUNIC", .messageStyle = MessageStyle::StandardDialog, .key = KeyRule::GreatestPlusOne,
     .fields = {
         {.field = "CODIGO", .caption = "Código", .editor = Editor::Code, .kind = ValueKind::Integer},
         entityField(),
@@ -70,7 +70,7 @@ const RegisterDescription councilRegister{
 
 const RegisterDescription councilMemberRegister{
     .windowClass = "TFrmConselhomembro", .heading = "Lançamento de Membros do Conselho Municipal",
-    .chain = "CdsMembro", .table = "ZEVAZ_CONSMEMBRO", .variant = Variant::A, .key = KeyRule::None,
+    .chain = "CdsMembro", .table = "ZEVAZ_CONSMEMBRO", .messageStyle = MessageStyle::StandardDialog, .key = KeyRule::None,
     .fields = {
         entityField(),
         councilField(),
@@ -102,7 +102,7 @@ const RegisterDescription councilMemberRegister{
 
 const RegisterDescription councilMeetingRegister{
     .windowClass = "TFrmConselhoReuniao", .heading = "Lançamento de Reunião de Conselho",
-    .chain = "CdsReuniao", .table = "ZEVAZ_CONSREUNIAO", .variant = Variant::A, .key = KeyRule::None,
+    .chain = "CdsReuniao", .table = "ZEVAZ_CONSREUNIAO", .messageStyle = MessageStyle::StandardDialog, .key = KeyRule::None,
     .fields = {
         entityField(),
         councilField(),

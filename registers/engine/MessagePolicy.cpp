@@ -15,8 +15,8 @@ bool askDelete()
         == msg::Yes;
 }
 
-// Variant A: the window library's dialog for checks and results.
-class LibraryDialogPolicy final : public MessagePolicy {
+// The standard dialog for checks and results.
+class StandardDialogPolicy final : public MessagePolicy {
 public:
     void requiredMissing(const QString& text) const override { dialog(text, ui::MsgDlgType::Warning); }
     void checkFailed(const QString& text) const override { dialog(text, ui::MsgDlgType::Error); }
@@ -38,7 +38,7 @@ private:
     }
 };
 
-// Variant B: system boxes, "Atenção" for checks and "Erro" for failures, no
+// System boxes, "Atenção" for checks and "Erro" for failures, no
 // word on success.
 class SystemBoxPolicy final : public MessagePolicy {
 public:
@@ -61,11 +61,11 @@ private:
 
 } // namespace
 
-const MessagePolicy& MessagePolicy::of(Variant variant)
+const MessagePolicy& MessagePolicy::of(MessageStyle style)
 {
-    static const LibraryDialogPolicy a;
-    static const SystemBoxPolicy b;
-    return variant == Variant::A ? static_cast<const MessagePolicy&>(a) : b;
+    static const StandardDialogPolicy standardDialog;
+    static const SystemBoxPolicy systemBoxes;
+    return style == MessageStyle::StandardDialog ? static_cast<const MessagePolicy&>(standardDialog) : systemBoxes;
 }
 
 } // namespace reg

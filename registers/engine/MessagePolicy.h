@@ -12,7 +12,7 @@ class MessagePolicy {
 public:
     virtual ~MessagePolicy() = default;
 
-    static const MessagePolicy& of(Variant variant);
+    static const MessagePolicy& of(MessageStyle style);
 
     // A required field or another check of the window failed.
     virtual void requiredMissing(const QString& text) const = 0;

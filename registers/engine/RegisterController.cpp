@@ -38,7 +38,7 @@ std::optional<Value> lawYear(const Value& year)
 
 RegisterController::RegisterController(const RegisterDescription& description, RegisterData& data, QueryRunner& queries,
                                        RegisterView& view)
-    : m_description(description), m_data(data), m_queries(queries), m_view(view), m_messages(MessagePolicy::of(description.variant))
+    : m_description(description), m_data(data), m_queries(queries), m_view(view), m_messages(MessagePolicy::of(description.messageStyle))
 {
 }
 

@@ -29,7 +29,7 @@ public:
 
     const RegisterDescription& description() const { return m_description; }
     Mode mode() const { return m_mode; }
-    // The error count of the last apply (the program's Erros).
+    // The error count of the last apply (refused changes; 0 when all were applied).
     int lastErrors() const { return m_errors; }
 
     void addCheck(ExtraCheck check) { m_checks.push_back(std::move(check)); }

@@ -16,9 +16,9 @@ namespace reg {
 
 class QueryRunner;
 
-// The two families of register windows: A speaks through the library dialog
-// and reports success; B speaks through system boxes and is silent on success.
-enum class Variant { A, B };
+// How a register window speaks: through the standard dialog, reporting
+// success, or through system boxes, silent on success.
+enum class MessageStyle { StandardDialog, SystemBoxes };
 
 // How a control edits its field.
 enum class Editor {
@@ -118,7 +118,7 @@ struct RegisterDescription {
     QString heading{};          // title strip
     QString chain{};            // client dataset of the main data module
     QString table{};            // the register's table
-    Variant variant = Variant::A;
+    MessageStyle messageStyle = MessageStyle::StandardDialog;
     KeyRule key = KeyRule::Database;
     QString keyField = QStringLiteral("CODIGO");
     QList<FieldDescription> fields{};

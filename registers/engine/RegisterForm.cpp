@@ -5,6 +5,7 @@
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/EntryNavigation.h"
 #include "platform/ui/GridRowDelegate.h"
+#include "platform/ui/WindowHeading.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/FieldControls.h"
 #include "registers/pick/PickWindow.h"
@@ -63,13 +64,7 @@ void RegisterForm::buildUi()
 {
     setWindowTitle(QStringLiteral("ZUV - UZ"));
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(m_description.heading, this);
-    title->setObjectName(QStringLiteral("LabTitulo"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    title->setFont(bold);
-    layout->addWidget(title);
+    layout->addWidget(ui::windowHeading(m_description.heading, this));
 
     auto* top = new QHBoxLayout;
     auto* include = makeButton(QStringLiteral("Incluir"), QStringLiteral("BtnIncluir"), this);
@@ -134,7 +129,7 @@ void RegisterForm::buildUi()
     ui::setTag(ok, 2);
     ok->setEnabled(false);
     m_close = makeButton(QStringLiteral("Fecha&r"), QStringLiteral("BtnFechar"), this);
-    if (m_description.variant == Variant::B)
+    if (m_description.messageStyle == MessageStyle::SystemBoxes)
         ui::setTag(m_close, 2);
     bottom->addWidget(ok);
     bottom->addWidget(m_close);

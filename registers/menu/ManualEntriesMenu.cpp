@@ -1,6 +1,7 @@
 #include "registers/menu/ManualEntriesMenu.h"
 
 #include "app/WindowRegistry.h"
+#include "platform/ui/WindowHeading.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "platform/ui/MessageService.h"
 #include "registers/engine/Environment.h"
@@ -33,13 +34,7 @@ ManualEntriesMenu::ManualEntriesMenu(reg::Environment& environment, QWidget* par
     setObjectName(QStringLiteral("FrmListaManual"));
     setWindowTitle(QStringLiteral("FrmListaManual"));
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Lista de Itens para Lançamentos de Registros Manuais Referente ao APLIC"), this);
-    title->setObjectName(QStringLiteral("LabTitulo"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    title->setFont(bold);
-    layout->addWidget(title);
+    layout->addWidget(ui::windowHeading(QStringLiteral("Lista de Itens para Lançamentos de Registros Manuais Referente ao APLIC"), this));
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("ListaManual"));

@@ -23,7 +23,7 @@ struct PickColumn {
 };
 
 struct PickConfig {
-    QString windowClass;     // "searchPick", "standardFilePick", ...
+    QString windowClass;     // "TFrmPesquisar", "TFrmLocInterno", ...
     QString heading;         // the title strip
     QString caption = QStringLiteral("ZUV - UZ");
     QString sql;             // rows of the database

@@ -7,7 +7,7 @@
 #include "generator/LayoutIndex.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
-#include "support/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QDirIterator>

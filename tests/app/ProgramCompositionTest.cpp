@@ -3,7 +3,7 @@
 // window, never the placeholder. The windows whose issue is not built yet are
 // listed below; each issue that builds one removes its name.
 
-#include "mainwin/StartupFixture.h"
+#include "tests/app/StartupFixture.h"
 
 #include "app/ProgramComposition.h"
 #include "app/MainDataModule.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/menu/ManualEntries.h"
 #include "registers/menu/ManualEntriesMenu.h"
-#include "support/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The amendment numbering of contracts and agreements: the numbers built from
 // a row's values, and the amendment the SQL side finds current in a period.
 
-#include "gencore/GenerationTestSupport.h"
+#include "tests/generator/GenerationTestSupport.h"
 #include "layouts/AmendmentNumbering.h"
 #include "platform/db/Query.h"
-#include "support/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // file of the planning and the monthly load and the texts they log, then the
 // cases that need a database of their own.
 
-#include "gencore/GenerationTestSupport.h"
+#include "tests/generator/GenerationTestSupport.h"
 #include "generator/HashList.h"
 #include "generator/LayoutIndex.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerOrder.h"
 #include "generator/ProducerRegistry.h"
-#include "support/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>

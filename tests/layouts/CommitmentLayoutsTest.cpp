@@ -1,7 +1,7 @@
 // The commitment layouts on a small seeded database: the bytes of the four
 // files and the log of May 2015.
 
-#include "layouts/LayoutRunSupport.h"
+#include "tests/layouts/LayoutRunSupport.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 // The contract layouts on a small seeded database: the bytes of the six files
 // and the log of May 2015.
 
-#include "layouts/LayoutRunSupport.h"
+#include "tests/layouts/LayoutRunSupport.h"
 
 using namespace layouttest;
 

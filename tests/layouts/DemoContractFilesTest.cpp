@@ -2,11 +2,11 @@
 // commitment file with rows and without errors, and every commitment file
 // names its commitments in the form 000123/2015.
 
-#include "gencore/GenerationTestSupport.h"
+#include "tests/generator/GenerationTestSupport.h"
 #include "generator/GenerationLog.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"
-#include "support/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "layouts/LayoutRunSupport.h"
+#include "tests/layouts/LayoutRunSupport.h"
 
 #include "generator/ProducerRegistry.h"
 

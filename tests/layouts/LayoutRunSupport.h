@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gencore/GenerationTestSupport.h"
+#include "tests/generator/GenerationTestSupport.h"
 #include "generator/GenerationLog.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/RunContext.h"
-#include "support/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Placeholders, the payroll files they adjust, the layout without rows, and
 // how every layout name of the lists resolves to its producer.
 
-#include "gencore/GenerationTestSupport.h"
+#include "tests/generator/GenerationTestSupport.h"
 #include "generator/LayoutIndex.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/LayoutDescription.h"
@@ -9,7 +9,7 @@
 #include "generator/ProducerRegistry.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
-#include "support/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

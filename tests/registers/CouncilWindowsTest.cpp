@@ -7,8 +7,8 @@
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/menu/ManualEntriesMenu.h"
-#include "ui/ModalDriver.h"
-#include "support/TestDatabase.h"
+#include "tests/platform/ui/ModalDriver.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "registers/menu/ManualEntriesMenu.h"
 #include "app/WindowRegistry.h"
 #include "platform/db/Connection.h"
-#include "ui/ModalDriver.h"
+#include "tests/platform/ui/ModalDriver.h"
 
 #include <QDialog>
 #include <QLabel>

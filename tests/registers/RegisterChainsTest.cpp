@@ -8,7 +8,7 @@
 #include "registers/menu/ManualEntries.h"
 #include "app/ProgramComposition.h"
 #include "tests/registers/RegisterTestSupport.h"
-#include "support/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -287,21 +287,21 @@ TEST_F(CouncilWindow, DeleteAsksAndReportsEachOutcome)
     EXPECT_EQ(controller.mode(), Mode::Browse);
 }
 
-// Variant B: the same controller speaking through system boxes.
-RegisterDescription variantB()
+// The same controller speaking through system boxes.
+RegisterDescription systemBoxesRegister()
 {
     RegisterDescription s = councils::councilRegister;
-    s.variant = Variant::B;
+    s.messageStyle = MessageStyle::SystemBoxes;
     s.law.reset();
     s.required = {{QStringLiteral("EMPRESA"), QStringLiteral("Campo Entidade Obrigatório!")}};
     return s;
 }
 
-TEST(VariantBWindow, SpeaksThroughSystemBoxesAndIsSilentOnSuccess)
+TEST(SystemBoxesWindow, SpeaksThroughSystemBoxesAndIsSilentOnSuccess)
 {
     msg::ScriptedMessageService messages;
     msg::ScopedService scope(messages);
-    const RegisterDescription description = variantB();
+    const RegisterDescription description = systemBoxesRegister();
     FakeChain chain(councilFields(), QStringLiteral("CODIGO"));
     FakeQueries queries;
     FakeView view;

@@ -1,4 +1,4 @@
-#include "support/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "fixtures/generator/Municipality.h"
 #include "fixtures/generator/SqlScript.h"

@@ -1,0 +1,361 @@
+#include "tests/generator/GenerationTestSupport.h"
+#include "generator/GenerationDriver.h"
+#include "generator/GenerationSettings.h"
+#include "generator/HashList.h"
+#include "generator/LayoutLists.h"
+#include "generator/LayoutMachinery.h"
+#include "generator/LayoutDescription.h"
+#include "generator/ProducerRegistry.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace gen;
+
+namespace {
+
+// A layout of one constant row, for the places of the order the tests need.
+QString oneRow(const RunContext&)
+{
+    return QStringLiteral("SELECT 1 AS EMPRESA, 'X' AS VALOR FROM RDB$DATABASE");
+}
+
+const LayoutDescription ADIANTAMENTO{
+    .name = "ADIANTAMENTO",
+    .sources = {{.sql = oneRow}},
+    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
+};
+
+const LayoutDescription AGENCIA{
+    .name = "AGENCIA",
+    .sources = {{.sql = oneRow}},
+    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
+    .checks = {{ADVERTENCIA, always(), "Aviso de teste", ""}},
+};
+
+class Driver : public ::testing::Test {
+protected:
+    Driver()
+        : db(QStringLiteral("driver"))
+        , root(testsupport::tempDir(QStringLiteral("driver")))
+    {
+        db.addClientAndEntities();
+        for (const char* sub : {"programa", "dados", "saida", "padroes"})
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        env.connection = &db.connection();
+        env.programFolder = root + "/programa/";
+        env.dataFolder = root + "/dados/";
+        env.standardFilesFolder = [this] { return root + "/padroes/"; };
+        env.packets = &gentest::packets();
+        driver = std::make_unique<GenerationDriver>(env, view);
+    }
+
+    RunRequest request(LoadType load)
+    {
+        RunRequest r;
+        r.loadIndex = loadTypeIndex(load);
+        r.monthIndex = 4;   // "05 - MAIO"
+        r.referenceDate = "15/05/2015";
+        r.entityIndex = 0;
+        r.entityText = "0001 - PREFEITURA";
+        r.outputFolder = root + "/saida/";
+        for (const QString& item : choiceItems(load))
+            r.choices.append({item, !isIgnoredItem(item)});
+        return r;
+    }
+
+    QString loadFolder(LoadType load) const
+    {
+        return root + "/saida/" + loadFolderName(load, monthItem(5)) + "/";
+    }
+    QString lastMessage() const
+    {
+        const auto& shown = messages.service().shown();
+        return shown.isEmpty() ? QString() : shown.last().text;
+    }
+    QString logFile() const { return env.programFolder + "LOG_ERROS.XML"; }
+    Value scalar(const QString& sql)
+    {
+        db::Query q(db.connection());
+        q.prepare(sql);
+        q.execute();
+        const Value v = q.next() ? q.value(0) : Value();
+        q.close();
+        return v;
+    }
+
+    gentest::TestDb db;
+    QString root;
+    DriverEnvironment env;
+    gentest::RecordingView view;
+    gentest::ScriptedMessages messages;
+    std::unique_ptr<GenerationDriver> driver;
+};
+
+} // namespace
+
+TEST_F(Driver, CleanRunOfEveryLoadType)
+{
+    // A new organ in May for the monthly load's ORGAO.XML.
+    db.exec("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '09', 'OBRAS', '01')");
+    db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, PODER, DOTAC) VALUES (1, 1, '09', 1, 0)");
+    db.exec("INSERT INTO DESALD (FICHA, DTLAN) VALUES (1, '12.05.2015')");
+    // The planning load requires a plan action and a scheduled transfer.
+    db.exec("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, UNIDADE, INDICADOR) VALUES ('2001', 'ACAO', '2', 'UN', 'Produto')");
+    db.exec("INSERT INTO CADUNIMEDIDA (SIGLA, ZEVAZ_COD) VALUES ('UN', '01')");
+    db.exec("INSERT INTO PPA_PROGRAMA (CODPROG, PROGRAMA, CODLEI) VALUES (1, '0001', 1)");
+    db.exec("INSERT INTO PPA_ACOES (CODACAO, CODPROG, CODLEI, EMPRESA, ORGAO, PROJATIV) VALUES (1, 1, 1, 1, '02', '2001')");
+    db.exec("INSERT INTO CROTRAN (EMPRESA, STATUS, TOTAL) VALUES (2, 'À RECEBER', 10)");
+
+    const char* periods[] = {"00", "99", "05", "99", "20", "21", "22", "23", "05"};
+    for (int i = 0; i < LoadTypeCount; ++i) {
+        const LoadType load = *loadTypeFromIndex(i);
+        SCOPED_TRACE(loadTypeText(load).toStdString());
+        messages.service().clear();
+        const RunSummary s = driver->run(request(load));
+        EXPECT_EQ(s.end, RunEnd::Completed);
+        EXPECT_EQ(lastMessage().toStdString(), "Arquivos Gerados com Sucesso!");
+        EXPECT_EQ(messages.service().last().caption, "OK");
+        EXPECT_EQ(driver->context().loadTypeLabel, loadTypeText(load));
+        EXPECT_EQ(driver->context().monthCode, QString::fromLatin1(periods[i]));
+        EXPECT_TRUE(QFileInfo::exists(logFile()));
+        EXPECT_TRUE(QFileInfo::exists(loadFolder(load) + "HASH_ARQUIVOS_XMLS.TXT"));
+        EXPECT_EQ(view.totalDone, view.totalParts);
+        EXPECT_FALSE(view.running);
+    }
+    // The monthly load wrote the organ layout and its digest line.
+    const QString monthly = loadFolder(LoadType::Monthly);
+    EXPECT_TRUE(QFileInfo::exists(monthly + "ORGAO.XML"));
+    EXPECT_TRUE(gentest::readFile(monthly + "HASH_ARQUIVOS_XMLS.TXT").startsWith("ORGAO.XML;"));
+    EXPECT_EQ(driver->context().referenceDateText, "15.05.2015");
+    EXPECT_EQ(driver->context().dayCode, "");
+    EXPECT_EQ(driver->context().codTce, "1001");
+    EXPECT_EQ(driver->context().deductionPrefix1, "95");
+    // The choices were saved.
+    const GenerationSettings saved = GenerationSettings::read(env.dataFolder);
+    EXPECT_EQ(saved.loadIndex, 8);
+    EXPECT_EQ(saved.outputFolder, root + "/saida/");
+}
+
+TEST_F(Driver, EntryChecksStopBeforeTheDatabaseIsTouched)
+{
+    db.exec("UPDATE CADCLI SET ZEVAZ_CONTA = 'X'");
+    RunRequest r = request(LoadType::Monthly);
+    r.entityText.clear();
+    EXPECT_EQ(driver->run(r).end, RunEnd::Stopped);
+    EXPECT_EQ(lastMessage(), "Selecione a Entidade!");
+
+    r = request(LoadType::Immediate);
+    r.referenceDate = "31/02/2015";
+    EXPECT_EQ(driver->run(r).end, RunEnd::Stopped);
+    EXPECT_EQ(lastMessage(), "Informe a Data de Referência dos Tempestivos!!!");
+
+    r = request(LoadType::Monthly);
+    r.outputFolder = root + "/nao-existe/";
+    EXPECT_EQ(driver->run(r).end, RunEnd::Stopped);
+    EXPECT_EQ(lastMessage(), "Local onde o Arquivo será gerado Inexistente!");
+
+    r = request(LoadType::Monthly);
+    r.loadIndex = -1;
+    EXPECT_EQ(driver->run(r).end, RunEnd::Stopped);
+    EXPECT_EQ(lastMessage(), "Selecione pelo menos 1(um) tipo de arquivo a ser gerado!");
+
+    // A month outside the twelve is refused, never taken for January.
+    for (const int month : {-1, 12, 13}) {
+        r = request(LoadType::Monthly);
+        r.monthIndex = month;
+        EXPECT_EQ(driver->run(r).end, RunEnd::Stopped);
+        EXPECT_EQ(lastMessage(), "Selecione o Mês!");
+    }
+    EXPECT_FALSE(QFileInfo::exists(env.dataFolder + "TCEMTPARAM.INI"));
+
+    EXPECT_EQ(scalar("SELECT ZEVAZ_CONTA FROM CADCLI").asText(), "X");
+    EXPECT_FALSE(QFileInfo::exists(logFile()));
+}
+
+TEST_F(Driver, FixUpsRunOnceTheEntriesAreRight)
+{
+    db.exec("UPDATE CADCLI SET ZEVAZ_CONTA = 'X'");
+    db.exec("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME) VALUES (1, '1', '123', 'CODIGO LONGO')");
+    for (int code : {3, 1, 2})
+        db.exec("INSERT INTO ZEVAZ_DOCDIVERSOS (CODIGO, DD_NUMERO, DD_EXERCICIO, DD_MESCOMPETENCIA) "
+                "VALUES (?, '10', '2015', '05')",
+                {code});
+    db.exec("INSERT INTO ZEVAZ_DOCDIVERSOS (CODIGO, DD_NUMERO, DD_EXERCICIO, DD_MESCOMPETENCIA) "
+            "VALUES (4, 'O''Brien', '2015', '05')");
+    // Before they run, the window says that they may wait for another user.
+    QStringList shownBeforeFixUps;
+    view.onEvents = [&] {
+        if (view.partialCaption.startsWith("Ajustando o Banco de Dados"))
+            shownBeforeFixUps << scalar("SELECT ZEVAZ_CONTA FROM CADCLI").asText();
+    };
+    EXPECT_EQ(driver->run(request(LoadType::Monthly)).end, RunEnd::Completed);
+    EXPECT_EQ(shownBeforeFixUps, QStringList({"X", "C"}));   // the client fix-up, then the documents'
+    EXPECT_EQ(scalar("SELECT ZEVAZ_CONTA FROM CADCLI").asText(), "C");
+    EXPECT_EQ(scalar("SELECT ORGAO FROM TABORGAO").asText(), "12");
+    EXPECT_EQ(scalar("SELECT LIST(CODIGO) FROM (SELECT CODIGO FROM ZEVAZ_DOCDIVERSOS ORDER BY CODIGO)").asText(), "1,4");
+}
+
+TEST_F(Driver, CheckThatStopsTheRunRunsNoProducer)
+{
+    db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, BALCO) VALUES (1, 1, '321100000')");
+    db.exec("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, CODLO_ANT, CATEC_ANT, CFPRO_ANT) VALUES (1, 1, '15', '01', NULL, '1')");
+    db.exec("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, CODLO_ANT, CATEC_ANT, CFPRO_ANT) VALUES (2, 1, '16', '01', NULL, '1')");
+    const RunSummary s = driver->run(request(LoadType::Monthly));
+    EXPECT_EQ(s.end, RunEnd::Stopped);
+    EXPECT_EQ(lastMessage().toStdString(),
+              "Existem Empenhos de Restos à Pagar sem a Categoria Econômica do Exercício Anterior!!!\r\r"
+              "Empenhos => 15, 16\r\rVerifique os Empenhos listados e verifique tambem em Configurações > Restos à "
+              "Pagar, se esta parametrizado!!!");
+    EXPECT_TRUE(view.rows.empty());
+    EXPECT_FALSE(view.running);
+}
+
+TEST_F(Driver, ErrorOfALoggingCheckRunsNoProducerAndWritesNoHashList)
+{
+    db.exec("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME) VALUES (1, '1', '01', 'GABINETE')");
+    db.exec("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME) VALUES (2, '1', '01', 'CAMARA')");
+    const QString hashFile = loadFolder(LoadType::Monthly) + "HASH_ARQUIVOS_XMLS.TXT";
+    QDir().mkpath(loadFolder(LoadType::Monthly));
+    gentest::writeFile(hashFile, "old");
+    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+
+    const RunSummary s = driver->run(request(LoadType::Monthly));
+    EXPECT_EQ(s.end, RunEnd::Completed);
+    EXPECT_EQ(s.errors, 1);
+    ASSERT_EQ(driver->log().entries().size(), 1u);
+    const LogEntry& e = driver->log().entries()[0];
+    EXPECT_EQ(e.description.toStdString(), "Existem códigos de orgãos repetidos ou inválidos. Orgão: 01 REPETIDO.");
+    EXPECT_EQ(e.file, "TODOS");
+    EXPECT_EQ(e.loadType, "CARGA MENSAL");   // the run's own load type, set before any check
+    EXPECT_EQ(e.row, 0);
+    EXPECT_TRUE(view.rows.empty());
+    EXPECT_EQ(gentest::readFile(hashFile), "old");
+    EXPECT_EQ(lastMessage().toStdString(), "Existem Arquivos Gerados com Erro!\r\rObs.: Os Arquivos com erros NÃO foram "
+                                           "Gerados. \rFaça a correção e volte a executar esta rotina.");
+    EXPECT_TRUE(view.logVisible);
+    EXPECT_TRUE(gentest::readFile(logFile()).contains("REPETIDO"));
+}
+
+TEST_F(Driver, CancelAfterTheFirstLayoutSkipsTheRest)
+{
+    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    ProducerRegistry::Override agencia(AGENCIA);
+    const QString folder = loadFolder(LoadType::Monthly);
+    QDir().mkpath(folder);
+    gentest::writeFile(folder + "AGENCIA.XML", "old");
+    view.onFinished = [this](const gentest::RecordingView::FileRow&) { driver->requestCancel(); };
+
+    const RunSummary s = driver->run(request(LoadType::Monthly));
+    EXPECT_EQ(s.end, RunEnd::Cancelled);
+    EXPECT_EQ(s.filesWritten, 1);
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.rows[0].file, "ADIANTAMENTO.XML");
+    EXPECT_TRUE(QFileInfo::exists(folder + "ADIANTAMENTO.XML"));
+    EXPECT_EQ(gentest::readFile(folder + "AGENCIA.XML"), "old");   // not begun: its old file stays
+    EXPECT_TRUE(gentest::readFile(folder + "HASH_ARQUIVOS_XMLS.TXT").startsWith("ADIANTAMENTO.XML;"));
+    EXPECT_TRUE(lastMessage().startsWith("Geração Cancelada!"));
+    EXPECT_FALSE(lastMessage().contains("Sucesso"));
+    EXPECT_EQ(view.totalDone, view.totalParts);
+}
+
+TEST_F(Driver, WarningsEndWithTheirOwnMessage)
+{
+    ProducerRegistry::Override agencia(AGENCIA);
+    const RunSummary s = driver->run(request(LoadType::Monthly));
+    EXPECT_EQ(s.end, RunEnd::Completed);
+    EXPECT_EQ(s.warnings, 1);
+    EXPECT_EQ(lastMessage().toStdString(), "Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!");
+    EXPECT_EQ(messages.service().last().caption.toStdString(), "Advertências");
+    EXPECT_TRUE(view.logVisible);
+    EXPECT_TRUE(QFileInfo::exists(loadFolder(LoadType::Monthly) + "AGENCIA.XML"));
+}
+
+TEST_F(Driver, ExceptionInsideAProducerEndsTheRunWithItsMessage)
+{
+    ProducerRegistry::Override adiantamento("ADIANTAMENTO", [](LayoutMachinery& m) {
+        m.setLayoutFile("ADIANTAMENTO.XML");
+        if (m.beginLayout())
+            throw std::runtime_error("falha de teste");
+    });
+    ProducerRegistry::Override agencia(AGENCIA);
+    const RunSummary s = driver->run(request(LoadType::Monthly));
+    EXPECT_EQ(s.end, RunEnd::Failed);
+    EXPECT_EQ(lastMessage().toStdString(), "Erro na Geração dos Arquivos!\r\rDescrição do Erro: falha de teste");
+    EXPECT_EQ(messages.service().last().caption, "Erro");
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_TRUE(view.rows[0].failed);
+    EXPECT_FALSE(QFileInfo::exists(loadFolder(LoadType::Monthly) + "AGENCIA.XML"));
+    EXPECT_FALSE(QFileInfo::exists(loadFolder(LoadType::Monthly) + "HASH_ARQUIVOS_XMLS.TXT"));
+    EXPECT_FALSE(view.running);
+    EXPECT_FALSE(driver->isRunning());
+}
+
+TEST_F(Driver, ASecondRunIsRefusedWhileOneIsUnderWay)
+{
+    std::optional<RunEnd> nested;
+    view.onEvents = [&] {
+        if (!nested)
+            nested = driver->run(request(LoadType::Monthly)).end;
+    };
+    EXPECT_EQ(driver->run(request(LoadType::Monthly)).end, RunEnd::Completed);
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_EQ(*nested, RunEnd::Refused);
+}
+
+TEST_F(Driver, ALogThatCannotBeWrittenIsReported)
+{
+    // While the run goes, something takes the log file's place (a folder of
+    // that name), so that the log cannot be saved at the end.
+    ProducerRegistry::Override adiantamento("ADIANTAMENTO", [this](LayoutMachinery& m) {
+        QFile::remove(logFile());
+        QDir().mkpath(logFile());
+        runPlaceholder("ADIANTAMENTO", m);
+    });
+    const RunSummary s = driver->run(request(LoadType::Monthly));
+    EXPECT_EQ(s.end, RunEnd::Completed);
+    const auto& shown = messages.service().shown();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[shown.size() - 2].text.toStdString(), "Arquivos Gerados com Sucesso!");
+    EXPECT_TRUE(shown.last().text.startsWith("Não foi possível gravar o Log de Erros em "));
+    EXPECT_EQ(shown.last().caption, "Erro");
+}
+
+TEST_F(Driver, WithoutTheHashOptionTheOldHashListStaysWhileItsFilesDo)
+{
+    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    const QString hashFile = loadFolder(LoadType::Monthly) + "HASH_ARQUIVOS_XMLS.TXT";
+    QDir().mkpath(loadFolder(LoadType::Monthly));
+    gentest::writeFile(hashFile, "old");
+    RunRequest r = request(LoadType::Monthly);
+    r.options.hashList = false;
+    for (LayoutChoice& c : r.choices)
+        c.ticked = false;
+    EXPECT_EQ(driver->run(r).end, RunEnd::Completed);
+    EXPECT_EQ(gentest::readFile(hashFile), "old");
+
+    // A run that changes a file of the folder takes the old list away: it
+    // would give that file a digest it no longer has.
+    r = request(LoadType::Monthly);
+    r.options.hashList = false;
+    EXPECT_EQ(driver->run(r).end, RunEnd::Completed);
+    EXPECT_TRUE(QFileInfo::exists(loadFolder(LoadType::Monthly) + "ADIANTAMENTO.XML"));
+    EXPECT_FALSE(QFileInfo::exists(hashFile));
+}
+
+TEST_F(Driver, ALoadFolderThatCannotBeCreatedStopsTheRunWithItsReason)
+{
+    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    const QString folder = loadFolder(LoadType::Monthly);
+    gentest::writeFile(folder.chopped(1), "a file where the folder should be");
+    EXPECT_EQ(driver->run(request(LoadType::Monthly)).end, RunEnd::Failed);
+    const QString shown = messages.service().shown().last().text;
+    EXPECT_TRUE(shown.startsWith("Erro na Geração dos Arquivos!\r\rDescrição do Erro: Local onde o Arquivo será gerado "
+                                 "Inexistente!\rNão foi possível criar a pasta "))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(folder)) && shown.contains("já existe um arquivo com esse nome"))
+        << shown.toStdString();
+}

@@ -1,0 +1,126 @@
+#include "tests/generator/GenerationTestSupport.h"
+
+#include "generator/GenerationLog.h"
+#include "generator/LayoutDataset.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace gentest {
+
+// ---------------------------------------------------------------- view
+
+int RecordingView::addFileRow(const QString& file, const QString& loadType)
+{
+    rows.push_back({file, loadType, false, false, {}});
+    return int(rows.size()) - 1;
+}
+
+void RecordingView::finishFileRow(int row, const gen::FileRowResult& result)
+{
+    rows.at(row).finished = true;
+    rows.at(row).result = result;
+    if (onFinished)
+        onFinished(rows.at(row));
+}
+
+void RecordingView::markFileRowFailed(int row)
+{
+    if (row >= 0)
+        rows.at(row).failed = true;
+}
+
+const RecordingView::FileRow* RecordingView::row(const QString& file) const
+{
+    for (const FileRow& r : rows)
+        if (r.file == file)
+            return &r;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- database
+
+TestDb::TestDb(const QString& name)
+    : m_path(testsupport::freshDatabase(name))
+{
+    m_connection.open(testsupport::paramsFor(m_path));
+}
+
+void TestDb::exec(const QString& sql, const QList<Value>& params)
+{
+    m_connection.execute(sql, params);
+}
+
+void TestDb::addClientAndEntities()
+{
+    exec(QStringLiteral("INSERT INTO CADCLI (MEXER, ZEVAZ_NIVELDETALHA, ZEVAZ_CONTA) VALUES ('2015', 'E', 'C')"));
+    exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, COD_TCE) VALUES (1, 'PREFEITURA', 1, '1001')"));
+    exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, COD_TCE) VALUES (2, 'CAMARA', 2, '1002')"));
+}
+
+// ---------------------------------------------------------------- messages
+
+ScriptedMessages::ScriptedMessages()
+    : m_previous(msg::install(&m_service))
+{
+}
+
+ScriptedMessages::~ScriptedMessages()
+{
+    msg::install(m_previous);
+}
+
+QStringList ScriptedMessages::texts() const
+{
+    QStringList out;
+    for (const msg::Request& r : m_service.shown())
+        out << r.text;
+    return out;
+}
+
+// ---------------------------------------------------------------- files
+
+gen::PacketFiles& packets()
+{
+    return gen::standardPacketFiles();
+}
+
+gen::RunContext monthlyContext(const QString& folder)
+{
+    gen::RunContext c;
+    c.load = gen::LoadType::Monthly;
+    c.loadTypeLabel = QStringLiteral("CARGA MENSAL");
+    c.monthItem = QStringLiteral("05 - MAIO");
+    c.monthCode = QStringLiteral("05");
+    c.dayCode = QStringLiteral("31");
+    c.year = QStringLiteral("2015");
+    c.entity = QStringLiteral("1");
+    c.baseFolder = QDir(folder).absolutePath() + QLatin1Char('/');
+    c.loadFolder = QStringLiteral("CARGA MENSAL (05 - MAIO)/");
+    c.standardFilesFolder = c.baseFolder + QStringLiteral("aplic/");
+    c.entityType = QStringLiteral("1");
+    c.codTce = QStringLiteral("1001");
+    QDir().mkpath(c.outputFolder());
+    QDir().mkpath(c.standardFilesFolder);
+    return c;
+}
+
+QString readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.commit();
+}
+
+} // namespace gentest

@@ -1,0 +1,238 @@
+// A generation run killed midway over the complete files of an earlier run:
+// every file left in the load-type folder is the earlier run's or the new
+// run's complete file, no layout file of the earlier run that the new run
+// also writes is missing, and a hash list, when there is one, gives every
+// file it names the digest that file has.
+//
+// The run is a child process (this test program started again with the
+// child test below) on the demo municipality; it is killed with SIGKILL after
+// a given number of the window's event rounds or after a given time.
+
+#include "tests/generator/GenerationTestSupport.h"
+#include "generator/GenerationDriver.h"
+#include "generator/HashList.h"
+#include "generator/LayoutLists.h"
+#include "generator/LoadType.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace gen;
+
+namespace {
+
+const QStringList Layouts{"CONTRATADO", "CONTRATADO_CERTIDAO", "CONTRATO", "CONTRATO_APOSTILAMENTO",
+                          "PARALISACAO_RESCISAO_CONTRATO", "PUBLICACAO_CONTRATO", "EMPENHO", "EMPENHO_SUBFUNCAO",
+                          "EMPENHO_OBRA_PROJETO", "ANULACAO_EMPENHO"};
+
+QString envText(const char* name)
+{
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+// File name -> MD5 of every file of the folder.
+QMap<QString, QString> digests(const QString& folder)
+{
+    QMap<QString, QString> out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        out.insert(name, md5HexOfFile(folder + name).value_or(QString()));
+    return out;
+}
+
+struct ChildRun {
+    bool killed = false;
+    int events = -1;   // event rounds of a run that reached its end
+    QString output;
+};
+
+ChildRun runChild(const QString& database, const QString& root, int killAfterEvents, int killAfterMs,
+                  int killInLayout = 0)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZEVAZ_KILLED_RUN_DB", database);
+    environment.insert("ZEVAZ_KILLED_RUN_ROOT", root);
+    environment.insert("ZEVAZ_KILLED_RUN_EVENTS", QString::number(killAfterEvents));
+    environment.insert("ZEVAZ_KILLED_RUN_LAYOUT", QString::number(killInLayout));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=KilledRunChild.DISABLED_Run"});
+    EXPECT_TRUE(child.waitForStarted());
+    if (killAfterMs > 0 && !child.waitForFinished(killAfterMs) && child.state() == QProcess::Running)
+        ::kill(pid_t(child.processId()), SIGKILL);
+    // A child that ended just as the time ran out has no more to wait for.
+    if (child.state() != QProcess::NotRunning) {
+        EXPECT_TRUE(child.waitForFinished(120000));
+    }
+    ChildRun run;
+    run.output = QString::fromLocal8Bit(child.readAll());
+    run.killed = child.exitStatus() == QProcess::CrashExit;
+    if (!run.killed) {
+        EXPECT_EQ(child.exitCode(), 0) << run.output.toStdString();
+        const qsizetype at = run.output.indexOf("killed-run events ");
+        if (at >= 0)
+            run.events = run.output.mid(at + 18).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+    }
+    return run;
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        QFile::copy(from + name, to + name);
+}
+
+} // namespace
+
+// The child: one monthly run of the contract and commitment layouts of May,
+// killed by itself after ZEVAZ_KILLED_RUN_EVENTS event rounds, or inside the
+// ZEVAZ_KILLED_RUN_LAYOUT-th layout it produces, once that layout has begun
+// (0: never).
+TEST(KilledRunChild, DISABLED_Run)
+{
+    const QString database = envText("ZEVAZ_KILLED_RUN_DB");
+    if (database.isEmpty())
+        GTEST_SKIP() << "started by KilledRun only";
+    const QString root = envText("ZEVAZ_KILLED_RUN_ROOT");
+    const int killAfter = envText("ZEVAZ_KILLED_RUN_EVENTS").toInt();
+    const int killInLayout = envText("ZEVAZ_KILLED_RUN_LAYOUT").toInt();
+
+    db::Connection connection;
+    connection.open(testsupport::paramsFor(database));
+    gentest::ScriptedMessages messages;
+    DriverEnvironment env;
+    env.connection = &connection;
+    env.programFolder = root + "programa/";
+    env.dataFolder = root + "dados/";
+    env.standardFilesFolder = [root] { return root + "padroes/"; };
+    env.packets = &gentest::packets();
+    gentest::RecordingView view;
+    int events = 0;
+    view.onEvents = [&] {
+        if (++events == killAfter)
+            ::kill(::getpid(), SIGKILL);
+        if (killInLayout > 0 && int(view.rows.size()) == killInLayout && !view.rows.back().finished)
+            ::kill(::getpid(), SIGKILL);
+    };
+    GenerationDriver driver(env, view);
+
+    RunRequest r;
+    r.loadIndex = loadTypeIndex(LoadType::Monthly);
+    r.monthIndex = 4;
+    r.entityIndex = 0;
+    r.entityText = "0001 - PREFEITURA";
+    r.outputFolder = root + "saida/";
+    for (const QString& item : choiceItems(LoadType::Monthly))
+        r.choices.append({item, Layouts.contains(itemLayoutName(item))});
+    r.options.validateResourceSources = false;
+    const RunSummary s = driver.run(r);
+    EXPECT_EQ(s.end, RunEnd::Completed) << gentest::lines(messages.texts());
+    std::printf("killed-run events %d\n", events);
+}
+
+TEST(KilledRun, LeavesEveryFileWholeAndAnyHashListTrue)
+{
+    const QString database = testsupport::demoDatabase("killed-run");
+    const QString base = testsupport::tempDir("killed-run") + "/";
+    const QString loadFolder = "saida/" + loadFolderName(LoadType::Monthly, monthItem(5)) + "/";
+    auto makeRoot = [&](const QString& name) {
+        const QString root = base + name + "/";
+        for (const char* sub : {"programa", "dados", "saida", "padroes"})
+            QDir().mkpath(root + sub);
+        return root;
+    };
+
+    // The earlier run, complete; its files are made to differ from the new
+    // run's (a comment in each packet) and its hash list made to match them.
+    const QString earlierRoot = makeRoot("anterior");
+    ASSERT_FALSE(runChild(database, earlierRoot, 0, 0).killed);
+    const QString earlierFolder = earlierRoot + loadFolder;
+    HashList earlierHashes;
+    for (const QString& name : QDir(earlierFolder).entryList({"*.XML"}, QDir::Files)) {
+        QByteArray bytes = gentest::readFile(earlierFolder + name).toUtf8();
+        bytes.replace("<ROWDATA>", "<ROWDATA><!-- geração anterior -->");
+        gentest::writeFile(earlierFolder + name, bytes);
+        earlierHashes.addFile(name, earlierFolder + name);
+    }
+    earlierHashes.write(earlierFolder + HashList::fileName());
+    const QMap<QString, QString> earlier = digests(earlierFolder);
+    ASSERT_GE(earlier.size(), 8);
+
+    // The new run, complete, for its files and its length.
+    const QString newRoot = makeRoot("nova");
+    QElapsedTimer clock;
+    clock.start();
+    const ChildRun complete = runChild(database, newRoot, 0, 0);
+    const int runMs = int(clock.elapsed());
+    ASSERT_FALSE(complete.killed);
+    ASSERT_GT(complete.events, 10) << complete.output.toStdString();
+    const QMap<QString, QString> fresh = digests(newRoot + loadFolder);
+    for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
+        EXPECT_NE(earlier.value(it.key()), it.value()) << it.key().toStdString();
+
+    // Kills inside each layout once it has begun, after a share of the run's
+    // event rounds, and after a share of its time.
+    struct Kill {
+        int events;
+        int ms;
+        int layout;
+    };
+    std::vector<Kill> kills;
+    for (int i = 1; i <= Layouts.size(); ++i)
+        kills.push_back({0, 0, i});
+    for (int i = 1; i <= 4; ++i)
+        kills.push_back({complete.events * i / 5, 0, 0});
+    for (int i = 1; i <= 4; ++i)
+        kills.push_back({0, std::max(50, runMs * i / 5), 0});
+
+    int killedRuns = 0;
+    const QString root = makeRoot("morta");
+    const QString folder = root + loadFolder;
+    for (const Kill& k : kills) {
+        SCOPED_TRACE(k.layout   ? "inside layout " + std::to_string(k.layout)
+                     : k.events ? "after " + std::to_string(k.events) + " event rounds"
+                                : "after " + std::to_string(k.ms) + " ms");
+        copyFolder(earlierRoot + loadFolder, folder);
+        const ChildRun run = runChild(database, root, k.events, k.ms, k.layout);
+        if (run.killed)
+            ++killedRuns;
+        const QMap<QString, QString> now = digests(folder);
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            if (it.key() == HashList::fileName())
+                continue;
+            EXPECT_TRUE(it.value() == earlier.value(it.key()) || it.value() == fresh.value(it.key()))
+                << it.key().toStdString() << " is neither the earlier nor the new file";
+        }
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it) {
+            if (it.key() != HashList::fileName() && fresh.contains(it.key())) {
+                EXPECT_TRUE(now.contains(it.key())) << it.key().toStdString() << " is missing";
+            }
+        }
+        if (now.contains(HashList::fileName())) {
+            const QStringList lines =
+                gentest::readFile(folder + HashList::fileName()).split("\r\n", Qt::SkipEmptyParts);
+            EXPECT_FALSE(lines.isEmpty());
+            for (const QString& line : lines) {
+                const QString name = line.section(';', 0, 0);
+                EXPECT_EQ(line.section(';', 1).toStdString(), now.value(name).toStdString())
+                    << "hash list line of " << name.toStdString();
+            }
+        }
+    }
+    std::printf("killed runs: %d of %zu (the rest reached their end); a whole run: %d event rounds, %d ms\n",
+                killedRuns, kills.size(), complete.events, runMs);
+    EXPECT_GE(killedRuns, int(Layouts.size()));
+}

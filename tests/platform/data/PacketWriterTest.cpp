@@ -1,0 +1,344 @@
+#include "tests/platform/data/PacketSupport.h"
+
+#include "platform/text/Cp1252.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace data;
+using namespace recordstest;
+
+namespace {
+
+QByteArray packet(const QString& fieldsAndParams, const QString& rows, bool utf8 = true)
+{
+    return QByteArray(utf8 ? Utf8Declaration : AnsiDeclaration)
+        + QStringLiteral("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>%1</METADATA><ROWDATA>%2</ROWDATA></DATAPACKET>")
+              .arg(fieldsAndParams, rows)
+              .toUtf8();
+}
+
+} // namespace
+
+TEST(PacketWriter, EmptyRecordSetHasEmptyParamsAndRowDataPair)
+{
+    RecordSet rs({FieldDef::text("LOCAL_APLIC", 255)});
+    const QString expected = QStringLiteral(
+        "<FIELD attrname=\"LOCAL_APLIC\" fieldtype=\"string\" WIDTH=\"255\"/></FIELDS><PARAMS/>");
+    EXPECT_EQ(str(Packet::toBytes(rs, Packet::Encoding::Utf8)), str(packet(expected, {})));
+    EXPECT_EQ(str(Packet::toBytes(rs, Packet::Encoding::Ansi)), str(packet(expected, {}, false)));
+
+    RecordSet back;
+    Packet::fromBytes(Packet::toBytes(rs, Packet::Encoding::Utf8), back);
+    ASSERT_EQ(back.fieldCount(), 1);
+    EXPECT_EQ(back.field(0).name, "LOCAL_APLIC");
+    EXPECT_EQ(back.field(0).size, 255);
+    EXPECT_EQ(back.recordCount(), 0);
+}
+
+TEST(PacketWriter, GenerationLogKeepsAppendedRowsUnpaddedWithDateAndTimeForms)
+{
+    RecordSet log(logFields());
+    log.appendRecord({"ERRO", "CARGA MENSAL", "EMPENHO.XML", 3, "Histórico não Informado", "Módulo Contas",
+                      QDate(2015, 3, 5), QTime(9, 7, 3)});
+    log.appendRecord({"ADVERTENCIA", "CARGA MENSAL", "TODOS", 0, "x", "y", QDate(2015, 12, 31), QTime(14, 5, 7, 250)});
+
+    const QString fields = QStringLiteral(
+        "<FIELD attrname=\"STATUS\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"11\"/>"
+        "<FIELD attrname=\"TIPOARQUIVO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"50\"/>"
+        "<FIELD attrname=\"ARQUIVO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"50\"/>"
+        "<FIELD attrname=\"REGISTRO\" fieldtype=\"i4\"/>"
+        "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"5000\"/>"
+        "<FIELD attrname=\"RESOLVER\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"5000\"/>"
+        "<FIELD attrname=\"DATA\" fieldtype=\"date\"/><FIELD attrname=\"HORA\" fieldtype=\"time\"/></FIELDS>"
+        "<PARAMS CHANGE_LOG=\"1 0 4 2 0 4\"/>");
+    const QString rows = QStringLiteral(
+        "<ROW RowState=\"4\" STATUS=\"ERRO\" TIPOARQUIVO=\"CARGA MENSAL\" ARQUIVO=\"EMPENHO.XML\" REGISTRO=\"3\" "
+        "DESCRICAO=\"Histórico não Informado\" RESOLVER=\"Módulo Contas\" DATA=\"20150305\" HORA=\"09:07:03000\"/>"
+        "<ROW RowState=\"4\" STATUS=\"ADVERTENCIA\" TIPOARQUIVO=\"CARGA MENSAL\" ARQUIVO=\"TODOS\" REGISTRO=\"0\" "
+        "DESCRICAO=\"x\" RESOLVER=\"y\" DATA=\"20151231\" HORA=\"14:05:07250\"/>");
+    EXPECT_EQ(str(Packet::toBytes(log, Packet::Encoding::Utf8)), str(packet(fields, rows)));
+
+    // Merged, the same rows carry no change state.
+    log.mergeChangeLog();
+    const QByteArray merged = Packet::toBytes(log, Packet::Encoding::Utf8);
+    EXPECT_FALSE(merged.contains("RowState"));
+    EXPECT_TRUE(merged.contains("<PARAMS/>"));
+    expectRoundTrip(log);
+}
+
+TEST(PacketWriter, EscapesSpecialCharactersAndReadsThemBack)
+{
+    RecordSet rs({FieldDef::text("T", 100)});
+    const QString text = QStringLiteral("a<b>&c\"d'e\\f\tg\nh\ri");
+    rs.appendRecord({text});
+    rs.mergeChangeLog();
+    const QByteArray bytes = Packet::toBytes(rs, Packet::Encoding::Utf8);
+    EXPECT_TRUE(bytes.contains(R"(<ROW T="a&lt;b&gt;&amp;c&quot;d&apos;e&#092;f&#009;g&#010;h&#013;i"/>)")) << bytes.toStdString();
+    RecordSet back;
+    Packet::fromBytes(bytes, back);
+    EXPECT_EQ(back.value(0, 0).asText(), text);
+}
+
+TEST(PacketWriter, CharactersXmlForbidsAreLeftOutInEveryForm)
+{
+    // Each control character between two letters, in a text, a fixed-width and
+    // a wide-text column: TAB, LF and CR travel as references, the others are
+    // left out, and every form stays well-formed XML.
+    RecordSet rs({FieldDef::text("T", 10), FieldDef::fixedText("F", 10), FieldDef::wideText("W", 10)});
+    for (int c = 0; c < 0x20; ++c) {
+        const QString v = QStringLiteral("a") + QChar(c) + QStringLiteral("b");
+        rs.appendRecord({v, v, v});
+    }
+    rs.appendRecord({"x", "y", QStringLiteral("z") + QChar(0xFFFF) + QChar(0xD800)});
+    for (const auto form : {Packet::Encoding::Utf8, Packet::Encoding::Ansi}) {
+        const QByteArray bytes = Packet::toBytes(rs, form);
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd())
+            xml.readNext();
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        RecordSet back;
+        Packet::fromBytes(bytes, back);
+        for (int c = 0; c < 0x20; ++c) {
+            const bool allowed = c == 0x09 || c == 0x0A || c == 0x0D;
+            const QString expected = allowed ? QStringLiteral("a") + QChar(c) + QStringLiteral("b") : QStringLiteral("ab");
+            for (int f = 0; f < 3; ++f)
+                EXPECT_EQ(back.value(c, f).asText(), expected) << "character " << c << ", column " << f;
+        }
+        EXPECT_EQ(back.value(0x20, 2).asText(), "z");
+    }
+
+    // In a column name such a character becomes "_", and the name stays apart
+    // from the others.
+    RecordSet named({FieldDef::text("C1", 5), FieldDef::text(QStringLiteral("C1") + QChar(0x19), 5)});
+    named.appendRecord({"a", "b"});
+    RecordSet back;
+    Packet::fromBytes(Packet::toBytes(named, Packet::Encoding::Utf8), back);
+    ASSERT_EQ(back.fieldCount(), 2);
+    EXPECT_EQ(back.field(1).name, "C1_");
+    EXPECT_EQ(back.value(0, 1).asText(), "b");
+}
+
+TEST(PacketWriter, NullIsLeftOutZeroIsWrittenEmptyTextIsAnEmptyAttribute)
+{
+    RecordSet rs({FieldDef::integer("N"), FieldDef::text("T", 10)});
+    rs.appendRecord({Value(), Value()});
+    rs.appendRecord({0, ""});
+    rs.mergeChangeLog();
+    const QByteArray bytes = Packet::toBytes(rs, Packet::Encoding::Ansi);
+    EXPECT_TRUE(bytes.contains("<ROWDATA><ROW/><ROW N=\"0\" T=\"\"/></ROWDATA>")) << bytes.toStdString();
+    RecordSet back;
+    Packet::fromBytes(bytes, back);
+    EXPECT_TRUE(back.value(0, 0).isNull());
+    EXPECT_TRUE(back.value(0, 1).isNull());
+    EXPECT_EQ(back.value(1, 0), Value(0));
+    EXPECT_EQ(back.value(1, 1), Value(""));
+}
+
+TEST(PacketWriter, AccentedTextIsUtf8InOneFormAndWindows1252InTheOther)
+{
+    RecordSet rs({FieldDef::text("T", 10)});
+    rs.appendRecord({QStringLiteral("Ação")});
+    rs.mergeChangeLog();
+    const QByteArray utf8 = Packet::toBytes(rs, Packet::Encoding::Utf8);
+    const QByteArray ansi = Packet::toBytes(rs, Packet::Encoding::Ansi);
+    EXPECT_TRUE(utf8.contains("T=\"A\xC3\xA7\xC3\xA3o\""));
+    EXPECT_TRUE(ansi.contains("T=\"A\xE7\xE3o\""));
+    EXPECT_TRUE(ansi.startsWith(AnsiDeclaration));
+    for (const QByteArray& bytes : {utf8, ansi}) {
+        RecordSet back;
+        Packet::fromBytes(bytes, back);
+        EXPECT_EQ(back.value(0, 0).asText(), QStringLiteral("Ação"));
+    }
+}
+
+TEST(PacketWriter, EveryColumnKindHasItsValueForm)
+{
+    FieldDef spaced = FieldDef::text("VALOR (R$)", 5);
+    RecordSet rs({FieldDef::integer("I1", FieldKind::Int8), FieldDef::integer("I2", FieldKind::Int16),
+                  FieldDef::integer("I8", FieldKind::Int64), FieldDef::integer("U4", FieldKind::UInt32),
+                  FieldDef::boolean("B"), FieldDef::float8("M", true), FieldDef::float8("R8"), FieldDef::float4("R4"),
+                  FieldDef::decimal("D", 15, 2), FieldDef::date("DT"), FieldDef::time("TM"), FieldDef::dateTime("TS"),
+                  FieldDef::dateTime("TS0"), FieldDef::wideText("W", 10), spaced});
+    rs.appendRecord({-5, 300, std::int64_t(-9000000000LL), std::int64_t(4000000000LL), true, 1234.5, 100.0,
+                     0.1, Decimal(-1234567, 2), QDate(2015, 3, 5), QTime(14, 5, 7, 250),
+                     QDateTime(QDate(2015, 3, 5), QTime(14, 5, 7, 250)), QDateTime(QDate(2015, 3, 5), QTime(0, 0)),
+                     QStringLiteral("çé€"), "ok"});
+    rs.appendRecord({Value(), Value(), Value(), Value(), false, 1e20, -2.5e-7, 1.0 / 3, Decimal(5, 2)});
+    rs.mergeChangeLog();
+    const QByteArray bytes = Packet::toBytes(rs, Packet::Encoding::Utf8);
+    const QString fields = QStringLiteral(
+        "<FIELD attrname=\"I1\" fieldtype=\"i1\"/><FIELD attrname=\"I2\" fieldtype=\"i2\"/>"
+        "<FIELD attrname=\"I8\" fieldtype=\"i8\"/><FIELD attrname=\"U4\" fieldtype=\"ui4\"/>"
+        "<FIELD attrname=\"B\" fieldtype=\"boolean\"/><FIELD attrname=\"M\" fieldtype=\"r8\" SUBTYPE=\"Money\"/>"
+        "<FIELD attrname=\"R8\" fieldtype=\"r8\"/><FIELD attrname=\"R4\" fieldtype=\"r4\"/>"
+        "<FIELD attrname=\"D\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"/>"
+        "<FIELD attrname=\"DT\" fieldtype=\"date\"/><FIELD attrname=\"TM\" fieldtype=\"time\"/>"
+        "<FIELD attrname=\"TS\" fieldtype=\"dateTime\"/><FIELD attrname=\"TS0\" fieldtype=\"dateTime\"/>"
+        "<FIELD attrname=\"W\" fieldtype=\"string.uni\" WIDTH=\"10\"/>"
+        "<FIELD fieldname=\"VALOR (R$)\" attrname=\"VALOR__R__\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS><PARAMS/>");
+    const QString rows = QStringLiteral(
+        "<ROW I1=\"-5\" I2=\"300\" I8=\"-9000000000\" U4=\"4000000000\" B=\"TRUE\" M=\"1234.5\" R8=\"100\" R4=\"0.1\" "
+        "D=\"-12345.67\" DT=\"20150305\" TM=\"14:05:07250\" TS=\"20150305T14:05:07250\" TS0=\"20150305\" "
+        "W=\"&#231;&#233;&#8364;\" VALOR__R__=\"ok\"/>"
+        "<ROW B=\"FALSE\" M=\"1E20\" R8=\"-2.5E-7\" R4=\"0.33333334\" D=\"0.05\"/>");
+    EXPECT_EQ(str(bytes), str(packet(fields, rows)));
+    expectRoundTrip(rs);
+    RecordSet back;
+    Packet::fromBytes(bytes, back);
+    EXPECT_EQ(back.field(14).name, "VALOR (R$)");
+    EXPECT_EQ(back.value(0, 8).asDecimal().toString(), "-12345.67");
+    EXPECT_EQ(back.value(1, 7).asDouble(), double(float(1.0 / 3)));
+}
+
+TEST(PacketWriter, FloatTextFormsReadBackToTheSameValues)
+{
+    RecordSet rs({FieldDef::float8("V")});
+    const double values[] = {0, -0.5, 1, 123456789012345.6, 1e15, 1e16, 0.0001, 0.00001, 1234.56, -1e-300, 1.7976931348623157e308};
+    for (double v : values) rs.appendRecord({v});
+    rs.mergeChangeLog();
+    const QByteArray bytes = Packet::toBytes(rs, Packet::Encoding::Utf8);
+    for (const char* form : {"V=\"0\"", "V=\"-0.5\"", "V=\"1\"", "V=\"123456789012345.6\"", "V=\"1000000000000000\"",
+                             "V=\"1E16\"", "V=\"0.0001\"", "V=\"1E-5\"", "V=\"1234.56\""})
+        EXPECT_TRUE(bytes.contains(form)) << form;
+    RecordSet back;
+    Packet::fromBytes(bytes, back);
+    EXPECT_TRUE(bytes.contains("V=\"1.7976931348623157E308\""));
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(back.value(i, 0).asDouble(), values[i]) << i;
+}
+
+TEST(PacketWriter, ChangedAndDeletedRowsSavedUnmergedReadBackWithTheirChanges)
+{
+    RecordSet rs({FieldDef::integer("ID"), FieldDef::text("LOCAL_APLIC", 255)});
+    rs.appendRecord({1, "C:\\old\\"});
+    rs.appendRecord({2, "two"});
+    rs.appendRecord({3, "three"});
+    rs.mergeChangeLog();
+    rs.first();
+    rs.edit();
+    rs.setValue("LOCAL_APLIC", "C:\\new\\");
+    rs.post();
+    rs.next();
+    rs.remove();
+    rs.appendRecord({4, "four"});
+
+    const QByteArray bytes = Packet::toBytes(rs, Packet::Encoding::Ansi);
+    EXPECT_TRUE(bytes.contains("<PARAMS CHANGE_LOG=\"2 1 8 3 0 2 5 0 4\"/>")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("<ROWDATA><ROW RowState=\"1\" ID=\"1\" LOCAL_APLIC=\"C:&#092;old&#092;\"/>"
+                               "<ROW RowState=\"8\" ID=\"1\" LOCAL_APLIC=\"C:&#092;new&#092;\"/>"
+                               "<ROW RowState=\"2\" ID=\"2\" LOCAL_APLIC=\"two\"/>"
+                               "<ROW ID=\"3\" LOCAL_APLIC=\"three\"/><ROW RowState=\"4\" ID=\"4\" LOCAL_APLIC=\"four\"/></ROWDATA>"))
+        << bytes.toStdString();
+
+    RecordSet back;
+    Packet::fromBytes(bytes, back);
+    ASSERT_EQ(back.recordCount(), 3);
+    EXPECT_EQ(back.value(0, 1).asText(), "C:\\new\\");
+    EXPECT_EQ(back.originalValue(0, 1).asText(), "C:\\old\\");
+    EXPECT_EQ(back.updateStatus(0), UpdateStatus::Modified);
+    EXPECT_EQ(back.updateStatus(2), UpdateStatus::Inserted);
+    EXPECT_EQ(back.changeCount(), 3);
+    expectRoundTrip(rs);
+
+    // Saved again as it was loaded, the packet is the same.
+    EXPECT_EQ(str(Packet::toBytes(back, Packet::Encoding::Ansi)), str(bytes));
+    back.cancelUpdates();
+    ASSERT_EQ(back.recordCount(), 3);
+    EXPECT_EQ(back.value(0, 1).asText(), "C:\\old\\");
+    EXPECT_EQ(back.value(1, 1).asText(), "two");
+}
+
+TEST(PacketWriter, ParametersRoundTrip)
+{
+    RecordSet rs({FieldDef::integer("ID")});
+    rs.setParams({{"DEFAULT_ORDER", "1", {}, false}, {"LCID", "1046", {}, false}, {"my param", "x&y", "string", true}});
+    rs.appendRecord({1});
+    const QByteArray bytes = Packet::toBytes(rs, Packet::Encoding::Utf8);
+    EXPECT_TRUE(bytes.contains("<PARAMS DEFAULT_ORDER=\"1\" CHANGE_LOG=\"1 0 4\" LCID=\"1046\">"
+                               "<PARAM Name=\"my param\" Value=\"x&amp;y\" Type=\"string\" Roundtrip=\"True\"/></PARAMS>"))
+        << bytes.toStdString();
+    RecordSet back;
+    Packet::fromBytes(bytes, back);
+    ASSERT_EQ(back.params().size(), 3);
+    EXPECT_EQ(back.params()[2].name, "my param");
+    EXPECT_EQ(back.params()[2].value, "x&y");
+    EXPECT_TRUE(back.params()[2].roundtrip);
+    EXPECT_EQ(str(Packet::toBytes(back, Packet::Encoding::Utf8)), str(bytes));
+}
+
+TEST(PacketWriter, SaveWithoutFormWritesAnsiAndReplacesTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ASSINATURA_RELATORIO.XML");
+    RecordSet rs({FieldDef::text("NOME", 20)});
+    rs.appendRecord({QStringLiteral("João")});
+    Packet::save(rs, path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    EXPECT_TRUE(bytes.startsWith(AnsiDeclaration));
+    EXPECT_TRUE(bytes.contains("NOME=\"Jo\xE3o\""));
+    EXPECT_EQ(bytes, Packet::toBytes(rs, Packet::Encoding::Ansi));
+
+    rs.clear();
+    Packet::save(rs, path, Packet::Encoding::Utf8);
+    RecordSet back;
+    Packet::load(path, back);
+    EXPECT_EQ(back.recordCount(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ASSINATURA_RELATORIO.XML"});
+}
+
+TEST(PacketWriter, FailedSaveRaisesAndLeavesNoFile)
+{
+    QTemporaryDir dir;
+    RecordSet rs({FieldDef::text("T", 5)});
+    EXPECT_THROW(Packet::save(rs, dir.filePath("missing/OUT.XML")), PacketError);
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing/OUT.XML")));
+}
+
+#ifdef Q_OS_UNIX
+TEST(PacketWriter, SaveThatFailsHalfWayKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("EMPENHO.XML");
+    RecordSet old({FieldDef::text("T", 10)});
+    old.appendRecord({"old"});
+    Packet::save(old, path, Packet::Encoding::Utf8);
+    const QByteArray before = Packet::toBytes(old, Packet::Encoding::Utf8);
+
+    RecordSet big({FieldDef::text("T", 200)});
+    for (int i = 0; i < 20000; ++i) big.appendRecord({QString(150, QLatin1Char('x'))});
+    // The disk "fills up" after 256 KB.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 256 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(Packet::save(big, path, Packet::Encoding::Utf8), PacketError);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EMPENHO.XML"});
+}
+#endif
+
+TEST(PacketWriter, ColumnNamesThatCannotBeAttributesAreRenamedAndKept)
+{
+    RecordSet rs({FieldDef::text("a b", 5), FieldDef::text("a_b", 5), FieldDef::text("x\"<y", 5)});
+    rs.appendRecord({"1", "2", "3"});
+    const QByteArray bytes = Packet::toBytes(rs, Packet::Encoding::Utf8);
+    EXPECT_TRUE(bytes.contains("<FIELD fieldname=\"a b\" attrname=\"a_b\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("<FIELD fieldname=\"a_b\" attrname=\"a_b_1\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("<FIELD fieldname=\"x&quot;&lt;y\" attrname=\"x__y\"")) << bytes.toStdString();
+    expectRoundTrip(rs);
+}

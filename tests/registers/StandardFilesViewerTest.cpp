@@ -1,0 +1,359 @@
+#include "registers/StandardFilesViewer.h"
+
+#include "generator/HashList.h"
+#include "platform/data/DataError.h"
+#include "platform/text/ConvertError.h"
+#include "platform/ui/ScriptedMessageService.h"
+#include "tests/registers/ViewerSupport.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+using namespace viewertest;
+
+namespace {
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders = makeFolders(QStringLiteral("viewer"));
+        viewer = std::make_unique<StandardFilesViewer>([this] { return folders.standard; }, folders.ini);
+    }
+
+    int indexOf(const QString& name) const { return int(viewer->files().indexOf(name)); }
+    bool open(const QString& name) { return viewer->openFile(indexOf(name)); }
+
+    Folders folders;
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope{messages};
+    std::unique_ptr<StandardFilesViewer> viewer;
+};
+
+QString md5Of(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+} // namespace
+
+TEST_F(ViewerTest, OpensOnTheStandardFilesWithNothingLoaded)
+{
+    viewer->show();
+    EXPECT_EQ(viewer->folder(), folders.standard);
+    EXPECT_EQ(viewer->files(), QStringList({"MOVIMENTO_MATERIAL.XML", "TIPO_ORGAO.XML", "VERSAO.XML"}));
+    EXPECT_TRUE(viewer->folderEditable());
+    EXPECT_EQ(viewer->filesPanel(), QStringLiteral("   Foi encontrado 003 Arquivo(s)"));
+    EXPECT_FALSE(viewer->records().isActive());
+    EXPECT_FALSE(viewer->editButtonsEnabled());
+    EXPECT_FALSE(viewer->filterEnabled());
+    EXPECT_FALSE(viewer->signatureShown());
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// Which files may be edited: every file of a standard-files folder; in a
+// generation run's folder only MOVIMENTO_MATERIAL.XML.
+TEST_F(ViewerTest, EditingStateByFolderAndFile)
+{
+    struct Case {
+        StandardFilesViewer::FolderKind kind;
+        const char* file;
+        bool editable, signature;
+    };
+    const Case cases[] = {
+        {StandardFilesViewer::FolderKind::StandardFiles, "TIPO_ORGAO.XML", true, false},
+        {StandardFilesViewer::FolderKind::StandardFiles, "MOVIMENTO_MATERIAL.XML", true, true},
+        {StandardFilesViewer::FolderKind::Generation, "EMPENHO.XML", false, false},
+        {StandardFilesViewer::FolderKind::Generation, "MOVIMENTO_MATERIAL.XML", true, true},
+    };
+    viewer->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        viewer->chooseFolderKind(c.kind);
+        ASSERT_TRUE(open(QString::fromLatin1(c.file)));
+        EXPECT_EQ(viewer->loadedFile(), QString::fromLatin1(c.file));
+        EXPECT_EQ(viewer->editButtonsEnabled(), c.editable);
+        EXPECT_EQ(viewer->records().isReadOnly(), !c.editable);
+        EXPECT_EQ(viewer->noticeShown(), !c.editable);
+        EXPECT_EQ(viewer->signatureShown(), c.signature);
+        EXPECT_TRUE(viewer->filterEnabled());
+    }
+    EXPECT_EQ(viewer->folder(), folders.generation);
+    EXPECT_FALSE(viewer->folderEditable());
+    EXPECT_EQ(viewer->files(), QStringList({"EMPENHO.XML", "MOVIMENTO_MATERIAL.XML"}));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(ViewerTest, GeneratedLayoutFileOpensReadOnly)
+{
+    viewer->show();
+    viewer->chooseFolderKind(StandardFilesViewer::FolderKind::Generation);
+    ASSERT_TRUE(open("EMPENHO.XML"));
+    data::RecordSet& rs = viewer->records();
+    EXPECT_EQ(viewer->recordsPanel(), QStringLiteral("   Foi encontrado 000002 Registro(s)"));
+    EXPECT_EQ(rs.value(1, "EMP_Valor").asText(), QStringLiteral("49.99"));
+    EXPECT_THROW(rs.edit(), data::DataError);
+    const QByteArray before = readAll(folders.generation + "EMPENHO.XML");
+    viewer->insertRow();
+    viewer->deleteRow();
+    EXPECT_FALSE(viewer->save());
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(readAll(folders.generation + "EMPENHO.XML"), before);
+    EXPECT_EQ(StandardFilesViewer::readOnlyNotice(),
+              QStringLiteral("Não é possivel a edição destes arquivos de geração devido a sua assinatura digital criada."));
+}
+
+TEST_F(ViewerTest, FilterAndColumnSum)
+{
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    data::RecordSet& rs = viewer->records();
+    const int valor = rs.fieldIndex("VALOR");
+
+    EXPECT_EQ(viewer->sumColumn(valor), Decimal(1344665, 3));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().kind, msg::Kind::Plain);
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Soma: 1.344,665\r\rObservação: Para colunas de valores cuja a decimal for maior que 2 "
+                             "casas em nosso sistema\resta soma não será precisa, pois os campos no XML do layout do "
+                             "APLIC tem no maximo 2 casas."));
+
+    // The filter text as typed, over two lines; the sum covers the rows that pass.
+    viewer->setFilterText(QStringLiteral("DESCRICAO = 'CÂMARA MUNICIPAL'\nOR CODIGO = '04'"));
+    viewer->applyFilter();
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(StandardFilesViewer::columnSum(rs, valor), Decimal(11010, 2));
+    viewer->setFilterText(QStringLiteral("  "));
+    viewer->applyFilter();
+    EXPECT_FALSE(rs.isFiltered());
+    EXPECT_EQ(rs.recordCount(), 4);
+
+    // A malformed filter fails and the filter in force stays.
+    viewer->setFilterText(QStringLiteral("CODIGO = '01'"));
+    viewer->applyFilter();
+    viewer->setFilterText(QStringLiteral("CODIGO = = "));
+    EXPECT_THROW(viewer->applyFilter(), data::DataError);
+    EXPECT_TRUE(rs.isFiltered());
+    EXPECT_EQ(rs.recordCount(), 1);
+}
+
+TEST_F(ViewerTest, ColumnSumOfSomethingNotANumberFailsWithoutASum)
+{
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    data::RecordSet& rs = viewer->records();
+    // Amounts with a comma are read too ("." and "," both decimal marks).
+    rs.setRecNo(1);
+    rs.edit();
+    rs.setValue("VALOR", "0,44");
+    rs.post();
+    EXPECT_EQ(StandardFilesViewer::columnSum(rs, rs.fieldIndex("VALOR")), Decimal(110545, 3));
+    messages.clear();
+    EXPECT_THROW(viewer->sumColumn(rs.fieldIndex("DESCRICAO")), ConvertError);
+    rs.setRecNo(2);
+    rs.edit();
+    rs.setValue("VALOR", Value());
+    rs.post();
+    EXPECT_THROW(viewer->sumColumn(rs.fieldIndex("VALOR")), ConvertError);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(ViewerTest, SavedFileReadsBackWithTheChangeAndIsOtherwiseTheSame)
+{
+    const QString path = folders.standard + "TIPO_ORGAO.XML";
+    const QByteArray original = readAll(path);
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    data::RecordSet& rs = viewer->records();
+    rs.setRecNo(2);
+    rs.edit();
+    rs.setValue("DESCRICAO", "CÂMARA MUNICIPAL DE VÁRZEA GRANDE");
+    rs.post();
+    ASSERT_TRUE(viewer->save());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().kind, msg::Kind::StandardDialog);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+
+    const QByteArray saved = readAll(path);
+    EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\""));
+    data::RecordSet back;
+    data::Packet::fromBytes(saved, back);
+    EXPECT_EQ(back.recordCount(), 4);
+    EXPECT_EQ(back.value(1, "DESCRICAO").asText(), QStringLiteral("CÂMARA MUNICIPAL DE VÁRZEA GRANDE"));
+    EXPECT_EQ(back.updateStatus(1), data::UpdateStatus::Modified);   // saved with its change log
+    back.mergeChangeLog();
+    QByteArray expected = original;
+    expected.replace(QStringLiteral("CÂMARA MUNICIPAL\"").toUtf8(),
+                     QStringLiteral("CÂMARA MUNICIPAL DE VÁRZEA GRANDE\"").toUtf8());
+    EXPECT_EQ(data::Packet::toBytes(back, data::Packet::Encoding::Utf8), expected);
+}
+
+TEST_F(ViewerTest, InsertedAndDeletedRowsAreSavedWithTheirChangeLog)
+{
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    data::RecordSet& rs = viewer->records();
+    rs.setRecNo(3);
+    viewer->insertRow();
+    EXPECT_EQ(rs.recordCount(), 5);
+    EXPECT_EQ(rs.recNo(), 3);
+    EXPECT_TRUE(rs.value("CODIGO").isNull());
+    rs.edit();
+    rs.setValue("CODIGO", "05");
+    rs.post();
+    rs.setRecNo(1);
+    viewer->deleteRow();
+    ASSERT_TRUE(viewer->save());
+
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    data::RecordSet& back = viewer->records();
+    ASSERT_EQ(back.recordCount(), 4);
+    EXPECT_EQ(back.value(0, "CODIGO").asText(), QStringLiteral("02"));
+    EXPECT_EQ(back.value(1, "CODIGO").asText(), QStringLiteral("05"));
+    EXPECT_EQ(back.updateStatus(1), data::UpdateStatus::Inserted);
+    EXPECT_EQ(back.changeCount(), 2);
+}
+
+TEST_F(ViewerTest, SavingAFileGoneFromDiskWarns)
+{
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    ASSERT_TRUE(QFile::remove(folders.standard + "TIPO_ORGAO.XML"));
+    EXPECT_FALSE(viewer->save());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo ou Pasta não Encontrada ou não foi Selecionada."));
+    EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+    EXPECT_FALSE(QFileInfo::exists(folders.standard + "TIPO_ORGAO.XML"));
+}
+
+// The manual digest list holds one line, of the last signed file as it was
+// on disk then, in the form of the run's hash-list lines.
+TEST_F(ViewerTest, ManualHashLineOfTheSignedFile)
+{
+    viewer->show();
+    viewer->chooseFolderKind(StandardFilesViewer::FolderKind::Generation);
+    const QString file = folders.generation + "MOVIMENTO_MATERIAL.XML";
+    const QString list = folders.generation + "HASH_ARQUIVOS_XMLS_MANUAL.TXT";
+    writeAll(folders.generation + "hash_arquivos_xmls_manual.txt", "OLD;LIST\r\n");
+    ASSERT_TRUE(open("MOVIMENTO_MATERIAL.XML"));
+    ASSERT_TRUE(viewer->sign());
+    EXPECT_EQ(readAll(list), ("MOVIMENTO_MATERIAL.XML;" + md5Of(readAll(file)) + "\r\n").toLatin1());
+    EXPECT_FALSE(QFileInfo::exists(folders.generation + "hash_arquivos_xmls_manual.txt"));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().kind, msg::Kind::Plain);
+    EXPECT_EQ(messages.last().text,
+              "Assinatura do Arquivo \"MOVIMENTO_MATERIAL.XML\" foi gerada com Sucesso!\r\rLocal: " + list);
+
+    // Unsaved changes are not part of the digest; saved ones are.
+    data::RecordSet& rs = viewer->records();
+    rs.edit();
+    rs.setValue("MM_Quantidade", "4.000");
+    rs.post();
+    ASSERT_TRUE(viewer->sign());
+    EXPECT_EQ(readAll(list), (gen::hashLine("MOVIMENTO_MATERIAL.XML", md5Of(readAll(file))) + "\r\n").toLatin1());
+    ASSERT_TRUE(viewer->save());
+    const QByteArray saved = readAll(file);
+    ASSERT_TRUE(viewer->sign());
+    EXPECT_EQ(readAll(list), ("MOVIMENTO_MATERIAL.XML;" + md5Of(saved) + "\r\n").toLatin1());
+    EXPECT_EQ(QDir(folders.generation).entryList({"HASH*"}, QDir::Files).size(), 1);
+}
+
+TEST_F(ViewerTest, BrokenFileIsReportedAndChangesNothing)
+{
+    writeAll(folders.standard + "QUEBRADO.XML", "<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA>");
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    data::RecordSet& rs = viewer->records();
+    viewer->setFilterText(QStringLiteral("CODIGO > '01'"));
+    viewer->applyFilter();
+    rs.setRecNo(2);
+    const QByteArray broken = readAll(folders.standard + "QUEBRADO.XML");
+
+    EXPECT_FALSE(open("QUEBRADO.XML"));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
+    EXPECT_EQ(messages.last().icon, msg::Icon::Error);
+    EXPECT_TRUE(messages.last().text.startsWith(
+        QStringLiteral("Não foi possível abrir o arquivo \"QUEBRADO.XML\".\rO arquivo não é um pacote de dados XML "
+                       "válido ou não pôde ser lido.\r\r")));
+    EXPECT_EQ(viewer->loadedFile(), QStringLiteral("TIPO_ORGAO.XML"));
+    EXPECT_EQ(viewer->loadedIndex(), indexOf("TIPO_ORGAO.XML"));
+    EXPECT_EQ(viewer->filterText(), QStringLiteral("CODIGO > '01'"));
+    EXPECT_TRUE(rs.isFiltered());
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.recNo(), 2);
+    EXPECT_TRUE(viewer->editButtonsEnabled());
+
+    // Saving still writes the file that is loaded, never the broken one.
+    ASSERT_TRUE(viewer->save());
+    EXPECT_EQ(readAll(folders.standard + "QUEBRADO.XML"), broken);
+}
+
+TEST_F(ViewerTest, FolderThatDoesNotExistEmptiesTheListAndWarns)
+{
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    viewer->setFolder(folders.standard + "NADA/");
+    viewer->leaveFolder();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Pasta não Encontrada. Verifique!"));
+    EXPECT_TRUE(viewer->files().isEmpty());
+    EXPECT_FALSE(viewer->records().isActive());
+    EXPECT_FALSE(viewer->editButtonsEnabled());
+    EXPECT_FALSE(viewer->filterEnabled());
+    EXPECT_EQ(viewer->loadedIndex(), -1);
+}
+
+TEST_F(ViewerTest, FolderButtonRemembersTheFolderEvenWithoutPackets)
+{
+    const QString empty = withSlash(testsupport::tempDir("viewer-empty"));
+    viewer->show();
+    viewer->folderDialogClosed(empty);
+    EXPECT_TRUE(viewer->files().isEmpty());
+    EXPECT_EQ(viewer->filesPanel(), QStringLiteral("   Foi encontrado 000 Arquivo(s)"));
+    EXPECT_EQ(IniFile(folders.ini).readString("ZEVAZ", "CAMINHOVISUAL"), empty);
+
+    // Cancelled: the folder text stays and is stored again; the other keys stay.
+    viewer->setFolder(folders.standard);
+    viewer->folderDialogClosed(std::nullopt);
+    EXPECT_EQ(viewer->files().size(), 3);
+    EXPECT_EQ(IniFile(folders.ini).readString("ZEVAZ", "CAMINHOVISUAL"), folders.standard);
+    EXPECT_EQ(IniFile(folders.ini).readString("ZEVAZ", "ULTIMOCAMINHOGERADO"), folders.generation);
+}
+
+TEST_F(ViewerTest, NoGenerationRecordedEmptiesTheView)
+{
+    IniFile(folders.ini).deleteKey("ZEVAZ", "ULTIMOCAMINHOGERADO");
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    viewer->chooseFolderKind(StandardFilesViewer::FolderKind::Generation);
+    EXPECT_TRUE(viewer->folder().isEmpty());
+    EXPECT_TRUE(viewer->files().isEmpty());
+    EXPECT_FALSE(viewer->records().isActive());
+    EXPECT_FALSE(viewer->save());
+    viewer->chooseFolderKind(StandardFilesViewer::FolderKind::StandardFiles);
+    EXPECT_EQ(viewer->files().size(), 3);
+}
+
+TEST_F(ViewerTest, CtrlTitleClickAddsTheColumnToTheFilterAndEveryTitleClickSorts)
+{
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    data::RecordSet& rs = viewer->records();
+    const int descricao = rs.fieldIndex("DESCRICAO");
+
+    viewer->titleClicked(descricao);
+    EXPECT_TRUE(viewer->filterText().isEmpty());
+    EXPECT_EQ(rs.value(0, descricao).asText(), QStringLiteral("CÂMARA DE VEREADORES"));
+    viewer->titleClicked(descricao);
+    EXPECT_EQ(rs.value(0, descricao).asText(), QStringLiteral("PREFEITURA MUNICIPAL"));
+
+    viewer->setFilterText(QStringLiteral("VALOR > '1'"));
+    viewer->ctrlKeyDown();
+    viewer->titleClicked(rs.fieldIndex("CODIGO"));
+    EXPECT_EQ(viewer->filterText(), QStringLiteral("VALOR > '1'\nCODIGO"));
+    EXPECT_FALSE(viewer->ctrlPressed());
+    EXPECT_EQ(rs.indexName(), QStringLiteral("idxCODIGOAsc"));
+    viewer->titleClicked(descricao);
+    EXPECT_EQ(viewer->filterText(), QStringLiteral("VALOR > '1'\nCODIGO"));
+}

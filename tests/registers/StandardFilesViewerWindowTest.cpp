@@ -1,0 +1,193 @@
+#include "registers/StandardFilesViewerWindow.h"
+
+#include "platform/data/RecordSetModel.h"
+#include "platform/ui/ScriptedMessageService.h"
+#include "tests/registers/ViewerSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace viewertest;
+
+namespace {
+
+class ViewerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders = makeFolders(QStringLiteral("viewer-window"));
+        form = std::make_unique<StandardFilesViewerWindow>([this] { return folders.standard; }, folders.ini);
+        form->show();
+        QApplication::processEvents();
+    }
+
+    void choose(const QString& name)
+    {
+        const int row = int(form->viewer().files().indexOf(name));
+        ASSERT_GE(row, 0) << name.toStdString();
+        form->fileList->setCurrentRow(row);
+        QApplication::processEvents();
+    }
+
+    int column(const QString& field) const { return form->model()->columnOfField(field); }
+
+    Folders folders;
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope{messages};
+    std::unique_ptr<StandardFilesViewerWindow> form;
+};
+
+} // namespace
+
+TEST_F(ViewerWindowTest, OpensEditsFiltersSumsAndSavesAStandardFile)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ZUV - UZ"));
+    EXPECT_EQ(form->folderEdit->text(), folders.standard);
+    ASSERT_EQ(form->fileList->count(), 3);
+    EXPECT_EQ(form->filesLabel->text(), QStringLiteral("   Foi encontrado 003 Arquivo(s)"));
+    EXPECT_FALSE(form->saveButton->isEnabled());
+    EXPECT_FALSE(form->filterButton->isEnabled());
+
+    choose("TIPO_ORGAO.XML");
+    data::RecordSetModel* model = form->model();
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(model->headerData(column("DESCRICAO"), Qt::Horizontal).toString(), QStringLiteral("DESCRICAO"));
+    EXPECT_EQ(form->recordsLabel->text(), QStringLiteral("   Foi encontrado 000004 Registro(s)"));
+    EXPECT_EQ(form->currentRowLabel->text(), QStringLiteral(" Nº da Linha Atual: 000001"));
+    EXPECT_TRUE(form->saveButton->isEnabled());
+    EXPECT_TRUE(form->filterButton->isEnabled());
+    EXPECT_TRUE(form->noticeLabel->isHidden());
+    EXPECT_TRUE(form->signButton->isHidden());
+
+    // Sum of the column of the current cell.
+    form->grid->setCurrentIndex(model->index(2, column("VALOR")));
+    EXPECT_EQ(form->currentRowLabel->text(), QStringLiteral(" Nº da Linha Atual: 000003"));
+    form->sumColumnAction->trigger();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Soma: 1.344,665\r\r")));
+    EXPECT_EQ(form->viewer().records().recNo(), 1);
+
+    // Edit through the grid and save.
+    ASSERT_TRUE(model->setData(model->index(0, column("DESCRICAO")), QStringLiteral("PREFEITURA DE CUIABÁ")));
+    form->saveButton->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+    data::RecordSet back;
+    data::Packet::load(folders.standard + "TIPO_ORGAO.XML", back);
+    EXPECT_EQ(back.value(0, "DESCRICAO").asText(), QStringLiteral("PREFEITURA DE CUIABÁ"));
+
+    form->filterEdit->setPlainText(QStringLiteral("CODIGO >= '03'"));
+    form->filterButton->click();
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->data(model->index(0, column("CODIGO"))).toString(), QStringLiteral("03"));
+}
+
+TEST_F(ViewerWindowTest, GenerationFolderShowsTheNoticeAndSignsTheMaterialFile)
+{
+    emit form->folderKindCombo->activated(1);
+    QApplication::processEvents();
+    EXPECT_EQ(form->folderEdit->text(), folders.generation);
+    choose("EMPENHO.XML");
+    EXPECT_FALSE(form->noticeLabel->isHidden());
+    EXPECT_FALSE(form->saveButton->isEnabled());
+    EXPECT_FALSE(form->model()->flags(form->model()->index(0, 0)) & Qt::ItemIsEditable);
+
+    choose("MOVIMENTO_MATERIAL.XML");
+    EXPECT_TRUE(form->noticeLabel->isHidden());
+    EXPECT_FALSE(form->signButton->isHidden());
+    form->signButton->click();
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Assinatura do Arquivo \"MOVIMENTO_MATERIAL.XML\"")));
+    EXPECT_TRUE(QFileInfo::exists(folders.generation + "HASH_ARQUIVOS_XMLS_MANUAL.TXT"));
+}
+
+TEST_F(ViewerWindowTest, BrokenFileKeepsTheLoadedOneChosen)
+{
+    writeAll(folders.standard + "DANIFICADO.XML", "<DATAPACKET><ROWDATA><ROW");
+    form->setFolderDialog([](QWidget*, const QString&, const QString&) { return std::optional<QString>(); });
+    form->folderButton->click();   // cancelled: the folder is listed again, now with the broken file
+    ASSERT_EQ(form->fileList->count(), 4);
+    choose("TIPO_ORGAO.XML");
+    const int loaded = form->fileList->currentRow();
+    choose("DANIFICADO.XML");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
+    EXPECT_EQ(form->fileList->currentRow(), loaded);
+    EXPECT_EQ(form->model()->rowCount(), 4);
+    EXPECT_TRUE(form->saveButton->isEnabled());
+}
+
+TEST_F(ViewerWindowTest, CtrlThenTitleClickAddsTheColumnToTheFilter)
+{
+    choose("TIPO_ORGAO.XML");
+    QTest::keyPress(form->grid, Qt::Key_Control);
+    emit form->grid->horizontalHeader()->sectionClicked(column("CODIGO"));
+    EXPECT_EQ(form->filterEdit->toPlainText(), QStringLiteral("CODIGO"));
+    emit form->grid->horizontalHeader()->sectionClicked(column("CODIGO"));
+    EXPECT_EQ(form->filterEdit->toPlainText(), QStringLiteral("CODIGO"));
+    EXPECT_EQ(form->model()->data(form->model()->index(0, column("CODIGO"))).toString(), QStringLiteral("04"));
+}
+
+// A quick check of a large file (not part of the suite): run with
+// --gtest_also_run_disabled_tests --gtest_filter='*LargeFile*'.
+TEST(ViewerLargeFile, DISABLED_OpensAndScrollsAHundredThousandRows)
+{
+    using data::FieldDef;
+    const QString folder = withSlash(testsupport::tempDir("viewer-large"));
+    data::RecordSet rs({FieldDef::fixedText("ELEM_Codigo", 8), FieldDef::fixedText("ELEM_Descricao", 120),
+                        FieldDef::fixedText("ELEM_Valor", 16), FieldDef::integer("ELEM_Ano")});
+    for (int i = 0; i < 100000; ++i)
+        rs.appendRecord({QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
+                         QStringLiteral("SUBELEMENTO DE DESPESA NÚMERO %1").arg(i), QStringLiteral("%1.%2").arg(i).arg(i % 100),
+                         2015});
+    rs.mergeChangeLog();
+    data::Packet::save(rs, folder + "GRANDE.XML", data::Packet::Encoding::Utf8);
+    data::Packet::save(rs, folder + "VERSAO.XML", data::Packet::Encoding::Utf8);
+
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope(messages);
+    StandardFilesViewerWindow form([folder] { return folder; }, folder + "TCEMTPARAM.INI");
+    form.show();
+    QApplication::processEvents();
+
+    QElapsedTimer t;
+    t.start();
+    form.fileList->setCurrentRow(0);
+    QApplication::processEvents();
+    form.grid->viewport()->repaint();
+    const qint64 opened = t.elapsed();
+    ASSERT_EQ(form.model()->rowCount(), 100000);
+
+    t.restart();
+    QScrollBar* bar = form.grid->verticalScrollBar();
+    for (int step = 0; step <= 50; ++step) {
+        bar->setValue(bar->maximum() * step / 50);
+        form.grid->viewport()->repaint();
+    }
+    const qint64 scrolled = t.elapsed();
+
+    t.restart();
+    emit form.grid->horizontalHeader()->sectionClicked(1);
+    form.grid->viewport()->repaint();
+    const qint64 sorted = t.elapsed();
+
+    t.restart();
+    form.filterEdit->setPlainText(QStringLiteral("ELEM_Codigo >= '00050000'"));
+    form.filterButton->click();
+    form.grid->viewport()->repaint();
+    const qint64 filtered = t.elapsed();
+    EXPECT_EQ(form.model()->rowCount(), 50000);
+    std::printf("open 100000 rows: %lld ms; 51 scroll steps with repaint: %lld ms; sort by a text column: %lld ms; "
+                "filter: %lld ms\n",
+                (long long)opened, (long long)scrolled, (long long)sorted, (long long)filtered);
+}
