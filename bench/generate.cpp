@@ -4,7 +4,13 @@
 //
 //   generate --program-folder DIR --load N --month MM --date DD/MM/YYYY
 //            --entity CODE --out DIR [--layouts NAME,...] [--empty-files] [--no-hash]
+//            [--bare-fetch NAME,...|ALL]
 //
+// --bare-fetch: after the run, the source query of each named producer of the
+// load (ALL: every one) is run and every value read, nothing kept; the time
+// is printed. Run with --layouts NENHUM it is the baseline of a generation:
+// the program and the database engine with the pages, caches and sort areas
+// those queries take, without the producers' work.
 // N is the load-type index 0..8; the monthly load (2) needs --month 01..12,
 // the immediate load (8) --date. Exit status 0 when the run reached its end
 // (also with errors in the log), 1 when it stopped or failed, 2 for values
@@ -15,7 +21,10 @@
 #include "app/TextRoutines.h"
 #include "app/UserConfig.h"
 #include "generator/GenerationDriver.h"
+#include "generator/LayoutDescription.h"
 #include "generator/LayoutLists.h"
+#include "generator/ProducerOrder.h"
+#include "generator/ProducerRegistry.h"
 #include "generator/PacketFiles.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
@@ -78,6 +87,32 @@ Entity entityItem(db::Connection& connection, int code)
     }
     q.close();
     return found;
+}
+
+// The source query of each producer named (every one for "ALL"), run and read
+// value by value; the number of rows read.
+qint64 bareFetch(db::Connection& connection, const gen::RunContext& context, gen::LoadType load, const QSet<QString>& names)
+{
+    qint64 rows = 0;
+    for (const QString& producer : gen::producerOrder(load)) {
+        if (!names.contains(QStringLiteral("ALL")) && !names.contains(producer.toUpper()))
+            continue;
+        const gen::LayoutDescription* spec = gen::ProducerRegistry::instance().description(producer);
+        const gen::Source* source = spec ? spec->sourceFor(context) : nullptr;
+        if (!source || !source->sql)
+            continue;
+        db::Query q(connection);
+        q.prepare(source->sql(context));
+        q.execute();
+        const int n = q.columnCount();
+        while (q.next()) {
+            for (int i = 0; i < n; ++i)
+                (void)q.value(i);
+            ++rows;
+        }
+        q.close();
+    }
+    return rows;
 }
 
 int fail(const QString& text)
@@ -149,7 +184,11 @@ int main(int argc, char** argv)
                                         QStringLiteral("NAME,..."));
     const QCommandLineOption emptyOpt(QStringLiteral("empty-files"), QStringLiteral("Write files without records."));
     const QCommandLineOption noHashOpt(QStringLiteral("no-hash"), QStringLiteral("Write no hash list."));
-    parser.addOptions({programOpt, loadOpt, monthOpt, dateOpt, entityOpt, outOpt, layoutsOpt, emptyOpt, noHashOpt});
+    const QCommandLineOption bareOpt(QStringLiteral("bare-fetch"),
+                                     QStringLiteral("After the run, read these producers' source queries (ALL: every one)."),
+                                     QStringLiteral("NAME,..."));
+    parser.addOptions({programOpt, loadOpt, monthOpt, dateOpt, entityOpt, outOpt, layoutsOpt, emptyOpt, noHashOpt,
+                       bareOpt});
     parser.process(app);
     for (const auto& required : {programOpt, loadOpt, entityOpt, outOpt})
         if (!parser.isSet(required))
@@ -200,6 +239,17 @@ int main(int argc, char** argv)
         gen::GenerationView view;
         gen::GenerationDriver driver(env, view);
         summary = driver.run(request);
+        if (parser.isSet(bareOpt)) {
+            QSet<QString> names;
+            for (const QString& name : parser.value(bareOpt).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                names.insert(name.trimmed().toUpper());
+            QElapsedTimer fetchClock;
+            fetchClock.start();
+            const auto load = gen::loadTypeFromIndex(request.loadIndex);
+            const qint64 rows = load ? bareFetch(connection, driver.context(), *load, names) : 0;
+            std::printf("bare fetch: %lld rows in %lld ms\n", static_cast<long long>(rows),
+                        static_cast<long long>(fetchClock.elapsed()));
+        }
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }

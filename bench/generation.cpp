@@ -4,12 +4,19 @@
 //  - the same tool's baseline run with no layout ticked (its peak resident
 //    size is what the program needs before any layout), and
 //  - the bare fetch of the source query of every producer of that load (each
-//    query run and every value read, nothing else), in a process of its own.
+//    query run and every value read, nothing else), in a process of its own;
+//  - the same tool's baseline run followed by that bare fetch (`generate
+//    --layouts NENHUM --bare-fetch ALL`): the program with the database
+//    engine's own memory for those queries (its page cache, its sort areas
+//    for ORDER BY and the statements' buffers), which the embedded engine
+//    takes inside the program's process whatever the program does with the
+//    rows.
 // Figures per scale: the peak resident size of the full run above the
-// baseline against the largest layout file, the time per source row, and the
-// full run's time against the bare fetch.
+// baseline against the largest layout file (once above the baseline run,
+// once above the baseline with the engine's share), the time per source row,
+// and the full run's time against the bare fetch.
 //
-//   build/bench/generation [--scales 100,400,1600] [--runs R] [--folder DIR] [--queries]
+//   build/bench/generation [--scales 100,400,1600] [--runs R] [--folder DIR] [--queries] [--keep-demo]
 //
 // The demo folders are kept between runs (rebuilt when their scale or the
 // benchmark differs).
@@ -53,9 +60,16 @@ namespace {
 
 // The demo folder is kept between runs of the same benchmark build at the
 // same scale; a rebuilt benchmark may carry a changed fixture schema.
-fixture::DemoFolder demoFolder(const QString& root, int scale)
+fixture::DemoFolder demoFolder(const QString& root, int scale, bool keep)
 {
     const QString marker = QDir(root).filePath(QStringLiteral("SCALE"));
+    // --keep-demo: a demo folder of the same scale is used as it is.
+    if (keep) {
+        QFile existing(marker);
+        if (existing.open(QIODevice::ReadOnly)
+            && existing.readAll().split(' ').value(0).trimmed() == QByteArray::number(scale))
+            return fixture::demoFolderLayout(root);
+    }
     const QByteArray stamp = QByteArray::number(scale) + ' '
         + QByteArray::number(QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toSecsSinceEpoch());
     QFile f(marker);
@@ -252,7 +266,8 @@ struct ScaleFigures {
     int scale = 0;
     ChildRun baseline;
     ChildRun full;
-    ChildRun fetch;      // the bare-fetch worker (its peak: the database engine's share of the memory)
+    ChildRun fetch;      // the bare-fetch worker
+    ChildRun engine;     // the baseline run followed by the bare fetch of the same queries
     qint64 bareMs = 0;
     qint64 rows = 0;
     qint64 largestKb = 0;
@@ -277,13 +292,15 @@ int main(int argc, char** argv)
                                       QStringLiteral("DIR"));
     const QCommandLineOption fetchOpt(QStringLiteral("fetch-only"), QStringLiteral("Worker: bare fetch of a demo folder."),
                                       QStringLiteral("DIR"));
-    parser.addOptions({scalesOpt, scaleOpt, runsOpt, folderOpt, queriesOpt, buildOpt, fetchOpt});
+    const QCommandLineOption keepOpt(QStringLiteral("keep-demo"),
+                                     QStringLiteral("Use a demo folder of the same scale built by an earlier build."));
+    parser.addOptions({scalesOpt, scaleOpt, runsOpt, folderOpt, queriesOpt, buildOpt, fetchOpt, keepOpt});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOpt).toInt());
     if (parser.isSet(fetchOpt))
         return fetchWorker(parser.value(fetchOpt), runs, parser.isSet(queriesOpt));
     if (parser.isSet(buildOpt)) {
-        demoFolder(parser.value(buildOpt), std::max(1, parser.value(scaleOpt).toInt()));
+        demoFolder(parser.value(buildOpt), std::max(1, parser.value(scaleOpt).toInt()), parser.isSet(keepOpt));
         return 0;
     }
 
@@ -296,6 +313,7 @@ int main(int argc, char** argv)
     const QString self = QCoreApplication::applicationFilePath();
     const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("generate"));
 
+    QDir().mkpath(base);
     std::vector<ScaleFigures> figures;
     for (const int scale : scales) {
         const QString root = QDir(base).filePath(QStringLiteral("scale-%1").arg(scale));
@@ -303,7 +321,10 @@ int main(int argc, char** argv)
         // resident size includes that of the process it was spawned from
         // (the kernel keeps the high-water mark across exec), so this
         // process stays small.
-        runChild(self, {QStringLiteral("--build-demo"), root, QStringLiteral("--scale"), QString::number(scale)},
+        QStringList buildArgs{QStringLiteral("--build-demo"), root, QStringLiteral("--scale"), QString::number(scale)};
+        if (parser.isSet(keepOpt))
+            buildArgs << QStringLiteral("--keep-demo");
+        runChild(self, buildArgs,
                  QDir(base).filePath(QStringLiteral("build-%1.txt").arg(scale)));
         const fixture::DemoFolder demo = fixture::demoFolderLayout(root);
         const QString output = QDir(root).filePath(QStringLiteral("saida"));
@@ -318,6 +339,8 @@ int main(int argc, char** argv)
             f.baseline = best(f.baseline, runChild(tool, common + QStringList{QStringLiteral("--layouts"),
                                                                               QStringLiteral("NENHUM")}));
             f.full = best(f.full, runChild(tool, common));
+            f.engine = best(f.engine, runChild(tool, common + QStringList{QStringLiteral("--layouts"), QStringLiteral("NENHUM"),
+                                                                          QStringLiteral("--bare-fetch"), QStringLiteral("ALL")}));
         }
         if (f.full.exitCode != 0) {
             std::fprintf(stderr, "the run at scale %d did not complete\n", scale);
@@ -351,8 +374,13 @@ int main(int argc, char** argv)
                     static_cast<long long>(f.baseline.ms), f.baseline.peakKb);
         std::printf("  bare fetch:      %7lld ms, peak %ld KB (its process: the baseline run and the fetch)\n",
                     static_cast<long long>(f.bareMs), f.fetch.peakKb);
+        std::printf("  engine baseline: %7lld ms, peak %ld KB (baseline run, then the bare fetch of the same queries)\n",
+                    static_cast<long long>(f.engine.ms), f.engine.peakKb);
         std::printf("  peak - baseline: %7ld KB = %.2f x the largest layout file (%lld KB)\n", extraKb,
                     f.largestKb > 0 ? double(extraKb) / double(f.largestKb) : 0.0, static_cast<long long>(f.largestKb));
+        const long ownKb = f.full.peakKb - f.engine.peakKb;
+        std::printf("  peak - engine baseline: %7ld KB = %.2f x the largest layout file (the program's own)\n", ownKb,
+                    f.largestKb > 0 ? double(ownKb) / double(f.largestKb) : 0.0);
         std::printf("  time per row:    %7.1f us (full run less baseline)\n",
                     f.rows > 0 ? 1000.0 * double(f.full.ms - f.baseline.ms) / double(f.rows) : 0.0);
         std::printf("  full - baseline against bare fetch: %.2f\n",

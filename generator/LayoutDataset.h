@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
+
+namespace data { class RecordSet; }
 
 namespace gen {
 
@@ -22,10 +25,15 @@ struct LayoutField {
 //  - a text column keeps at most its size (a longer text is cut);
 //  - an integer column takes the digits of its text ("" leaves it null); a
 //    text that is not an integer throws std::runtime_error, which ends the run.
+// The records are kept in a record set of those columns, in the compact form
+// the file writer reads, so the file is written from them without a copy.
 class LayoutDataset {
 public:
-    LayoutDataset() = default;
+    LayoutDataset();
     explicit LayoutDataset(std::vector<LayoutField> fields);
+    ~LayoutDataset();
+    LayoutDataset(LayoutDataset&&) noexcept;
+    LayoutDataset& operator=(LayoutDataset&&) noexcept;
 
     const std::vector<LayoutField>& fields() const { return m_fields; }
     int fieldCount() const { return int(m_fields.size()); }
@@ -38,10 +46,10 @@ public:
     void appendValues(std::vector<Value> values);
     // Stores one text into a field of an existing record, with the same rules.
     void setText(int row, int field, const QString& text);
-    void clear() { m_rows.clear(); }
+    void clear();
 
-    int rowCount() const { return int(m_rows.size()); }
-    const Value& value(int row, int field) const { return m_rows[row][field]; }
+    int rowCount() const;
+    Value value(int row, int field) const;
     // The value as text: texts as stored, integers in decimal, null empty.
     QString text(int row, int field) const;
 
@@ -51,9 +59,12 @@ public:
     // The value a field stores for a text (the rules above).
     static Value storedValue(const LayoutField& field, const QString& text);
 
+    // The records as the file holds them (columns named and sized as the fields).
+    const data::RecordSet& records() const { return *m_records; }
+
 private:
     std::vector<LayoutField> m_fields;
-    std::vector<std::vector<Value>> m_rows;
+    std::unique_ptr<data::RecordSet> m_records;
 };
 
 } // namespace gen

@@ -248,6 +248,7 @@ Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing)
                 std::error_code failed;
                 std::filesystem::rename(QFile::encodeName(temporary).toStdString(),
                                         QFile::encodeName(target).toStdString(), failed);
+                r.machinery().outputFolderChanged();
                 if (failed) {
                     QFile::remove(temporary);
                     throw std::runtime_error(("could not write " + target).toStdString());

@@ -149,6 +149,7 @@ void LayoutMachinery::deleteLayoutFile(bool keepExactName)
         retireEarlierHashList();
         m_parents.forget(path);
         QFile::remove(path);
+        outputFolderChanged();
     }
     m_parents.forget(layoutPath());
 }
@@ -309,6 +310,7 @@ void LayoutMachinery::closeLayout(int rowCount, LayoutDataset& dataset)
         // earlier file under another letter case goes after it.
         retireEarlierHashList();
         m_packets.writeLayout(dataset, path);
+        outputFolderChanged();
         m_parents.forget(path);
         written = true;
         ++m_filesWritten;
@@ -503,7 +505,32 @@ void LayoutMachinery::checkForeignKey(const QString& parent, const QStringList& 
 
 bool LayoutMachinery::attachmentExists(const QString& fileName) const
 {
-    return !fileName.isEmpty() && !findFileCaseInsensitive(m_run.outputFolder(), fileName).isEmpty();
+    if (fileName.isEmpty())
+        return false;
+    const QString folder = m_run.outputFolder();
+    if (QFileInfo(folder + fileName).isFile())
+        return true;
+    // Under another letter case: the folder's names, listed again whenever
+    // the folder's modification time differs or this run changed it (rows ask
+    // for one attachment after another). A listing taken soon after a change
+    // is not kept: a second change within the time's resolution would leave
+    // the time unchanged.
+    const QDateTime changed = QFileInfo(folder).lastModified();
+    if (!changed.isValid() || !m_listedKept || folder != m_listedFolder || changed != m_listedChanged) {
+        m_listedNames.clear();
+        const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+        for (const QString& entry : entries)
+            m_listedNames.insert(entry.toCaseFolded());
+        m_listedFolder = folder;
+        m_listedChanged = changed;
+        m_listedKept = changed.isValid() && changed.msecsTo(QDateTime::currentDateTime()) > 50;
+    }
+    return m_listedNames.contains(fileName.toCaseFolded());
+}
+
+void LayoutMachinery::outputFolderChanged()
+{
+    m_listedKept = false;
 }
 
 } // namespace gen

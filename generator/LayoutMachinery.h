@@ -7,7 +7,9 @@
 #include "generator/RunContext.h"
 #include "generator/SourceRows.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -162,6 +164,8 @@ public:
     void checkForeignKey(const QString& parent, const QStringList& keyColumns, const QStringList& values);
     // True when an attachment of that name lies in the load-type folder.
     bool attachmentExists(const QString& fileName) const;
+    // Something of this run was written into or removed from the output folder.
+    void outputFolderChanged();
 
     // ---- progress of the whole run (`totalProgress`)
     void setTotalParts(int parts);
@@ -213,6 +217,11 @@ private:
 
     SourceRows m_source;
     int m_current = 0;
+    // The output folder's names (case-folded) as last listed for `attachmentExists`.
+    mutable QString m_listedFolder;
+    mutable QDateTime m_listedChanged;
+    mutable QSet<QString> m_listedNames;
+    mutable bool m_listedKept = false;
     int m_partialParts = 0;
     int m_partialDone = 0;
     int m_totalParts = 0;

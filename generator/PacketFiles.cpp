@@ -13,20 +13,7 @@ class RecordSetPacketFiles final : public PacketFiles {
 public:
     void writeLayout(const LayoutDataset& dataset, const QString& path) override
     {
-        QList<data::FieldDef> fields;
-        for (const LayoutField& f : dataset.fields())
-            fields.append(f.kind == LayoutField::Kind::Integer ? data::FieldDef::integer(f.name)
-                                                               : data::FieldDef::text(f.name, f.size));
-        data::RecordSet records(fields);
-        records.setLogChanges(false);   // the rows as plain data, no change log
-        for (int r = 0; r < dataset.rowCount(); ++r) {
-            QList<Value> values;
-            values.reserve(dataset.fieldCount());
-            for (int f = 0; f < dataset.fieldCount(); ++f)
-                values.append(dataset.value(r, f));
-            records.appendRecord(values);
-        }
-        data::Packet::save(records, path, data::Packet::Encoding::Utf8);
+        data::Packet::save(dataset.records(), path, data::Packet::Encoding::Utf8);
     }
 
     SourceRows read(const QString& path) override

@@ -4,9 +4,207 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/Regional.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace gen {
+
+// The encoded rows: one byte string per row, each value a kind byte and its
+// payload. Kinds the encoding does not spell out (dates with times, bytes)
+// are kept aside as values.
+class SourceRows::Store {
+public:
+    void add(const std::vector<Value>& row)
+    {
+        std::string& out = m_buffer;
+        out.clear();
+        for (const Value& v : row)
+            encode(out, v);
+        // Rows are laid out in chunks that never move, so the store grows
+        // without ever holding two copies of its rows.
+        if (m_chunks.empty() || m_chunkLeft < out.size()) {
+            const std::size_t size = std::max(ChunkSize, out.size());
+            m_chunks.push_back(std::make_unique<char[]>(size));
+            m_chunkFree = m_chunks.back().get();
+            m_chunkLeft = size;
+        }
+        std::memcpy(m_chunkFree, out.data(), out.size());
+        m_rows.push_back(m_chunkFree);
+        m_chunkFree += out.size();
+        m_chunkLeft -= out.size();
+    }
+
+    void finish()
+    {
+        m_rows.shrink_to_fit();
+        m_aside.shrink_to_fit();
+        std::string().swap(m_buffer);
+    }
+
+    int rowCount() const { return int(m_rows.size()); }
+
+    void decode(int row, int columns, std::vector<Value>& out) const
+    {
+        out.resize(std::size_t(columns));
+        const char* p = m_rows[std::size_t(row)];
+        for (int c = 0; c < columns; ++c)
+            p = decodeOne(p, out[std::size_t(c)]);
+    }
+
+private:
+    enum Tag : char { Null, False, True, Int, Float, Dec, Date, Time, Latin1, PaddedLatin1, Utf16, Aside };
+    static constexpr std::size_t ChunkSize = std::size_t(1) << 20;
+
+    template <class T> static void put(std::string& out, T v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    template <class T> static T get(const char*& p)
+    {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        p += sizeof v;
+        return v;
+    }
+
+    void encode(std::string& out, const Value& v)
+    {
+        switch (v.kind()) {
+        case Value::Kind::Null:
+            out += char(Null);
+            return;
+        case Value::Kind::Bool:
+            out += char(v.asBool() ? True : False);
+            return;
+        case Value::Kind::Int:
+            out += char(Int);
+            put<std::int64_t>(out, v.asInt());
+            return;
+        case Value::Kind::Float:
+            out += char(Float);
+            put<double>(out, v.asDouble());
+            return;
+        case Value::Kind::Decimal: {
+            const Decimal d = v.asDecimal();
+            out += char(Dec);
+            put<std::int64_t>(out, d.units());
+            put<std::int8_t>(out, std::int8_t(d.scale()));
+            return;
+        }
+        case Value::Kind::Date:
+            if (v.asDate().isValid()) {
+                out += char(Date);
+                put<std::int64_t>(out, v.asDate().toJulianDay());
+                return;
+            }
+            break;
+        case Value::Kind::Time:
+            if (v.asTime().isValid()) {
+                out += char(Time);
+                put<std::int32_t>(out, v.asTime().msecsSinceStartOfDay());
+                return;
+            }
+            break;
+        case Value::Kind::Text: {
+            const QString text = v.asText();
+            const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+            qsizetype kept = text.size();
+            if (latin1)
+                while (kept > 0 && text[kept - 1] == QLatin1Char(' '))
+                    --kept;
+            // A CHAR column's trailing blanks are kept as their number.
+            const bool padded = latin1 && text.size() - kept >= 4;
+            out += char(padded ? PaddedLatin1 : latin1 ? Latin1 : Utf16);
+            if (padded)
+                put<std::uint32_t>(out, std::uint32_t(text.size() - kept));
+            else
+                kept = text.size();
+            put<std::uint32_t>(out, std::uint32_t(kept));
+            if (latin1) {
+                for (qsizetype i = 0; i < kept; ++i)
+                    out += char(text[i].unicode());
+            } else {
+                out.append(reinterpret_cast<const char*>(text.utf16()), std::size_t(text.size()) * 2);
+            }
+            return;
+        }
+        default:
+            break;
+        }
+        out += char(Aside);
+        put<std::uint32_t>(out, std::uint32_t(m_aside.size()));
+        m_aside.push_back(v);
+    }
+
+    const char* decodeOne(const char* p, Value& v) const
+    {
+        switch (Tag(*p++)) {
+        case Null:
+            v = Value();
+            break;
+        case False:
+            v = Value(false);
+            break;
+        case True:
+            v = Value(true);
+            break;
+        case Int:
+            v = Value(get<std::int64_t>(p));
+            break;
+        case Float:
+            v = Value(get<double>(p));
+            break;
+        case Dec: {
+            const std::int64_t units = get<std::int64_t>(p);
+            v = Value(Decimal(units, get<std::int8_t>(p)));
+            break;
+        }
+        case Date:
+            v = Value(QDate::fromJulianDay(get<std::int64_t>(p)));
+            break;
+        case Time:
+            v = Value(QTime::fromMSecsSinceStartOfDay(get<std::int32_t>(p)));
+            break;
+        case PaddedLatin1: {
+            const std::uint32_t blanks = get<std::uint32_t>(p);
+            const std::uint32_t n = get<std::uint32_t>(p);
+            QString text(qsizetype(n + blanks), Qt::Uninitialized);
+            QChar* out = text.data();
+            for (std::uint32_t i = 0; i < n; ++i)
+                out[i] = QChar(uchar(p[i]));
+            for (std::uint32_t i = n; i < n + blanks; ++i)
+                out[i] = QLatin1Char(' ');
+            v = Value(std::move(text));
+            p += n;
+            break;
+        }
+        case Latin1: {
+            const std::uint32_t n = get<std::uint32_t>(p);
+            v = Value(QString::fromLatin1(p, qsizetype(n)));
+            p += n;
+            break;
+        }
+        case Utf16: {
+            const std::uint32_t n = get<std::uint32_t>(p);
+            QString text(qsizetype(n), Qt::Uninitialized);
+            std::memcpy(text.data(), p, std::size_t(n) * 2);
+            v = Value(std::move(text));
+            p += std::size_t(n) * 2;
+            break;
+        }
+        case Aside:
+            v = m_aside[get<std::uint32_t>(p)];
+            break;
+        }
+        return p;
+    }
+
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    char* m_chunkFree = nullptr;
+    std::size_t m_chunkLeft = 0;
+    std::vector<const char*> m_rows;
+    std::vector<Value> m_aside;
+    std::string m_buffer;
+};
 
 QString sourceText(const Value& value)
 {
@@ -38,8 +236,15 @@ QString sourceText(const Value& value)
 
 SourceRows::SourceRows(QStringList columns, std::vector<std::vector<Value>> rows)
     : m_columns(std::move(columns))
-    , m_rows(std::move(rows))
 {
+    auto store = std::make_shared<Store>();
+    for (std::vector<Value>& row : rows) {
+        row.resize(std::size_t(m_columns.size()));
+        store->add(row);
+        std::vector<Value>().swap(row);
+    }
+    store->finish();
+    m_store = std::move(store);
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!m_exact.contains(m_columns[i]))
             m_exact.insert(m_columns[i], i);
@@ -60,24 +265,49 @@ SourceRows SourceRows::fetch(db::Connection& connection, const QString& sql, con
     columns.reserve(n);
     for (int i = 0; i < n; ++i)
         columns.append(query.column(i).name);
-    std::vector<std::vector<Value>> rows;
+    // Each row is encoded as it is fetched.
+    auto store = std::make_shared<Store>();
+    std::vector<Value> row(static_cast<std::size_t>(n));
     while (query.next()) {
-        std::vector<Value> row;
-        row.reserve(n);
         for (int i = 0; i < n; ++i)
-            row.push_back(query.value(i));
-        rows.push_back(std::move(row));
+            row[std::size_t(i)] = query.value(i);
+        store->add(row);
     }
     query.close();
-    return SourceRows(std::move(columns), std::move(rows));
+    store->finish();
+    SourceRows rows(std::move(columns), {});
+    rows.m_store = std::move(store);
+    rows.clearFilter();
+    return rows;
+}
+
+int SourceRows::fetchedCount() const
+{
+    return m_store ? m_store->rowCount() : 0;
+}
+
+const std::vector<Value>& SourceRows::decoded(int stored) const
+{
+    for (const Decoded& d : m_decoded)
+        if (d.stored == stored)
+            return d.values;
+    Decoded& slot = m_decoded[std::size_t(m_nextSlot)];
+    m_nextSlot = (m_nextSlot + 1) % DecodedRows;
+    slot.stored = -1;
+    m_store->decode(stored, int(m_columns.size()), slot.values);
+    slot.stored = stored;
+    return slot.values;
 }
 
 int SourceRows::indexOf(const QString& name) const
 {
+    NameHit& hit = m_nameHits[(reinterpret_cast<std::uintptr_t>(name.constData()) >> 3) % m_nameHits.size()];
+    if (hit.name.constData() == name.constData() && !name.isNull() && hit.name == name)
+        return hit.column;
     const auto exact = m_exact.find(name);
-    if (exact != m_exact.end())
-        return *exact;
-    return m_index.value(name.toUpper(), -1);
+    const int column = exact != m_exact.end() ? *exact : m_index.value(name.toUpper(), -1);
+    hit = {name, column};
+    return column;
 }
 
 int SourceRows::requireIndex(const QString& name) const
@@ -90,9 +320,10 @@ int SourceRows::requireIndex(const QString& name) const
 
 void SourceRows::clearFilter()
 {
-    m_visible.resize(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        m_visible[i] = int(i);
+    const int n = fetchedCount();
+    m_visible.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        m_visible[std::size_t(i)] = i;
 }
 
 void SourceRows::filterByEntity(const QString& entity)
@@ -108,9 +339,10 @@ void SourceRows::filterByEntity(const QString& entity)
     // The comparison follows the column's kind: numbers compare as numbers
     // ("5" matches 5), texts as texts.
     std::vector<int> kept;
-    kept.reserve(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const Value& v = m_rows[i][column];
+    const int n = fetchedCount();
+    kept.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const Value& v = decoded(i)[std::size_t(column)];
         bool equal = false;
         switch (v.kind()) {
         case Value::Kind::Null:
@@ -127,7 +359,7 @@ void SourceRows::filterByEntity(const QString& entity)
             break;
         }
         if (equal)
-            kept.push_back(int(i));
+            kept.push_back(i);
     }
     m_visible = std::move(kept);
 }

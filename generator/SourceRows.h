@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace db { class Connection; }
@@ -22,6 +24,11 @@ QString sourceText(const Value& value);
 // The rows of one producer's source query, fetched whole. The entity filter is
 // applied here, in memory, as a view over the fetched rows; row numbers are
 // 1-based positions in that view (what the log calls the source row number).
+//
+// The rows are kept encoded, a few bytes per value (texts in one byte per
+// character when they allow it), and decoded a row at a time when read: a
+// reference from `value` stays valid while fewer than `DecodedRows` other
+// rows are read. Copies share the encoded rows.
 class SourceRows {
 public:
     SourceRows() = default;
@@ -43,15 +50,34 @@ public:
     int requireIndex(const QString& name) const;
 
     int count() const { return int(m_visible.size()); }      // rows in the view
-    int fetchedCount() const { return int(m_rows.size()); }
-    const Value& value(int row, int column) const { return m_rows[m_visible[row]][column]; }
+    int fetchedCount() const;
+    const Value& value(int row, int column) const { return decoded(m_visible[row])[column]; }
+
+    static constexpr int DecodedRows = 8;
+    class Store;
 
 private:
+    const std::vector<Value>& decoded(int stored) const;
+
     QStringList m_columns;
     QHash<QString, int> m_exact;   // name as the source spells it -> column
     QHash<QString, int> m_index;   // upper-case name -> column
-    std::vector<std::vector<Value>> m_rows;
+    std::shared_ptr<const Store> m_store;
     std::vector<int> m_visible;
+    struct Decoded {
+        int stored = -1;
+        std::vector<Value> values;
+    };
+    mutable std::array<Decoded, DecodedRows> m_decoded;
+    mutable int m_nextSlot = 0;
+    // Columns (or their absence) found by a name's characters: the producers
+    // pass the same names row after row. The name is held, so its characters
+    // stay; a hit is confirmed by comparing it.
+    struct NameHit {
+        QString name;
+        int column = -1;
+    };
+    mutable std::array<NameHit, 64> m_nameHits;
 };
 
 } // namespace gen

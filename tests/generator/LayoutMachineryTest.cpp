@@ -366,6 +366,22 @@ TEST_F(Lookups, SupplierNameByIdentification)
     EXPECT_EQ(m2.supplierName("O'Brien"), "");
 }
 
+// Attachments are found under any letter case; one that appears in the
+// output folder between two rows is found at the second.
+TEST_F(Machinery, AttachmentsFoundUnderAnyCaseAsTheFolderChanges)
+{
+    QDir().mkpath(ctx.outputFolder());
+    gentest::writeFile(path("CT_201505_1.PDF"), "pdf");
+    EXPECT_TRUE(m.attachmentExists("CT_201505_1.PDF"));
+    EXPECT_TRUE(m.attachmentExists("ct_201505_1.pdf"));
+    EXPECT_FALSE(m.attachmentExists("CT_201505_2.PDF"));
+    EXPECT_FALSE(m.attachmentExists(""));
+    gentest::writeFile(path("Ct_201505_2.Pdf"), "pdf");
+    EXPECT_TRUE(m.attachmentExists("CT_201505_2.PDF"));
+    QFile::remove(path("CT_201505_1.PDF"));
+    EXPECT_FALSE(m.attachmentExists("ct_201505_1.pdf"));
+}
+
 TEST_F(Machinery, TheEarlierFilesStayUntilTheLayoutEnds)
 {
     // The earlier run's file and hash list stay while the layout runs; the

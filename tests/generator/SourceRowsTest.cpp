@@ -61,3 +61,76 @@ TEST(SourceRows, ValuesShowAsTheProducersReadThem)
     EXPECT_EQ(sourceText(Value("AB  ")), "AB  ");
     EXPECT_EQ(sourceText(Value()), "");
 }
+
+// The rows are kept encoded: every kind of value reads back as it was
+// fetched, CHAR blanks and texts beyond one byte a character included, and
+// a value read stays valid while a few other rows are read.
+TEST(SourceRows, RowsReadBackAsFetched)
+{
+    const QString padded = QStringLiteral("JOSÉ") + QString(96, QLatin1Char(' '));
+    const QString wide = QStringLiteral("Σ ação €  ");
+    const std::vector<Value> kinds{Value(),
+                                   Value(true),
+                                   Value(false),
+                                   Value(std::int64_t(-9007199254740993)),
+                                   Value(0.1),
+                                   Value(Decimal(-123456789012345, 4)),
+                                   Value(QDate(2015, 12, 31)),
+                                   Value(QDate()),
+                                   Value(QTime(23, 59, 58, 7)),
+                                   Value(QDateTime(QDate(2015, 5, 1), QTime(8, 0), Qt::UTC)),
+                                   Value(padded),
+                                   Value(QStringLiteral("   ")),
+                                   Value(QString()),
+                                   Value(wide),
+                                   Value(QByteArray("\x00\xff", 2))};
+    std::vector<std::vector<Value>> data;
+    for (int r = 0; r < 20; ++r) {
+        std::vector<Value> row(kinds);
+        row.push_back(Value(r));
+        data.push_back(std::move(row));
+    }
+    QStringList columns;
+    for (size_t c = 0; c <= kinds.size(); ++c)
+        columns.append(QStringLiteral("C%1").arg(c));
+    const SourceRows rows(columns, data);
+    ASSERT_EQ(rows.count(), 20);
+    for (int r = 0; r < rows.count(); ++r) {
+        for (size_t c = 0; c < kinds.size(); ++c) {
+            EXPECT_EQ(rows.value(r, int(c)).kind(), kinds[c].kind()) << r << ' ' << c;
+            EXPECT_EQ(rows.value(r, int(c)), kinds[c]) << r << ' ' << c;
+        }
+        EXPECT_EQ(rows.value(r, int(kinds.size())).asInt(), r);
+    }
+    EXPECT_EQ(rows.value(3, 10).asText(), padded);
+    EXPECT_EQ(rows.value(3, 13).asText(), wide);
+
+    const Value& held = rows.value(0, int(kinds.size()));
+    for (int r = 1; r < SourceRows::DecodedRows; ++r)
+        EXPECT_EQ(rows.value(r, int(kinds.size())).asInt(), r);
+    EXPECT_EQ(held.asInt(), 0);
+
+    // A copy shares the rows and reads the same.
+    const SourceRows copy = rows;
+    EXPECT_EQ(copy.value(19, 10).asText(), padded);
+    EXPECT_EQ(copy.fetchedCount(), 20);
+}
+
+// Names are found without regard to case, the first column of a name wins,
+// and a name that is no column stays missing however often it is asked.
+TEST(SourceRows, ColumnsFoundByNameRowAfterRow)
+{
+    const SourceRows rows({"Codigo", "NOME", "codigo"}, {{Value(1), Value("A"), Value(2)}});
+    const QString upper = QStringLiteral("CODIGO");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows.indexOf(QStringLiteral("Codigo")), 0);
+        EXPECT_EQ(rows.indexOf(QStringLiteral("codigo")), 2);
+        EXPECT_EQ(rows.indexOf(upper), 0);
+        EXPECT_EQ(rows.indexOf(QStringLiteral("nome")), 1);
+        EXPECT_EQ(rows.indexOf(QStringLiteral("VALOR")), -1);
+    }
+    QString changing = QStringLiteral("NOME");
+    EXPECT_EQ(rows.indexOf(changing), 1);
+    changing[0] = QLatin1Char('X');
+    EXPECT_EQ(rows.indexOf(changing), -1);
+}
