@@ -5,11 +5,13 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
@@ -135,6 +137,9 @@ void ReportPreview::askSaveAsPdf()
 void PreviewSink::present(const ReportDocument& document, const PreviewSettings& settings)
 {
     ReportPreview preview(document, settings);
+    // The whole work area, also where no window manager maximises windows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        preview.setGeometry(screen->availableGeometry());
     preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }

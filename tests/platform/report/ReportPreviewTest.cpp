@@ -4,7 +4,11 @@
 #include "platform/report/ReportRenderer.h"
 #include "platform/ui/MessageService.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -126,4 +130,21 @@ TEST(ReportRenderer, LandscapePagesKeepTheirPaper)
     ASSERT_TRUE(info.waitForFinished(20000));
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QRegularExpression("Page size:\\s+84[12][.0-9]* x 595[.0-9]* pts"))) << out.toStdString();
+}
+
+TEST(ReportPreview, OpensOverTheWholeWorkArea)
+{
+    QSize shown;
+    QTimer::singleShot(0, [&shown] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<ReportPreview*>(w)) {
+                shown = preview->size();
+                preview->reject();
+            }
+    });
+    PreviewSink sink;
+    sink.present(threePages(), PreviewSettings{});
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_GE(shown.width(), area.width() * 9 / 10);
+    EXPECT_GE(shown.height(), area.height() * 9 / 10);
 }
