@@ -14,7 +14,9 @@
 // Figures per scale: the peak resident size of the full run above the
 // baseline against the largest layout file (once above the baseline run,
 // once above the baseline with the engine's share), the time per source row,
-// and the full run's time against the bare fetch.
+// and the full run's time against the bare fetch, in wall time and in
+// processor time (user and system, from each child's resource usage; the
+// steadier of the two on a machine others share).
 //
 //   build/bench/generation [--scales 100,400,1600] [--runs R] [--folder DIR] [--queries] [--keep-demo]
 //
@@ -171,11 +173,25 @@ Fetched bareFetch(db::Connection& connection, const RunContext& context, bool pe
 struct ChildRun {
     int exitCode = -1;
     qint64 ms = 0;
+    qint64 cpuMs = 0;    // the child's processor time, user and system, all its threads
     long peakKb = 0;     // the child's peak resident size
 };
 
-// Runs a program with its output discarded; its time and its own peak
-// resident size (from the resource usage the kernel reports for it).
+qint64 cpuMsOf(const rusage& usage)
+{
+    const auto ms = [](const timeval& tv) { return qint64(tv.tv_sec) * 1000 + qint64(tv.tv_usec) / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// This process's processor time so far, user and system, all its threads.
+qint64 ownCpuMs()
+{
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? cpuMsOf(usage) : 0;
+}
+
+// Runs a program with its output discarded; its wall time, its processor
+// time and its own peak resident size (from the resource usage the kernel reports for it).
 ChildRun runChild(const QString& program, const QStringList& arguments, const QString& outputFile = {})
 {
     std::vector<QByteArray> storage;
@@ -205,6 +221,7 @@ ChildRun runChild(const QString& program, const QStringList& arguments, const QS
     if (wait4(pid, &status, 0, &usage) == pid) {
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.peakKb = usage.ru_maxrss;
+        run.cpuMs = cpuMsOf(usage);
     }
     run.ms = t.elapsed();
     return run;
@@ -218,12 +235,13 @@ ChildRun best(const ChildRun& a, const ChildRun& b)
         return a;
     ChildRun r = a;
     r.ms = std::min(a.ms, b.ms);
+    r.cpuMs = std::min(a.cpuMs, b.cpuMs);
     r.peakKb = std::min(a.peakKb, b.peakKb);
     return r;
 }
 
 // The worker: the bare fetch of the queries of the demo at `root`, printed
-// as "<ms> <rows> <values>".
+// as "<ms> <rows> <values> <cpu ms>" (best wall time, best processor time).
 int fetchWorker(const QString& root, int runs, bool perQuery)
 {
     const fixture::DemoFolder demo = fixture::demoFolderLayout(root);
@@ -249,16 +267,20 @@ int fetchWorker(const QString& root, int runs, bool perQuery)
     driver.run(request);   // only for the run's context
 
     qint64 bareBest = -1;
+    qint64 bareCpuBest = -1;
     Fetched fetched;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
+        const qint64 cpuBefore = ownCpuMs();
         fetched = bareFetch(connection, driver.context(), perQuery && i == 0);
+        const qint64 cpuMs = ownCpuMs() - cpuBefore;
         const qint64 ms = t.elapsed();
         bareBest = bareBest < 0 ? ms : std::min(bareBest, ms);
+        bareCpuBest = bareCpuBest < 0 ? cpuMs : std::min(bareCpuBest, cpuMs);
     }
-    std::printf("%lld %lld %lld\n", static_cast<long long>(bareBest), static_cast<long long>(fetched.rows),
-                static_cast<long long>(fetched.values));
+    std::printf("%lld %lld %lld %lld\n", static_cast<long long>(bareBest), static_cast<long long>(fetched.rows),
+                static_cast<long long>(fetched.values), static_cast<long long>(bareCpuBest));
     return 0;
 }
 
@@ -269,6 +291,7 @@ struct ScaleFigures {
     ChildRun fetch;      // the bare-fetch worker
     ChildRun engine;     // the baseline run followed by the bare fetch of the same queries
     qint64 bareMs = 0;
+    qint64 bareCpuMs = 0;
     qint64 rows = 0;
     qint64 largestKb = 0;
 };
@@ -359,32 +382,37 @@ int main(int argc, char** argv)
                 for (qsizetype i = 0; i + 1 < lines.size(); ++i)
                     std::printf("%s\n", lines[i].constData());
             const QList<QByteArray> parts = lines.last().split(' ');
-            if (parts.size() == 3) {
+            if (parts.size() >= 3) {
                 f.bareMs = parts[0].toLongLong();
                 f.rows = parts[1].toLongLong();
             }
+            if (parts.size() >= 4)
+                f.bareCpuMs = parts[3].toLongLong();
         }
         figures.push_back(f);
 
         const long extraKb = f.full.peakKb - f.baseline.peakKb;
         std::printf("scale %d, monthly load of May, best of %d runs, %lld source rows (this process: peak %ld KB)\n",
                     scale, runs, static_cast<long long>(f.rows), ownPeakKb());
-        std::printf("  full run:        %7lld ms, peak %ld KB\n", static_cast<long long>(f.full.ms), f.full.peakKb);
-        std::printf("  baseline run:    %7lld ms, peak %ld KB (no layout ticked)\n",
-                    static_cast<long long>(f.baseline.ms), f.baseline.peakKb);
-        std::printf("  bare fetch:      %7lld ms, peak %ld KB (its process: the baseline run and the fetch)\n",
-                    static_cast<long long>(f.bareMs), f.fetch.peakKb);
-        std::printf("  engine baseline: %7lld ms, peak %ld KB (baseline run, then the bare fetch of the same queries)\n",
-                    static_cast<long long>(f.engine.ms), f.engine.peakKb);
+        std::printf("  full run:        %7lld ms, cpu %7lld ms, peak %ld KB\n", static_cast<long long>(f.full.ms),
+                    static_cast<long long>(f.full.cpuMs), f.full.peakKb);
+        std::printf("  baseline run:    %7lld ms, cpu %7lld ms, peak %ld KB (no layout ticked)\n",
+                    static_cast<long long>(f.baseline.ms), static_cast<long long>(f.baseline.cpuMs), f.baseline.peakKb);
+        std::printf("  bare fetch:      %7lld ms, cpu %7lld ms, peak %ld KB (its process: the baseline run and the fetch)\n",
+                    static_cast<long long>(f.bareMs), static_cast<long long>(f.bareCpuMs), f.fetch.peakKb);
+        std::printf("  engine baseline: %7lld ms, cpu %7lld ms, peak %ld KB (baseline run, then the bare fetch of the same queries)\n",
+                    static_cast<long long>(f.engine.ms), static_cast<long long>(f.engine.cpuMs), f.engine.peakKb);
         std::printf("  peak - baseline: %7ld KB = %.2f x the largest layout file (%lld KB)\n", extraKb,
                     f.largestKb > 0 ? double(extraKb) / double(f.largestKb) : 0.0, static_cast<long long>(f.largestKb));
         const long ownKb = f.full.peakKb - f.engine.peakKb;
         std::printf("  peak - engine baseline: %7ld KB = %.2f x the largest layout file (the program's own)\n", ownKb,
                     f.largestKb > 0 ? double(ownKb) / double(f.largestKb) : 0.0);
-        std::printf("  time per row:    %7.1f us (full run less baseline)\n",
-                    f.rows > 0 ? 1000.0 * double(f.full.ms - f.baseline.ms) / double(f.rows) : 0.0);
-        std::printf("  full - baseline against bare fetch: %.2f\n",
-                    f.bareMs > 0 ? double(f.full.ms - f.baseline.ms) / double(f.bareMs) : 0.0);
+        std::printf("  time per row:    %7.1f us, cpu %7.1f us (full run less baseline)\n",
+                    f.rows > 0 ? 1000.0 * double(f.full.ms - f.baseline.ms) / double(f.rows) : 0.0,
+                    f.rows > 0 ? 1000.0 * double(f.full.cpuMs - f.baseline.cpuMs) / double(f.rows) : 0.0);
+        std::printf("  full - baseline against bare fetch: %.2f (wall time), %.2f (processor time)\n",
+                    f.bareMs > 0 ? double(f.full.ms - f.baseline.ms) / double(f.bareMs) : 0.0,
+                    f.bareCpuMs > 0 ? double(f.full.cpuMs - f.baseline.cpuMs) / double(f.bareCpuMs) : 0.0);
         std::fflush(stdout);
     }
     if (figures.size() > 1 && figures.front().rows > 0 && figures.back().rows > 0) {
