@@ -17,6 +17,7 @@
 // it does not accept (nothing is written or saved then).
 
 #include "app/MainConnection.h"
+#include "bench/SourceFetch.h"
 #include "app/ParameterFile.h"
 #include "app/TextRoutines.h"
 #include "app/UserConfig.h"
@@ -94,24 +95,10 @@ Entity entityItem(db::Connection& connection, int code)
 qint64 bareFetch(db::Connection& connection, const gen::RunContext& context, gen::LoadType load, const QSet<QString>& names)
 {
     qint64 rows = 0;
-    for (const QString& producer : gen::producerOrder(load)) {
-        if (!names.contains(QStringLiteral("ALL")) && !names.contains(producer.toUpper()))
-            continue;
-        const gen::LayoutDescription* spec = gen::ProducerRegistry::instance().description(producer);
-        const gen::Source* source = spec ? spec->sourceFor(context) : nullptr;
-        if (!source || !source->sql)
-            continue;
-        db::Query q(connection);
-        q.prepare(source->sql(context));
-        q.execute();
-        const int n = q.columnCount();
-        while (q.next()) {
-            for (int i = 0; i < n; ++i)
-                (void)q.value(i);
-            ++rows;
-        }
-        q.close();
-    }
+    for (const QString& producer : gen::producerOrder(load))
+        if (names.contains(QStringLiteral("ALL")) || names.contains(producer.toUpper()))
+            if (const auto fetched = fetchSource(connection, context, producer))
+                rows += fetched->rows;
     return rows;
 }
 

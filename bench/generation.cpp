@@ -26,6 +26,7 @@
 #include "app/MainConnection.h"
 #include "app/ParameterFile.h"
 #include "app/UserConfig.h"
+#include "bench/SourceFetch.h"
 #include "fixtures/generator/FixtureDatabase.h"
 #include "generator/GenerationDriver.h"
 #include "generator/LayoutLists.h"
@@ -135,37 +136,23 @@ RunRequest monthlyRequest(const QString& outputFolder)
     return r;
 }
 
-struct Fetched {
-    qint64 rows = 0;
-    qint64 values = 0;
-};
-
 // Every producer's source query of the load, run and read value by value;
 // with `perQuery` each producer's time is printed.
-Fetched bareFetch(db::Connection& connection, const RunContext& context, bool perQuery = false)
+FetchedSource bareFetch(db::Connection& connection, const RunContext& context, bool perQuery = false)
 {
-    Fetched f;
+    FetchedSource total;
     for (const QString& producer : producerOrder(LoadType::Monthly)) {
         QElapsedTimer t;
         t.start();
-        const LayoutDescription* spec = ProducerRegistry::instance().description(producer);
-        const Source* source = spec ? spec->sourceFor(context) : nullptr;
-        if (!source || !source->sql)
+        const auto f = fetchSource(connection, context, producer);
+        if (!f)
             continue;
-        db::Query q(connection);
-        q.prepare(source->sql(context));
-        q.execute();
-        const int n = q.columnCount();
-        while (q.next()) {
-            for (int i = 0; i < n; ++i)
-                f.values += int(q.value(i).kind()) >= 0;
-            ++f.rows;
-        }
-        q.close();
+        total.rows += f->rows;
+        total.values += f->values;
         if (perQuery)
             std::printf("  %-40s %6lld ms\n", qPrintable(producer), static_cast<long long>(t.elapsed()));
     }
-    return f;
+    return total;
 }
 
 // ---------------------------------------------------------------- child processes
@@ -268,7 +255,7 @@ int fetchWorker(const QString& root, int runs, bool perQuery)
 
     qint64 bareBest = -1;
     qint64 bareCpuBest = -1;
-    Fetched fetched;
+    FetchedSource fetched;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
