@@ -7,6 +7,7 @@
 #include "generator/LayoutDataset.h"
 #include "generator/PacketFiles.h"
 #include "platform/data/Packet.h"
+#include "platform/os/FileErrorText.h"
 #include "platform/db/Query.h"
 #include "platform/os/FileLookup.h"
 
@@ -14,32 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
 namespace gen {
 
 namespace {
-
-// Why a folder could not be created, as the user reads it.
-QString folderFailureReason(const std::error_code& error)
-{
-    if (!error)
-        return QStringLiteral("a pasta não foi criada");
-    switch (error.value()) {
-    case ENOENT: return QStringLiteral("a pasta onde ela seria criada não existe");
-    case EACCES:
-    case EPERM: return QStringLiteral("permissão negada");
-    case EEXIST:
-    case ENOTDIR: return QStringLiteral("já existe um arquivo com esse nome");
-    case EROFS: return QStringLiteral("o disco é somente leitura");
-    case ENOSPC: return QStringLiteral("não há espaço no disco");
-    case ENAMETOOLONG: return QStringLiteral("o nome é longo demais");
-    default: return QString::fromLocal8Bit(std::strerror(error.value()));
-    }
-}
 
 // "12,345 Kb": the size in kilobytes with three decimals and a decimal comma.
 QString sizeText(qint64 bytes)
@@ -53,7 +34,8 @@ QString sizeText(qint64 bytes)
 QString folderCreationMessage(const QString& folder, const std::error_code& error)
 {
     return QStringLiteral("Local onde o Arquivo será gerado Inexistente!\rNão foi possível criar a pasta ")
-        + QDir::toNativeSeparators(folder) + QStringLiteral(": ") + folderFailureReason(error) + QLatin1Char('.');
+        + QDir::toNativeSeparators(folder) + QStringLiteral(": ")
+        + (error ? systemErrorReason(error) : QStringLiteral("a pasta não foi criada")) + QLatin1Char('.');
 }
 
 LayoutMachinery::LayoutMachinery(const RunContext& run, GenerationLog& log, GenerationView& view,

@@ -3,6 +3,8 @@
 #include <QFileDevice>
 #include <QFileInfo>
 
+#include <cstring>
+
 QString fileErrorReason(const QFileDevice& file)
 {
     switch (file.error()) {
@@ -28,4 +30,21 @@ QString fileErrorReason(const QFileDevice& file)
     default:
         return QStringLiteral("Erro de acesso ao arquivo.");
     }
+}
+
+QString systemErrorReason(const std::error_code& error)
+{
+    if (error == std::errc::no_such_file_or_directory)
+        return QStringLiteral("a pasta onde ela seria criada não existe");
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+        return QStringLiteral("permissão negada");
+    if (error == std::errc::file_exists || error == std::errc::not_a_directory)
+        return QStringLiteral("já existe um arquivo com esse nome");
+    if (error == std::errc::read_only_file_system)
+        return QStringLiteral("o disco é somente leitura");
+    if (error == std::errc::no_space_on_device)
+        return QStringLiteral("não há espaço no disco");
+    if (error == std::errc::filename_too_long)
+        return QStringLiteral("o nome é longo demais");
+    return QString::fromLocal8Bit(std::strerror(error.value()));
 }
