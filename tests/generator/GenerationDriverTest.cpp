@@ -1,4 +1,5 @@
 #include "tests/generator/GenerationTestSupport.h"
+#include "fixtures/generator/StandardFilesData.h"
 #include "generator/GenerationDriver.h"
 #include "generator/GenerationSettings.h"
 #include "generator/HashList.h"
@@ -45,6 +46,8 @@ protected:
         db.addClientAndEntities();
         for (const char* sub : {"programa", "dados", "saida", "padroes"})
             QDir(root).mkpath(QString::fromLatin1(sub));
+        // The court's tables the producers read (the bank layouts' "banco").
+        fixture::writeDemoStandardFiles(root + "/padroes/");
         env.connection = &db.connection();
         env.programFolder = root + "/programa/";
         env.dataFolder = root + "/dados/";
@@ -129,7 +132,9 @@ TEST_F(Driver, CleanRunOfEveryLoadType)
     // The monthly load wrote the organ layout and its digest line.
     const QString monthly = loadFolder(LoadType::Monthly);
     EXPECT_TRUE(QFileInfo::exists(monthly + "ORGAO.XML"));
-    EXPECT_TRUE(gentest::readFile(monthly + "HASH_ARQUIVOS_XMLS.TXT").startsWith("ORGAO.XML;"));
+    // (The warehouse balance, one record in every month, comes first.)
+    EXPECT_TRUE(gentest::readFile(monthly + "HASH_ARQUIVOS_XMLS.TXT").startsWith("ALMOXARIFADO.XML;"));
+    EXPECT_TRUE(gentest::readFile(monthly + "HASH_ARQUIVOS_XMLS.TXT").contains("\nORGAO.XML;"));
     EXPECT_EQ(driver->context().referenceDateText, "15.05.2015");
     EXPECT_EQ(driver->context().dayCode, "");
     EXPECT_EQ(driver->context().codTce, "1001");
