@@ -1,4 +1,5 @@
 #include "tests/generator/GenerationTestSupport.h"
+#include "fixtures/generator/DataPacketText.h"
 #include "generator/GenerationDriver.h"
 #include "generator/GenerationSettings.h"
 #include "generator/HashList.h"
@@ -45,6 +46,9 @@ protected:
         db.addClientAndEntities();
         for (const char* sub : {"programa", "dados", "saida", "padroes"})
             QDir(root).mkpath(QString::fromLatin1(sub));
+        // The court's municipalities, which the general register loads before its rows.
+        fixture::writeFileAtomically(root + "/padroes/MUNICIPIO.XML",
+                                     fixture::oneRowTextPacket("MUN_CODIGO", 6, "510340", true));
         env.connection = &db.connection();
         env.programFolder = root + "/programa/";
         env.dataFolder = root + "/dados/";
