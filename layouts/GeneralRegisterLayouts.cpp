@@ -26,9 +26,9 @@ QString notYetSent(const QString& alias)
 }
 
 // The creditor `codif` takes part in a tender sent to the court on the
-// reference date. The second alternative (a document row of the creditor on
-// top of the same participation) selects nothing more; it stays so that the
-// statement asks what the accounting product's users know.
+// reference date (once, however many tenders of the day it takes part in).
+// The second alternative, a document row of the creditor on top of the same
+// participation, adds no row of its own.
 QString inTenderSentOn(const QString& codif, const RunContext& c)
 {
     const QString participates = QStringLiteral(

@@ -159,13 +159,14 @@ TEST_F(GeneralRegisterLayouts, FilesAndLogOfTheMonth)
 }
 
 // The immediate load sends the creditors taking part in a tender sent on the
-// reference date, whenever they were registered; a document row alone does
-// not make a creditor one of them.
+// reference date, whenever they were registered, each once; a document row
+// alone does not make a creditor one of them.
 TEST_F(GeneralRegisterLayouts, ImmediateLoadSendsTheParticipantsOfTheTendersOfTheDay)
 {
     db.exec("INSERT INTO CADLIC (NUMLIC, EMPRESA, DTENVIO_TCE) VALUES (1, 1, '15.05.2015')");
     db.exec("INSERT INTO CADLIC (NUMLIC, EMPRESA, DTENVIO_TCE) VALUES (2, 1, '16.05.2015')");
-    for (auto [tender, creditor] : {std::pair{1, 1}, {1, 10}, {1, 11}, {2, 3}})
+    db.exec("INSERT INTO CADLIC (NUMLIC, EMPRESA, DTENVIO_TCE) VALUES (3, 2, '15.05.2015')");
+    for (auto [tender, creditor] : {std::pair{1, 1}, {1, 10}, {1, 11}, {2, 3}, {3, 1}})
         db.exec("INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (?, ?)", {tender, creditor});
     db.exec("INSERT INTO DOCUMENTOS_RTF (NUMERO) VALUES (2)");
     db.exec("INSERT INTO DOCUMENTOS_RTF (NUMERO) VALUES (1)");
