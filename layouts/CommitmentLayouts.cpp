@@ -3,12 +3,12 @@
 // annulments. The later expenditure layouts name a commitment by the same
 // organ, unit and commitment number (000123/2015).
 
-#include "app/DocumentMasks.h"
 #include "app/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/PeriodSql.h"
+#include "layouts/PersonIdentification.h"
 #include "layouts/TenderNumber.h"
 
 namespace gen {
@@ -102,14 +102,11 @@ const LayoutDescription EMPENHO{
     .name = "EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoQuery}},
     .derive = {
-        {"VarCPFCNPJ", [](Row& r) {
-             r.vars().contractNumber.clear();
-             r.vars().contractAmendment.clear();
-             r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
-             return Value(r.vars().cpfCnpj);
-         }},
+        maskedIdentification(),
         agreementNumbering(false),
         {"VarContNumero", [](Row& r) {
+             r.vars().contractNumber.clear();
+             r.vars().contractAmendment.clear();
              if (r.text("EMP_INSTRUMENTOCONTRATO") == "1")
                  applyContractNumbers(r, r.text("CONT_NATUREZA"), true);
              return Value(r.vars().contractNumber);

@@ -3,12 +3,12 @@
 // the suspensions and rescissions. Contract numbers are those of the
 // amendment numbering (AmendmentNumbering.h).
 
-#include "app/DocumentMasks.h"
 #include "app/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/PeriodSql.h"
+#include "layouts/PersonIdentification.h"
 #include "layouts/TenderNumber.h"
 #include "platform/text/OneBasedText.h"
 #include "platform/text/SqlLiteral.h"
@@ -231,10 +231,7 @@ QString contratadoCertidaoQuery(const RunContext& c)
         .arg(contractColumns(c), inMonth(QStringLiteral("D.DATA_TCE"), c), signedOrAmended(c));
 }
 
-const Derive MaskedIdentification{"VarCPFCNPJ", [](Row& r) {
-                                      r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
-                                      return Value(r.vars().cpfCnpj);
-                                  }};
+const Derive MaskedIdentification = maskedIdentification();
 
 const Check EmptyIdentification{ERRO, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); },
                                 "CPF/CNPJ do Contratado (Código: {CODIF}) não pode ser vazio", MenuContratos};

@@ -1,0 +1,31 @@
+#include "layouts/PersonIdentification.h"
+
+#include "app/DocumentChecks.h"
+#include "app/DocumentMasks.h"
+
+namespace gen {
+
+Identification judgeIdentification(const QString& masked)
+{
+    if (masked.isEmpty())
+        return {IdentificationKind::Empty, IdentificationFault::Empty};
+    switch (masked.size()) {
+    case 14:
+        return {IdentificationKind::Cpf, isValidCpf(masked) ? IdentificationFault::None : IdentificationFault::InvalidCpf};
+    case 18:
+        return {IdentificationKind::Cnpj,
+                isValidCnpj(masked) ? IdentificationFault::None : IdentificationFault::InvalidCnpj};
+    default:
+        return {IdentificationKind::Other, IdentificationFault::InvalidLength};
+    }
+}
+
+Derive maskedIdentification(const QString& column)
+{
+    return {QStringLiteral("VarCPFCNPJ"), [column](Row& r) {
+                r.vars().cpfCnpj = maskCnpjCpfCei(r.text(column));
+                return Value(r.vars().cpfCnpj);
+            }};
+}
+
+} // namespace gen
