@@ -216,3 +216,18 @@ TEST_F(AssetLayouts, InvoiceFromTheFirstDayOf2006)
         EXPECT_EQ(entries("BENS_MOVEIS.XML").size(), c.error ? 1 : 0) << c.day;
     }
 }
+
+// The name of an asset in the messages is cut to 40 characters, however long
+// its group and plate, and the file is still built.
+TEST_F(AssetLayouts, LongGroupAndPlateAreCutInTheMessages)
+{
+    db.exec("DELETE FROM PT_MOVBEM");
+    db.exec("DELETE FROM PT_CADPAT_EMPEN");
+    db.exec("DELETE FROM PT_CADPAT");
+    asset({.code = 1, .plate = "123456789012345", .group = 1234567890, .description = "", .origin = "F"});
+    run("BENS_MOVEIS");
+    EXPECT_EQ(gentest::lines(entries("BENS_MOVEIS.XML")),
+              gentest::lines({"ERRO 1: Descrição do Bem não pode ser vazio (GRUPO: 1234567890 - CHAPA: 1234567890123) | "
+                              "Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens"}));
+    EXPECT_EQ(column("BENS_MOVEIS.XML", "MOV_NumRP"), QStringList({"67890123456789012345"}));
+}
