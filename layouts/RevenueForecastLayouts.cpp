@@ -7,7 +7,6 @@
 
 #include "app/DateRoutines.h"
 #include "app/NumberRoutines.h"
-#include "app/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/RevenueRoutines.h"
@@ -21,23 +20,25 @@ namespace {
 
 using namespace revenues;
 
-// The amount and forecast-kind columns of a part, per load type.
+// The amount columns of the parts and their forecast kind, per load type.
 struct ForecastColumns {
+    bool planning = true;
     QString revenueAmount;
     QString deductionAmount = QStringLiteral("RD.VALOR");
+
+    // 1 in the planning load; in the monthly load 3 for a negative amount, else 2.
     QString kindOf(const QString& amount) const
     {
         return planning ? QStringLiteral("'1'") : QStringLiteral("CASE WHEN %1 < 0 THEN '3' ELSE '2' END").arg(amount);
     }
-    bool planning = true;
 };
 
 ForecastColumns forecastColumns(const RunContext& c)
 {
     if (c.is(LoadType::Planning))
-        return {QStringLiteral("PR.TOTAL")};
+        return {true, QStringLiteral("PR.TOTAL")};
     // The column of the load month: VJANEIRO .. VDEZEMBRO (March VMARCO).
-    return {QStringLiteral("PR.V") + mesExtenso(c.monthCode).toUpper(), QStringLiteral("RD.VALOR"), false};
+    return {false, QStringLiteral("PR.V") + mesExtenso(c.monthCode).toUpper()};
 }
 
 // The columns every part selects after its level code, and its grouping.
