@@ -93,18 +93,18 @@ protected:
                 QList<Value>{code, code, valid} + levelsOf(QString::fromLatin1(court)));
     }
     void budget(int ficha, int entity, const char* code, const char* total, const Value& destination,
-                const char* use = "0", const char* group = "1", const char* spec = "00")
+                const char* use = "0", const char* group = "1", const char* detail = "00")
     {
         db.exec("INSERT INTO RECORC (FICHA, EMPRESA, CODRE, TOTOR, FONINDUSO, FONGRUPO, FONCODIGO, FONRO) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                {ficha, entity, code, *Decimal::parse(QString::fromLatin1(total)), use, group, spec, destination});
+                {ficha, entity, code, *Decimal::parse(QString::fromLatin1(total)), use, group, detail, destination});
     }
     // A budget line and the forecast of its code: the year's, May's, and the
     // rest in January.
     void allocation(int ficha, int entity, const char* code, const char* total, const char* use, const char* group,
-                    const char* spec, const Value& destination, const char* year, const char* may)
+                    const char* detail, const Value& destination, const char* year, const char* may)
     {
-        budget(ficha, entity, code, total, destination, use, group, spec);
+        budget(ficha, entity, code, total, destination, use, group, detail);
         const Decimal y = *Decimal::parse(QString::fromLatin1(year));
         const Decimal m = *Decimal::parse(QString::fromLatin1(may));
         db.exec("INSERT INTO PREREC (CODRE, TOTAL, VJANEIRO, VMAIO) VALUES (?, ?, ?, ?)", {code, y, y - m, m});
@@ -123,7 +123,7 @@ protected:
         ctx.dayCode = "00";
     }
 
-    // The file's rows as "code month amount kind use group spec destination other".
+    // The file's rows as "code month amount kind use group detail destination other".
     QStringList rows()
     {
         QStringList out;
