@@ -1,5 +1,6 @@
 #include "tests/generator/GenerationTestSupport.h"
 #include "fixtures/generator/StandardFilesData.h"
+#include "fixtures/generator/RevenueChart.h"
 #include "generator/GenerationDriver.h"
 #include "generator/GenerationSettings.h"
 #include "generator/HashList.h"
@@ -53,6 +54,13 @@ protected:
         env.dataFolder = root + "/dados/";
         env.standardFilesFolder = [this] { return root + "/padroes/"; };
         env.packets = &gentest::packets();
+        // The revenue forecast reads the court revenue codes and needs a forecast.
+        gentest::writeFile(root + "/padroes/ESPECIFICACAO_RECEITA.XML", fixture::courtRevenueCodesPacket());
+        db.exec("INSERT INTO RECTAB (CODRE, CODRE_ORIGEM, VALIDO, N1, N2, N3, N4, N5, N6, N7) VALUES ('1112.02.00.00', "
+                "'1112.02.00.00', 'S', '1.0.0.0.00.00.00', '1.1.0.0.00.00.00', '1.1.1.0.00.00.00', "
+                "'1.1.1.2.00.00.00', '1.1.1.2.02.00.00', '1.1.1.2.02.00.00', '1.1.1.2.02.00.00')");
+        db.exec("INSERT INTO RECORC (FICHA, EMPRESA, CODRE, TOTOR) VALUES (1, 1, '1112.02.00.00', 100)");
+        db.exec("INSERT INTO PREREC (CODRE, TOTAL, VMAIO) VALUES ('1112.02.00.00', 100, 100)");
         driver = std::make_unique<GenerationDriver>(env, view);
     }
 

@@ -1,0 +1,127 @@
+#include "layouts/RevenueRoutines.h"
+
+#include "app/RevenueCodes.h"
+#include "generator/LayoutMachinery.h"
+#include "generator/LayoutRow.h"
+#include "platform/db/Query.h"
+#include "platform/text/SqlLiteral.h"
+
+namespace gen::revenues {
+
+// ---------------------------------------------------------------- codes
+
+QString courtRevenueCode(const Row& row, const QString& code)
+{
+    const QString shown = code.isEmpty() || code.startsWith(QLatin1Char('0')) ? QStringLiteral("VAZIO") : code;
+    const QString court = achaCodRe(code.left(16));
+    if (!row.standardHas(CourtRevenueCodes, QStringLiteral("ESPRC_CODIGO"), court))
+        row.machinery().addLogEntry(
+            LogStatus::Error,
+            QStringLiteral("Cód. Receita \"") + shown
+                + QStringLiteral("\"  não foi parametrizado ou não é valido de acordo com os padrões do APLIC."),
+            QStringLiteral("Tente parametriza-la em Configurações > Receitas > Aba Deduções. Verifique as contas de "
+                           "dedução desta tela, ou verifique o código de receita no contas."),
+            0);
+    return court;
+}
+
+void reportDeductionsWithoutCourtCode(LayoutMachinery& machinery)
+{
+    const RunContext& run = machinery.run();
+    db::Query query(machinery.connection());
+    // Ordered, so that the deduction named is always the same one.
+    query.prepare(QStringLiteral("SELECT RD.CODRE FROM RECORC_DEDUCOES RD INNER JOIN RECORC RO ON RO.FICHA = RD.FICHA "
+                                 "WHERE RO.EMPRESA = %1 AND %2 AND RD.COD_TCE IS NULL ORDER BY RD.CODRE")
+                      .arg(sql::quotedStr(run.entity), deductionPrefixCondition(QStringLiteral("RD.CODRE_REF"), run)));
+    query.execute();
+    if (query.next())
+        machinery.addLogEntry(LogStatus::Error,
+                              QStringLiteral("A Receita de Deduções \"") + query.value(0).asText()
+                                  + QStringLiteral("\" esta sem parametrização e é necessário."),
+                              QStringLiteral("Configurações > Receitas > Aba Receitas de Dedução"), 0);
+    query.close();
+}
+
+// ---------------------------------------------------------------- query pieces
+
+QString deductionPrefixCondition(const QString& column, const RunContext& run, bool negated)
+{
+    QStringList prefixes{run.deductionPrefix1};
+    if (!run.deductionPrefix2.isEmpty())
+        prefixes << run.deductionPrefix2;
+    QStringList tests;
+    for (const QString& prefix : prefixes)
+        tests << (negated ? QStringLiteral("NOT (%1 STARTING WITH %2)") : QStringLiteral("%1 STARTING WITH %2"))
+                     .arg(column, sql::quotedStr(prefix));
+    return QLatin1Char('(') + tests.join(negated ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QString resourceSourceColumns(const QString& allocation, const QString& destinations)
+{
+    return QStringLiteral("%1.FONINDUSO AS DRIDS_CODIGO, %1.FONGRUPO AS DRGRP_CODIGO, %1.FONCODIGO AS DRESP_CODIGO, "
+                          "COALESCE(LPAD(%1.FONRO, 6, '0'), '0') AS DESTREC_CODIGO, "
+                          "CASE WHEN %1.FONRO = '999999' THEN COALESCE(%2.DESCRICAO, 'OUTROS') ELSE '' END "
+                          "AS DESTREC_OUTRO")
+        .arg(allocation, destinations);
+}
+
+RevenueLevels levelColumns(const QString& table, int count)
+{
+    return {count, [table](int level) { return QStringLiteral("%1.N%2").arg(table).arg(level); },
+            [](int) { return QString(); }};
+}
+
+RevenueLevels leadingCharacters(const QString& codeExpression)
+{
+    // Per level: the characters taken, and the first and number of the
+    // characters that must not be zeros (none at level 1).
+    struct Cut {
+        int length;
+        int from;
+        int digits;
+    };
+    static const Cut Cuts[] = {{1, 0, 0}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}, {7, 6, 2}, {10, 9, 2}, {13, 12, 2}};
+    return {7,
+            [codeExpression](int level) {
+                return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2)").arg(codeExpression).arg(Cuts[level - 1].length);
+            },
+            [codeExpression](int level) {
+                const Cut& cut = Cuts[level - 1];
+                if (cut.digits == 0)
+                    return QString();
+                return QStringLiteral("SUBSTRING(%1 FROM %2 FOR %3) <> '%4'")
+                    .arg(codeExpression)
+                    .arg(cut.from)
+                    .arg(cut.digits)
+                    .arg(QString(cut.digits, QLatin1Char('0')));
+            }};
+}
+
+RevenueLevels replacedAtLevel(RevenueLevels levels, int level, const QList<QPair<QString, QString>>& replacements)
+{
+    const auto code = levels.code;
+    levels.code = [code, level, replacements](int l) {
+        if (l != level)
+            return code(l);
+        QString text = QStringLiteral("CASE %1").arg(code(l));
+        for (const auto& [from, to] : replacements)
+            text += QStringLiteral(" WHEN %1 THEN %2").arg(sql::quotedStr(from), sql::quotedStr(to));
+        return text + QStringLiteral(" ELSE %1 END").arg(code(l));
+    };
+    return levels;
+}
+
+QStringList levelSelects(const RevenueLevels& levels, const LevelSelect& select)
+{
+    QStringList out;
+    for (int level = 1; level <= levels.count; ++level)
+        out << select(levels.code(level), levels.condition ? levels.condition(level) : QString());
+    return out;
+}
+
+QString unionOf(const QStringList& selects, Merge merge)
+{
+    return selects.join(merge == Merge::All ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION "));
+}
+
+} // namespace gen::revenues

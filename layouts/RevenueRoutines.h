@@ -1,0 +1,87 @@
+#pragma once
+
+// Routines the revenue producers share (forecast, collections, ledger, LRF
+// targets, active debt): the court revenue code of a revenue code, the report
+// of deductions without a court code, and the pieces of their queries: the
+// condition on the deduction prefixes, the resource-source columns and the
+// roll-up of amounts over the levels of the revenue classification.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace gen {
+
+class LayoutMachinery;
+class Row;
+struct RunContext;
+
+namespace revenues {
+
+// ---------------------------------------------------------------- codes
+
+// The standard file of the court revenue codes, searched by ESPRC_CODIGO.
+inline constexpr char CourtRevenueCodes[] = "ESPECIFICACAO_RECEITA";
+
+// The court revenue code (1.1.1.2.04.31.00) of a revenue code in any notation
+// (achaCodRe of its first 16 characters). When the layout's standard file
+// ESPECIFICACAO_RECEITA lacks it, an error is logged with row 0 naming the
+// code ("VAZIO" for an empty code or one beginning with "0"). The converted
+// code is returned in every case.
+QString courtRevenueCode(const Row& row, const QString& code);
+
+// Logs one error (row 0) when a deduction of the run's entity whose reference
+// code begins with a deduction prefix has no court code.
+void reportDeductionsWithoutCourtCode(LayoutMachinery& machinery);
+
+// ---------------------------------------------------------------- query pieces
+
+// `column` begins with a deduction prefix of the run (the second one only
+// when the run has it), or, with `negated`, with neither.
+QString deductionPrefixCondition(const QString& column, const RunContext& run, bool negated = false);
+
+// The resource source of a revenue allocation `allocation` (RECORC) and its
+// destination `destinations` (FONRO): DRIDS_CODIGO, DRGRP_CODIGO,
+// DRESP_CODIGO, DESTREC_CODIGO (six digits, "0" without destination) and
+// DESTREC_OUTRO (for destination 999999 its description, else empty).
+QString resourceSourceColumns(const QString& allocation = QStringLiteral("RO"),
+                              const QString& destinations = QStringLiteral("FO"));
+
+// How the code of each level of the revenue classification is formed in a
+// query, and which condition a level asks of a row (empty: none). Levels are
+// numbered from 1.
+struct RevenueLevels {
+    int count = 7;
+    std::function<QString(int level)> code;
+    std::function<QString(int level)> condition;
+};
+
+// The level columns of the revenue table: `table`.N1 .. N<count> (the court
+// codes of the ancestors), no conditions.
+RevenueLevels levelColumns(const QString& table, int count = 7);
+
+// The first 1, 2, 3, 4, 7, 10 and 13 characters of a code in the accounting
+// notation (1112.04.31.00); a level is taken when its own digits are not
+// zero: character 2, 3 or 4 not "0", characters 6-7, 9-10 or 12-13 not "00".
+RevenueLevels leadingCharacters(const QString& codeExpression);
+
+// The same levels with the code of one level replaced by another when it is
+// one of `replacements` (a CASE in the select list).
+RevenueLevels replacedAtLevel(RevenueLevels levels, int level, const QList<QPair<QString, QString>>& replacements);
+
+// One select for a level: its level code and its condition (empty: none).
+using LevelSelect = std::function<QString(const QString& levelCode, const QString& levelCondition)>;
+
+// One select per level, in level order.
+QStringList levelSelects(const RevenueLevels& levels, const LevelSelect& select);
+
+enum class Merge { Distinct, All };   // UNION (equal rows merged) or UNION ALL
+
+// The selects joined by " UNION " or " UNION ALL ".
+QString unionOf(const QStringList& selects, Merge merge);
+
+} // namespace revenues
+} // namespace gen
