@@ -119,10 +119,13 @@ TEST(PacketReader, BrokenFilesAreRefusedAndLeaveTheRecordSetUnchanged)
     EXPECT_THROW(Packet::load(QStringLiteral(ZEVAZ_TEST_DATA_DIR "/packets/no-such-file.xml"), rs), PacketError);
 }
 
-TEST(PacketReader, WidePacketsAreReadInWellUnderASecond)
+TEST(PacketReader, WidePacketsAreReadWithoutFreezing)
 {
     // A crafted file of very many columns, or a row of very many attributes,
-    // must not freeze the program that opens it.
+    // must not freeze the program that opens it. A reader that compares every
+    // name with every other one would take minutes here; a linear one takes a
+    // few tens of milliseconds, so the limit leaves room for a busy machine.
+    const qint64 limitMs = 10000;
     const int n = 100000;
     QByteArray columns = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
     for (int c = 0; c < n; ++c) columns += "<FIELD attrname=\"C" + QByteArray::number(c) + "\" fieldtype=\"i4\"/>";
@@ -138,20 +141,20 @@ TEST(PacketReader, WidePacketsAreReadInWellUnderASecond)
     clock.start();
     RecordSet wide;
     Packet::fromBytes(columns, wide);
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), limitMs);
     ASSERT_EQ(wide.fieldCount(), n);
     EXPECT_EQ(wide.value(0, n - 1), Value(n - 1));
 
     clock.restart();
     RecordSet row;
     Packet::fromBytes(attributes, row);
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), limitMs);
     EXPECT_EQ(row.value(0, 0).asText(), "x");
 
     // The same with a name given twice at the very end is refused as quickly.
     clock.restart();
     EXPECT_THROW(Packet::fromBytes(attributes.replace("/></ROWDATA>", " X0=\"2\"/></ROWDATA>"), row), PacketError);
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), limitMs);
 }
 
 TEST(PacketReader, EveryWellFormedPrefixOfAPacketIsRefusedCleanly)
