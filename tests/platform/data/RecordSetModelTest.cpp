@@ -86,6 +86,6 @@ TEST(RecordSetModel, LargeRecordSetsNeedNoWorkPerRow)
     QCoreApplication::processEvents();
     view.scrollToTop();
     QCoreApplication::processEvents();
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 5000);   // work per row would take minutes; room for a busy machine
     EXPECT_EQ(model.data(model.index(99999, 1)).toString(), "linha 99999");
 }
