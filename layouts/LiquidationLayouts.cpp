@@ -20,9 +20,12 @@ using namespace expense;
 
 const QString MenuNotas = QStringLiteral("Módulo Contas > Despesa > Liquidação > Numero das Notas Fiscais");
 
-// The run's month and entity as statement parameters of the per-row lookups.
+// The run's month as statement parameter of the per-row lookups.
 int monthOf(const Row& r) { return r.run().monthCode.toInt(); }
-int entityOf(const Row& r) { return r.run().entity.toInt(); }
+// The entity whose payments are looked for: the row's own, which is the run's
+// entity when one is chosen, and still the right one in a run of all entities
+// (code 0), where no payment has the entity 0.
+Value entityOf(const Row& r) { return r.value("EMPRESA"); }
 
 // The liquidation's month in the fiscal year of the database, for a statement
 // prepared once (the month is its first parameter).
@@ -62,7 +65,7 @@ const QString PaymentsOfLiquidation = QStringLiteral(
 
 // The payment order's date of the first payment of the liquidation, for the
 // check that a receipt is paid on the day it is liquidated. Parameters: the
-// run's entity, the commitment and the liquidation number.
+// entity, the commitment and the liquidation number.
 const QString PaymentDateSql = QStringLiteral("SELECT FIRST 1 OP.DATAE AS DATA_PAGAMENTO, ")
     + documentKindSql(QStringLiteral("DP.ELEMENTO"), QStringLiteral("VL.DOC")) + QStringLiteral(" AS TIPO_DOCUMENTO ")
     + PaymentsOfLiquidation
@@ -89,8 +92,8 @@ const QString InvoiceSql = QStringLiteral(
     + inMonthParameter(QStringLiteral("B.DATAE"))
     + QStringLiteral(" AND D.ORGAO = ? AND D.UNIDADE = ? AND C.NEMPG = ? AND B.NUMSUB = ?");
 
-// A payment of a receipt liquidation. Parameters: the run's entity, the
-// month, organ, unit, commitment and liquidation number.
+// A payment of a receipt liquidation. Parameters: the entity, the month,
+// organ, unit, commitment and liquidation number.
 const QString ReceiptPaymentSql = QStringLiteral("SELECT FIRST 1 VP.PKEMP ") + PaymentsOfLiquidation
     + QStringLiteral("LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA WHERE DD.EMPRESA = ? AND ")
     + inMonthParameter(QStringLiteral("VL.DATAE"))

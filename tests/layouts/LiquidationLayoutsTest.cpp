@@ -199,3 +199,15 @@ TEST_F(LiquidationLayouts, AFailedCopyOfAnInvoicePdfIsAWarning)
     EXPECT_TRUE(entries("NOTA_FISCAL.XML").contains(expected)) << entries("NOTA_FISCAL.XML").join("\n").toStdString();
     EXPECT_TRUE(exists("NOTA_FISCAL.XML"));
 }
+
+// In a run of all entities (code 0) the payments of each liquidation are
+// looked for in the liquidation's own entity.
+TEST_F(LiquidationLayouts, PaymentsOfEveryEntityInARunOfAllEntities)
+{
+    ctx.entity = "0";
+    run("LIQUIDACAO_EMPENHO");
+    const QStringList found = entries("LIQUIDACAO_EMPENHO.XML");
+    ASSERT_EQ(found.size(), 4) << found.join("\n").toStdString();
+    EXPECT_TRUE(found[0].startsWith("ADVERTENCIA 1: ADVERTÊNCIA: Para Liquidação de RECIBOS"));
+    EXPECT_TRUE(found[3].contains("\"108/1\""));
+}
