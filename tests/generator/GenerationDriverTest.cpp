@@ -1,4 +1,5 @@
 #include "tests/generator/GenerationTestSupport.h"
+#include "fixtures/generator/StandardFilesData.h"
 #include "generator/GenerationDriver.h"
 #include "generator/GenerationSettings.h"
 #include "generator/HashList.h"
@@ -49,6 +50,7 @@ protected:
         env.programFolder = root + "/programa/";
         env.dataFolder = root + "/dados/";
         env.standardFilesFolder = [this] { return root + "/padroes/"; };
+        fixture::writeDemoStandardFiles(root + "/padroes/");   // the standard files the producers load
         env.packets = &gentest::packets();
         driver = std::make_unique<GenerationDriver>(env, view);
     }
