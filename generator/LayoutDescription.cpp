@@ -7,10 +7,7 @@
 #include "platform/os/FileLookup.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <stdexcept>
 
 namespace gen {
 

@@ -7,6 +7,7 @@
 #include "fixtures/generator/StandardFilesData.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace layouttest;
 
@@ -210,4 +211,12 @@ TEST_F(LiquidationLayouts, PaymentsOfEveryEntityInARunOfAllEntities)
     ASSERT_EQ(found.size(), 4) << found.join("\n").toStdString();
     EXPECT_TRUE(found[0].startsWith("ADVERTENCIA 1: ADVERTÊNCIA: Para Liquidação de RECIBOS"));
     EXPECT_TRUE(found[3].contains("\"108/1\""));
+}
+
+// The item layout loads the sub-elements of expense: without them the run ends.
+TEST_F(LiquidationLayouts, ItemsNeedTheSubElementStandardFile)
+{
+    ASSERT_TRUE(QFile::remove(ctx.standardFilesFolder + "SUBELEMENTO_DESPESA.XML"));
+    EXPECT_ANY_THROW(run("ITEM_LIQUIDACAO_EMPENHO"));
+    EXPECT_FALSE(exists("ITEM_LIQUIDACAO_EMPENHO.XML"));
 }
