@@ -1,15 +1,13 @@
 #include "generator/LayoutDescription.h"
 
+#include "app/FileRoutines.h"
 #include "app/TextRoutines.h"
 #include "generator/LayoutDataset.h"
 #include "generator/LayoutMachinery.h"
 #include "platform/os/FileLookup.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <stdexcept>
 
 namespace gen {
 
@@ -227,9 +225,9 @@ QString notesPath(const RunContext& run, const QString& fileName)
     return found.isEmpty() ? folder + fileName : found;
 }
 
-Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing)
+Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing, QString howToFixFailedCopy)
 {
-    return {name, [name, when = std::move(when), onlyWhenMissing](Row& r) -> Value {
+    return {name, [name, when = std::move(when), onlyWhenMissing, howToFixFailedCopy](Row& r) -> Value {
                 const QString file = r.vars().attachmentFile;
                 const QString source = notesPath(r.run(), file);
                 r.set(name + QStringLiteral(".Caminho"), Value(source));
@@ -239,19 +237,16 @@ Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing)
                     return Value(true);
                 if (!QFileInfo::exists(source))
                     return Value(false);
-                // Copied beside its place, then renamed over a file of that name.
+                // Copied beside its place, then renamed over a file of that name;
+                // a failed copy leaves the old file whole and is only reported.
                 const QString target = r.run().outputFolder() + file;
-                const QString temporary = target + QStringLiteral(".copiando");
-                QFile::remove(temporary);
-                if (!QFile::copy(source, temporary))
-                    throw std::runtime_error(("could not copy " + source + " to " + temporary).toStdString());
-                std::error_code failed;
-                std::filesystem::rename(QFile::encodeName(temporary).toStdString(),
-                                        QFile::encodeName(target).toStdString(), failed);
+                const bool copied = copyOrMoveFile(source, target, false);
                 r.machinery().outputFolderChanged();
-                if (failed) {
-                    QFile::remove(temporary);
-                    throw std::runtime_error(("could not write " + target).toStdString());
+                if (!copied) {
+                    r.warning(QStringLiteral("Não foi possível copiar o Arquivo \"") + source + QStringLiteral("\" para \"")
+                                  + target + QStringLiteral("\""),
+                              howToFixFailedCopy);
+                    return Value();
                 }
                 return Value(true);
             }};

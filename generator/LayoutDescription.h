@@ -315,16 +315,19 @@ struct Derive {
 // data folder) rather than in the load-type folder. `copyFromNotes` is a row
 // step: when `when` holds for the row, the attachment `attachmentFile` found in
 // NOTAS is copied (not moved) into the load-type folder, over a file of that
-// name there; its value says whether it was copied, and "<name>.Caminho" holds
-// the NOTAS path looked for (for the texts). With `onlyWhenMissing` a file
-// already in the load-type folder is left as it is.
+// name there; its value says whether it was copied (false: not in NOTAS), and
+// "<name>.Caminho" holds the NOTAS path looked for (for the texts). With
+// `onlyWhenMissing` a file already in the load-type folder is left as it is.
+// A copy that fails is logged as a warning naming the source and the target
+// (with `howToFixFailedCopy`), its value left empty, and the row goes on.
 //
 //     .steps = {
 //         Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"), "Nome do Arquivo ...", ...},
 //         copyFromNotes("NOTAS", !attachmentMissing() && attachmentNameStartsWith("CONTAC")),
 //         Check{ADVERTENCIA, equals("NOTAS", "False") , "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ...", ...},
 //     },
-Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing = false);
+Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing = false,
+                     QString howToFixFailedCopy = {});
 // The path of a file in the attachments folder (NOTAS), as the year data folder names it.
 QString notesPath(const RunContext& run, const QString& fileName);
 

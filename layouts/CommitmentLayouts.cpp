@@ -7,6 +7,7 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
+#include "layouts/ExpenseIdentification.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/PersonIdentification.h"
 #include "layouts/TenderNumber.h"
@@ -15,27 +16,9 @@ namespace gen {
 namespace {
 
 using namespace amendments;
+using namespace expense;
 
 const QString MenuEmpenho = QStringLiteral("Módulo Contas > Despesa > 1 - Empenho");
-
-// The commitment number: the accounting number as six digits, "/" and the
-// year of the date (000123/2015).
-ValueFn commitmentNumber(const QString& number = QStringLiteral("NEMPG"), const QString& date = QStringLiteral("DATAE"))
-{
-    return [number, date](const Row& r) {
-        return Value(strZero(6, r.text(number)) + QLatin1Char('/') + QString::number(r.date(date).year()));
-    };
-}
-
-// The same with the year from a column of its own, the six digits through the
-// formatter and the year appended as it is.
-ValueFn commitmentNumberOfYear(const QString& number, const QString& year)
-{
-    return [number, year](const Row& r) {
-        return Value(formatValue(FormatKind::Text, Value(strZero(6, r.text(number))), 6, {}) + QLatin1Char('/')
-                     + r.text(year));
-    };
-}
 
 // ---------------------------------------------------------------- EMPENHO
 
