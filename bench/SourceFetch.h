@@ -27,7 +27,7 @@ inline std::optional<FetchedSource> fetchSource(db::Connection& connection, cons
     FetchedSource fetched;
     db::Query q(connection);
     q.prepare(source->sql(context));
-    q.execute();
+    q.execute(source->params ? source->params(context) : QList<Value>{});
     const int n = q.columnCount();
     while (q.next()) {
         for (int i = 0; i < n; ++i)

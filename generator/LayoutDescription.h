@@ -66,8 +66,8 @@
 //
 // Sources. One per group of load types (`loads`, empty for all), each a
 // function of the RunContext returning the statement. Values the user typed
-// or the data hold enter it through sql::quotedStr; the period codes and the
-// year are the run's own. The statement names its columns after the layout's
+// or the data hold enter it through sql::quotedStr or as `params` for its "?"
+// markers; the period codes and the year are the run's own. The statement names its columns after the layout's
 // (A.NEMPG AS EMP_NUMERO) and returns EMPRESA when the entity filter is on.
 //
 // Values. A column's value is a function of the Row (LayoutRow.h): `col` (a
@@ -151,6 +151,9 @@ struct Source {
     std::function<QString(const RunContext&)> sql = {};
     bool entityFilter = true;                           // rows of the chosen entity only (needs EMPRESA)
     std::function<QString(const RunContext&, const RunState&)> statement = {};
+    // Values for the statement's "?" markers, in order (the run's entity
+    // code, ...); none when empty.
+    std::function<QList<Value>(const RunContext&)> params = {};
     RowsFn rows = {};
     QString memo = {};                                  // shown in the SQL memo in place of a statement (`rows`)
 };

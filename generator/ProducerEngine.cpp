@@ -209,7 +209,7 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
         opened = &m.useRows(std::move(*rows), source->entityFilter, source->memo);
     } else {
         const QString sql = source->statement ? source->statement(run, state) : source->sql(run);
-        opened = &m.openSource(sql, source->entityFilter);
+        opened = &m.openSource(sql, source->entityFilter, source->params ? source->params(run) : QList<Value>{});
     }
     const SourceRows& rows = *opened;
     StandardTables standard;

@@ -347,6 +347,25 @@ TEST_F(Engine, RepeatedKeyIsDroppedSilentlyWhileDuplicateChecksLog)
     EXPECT_FALSE(exists("TESTE.XML"));
 }
 
+// A statement's "?" markers take the values its source gives for the run.
+TEST_F(Engine, StatementParametersCarryTheRunsValues)
+{
+    const LayoutDescription spec{
+        .name = "TESTE",
+        .sources = {{.sql = [](const RunContext&) {
+                         return QStringLiteral("SELECT 1 AS EMPRESA, CAST(? AS VARCHAR(2)) AS CODIGO, 'UM' AS NOME, "
+                                               "CAST(1 AS NUMERIC(15,2)) AS VALOR FROM RDB$DATABASE");
+                     },
+                     .params = [](const RunContext& c) { return QList<Value>{Value(c.monthCode)}; }}},
+        .columns = stepColumns(),
+    };
+    runLayout(spec, m);
+    ASSERT_TRUE(exists("TESTE.XML"));
+    const SourceRows rows = written("TESTE.XML");
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.value(0, 0).asText(), "05");
+}
+
 TEST_F(Engine, RunStateLivesForOneRunAndFeedsTheAfterLoopChecks)
 {
     const LayoutDescription spec{
