@@ -210,11 +210,11 @@ QString planChangeQuery(const RunContext& c, const PlanFile& f)
     QStringList years;
     for (int k = 1; k <= 4; ++k)
         years << planPart(c, f, k, true) + QStringLiteral(" UNION ALL ") + planPart(c, f, k, false);
-    // After the Part's four keys, the action, the year and the status keep
-    // the order of equal keys fixed.
+    // After the four keys of the file, the action, the year, the status and
+    // the amounts keep the order of equal keys fixed.
     return years.join(QStringLiteral(" UNION ALL "))
-        + (f.withExercise ? QStringLiteral(" ORDER BY 1,2,3,4 ASCENDING, 7, 10, 9, 8, 5")
-                          : QStringLiteral(" ORDER BY 1,2,3,4 ASCENDING, 7, 9, 8, 5"));
+        + (f.withExercise ? QStringLiteral(" ORDER BY 1,2,3,4 ASCENDING, 7, 10, 9, 8, 5, 11, 12")
+                          : QStringLiteral(" ORDER BY 1,2,3,4 ASCENDING, 7, 9, 8, 5, 10, 11"));
 }
 
 // The kind of a target change: "2" lowered, "0" unchanged, "1" raised.
