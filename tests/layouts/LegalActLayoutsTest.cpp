@@ -269,13 +269,15 @@ TEST_F(LegalActLayouts, ErrorsKeepTheFilesBack)
 
 // In the planning load the laws registered in January are sent; a nature
 // registered twice by one entity keeps LEI.XML back, the same nature in
-// another entity's register does not.
+// another entity's register does not; a municipal law needs its approval.
 TEST_F(LegalActLayouts, PlanningLoadChecksTheNaturesOfJanuary)
 {
     law({1, "01481", 2014, "3-Municipal", "05-LOA", date("16.12.2014"), date("09.01.2015"), "N", Value(), Value(),
          Value(), date("16.12.2014"), "Diário Oficial"});
     law({2, "01450", 2014, "3-Municipal", "06-LDO", date("10.07.2014"), date("06.01.2015"), "N", Value(), Value(),
          Value(), date("11.07.2014"), "Diário Oficial"});
+    law({1, "01482", 2015, "3-Municipal", "01-LEI ORDINÁRIA", Value(), date("12.01.2015"), "N", Value(), Value(),
+         Value(), date("12.01.2015"), "Diário Oficial"});
 
     gen::RunContext planning = ctx;
     planning.load = gen::LoadType::Planning;
@@ -304,14 +306,16 @@ TEST_F(LegalActLayouts, PlanningLoadChecksTheNaturesOfJanuary)
     runPlanning("LEI_ALTERADA");
     EXPECT_EQ(gentest::lines(errors()),
               gentest::lines({"LEI.XML 0: Existe mais de uma Lei com essa natureza ('05-LOA') em seus Registros. '2' "
-                              "Registros Duplicados, verifique! | Configurações > 01.00 LEI > Natureza da Lei "}));
+                              "Registros Duplicados, verifique! | Configurações > 01.00 LEI > Natureza da Lei ",
+                              "LEI.XML 5: Data da Aprovação da Lei n.º 01482 não informado | Configurações > 01.00 LEI "
+                              "> Data da LEI"}));
     EXPECT_FALSE(QFileInfo::exists(planning.outputFolder() + "LEI.XML"));
     const gen::SourceRows amended = gentest::packets().read(planning.outputFolder() + "LEI_ALTERADA.XML");
     EXPECT_EQ(amended.count(), 3);
 
     // Without the second budget law the file holds the plan, the guidelines
     // and the budget law.
-    db.exec("DELETE FROM ZEVAZ_LEI WHERE LEI_NUMERO = '01481'");
+    db.exec("DELETE FROM ZEVAZ_LEI WHERE LEI_NUMERO IN ('01481', '01482')");
     runPlanning("LEI");
     const gen::SourceRows laws = gentest::packets().read(planning.outputFolder() + "LEI.XML");
     ASSERT_EQ(laws.count(), 3);
