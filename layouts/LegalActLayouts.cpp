@@ -9,7 +9,6 @@
 #include "layouts/DecreeNumber.h"
 #include "layouts/PeriodSql.h"
 #include "platform/db/Query.h"
-#include "platform/text/SqlLiteral.h"
 
 namespace gen {
 namespace {
