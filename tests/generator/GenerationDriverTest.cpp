@@ -114,12 +114,15 @@ TEST_F(Driver, CleanRunOfEveryLoadType)
     db.exec("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '09', 'OBRAS', '01')");
     db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, PODER, DOTAC) VALUES (1, 1, '09', 1, 0)");
     db.exec("INSERT INTO DESALD (FICHA, DTLAN) VALUES (1, '12.05.2015')");
-    // The planning load requires a plan action and a scheduled transfer.
+    // The planning load requires a plan action, a scheduled transfer and a
+    // law registered in January.
     db.exec("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, UNIDADE, INDICADOR) VALUES ('2001', 'ACAO', '2', 'UN', 'Produto')");
     db.exec("INSERT INTO CADUNIMEDIDA (SIGLA, ZEVAZ_COD) VALUES ('UN', '01')");
     db.exec("INSERT INTO PPA_PROGRAMA (CODPROG, PROGRAMA, CODLEI) VALUES (1, '0001', 1)");
     db.exec("INSERT INTO PPA_ACOES (CODACAO, CODPROG, CODLEI, EMPRESA, ORGAO, PROJATIV) VALUES (1, 1, 1, 1, '02', '2001')");
     db.exec("INSERT INTO CROTRAN (EMPRESA, STATUS, TOTAL) VALUES (2, 'À RECEBER', 10)");
+    db.exec("INSERT INTO ZEVAZ_LEI (EMPRESA, LEI_NUMERO, LEI_ANO, ESFERA, NATUREZA, DATACADASTRO) "
+            "VALUES (1, '12527', 2011, '1-Federal', '01-LEI ORDINÁRIA', '05.01.2015')");
 
     const char* periods[] = {"00", "99", "05", "99", "20", "21", "22", "23", "05"};
     for (int i = 0; i < LoadTypeCount; ++i) {

@@ -1,0 +1,12 @@
+#include "layouts/DecreeNumber.h"
+
+#include "app/TextRoutines.h"
+
+namespace gen {
+
+QString decreeText(const QString& number, const QString& year)
+{
+    return strZero(5, number) + QLatin1Char('/') + year;
+}
+
+} // namespace gen

@@ -1,0 +1,70 @@
+// On the demo municipality every legal act and budget change file is written
+// with rows and without errors by every load that lists it: the planning load
+// and the monthly load of each month. The only warnings are the attachments
+// (laws and decrees in PDF) that no user has put in the load-type folder yet.
+
+#include "tests/generator/GenerationTestSupport.h"
+#include "generator/GenerationLog.h"
+#include "generator/LayoutMachinery.h"
+#include "generator/ProducerRegistry.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDate>
+#include <QDir>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace gen;
+
+namespace {
+
+void expectFilesWithRowsAndNoErrors(db::Connection& connection, const RunContext& ctx, const QStringList& layouts)
+{
+    GenerationLog log;
+    gentest::RecordingView view;
+    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
+    m.setSelection(LayoutSelection::allOf(layouts));
+    for (const QString& layout : layouts) {
+        ProducerRegistry::instance().run(layout, m);
+        m.finishProducer();
+    }
+    const QString where = ctx.loadFolder;
+    const QRegularExpression attachment("^Arquivo .*(LEI|DECR)_2015\\d\\d_\\d{5}\\.PDF referente (a Lei|ao Decreto) ");
+    for (const LogEntry& e : log.entries()) {
+        EXPECT_NE(e.status, LogStatus::Error) << qPrintable(where) << e.file.toStdString() << ": "
+                                              << e.description.toStdString();
+        EXPECT_TRUE(attachment.match(e.description).hasMatch())
+            << qPrintable(where) << e.file.toStdString() << ": " << e.description.toStdString();
+    }
+    for (const QString& layout : layouts)
+        EXPECT_GT(gentest::packets().read(ctx.outputFolder() + layout + ".XML").count(), 0)
+            << qPrintable(where) << layout.toStdString();
+}
+
+} // namespace
+
+TEST(DemoMunicipalityLegalActs, EveryLoadWritesEveryFileWithRows)
+{
+    db::Connection connection;
+    connection.open(testsupport::paramsFor(testsupport::demoDatabase("legal-acts-demo")));
+    const QString folder = testsupport::tempDir("legal-acts-demo");
+
+    RunContext planning = gentest::monthlyContext(folder);
+    planning.load = LoadType::Planning;
+    planning.loadTypeLabel = loadTypeText(LoadType::Planning);
+    planning.monthCode = planning.dayCode = QStringLiteral("00");
+    planning.loadFolder = QStringLiteral("PEÇAS DE PLANEJAMENTO/");
+    QDir().mkpath(planning.outputFolder());
+    expectFilesWithRowsAndNoErrors(connection, planning, {"LEI", "LEI_ALTERADA"});
+
+    for (int month = 1; month <= 12; ++month) {
+        RunContext monthly = gentest::monthlyContext(folder);
+        monthly.monthCode = QString::number(month).rightJustified(2, '0');
+        monthly.dayCode = QString::number(QDate(2015, month, 1).daysInMonth());
+        monthly.loadFolder = QStringLiteral("CARGA MENSAL (%1)/").arg(monthly.monthCode);
+        QDir().mkpath(monthly.outputFolder());
+        expectFilesWithRowsAndNoErrors(connection, monthly,
+                                       {"LEI", "LEI_ALTERADA", "DECRETO", "AUTORIZACAO_ABERTURA_CREDITO",
+                                        "ALTERACAO_LOA", "ALTERACAO_PPA", "ALTERACAO_LDO"});
+    }
+}
