@@ -44,8 +44,8 @@ QString tenderColumns(const QString& tender, const QString& costCentre)
 
 // The tender number and modality code of the row, as the file holds them.
 const Derive TenderNumberOfRow{TenderNumber, [](Row& r) {
-                                   return Value(tender::tenderFileNumber(r.text("PLIC_NUMERO"), r.text("ANOLICITACAO")));
-                               }};
+    return Value(tender::tenderFileNumber(r.text("PLIC_NUMERO"), r.text("ANOLICITACAO")));
+}};
 const Derive ModalityCodeOfRow{ModalityCode, [](Row& r) { return Value(tender::modalityCode(r.text("MLIC_CODIGO"))); }};
 
 // The referential check of a row naming a tender of "PROCESSO_LICITATORIO".

@@ -17,8 +17,8 @@ namespace tender = gen::tender;
 
 namespace {
 
-const QStringList ImmediateLayouts{"COMISSAO_PROC_LICIT", "PROCESSO_LICITATORIO", "PROCESSO_LICITATORIO_DOTACAO",
-                                   "PROCESSO_LICITATORIO_SITUACAO", "MEMBRO_COMISSAO_PROC_LICIT"};
+const QStringList ImmediateLayouts {"COMISSAO_PROC_LICIT", "PROCESSO_LICITATORIO", "PROCESSO_LICITATORIO_DOTACAO",
+                                    "PROCESSO_LICITATORIO_SITUACAO", "MEMBRO_COMISSAO_PROC_LICIT"};
 const QString Limits = "PROCESSO_LICITATORIO_LIMITES";
 
 void toImmediateLoad(gen::RunContext& ctx)
@@ -40,7 +40,7 @@ struct TenderRow {
 class TenderProcessLayouts : public LayoutRun {
 protected:
     TenderProcessLayouts()
-        : LayoutRun("tender-process-layouts", ImmediateLayouts + QStringList{Limits})
+        : LayoutRun("tender-process-layouts", ImmediateLayouts + QStringList {Limits})
     {
         db.exec("UPDATE CADCLI SET EMPRESA = 1, ZEVAZ_NUMLIC = 'S'");
     }
@@ -98,6 +98,16 @@ protected:
                 {QString::fromLatin1(code), works, works * 10, works * 10 + 1});
     }
 
+    // The column's values, or the file's log entries, are these.
+    void expectColumn(const QString& file, const QString& name, const QStringList& expected)
+    {
+        EXPECT_EQ(gentest::lines(column(file, name)), gentest::lines(expected)) << name.toStdString();
+    }
+    void expectEntries(const QString& file, const QStringList& expected)
+    {
+        EXPECT_EQ(gentest::lines(entries(file)), gentest::lines(expected)) << file.toStdString();
+    }
+
     // The seeded fixture of the immediate load.
     void seed()
     {
@@ -111,12 +121,14 @@ protected:
         // judgement date; 7 sent on another day; 8 only opening publications.
         tender({1, "000012/15", date("10.02.2015"), "12", 12, 12, none, none, date("20.04.2015"), date("10.04.2015"),
                 none, sent});
-        tender({2, "000020/15", date("11.02.2015"), none, 20, 20, "DISPENSA DE LICITACAO", none, date("02.05.2015"), none,
-                none, sent});
-        tender({3, "000030/15", date("12.02.2015"), none, 30, 30, "LEILÃO", none, none, none, date("03.05.2015"), sent});
+        tender({2, "000020/15", date("11.02.2015"), none, 20, 20, "DISPENSA DE LICITACAO", none, date("02.05.2015"),
+                none, none, sent});
+        tender(
+            {3, "000030/15", date("12.02.2015"), none, 30, 30, "LEILÃO", none, none, none, date("03.05.2015"), sent});
         tender({4, "000012/15", date("13.02.2015"), "03", 12, 12, none, none, none, date("01.04.2015"), none, sent});
         tender({5, "000050/15", date("14.02.2015"), "06", 50, 50, none, 7, none, date("01.04.2015"), none, sent});
-        tender({6, "000060/15", date("15.02.2015"), none, 60, 60, "MAT / SERV - CONVITE", none, none, none, none, sent});
+        tender(
+            {6, "000060/15", date("15.02.2015"), none, 60, 60, "MAT / SERV - CONVITE", none, none, none, none, sent});
         tender({7, "000070/15", date("16.02.2015"), "12", 70, 70, none, none, none, none, none, date("16.05.2015")});
         tender({8, "000080/15", date("17.02.2015"), "13", 80, 80, none, none, none, none, none, sent});
         db.exec("INSERT INTO CADORC (ID_CADORC, NUMORC, EMPRESA) VALUES (1, 501, 1)");
@@ -165,9 +177,9 @@ TEST_F(TenderProcessLayouts, TenderNumberByTheClientNumberingSetting)
     const Value none;
     const Case cases[] = {
         {"M", "000099/15", date("10.02.2015"), 12, 7, "00000000012/2015"},
-        {"M", "000099/15", date("10.02.2015"), none, 7, "00000000007/2015"},   // no court-kind number
+        {"M", "000099/15", date("10.02.2015"), none, 7, "00000000007/2015"}, // no court-kind number
         {"S", "000045/15", date("10.02.2015"), 12, 7, "00000000045/2015"},
-        {"X", "000045/14", date("10.02.2015"), 12, 7, "00000000045/2015"},     // the year of DATAE
+        {"X", "000045/14", date("10.02.2015"), 12, 7, "00000000045/2015"}, // the year of DATAE
         {"S", "1234567/1", date("01.01.2016"), none, none, "00000123456/2016"},
     };
     for (const Case& c : cases) {
@@ -175,8 +187,9 @@ TEST_F(TenderProcessLayouts, TenderNumberByTheClientNumberingSetting)
         db.exec("UPDATE CADCLI SET ZEVAZ_NUMLIC = ?", {QString::fromLatin1(c.numbering)});
         db.exec("INSERT INTO CADLIC (NUMLIC, PROCLIC, DATAE, ESPECIETCE_NRO, NUMPRO) VALUES (1, ?, ?, ?, ?)",
                 {c.proclic, c.datae, c.nro, c.numpro});
-        const gen::SourceRows rows = gen::SourceRows::fetch(
-            db.connection(), "SELECT " + tender::numberSql("A") + " AS N, " + tender::yearSql("A") + " AS Y FROM CADLIC A");
+        const gen::SourceRows rows = gen::SourceRows::fetch(db.connection(),
+                                                            "SELECT " + tender::numberSql("A") + " AS N, "
+                                                                + tender::yearSql("A") + " AS Y FROM CADLIC A");
         ASSERT_EQ(rows.count(), 1);
         EXPECT_EQ(tender::tenderFileNumber(gen::sourceText(rows.value(0, 0)), gen::sourceText(rows.value(0, 1))),
                   QString::fromLatin1(c.expected))
@@ -193,7 +206,7 @@ TEST_F(TenderProcessLayouts, ModalityCodeFirstMatchingRule)
     };
     const Value none;
     const Case cases[] = {
-        {"5", "OBRA CONVITE", "05"},   // the court kind first, in two digits
+        {"5", "OBRA CONVITE", "05"}, // the court kind first, in two digits
         {none, "MAT / SERV - CONVITE", "01"},
         {none, "OBRA CONVITE", "02"},
         {none, "MAT / SERV - TOMADA", "03"},
@@ -205,7 +218,7 @@ TEST_F(TenderProcessLayouts, ModalityCodeFirstMatchingRule)
         {none, "INEXIGIBILIDADE", "09"},
         {none, "PREGÃO PRESENCIAL", "12"},
         {none, "PREGÃO ELETRÔNICO", "13"},
-        {none, "MAT / SERV - TOMADA DE PRECOS", "08"},   // no pattern: the text must match whole
+        {none, "MAT / SERV - TOMADA DE PRECOS", "08"}, // no pattern: the text must match whole
         {none, "CONCURSO", "08"},
         {none, nullptr, "08"},
     };
@@ -230,13 +243,13 @@ TEST(TenderFileRules, CommissionNumber)
     };
     const Case cases[] = {
         {"12", "2015", "00000000012/2015"},
-        {"Port. 45/2015", "2015", "00000452015/2015"},   // every digit of the text
+        {"Port. 45/2015", "2015", "00000452015/2015"}, // every digit of the text
         {"000000000000012", "2015", "00000000012/2015"},
         {"2147483647", "2014", "02147483647/2014"},
         {"12", "", "00000000012/"},
-        {"2147483648", "2015", std::nullopt},             // more than an integer holds
+        {"2147483648", "2015", std::nullopt}, // more than an integer holds
         {"99999999999999999999", "2015", std::nullopt},
-        {"S/N", "2015", std::nullopt},                    // no digit
+        {"S/N", "2015", std::nullopt}, // no digit
         {"", "2015", std::nullopt},
     };
     for (const Case& c : cases)
@@ -256,59 +269,57 @@ TEST_F(TenderProcessLayouts, FilesAndLogOfTheImmediateLoad)
         expectGolden(layout + ".XML");
 
     // The commissions of the day's tenders, the one of 2014 too.
-    EXPECT_EQ(gentest::lines(column("COMISSAO_PROC_LICIT.XML", "CMPLIC_NumPortaria")),
-              gentest::lines(QStringList({"00000000101/2014", "00000000012/2015", "00000452015/2015"})));
+    expectColumn("COMISSAO_PROC_LICIT.XML", "CMPLIC_NumPortaria",
+                 {"00000000101/2014", "00000000012/2015", "00000452015/2015"});
     EXPECT_TRUE(entries("COMISSAO_PROC_LICIT.XML").isEmpty());
 
     // Tender 4 repeats the number of tender 1: the first one met is sent;
     // tender 5 belongs to the chamber's cost centre, tender 7 to another day.
-    EXPECT_EQ(gentest::lines(column("PROCESSO_LICITATORIO.XML", "PLIC_Numero")),
-              gentest::lines(QStringList({"00000000012/2015", "00000000020/2015", "00000000030/2015", "00000000060/2015",
-                           "00000000080/2015"})));
-    EXPECT_EQ(gentest::lines(column("PROCESSO_LICITATORIO.XML", "MLIC_Codigo")), gentest::lines(QStringList({"12", "08", "07", "01", "13"})));
+    expectColumn("PROCESSO_LICITATORIO.XML", "PLIC_Numero",
+                 {"00000000012/2015", "00000000020/2015", "00000000030/2015", "00000000060/2015", "00000000080/2015"});
+    expectColumn("PROCESSO_LICITATORIO.XML", "MLIC_Codigo", {"12", "08", "07", "01", "13"});
 
     // The auction is left out; the dispensation's item without allocation
     // line is logged with its tender and modality.
-    EXPECT_EQ(gentest::lines(column("PROCESSO_LICITATORIO_DOTACAO.XML", "DOT_CodigoResumido")),
-              gentest::lines(QStringList({"02.001.4.122.0004.02001.3.3.90.30.01.0.1.00.000100",
-                           "02.001.4.122.0004.02001.3.3.90.30.02.0.1.00.000000", ""})));
-    const QString allocationFix =
-        "Verifique a Ficha (Compras > Processo de Compra > Classif. Fichas) em que o item da licitação esta vinculado e "
-        "analise as dotações que é composta por ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
-        "GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO e FONRO";
-    EXPECT_EQ(gentest::lines(entries("PROCESSO_LICITATORIO_DOTACAO.XML")),
-              gentest::lines(QStringList({"ERRO 3: Dotação do processo licitatório precisa ser preenchido por completo. | Licitação: "
-                           "'00000000020/2015' - Modalidade: '08'. "
-                           + allocationFix})));
+    expectColumn("PROCESSO_LICITATORIO_DOTACAO.XML", "DOT_CodigoResumido",
+                 {"02.001.4.122.0004.02001.3.3.90.30.01.0.1.00.000100",
+                  "02.001.4.122.0004.02001.3.3.90.30.02.0.1.00.000000", ""});
+    const QString allocationFix
+        = "Verifique a Ficha (Compras > Processo de Compra > Classif. Fichas) em que o item da licitação esta "
+          "vinculado e analise as dotações que é composta por ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, "
+          "PROJATIV, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO e FONRO";
+    expectEntries("PROCESSO_LICITATORIO_DOTACAO.XML",
+                  {"ERRO 3: Dotação do processo licitatório precisa ser preenchido por completo. | Licitação: "
+                   "'00000000020/2015' - Modalidade: '08'. "
+                   + allocationFix});
 
     // The latest outcome of each tender: 1 adjudicated (6), 2 a
     // dispensation adjudicated without judgement date, 3 an auction whose
     // latest outcome is 3 (a later opening does not count), 6 a convite
     // without judgement date; 8 has only openings.
-    EXPECT_EQ(gentest::lines(column("PROCESSO_LICITATORIO_SITUACAO.XML", "PLIC_Numero")),
-              gentest::lines(QStringList({"00000000012/2015", "00000000020/2015", "00000000030/2015", "00000000012/2015",
-                           "00000000060/2015"})));
-    EXPECT_EQ(gentest::lines(column("PROCESSO_LICITATORIO_SITUACAO.XML", "PLIC_Situacao")), gentest::lines(QStringList({"6", "5", "3", "4", "3"})));
-    EXPECT_EQ(gentest::lines(column("PROCESSO_LICITATORIO_SITUACAO.XML", "PLIC_DataAdjudicacao")),
-              gentest::lines(QStringList({"20/04/2015", "02/05/2015", "", "", ""})));
-    EXPECT_EQ(gentest::lines(column("PROCESSO_LICITATORIO_SITUACAO.XML", "PLIC_DataJulgamentoProposta")),
-              gentest::lines(QStringList({"10/04/2015", "", "03/05/2015", "01/04/2015", "00/00/0000"})));
-    EXPECT_EQ(gentest::lines(entries("PROCESSO_LICITATORIO_SITUACAO.XML")),
-              gentest::lines(QStringList({
-                  "ADVERTENCIA 4: Advertência de Integridade Referencial - Lançamento feito no XML "
-                  "\"PROCESSO_LICITATORIO_SITUACAO.XML\" não encontrado no XML Pai \"PROCESSO_LICITATORIO\". Campos: "
-                  "\"PLIC_Numero;MLIC_Codigo\" - Resultado Procurado: \"00000000012/2015;03\" | Esta é uma ocorrencia de "
-                  "verificação da existencia do registro em outras tabelas. Se houver problemas de envio referente a "
-                  "este registro, verificar tais registros nos arquivos sendo enviado ou ja enviado.",
-                  "ERRO 5: Data do Julgamento da Proposta não pode ser vazio | Entre no Módulo Compras > Menu Licitações "
-                  "> Fases da Licitações e altere a licitação: 000060",
-              })));
+    expectColumn("PROCESSO_LICITATORIO_SITUACAO.XML", "PLIC_Numero",
+                 {"00000000012/2015", "00000000020/2015", "00000000030/2015", "00000000012/2015", "00000000060/2015"});
+    expectColumn("PROCESSO_LICITATORIO_SITUACAO.XML", "PLIC_Situacao", {"6", "5", "3", "4", "3"});
+    expectColumn("PROCESSO_LICITATORIO_SITUACAO.XML", "PLIC_DataAdjudicacao", {"20/04/2015", "02/05/2015", "", "", ""});
+    expectColumn("PROCESSO_LICITATORIO_SITUACAO.XML", "PLIC_DataJulgamentoProposta",
+                 {"10/04/2015", "", "03/05/2015", "01/04/2015", "00/00/0000"});
+    expectEntries(
+        "PROCESSO_LICITATORIO_SITUACAO.XML",
+        {
+            "ADVERTENCIA 4: Advertência de Integridade Referencial - Lançamento feito no XML "
+            "\"PROCESSO_LICITATORIO_SITUACAO.XML\" não encontrado no XML Pai \"PROCESSO_LICITATORIO\". Campos: "
+            "\"PLIC_Numero;MLIC_Codigo\" - Resultado Procurado: \"00000000012/2015;03\" | Esta é uma ocorrencia de "
+            "verificação da existencia do registro em outras tabelas. Se houver problemas de envio referente a "
+            "este registro, verificar tais registros nos arquivos sendo enviado ou ja enviado.",
+            "ERRO 5: Data do Julgamento da Proposta não pode ser vazio | Entre no Módulo Compras > Menu Licitações "
+            "> Fases da Licitações e altere a licitação: 000060",
+        });
 
     // The members of this year's commissions; the member of 2014 is absent.
-    EXPECT_EQ(gentest::lines(column("MEMBRO_COMISSAO_PROC_LICIT.XML", "MCMPLIC_NumSequencial")), gentest::lines(QStringList({"1", "2", "3", "4"})));
-    EXPECT_EQ(gentest::lines(column("MEMBRO_COMISSAO_PROC_LICIT.XML", "CG_Identificacao")),
-              gentest::lines(QStringList({"529.982.247-25", "111.444.777-35", "390.533.447-05", "123.456.789-09"})));
-    EXPECT_EQ(gentest::lines(column("MEMBRO_COMISSAO_PROC_LICIT.XML", "MCMPLIC_Funcao")), gentest::lines(QStringList({"2", "3", "2", "1"})));
+    expectColumn("MEMBRO_COMISSAO_PROC_LICIT.XML", "MCMPLIC_NumSequencial", {"1", "2", "3", "4"});
+    expectColumn("MEMBRO_COMISSAO_PROC_LICIT.XML", "CG_Identificacao",
+                 {"529.982.247-25", "111.444.777-35", "390.533.447-05", "123.456.789-09"});
+    expectColumn("MEMBRO_COMISSAO_PROC_LICIT.XML", "MCMPLIC_Funcao", {"2", "3", "2", "1"});
     EXPECT_TRUE(entries("MEMBRO_COMISSAO_PROC_LICIT.XML").isEmpty());
 }
 
@@ -320,7 +331,7 @@ TEST_F(TenderProcessLayouts, LimitsOfTheChosenEntityFromMay)
     limits("00002", 33000);
     law(2, "00300", 2014, "00002");
     law(1, "00120", 2013, "00001");
-    law(1, "00150", 2014, Value());     // no limits
+    law(1, "00150", 2014, Value()); // no limits
     law(1, "00140", 2014, "00001");
     ctx.monthCode = "04";
     ctx.monthItem = "04 - ABRIL";
@@ -332,8 +343,8 @@ TEST_F(TenderProcessLayouts, LimitsOfTheChosenEntityFromMay)
     ctx.monthItem = "05 - MAIO";
     run(Limits);
     expectGolden(Limits + ".XML");
-    EXPECT_EQ(gentest::lines(column(Limits + ".XML", "Lei_Numero")), gentest::lines(QStringList({"00140/2014"})));
-    EXPECT_EQ(gentest::lines(column(Limits + ".XML", "PLICLIM_ObraConcorrencia")), gentest::lines(QStringList({"1500001.00"})));
+    expectColumn(Limits + ".XML", "Lei_Numero", {"00140/2014"});
+    expectColumn(Limits + ".XML", "PLICLIM_ObraConcorrencia", {"1500001.00"});
     EXPECT_TRUE(entries(Limits + ".XML").isEmpty());
 }
 
@@ -351,10 +362,10 @@ TEST_F(TenderProcessLayouts, OrdinanceWithoutDigitsIsLoggedAndTheRunGoesOn)
         run(layout);
 
     const QString fix = tender::InvalidOrdinanceHowToFix;
-    EXPECT_EQ(gentest::lines(entries("COMISSAO_PROC_LICIT.XML")),
-              gentest::lines(QStringList({"ERRO 1: Número da Portaria da Comissão de Licitação inválido: \"S/N\" | " + fix})));
-    EXPECT_EQ(gentest::lines(entries("MEMBRO_COMISSAO_PROC_LICIT.XML")),
-              gentest::lines(QStringList({"ERRO 1: Número da Portaria da Comissão de Licitação inválido: \"S/N\" | " + fix})));
+    expectEntries("COMISSAO_PROC_LICIT.XML",
+                  {"ERRO 1: Número da Portaria da Comissão de Licitação inválido: \"S/N\" | " + fix});
+    expectEntries("MEMBRO_COMISSAO_PROC_LICIT.XML",
+                  {"ERRO 1: Número da Portaria da Comissão de Licitação inválido: \"S/N\" | " + fix});
     EXPECT_FALSE(exists("COMISSAO_PROC_LICIT.XML"));
     EXPECT_FALSE(exists("MEMBRO_COMISSAO_PROC_LICIT.XML"));
     EXPECT_TRUE(exists("PROCESSO_LICITATORIO.XML"));
@@ -379,10 +390,11 @@ TEST_F(TenderProcessLayouts, PublicationStatusOfTheLotFileAndItsError)
         logged << QStringLiteral("%1 %2: %3 | %4").arg(e.file).arg(e.row).arg(e.description, e.howToFix);
     const QString fix = "Inclua a situação da Licitação em Compras > 04-Licitações > 04.04-Fases da Licitação > "
                         "04.04.05-Publicações > Campo: Situação da Publicação";
-    EXPECT_EQ(logged, QStringList({"PROC_LICIT_LOTE.XML 4: Situação da Licitação Nº.: \"000034\" não Informado e é "
-                                   "necessário. | " + fix,
-                                   "ITEM_PROC_LICIT.XML 6: Situação da Licitação Nº.: \"000012\" não Informado e é "
-                                   "necessário. | " + fix}));
+    EXPECT_EQ(gentest::lines(logged),
+              gentest::lines({"PROC_LICIT_LOTE.XML 4: " + tender::missingStatusDescription("000034") + " | " + fix,
+                              "ITEM_PROC_LICIT.XML 6: " + tender::missingStatusDescription("000012") + " | " + fix}));
+    EXPECT_EQ(tender::missingStatusDescription("000034").toStdString(),
+              "Situação da Licitação Nº.: \"000034\" não Informado e é necessário.");
 }
 
 // ---------------------------------------------------------------- the demo
@@ -400,7 +412,8 @@ TEST(DemoMunicipalityTenderProcesses, EveryFileWithRowsAndWithoutErrors)
         const char* month;
         QStringList layouts;
     };
-    for (const Load& load : {Load{true, "05", ImmediateLayouts}, Load{false, "05", {Limits}}, Load{false, "04", {Limits}}}) {
+    for (const Load& load :
+         {Load {true, "05", ImmediateLayouts}, Load {false, "05", {Limits}}, Load {false, "04", {Limits}}}) {
         gen::RunContext ctx = gentest::monthlyContext(folder);
         ctx.monthCode = QString::fromLatin1(load.month);
         if (load.immediate)
