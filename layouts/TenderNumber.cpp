@@ -77,7 +77,10 @@ QString latestPublicationSql(const QString& column, const QString& tenderNumLic,
     case PublicationGroup::Outcome: status = QStringLiteral(" AND P.SITUACAOTCE NOT IN (1, 2)"); break;
     case PublicationGroup::Any: break;
     }
-    return QStringLiteral("(SELECT FIRST 1 P.%1 FROM PUBLICLIC P WHERE P.NUMLIC = %2%3 ORDER BY P.DTPUB||P.HORPUB DESC)")
+    // The publication's code breaks a tie of date and hour, so that the
+    // sub-queries of one row (status, date) name the same publication.
+    return QStringLiteral("(SELECT FIRST 1 P.%1 FROM PUBLICLIC P WHERE P.NUMLIC = %2%3 "
+                          "ORDER BY P.DTPUB||P.HORPUB DESC, P.CODPUBL DESC)")
         .arg(column, tenderNumLic, status);
 }
 
