@@ -1,5 +1,12 @@
 #include "layouts/TenderNumber.h"
 
+#include "app/TextRoutines.h"
+#include "generator/LayoutMachinery.h"
+#include "generator/SourceRows.h"
+#include "platform/text/SqlLiteral.h"
+
+#include <limits>
+
 namespace gen {
 
 QString tenderNumberSql(const QString& source, const QString& presence)
@@ -12,4 +19,113 @@ QString tenderNumberSql(const QString& source, const QString& presence)
         .arg(source, presence);
 }
 
+namespace tender {
+
+QString numberSql(const QString& tender)
+{
+    return QStringLiteral(
+               "CASE WHEN (SELECT CADCLI.ZEVAZ_NUMLIC FROM CADCLI) = 'M' "
+               "THEN CAST(COALESCE(%1.ESPECIETCE_NRO, %1.NUMPRO) AS VARCHAR(20)) "
+               "ELSE SUBSTRING(%1.PROCLIC FROM 1 FOR 6) END")
+        .arg(tender);
+}
+
+QString yearSql(const QString& tender)
+{
+    return QStringLiteral("EXTRACT(YEAR FROM %1.DATAE)").arg(tender);
+}
+
+QString tenderFileNumber(const QString& number, const QString& year)
+{
+    return strZero(11, number) + QLatin1Char('/') + year;
+}
+
+QString modalitySql(const QString& tender)
+{
+    return QStringLiteral(
+               "CASE WHEN %1.ESPECIETCE IS NOT NULL THEN %1.ESPECIETCE "
+               "WHEN %1.LICIT LIKE 'MAT / SERV - CONVITE' THEN '01' "
+               "WHEN %1.LICIT LIKE 'OBRA CONVITE' THEN '02' "
+               "WHEN %1.LICIT LIKE 'MAT / SERV - TOMADA' THEN '03' "
+               "WHEN %1.LICIT LIKE 'OBRA TOMADA' THEN '04' "
+               "WHEN %1.LICIT LIKE 'MAT / SERV - CONCORRENCIA' THEN '05' "
+               "WHEN %1.LICIT LIKE 'OBRA CONCORRENCIA' THEN '06' "
+               "WHEN %1.LICIT LIKE 'LEIL%' THEN '07' "
+               "WHEN %1.LICIT LIKE 'DISPENSA%' THEN '08' "
+               "WHEN %1.LICIT LIKE 'INEX%' THEN '09' "
+               "WHEN %1.LICIT LIKE 'PREGÃO PRESENCIAL' THEN '12' "
+               "WHEN %1.LICIT LIKE 'PREGÃO ELETRÔNICO' THEN '13' "
+               "ELSE '08' END")
+        .arg(tender);
+}
+
+QString modalityCode(const QString& queried)
+{
+    return strZero(2, queried);
+}
+
+QString entitySql(const QString& costCentre)
+{
+    return QStringLiteral("COALESCE(%1.EMPRESA, (SELECT CADCLI.EMPRESA FROM CADCLI))").arg(costCentre);
+}
+
+QString latestPublicationSql(const QString& column, const QString& tenderNumLic, PublicationGroup group)
+{
+    QString status;
+    switch (group) {
+    case PublicationGroup::Opening: status = QStringLiteral(" AND P.SITUACAOTCE IN (1, 2)"); break;
+    case PublicationGroup::Outcome: status = QStringLiteral(" AND P.SITUACAOTCE NOT IN (1, 2)"); break;
+    case PublicationGroup::Any: break;
+    }
+    // The publication's code breaks a tie of date and hour, so that the
+    // sub-queries of one row (status, date) name the same publication.
+    return QStringLiteral("(SELECT FIRST 1 P.%1 FROM PUBLICLIC P WHERE P.NUMLIC = %2%3 "
+                          "ORDER BY P.DTPUB||P.HORPUB DESC, P.CODPUBL DESC)")
+        .arg(column, tenderNumLic, status);
+}
+
+std::optional<QString> commissionNumber(const QString& ordinance, const QString& ordinanceYear)
+{
+    const QString digits = onlyDigits(ordinance);
+    bool ok = false;
+    const qlonglong value = digits.toLongLong(&ok);
+    if (digits.isEmpty() || !ok || value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return intZero(11, value) + QLatin1Char('/') + ordinanceYear;
+}
+
+QString invalidOrdinanceDescription(const QString& ordinance)
+{
+    return QStringLiteral("Número da Portaria da Comissão de Licitação inválido: \"%1\"").arg(ordinance);
+}
+
+const QString InvalidOrdinanceHowToFix = QStringLiteral(
+    "Informe na Portaria da Comissão um número de até 10 dígitos (Compras > Comissão de Licitação > Campo: Portaria)");
+
+QString missingStatusDescription(const QString& shownNumber)
+{
+    return QStringLiteral("Situação da Licitação Nº.: \"%1\" não Informado e é necessário.").arg(shownNumber);
+}
+
+const QString MissingStatusHowToFix = QStringLiteral(
+    "Inclua a situação da Licitação em Compras > 04-Licitações > 04.04-Fases da Licitação > 04.04.05-Publicações > "
+    "Campo: Situação da Publicação");
+
+QString publicationStatus(LayoutMachinery& m, const QString& queried, const QString& numLic,
+                          const QString& shownNumber, int row)
+{
+    QString status = queried;
+    if (m.layoutFile().compare(QLatin1String("PROC_LICIT_LOTE.XML"), Qt::CaseInsensitive) == 0) {
+        const SourceRows latest = SourceRows::fetch(
+            m.connection(), QStringLiteral("Select first 1 p.SITUACAOTCE as PLIC_Situacao from PUBLICLIC p where "
+                                           "p.NUMLIC = %1 order by P.DTPUB||P.horpub desc ")
+                                .arg(sql::quotedStr(numLic)));
+        status = latest.count() > 0 ? sourceText(latest.value(0, 0)) : QString();
+    }
+    if (status.isEmpty())
+        m.logError(missingStatusDescription(shownNumber), MissingStatusHowToFix, row);
+    return status;
+}
+
+} // namespace tender
 } // namespace gen

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace gen {
 
@@ -13,4 +15,73 @@ namespace gen {
 //   source: the alias whose NUMLICMOD and PROCLIC are read ("A", "CT").
 QString tenderNumberSql(const QString& source, const QString& presence);
 
+// ---------------------------------------------------------------- tender files
+//
+// The rules the tender files (processes, allocations, statuses, openings,
+// documents, participants, bids) share. Their queries select PLIC_NUMERO,
+// ANOLICITACAO and MLIC_CODIGO with the expressions below; the rows turn them
+// into the file's texts with tenderFileNumber and modalityCode.
+
+class LayoutMachinery;
+
+namespace tender {
+
+// The number the tender files give a tender, as the select-list expression
+// PLIC_NUMERO: with the client record's tender numbering "M" the court-kind
+// number ESPECIETCE_NRO, else the process number NUMPRO; with any other
+// numbering the first six characters of PROCLIC.
+//   tender: the alias of CADLIC ("A").
+QString numberSql(const QString& tender);
+// The tender year ANOLICITACAO: the year of the tender's date DATAE.
+QString yearSql(const QString& tender);
+
+// The court's tender number: the digits of `number` zero-padded to the last
+// eleven, "/" and the year: "00000000012/2015".
+QString tenderFileNumber(const QString& number, const QString& year);
+
+// The court's modality code of a tender, as the select-list expression
+// MLIC_CODIGO: the court kind ESPECIETCE kept on the tender, else its
+// modality text LICIT by the first matching rule, else "08".
+QString modalitySql(const QString& tender);
+// The code in two digits (strZero).
+QString modalityCode(const QString& queried);
+// The modality codes left out of the allocation file, and those whose
+// status file carries the judgement date (tested as "occurs in").
+inline const QString ModalitiesWithoutAllocation = QStringLiteral("07,14,20,21");
+inline const QString ModalitiesWithJudgement = QStringLiteral("01,02,03,04,05,06,07,10,12,13,14");
+
+// The key of a tender in the parent tender files.
+inline const QStringList TenderKey{QStringLiteral("PLIC_Numero"), QStringLiteral("MLIC_Codigo")};
+
+// The entity of a tender: its cost centre's (alias `costCentre`), else the
+// client record's main entity.
+QString entitySql(const QString& costCentre);
+
+// The latest publication of a tender (by date then hour) among those of a
+// status group, as a scalar sub-query of `column` of PUBLICLIC.
+enum class PublicationGroup {
+    Opening,    // status 1 or 2
+    Outcome,    // any other status
+    Any,
+};
+QString latestPublicationSql(const QString& column, const QString& tenderNumLic, PublicationGroup group);
+
+// The commission number: the digits of the ordinance number as an integer in
+// eleven digits, "/" and the year of the ordinance date. No value when the
+// ordinance number has no digit or more than an integer holds.
+std::optional<QString> commissionNumber(const QString& ordinance, const QString& ordinanceYear);
+// What is logged for such an ordinance number.
+QString invalidOrdinanceDescription(const QString& ordinance);
+extern const QString InvalidOrdinanceHowToFix;
+
+// The court status of a tender's publications, as text. For the lot file it is
+// the status of the latest publication of any status, read now; for the other
+// files the status their own query gives (`queried`). An empty status is
+// logged as an error at `row`, with the number the user knows (`shownNumber`).
+QString publicationStatus(LayoutMachinery& m, const QString& queried, const QString& numLic,
+                          const QString& shownNumber, int row);
+QString missingStatusDescription(const QString& shownNumber);
+extern const QString MissingStatusHowToFix;
+
+} // namespace tender
 } // namespace gen
