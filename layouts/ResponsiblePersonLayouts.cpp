@@ -75,12 +75,12 @@ QString responsavelQuery(const RunContext& c)
                "A.CELULAR AS RESP_CELFONE, A.EMAIL AS RESP_EMAIL, A.CRC AS RESP_NUMCRC, "
                "SUBSTRING(A.TIPO FROM 1 FOR 1) AS RESP_IDENTIFICTIPO "
                "FROM ZEVAZ_RESP A LEFT JOIN ZEVAZ_RESPATIV B ON B.PESS_MATRICULA = A.PESS_MATRICULA "
-               "WHERE %2 ORDER BY A.PESS_MATRICULA, B.CODIGO")
+               "WHERE %2 ORDER BY B.CODIGO")
         .arg(identifierSql(QStringLiteral("A")), termInPeriod(QStringLiteral("B"), c));
 }
 
-// A person is written once for every term of office of the period: a person
-// with two terms in it gives two rows.
+// A person is written once for every term of office of the period, in the
+// order of the terms: a person with two terms in it gives two rows.
 const LayoutDescription RESPONSAVEL{
     .name = "RESPONSAVEL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = responsavelQuery, .entityFilter = false}},
