@@ -136,7 +136,8 @@ const LayoutDescription RESPONSAVEL{
 // ---------------------------------------------------------------- RESPONSAVEL_PERIODO_ATIVIDADE
 
 // Ordered by the register's code, so that the attachments, named by the row's
-// number, keep their names from run to run.
+// number, keep their names from run to run. The register keeps the expense
+// authoriser as "SIM" or "NÃO": its first character is sent and tested.
 QString periodoAtividadeQuery(const RunContext& c)
 {
     return QStringLiteral(
