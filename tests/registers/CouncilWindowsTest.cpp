@@ -96,7 +96,7 @@ protected:
 TEST_F(CouncilWindows, IncludeSavesANewCouncilWithTheNextCode)
 {
     auto form = open("TFrmConselho");
-    EXPECT_EQ(form->grid()->model()->rowCount(), 4);
+    EXPECT_EQ(form->grid()->model()->rowCount(), 5);
     EXPECT_FALSE(form->button(QStringLiteral("BtnConfirmar"))->isEnabled());
     EXPECT_FALSE(form->control(QStringLiteral("EMPRESA"))->isEnabled());
     // The type label follows the current row.
@@ -123,9 +123,9 @@ TEST_F(CouncilWindows, IncludeSavesANewCouncilWithTheNextCode)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
     EXPECT_EQ(form->controller().mode(), reg::Mode::Browse);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSMUNIC")), Value(5));
-    EXPECT_EQ(scalar(QStringLiteral("select NATUREZA from ZEVAZ_CONSMUNIC where CODIGO = 5")), Value("02-Curador"));
-    EXPECT_EQ(scalar(QStringLiteral("select DATAINICIO from ZEVAZ_CONSMUNIC where CODIGO = 5")),
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSMUNIC")), Value(6));
+    EXPECT_EQ(scalar(QStringLiteral("select NATUREZA from ZEVAZ_CONSMUNIC where CODIGO = 6")), Value("02-Curador"));
+    EXPECT_EQ(scalar(QStringLiteral("select DATAINICIO from ZEVAZ_CONSMUNIC where CODIGO = 6")),
               Value(QDate(2015, 2, 1)));
     EXPECT_FALSE(connection.inTransaction());
 }
@@ -149,8 +149,8 @@ TEST_F(CouncilWindows, MissingFieldsAndAnUnknownLawAreRefused)
 
     form->button(QStringLiteral("BtnFechar"))->click();   // "Cancela&r"
     EXPECT_EQ(form->controller().mode(), reg::Mode::Browse);
-    EXPECT_EQ(form->grid()->model()->rowCount(), 4);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSMUNIC")), Value(4));
+    EXPECT_EQ(form->grid()->model()->rowCount(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_CONSMUNIC")), Value(5));
 }
 
 TEST_F(CouncilWindows, TheFirstCouncilOfAnEmptyTableGetsCodeOne)
@@ -173,7 +173,7 @@ TEST_F(CouncilWindows, MembersAreAlteredAndDeletedWithTheirCouncilLabel)
 {
     auto form = open("TFrmConselhomembro");
     const int members = form->grid()->model()->rowCount();
-    ASSERT_EQ(members, 12);
+    ASSERT_EQ(members, 15);
     EXPECT_TRUE(form->descriptionLabel(QStringLiteral("COD_CONSELHO"))->text().startsWith(QStringLiteral("Tipo Conselho: ")));
 
     form->button(QStringLiteral("BtnAlterar"))->click();
