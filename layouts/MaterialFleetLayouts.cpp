@@ -6,6 +6,7 @@
 // of its asset's department (AssetRegister.h).
 
 #include "app/TextRoutines.h"
+#include "generator/LayoutDataset.h"
 #include "generator/LayoutDescription.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"
@@ -31,6 +32,32 @@ ValueFn onlyWhen(Condition when, const char* layout, const char* column, Format 
         const QString layoutName = QString::fromLatin1(layout);
         const QString columnName = QString::fromLatin1(column);
         return Value(formatValue(*format.kind, value(r), format.width, ColumnRef{layoutName, columnName}));
+    };
+}
+
+// The court reads a column left without value apart from one holding an
+// empty text. The dataset keeps every text column as a text, so before the
+// file is written the empty texts of these columns (those of `onlyWhen`) are
+// made values of nothing.
+std::function<void(LayoutMachinery&, LayoutDataset&)> emptyTextsWithoutValue(QStringList columns)
+{
+    return [columns = std::move(columns)](LayoutMachinery&, LayoutDataset& dataset) {
+        std::vector<bool> cleared(dataset.fields().size(), false);
+        for (const QString& column : columns)
+            cleared[dataset.indexOf(column)] = true;
+        LayoutDataset rebuilt(dataset.fields());
+        for (int row = 0; row < dataset.rowCount(); ++row) {
+            std::vector<Value> values;
+            values.reserve(cleared.size());
+            for (int field = 0; field < dataset.fieldCount(); ++field) {
+                Value value = dataset.value(row, field);
+                if (cleared[field] && value.kind() == Value::Kind::Text && value.asText().isEmpty())
+                    value = Value();
+                values.push_back(std::move(value));
+            }
+            rebuilt.appendValues(std::move(values));
+        }
+        dataset = std::move(rebuilt);
     };
 }
 
@@ -129,6 +156,7 @@ const LayoutDescription MOVIMENTO_MATERIAL{
          "Módulo Compras > Movimento > Requisição de Entrada ou Saida > Centro de Custo ou Verifique se a foi Ficha "
          "vinculada ao pedido."},
     },
+    .hooks = {.beforeClose = emptyTextsWithoutValue({"MVMAT_Quantidade"})},
 };
 
 // ---------------------------------------------------------------- MOVIMENTO_MATERIAL_REQUISICAO
@@ -283,6 +311,7 @@ const LayoutDescription USO_MENSAL_VEICULO{
         {"UMVEIC_HoraMaquina", text(11), raw(),
          onlyWhen(HasOdometer, "USO_MENSAL_VEICULO", "UMVEIC_HoraMaquina", V(11), constant("0"))},
     },
+    .hooks = {.beforeClose = emptyTextsWithoutValue({"UMVEIC_HoraMaquina"})},
 };
 
 // ---------------------------------------------------------------- SEGURO_OBRIGATORIO_VEICULO
