@@ -35,10 +35,10 @@ ValueFn onlyWhen(Condition when, const char* layout, const char* column, Format 
     };
 }
 
-// The court reads a column left without value apart from one holding an
-// empty text. The dataset keeps every text column as a text, so before the
-// file is written the empty texts of these columns (those of `onlyWhen`) are
-// made values of nothing.
+// A column without value is left out of its row in the file, while an empty
+// text is written. The dataset keeps every text column as a text, so before
+// the file is written the empty texts of these columns (those of `onlyWhen`)
+// are taken back to no value.
 std::function<void(LayoutMachinery&, LayoutDataset&)> emptyTextsWithoutValue(QStringList columns)
 {
     return [columns = std::move(columns)](LayoutMachinery&, LayoutDataset& dataset) {
