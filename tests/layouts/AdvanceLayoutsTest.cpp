@@ -83,6 +83,11 @@ protected:
         perDiem(16, "1", "12345", "", "13.05.2015", "14.05.2015", "-200.00", "1", "6", "Viagem cancelada");
         entry(17, {}, "207", "13.05.2015", "OR", 1, "100.00", "Diárias", "3.3.90.14.00", Value(), "100.00");
         perDiem(17, "2", "12345", "52998224725", "14.05.2015", "14.05.2015", "-100.00", "1", "", "Evento adiado");
+        // ... and annulled ones without any identification, and with a CPF whose check digits fail.
+        entry(19, {}, "208", "20.05.2015", "OR", 1, "50.00", "Diárias", "3.3.90.14.00", Value(), "50.00");
+        perDiem(19, "2", "", "", "21.05.2015", "21.05.2015", "-50.00", "1", "", "Viagem cancelada");
+        entry(20, {}, "209", "21.05.2015", "OR", 1, "50.00", "Diárias", "3.3.90.14.00", Value(), "50.00");
+        perDiem(20, "2", "8", "111.111.111-12", "22.05.2015", "22.05.2015", "-50.00", "1", "", "Viagem cancelada");
         accountability(11, 1, "12.05.2015", "450.00", "D");
         accountability(12, 1, "20.05.2015", "300.00", "D");
         accountability(15, 1, "21.05.2015", "150.00", "D");
@@ -179,11 +184,15 @@ TEST_F(AdvanceLayouts, FilesAndLogOfTheMonth)
     EXPECT_EQ(column("DIARIA.XML", "CFPESSD_DataDocumentoDiaria").mid(0, 3),
               QStringList({"05/05/2015", "", "05/05/2015"}));
 
+    const QString MenuAnulacao = "Módulo Contas > Despesas > Liquidação > Diaria ";
     EXPECT_EQ(gentest::lines(entries("ANULACAO_ESTORNO_DIARIA.XML")),
-              gentest::lines({"ERRO 1: CPF do Beneficiado da Liquidação (Empenho N.º: 206 Inválido | Módulo Contas > "
-                              "Despesas > Liquidação > Diaria "}));
+              gentest::lines({
+                  "ERRO 1: CPF do Beneficiado da Liquidação (Empenho N.º: 206 Inválido | " + MenuAnulacao,
+                  "ERRO 3: CPF do Beneficiado da Liquidação (Empenho N.º: 208 não pode ser vazio | " + MenuAnulacao,
+                  "ERRO 4: CPF do Beneficiado da Liquidação (Empenho N.º: 209 Inválido | " + MenuAnulacao,
+              }));
     EXPECT_EQ(column("ANULACAO_ESTORNO_DIARIA.XML", "DIAR_IdentificBeneficiado"),
-              QStringList({"12345", "529.982.247-25"}));
+              QStringList({"12345", "529.982.247-25", "", "111.111.111-12"}));
 
     EXPECT_EQ(gentest::lines(entries("PRESTACAO_CONTAS_DIARIA.XML")),
               gentest::lines({"ERRO 3: Tipo de Identificação do Funcionário não pode ser vazio (Nº Empenho: 205 - CPF: "
@@ -197,6 +206,7 @@ TEST_F(AdvanceLayouts, FilesAndLogOfTheMonth)
                   "ERRO 4: Descrição da Solicitação não pode ser vazia (Empenho n.º 204) | " + requests,
                   "ERRO 5: Matricula do Fornecedor/Servidor não pode ser vazia (Empenho n.º 205) | " + MenuMatricula,
                   "ERRO 8: Número do Processo não pode ser vazia (Empenho n.º ) | " + requests,
+                  "ERRO 9: Matricula do Fornecedor/Servidor não pode ser vazia (Empenho n.º 208) | " + MenuMatricula,
               }));
     // The advance liquidated twice in the month gives two requests.
     EXPECT_EQ(column("SOLICITACAO.XML", "SOLIC_NumProcesso").filter("00000000101/2015").size(), 2);
