@@ -15,7 +15,7 @@
 //      statement reads);
 //   3. `beginLayout` (not ticked, or the run cancelled: stop here);
 //      `stopAfterBegin` may then stop the layout by design (below);
-//   4. the rows: `openSource` with the source's statement (entity filter as given),
+//   4. `hooks.beforeQuery`; the rows: `openSource` with the source's statement (entity filter as given),
 //      or the source's `rows` (a side data packet, a routine's record set);
 //   5. the `standardFiles` are loaded; `beforeLoop` runs;
 //   6. no rows and a `whenEmpty` check: that entry is logged (row 0) and
@@ -388,9 +388,15 @@ private:
 //
 //     .dropRepeatedKey = KeyDrop{{"ESPRC_Codigo", "PVRC_MesReferencia"},
 //                                " Conta Ignorada duplicada - Conta: {@ESPRC_Codigo}"},
+//
+// Where rows under one key hold different amounts to be added up, `merge`
+// may fold a repeated row into the record written under its key instead: it
+// gets that record's position in the dataset and answers true when it took
+// the row (which is then neither appended nor counted as dropped).
 struct KeyDrop {
     QStringList columns = {};
     Text caption = {};
+    std::function<bool(LayoutDataset& dataset, int record, const Row& row)> merge = {};
 };
 
 // A check run once after the last row, with the run state the rows left
@@ -414,6 +420,10 @@ struct Hooks {
     //     .hooks = {.beforeBegin = [](LayoutMachinery& m, RunState& s) {
     //         s.value<bool>("AGRUPADO") = FazAgrupamentoItens(m); }},
     std::function<void(LayoutMachinery&, RunState&)> beforeBegin = {};
+    // Once the layout is begun (ticked, not stopped) and before its rows are
+    // read: whole-layout checks the family runs ahead of its query (logged
+    // with row 0; unlike `beforeBegin`, they count as entries of the layout).
+    std::function<void(LayoutMachinery&, RunState&)> beforeQuery = {};
     // Whole-layout work before the first row (checks logged with row 0).
     std::function<void(LayoutMachinery&, const SourceRows&)> beforeLoop = {};
     // Row work the declarative parts cannot say; Skip leaves the row out.

@@ -4,7 +4,7 @@
 #include "generator/LayoutDescription.h"
 #include "platform/db/Query.h"
 
-#include <QSet>
+#include <QHash>
 #include <map>
 #include <memory>
 
@@ -41,24 +41,27 @@ public:
     }
 
     // True when a row with the check's key (or, for null, the dropped key) is in the file.
-    bool seen(const Check* check, const Row& row) const
+    bool seen(const Check* check, const Row& row) const { return recordOf(check, row) >= 0; }
+
+    // The position of the record written under the row's key; -1 when none.
+    int recordOf(const Check* check, const Row& row) const
     {
         for (const KeySet& set : m_sets)
             if (set.check == check)
-                return set.seen.contains(key(set, row));
-        return false;
+                return set.seen.value(key(set, row), -1);
+        return -1;
     }
 
-    void add(const Row& row)
+    void add(const Row& row, int record)
     {
         for (KeySet& set : m_sets)
-            set.seen.insert(key(set, row));
+            set.seen.insert(key(set, row), record);
     }
 
 private:
     struct KeySet {
         QStringList columns;
-        QSet<QStringList> seen;
+        QHash<QStringList, int> seen;   // key -> the first record written under it
         const Check* check;   // null: the silent key drop
     };
 
@@ -196,6 +199,8 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
         m.stopByDesign();
         return;
     }
+    if (spec.hooks.beforeQuery)
+        spec.hooks.beforeQuery(m, state);
 
     const std::vector<LayoutField> fields = spec.fields();
     LayoutDataset dataset(fields);
@@ -240,7 +245,11 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
                 m.nextRow();
                 continue;
             }
-            if (spec.dropRepeatedKey && keys.seen(nullptr, row)) {
+            if (const int written = spec.dropRepeatedKey ? keys.recordOf(nullptr, row) : -1; written >= 0) {
+                if (spec.dropRepeatedKey->merge && spec.dropRepeatedKey->merge(dataset, written, row)) {
+                    m.nextRow();
+                    continue;
+                }
                 ++dropped;
                 m.view().setDroppedRowsCaption(QString::number(dropped) + spec.dropRepeatedKey->caption.render(row));
                 m.nextRow();
@@ -253,7 +262,7 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
                     m.checkForeignKey(ref.parent, ref.keyColumns, ref.values(row));
 
             dataset.appendValues(std::move(record));
-            keys.add(row);
+            keys.add(row, dataset.rowCount() - 1);
             m.nextRow();
         }
     }

@@ -3,6 +3,7 @@
 #include "app/RevenueCodes.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/LayoutRow.h"
+#include "layouts/PeriodSql.h"
 #include "platform/db/Query.h"
 #include "platform/text/SqlLiteral.h"
 
@@ -42,6 +43,32 @@ void reportDeductionsWithoutCourtCode(LayoutMachinery& machinery)
     query.close();
 }
 
+void reportUnreferencedAnnulments(LayoutMachinery& machinery, AccountKind accounts)
+{
+    const RunContext& run = machinery.run();
+    // Only the run's entity: another entity's entries must not hold back this
+    // entity's files.
+    const QString entity = run.entity == QLatin1String("0")
+        ? QString()
+        : QStringLiteral(" AND B.EMPRESA = ") + sql::quotedStr(run.entity);
+    db::Query query(machinery.connection());
+    query.prepare(QStringLiteral("SELECT FIRST 1 A.NLANC FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
+                                 "INNER JOIN DESCON C ON C.CONTA = A.CONTA "
+                                 "WHERE B.CODRE NOT LIKE '9%' AND A.VAREC < 0 AND %1 AND B.EXTRA = 'N' "
+                                 "AND A.NLANC_ANULA IS NULL AND %2 "
+                                 "AND NOT ((B.CODRE LIKE '1328%') AND (CAST(A.VAREC AS NUMERIC(14,2)) < 0))%3")
+                      .arg(accounts == AccountKind::Bank ? QStringLiteral("NOT C.BALCO LIKE '3111%'")
+                                                         : QStringLiteral("C.BALCO LIKE '3111%'"),
+                           inMonth(QStringLiteral("A.DTLAN"), run), entity));
+    query.execute();
+    if (query.next())
+        machinery.addLogEntry(LogStatus::Error,
+                              QStringLiteral("Existem Lançamentos sem referencia de Anulação. Necessário referencia-los "
+                                             "para que o gerador entenda para qual lançamento esta anulação pertence. "),
+                              QStringLiteral("Configurações > Receitas > Aba Receitas de Anulação e Desconto."), 0);
+    query.close();
+}
+
 // ---------------------------------------------------------------- query pieces
 
 QString deductionPrefixCondition(const QString& column, const RunContext& run, bool negated)
@@ -56,13 +83,19 @@ QString deductionPrefixCondition(const QString& column, const RunContext& run, b
     return QLatin1Char('(') + tests.join(negated ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-QString resourceSourceColumns(const QString& allocation, const QString& destinations)
+QString resourceSourceCodes(const QString& allocation)
 {
     return QStringLiteral("%1.FONINDUSO AS DRIDS_CODIGO, %1.FONGRUPO AS DRGRP_CODIGO, %1.FONCODIGO AS DRESP_CODIGO, "
-                          "COALESCE(LPAD(%1.FONRO, 6, '0'), '0') AS DESTREC_CODIGO, "
-                          "CASE WHEN %1.FONRO = '999999' THEN COALESCE(%2.DESCRICAO, 'OUTROS') ELSE '' END "
-                          "AS DESTREC_OUTRO")
-        .arg(allocation, destinations);
+                          "COALESCE(LPAD(%1.FONRO, 6, '0'), '0') AS DESTREC_CODIGO")
+        .arg(allocation);
+}
+
+QString resourceSourceColumns(const QString& allocation, const QString& destinations)
+{
+    return resourceSourceCodes(allocation)
+        + QStringLiteral(", CASE WHEN %1.FONRO = '999999' THEN COALESCE(%2.DESCRICAO, 'OUTROS') ELSE '' END "
+                         "AS DESTREC_OUTRO")
+              .arg(allocation, destinations);
 }
 
 RevenueLevels levelColumns(const QString& table, int count)
@@ -94,6 +127,46 @@ RevenueLevels leadingCharacters(const QString& codeExpression)
                     .arg(cut.from)
                     .arg(cut.digits)
                     .arg(QString(cut.digits, QLatin1Char('0')));
+            }};
+}
+
+RevenueLevels zeroTailLevels(const QString& codeExpression)
+{
+    // Per level: the characters kept and the zero tail after them, and the
+    // characters (first, count) that must not equal `zeros`.
+    struct Cut {
+        int kept;
+        const char* tail;
+        int from;
+        int count;
+        const char* zeros;
+    };
+    static const Cut Cuts[] = {
+        {0, "", 12, 2, "00"},
+        {11, "00", 9, 2, "00"},
+        {8, "00.00", 6, 2, "00"},
+        {5, "00.00.00", 4, 10, "0.00.00.00"},
+        {3, "0.00.00.00", 3, 11, "00.00.00.00"},
+        {2, "00.00.00.00", 2, 12, "000.00.00.00"},
+        {1, "000.00.00.00", 1, 13, "0000.00.00.00"},
+    };
+    return {7,
+            [codeExpression](int level) {
+                const Cut& cut = Cuts[level - 1];
+                if (cut.kept == 0)
+                    return codeExpression;
+                return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2) || '%3'")
+                    .arg(codeExpression)
+                    .arg(cut.kept)
+                    .arg(QLatin1String(cut.tail));
+            },
+            [codeExpression](int level) {
+                const Cut& cut = Cuts[level - 1];
+                return QStringLiteral("SUBSTRING(%1 FROM %2 FOR %3) <> '%4'")
+                    .arg(codeExpression)
+                    .arg(cut.from)
+                    .arg(cut.count)
+                    .arg(QLatin1String(cut.zeros));
             }};
 }
 

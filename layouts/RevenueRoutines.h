@@ -37,11 +37,26 @@ QString courtRevenueCode(const Row& row, const QString& code);
 // code begins with a deduction prefix has no court code.
 void reportDeductionsWithoutCourtCode(LayoutMachinery& machinery);
 
+// The accounts whose entries a check looks at.
+enum class AccountKind { Bank, Cash };
+
+// Logs one error (row 0) when a negative collection of the month into an
+// account of that kind, of a budget revenue of the run's entity (of every
+// entity when the run takes all) whose code does not begin with "9", does not
+// name the collection it annuls (NLANC_ANULA). Negative collections of the
+// revenues 1328 are no annulments and are left alone.
+void reportUnreferencedAnnulments(LayoutMachinery& machinery, AccountKind accounts);
+
 // ---------------------------------------------------------------- query pieces
 
 // `column` begins with a deduction prefix of the run (the second one only
 // when the run has it), or, with `negated`, with neither.
 QString deductionPrefixCondition(const QString& column, const RunContext& run, bool negated = false);
+
+// The resource source of a revenue allocation `allocation` (RECORC or RECDIS):
+// DRIDS_CODIGO, DRGRP_CODIGO, DRESP_CODIGO and DESTREC_CODIGO (six digits,
+// "0" without destination).
+QString resourceSourceCodes(const QString& allocation = QStringLiteral("RO"));
 
 // The resource source of a revenue allocation `allocation` (RECORC) and its
 // destination `destinations` (FONRO): DRIDS_CODIGO, DRGRP_CODIGO,
@@ -67,6 +82,18 @@ RevenueLevels levelColumns(const QString& table, int count = 7);
 // notation (1112.04.31.00); a level is taken when its own digits are not
 // zero: character 2, 3 or 4 not "0", characters 6-7, 9-10 or 12-13 not "00".
 RevenueLevels leadingCharacters(const QString& codeExpression);
+
+// The levels of a code in the accounting notation (1112.04.31.00) as codes of
+// that notation with a zero tail, from the code itself (level 1) up to its
+// first digit (level 7): the code; its first 11 characters and "00"; its
+// first 8 and "00.00"; its first 5 and "00.00.00"; its first 3 and
+// "0.00.00.00"; its first 2 and "00.00.00.00"; its first and "000.00.00.00".
+// Levels 1 to 3 are taken when their own digits (characters 12-13, 9-10,
+// 6-7) are not zeros; levels 4 to 7 when the code is not zeros from
+// character 4, 3, 2 or 1 on. So a code is written at its own level and at
+// every level above it, and a code that skips a level (7210.29.01.00) reaches
+// one level code (7210.00.00.00) at two levels.
+RevenueLevels zeroTailLevels(const QString& codeExpression);
 
 // The same levels with the code of one level replaced by another when it is
 // one of `replacements` (a CASE in the select list).

@@ -366,6 +366,46 @@ TEST_F(Engine, StatementParametersCarryTheRunsValues)
     EXPECT_EQ(rows.value(0, 0).asText(), "05");
 }
 
+TEST_F(Engine, RepeatedKeyMayBeMergedIntoTheRecordWrittenUnderIt)
+{
+    // The second '01' is added to the first record instead of being dropped.
+    const LayoutDescription spec{
+        .name = "TESTE",
+        .sources = {{.sql = stepRows}},
+        .columns = stepColumns(),
+        .dropRepeatedKey = KeyDrop{{"TST_Codigo"}, " Conta Ignorada duplicada - Conta: {@TST_Codigo}",
+                                   [](LayoutDataset& d, int record, const Row& r) {
+                                       d.setText(record, 1, d.text(record, 1) + " + " + r.text("NOME"));
+                                       return true;
+                                   }},
+    };
+    runLayout(spec, m);
+    const SourceRows rows = written("TESTE.XML");
+    ASSERT_EQ(rows.count(), 3);
+    EXPECT_EQ(rows.value(0, 1).asText(), "UM + UM DE NOVO");
+    EXPECT_EQ(view.droppedCaption, "");
+}
+
+TEST_F(Engine, BeforeQueryEntriesBelongToTheLayoutAndWaitForItsTick)
+{
+    const LayoutDescription spec{
+        .name = "TESTE",
+        .sources = {{.sql = stepRows}},
+        .columns = stepColumns(),
+        .hooks = {.beforeQuery = [](LayoutMachinery& machinery, RunState&) {
+            machinery.logError("Antes da consulta", "", 0);
+        }},
+    };
+    runLayout(spec, m);
+    EXPECT_EQ(descriptions(), QStringList{"Antes da consulta"});
+    EXPECT_FALSE(exists("TESTE.XML"));   // the entry keeps the file out
+
+    log.clear();
+    m.setSelection(LayoutSelection::allOf({"OUTRO"}));
+    runLayout(spec, m);
+    EXPECT_TRUE(log.isEmpty());
+}
+
 TEST_F(Engine, RunStateLivesForOneRunAndFeedsTheAfterLoopChecks)
 {
     const LayoutDescription spec{
