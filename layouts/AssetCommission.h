@@ -16,8 +16,8 @@ namespace gen::assets {
 QString ordinanceColumnsSql(const QString& alias);
 
 // The court's ordinance number: the digits of the number in eleven, "/" and
-// the year ("00000000125/2015"); the year is left out when the ordinance has
-// no date.
+// the year ("00000000125/2015"); an ordinance without a date ends at the
+// "/".
 QString ordinanceNumber(const QString& number, const QString& year);
 // The ordinance number of a row selected with ordinanceColumnsSql.
 ValueFn ordinanceNumberOfRow();
