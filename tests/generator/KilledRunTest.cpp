@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -64,6 +65,11 @@ ChildRun runChild(const QString& database, const QString& root, int killAfterEve
     environment.insert("ZEVAZ_KILLED_RUN_ROOT", root);
     environment.insert("ZEVAZ_KILLED_RUN_EVENTS", QString::number(killAfterEvents));
     environment.insert("ZEVAZ_KILLED_RUN_LAYOUT", QString::number(killInLayout));
+    // A lock folder of the child's own: a process killed while it holds one of
+    // the embedded engine's shared locks would otherwise leave every other
+    // process of the machine that uses the engine waiting for it.
+    const QTemporaryDir lockFolder(testsupport::tempDir("killed-run-locks") + "/XXXXXX");
+    environment.insert("FIREBIRD_LOCK", lockFolder.path());
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
