@@ -287,11 +287,12 @@ void LayoutMachinery::closeLayout(int rowCount, LayoutDataset& dataset)
 
     const QString path = layoutPath();
     bool written = false;
+    QString writtenMd5;
     if (!m_layoutHasErrors && (rowCount > 0 || m_run.options.emptyFiles)) {
         // The new file replaces the earlier one in one step when complete; an
         // earlier file under another letter case goes after it.
         retireEarlierHashList();
-        m_packets.writeLayout(dataset, path);
+        writtenMd5 = m_packets.writeLayout(dataset, path);
         outputFolderChanged();
         m_parents.forget(path);
         written = true;
@@ -301,8 +302,9 @@ void LayoutMachinery::closeLayout(int rowCount, LayoutDataset& dataset)
     } else if (m_layoutFile != justificationFile()) {
         deleteLayoutFile();
     }
+    // The digest was taken as the file was written: the file is not read back.
     if (written && m_hashes && QFileInfo::exists(path))
-        m_hashes->addFile(m_layoutFile, path);
+        m_hashes->addLine(hashLine(m_layoutFile, writtenMd5));
 
     FileRowResult result;
     result.records = rowCount;

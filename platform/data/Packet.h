@@ -44,6 +44,9 @@ public:
     // `path` through a temporary file that replaces it only when complete.
     // Throws PacketError when the file cannot be written.
     static void save(const RecordSet& rs, const QString& path, Encoding encoding = Encoding::Default);
+    // The same, returning the MD5 of the bytes written (16 bytes), taken while
+    // they are written so the file need not be read back.
+    static QByteArray saveWithMd5(const RecordSet& rs, const QString& path, Encoding encoding = Encoding::Default);
     static QByteArray toBytes(const RecordSet& rs, Encoding encoding = Encoding::Default);
 
     // Replaces the record set's columns, rows, change log and parameters with
