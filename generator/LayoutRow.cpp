@@ -88,9 +88,9 @@ QString Row::out(const QString& column) const
     for (size_t i = 0; i < m_spec.columns.size(); ++i) {
         if (m_spec.columns[i].name.compare(column, Qt::CaseInsensitive) != 0)
             continue;
-        if (qsizetype(i) < m_outputs.size())
-            return m_outputs[qsizetype(i)];
-        if (m_outputs.isEmpty())
+        if (i < m_outputs.size())
+            return storedText(m_outputs[i]);
+        if (m_outputs.empty())
             return storedColumnText(m_spec, i, *this);
     }
     missing(m_spec, "layout column", column);

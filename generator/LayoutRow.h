@@ -99,8 +99,10 @@ public:
     // Before the record is built, the column is computed on demand (checks run
     // before the columns are assigned).
     QString out(const QString& column) const;           // throws when missing
-    void setOutputs(QStringList texts) { m_outputs = std::move(texts); }
-    const QStringList& outputs() const { return m_outputs; }
+    // The columns' values as the layout dataset keeps them, once computed;
+    // taken back to be appended.
+    void setOutputs(std::vector<Value> values) { m_outputs = std::move(values); }
+    std::vector<Value> takeOutputs() { return std::move(m_outputs); }
 
     // Any name: a derived value, else a source column, else (with a leading
     // "@") a layout column. The texts of checks use it for their placeholders.
@@ -130,7 +132,7 @@ private:
     const StandardTables* m_standard;
     RunState* m_state = nullptr;
     QHash<QString, Value> m_derived;
-    QStringList m_outputs;
+    std::vector<Value> m_outputs;
 };
 
 } // namespace gen

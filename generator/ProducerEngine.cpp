@@ -126,20 +126,14 @@ bool runCheck(LayoutMachinery& m, const Check& check, const Row& row, const Appe
 }
 
 // The record of one row: each column's value through its formatter, kept as
-// the layout dataset keeps it.
-std::vector<Value> buildRecord(const LayoutDescription& spec, const std::vector<LayoutField>& fields, Row& row)
+// the layout dataset keeps it, handed to the row as its outputs.
+void buildRecord(const LayoutDescription& spec, Row& row)
 {
     std::vector<Value> record;
     record.reserve(spec.columns.size());
-    QStringList texts;
-    texts.reserve(int(spec.columns.size()));
-    for (size_t i = 0; i < spec.columns.size(); ++i) {
-        const QString text = storedColumnText(spec, i, row);
-        record.push_back(LayoutDataset::storedValue(fields[i], text));
-        texts.append(text);
-    }
-    row.setOutputs(std::move(texts));
-    return record;
+    for (size_t i = 0; i < spec.columns.size(); ++i)
+        record.push_back(storedColumnValue(spec, i, row));
+    row.setOutputs(std::move(record));
 }
 
 enum class RowFate { Append, LeaveOut };
@@ -247,13 +241,13 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
                 continue;
             }
 
-            std::vector<Value> record = buildRecord(spec, fields, row);
+            buildRecord(spec, row);
             for (const Reference& ref : spec.references)
                 if (ref.when.test(row))
                     m.checkForeignKey(ref.parent, ref.keyColumns, ref.values(row));
 
-            dataset.appendValues(std::move(record));
             keys.add(row);
+            dataset.appendValues(row.takeOutputs());
             m.nextRow();
         }
     }
