@@ -334,23 +334,16 @@ void LayoutMachinery::warnOfCharactersLeftOut(const LayoutDataset& dataset)
     for (int f = 0; f < dataset.fieldCount(); ++f) {
         if (dataset.fields()[std::size_t(f)].kind != LayoutField::Kind::Text)
             continue;
-        for (int r = 0; r < dataset.rowCount(); ++r) {
-            const Value& v = dataset.value(r, f);
-            if (v.isNull())
-                continue;
-            const QString text = v.asText();
-            const auto bad = std::find_if(text.begin(), text.end(),
-                                          [](QChar c) { return data::isForbiddenInXml(c.unicode()); });
-            if (bad == text.end())
-                continue;
+        for (const data::ForbiddenCharacter& bad : data::forbiddenXmlCharacters(dataset.records(), f)) {
             logWarning(QStringLiteral("O campo ") + dataset.fields()[std::size_t(f)].name
-                           + QStringLiteral(" do registro ") + QString::number(r + 1) + QStringLiteral(" do arquivo ")
-                           + m_layoutFile + QStringLiteral(" contém um caractere de controle (código ")
-                           + QString::number(bad->unicode())
+                           + QStringLiteral(" do registro ") + QString::number(bad.record + 1)
+                           + QStringLiteral(" do arquivo ") + m_layoutFile
+                           + QStringLiteral(" contém um caractere de controle (código ")
+                           + QString::number(uint(bad.character))
                            + QStringLiteral(") que o XML não permite; o caractere foi retirado do arquivo."),
                        QStringLiteral("Corrija o texto deste registro no Sistema de origem, retirando o caractere "
                                       "invisível (copiado de outro programa), e volte a executar a rotina."),
-                       r + 1);
+                       bad.record + 1);
         }
     }
 }

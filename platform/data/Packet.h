@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace data {
 
@@ -31,6 +32,16 @@ namespace data {
 // characters but TAB, LF and CR; lone surrogates; U+FFFE and U+FFFF). The
 // writer leaves such characters out of every value.
 bool isForbiddenInXml(char32_t c);
+
+// The records (positions in the record set's order) whose value in column
+// `field` holds such a character, each with the first one, in that order. A
+// text kept in Windows-1252 is searched in its stored bytes, without reading
+// it back.
+struct ForbiddenCharacter {
+    int record;
+    char32_t character;
+};
+std::vector<ForbiddenCharacter> forbiddenXmlCharacters(const RecordSet& rs, int field);
 
 class Packet {
 public:
