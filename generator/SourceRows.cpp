@@ -26,7 +26,7 @@ public:
         // without ever holding two copies of its rows.
         if (m_chunks.empty() || m_chunkLeft < out.size()) {
             const std::size_t size = std::max(ChunkSize, out.size());
-            m_chunks.push_back(std::make_unique<char[]>(size));
+            m_chunks.push_back(std::unique_ptr<char[]>(new char[size]));   // left uninitialised: rows fill it
             m_chunkFree = m_chunks.back().get();
             m_chunkLeft = size;
         }
@@ -125,8 +125,12 @@ private:
                 kept = text.size();
             put<std::uint32_t>(out, std::uint32_t(kept));
             if (latin1) {
+                const std::size_t at = out.size();
+                out.resize(at + std::size_t(kept));
+                char* bytes = out.data() + at;
+                const QChar* chars = text.constData();
                 for (qsizetype i = 0; i < kept; ++i)
-                    out += char(text[i].unicode());
+                    bytes[i] = char(chars[i].unicode());
             } else {
                 out.append(reinterpret_cast<const char*>(text.utf16()), std::size_t(text.size()) * 2);
             }
