@@ -88,12 +88,17 @@ QString Row::out(const QString& column) const
     for (size_t i = 0; i < m_spec.columns.size(); ++i) {
         if (m_spec.columns[i].name.compare(column, Qt::CaseInsensitive) != 0)
             continue;
-        if (i < m_outputs.size())
-            return storedText(m_outputs[i]);
-        if (m_outputs.empty())
-            return storedColumnText(m_spec, i, *this);
+        if (i < m_outputs.size() || m_outputs.empty())
+            return outAt(i);
     }
     missing(m_spec, "layout column", column);
+}
+
+QString Row::outAt(size_t index) const
+{
+    if (index < m_outputs.size())
+        return storedText(m_outputs[index]);
+    return storedColumnText(m_spec, index, *this);
 }
 
 RunState& Row::state() const

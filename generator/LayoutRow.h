@@ -99,6 +99,7 @@ public:
     // Before the record is built, the column is computed on demand (checks run
     // before the columns are assigned).
     QString out(const QString& column) const;           // throws when missing
+    QString outAt(size_t index) const;                  // the layout's column `index`
     // The columns' values as the layout dataset keeps them, once computed;
     // taken back to be appended.
     void setOutputs(std::vector<Value> values) { m_outputs = std::move(values); }

@@ -35,9 +35,9 @@ public:
                 m_sets.push_back({check->when.duplicateColumns(), {}, check});
         if (spec.dropRepeatedKey)
             m_sets.push_back({spec.dropRepeatedKey->columns, {}, nullptr});
-        for (const KeySet& set : m_sets)
+        for (KeySet& set : m_sets)
             for (const QString& name : set.columns)
-                requireColumn(spec, name);
+                set.indexes.push_back(requireColumn(spec, name));
     }
 
     // True when a row with the check's key (or, for null, the dropped key) is in the file.
@@ -60,22 +60,24 @@ private:
         QStringList columns;
         QSet<QStringList> seen;
         const Check* check;   // null: the silent key drop
+        std::vector<std::size_t> indexes = {};   // of the columns in the layout, found once per run
     };
 
-    static void requireColumn(const LayoutDescription& spec, const QString& name)
+    // The first layout column of the name, without regard to case.
+    static std::size_t requireColumn(const LayoutDescription& spec, const QString& name)
     {
-        for (const Column& c : spec.columns)
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-                return;
+        for (std::size_t i = 0; i < spec.columns.size(); ++i)
+            if (spec.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
         throw std::logic_error((spec.name + ": key on unknown column " + name).toStdString());
     }
 
     static QStringList key(const KeySet& set, const Row& row)
     {
         QStringList k;
-        k.reserve(set.columns.size());
-        for (const QString& c : set.columns)
-            k.append(row.out(c));
+        k.reserve(qsizetype(set.indexes.size()));
+        for (const std::size_t i : set.indexes)
+            k.append(row.outAt(i));
         return k;
     }
 
