@@ -90,8 +90,8 @@ public:
     qint64 integer(const QString& column) const { return value(column).asInt(); }
 
     // ---- derived values
-    void set(const QString& name, const Value& value) { m_derived.insert(name, value); }
-    bool hasDerived(const QString& name) const { return m_derived.contains(name); }
+    void set(const QString& name, const Value& value);
+    bool hasDerived(const QString& name) const { return findDerived(name) != nullptr; }
     const Value& derived(const QString& name) const;   // throws when missing
     QString derivedText(const QString& name) const { return sourceText(derived(name)); }
 
@@ -132,7 +132,10 @@ private:
     int m_index;
     const StandardTables* m_standard;
     RunState* m_state = nullptr;
-    QHash<QString, Value> m_derived;
+    // A row derives a handful of values: a list searched in order costs less
+    // than a hash table built for every row.
+    std::vector<std::pair<QString, Value>> m_derived;
+    const Value* findDerived(const QString& name) const;
     std::vector<Value> m_outputs;
 };
 

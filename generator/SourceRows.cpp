@@ -354,12 +354,22 @@ const Value& SourceRows::storedValue(int stored, int column) const
 
 int SourceRows::indexOf(const QString& name) const
 {
-    NameHit& hit = m_nameHits[(reinterpret_cast<std::uintptr_t>(name.constData()) >> 3) % m_nameHits.size()];
-    if (hit.name.constData() == name.constData() && !name.isNull() && hit.name == name)
-        return hit.column;
+    // A few slots from the one the characters' address picks: names that
+    // land on the same slot do not keep pushing each other out.
+    const std::size_t first = std::size_t((reinterpret_cast<std::uintptr_t>(name.constData()) * 0x9E3779B97F4A7C15ull) >> 56)
+        % m_nameHits.size();
+    NameHit* free = nullptr;
+    for (std::size_t probe = 0; probe < NameProbes; ++probe) {
+        NameHit& hit = m_nameHits[(first + probe) % m_nameHits.size()];
+        if (hit.name.constData() == name.constData() && !name.isNull() && hit.name == name)
+            return hit.column;
+        if (!free && hit.name.isNull())
+            free = &hit;
+    }
     const auto exact = m_exact.find(name);
     const int column = exact != m_exact.end() ? *exact : m_index.value(name.toUpper(), -1);
-    hit = {name, column};
+    if (!name.isNull())
+        *(free ? free : &m_nameHits[first]) = {name, column};
     return column;
 }
 

@@ -82,7 +82,8 @@ private:
         QString name;
         int column = -1;
     };
-    mutable std::array<NameHit, 64> m_nameHits;
+    static constexpr std::size_t NameProbes = 4;
+    mutable std::array<NameHit, 256> m_nameHits;
 };
 
 } // namespace gen
