@@ -492,15 +492,19 @@ bool LayoutMachinery::attachmentExists(const QString& fileName) const
     // for one attachment after another). A listing taken soon after a change
     // is not kept: a second change within the time's resolution would leave
     // the time unchanged.
-    const QDateTime changed = QFileInfo(folder).lastModified();
-    if (!changed.isValid() || !m_listedKept || folder != m_listedFolder || changed != m_listedChanged) {
+    // The file system's own time: no conversion to local time on every row.
+    std::error_code unreadable;
+    const std::filesystem::file_time_type changed =
+        std::filesystem::last_write_time(std::filesystem::path(QFile::encodeName(folder).toStdString()), unreadable);
+    if (unreadable || !m_listedKept || folder != m_listedFolder || changed != m_listedChanged) {
         m_listedNames.clear();
         const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
         for (const QString& entry : entries)
             m_listedNames.insert(entry.toCaseFolded());
         m_listedFolder = folder;
         m_listedChanged = changed;
-        m_listedKept = changed.isValid() && changed.msecsTo(QDateTime::currentDateTime()) > 50;
+        m_listedKept = !unreadable
+            && std::filesystem::file_time_type::clock::now() - changed > std::chrono::milliseconds(50);
     }
     return m_listedNames.contains(fileName.toCaseFolded());
 }
