@@ -36,7 +36,7 @@ std::vector<LayoutField> LayoutDescription::fields() const
     return out;
 }
 
-QString storedColumnText(const LayoutDescription& spec, size_t index, const Row& row)
+Value storedColumnValue(const LayoutDescription& spec, size_t index, const Row& row)
 {
     const Column& column = spec.columns[index];
     const Value value = column.value ? column.value(row) : Value();
@@ -44,7 +44,16 @@ QString storedColumnText(const LayoutDescription& spec, size_t index, const Row&
         ? formatValue(*column.format.kind, value, column.format.width, ColumnRef{spec.name, column.name})
         : sourceText(value);
     const LayoutField field{column.name, column.type.kind, column.type.size};
-    const Value stored = LayoutDataset::storedValue(field, text);
+    return LayoutDataset::storedValue(field, text);
+}
+
+QString storedColumnText(const LayoutDescription& spec, size_t index, const Row& row)
+{
+    return storedText(storedColumnValue(spec, index, row));
+}
+
+QString storedText(const Value& stored)
+{
     return stored.isNull() ? QString()
                            : stored.kind() == Value::Kind::Int ? QString::number(stored.asInt()) : stored.asText();
 }

@@ -470,8 +470,13 @@ struct LayoutDescription {
     std::vector<LayoutField> fields() const;
 };
 
-// The text column `index` of the row holds as the layout dataset stores it:
-// its value through its formatter, cut to the field's size.
+// The value column `index` of the row holds as the layout dataset stores it:
+// its value through its formatter, cut to the field's size (a number for an
+// integer column, null for an empty one).
+Value storedColumnValue(const LayoutDescription& spec, size_t index, const Row& row);
+// The same as text.
 QString storedColumnText(const LayoutDescription& spec, size_t index, const Row& row);
+// The text of a value as the layout dataset stores it.
+QString storedText(const Value& stored);
 
 } // namespace gen

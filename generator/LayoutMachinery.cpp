@@ -287,11 +287,12 @@ void LayoutMachinery::closeLayout(int rowCount, LayoutDataset& dataset)
 
     const QString path = layoutPath();
     bool written = false;
+    QString writtenMd5;
     if (!m_layoutHasErrors && (rowCount > 0 || m_run.options.emptyFiles)) {
         // The new file replaces the earlier one in one step when complete; an
         // earlier file under another letter case goes after it.
         retireEarlierHashList();
-        m_packets.writeLayout(dataset, path);
+        writtenMd5 = m_packets.writeLayout(dataset, path);
         outputFolderChanged();
         m_parents.forget(path);
         written = true;
@@ -301,8 +302,9 @@ void LayoutMachinery::closeLayout(int rowCount, LayoutDataset& dataset)
     } else if (m_layoutFile != justificationFile()) {
         deleteLayoutFile();
     }
+    // The digest was taken as the file was written: the file is not read back.
     if (written && m_hashes && QFileInfo::exists(path))
-        m_hashes->addFile(m_layoutFile, path);
+        m_hashes->addLine(hashLine(m_layoutFile, writtenMd5));
 
     FileRowResult result;
     result.records = rowCount;
@@ -332,23 +334,16 @@ void LayoutMachinery::warnOfCharactersLeftOut(const LayoutDataset& dataset)
     for (int f = 0; f < dataset.fieldCount(); ++f) {
         if (dataset.fields()[std::size_t(f)].kind != LayoutField::Kind::Text)
             continue;
-        for (int r = 0; r < dataset.rowCount(); ++r) {
-            const Value& v = dataset.value(r, f);
-            if (v.isNull())
-                continue;
-            const QString text = v.asText();
-            const auto bad = std::find_if(text.begin(), text.end(),
-                                          [](QChar c) { return data::isForbiddenInXml(c.unicode()); });
-            if (bad == text.end())
-                continue;
+        for (const data::ForbiddenCharacter& bad : data::forbiddenXmlCharacters(dataset.records(), f)) {
             logWarning(QStringLiteral("O campo ") + dataset.fields()[std::size_t(f)].name
-                           + QStringLiteral(" do registro ") + QString::number(r + 1) + QStringLiteral(" do arquivo ")
-                           + m_layoutFile + QStringLiteral(" contém um caractere de controle (código ")
-                           + QString::number(bad->unicode())
+                           + QStringLiteral(" do registro ") + QString::number(bad.record + 1)
+                           + QStringLiteral(" do arquivo ") + m_layoutFile
+                           + QStringLiteral(" contém um caractere de controle (código ")
+                           + QString::number(uint(bad.character))
                            + QStringLiteral(") que o XML não permite; o caractere foi retirado do arquivo."),
                        QStringLiteral("Corrija o texto deste registro no Sistema de origem, retirando o caractere "
                                       "invisível (copiado de outro programa), e volte a executar a rotina."),
-                       r + 1);
+                       bad.record + 1);
         }
     }
 }
@@ -497,15 +492,19 @@ bool LayoutMachinery::attachmentExists(const QString& fileName) const
     // for one attachment after another). A listing taken soon after a change
     // is not kept: a second change within the time's resolution would leave
     // the time unchanged.
-    const QDateTime changed = QFileInfo(folder).lastModified();
-    if (!changed.isValid() || !m_listedKept || folder != m_listedFolder || changed != m_listedChanged) {
+    // The file system's own time: no conversion to local time on every row.
+    std::error_code unreadable;
+    const std::filesystem::file_time_type changed =
+        std::filesystem::last_write_time(std::filesystem::path(QFile::encodeName(folder).toStdString()), unreadable);
+    if (unreadable || !m_listedKept || folder != m_listedFolder || changed != m_listedChanged) {
         m_listedNames.clear();
         const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
         for (const QString& entry : entries)
             m_listedNames.insert(entry.toCaseFolded());
         m_listedFolder = folder;
         m_listedChanged = changed;
-        m_listedKept = changed.isValid() && changed.msecsTo(QDateTime::currentDateTime()) > 50;
+        m_listedKept = !unreadable
+            && std::filesystem::file_time_type::clock::now() - changed > std::chrono::milliseconds(50);
     }
     return m_listedNames.contains(fileName.toCaseFolded());
 }

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 #include <memory>
 #include <system_error>
 
@@ -219,7 +220,7 @@ private:
     int m_current = 0;
     // The output folder's names (case-folded) as last listed for `attachmentExists`.
     mutable QString m_listedFolder;
-    mutable QDateTime m_listedChanged;
+    mutable std::filesystem::file_time_type m_listedChanged;
     mutable QSet<QString> m_listedNames;
     mutable bool m_listedKept = false;
     int m_partialParts = 0;

@@ -60,6 +60,7 @@ Row::Row(LayoutMachinery& machinery, const LayoutDescription& spec, const Source
     , m_index(index)
     , m_standard(standard)
 {
+    m_derived.reserve(16);
 }
 
 const Value& Row::value(const QString& column) const
@@ -67,9 +68,8 @@ const Value& Row::value(const QString& column) const
     const int c = m_source.indexOf(column);
     if (c < 0) {
         // A lookup's result ("PLANO.CONPLA_TCE") reads like a source column.
-        const auto it = m_derived.constFind(column);
-        if (it != m_derived.constEnd())
-            return *it;
+        if (const Value* v = findDerived(column))
+            return *v;
         missing(m_spec, "source column", column);
     }
     return m_source.value(m_index, c);
@@ -77,10 +77,29 @@ const Value& Row::value(const QString& column) const
 
 const Value& Row::derived(const QString& name) const
 {
-    const auto it = m_derived.constFind(name);
-    if (it == m_derived.constEnd())
+    const Value* v = findDerived(name);
+    if (!v)
         missing(m_spec, "derived value", name);
-    return *it;
+    return *v;
+}
+
+void Row::set(const QString& name, const Value& value)
+{
+    for (auto& [derivedName, derivedValue] : m_derived) {
+        if (derivedName == name) {
+            derivedValue = value;
+            return;
+        }
+    }
+    m_derived.emplace_back(name, value);
+}
+
+const Value* Row::findDerived(const QString& name) const
+{
+    for (const auto& [derivedName, derivedValue] : m_derived)
+        if (derivedName == name)
+            return &derivedValue;
+    return nullptr;
 }
 
 QString Row::out(const QString& column) const
@@ -88,12 +107,17 @@ QString Row::out(const QString& column) const
     for (size_t i = 0; i < m_spec.columns.size(); ++i) {
         if (m_spec.columns[i].name.compare(column, Qt::CaseInsensitive) != 0)
             continue;
-        if (qsizetype(i) < m_outputs.size())
-            return m_outputs[qsizetype(i)];
-        if (m_outputs.isEmpty())
-            return storedColumnText(m_spec, i, *this);
+        if (i < m_outputs.size() || m_outputs.empty())
+            return outAt(i);
     }
     missing(m_spec, "layout column", column);
+}
+
+QString Row::outAt(size_t index) const
+{
+    if (index < m_outputs.size())
+        return storedText(m_outputs[index]);
+    return storedColumnText(m_spec, index, *this);
 }
 
 RunState& Row::state() const
@@ -107,9 +131,8 @@ QString Row::lookup(const QString& name) const
 {
     if (name.startsWith(QLatin1Char('@')))
         return out(name.mid(1));
-    const auto it = m_derived.constFind(name);
-    if (it != m_derived.constEnd())
-        return sourceText(*it);
+    if (const Value* v = findDerived(name))
+        return sourceText(*v);
     return text(name);
 }
 

@@ -90,8 +90,8 @@ public:
     qint64 integer(const QString& column) const { return value(column).asInt(); }
 
     // ---- derived values
-    void set(const QString& name, const Value& value) { m_derived.insert(name, value); }
-    bool hasDerived(const QString& name) const { return m_derived.contains(name); }
+    void set(const QString& name, const Value& value);
+    bool hasDerived(const QString& name) const { return findDerived(name) != nullptr; }
     const Value& derived(const QString& name) const;   // throws when missing
     QString derivedText(const QString& name) const { return sourceText(derived(name)); }
 
@@ -99,8 +99,11 @@ public:
     // Before the record is built, the column is computed on demand (checks run
     // before the columns are assigned).
     QString out(const QString& column) const;           // throws when missing
-    void setOutputs(QStringList texts) { m_outputs = std::move(texts); }
-    const QStringList& outputs() const { return m_outputs; }
+    QString outAt(size_t index) const;                  // the layout's column `index`
+    // The columns' values as the layout dataset keeps them, once computed;
+    // taken back to be appended.
+    void setOutputs(std::vector<Value> values) { m_outputs = std::move(values); }
+    std::vector<Value> takeOutputs() { return std::move(m_outputs); }
 
     // Any name: a derived value, else a source column, else (with a leading
     // "@") a layout column. The texts of checks use it for their placeholders.
@@ -129,8 +132,11 @@ private:
     int m_index;
     const StandardTables* m_standard;
     RunState* m_state = nullptr;
-    QHash<QString, Value> m_derived;
-    QStringList m_outputs;
+    // A row derives a handful of values: a list searched in order costs less
+    // than a hash table built for every row.
+    std::vector<std::pair<QString, Value>> m_derived;
+    const Value* findDerived(const QString& name) const;
+    std::vector<Value> m_outputs;
 };
 
 } // namespace gen

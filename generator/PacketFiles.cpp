@@ -11,9 +11,10 @@ namespace {
 
 class RecordSetPacketFiles final : public PacketFiles {
 public:
-    void writeLayout(const LayoutDataset& dataset, const QString& path) override
+    QString writeLayout(const LayoutDataset& dataset, const QString& path) override
     {
-        data::Packet::save(dataset.records(), path, data::Packet::Encoding::Utf8);
+        const QByteArray md5 = data::Packet::saveWithMd5(dataset.records(), path, data::Packet::Encoding::Utf8);
+        return QString::fromLatin1(md5.toHex().toUpper());
     }
 
     SourceRows read(const QString& path) override

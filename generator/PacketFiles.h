@@ -16,8 +16,10 @@ class PacketFiles {
 public:
     virtual ~PacketFiles() = default;
 
-    // A layout file: UTF-8 packet, the records as plain rows.
-    virtual void writeLayout(const LayoutDataset& dataset, const QString& path) = 0;
+    // A layout file: UTF-8 packet, the records as plain rows. Returns the
+    // file's MD5 in upper-case hexadecimal digits (as the hash list holds it),
+    // taken from the bytes as they were written.
+    virtual QString writeLayout(const LayoutDataset& dataset, const QString& path) = 0;
     // Any packet file (a layout file of the run, a standard file), its
     // columns and rows; throws when the file cannot be read.
     virtual SourceRows read(const QString& path) = 0;

@@ -35,9 +35,9 @@ public:
                 m_sets.push_back({check->when.duplicateColumns(), {}, check});
         if (spec.dropRepeatedKey)
             m_sets.push_back({spec.dropRepeatedKey->columns, {}, nullptr});
-        for (const KeySet& set : m_sets)
+        for (KeySet& set : m_sets)
             for (const QString& name : set.columns)
-                requireColumn(spec, name);
+                set.indexes.push_back(requireColumn(spec, name));
     }
 
     // True when a row with the check's key (or, for null, the dropped key) is in the file.
@@ -63,22 +63,24 @@ private:
         QStringList columns;
         QHash<QStringList, int> seen;   // key -> the first record written under it
         const Check* check;   // null: the silent key drop
+        std::vector<std::size_t> indexes = {};   // of the columns in the layout, found once per run
     };
 
-    static void requireColumn(const LayoutDescription& spec, const QString& name)
+    // The first layout column of the name, without regard to case.
+    static std::size_t requireColumn(const LayoutDescription& spec, const QString& name)
     {
-        for (const Column& c : spec.columns)
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-                return;
+        for (std::size_t i = 0; i < spec.columns.size(); ++i)
+            if (spec.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
         throw std::logic_error((spec.name + ": key on unknown column " + name).toStdString());
     }
 
     static QStringList key(const KeySet& set, const Row& row)
     {
         QStringList k;
-        k.reserve(set.columns.size());
-        for (const QString& c : set.columns)
-            k.append(row.out(c));
+        k.reserve(qsizetype(set.indexes.size()));
+        for (const std::size_t i : set.indexes)
+            k.append(row.outAt(i));
         return k;
     }
 
@@ -129,20 +131,14 @@ bool runCheck(LayoutMachinery& m, const Check& check, const Row& row, const Appe
 }
 
 // The record of one row: each column's value through its formatter, kept as
-// the layout dataset keeps it.
-std::vector<Value> buildRecord(const LayoutDescription& spec, const std::vector<LayoutField>& fields, Row& row)
+// the layout dataset keeps it, handed to the row as its outputs.
+void buildRecord(const LayoutDescription& spec, Row& row)
 {
     std::vector<Value> record;
     record.reserve(spec.columns.size());
-    QStringList texts;
-    texts.reserve(int(spec.columns.size()));
-    for (size_t i = 0; i < spec.columns.size(); ++i) {
-        const QString text = storedColumnText(spec, i, row);
-        record.push_back(LayoutDataset::storedValue(fields[i], text));
-        texts.append(text);
-    }
-    row.setOutputs(std::move(texts));
-    return record;
+    for (size_t i = 0; i < spec.columns.size(); ++i)
+        record.push_back(storedColumnValue(spec, i, row));
+    row.setOutputs(std::move(record));
 }
 
 enum class RowFate { Append, LeaveOut };
@@ -256,13 +252,13 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
                 continue;
             }
 
-            std::vector<Value> record = buildRecord(spec, fields, row);
+            buildRecord(spec, row);
             for (const Reference& ref : spec.references)
                 if (ref.when.test(row))
                     m.checkForeignKey(ref.parent, ref.keyColumns, ref.values(row));
 
-            dataset.appendValues(std::move(record));
-            keys.add(row, dataset.rowCount() - 1);
+            keys.add(row, dataset.rowCount());   // before the outputs move into the dataset
+            dataset.appendValues(row.takeOutputs());
             m.nextRow();
         }
     }

@@ -26,7 +26,7 @@ public:
         // without ever holding two copies of its rows.
         if (m_chunks.empty() || m_chunkLeft < out.size()) {
             const std::size_t size = std::max(ChunkSize, out.size());
-            m_chunks.push_back(std::make_unique<char[]>(size));
+            m_chunks.push_back(std::unique_ptr<char[]>(new char[size]));   // left uninitialised: rows fill it
             m_chunkFree = m_chunks.back().get();
             m_chunkLeft = size;
         }
@@ -45,13 +45,18 @@ public:
 
     int rowCount() const { return int(m_rows.size()); }
 
-    void decode(int row, int columns, std::vector<Value>& out) const
+    // Where each of the row's values starts.
+    void locate(int row, int columns, std::vector<const char*>& out) const
     {
         out.resize(std::size_t(columns));
         const char* p = m_rows[std::size_t(row)];
-        for (int c = 0; c < columns; ++c)
-            p = decodeOne(p, out[std::size_t(c)]);
+        for (int c = 0; c < columns; ++c) {
+            out[std::size_t(c)] = p;
+            p = skipOne(p);
+        }
     }
+
+    void decode(const char* p, Value& v) const { decodeOne(p, v); }
 
 private:
     enum Tag : char { Null, False, True, Int, Float, Dec, Date, Time, Latin1, PaddedLatin1, Utf16, Aside };
@@ -120,8 +125,12 @@ private:
                 kept = text.size();
             put<std::uint32_t>(out, std::uint32_t(kept));
             if (latin1) {
+                const std::size_t at = out.size();
+                out.resize(at + std::size_t(kept));
+                char* bytes = out.data() + at;
+                const QChar* chars = text.constData();
                 for (qsizetype i = 0; i < kept; ++i)
-                    out += char(text[i].unicode());
+                    bytes[i] = char(chars[i].unicode());
             } else {
                 out.append(reinterpret_cast<const char*>(text.utf16()), std::size_t(text.size()) * 2);
             }
@@ -133,6 +142,37 @@ private:
         out += char(Aside);
         put<std::uint32_t>(out, std::uint32_t(m_aside.size()));
         m_aside.push_back(v);
+    }
+
+    static const char* skipOne(const char* p)
+    {
+        switch (Tag(*p++)) {
+        case Null:
+        case False:
+        case True:
+            return p;
+        case Int:
+        case Float:
+        case Date:
+            return p + 8;
+        case Dec:
+            return p + 9;
+        case Time:
+        case Aside:
+            return p + 4;
+        case PaddedLatin1:
+            p += 4;
+            [[fallthrough]];
+        case Latin1: {
+            const std::uint32_t n = get<std::uint32_t>(p);
+            return p + n;
+        }
+        case Utf16: {
+            const std::uint32_t n = get<std::uint32_t>(p);
+            return p + std::size_t(n) * 2;
+        }
+        }
+        return p;
     }
 
     const char* decodeOne(const char* p, Value& v) const
@@ -286,27 +326,50 @@ int SourceRows::fetchedCount() const
     return m_store ? m_store->rowCount() : 0;
 }
 
-const std::vector<Value>& SourceRows::decoded(int stored) const
+const Value& SourceRows::storedValue(int stored, int column) const
 {
-    for (const Decoded& d : m_decoded)
-        if (d.stored == stored)
-            return d.values;
-    Decoded& slot = m_decoded[std::size_t(m_nextSlot)];
-    m_nextSlot = (m_nextSlot + 1) % DecodedRows;
-    slot.stored = -1;
-    m_store->decode(stored, int(m_columns.size()), slot.values);
-    slot.stored = stored;
-    return slot.values;
+    Decoded* row = nullptr;
+    for (Decoded& d : m_decoded)
+        if (d.stored == stored) {
+            row = &d;
+            break;
+        }
+    if (!row) {
+        row = &m_decoded[std::size_t(m_nextSlot)];
+        m_nextSlot = (m_nextSlot + 1) % DecodedRows;
+        row->stored = -1;
+        const int columns = int(m_columns.size());
+        m_store->locate(stored, columns, row->encoded);
+        row->values.resize(std::size_t(columns));
+        row->ready.assign(std::size_t(columns), 0);
+        row->stored = stored;
+    }
+    const std::size_t c = std::size_t(column);
+    if (!row->ready[c]) {
+        m_store->decode(row->encoded[c], row->values[c]);
+        row->ready[c] = 1;
+    }
+    return row->values[c];
 }
 
 int SourceRows::indexOf(const QString& name) const
 {
-    NameHit& hit = m_nameHits[(reinterpret_cast<std::uintptr_t>(name.constData()) >> 3) % m_nameHits.size()];
-    if (hit.name.constData() == name.constData() && !name.isNull() && hit.name == name)
-        return hit.column;
+    // A few slots from the one the characters' address picks: names that
+    // land on the same slot do not keep pushing each other out.
+    const std::size_t first = std::size_t((reinterpret_cast<std::uintptr_t>(name.constData()) * 0x9E3779B97F4A7C15ull) >> 56)
+        % m_nameHits.size();
+    NameHit* free = nullptr;
+    for (std::size_t probe = 0; probe < NameProbes; ++probe) {
+        NameHit& hit = m_nameHits[(first + probe) % m_nameHits.size()];
+        if (hit.name.constData() == name.constData() && !name.isNull() && hit.name == name)
+            return hit.column;
+        if (!free && hit.name.isNull())
+            free = &hit;
+    }
     const auto exact = m_exact.find(name);
     const int column = exact != m_exact.end() ? *exact : m_index.value(name.toUpper(), -1);
-    hit = {name, column};
+    if (!name.isNull())
+        *(free ? free : &m_nameHits[first]) = {name, column};
     return column;
 }
 
@@ -342,7 +405,7 @@ void SourceRows::filterByEntity(const QString& entity)
     const int n = fetchedCount();
     kept.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
-        const Value& v = decoded(i)[std::size_t(column)];
+        const Value& v = storedValue(i, column);
         bool equal = false;
         switch (v.kind()) {
         case Value::Kind::Null:

@@ -26,9 +26,10 @@ QString sourceText(const Value& value);
 // 1-based positions in that view (what the log calls the source row number).
 //
 // The rows are kept encoded, a few bytes per value (texts in one byte per
-// character when they allow it), and decoded a row at a time when read: a
-// reference from `value` stays valid while fewer than `DecodedRows` other
-// rows are read. Copies share the encoded rows.
+// character when they allow it), and decoded a value at a time when read
+// (columns no producer reads are never decoded): a reference from `value`
+// stays valid while fewer than `DecodedRows` other rows are read. Copies share
+// the encoded rows.
 class SourceRows {
 public:
     SourceRows() = default;
@@ -51,22 +52,26 @@ public:
 
     int count() const { return int(m_visible.size()); }      // rows in the view
     int fetchedCount() const;
-    const Value& value(int row, int column) const { return decoded(m_visible[row])[column]; }
+    const Value& value(int row, int column) const { return storedValue(m_visible[std::size_t(row)], column); }
 
     static constexpr int DecodedRows = 8;
     class Store;
 
 private:
-    const std::vector<Value>& decoded(int stored) const;
+    const Value& storedValue(int stored, int column) const;
 
     QStringList m_columns;
     QHash<QString, int> m_exact;   // name as the source spells it -> column
     QHash<QString, int> m_index;   // upper-case name -> column
     std::shared_ptr<const Store> m_store;
     std::vector<int> m_visible;
+    // One row being read: where each of its values starts in the encoded row,
+    // and the values decoded so far.
     struct Decoded {
         int stored = -1;
+        std::vector<const char*> encoded;
         std::vector<Value> values;
+        std::vector<char> ready;
     };
     mutable std::array<Decoded, DecodedRows> m_decoded;
     mutable int m_nextSlot = 0;
@@ -77,7 +82,8 @@ private:
         QString name;
         int column = -1;
     };
-    mutable std::array<NameHit, 64> m_nameHits;
+    static constexpr std::size_t NameProbes = 4;
+    mutable std::array<NameHit, 256> m_nameHits;
 };
 
 } // namespace gen

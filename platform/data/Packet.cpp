@@ -8,13 +8,18 @@
 
 #include "platform/os/FileErrorText.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
 namespace data {
 
-void Packet::save(const RecordSet& rs, const QString& path, Encoding encoding)
+namespace {
+
+// Writes the packet through a temporary file; each chunk also goes to `seen`
+// when given.
+void savePacket(const RecordSet& rs, const QString& path, Packet::Encoding encoding, QCryptographicHash* seen)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -22,13 +27,30 @@ void Packet::save(const RecordSet& rs, const QString& path, Encoding encoding)
                               .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
     {
         detail::PipelinedFileWriter writer(file, path);
-        detail::writePacket(rs, encoding == Encoding::Utf8,
-                            [&](const char* data, std::size_t size) { writer.write(data, size); });
+        detail::writePacket(rs, encoding == Packet::Encoding::Utf8, [&](const char* data, std::size_t size) {
+            if (seen)
+                seen->addData(QByteArrayView(data, qsizetype(size)));
+            writer.write(data, size);
+        });
         writer.finish();
     }
     if (!file.commit())
         throw PacketError(QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2")
                               .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
+}
+
+} // namespace
+
+void Packet::save(const RecordSet& rs, const QString& path, Encoding encoding)
+{
+    savePacket(rs, path, encoding, nullptr);
+}
+
+QByteArray Packet::saveWithMd5(const RecordSet& rs, const QString& path, Encoding encoding)
+{
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    savePacket(rs, path, encoding, &md5);
+    return md5.result();
 }
 
 QByteArray Packet::toBytes(const RecordSet& rs, Encoding encoding)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace data {
 
@@ -32,6 +33,16 @@ namespace data {
 // writer leaves such characters out of every value.
 bool isForbiddenInXml(char32_t c);
 
+// The records (positions in the record set's order) whose value in column
+// `field` holds such a character, each with the first one, in that order. A
+// text kept in Windows-1252 is searched in its stored bytes, without reading
+// it back.
+struct ForbiddenCharacter {
+    int record;
+    char32_t character;
+};
+std::vector<ForbiddenCharacter> forbiddenXmlCharacters(const RecordSet& rs, int field);
+
 class Packet {
 public:
     enum class Encoding {
@@ -44,6 +55,9 @@ public:
     // `path` through a temporary file that replaces it only when complete.
     // Throws PacketError when the file cannot be written.
     static void save(const RecordSet& rs, const QString& path, Encoding encoding = Encoding::Default);
+    // The same, returning the MD5 of the bytes written (16 bytes), taken while
+    // they are written so the file need not be read back.
+    static QByteArray saveWithMd5(const RecordSet& rs, const QString& path, Encoding encoding = Encoding::Default);
     static QByteArray toBytes(const RecordSet& rs, Encoding encoding = Encoding::Default);
 
     // Replaces the record set's columns, rows, change log and parameters with

@@ -24,6 +24,40 @@ bool isForbiddenInXml(char32_t c)
     return (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF;
 }
 
+std::vector<ForbiddenCharacter> forbiddenXmlCharacters(const RecordSet& rs, int field)
+{
+    std::vector<ForbiddenCharacter> found;
+    const FieldKind kind = rs.field(field).kind;
+    const int slot = detail::StoreAccess::slotOf(rs, field);
+    // Windows-1252 keeps the control characters as their own bytes, and every
+    // other character it can hold is allowed.
+    const bool inBytes = slot >= 0 && (kind == FieldKind::Text || kind == FieldKind::FixedText || kind == FieldKind::Memo);
+    const auto& rows = detail::StoreAccess::rows(rs);
+    const int slotCount = detail::StoreAccess::slotCount(rs);
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        if (inBytes) {
+            const detail::RowBlob row(rows[detail::StoreAccess::storeIndexOf(rs, r)].data, slotCount);
+            if (row.isNull(slot))
+                continue;
+            for (const unsigned char b : row.bytes(slot)) {
+                if (b < 0x20 && isForbiddenInXml(b)) {
+                    found.push_back({r, b});
+                    break;
+                }
+            }
+            continue;
+        }
+        const Value v = rs.value(r, field);
+        if (v.isNull())
+            continue;
+        const QString text = v.asText();
+        const auto bad = std::find_if(text.begin(), text.end(), [](QChar c) { return isForbiddenInXml(c.unicode()); });
+        if (bad != text.end())
+            found.push_back({r, bad->unicode()});
+    }
+    return found;
+}
+
 } // namespace data
 
 namespace data::detail {

@@ -381,7 +381,19 @@ void RecordSet::startNew(bool atEnd)
 bool RecordSet::appendRecord(const QList<Value>& values)
 {
     if (!append()) return false;
-    for (int i = 0; i < values.size() && i < m_fieldOfSlot.size(); ++i) setValue(m_fieldOfSlot[i], values[i]);
+    const int n = int(std::min(values.size(), m_fieldOfSlot.size()));
+    // When no handler reads the new record and no column must have a value,
+    // nothing sees the buffer before it is stored: each value is stored once,
+    // as it is, rather than stored and read back first.
+    const bool buffered = m_onNewRecord || m_beforePost
+        || std::any_of(m_fieldOfSlot.begin(), m_fieldOfSlot.end(), [&](int f) { return m_fields[f].required; });
+    for (int i = 0; i < n; ++i) {
+        if (buffered) {
+            setValue(m_fieldOfSlot[i], values[i]);
+        } else {
+            m_buffer[checkSettable(m_fieldOfSlot[i], values[i])] = values[i];
+        }
+    }
     post();
     return true;
 }
@@ -397,7 +409,7 @@ void RecordSet::edit()
     m_state = EditState::Edit;
 }
 
-void RecordSet::setValue(int field, const Value& value)
+int RecordSet::checkSettable(int field, const Value& value) const
 {
     if (m_state == EditState::Browse) throw DataError(QStringLiteral("The record set is not in edit or insert mode"));
     if (field < 0 || field >= fieldCount()) throw DataError(QStringLiteral("Column %1 out of range").arg(field));
@@ -407,6 +419,13 @@ void RecordSet::setValue(int field, const Value& value)
     if (m_refuseUnencodable && value.kind() == Value::Kind::Text
         && (def.kind == FieldKind::Text || def.kind == FieldKind::FixedText || def.kind == FieldKind::Memo))
         refuseUnencodableText(def.name, value.asText());
+    return slot;
+}
+
+void RecordSet::setValue(int field, const Value& value)
+{
+    const int slot = checkSettable(field, value);
+    const FieldDef& def = m_fields[field];
     // Store and read back: the buffer holds the value as the column keeps it.
     RowBuilder b;
     b.start(1);

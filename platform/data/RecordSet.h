@@ -224,6 +224,8 @@ private:
     Value storedValue(const detail::RowRef& data, int field) const;
     Value lookupValue(int field, const std::function<Value(int)>& valueOf) const;
     detail::RowRef encodeBuffer();
+    // The column's slot when the value may be set now; throws DataError otherwise.
+    int checkSettable(int field, const Value& value) const;
     void startNew(bool atEnd);
     void placeNewRow(Row row);
     void placeEditedRow(detail::RowRef data);

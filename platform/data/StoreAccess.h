@@ -29,6 +29,10 @@ public:
     // filter and the order are kept when the new columns allow them.
     static void install(RecordSet& rs, RecordSetContent&& content);
     static int slotCount(const RecordSet& rs) { return int(rs.m_fieldOfSlot.size()); }
+    // Storage slot of a column (-1 for a lookup column), and the store index
+    // of a record's position in the view.
+    static int slotOf(const RecordSet& rs, int field) { return rs.m_slotOf[field]; }
+    static std::uint32_t storeIndexOf(const RecordSet& rs, int position) { return rs.rowIndexAt(position); }
     // Replaces the current versions of rows (store index, version) without
     // logging a change: values that the database assigned on insert.
     static void replaceRows(RecordSet& rs, const std::vector<std::pair<std::size_t, std::string>>& versions);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 using namespace gen;
 using gentest::RecordingView;
@@ -380,6 +381,14 @@ TEST_F(Machinery, AttachmentsFoundUnderAnyCaseAsTheFolderChanges)
     EXPECT_TRUE(m.attachmentExists("CT_201505_2.PDF"));
     QFile::remove(path("CT_201505_1.PDF"));
     EXPECT_FALSE(m.attachmentExists("ct_201505_1.pdf"));
+
+    // A listing of a folder that changed a while ago is kept; the folder's
+    // next change is still seen.
+    const std::filesystem::path folderPath(QFile::encodeName(ctx.outputFolder()).toStdString());
+    std::filesystem::last_write_time(folderPath, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(5));
+    EXPECT_FALSE(m.attachmentExists("ct_201505_3.pdf"));
+    gentest::writeFile(path("cT_201505_3.PDF"), "pdf");
+    EXPECT_TRUE(m.attachmentExists("ct_201505_3.pdf"));
 }
 
 TEST_F(Machinery, TheEarlierFilesStayUntilTheLayoutEnds)

@@ -63,8 +63,8 @@ TEST(SourceRows, ValuesShowAsTheProducersReadThem)
 }
 
 // The rows are kept encoded: every kind of value reads back as it was
-// fetched, CHAR blanks and texts beyond one byte a character included, and
-// a value read stays valid while a few other rows are read.
+// fetched, CHAR blanks and texts beyond one byte a character included, in
+// any order, and a value read stays valid while a few other rows are read.
 TEST(SourceRows, RowsReadBackAsFetched)
 {
     const QString padded = QStringLiteral("JOSÉ") + QString(96, QLatin1Char(' '));
@@ -109,6 +109,19 @@ TEST(SourceRows, RowsReadBackAsFetched)
     for (int r = 1; r < SourceRows::DecodedRows; ++r)
         EXPECT_EQ(rows.value(r, int(kinds.size())).asInt(), r);
     EXPECT_EQ(held.asInt(), 0);
+
+    // Values are decoded one at a time: read in any order, a column skipped,
+    // each reads as fetched, and a value read stays valid while the row's
+    // other values are read.
+    for (int r = rows.count() - 1; r >= 0; r -= 3) {
+        const Value& last = rows.value(r, int(kinds.size()));
+        for (size_t c = kinds.size(); c-- > 0;) {
+            if (c % 4 != 1) {
+                EXPECT_EQ(rows.value(r, int(c)), kinds[c]) << r << ' ' << c;
+            }
+        }
+        EXPECT_EQ(last.asInt(), r);
+    }
 
     // A copy shares the rows and reads the same.
     const SourceRows copy = rows;

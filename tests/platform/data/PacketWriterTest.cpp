@@ -124,6 +124,28 @@ TEST(PacketWriter, CharactersXmlForbidsAreLeftOutInEveryForm)
     EXPECT_EQ(back.value(0, 1).asText(), "b");
 }
 
+// The values that hold a character XML forbids are found in the order the
+// record set shows its rows, with the first such character, whether the text
+// is kept in Windows-1252 or wide.
+TEST(PacketWriter, ForbiddenCharactersAreFoundInViewOrder)
+{
+    RecordSet rs({FieldDef::integer("N"), FieldDef::text("T", 10), FieldDef::wideText("W", 10)});
+    rs.appendRecord({3, QStringLiteral("c") + QChar(0x1F) + QChar(0x01), QStringLiteral("c") + QChar(0xFFFE)});
+    rs.appendRecord({1, QStringLiteral("a\tb\r\n"), Value()});
+    rs.appendRecord({2, Value(), QStringLiteral("b") + QChar(0x08)});
+    rs.appendRecord({0, QStringLiteral("€") + QChar(0x00), QStringLiteral("ok")});
+    rs.setIndexFieldNames("N");
+    auto found = [&](int field) {
+        std::vector<std::pair<int, unsigned>> out;
+        for (const ForbiddenCharacter& f : forbiddenXmlCharacters(rs, field))
+            out.push_back({f.record, unsigned(f.character)});
+        return out;
+    };
+    EXPECT_EQ(found(1), (std::vector<std::pair<int, unsigned>>{{0, 0x00}, {3, 0x1F}}));
+    EXPECT_EQ(found(2), (std::vector<std::pair<int, unsigned>>{{2, 0x08}, {3, 0xFFFE}}));
+    EXPECT_TRUE(found(0).empty());
+}
+
 TEST(PacketWriter, NullIsLeftOutZeroIsWrittenEmptyTextIsAnEmptyAttribute)
 {
     RecordSet rs({FieldDef::integer("N"), FieldDef::text("T", 10)});

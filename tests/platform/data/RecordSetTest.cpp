@@ -79,6 +79,40 @@ TEST(RecordSet, StoresValuesAsTheColumnKeepsThem)
     EXPECT_THROW(rs.setValue("I", 1), DataError);   // not editing
 }
 
+// A record appended whole is stored as value by value through setValue,
+// whether or not a handler sees the record before it is stored; a value that
+// does not fit is refused either way.
+TEST(RecordSet, AppendedRecordsStoreAsSetValuesDo)
+{
+    const QList<FieldDef> fields{FieldDef::fixedText("STATUS", 11), FieldDef::text("T", 4), FieldDef::integer("I"),
+                                 FieldDef::decimal("V", 15, 2), FieldDef::date("D"), FieldDef::float8("F")};
+    RecordSet plain(fields);
+    RecordSet handled(fields);
+    handled.setBeforePost([](RecordSet&) {});
+    const QList<QList<Value>> rows{
+        {"ERRO", "ABCDEF", "42", "12.345", "05/03/2015", "2.5"},
+        {"OK  ", QStringLiteral("€中"), "", Decimal(-5, 3), QDate(2015, 12, 31), 0.1},
+        {Value(), Value(), 7, Value(), Value(), Value()},
+    };
+    for (const QList<Value>& row : rows) {
+        plain.appendRecord(row);
+        handled.appendRecord(row);
+    }
+    ASSERT_EQ(plain.recordCount(), handled.recordCount());
+    for (int r = 0; r < plain.recordCount(); ++r)
+        for (int f = 0; f < plain.fieldCount(); ++f)
+            EXPECT_EQ(plain.value(r, f), handled.value(r, f)) << r << ' ' << f;
+    EXPECT_EQ(plain.value(1, 1), Value(QStringLiteral("€?")));
+
+    for (RecordSet* rs : {&plain, &handled}) {
+        EXPECT_THROW(rs->appendRecord({"X", "", "abc"}), DataError);
+        rs->cancel();
+        EXPECT_THROW(rs->appendRecord({"X", "", 1, Value(), "31/02/2015"}), DataError);
+        rs->cancel();
+        EXPECT_EQ(rs->recordCount(), 3);
+    }
+}
+
 TEST(RecordSet, EditPostCancelAndDeleteKeepAChangeLog)
 {
     RecordSet rs({FieldDef::integer("ID"), FieldDef::text("NOME", 20)});
