@@ -96,7 +96,7 @@ QString itemQuery(const RunContext& run, bool grouped, ItemRows rows)
                                         PublicationGroup::Opening),
                    yearSql(QStringLiteral("CADLIC")), grouped ? QStringLiteral("ITEM_AG") : QStringLiteral("ITEM"),
                    where)
-        + keys + QStringLiteral(" ORDER BY R.PROCLIC, R.IPLIC_NUMEROITEM");
+        + keys + QStringLiteral(" ORDER BY R.PROCLIC, R.IPLIC_NUMEROITEM, R.PLICLOTE_NUMEROLOTE");
 }
 
 QString processYearSql(const QString& tender)

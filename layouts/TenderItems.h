@@ -50,7 +50,7 @@ enum class ItemRows {
 };
 // One row per tender item (item number, description, element columns, court
 // unit, micro-firm flag) with the tender's number, modality, date and latest
-// opening status, ordered by PROCLIC and item number. Columns: NUMLIC,
+// opening status, ordered by PROCLIC, item number and item group. Columns: NUMLIC,
 // PROCLIC, EMPRESA, PLIC_NUMERO, MLIC_CODIGO, PLIC_DATA, PLIC_SITUACAO,
 // ANOLICITACAO, PLICLOTE_NUMEROLOTE, IPLIC_NUMEROITEM, DISC1, ELEMENTO,
 // DESDOBRO, SUBDESDOBRO, UNIDADE, MICROEMPRESA, COMP, and with sums
