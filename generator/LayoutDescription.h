@@ -30,7 +30,7 @@
 //      `references`, the append, `nextRow`. A row that fails a check is
 //      still appended: an error keeps the whole file out (a check with
 //      `onFail` Skip leaves its row out instead, after the row's checks);
-//   8. the `afterLoop` checks with the run state; `beforeClose`; the rows put
+//   8. the `afterLoop` checks with the run state; `afterRows`; `beforeClose`; the rows put
 //      in `saveOrder`; `closeLayout`; `afterClose`.
 //
 // Checks and templates may name a layout column ("{@UNOR_Codigo}",
@@ -428,6 +428,9 @@ struct Hooks {
     std::function<void(LayoutMachinery&, const SourceRows&)> beforeLoop = {};
     // Row work the declarative parts cannot say; Skip leaves the row out.
     std::function<RowAction(Row&)> deriveRow = {};
+    // After the last row and the `afterLoop` checks, with the run state the
+    // rows left (a running total shown to the user), also when there was no row.
+    std::function<void(LayoutMachinery&, const RunState&)> afterRows = {};
     // Just before the file is written (an order, a last check).
     std::function<void(LayoutMachinery&, LayoutDataset&)> beforeClose = {};
     // After the file is written (side effects stated by the family).

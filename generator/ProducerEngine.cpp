@@ -268,6 +268,8 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
             m.addLogEntry(check.status, check.description, check.howToFix, check.at == At::NoRow ? 0 : m.rowNumber());
         }
     }
+    if (spec.hooks.afterRows)
+        spec.hooks.afterRows(m, state);
     if (spec.hooks.beforeClose)
         spec.hooks.beforeClose(m, dataset);
     if (!spec.saveOrder.isEmpty())

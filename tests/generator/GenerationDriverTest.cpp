@@ -131,8 +131,14 @@ TEST_F(Driver, CleanRunOfEveryLoadType)
         messages.service().clear();
         const RunSummary s = driver->run(request(load));
         EXPECT_EQ(s.end, RunEnd::Completed);
-        EXPECT_EQ(lastMessage().toStdString(), "Arquivos Gerados com Sucesso!");
-        EXPECT_EQ(messages.service().last().caption, "OK");
+        // Without tenders by item group the immediate load warns that their file is not needed.
+        if (load == LoadType::Immediate) {
+            EXPECT_EQ(lastMessage().toStdString(),
+                      "Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!");
+        } else {
+            EXPECT_EQ(lastMessage().toStdString(), "Arquivos Gerados com Sucesso!");
+            EXPECT_EQ(messages.service().last().caption, "OK");
+        }
         EXPECT_EQ(driver->context().loadTypeLabel, loadTypeText(load));
         EXPECT_EQ(driver->context().monthCode, QString::fromLatin1(periods[i]));
         EXPECT_TRUE(QFileInfo::exists(logFile()));

@@ -434,6 +434,47 @@ TEST_F(Engine, RunStateLivesForOneRunAndFeedsTheAfterLoopChecks)
     }
 }
 
+// The after-rows hook sees the run state the rows left, before the file is
+// written, also when there was no row.
+TEST_F(Engine, AfterRowsHookSeesTheRunStateBeforeTheFileIsWritten)
+{
+    struct Seen {
+        Decimal total;
+        bool fileThere = true;
+        int calls = 0;
+    };
+    auto seen = std::make_shared<Seen>();
+    const auto describe = [&](std::function<QString(const RunContext&)> rows) {
+        return LayoutDescription{
+            .name = "TESTE",
+            .sources = {{.sql = std::move(rows)}},
+            .steps = {Step::routine([](Row& r) {
+                r.state().value<Decimal>("TOTAL") += r.decimal("VALOR");
+                return RowAction::Keep;
+            })},
+            .columns = stepColumns(),
+            .hooks = {.afterRows = [this, seen](LayoutMachinery&, const RunState& s) {
+                seen->total = s.value<Decimal>("TOTAL");
+                seen->fileThere = exists("TESTE.XML");
+                ++seen->calls;
+            }},
+        };
+    };
+    runLayout(describe(stepRows), m);
+    EXPECT_EQ(seen->calls, 1);
+    EXPECT_EQ(seen->total, Decimal(1825, 2));
+    EXPECT_FALSE(seen->fileThere);
+    EXPECT_TRUE(exists("TESTE.XML"));
+
+    runLayout(describe([](const RunContext&) {
+                  return QStringLiteral("SELECT 1 AS EMPRESA, '01' AS CODIGO, CAST('UM' AS VARCHAR(20)) AS NOME, "
+                                        "CAST(1 AS NUMERIC(15,2)) AS VALOR FROM RDB$DATABASE WHERE 1 = 0");
+              }),
+              m);
+    EXPECT_EQ(seen->calls, 2);
+    EXPECT_EQ(seen->total, Decimal());
+}
+
 TEST_F(Engine, SidePacketAndRoutineRowsRunThroughTheSameAnatomy)
 {
     const QString side = folder + "/PPAExecucao.XML";
