@@ -391,6 +391,9 @@ private:
 struct KeyDrop {
     QStringList columns = {};
     Text caption = {};
+    // What the family does besides counting a dropped row (a developer's
+    // trace of the rows left out); none when empty.
+    std::function<void(const Row&)> onDrop = {};
 };
 
 // A check run once after the last row, with the run state the rows left
@@ -418,6 +421,9 @@ struct Hooks {
     std::function<void(LayoutMachinery&, const SourceRows&)> beforeLoop = {};
     // Row work the declarative parts cannot say; Skip leaves the row out.
     std::function<RowAction(Row&)> deriveRow = {};
+    // After the last row, before the `afterLoop` checks: whole-layout work on
+    // what the rows left in the run state (a trace file of the dropped rows).
+    std::function<void(LayoutMachinery&, RunState&)> afterRows = {};
     // Just before the file is written (an order, a last check).
     std::function<void(LayoutMachinery&, LayoutDataset&)> beforeClose = {};
     // After the file is written (side effects stated by the family).

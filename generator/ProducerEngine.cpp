@@ -243,6 +243,8 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
             if (spec.dropRepeatedKey && keys.seen(nullptr, row)) {
                 ++dropped;
                 m.view().setDroppedRowsCaption(QString::number(dropped) + spec.dropRepeatedKey->caption.render(row));
+                if (spec.dropRepeatedKey->onDrop)
+                    spec.dropRepeatedKey->onDrop(row);
                 m.nextRow();
                 continue;
             }
@@ -258,6 +260,8 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
         }
     }
 
+    if (spec.hooks.afterRows)
+        spec.hooks.afterRows(m, state);
     for (const FinalCheck& check : spec.afterLoop) {
         if (check.when && check.when(state, run)) {
             m.addLogEntry(check.status, check.description, check.howToFix, check.at == At::NoRow ? 0 : m.rowNumber());
