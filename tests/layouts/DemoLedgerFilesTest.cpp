@@ -1,11 +1,13 @@
 // On the demo municipality both ledger files are written with rows and
 // without errors by the planning load, the initial load and every month of
 // the monthly load, for every entity; December's movement carries the closing
-// of the exercise, and the chart's accounts in the journal cover every tag.
+// of the exercise, the chart's accounts in the journal cover every tag and
+// the journal agrees with the revenue and the commitments of the accounts.
 
 #include "tests/generator/GenerationTestSupport.h"
 #include "fixtures/generator/RevenueChart.h"
 #include "fixtures/generator/StandardFilesData.h"
+#include "generator/DriverChecks.h"
 #include "generator/GenerationLog.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"
@@ -95,7 +97,7 @@ TEST(DemoMunicipalityLedger, EveryLoadWritesBothFilesWithRows)
     }
 }
 
-TEST(DemoMunicipalityLedger, JournalAccountsCoverEveryTagAndEveryEntryBalances)
+TEST(DemoMunicipalityLedger, JournalCoversEveryTagBalancesAndAgreesWithTheAccounts)
 {
     db::Connection connection;
     connection.open(testsupport::paramsFor(testsupport::demoDatabase("ledger-demo")));
@@ -113,6 +115,24 @@ TEST(DemoMunicipalityLedger, JournalAccountsCoverEveryTagAndEveryEntryBalances)
     unbalanced.execute();
     EXPECT_FALSE(unbalanced.next());
     unbalanced.close();
+
+    // The driver's comparisons of the journal with the accounts agree on the
+    // opening day and every month.
+    for (const QString& entity : QStringList{"1", "2", "3"}) {
+        const QDate opening(2015, 1, 1);
+        const prechecks::Totals revenue = prechecks::revenueTotals(connection, opening, opening, entity);
+        EXPECT_TRUE(revenue.accounts == revenue.journal) << "revenue on 01/01, entity " << entity.toStdString();
+        const prechecks::Totals expense = prechecks::expenseTotals(connection, opening, opening, entity);
+        EXPECT_TRUE(expense.accounts == expense.journal) << "expense on 01/01, entity " << entity.toStdString();
+        for (int month = 1; month <= 12; ++month) {
+            const QDate first(2015, month, 1);
+            const QDate last = first.addMonths(1).addDays(-1);
+            const prechecks::Totals revenue = prechecks::revenueTotals(connection, first, last, entity);
+            EXPECT_TRUE(revenue.accounts == revenue.journal) << "revenue " << month << " entity " << entity.toStdString();
+            const prechecks::Totals expense = prechecks::expenseTotals(connection, first, last, entity);
+            EXPECT_TRUE(expense.accounts == expense.journal) << "expense " << month << " entity " << entity.toStdString();
+        }
+    }
 
     db::Query missingLevels(connection);
     missingLevels.prepare("SELECT B.BALCO FROM CONPLA_TCE B WHERE NOT EXISTS "

@@ -304,6 +304,9 @@ TEST_F(LedgerLayouts, MonthlyMovementAndEntriesOfMay)
     EXPECT_EQ(view.movementCaption.toStdString(), " Inserindo Conta: 3.3.1.11.01.00.00");
     EXPECT_TRUE(view.droppedCaption.endsWith(" Conta Ignorada duplicada - Conta: 3.3.1.11.01.00.00"))
         << view.droppedCaption.toStdString();
+    // Each line of entry 1 has the key of its own account's tag: the bank, the revenue code.
+    const QStringList keys = column(Journal, "LCDTCE_ContaCorrente");
+    EXPECT_EQ(keys.mid(0, 2), QStringList({"001|0551-2|1234-5|1", "1.1.1.2.02.00.00"}));
     expectGolden(Movement);
     expectGolden(Journal);
 }
