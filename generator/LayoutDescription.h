@@ -397,6 +397,9 @@ struct KeyDrop {
     QStringList columns = {};
     Text caption = {};
     std::function<bool(LayoutDataset& dataset, int record, const Row& row)> merge = {};
+    // What the family does besides counting a dropped row (a developer's
+    // trace of the rows left out); none when empty.
+    std::function<void(const Row&)> onDrop = {};
 };
 
 // A check run once after the last row, with the run state the rows left
@@ -428,9 +431,10 @@ struct Hooks {
     std::function<void(LayoutMachinery&, const SourceRows&)> beforeLoop = {};
     // Row work the declarative parts cannot say; Skip leaves the row out.
     std::function<RowAction(Row&)> deriveRow = {};
-    // After the last row and the `afterLoop` checks, with the run state the
-    // rows left (a running total shown to the user), also when there was no row.
-    std::function<void(LayoutMachinery&, const RunState&)> afterRows = {};
+    // After the last row and the `afterLoop` checks, also when there was no
+    // row: whole-layout work on what the rows left in the run state (a running
+    // total shown to the user, a trace file of the dropped rows).
+    std::function<void(LayoutMachinery&, RunState&)> afterRows = {};
     // Just before the file is written (an order, a last check).
     std::function<void(LayoutMachinery&, LayoutDataset&)> beforeClose = {};
     // After the file is written (side effects stated by the family).

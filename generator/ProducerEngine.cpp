@@ -248,6 +248,8 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
                 }
                 ++dropped;
                 m.view().setDroppedRowsCaption(QString::number(dropped) + spec.dropRepeatedKey->caption.render(row));
+                if (spec.dropRepeatedKey->onDrop)
+                    spec.dropRepeatedKey->onDrop(row);
                 m.nextRow();
                 continue;
             }

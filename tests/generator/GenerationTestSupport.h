@@ -31,6 +31,7 @@ public:
     void setErrorCountCaption(const QString& text) override { errorCaption = text; }
     void setIgnoredCaption(const QString& text) override { ignoredCaption = text; }
     void setDroppedRowsCaption(const QString& text) override { droppedCaption = text; }
+    void setMovementCaption(const QString& text) override { movementCaption = text; }
     void setPartialCaption(const QString& text) override { partialCaption = text; }
     void appendSql(const QString& text) override { sql << text; }
     void addLogFile(const QString& file) override { logFiles << file; }
@@ -50,6 +51,7 @@ public:
     std::vector<FileRow> rows;
     QString errorCaption;
     QString droppedCaption;
+    QString movementCaption;
     QString ignoredCaption;
     QString partialCaption;
     QStringList sql;
