@@ -171,12 +171,12 @@ const LayoutDescription MOVIMENTO_CONTA_CONTABIL_ZEVAZ_NOVO{
         {"MCC_ValorDebito", text(17), V(2), col("MCC_VALORDEBITO")},
         {"MCC_ValorCredito", text(17), V(2), col("MCC_VALORCREDITO")},
     },
-    .dropRepeatedKey = KeyDrop{{"ECTCE_Codigo", "TMC_Codigo", "MCC_Data"},
-                               [](const Row& r) {
+    .dropRepeatedKey = KeyDrop{.columns = {"ECTCE_Codigo", "TMC_Codigo", "MCC_Data"},
+                               .caption = [](const Row& r) {
                                    return QStringLiteral(" Conta Ignorada duplicada - Conta: ")
                                        + groupedAccount(r.out(QStringLiteral("ECTCE_Codigo")));
                                },
-                               traceDroppedRow},
+                               .onDrop = traceDroppedRow},
     .afterLoop = {{ERRO,
                    [](const RunState& s, const RunContext& run) {
                        return run.monthCode == QLatin1String("12") && !s.value<bool>(QStringLiteral("ENCERRAMENTO"));
