@@ -116,7 +116,8 @@ QString PlanYear::physicalColumn() const
 PlanYear guidelinesPlanYear(db::Connection& connection)
 {
     PlanYear y;
-    // Several new laws of a module: the first registered.
+    // Should a module have several new laws, the first registered (lowest
+    // CODLEI) counts.
     const SourceRows guidelines = SourceRows::fetch(
         connection, QStringLiteral("SELECT FIRST 1 ANOINI FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV' AND MODULO = 'LDO' "
                                    "ORDER BY CODLEI"));

@@ -238,9 +238,11 @@ TEST_F(PlanBudgetLawLayouts, PlanExecutionOfAprilFromTheSideFile)
     expectGolden("PPA_EXECUCAO.XML");
     EXPECT_TRUE(entries("PPA_EXECUCAO.XML").isEmpty());
 
-    // May: a silent stop, with the side file there.
+    // May, and the planning load: a silent stop, with the side file there.
     run("PPA_EXECUCAO");
     EXPECT_FALSE(exists("PPA_EXECUCAO.XML"));
+    runIn(planning(), "PPA_EXECUCAO");
+    EXPECT_FALSE(QFileInfo::exists(planning().outputFolder() + "PPA_EXECUCAO.XML"));
     EXPECT_TRUE(entries("PPA_EXECUCAO.XML").isEmpty());
 }
 
