@@ -56,6 +56,11 @@ protected:
         env.packets = &gentest::packets();
         // The revenue forecast reads the court revenue codes and needs a forecast.
         gentest::writeFile(root + "/padroes/ESPECIFICACAO_RECEITA.XML", fixture::courtRevenueCodesPacket());
+        // The guidelines' law, which every LDO.XML names.
+        db.exec("INSERT INTO PPA_CADASTRO (CODLEI, LEI, DTLEI, MODULO, TIPO_LANC, ANOINI) "
+                "VALUES (3, '1450', '10.07.2014', 'LDO', 'NV', '2015')");
+        db.exec("INSERT INTO ZEVAZ_LEI (EMPRESA, LEI_NUMERO, LEI_ANO, ESFERA, NATUREZA, DATACADASTRO) "
+                "VALUES (1, '01450', 2014, '3-Municipal', '06-LDO', '10.07.2014')");
         db.exec("INSERT INTO RECTAB (CODRE, CODRE_ORIGEM, VALIDO, N1, N2, N3, N4, N5, N6, N7) VALUES ('1112.02.00.00', "
                 "'1112.02.00.00', 'S', '1.0.0.0.00.00.00', '1.1.0.0.00.00.00', '1.1.1.0.00.00.00', "
                 "'1.1.1.2.00.00.00', '1.1.1.2.02.00.00', '1.1.1.2.02.00.00', '1.1.1.2.02.00.00')");
