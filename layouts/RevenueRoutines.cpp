@@ -170,6 +170,43 @@ RevenueLevels zeroTailLevels(const QString& codeExpression)
             }};
 }
 
+RevenueLevels topDownLevels(const QString& codeExpression, LevelRule rule)
+{
+    // Per level: the characters kept and the zero tail after them, and the
+    // last kept group (first character, count).
+    struct Cut {
+        int kept;
+        const char* tail;
+        int from;
+        int count;
+    };
+    static const Cut Cuts[] = {
+        {1, "000.00.00.00", 1, 1}, {2, "00.00.00.00", 2, 1}, {3, "0.00.00.00", 3, 1}, {4, ".00.00.00", 4, 1},
+        {7, ".00.00", 6, 2},       {10, ".00", 9, 2},        {0, "", 12, 2},
+    };
+    const auto code = [codeExpression](int level) {
+        const Cut& cut = Cuts[level - 1];
+        if (cut.kept == 0)
+            return codeExpression;
+        return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2) || '%3'")
+            .arg(codeExpression)
+            .arg(cut.kept)
+            .arg(QLatin1String(cut.tail));
+    };
+    if (rule == LevelRule::LastGroupNotZero)
+        return {7, code, [codeExpression](int level) {
+                    const Cut& cut = Cuts[level - 1];
+                    return QStringLiteral("SUBSTRING(%1 FROM %2 FOR %3) <> '%4'")
+                        .arg(codeExpression)
+                        .arg(cut.from)
+                        .arg(cut.count)
+                        .arg(QString(cut.count, QLatin1Char('0')));
+                }};
+    return {7, code, [code](int level) {
+                return level == 7 ? QString() : QStringLiteral("%1 <> %2").arg(code(level), code(level + 1));
+            }};
+}
+
 RevenueLevels replacedAtLevel(RevenueLevels levels, int level, const QList<QPair<QString, QString>>& replacements)
 {
     const auto code = levels.code;

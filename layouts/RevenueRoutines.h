@@ -95,6 +95,21 @@ RevenueLevels leadingCharacters(const QString& codeExpression);
 // one level code (7210.00.00.00) at two levels.
 RevenueLevels zeroTailLevels(const QString& codeExpression);
 
+// The levels of a code in the accounting notation (1112.02.00.00) from the
+// top down: its first character and "000.00.00.00" (level 1), its first two
+// and "00.00.00.00", its first three and "0.00.00.00", its first four and
+// ".00.00.00", its first seven and ".00.00", its first ten and ".00", and the
+// code itself (level 7). The rule says which levels a row reaches:
+// - LastGroupNotZero: a level whose last kept group is not zero (character 1,
+//   2, 3 or 4 not "0"; characters 6-7, 9-10 or 12-13 not "00");
+// - DiffersFromNextLevel: level 7 always, a level above it when its code
+//   differs from the code of the level below (level n + 1).
+// For a code beginning with a digit other than 0 both rules reach the code and
+// each of its distinct ancestors once; under the second a code beginning with
+// 0 also reaches "0000.00.00.00".
+enum class LevelRule { LastGroupNotZero, DiffersFromNextLevel };
+RevenueLevels topDownLevels(const QString& codeExpression, LevelRule rule);
+
 // The same levels with the code of one level replaced by another when it is
 // one of `replacements` (a CASE in the select list).
 RevenueLevels replacedAtLevel(RevenueLevels levels, int level, const QList<QPair<QString, QString>>& replacements);

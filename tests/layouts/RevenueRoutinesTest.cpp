@@ -127,3 +127,56 @@ TEST(RevenueRollUp, EachFormRunsOnTheFixtureSchema)
         EXPECT_EQ(rows, c.rows);
     }
 }
+
+// The codes each top-down rule lists for a code, run on the database: the
+// code and its distinct ancestors, a level skipped where its digit is zero,
+// and the level-1 row of a code beginning with 0 that only the rule of the
+// write-offs and enforcement lists.
+TEST(RevenueRollUp, TopDownLevelsListTheCodeAndItsAncestorsByEachRule)
+{
+    gentest::TestDb db("revenue-top-down-levels");
+    struct Case {
+        const char* code;
+        QStringList lastGroupNotZero;
+        QStringList differsFromNextLevel;
+    };
+    const QStringList iptu{"1000.00.00.00", "1100.00.00.00", "1110.00.00.00", "1112.00.00.00", "1112.02.00.00"};
+    const Case cases[] = {
+        {"1112.02.00.00", iptu, iptu},
+        {"1112.04.31.00",
+         {"1000.00.00.00", "1100.00.00.00", "1110.00.00.00", "1112.00.00.00", "1112.04.00.00", "1112.04.31.00"},
+         {"1000.00.00.00", "1100.00.00.00", "1110.00.00.00", "1112.00.00.00", "1112.04.00.00", "1112.04.31.00"}},
+        {"7210.29.01.00",   // no fourth digit
+         {"7000.00.00.00", "7200.00.00.00", "7210.00.00.00", "7210.29.00.00", "7210.29.01.00"},
+         {"7000.00.00.00", "7200.00.00.00", "7210.00.00.00", "7210.29.00.00", "7210.29.01.00"}},
+        {"9517.21.01.02",
+         {"9000.00.00.00", "9500.00.00.00", "9510.00.00.00", "9517.00.00.00", "9517.21.00.00", "9517.21.01.00",
+          "9517.21.01.02"},
+         {"9000.00.00.00", "9500.00.00.00", "9510.00.00.00", "9517.00.00.00", "9517.21.00.00", "9517.21.01.00",
+          "9517.21.01.02"}},
+        {"1112.02.00.05",   // skips a group: its own level only once
+         {"1000.00.00.00", "1100.00.00.00", "1110.00.00.00", "1112.00.00.00", "1112.02.00.00", "1112.02.00.05"},
+         {"1000.00.00.00", "1100.00.00.00", "1110.00.00.00", "1112.00.00.00", "1112.02.00.00", "1112.02.00.05"}},
+        {"0123.00.00.00",
+         {"0100.00.00.00", "0120.00.00.00", "0123.00.00.00"},
+         {"0000.00.00.00", "0100.00.00.00", "0120.00.00.00", "0123.00.00.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QStringLiteral("CAST('%1' AS VARCHAR(13))").arg(QLatin1String(c.code));
+        const auto select = [](const QString& level, const QString& condition) {
+            return "SELECT CAST(" + level + " AS VARCHAR(13)) FROM RDB$DATABASE"
+                + (condition.isEmpty() ? QString() : " WHERE " + condition);
+        };
+        for (const auto& [rule, expected] : {std::pair{LevelRule::LastGroupNotZero, c.lastGroupNotZero},
+                                             std::pair{LevelRule::DiffersFromNextLevel, c.differsFromNextLevel}}) {
+            db::Query q(db.connection());
+            q.prepare(unionOf(levelSelects(topDownLevels(code, rule), select), Merge::All) + " ORDER BY 1");
+            q.execute();
+            QStringList rows;
+            while (q.next())
+                rows << q.value(0).asText();
+            EXPECT_EQ(rows, expected) << (rule == LevelRule::LastGroupNotZero ? "last group not zero" : "differs");
+        }
+    }
+}

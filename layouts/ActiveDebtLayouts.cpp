@@ -1,0 +1,387 @@
+// Active debt: the inscriptions of tax and non-tax debt, their write-offs and
+// their enforcement, from the active-debt registers this program keeps
+// (ZEVAZ_INSCDIV*, ZEVAZ_BXDIV*, ZEVAZ_EXECDIV*). Every amount is written under
+// the inscription's revenue code and rolled up its levels: seven selects,
+// one per level (topDownLevels), joined by UNION ALL. The inscriptions take
+// the levels whose last group is not zero, the write-offs and enforcement the
+// code and every level whose code differs from the level below.
+
+#include "app/DocumentMasks.h"
+#include "app/TextRoutines.h"
+#include "generator/LayoutDescription.h"
+#include "generator/ProducerRegistry.h"
+#include "layouts/PeriodSql.h"
+#include "layouts/RevenueRoutines.h"
+#include "platform/text/OneBasedText.h"
+
+namespace gen {
+namespace {
+
+using namespace revenues;
+
+const QString MenuNonTaxDebt = QStringLiteral("Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > NÃO Tributária");
+
+// The revenue code of the inscription, as the accounting notation has it
+// (dddd.dd.dd.dd); a code kept with a fifth group reaches the same levels.
+QString revenueCodeOf(const QString& inscription)
+{
+    return QStringLiteral("SUBSTRING(%1.CODRE FROM 1 FOR 13)").arg(inscription);
+}
+
+QString allOf(const QStringList& conditions)
+{
+    QStringList given;
+    for (const QString& c : conditions)
+        if (!c.isEmpty())
+            given << c;
+    return given.join(QStringLiteral(" AND "));
+}
+
+QString whereClause(const QStringList& conditions)
+{
+    const QString all = allOf(conditions);
+    return all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all;
+}
+
+QString groupedBy(int columns)
+{
+    QStringList numbers;
+    for (int c = 1; c <= columns; ++c)
+        numbers << QString::number(c);
+    return QStringLiteral(" GROUP BY ") + numbers.join(QStringLiteral(", "));
+}
+
+// Ordered by the first six columns; the other grouped columns only settle
+// the order of rows those six leave equal.
+QString orderedBy(int groupedColumns)
+{
+    QStringList numbers;
+    for (int c = 1; c <= groupedColumns; ++c)
+        numbers << QString::number(c);
+    return QStringLiteral(" ORDER BY ") + numbers.join(QLatin1Char(','));
+}
+
+// The inscription's year and month, from its table `inscription`.
+QString inscriptionDate(const QString& inscription)
+{
+    return QStringLiteral("EXTRACT(YEAR FROM %1.DATAINSCRICAO) AS ANOINSCRICAO, "
+                          "EXTRACT(MONTH FROM %1.DATAINSCRICAO) AS MESINSCRICAO")
+        .arg(inscription);
+}
+
+QString levelCode(const QString& code, int width)
+{
+    return QStringLiteral("CAST(%1 AS VARCHAR(%2)) AS ESPRC_CODIGO").arg(code).arg(width);
+}
+
+// The roll-up of one layout: one select per level of the inscription's
+// revenue code, each given the level's code and its condition.
+QString rollUp(const QString& inscription, LevelRule rule, const LevelSelect& select, int groupedColumns)
+{
+    return unionOf(levelSelects(topDownLevels(revenueCodeOf(inscription), rule), select), Merge::All)
+        + orderedBy(groupedColumns);
+}
+
+QString inscribedBeforeTheYear(const QString& inscription)
+{
+    return QStringLiteral("EXTRACT(YEAR FROM %1.DATAINSCRICAO) < (SELECT CADCLI.MEXER FROM CADCLI)").arg(inscription);
+}
+
+// ---------------------------------------------------------------- shared per-row values
+
+Derive courtCode()
+{
+    return Derive{"CodigoReceita", [](Row& r) { return Value(courtRevenueCode(r, r.text("ESPRC_CODIGO"))); }};
+}
+
+Derive maskedDebtor()
+{
+    return Derive{"CPFCNPJ", [](Row& r) { return Value(maskCnpjCpfCei(r.text("INSMF"))); }};
+}
+
+Condition noDebtor()
+{
+    return [](const Row& r) { return r.derivedText(QStringLiteral("CPFCNPJ")).isEmpty(); };
+}
+
+// A text with blanks only is written empty.
+ValueFn unlessBlank(const char* column)
+{
+    const QString name = QString::fromLatin1(column);
+    return [name](const Row& r) { return r.text(name).trimmed().isEmpty() ? Value(QString()) : r.value(name); };
+}
+
+// What a write-off carries by its modality: the law for modalities 1 to 3,
+// the reason for 1 to 3 and 7, the charges for 4.
+bool modalityIn(const Row& r, const char* modalities)
+{
+    return onebased::occursIn(r.text("MODALIDADE"), QString::fromLatin1(modalities));
+}
+
+ValueFn writeOffLaw()
+{
+    return [](const Row& r) {
+        return Value(modalityIn(r, "1,2,3") ? strZero(5, r.text("LEI_NUMERO")) + QLatin1Char('/') + r.text("ANOLEI")
+                                            : QString());
+    };
+}
+
+ValueFn writeOffReason()
+{
+    return [](const Row& r) { return modalityIn(r, "1,2,3,7") ? r.value("MOTIVO") : Value(QString()); };
+}
+
+ValueFn writeOffCharges()
+{
+    return [](const Row& r) {
+        return Value(modalityIn(r, "4") ? formatValue(FormatKind::Amount, r.value("VLRENCARGOS"), 17, {}) : QString());
+    };
+}
+
+// ---------------------------------------------------------------- inscriptions
+
+QString inscriptionPeriod(const RunContext& c)
+{
+    return c.is(LoadType::Monthly) ? inMonth(QStringLiteral("A.DATAINSCRICAO"), c)
+                                   : inscribedBeforeTheYear(QStringLiteral("A"));
+}
+
+QString taxInscriptionQuery(const RunContext& c)
+{
+    const QString period = inscriptionPeriod(c);
+    return rollUp(QStringLiteral("A"), LevelRule::LastGroupNotZero,
+                  [&period](const QString& code, const QString& condition) {
+                      return QStringLiteral("SELECT A.EMPRESA, ") + inscriptionDate(QStringLiteral("A"))
+                          + QStringLiteral(", A.ANOREF, A.TIPO, ") + levelCode(code, 13)
+                          + QStringLiteral(", SUM(A.VALOR) AS VALOR FROM ZEVAZ_INSCDIVTRIB A")
+                          + whereClause({period, condition}) + groupedBy(6);
+                  },
+                  6);
+}
+
+const LayoutDescription INSCRICAO_DIV_ATIVA_TRIBUT{
+    .name = "INSCRICAO_DIV_ATIVA_TRIBUT",
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = taxInscriptionQuery}},
+    .standardFiles = {CourtRevenueCodes},
+    .steps = {courtCode()},
+    .columns = {
+        {"IDVAT_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
+        {"IDVAT_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
+        {"IDVAT_AnoReferencia", text(4), S(4), col("ANOREF")},
+        {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
+        {"IDVAT_TipoInscricao", text(1), S(1), col("TIPO")},
+        {"IDVAT_Valor", text(17), V(2), col("VALOR")},
+    },
+};
+
+QString nonTaxInscriptionQuery(const RunContext& c)
+{
+    const QString period = inscriptionPeriod(c);
+    return rollUp(QStringLiteral("A"), LevelRule::LastGroupNotZero,
+                  [&period](const QString& code, const QString& condition) {
+                      return QStringLiteral("SELECT A.EMPRESA, ") + inscriptionDate(QStringLiteral("A"))
+                          + QStringLiteral(", A.ANOREF, ") + levelCode(code, 13)
+                          + QStringLiteral(", B.INSMF, A.PROCESSOTCE, A.DESCRICAO, A.CODIGO, SUM(A.VALOR) AS VALOR "
+                                           "FROM ZEVAZ_INSCDIVNTRIB A LEFT JOIN DESFOR B ON B.CODIF = A.CODIF")
+                          + whereClause({period, condition}) + groupedBy(9);
+                  },
+                  9);
+}
+
+const LayoutDescription INSCRICAO_DIV_ATIVA_NAO_TRIBUT{
+    .name = "INSCRICAO_DIV_ATIVA_NAO_TRIBUT",
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = nonTaxInscriptionQuery}},
+    .standardFiles = {CourtRevenueCodes},
+    .steps = {
+        courtCode(),
+        maskedDebtor(),
+        Check{ERRO, noDebtor(), "Código do Devedor não pode ser vazio (Código Cadastro:{CODIGO})", MenuNonTaxDebt},
+    },
+    .columns = {
+        {"IDVATN_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
+        {"IDVATN_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
+        {"IDVATN_AnoReferencia", text(4), S(4), col("ANOREF")},
+        {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
+        {"CG_Identificacao", text(20), S(20), derived("CPFCNPJ")},
+        {"IDVATN_NumSequencial", integer(), I(1), col("CODIGO")},
+        {"IDVATN_Valor", text(17), V(2), col("VALOR")},
+        {"IDVATN_NumProcessoTCE", text(14), S(14), unlessBlank("PROCESSOTCE")},
+        {"IDVATN_Descricao", text(100), S(100), unlessBlank("DESCRICAO")},
+    },
+};
+
+// ---------------------------------------------------------------- write-offs
+
+// The law register is not joined: the write-off names its law by number and
+// year, which the register may hold for several entities, and the file takes
+// nothing from it.
+QString taxWriteOffQuery(const RunContext& c)
+{
+    const QString period = inMonth(QStringLiteral("A.DTBAIXA"), c);
+    return rollUp(QStringLiteral("B"), LevelRule::DiffersFromNextLevel,
+                  [&period](const QString& code, const QString& condition) {
+                      return QStringLiteral("SELECT B.EMPRESA, ") + inscriptionDate(QStringLiteral("B"))
+                          + QStringLiteral(", B.ANOREF, B.TIPO, ") + levelCode(code, 16)
+                          + QStringLiteral(", EXTRACT(MONTH FROM A.DTBAIXA) AS MESBAIXA, A.DTBAIXA, A.MODALIDADE, "
+                                           "A.LEI_NUMERO, A.CODIGO, A.ANOLEI, A.MOTIVO, "
+                                           "SUM(A.VLRPRINCIPAL) AS VLRPRINCIPAL, SUM(A.VLRENCARGOS) AS VLRENCARGOS "
+                                           "FROM ZEVAZ_BXDIVTRIB A LEFT JOIN ZEVAZ_INSCDIVTRIB B ON B.CODIGO = A.CODINSC")
+                          + whereClause({period, condition}) + groupedBy(13);
+                  },
+                  13);
+}
+
+const LayoutDescription BAIXA_DIV_ATIVA_TRIBUT{
+    .name = "BAIXA_DIV_ATIVA_TRIBUT",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = taxWriteOffQuery}},
+    .standardFiles = {CourtRevenueCodes},
+    .steps = {courtCode()},
+    .columns = {
+        {"IDVAT_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
+        {"IDVAT_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
+        {"IDVAT_AnoReferencia", text(4), S(4), col("ANOREF")},
+        {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
+        {"IDVAT_TipoInscricao", text(1), S(1), col("TIPO")},
+        {"BXDVAT_ModalidadeBaixa", integer(), I(0), col("MODALIDADE")},
+        {"BXDVAT_MesReferencia", text(2), S(2), zero("MESBAIXA", 2)},
+        {"BXDVAT_Data", text(10), D(), col("DTBAIXA")},
+        {"BXDVAT_NumSequencial", integer(), I(0), col("CODIGO")},
+        {"BXDVAT_ValorPrincipal", text(17), V(17), col("VLRPRINCIPAL")},
+        {"BXDVAT_ValorEncargos", text(17), raw(), writeOffCharges()},
+        {"LEI_Numero", text(10), S(10), writeOffLaw()},
+        {"BXDVAT_Motivo", text(120), S(120), writeOffReason()},
+    },
+};
+
+QString nonTaxWriteOffQuery(const RunContext& c)
+{
+    const QString period = inMonth(QStringLiteral("A.DTBAIXA"), c);
+    return rollUp(QStringLiteral("B"), LevelRule::DiffersFromNextLevel,
+                  [&period](const QString& code, const QString& condition) {
+                      return QStringLiteral("SELECT B.EMPRESA, ") + inscriptionDate(QStringLiteral("B"))
+                          + QStringLiteral(", B.ANOREF, ") + levelCode(code, 16)
+                          + QStringLiteral(", A.DTBAIXA, A.MODALIDADE, A.LEI_NUMERO, A.ANOLEI, A.MOTIVO, "
+                                           "A.CODINSC AS SEQUENCIAL, D.INSMF, "
+                                           "SUM(A.VLRPRINCIPAL) AS VLRPRINCIPAL, SUM(A.VLRENCARGOS) AS VLRENCARGOS "
+                                           "FROM ZEVAZ_BXDIVNTRIB A LEFT JOIN ZEVAZ_INSCDIVNTRIB B ON B.CODIGO = A.CODINSC "
+                                           "LEFT JOIN DESFOR D ON D.CODIF = B.CODIF")
+                          + whereClause({period, condition}) + groupedBy(12);
+                  },
+                  12);
+}
+
+const LayoutDescription BAIXA_DIV_ATIVA_NAO_TRIBUT{
+    .name = "BAIXA_DIV_ATIVA_NAO_TRIBUT",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = nonTaxWriteOffQuery}},
+    .standardFiles = {CourtRevenueCodes},
+    .steps = {
+        courtCode(),
+        maskedDebtor(),
+        Check{ERRO, noDebtor(), "Código do Devedpr não pode ser vazio",
+              "Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > NÃO Tributária > Aba Lançamento de Baixa "},
+        Check{ERRO, isEmpty("SEQUENCIAL"), "Código do Inscrição não pode ser vazio",
+              "Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > Não Tributária > Aba Lançamento de Baixa"},
+    },
+    .columns = {
+        {"IDVATN_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
+        // The month as read: one digit from January to September.
+        {"IDVATN_MesInscricao", text(2), S(2), col("MESINSCRICAO")},
+        {"IDVATN_AnoReferencia", text(4), S(4), col("ANOREF")},
+        {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
+        {"BXDVATN_Data", text(10), D(), col("DTBAIXA")},
+        {"CG_Identificacao", text(20), S(20), derived("CPFCNPJ")},
+        {"IDVATN_NumSequencial", integer(), I(10), col("SEQUENCIAL")},
+        {"BXDVATN_ModalidadeBaixa", integer(), S(2), col("MODALIDADE")},
+        {"BXDVATN_ValorPrincipal", text(17), V(17), col("VLRPRINCIPAL")},
+        {"BXDVATN_ValorEncargos", text(17), raw(), writeOffCharges()},
+        {"LEI_Numero", text(10), S(10), writeOffLaw()},
+        {"BXDVATN_Motivo", text(120), S(120), writeOffReason()},
+    },
+};
+
+// ---------------------------------------------------------------- enforcement
+
+// The initial load takes every enforcement, whatever its date.
+QString enforcementPeriod(const RunContext& c)
+{
+    return c.is(LoadType::Monthly) ? inMonth(QStringLiteral("A.DATAEXEC"), c) : QString();
+}
+
+QString taxEnforcementQuery(const RunContext& c)
+{
+    const QString period = enforcementPeriod(c);
+    return rollUp(QStringLiteral("B"), LevelRule::DiffersFromNextLevel,
+                  [&period](const QString& code, const QString& condition) {
+                      return QStringLiteral("SELECT B.EMPRESA, ") + inscriptionDate(QStringLiteral("B"))
+                          + QStringLiteral(", B.ANOREF, B.TIPO, ") + levelCode(code, 13)
+                          + QStringLiteral(", D.INSMF, A.DATAEXEC, A.NUMPROTOC, A.SITUACAO, "
+                                           "SUM(A.VALOREXEC) AS VALOREXEC "
+                                           "FROM ZEVAZ_EXECDIVTRIB A LEFT JOIN ZEVAZ_INSCDIVTRIB B ON B.CODIGO = A.CODINSC "
+                                           "LEFT JOIN DESFOR D ON D.CODIF = A.CODIF")
+                          + whereClause({period, condition}) + groupedBy(10);
+                  },
+                  10);
+}
+
+const LayoutDescription EXECUCAO_DIV_ATIVA_TRIBUTARIA{
+    .name = "EXECUCAO_DIV_ATIVA_TRIBUTARIA",
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = taxEnforcementQuery}},
+    .standardFiles = {CourtRevenueCodes},
+    .steps = {courtCode()},
+    .columns = {
+        {"IDVAT_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
+        {"IDVAT_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
+        {"IDVAT_AnoReferencia", text(4), S(4), col("ANOREF")},
+        {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
+        {"IDVAT_TipoInscricao", text(1), S(1), col("TIPO")},
+        // The debtor as stored, not masked: its first ten characters.
+        {"CG_Identificacao", text(20), S(10), col("INSMF")},
+        {"EDAT_NumProtocolo", text(16), S(16), col("NUMPROTOC")},
+        {"EDAT_Data", text(10), D(), col("DATAEXEC")},
+        {"EDAT_Situacao", text(1), S(1), col("SITUACAO")},
+        {"EDAT_Valor", text(17), V(17), col("VALOREXEC")},
+    },
+};
+
+QString nonTaxEnforcementQuery(const RunContext& c)
+{
+    const QString period = enforcementPeriod(c);
+    return rollUp(QStringLiteral("B"), LevelRule::DiffersFromNextLevel,
+                  [&period](const QString& code, const QString& condition) {
+                      return QStringLiteral("SELECT B.EMPRESA, ") + inscriptionDate(QStringLiteral("B"))
+                          + QStringLiteral(", B.ANOREF, ") + levelCode(code, 13)
+                          + QStringLiteral(", D.INSMF, A.NUMPROTOC, B.CODIGO, A.DATAEXEC, A.SITUACAO, "
+                                           "SUM(A.VALOREXEC) AS VALOREXEC "
+                                           "FROM ZEVAZ_EXECDIVNTRIB A LEFT JOIN ZEVAZ_INSCDIVNTRIB B ON B.CODIGO = A.CODINSC "
+                                           "LEFT JOIN DESFOR D ON D.CODIF = B.CODIF")
+                          + whereClause({period, condition}) + groupedBy(10);
+                  },
+                  10);
+}
+
+const LayoutDescription EXECUCAO_DIV_ATIVA_NAO_TRIBUT{
+    .name = "EXECUCAO_DIV_ATIVA_NAO_TRIBUT",
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = nonTaxEnforcementQuery}},
+    .standardFiles = {CourtRevenueCodes},
+    .steps = {courtCode()},
+    .columns = {
+        {"IDVATN_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
+        {"IDVATN_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
+        {"IDVATN_AnoReferencia", text(4), S(4), col("ANOREF")},
+        {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
+        // The debtor as stored, not masked: its first ten characters.
+        {"CG_Identificacao", text(20), S(10), col("INSMF")},
+        {"EDANT_NumProtocolo", text(16), S(16), col("NUMPROTOC")},
+        {"IDVATN_NumSequencial", integer(), I(0), col("CODIGO")},
+        {"EDANT_Data", text(10), D(), col("DATAEXEC")},
+        {"EDANT_Situacao", text(1), S(1), col("SITUACAO")},
+        {"EDANT_Valor", text(17), V(17), col("VALOREXEC")},
+    },
+};
+
+const bool registered = registerLayouts({&INSCRICAO_DIV_ATIVA_TRIBUT, &INSCRICAO_DIV_ATIVA_NAO_TRIBUT,
+                                         &BAIXA_DIV_ATIVA_TRIBUT, &BAIXA_DIV_ATIVA_NAO_TRIBUT,
+                                         &EXECUCAO_DIV_ATIVA_TRIBUTARIA, &EXECUCAO_DIV_ATIVA_NAO_TRIBUT});
+
+} // namespace
+} // namespace gen
