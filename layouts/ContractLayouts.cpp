@@ -7,6 +7,7 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
+#include "layouts/ContractAttachment.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/PersonIdentification.h"
 #include "layouts/TenderNumber.h"
@@ -23,7 +24,7 @@ const QString MenuAditamentos = QStringLiteral("Módulo Contas > Cadastros Auxil
 const QString MenuAnula = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos > Botão Anula");
 const QString MenuCertidao = QStringLiteral(
     "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores > Certidão de Registro Cadastral do Fornecedor");
-const Text AttachmentWarning = "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic";
+const Text& AttachmentWarning = ContractAttachmentWarning;
 
 // The court's contract type; an empty one stays empty (and is logged) instead
 // of failing the query.
