@@ -31,6 +31,20 @@ QStringList columnOf(const SourceRows& rows, const QString& name)
     return values;
 }
 
+// The transfers an entity received in the period: those of which it is the
+// destination, and those of negative value it granted.
+Decimal receivedTransfers(db::Connection& connection, const QDate& first, const QDate& last, const QString& entity)
+{
+    db::Query q(connection);
+    q.prepare("SELECT COALESCE(SUM(CASE WHEN VALOR >= 0 AND ENTIDADEDESTINO = ? THEN VALOR "
+              "WHEN VALOR < 0 AND ENTIDADEORIGEM = ? THEN -VALOR ELSE 0 END), 0) "
+              "FROM TRANSFENTIDADE WHERE DTLAN >= ? AND DTLAN <= ?");
+    q.execute({entity.toInt(), entity.toInt(), first, last});
+    const Decimal total = q.next() ? q.value(0).asDecimal() : Decimal(0, 2);
+    q.close();
+    return total;
+}
+
 } // namespace
 
 TEST(DemoMunicipalityLedger, EveryLoadWritesBothFilesWithRows)
@@ -127,8 +141,11 @@ TEST(DemoMunicipalityLedger, JournalCoversEveryTagBalancesAndAgreesWithTheAccoun
         for (int month = 1; month <= 12; ++month) {
             const QDate first(2015, month, 1);
             const QDate last = first.addMonths(1).addDays(-1);
+            // The transfers the entity received from the others are revenue of
+            // the journal (45112000000) that the accounts do not collect.
             const prechecks::Totals revenue = prechecks::revenueTotals(connection, first, last, entity);
-            EXPECT_TRUE(revenue.accounts == revenue.journal) << "revenue " << month << " entity " << entity.toStdString();
+            EXPECT_TRUE(revenue.accounts + receivedTransfers(connection, first, last, entity) == revenue.journal)
+                << "revenue " << month << " entity " << entity.toStdString();
             const prechecks::Totals expense = prechecks::expenseTotals(connection, first, last, entity);
             EXPECT_TRUE(expense.accounts == expense.journal) << "expense " << month << " entity " << entity.toStdString();
         }
