@@ -75,8 +75,8 @@ QString sharesSumMessage(const QString& agreement, const Decimal& sum)
         + QStringLiteral(") para as participações federal, estadual, municipal e não governamental");
 }
 
-// What an agreement row and an amendment row share, after their own
-// amendment number, nature and dates.
+// What an agreement row and an amendment row share: the columns between their
+// own amendment number and nature and their own dates and value.
 const QString AgreementTerms = QStringLiteral(
     "CAST(CASE WHEN SUBSTRING(CV.TIPO FROM 1 FOR 1) IN ('1','2','3') THEN '2' ELSE '1' END AS VARCHAR(1)) AS CONV_TIPO, "
     "SUBSTRING(CV.MODALIDADE FROM 1 FOR 1) AS CONV_MODALIDADE, CV.TIPOFAVOREC, CV.TIPOCONC, CV.PARTICFAVOR, "
