@@ -16,8 +16,10 @@ using namespace gen;
 
 namespace {
 
-// Runs the layouts into `ctx`'s folder; every layout must be written with rows and no error logged.
-void expectRowsWithoutErrors(db::Connection& connection, const RunContext& ctx, const QStringList& layouts)
+// Runs the layouts into `ctx`'s folder; no error may be logged and every
+// layout of `withRows` must be written with rows.
+void expectRowsWithoutErrors(db::Connection& connection, const RunContext& ctx, const QStringList& layouts,
+                             const QStringList& withRows)
 {
     QDir().mkpath(ctx.outputFolder());
     GenerationLog log;
@@ -30,7 +32,7 @@ void expectRowsWithoutErrors(db::Connection& connection, const RunContext& ctx, 
     }
     for (const LogEntry& e : log.entries())
         EXPECT_NE(e.status, LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
-    for (const QString& layout : layouts)
+    for (const QString& layout : withRows)
         EXPECT_GT(gentest::packets().read(ctx.outputFolder() + layout + ".XML").count(), 0) << layout.toStdString();
 }
 
@@ -68,16 +70,20 @@ TEST(DemoMunicipalityPublicDebt, EveryMonthAndTheInitialLoadWriteTheirFilesWithR
         ctx.monthCode = QString::number(month).rightJustified(2, '0');
         ctx.loadFolder = "CARGA MENSAL (" + ctx.monthCode + ")/";
         SCOPED_TRACE(ctx.monthCode.toStdString());
-        expectRowsWithoutErrors(connection, ctx, {"DIVIDA_PUBLICA", "MOVIMENTO_DIVIDA_PUBLICA"});
+        // January's debt payment is committed on its last day and liquidated in February.
+        const QStringList layouts{"DIVIDA_PUBLICA", "MOVIMENTO_DIVIDA_PUBLICA"};
+        expectRowsWithoutErrors(connection, ctx, layouts, month == 1 ? layouts.mid(0, 1) : layouts);
         types << columnOf(ctx, "DIVIDA_PUBLICA", "TDVPB_Codigo");
         flags << columnOf(ctx, "DIVIDA_PUBLICA", "DVPB_ContratoTitulo");
-        kinds << columnOf(ctx, "MOVIMENTO_DIVIDA_PUBLICA", "MDVPB_Tipo");
+        if (month > 1)
+            kinds << columnOf(ctx, "MOVIMENTO_DIVIDA_PUBLICA", "MDVPB_Tipo");
         if (month == 1)
             januaryDates = columnOf(ctx, "DIVIDA_PUBLICA", "DVPB_Data");
     }
     EXPECT_EQ(distinct(types), QStringList({"1", "11", "16", "2", "9"}));
     EXPECT_EQ(distinct(flags), QStringList({"", "1", "2"}));
-    EXPECT_TRUE(distinct(kinds).contains("4") && distinct(kinds).contains("6")) << gentest::lines(distinct(kinds));
+    // Liquidations, annulments, payments and a reversal.
+    EXPECT_EQ(distinct(kinds), QStringList({"10", "4", "6", "8"}));
     EXPECT_TRUE(januaryDates.contains("01/01/2015"));
 
     RunContext initial = gentest::monthlyContext(folder);
@@ -85,7 +91,8 @@ TEST(DemoMunicipalityPublicDebt, EveryMonthAndTheInitialLoadWriteTheirFilesWithR
     initial.loadTypeLabel = loadTypeText(LoadType::Initial);
     initial.monthCode = initial.dayCode = QStringLiteral("99");
     initial.loadFolder = QStringLiteral("CARGA INICIAL/");
-    expectRowsWithoutErrors(connection, initial, {"DIVIDA_PUBLICA", "DIVIDA_PUBLICA_SALDO"});
+    const QStringList initialLayouts{"DIVIDA_PUBLICA", "DIVIDA_PUBLICA_SALDO"};
+    expectRowsWithoutErrors(connection, initial, initialLayouts, initialLayouts);
     const QStringList dates = columnOf(initial, "DIVIDA_PUBLICA", "DVPB_Data");
     EXPECT_TRUE(dates.contains("01/01/2015"));
     for (const QString& d : dates)
