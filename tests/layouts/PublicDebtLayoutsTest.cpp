@@ -58,6 +58,10 @@ protected:
         db.exec("INSERT INTO ZEVAZ_LEI (EMPRESA, LEI_NUMERO, LEI_ANO) VALUES (1, '01480', 2014)");
         db.exec("INSERT INTO CONTRATOS (CODIGO, EMPRESA, ANO, TIPOCO) VALUES ('0000012', 1, '2014', '3')");
         db.exec("INSERT INTO CONTRATOS (CODIGO, EMPRESA, ANO, TIPOCO) VALUES ('0000013', 1, '2014', '')");
+        // Amended in April by a history the court does not know.
+        db.exec("INSERT INTO CONTRATOS (CODIGO, EMPRESA, ANO, TIPOCO) VALUES ('0000014', 1, '2014', '2')");
+        db.exec("INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DTLAN, DATAENCERRAMENTO, TIPOHIST) "
+                "VALUES ('0000014', '001/2015', '01.04.2015', '31.12.2015', '9 - Outro')");
 
         // A loan on a contract, a court-ordered payment and a fiscal debt on
         // securities, all complete.
@@ -83,6 +87,8 @@ protected:
              .authorised = "100.00", .creditor = 1});
         add({.code = 10, .entity = 1, .type = "2", .inscribed = "20.05.2014", .law = 1480, .lawDate = "10.03.2014",
              .authorised = "100.00", .creditor = 1});   // May of the year before
+        add({.code = 11, .entity = 1, .type = "17", .inscribed = "29.05.2015", .law = 1480, .lawDate = "10.03.2014",
+             .authorised = "80.00", .creditor = 1, .flag = "1", .contract = "0000014"});
 
         // Balances: two of debt 8 before the year, one on its first day, one of another entity.
         balance(8, "30.06.2014", "9500.00", 36);
@@ -189,32 +195,157 @@ protected:
     }
 };
 
-TEST_F(PublicDebtLayouts, DebtsOfTheMonth)
+QString checkOf(const char* description, int code)
+{
+    return QString::fromUtf8(description) + QStringLiteral("Código: \"%1\" | ").arg(code) + QString::fromUtf8(Menu);
+}
+
+TEST_F(PublicDebtLayouts, DebtsOfTheMonthWithTheirContractSecuritiesOrNeither)
 {
     run("DIVIDA_PUBLICA");
     expectGolden("DIVIDA_PUBLICA.XML");
-    std::cerr << gentest::lines(rows("DIVIDA_PUBLICA", DebtColumns)) << "\n----\n"
-              << gentest::lines(entries("DIVIDA_PUBLICA.XML")) << "\n";
+    const QStringList r = rows("DIVIDA_PUBLICA", DebtColumns);
+    ASSERT_EQ(r.size(), 7) << gentest::lines(r);
+    EXPECT_EQ(r[0], "1|01480/2014|04/05/2015|2|||1|500000.00|240000.00|24|10000.00|10/06/2015||12.345.678/0001-95|1|"
+                    "00000000012/2014|00000000000/2014|3||");
+    // Contract flag "0": written empty, no contract columns; a court order writes its sequence.
+    EXPECT_EQ(r[1], "2||11/05/2015|11||PREC-77/2015|1||240000.00|24|10000.00|10/06/2015||12.345.678/0001-95||||||7");
+    // Securities: the first security's number.
+    EXPECT_EQ(r[2], "3||12/05/2015|1||TERMO-1|1||240000.00|24|10000.00|10/06/2015|001||2||||1001|3");
+    EXPECT_EQ(r[5], "6|01480/2014|31/05/2015|99|Parcelamento junto ao INSS||1|1234.50|240000.00|24|10000.00|"
+                    "10/06/2015||||||||");
+    EXPECT_EQ(r[6], "11|01480/2014|29/05/2015|17|||1|80.00|240000.00|24|10000.00|10/06/2015||12.345.678/0001-95|1|"
+                    "00000000014/2014|00000000001/2015|2||");
+
+    // The routines' own entries come before the checks of the same row.
+    EXPECT_EQ(entries("DIVIDA_PUBLICA.XML"),
+              QStringList({
+                  QString::fromUtf8("ERRO 4: Lei/Ano não pode ser vazio | LANÇTO MANUAL > 12.00 - Divida Publica > "
+                                    "12.01 Inscrição > Campo Lei e Ano"),
+                  "ERRO 4: " + checkOf("A Lei da Divida Pública não pode ser vazio. ", 4),
+                  "ERRO 4: " + checkOf("A Identificação do Tipo de Divida Pública não pode ser vazio. ", 4),
+                  "ERRO 4: " + checkOf("O Numero do Termo de Confissão da Divida Fiscal ou Documento do "
+                                       "Precatório/ARO/Oper. Credito da Divida Pública não pode ser vazio. ", 4),
+                  "ERRO 4: " + checkOf("O Valor Autorizado por Lei não foi Informado. ", 4),
+                  "ERRO 4: " + checkOf("O Código do Banco não foi Informado. ", 4),
+                  "ERRO 4: " + checkOf("O conteúdo do campo \"CONT_Tipo\" (\"\") não pertence ao intervalo de "
+                                       "valores válidos (\"1...21\"). ", 4),
+                  "ERRO 5: " + checkOf("O Numero do Contrato da Divida Pública não pode ser vazio quando "
+                                       "DVPB_ContratoTitulo for igual a 1. ", 5),
+                  QString::fromUtf8("ADVERTENCIA 5: Lei não esta cadastrada na tabela de Leis (Lei: '999') | "
+                                    "Configurações > Lançamento Manual > Lei (Verifique tambem a natureza da lei. "
+                                    "Exemplo: 05 = LOA, 06 = LDO, 07 = PPA)"),
+                  "ERRO 5: " + checkOf("A Identificação da Empresa (CNPJ/CPF) não foi Informado. ", 5),
+                  "ERRO 5: " + checkOf("O conteúdo do campo \"CONT_Tipo\" (\"\") não pertence ao intervalo de "
+                                       "valores válidos (\"1...21\"). ", 5),
+                  QString::fromUtf8("ERRO 7: Tipo de Histórico do Aditamento Inválido. (Contrato: 0000014) | "
+                                    "Módulo Contas > Cadastros Auxiliares > 12 - Contratos > Aba Aditamentos"),
+              }))
+        << gentest::lines(entries("DIVIDA_PUBLICA.XML"));
 }
 
-TEST_F(PublicDebtLayouts, Movements)
+// What each debt type requires (the checks of a debt with nothing but its
+// type) and writes (a debt with every value given).
+TEST_F(PublicDebtLayouts, EachTypeRequiresAndWritesItsOwnValues)
+{
+    struct TypeRule {
+        const char* type;
+        const char* required;
+        const char* writes;   // law | other type | document | authorised | bank | creditor | court-order sequence
+    };
+    const TypeRule rules[] = {
+        {"1", "document bank", "||DOC-1||237||5"},
+        {"2", "law authorised creditor", "01480/2014|||750.00||12.345.678/0001-95|"},
+        {"6", "law document authorised", "01480/2014||DOC-1|750.00|||"},
+        {"8", "law document authorised bank", "01480/2014||DOC-1|750.00|237||"},
+        {"9", "law other document authorised bank", "01480/2014|Outra|DOC-1|750.00|237||"},
+        {"11", "document creditor", "||DOC-1|||12.345.678/0001-95|5"},
+        {"16", "law authorised creditor", "01480/2014|||750.00||12.345.678/0001-95|"},
+        {"17", "law authorised creditor", "01480/2014|||750.00||12.345.678/0001-95|"},
+        {"99", "law other authorised", "01480/2014|Outra||750.00|||"},
+    };
+    int code = 100;
+    for (const TypeRule& rule : rules) {
+        add({.code = ++code, .entity = 1, .type = rule.type, .inscribed = "10.06.2015"});
+        add({.code = code + 100, .entity = 1, .type = rule.type, .inscribed = "10.06.2015", .law = 1480,
+             .lawDate = "10.03.2014", .otherType = "Outra", .document = "DOC-1", .authorised = "750.00",
+             .bank = "237", .creditor = 1, .courtOrderSequence = 5});
+    }
+    switchTo(gen::LoadType::Monthly, "06");
+    run("DIVIDA_PUBLICA");
+
+    const std::pair<const char*, const char*> checks[] = {
+        {"law", "A Lei da Divida"},           {"other", "Identificação do Tipo"},
+        {"document", "Termo de Confissão"},   {"authorised", "Valor Autorizado"},
+        {"bank", "Código do Banco"},          {"creditor", "(CNPJ/CPF)"},
+    };
+    const QStringList logged = entries("DIVIDA_PUBLICA.XML");
+    const QStringList written = rows("DIVIDA_PUBLICA", {"DVPB_NumSequencial", "LEI_Numero", "TDVPB_Outro",
+                                                        "DVPB_NumDocumento", "DVPB_ValorAutorizadoLei", "BCO_Codigo",
+                                                        "CG_Identificacao", "DVPB_SeqInscricao"});
+    code = 100;
+    for (const TypeRule& rule : rules) {
+        SCOPED_TRACE(rule.type);
+        ++code;
+        QStringList logs;
+        for (const auto& [name, text] : checks)
+            for (const QString& e : logged)
+                if (e.contains(QString::fromUtf8(text)) && e.contains(QStringLiteral("Código: \"%1\"").arg(code)))
+                    logs << QString::fromLatin1(name);
+        EXPECT_EQ(logs.join(' '), QString::fromLatin1(rule.required));
+        EXPECT_TRUE(written.contains(QString::number(code + 100) + '|' + QString::fromLatin1(rule.writes)))
+            << gentest::lines(written);
+    }
+    // A debt with every value it needs logs nothing.
+    for (const QString& e : logged)
+        EXPECT_FALSE(e.contains(QRegularExpression("Código: \"2\\d\\d\""))) << e.toStdString();
+}
+
+TEST_F(PublicDebtLayouts, MovementsOfTheMonthByDateDebtCommitmentAndKind)
 {
     run("MOVIMENTO_DIVIDA_PUBLICA");
     expectGolden("MOVIMENTO_DIVIDA_PUBLICA.XML");
-    std::cerr << gentest::lines(rows("MOVIMENTO_DIVIDA_PUBLICA", MovementColumns)) << "\n----\n"
-              << gentest::lines(entries("MOVIMENTO_DIVIDA_PUBLICA.XML")) << "\n";
+    EXPECT_EQ(rows("MOVIMENTO_DIVIDA_PUBLICA", MovementColumns),
+              QStringList({
+                  "1|05/05/2015|6|1|1000.00|||||",
+                  "0|06/05/2015|6|2|50.00|||||",   // no debt
+                  "7|08/05/2015|6|3|700.00|||||",
+                  "1|12/05/2015|6|4|500.00|||||",
+                  // Two parts of one instalment on one day; the liquidation of
+                  // number 1 of another commitment does not repeat the sum.
+                  "1|15/05/2015|4|5|1000.00|1|10/05/2015|02|001|000015/2015",
+                  "7|15/05/2015|4|6|700.00|1|15/05/2015|02|001|000018/2015",
+                  "1|18/05/2015|4|7|500.00|2|20/06/2015|02|001|000015/2015",
+                  "1|20/05/2015|8|8|200.00|||||",
+                  "1|25/05/2015|10|9|100.00|||||",
+                  "1|26/05/2015|4|10|10.00|0|10/05/2015|02|001|000015/2015",   // no instalment
+              }));
+    EXPECT_EQ(entries("MOVIMENTO_DIVIDA_PUBLICA.XML"),
+              QStringList({QString::fromUtf8("ERRO 2: Número da Divida não pode ser vazio. Empenho: 16 | Entre no "
+                                             "Módulo Contas > Empenho > e altere o Empenho: 16"),
+                           QString::fromUtf8("ERRO 10: Número da Parcela da Divida não pode ser vazio | Entre no "
+                                             "Módulo Contas > Parcela > e altere a Parcela do Empenho: 15")}));
 }
 
-TEST_F(PublicDebtLayouts, Initial)
+TEST_F(PublicDebtLayouts, InitialLoadTakesDebtsUpToTheFirstOfJanuaryAndTheBalancesBeforeIt)
 {
     switchTo(gen::LoadType::Initial, "99");
     run("DIVIDA_PUBLICA");
     run("DIVIDA_PUBLICA_SALDO");
     run("MOVIMENTO_DIVIDA_PUBLICA");
     expectGolden("DIVIDA_PUBLICA_SALDO.XML");
-    std::cerr << gentest::lines(rows("DIVIDA_PUBLICA", {"DVPB_NumSequencial", "DVPB_Data"})) << "\n----\n"
-              << gentest::lines(rows("DIVIDA_PUBLICA_SALDO", {"DVPB_NumSequencial", "DVPBS_Saldo", "DVPBS_QtdeParcelasRestantes"}))
-              << "\n" << exists("MOVIMENTO_DIVIDA_PUBLICA.XML") << "\n";
+    EXPECT_EQ(rows("DIVIDA_PUBLICA", {"DVPB_NumSequencial", "DVPB_Data"}),
+              QStringList({"7|01/01/2015", "8|10/11/2014", "10|20/05/2014"}));
+    // Several balances of one debt give one row each; the first of January is not before the year.
+    EXPECT_EQ(rows("DIVIDA_PUBLICA_SALDO", {"DVPB_NumSequencial", "DVPBS_Saldo", "DVPBS_QtdeParcelasRestantes"}),
+              QStringList({"8|9500.00|36", "8|9000.00|30"}));
+    EXPECT_FALSE(exists("MOVIMENTO_DIVIDA_PUBLICA.XML"));
+    EXPECT_TRUE(entries("DIVIDA_PUBLICA.XML").isEmpty()) << gentest::lines(entries("DIVIDA_PUBLICA.XML"));
+
+    // The debt of the first of January is sent again by January's monthly load.
+    switchTo(gen::LoadType::Monthly, "01");
+    run("DIVIDA_PUBLICA");
+    EXPECT_EQ(column("DIVIDA_PUBLICA.XML", "DVPB_NumSequencial"), QStringList{"7"});
 }
 
 } // namespace
