@@ -330,7 +330,7 @@ QString paymentSelect(const RunContext& c, const char* kind, const char* value, 
                "INNER JOIN VIEWLIQ E ON E.PKEMP = D.PKEMP AND E.NUMSUB = D.NUMLIQ "
                "WHERE %4 AND A.VALOR %5 0 AND EXTRACT(MONTH FROM A.DTLAN) = %6 "
                "GROUP BY C.EMPRESA, B.ZEVAZ_DIVIDA, A.DTLAN, D.PARCELA_DIVIDA, E.VENCI, C.ORGAO, C.UNIDADE, "
-               "B.NEMPG, B.DATAE")
+               "B.NEMPG, EXTRACT(YEAR FROM B.DATAE)")
         .arg(QLatin1String(kind), QLatin1String(value), DebtCommitments, OfDebtElements, QLatin1String(sign),
              sql::quotedStr(c.monthCode));
 }
