@@ -290,6 +290,8 @@ const LayoutDescription INVENTARIO_BENS_MOVEIS{
          "com sua portaria. Caso ja tenha cadastrado, verifique tambem os registros de movimentação de bens se foi "
          "informado o código de comissão. (Necessário para todos os registros)"},
     },
+    // The commission is looked up once the layout is begun and before its
+    // statement is built, which carries it as constants.
     .hooks = {.beforeQuery = findInventoryCommission},
 };
 
