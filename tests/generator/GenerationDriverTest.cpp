@@ -66,6 +66,8 @@ protected:
                 "'1.1.1.2.00.00.00', '1.1.1.2.02.00.00', '1.1.1.2.02.00.00', '1.1.1.2.02.00.00')");
         db.exec("INSERT INTO RECORC (FICHA, EMPRESA, CODRE, TOTOR) VALUES (1, 1, '1112.02.00.00', 100)");
         db.exec("INSERT INTO PREREC (CODRE, TOTAL, VMAIO) VALUES ('1112.02.00.00', 100, 100)");
+        // The monthly inventory names the asset commission appointed last.
+        db.exec("INSERT INTO PT_COMISSAO_REAV (CODIGO_COM, PORTARIA_COM, DTPORTARIA_COM) VALUES (1, '3', '05.01.2015')");
         driver = std::make_unique<GenerationDriver>(env, view);
     }
 
