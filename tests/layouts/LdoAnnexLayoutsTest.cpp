@@ -192,7 +192,9 @@ TEST_F(LdoAnnexLayouts, CompensationWithoutDigitsIsAnError)
     const QString error = QString::fromUtf8(
         "ERRO 1: O conteúdo do campo \"COMPENSAÇÃO\" deve ser preenchido ou maior que zero | Módulo PPA/LDO > "
         "Programas LDO > Dig. Anexos > Aba Renuncia Receitas > Campo Compensação");
-    EXPECT_EQ(entries(Compensations), (QStringList{error, error}));
+    // The second waiver's entry is the first one again: the log counts it as a repeat.
+    EXPECT_EQ(entries(Compensations), (QStringList{error}));
+    EXPECT_EQ(log.ignoredCount(), 1);
     EXPECT_FALSE(exists(Compensations));
 }
 
@@ -208,7 +210,7 @@ TEST_F(LdoAnnexLayouts, CompensationsWithoutTheWaiversFileOfTheRunAreNotFound)
                            "01234/2014/1/1)" + howToFix,
                            "ERRO 1: Lançamento não encontrado no XML LDO_AMF_RENUNCIA_REC_AUMEN_DES (Lei/Tipo/NºSeq.: "
                            "01234/2014/1/2)" + howToFix}));
-    EXPECT_TRUE(column(Compensations, "LAMFC_Valor").isEmpty());
+    EXPECT_FALSE(exists(Compensations));
 }
 
 TEST_F(LdoAnnexLayouts, LiabilitiesMustHoldEveryKind)

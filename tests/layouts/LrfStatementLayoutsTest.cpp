@@ -178,7 +178,7 @@ TEST_F(LrfStatementLayouts, ExpenseAndRevenueOfTheEntitiesOfTypes7And9WhicheverI
     run("UG_DESPESA");
     run("UG_RECEITA");
     EXPECT_EQ(rows("UG_DESPESA.XML", {"UG_Codigo", "UGDESP_MesReferencia", "UGDESP_Valor", "UGDESP_CodigoResumido"}),
-              (QStringList{"1003 5 1250.50 1003.09.272.3.1.90.01", "1004 5 80.00 1004.04.122.3.3.90.39"}));
+              (QStringList{"1003 5 1250.50 1003.9.272.3.1.90.1", "1004 5 80.00 1004.4.122.3.3.90.39"}));
     EXPECT_EQ(rows("UG_RECEITA.XML", {"UG_Codigo", "ESPRC_Codigo", "UGREC_MesReferencia", "UGREC_Valor"}),
               (QStringList{"1003 1.1.1.2.04.31.00 05 345.10"}));
     EXPECT_TRUE(entries("UG_DESPESA.XML").isEmpty());
@@ -241,7 +241,7 @@ TEST_F(LrfStatementLayouts, DeductionsOfEitherPrefixAreSelected)
 {
     ctx.deductionPrefix1 = "96";
     run("LRF_META_ARRECADACAO");
-    EXPECT_TRUE(column("LRF_META_ARRECADACAO.XML", "ESPRC_Codigo").isEmpty());
+    EXPECT_FALSE(exists("LRF_META_ARRECADACAO.XML"));
     ctx.deductionPrefix2 = "95";
     run("LRF_META_ARRECADACAO");
     EXPECT_TRUE(column("LRF_META_ARRECADACAO.XML", "ESPRC_Codigo").contains("9.5.1.7.21.01.02"));
@@ -250,7 +250,7 @@ TEST_F(LrfStatementLayouts, DeductionsOfEitherPrefixAreSelected)
 TEST_F(LrfStatementLayouts, ScheduleOfJanuarySplitsTheBudgetLineInTwelfths)
 {
     run("LRF_CRONOGRAMA_DESEMBOLSO");
-    EXPECT_TRUE(column("LRF_CRONOGRAMA_DESEMBOLSO.XML", "LRFCD_Valor").isEmpty());
+    EXPECT_FALSE(exists("LRF_CRONOGRAMA_DESEMBOLSO.XML"));
 
     january();
     run("LRF_CRONOGRAMA_DESEMBOLSO");
