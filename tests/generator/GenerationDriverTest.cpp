@@ -130,6 +130,9 @@ TEST_F(Driver, CleanRunOfEveryLoadType)
     db.exec("INSERT INTO CROTRAN (EMPRESA, STATUS, TOTAL) VALUES (2, 'À RECEBER', 10)");
     db.exec("INSERT INTO ZEVAZ_LEI (EMPRESA, LEI_NUMERO, LEI_ANO, ESFERA, NATUREZA, DATACADASTRO) "
             "VALUES (1, '12527', 2011, '1-Federal', '01-LEI ORDINÁRIA', '05.01.2015')");
+    // The guidelines' contingent liabilities, one of every kind.
+    for (const int kind : {1, 2, 3, 4, 5, 6, 7, 8, 99})
+        db.exec("INSERT INTO ZEVAZ_LDORISCO (CODIGO, TIPO, PASSIVO, VALOR) VALUES (?, ?, 'PASSIVO', 1)", {kind, kind});
 
     const char* periods[] = {"00", "99", "05", "99", "20", "21", "22", "23", "05"};
     for (int i = 0; i < LoadTypeCount; ++i) {
