@@ -284,9 +284,9 @@ Step statusReference()
             return RowAction::Keep;
         const QString published = formatValue(FormatKind::Date, r.value("PLIC_DATASITUACAO"), 10, {});
         if (!onebased::occursIn(status, QStringLiteral("1,2")))
-            r.machinery().checkForeignKey(
-                QStringLiteral("PROCESSO_LICITATORIO_SITUACAO"),
-                {"PLIC_Numero", "MLIC_Codigo", "PLIC_Situacao", "PLIC_DataSituacao"}, {number, modality, status, published});
+            r.machinery().checkForeignKey(QStringLiteral("PROCESSO_LICITATORIO_SITUACAO"),
+                                          {"PLIC_Numero", "MLIC_Codigo", "PLIC_Situacao", "PLIC_DataSituacao"},
+                                          {number, modality, status, published});
         else
             r.machinery().checkForeignKey(QStringLiteral("PROC_LICIT_ABERTURA_RETIFIC"),
                                           {"PLIC_Numero", "MLIC_Codigo", "PLIC_Situacao", "PLIC_Data"},

@@ -105,7 +105,8 @@ protected:
     }
     QStringList sequence()
     {
-        return rows("SELECT IDPESSOA, MES, ANO, TABELA, ULTSEQ FROM PR_SEQGERENCIA ORDER BY ANO, MES, IDPESSOA, TABELA");
+        return rows("SELECT IDPESSOA, MES, ANO, TABELA, ULTSEQ FROM PR_SEQGERENCIA "
+                    "ORDER BY ANO, MES, IDPESSOA, TABELA");
     }
     // The exported documents of the load-type folder: name and bytes.
     QStringList exported()
@@ -348,7 +349,7 @@ TEST_F(TenderDocumentExport, DocumentThatCannotBeWrittenEndsTheRun)
 
 // On the demo municipality the immediate load of 15/05/2015 exports the
 // documents and writes the file with rows and without errors; a second run
-// gives the same numbers and carries the names.
+// gives the same numbers and carries the names; the next day numbers on.
 TEST(DemoMunicipalityTenderDocuments, ImmediateLoadExportsAndNumbersTheDocuments)
 {
     const QStringList layouts{"PROCESSO_LICITATORIO", "COMISSAO_PROC_LICIT", "PROCESSO_LICITATORIO_SITUACAO",
@@ -376,7 +377,8 @@ TEST(DemoMunicipalityTenderDocuments, ImmediateLoadExportsAndNumbersTheDocuments
         }
         for (const gen::LogEntry& e : log.entries())
             EXPECT_NE(e.status, gen::LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
-        return gentest::packets().read(ctx.outputFolder() + File);
+        const QString written = ctx.outputFolder() + File;
+        return QFileInfo::exists(written) ? gentest::packets().read(written) : gen::SourceRows();
     };
     const auto columnOf = [](const gen::SourceRows& rows, const char* name) {
         QStringList values;
@@ -394,4 +396,17 @@ TEST(DemoMunicipalityTenderDocuments, ImmediateLoadExportsAndNumbersTheDocuments
     EXPECT_EQ(columnOf(second, "PLICDOC_NumeroDocumento"), QStringList({"42", "43", "44"}));
     EXPECT_EQ(columnOf(second, "PLICDOC_NomeArqPDF"),
               QStringList({"PLICDOC_201505_00028.PDF", "PLICDOC_201505_00030.PDF", "PLICDOC_201505_00032.PDF"}));
+
+    // The next day (no document) keeps the last number of the 15th for its own date.
+    ctx.referenceDateText = "16.05.2015";
+    ctx.referenceDate = QDate(2015, 5, 16);
+    EXPECT_EQ(runLoad().count(), 0);
+    db::Query q(connection);
+    q.prepare("SELECT IDPESSOA, ULTSEQ FROM PR_SEQGERENCIA WHERE ANO = '2015' AND MES = '05' ORDER BY IDPESSOA");
+    q.execute();
+    QStringList sequence;
+    while (q.next())
+        sequence.append(gen::sourceText(q.value(0)) + "|" + gen::sourceText(q.value(1)));
+    q.close();
+    EXPECT_EQ(sequence, QStringList({"15|44", "16|44"}));
 }
