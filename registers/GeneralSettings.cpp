@@ -138,7 +138,12 @@ void GeneralSettings::writeClientSetting(const QString& column, const QString& v
 
 QString GeneralSettings::sequenceBefore(const QString& referenceDate) const
 {
-    db::Query q(m_connection);
+    return generalsettings::sequenceBefore(m_connection, referenceDate);
+}
+
+QString sequenceBefore(db::Connection& connection, const QString& referenceDate)
+{
+    db::Query q(connection);
     q.prepare(latestRowBefore(false));
     q.execute({Value(dotted(referenceDate))});
     const QString last = q.next() ? q.value(QStringLiteral("ULTSEQ")).asText() : QString();

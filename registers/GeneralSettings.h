@@ -30,6 +30,13 @@ struct Values {
 
 inline const QString TenderDocumentTable = QStringLiteral("PROCESSO_LICITATORIO_DOCUMENTO.XML");
 
+// The last tender-document number given out before a reference date typed
+// dd/mm/yyyy: ULTSEQ of the latest earlier PR_SEQGERENCIA row of the tender
+// documents, as text ("0" when there is none). Throws the database's error
+// for a date it cannot read. The settings window shows it; the tender
+// document export numbers on from it.
+QString sequenceBefore(db::Connection& connection, const QString& referenceDate);
+
 class GeneralSettings {
 public:
     // programFolder: where the parameter file lies; dataFolder: the year data

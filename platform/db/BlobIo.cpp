@@ -1,6 +1,7 @@
 #include "platform/db/BlobIo.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Firebird;
 
@@ -13,17 +14,24 @@ constexpr unsigned kSegmentSize = 32768;
 
 QByteArray read(IAttachment* attachment, ITransaction* transaction, const ISC_QUAD& id)
 {
+    QByteArray bytes;
+    read(attachment, transaction, id, [&bytes](QByteArrayView segment) { bytes.append(segment); });
+    return bytes;
+}
+
+void read(IAttachment* attachment, ITransaction* transaction, const ISC_QUAD& id,
+          const std::function<void(QByteArrayView)>& sink)
+{
     fb::Status status;
     ISC_QUAD blobId = id;
     fb::Ref<IBlob> blob(attachment->openBlob(status.get(), transaction, &blobId, 0, nullptr));
     status.check();
-    QByteArray bytes;
-    char segment[kSegmentSize];
+    std::vector<char> segment(kSegmentSize);
     for (;;) {
         unsigned got = 0;
-        const int result = blob->getSegment(status.get(), kSegmentSize, segment, &got);
+        const int result = blob->getSegment(status.get(), kSegmentSize, segment.data(), &got);
         if (result == IStatus::RESULT_OK || result == IStatus::RESULT_SEGMENT)
-            bytes.append(segment, got);
+            sink(QByteArrayView(segment.data(), qsizetype(got)));
         else if (result == IStatus::RESULT_NO_DATA)
             break;
         else
@@ -32,7 +40,6 @@ QByteArray read(IAttachment* attachment, ITransaction* transaction, const ISC_QU
     blob->close(status.get());
     status.check();
     blob.take();
-    return bytes;
 }
 
 ISC_QUAD write(IAttachment* attachment, ITransaction* transaction, const QByteArray& bytes)

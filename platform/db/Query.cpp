@@ -32,6 +32,7 @@ public:
     bool next();
     void close();
     Value value(int i) const;
+    bool readBlob(int i, const std::function<void(QByteArrayView)>& sink) const;
     bool isNull(int i) const { return codec::isNull(m_row.data(), m_fields[checked(i)]); }
     int indexOf(const QString& name) const;
     int checked(int i) const;
@@ -313,6 +314,19 @@ Value Query::Impl::value(int i) const
     return Value(bytes);
 }
 
+bool Query::Impl::readBlob(int i, const std::function<void(QByteArrayView)>& sink) const
+{
+    const codec::FieldLayout& f = m_fields[checked(i)];
+    if (!f.isBlob())
+        throw Error(QStringLiteral("Column %1 is not a BLOB").arg(m_columns[size_t(i)].name));
+    if (codec::isNull(m_row.data(), f))
+        return false;
+    ISC_QUAD id;
+    std::memcpy(&id, m_row.data() + f.offset, sizeof id);
+    blob::read(state().requireAttachment(), transaction(), id, sink);
+    return true;
+}
+
 int Query::Impl::indexOf(const QString& name) const
 {
     auto it = m_byName.constFind(name);
@@ -350,6 +364,11 @@ Value Query::value(const QString& name) const
 }
 
 bool Query::isNull(int i) const { return m_impl->isNull(i); }
+
+bool Query::readBlob(int i, const std::function<void(QByteArrayView)>& sink) const
+{
+    return m_impl->readBlob(i, sink);
+}
 void Query::close() { m_impl->close(); }
 
 } // namespace db

@@ -5,8 +5,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -41,6 +43,9 @@ public:
     Value value(int i) const;
     Value value(const QString& name) const;                 // throws Error when missing
     bool isNull(int i) const;
+    // The contents of the BLOB column `i` of the current row, a segment at a
+    // time, without holding them whole; false (and no call) when it is null.
+    bool readBlob(int i, const std::function<void(QByteArrayView)>& sink) const;
 
     // Ends the fetch; a transaction of the statement's own commits.
     void close();

@@ -151,3 +151,31 @@ TEST_F(DbTest, BlobsOfAnySize)
     EXPECT_EQ(q.value(0).asText(), QString());
     EXPECT_EQ(q.value(1).asBytes(), QByteArray());
 }
+
+// A BLOB read a segment at a time arrives whole and in order; a null one
+// calls nothing; a column that is no BLOB is refused.
+TEST_F(DbTest, BlobsReadInSegments)
+{
+    connection.execute("CREATE TABLE T (ID INTEGER, BIN BLOB SUB_TYPE BINARY)");
+    QByteArray bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes.append(char(i % 251));
+    connection.execute("INSERT INTO T VALUES (1, ?)", {bytes});
+    connection.execute("INSERT INTO T VALUES (2, NULL)");
+
+    db::Query q(connection);
+    q.prepare("SELECT BIN, ID FROM T ORDER BY ID");
+    q.execute();
+    ASSERT_TRUE(q.next());
+    QByteArray read;
+    int segments = 0;
+    EXPECT_TRUE(q.readBlob(0, [&](QByteArrayView segment) {
+        read.append(segment);
+        ++segments;
+    }));
+    EXPECT_EQ(read, bytes);
+    EXPECT_GT(segments, 1);
+    EXPECT_THROW(q.readBlob(1, [](QByteArrayView) {}), db::Error);
+    ASSERT_TRUE(q.next());
+    EXPECT_FALSE(q.readBlob(0, [](QByteArrayView) { ADD_FAILURE() << "a null BLOB has no segment"; }));
+}
