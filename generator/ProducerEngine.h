@@ -10,18 +10,18 @@ struct LayoutDescription;
 // written once for every layout (see LayoutDescription.h).
 void runLayout(const LayoutDescription& spec, LayoutMachinery& machinery);
 
-// A producer that writes to the database while it builds its file (the
-// tender documents it exports and whose names it stores back) makes all its
-// writes in one transaction per run, begun here and committed by `close`
+// A producer that writes to the database while it builds its file, and
+// whose writes must stand or fall with that file, makes all its writes in
+// one transaction per run, begun here and committed by `close`
 // only once the layout file is written. When the file is not written (an
 // error was logged) or the producer raises, the writes are rolled back, so
 // the database never says more than the files do. The file-list row, the
 // log and the counters are those of any other producer (`closeLayout`).
 //
-//     registerProducer("PROCESSO_LICITATORIO_DOCUMENTO", [](LayoutMachinery& m) {
+//     registerProducer("SOME_LAYOUT", [](LayoutMachinery& m) {
 //         ...beginLayout, SQL...
 //         WritingRun writes(m);
-//         ...m.connection().execute("UPDATE Documentos_RTF SET ...", {...})...
+//         ...m.connection().execute("UPDATE SOME_TABLE SET ...", {...})...
 //         writes.close(dataset.rowCount(), dataset);     // closeLayout, then commit
 //     });
 class WritingRun {
