@@ -153,13 +153,15 @@ const QString TargetsWithBudget = QStringLiteral(
 // The last day of the plan in force in the fiscal year: the new plan law
 // that starts latest, but not after the year; a plan starting in 2014 runs
 // to 31/12/2017. Other new plan laws (a plan still to come, an older one)
-// leave it as it is.
+// leave it as it is. When no plan starts by the year, the earliest plan
+// gives it.
 QString planFinalDateSql(const RunContext& c)
 {
-    return QStringLiteral(
-               "'31/12/' || CAST(COALESCE((SELECT CAST(MAX(C.ANOINI) AS INTEGER) FROM PPA_CADASTRO C "
-               "WHERE C.TIPO_LANC = 'NV' AND C.MODULO = 'PPA' AND C.ANOINI <= %1), 0) + 3 AS VARCHAR(4))")
-        .arg(sql::quotedStr(c.year));
+    const QString newPlans = QStringLiteral("FROM PPA_CADASTRO C WHERE C.TIPO_LANC = 'NV' AND C.MODULO = 'PPA'");
+    return QStringLiteral("'31/12/' || CAST(COALESCE(CAST(COALESCE("
+                          "(SELECT MAX(C.ANOINI) %1 AND C.ANOINI <= %2), (SELECT MIN(C.ANOINI) %1)) AS INTEGER), 0) "
+                          "+ 3 AS VARCHAR(4))")
+        .arg(newPlans, sql::quotedStr(c.year));
 }
 
 QString targetQuery(const RunContext& c)

@@ -67,7 +67,8 @@ protected:
 
         // Targets: a description longer than 255 characters; a new indicator
         // without a reference index; one without a quantity in the first year.
-        target(1, 1, QString("Reduzir o tempo de atendimento ao cidadão. ").repeated(7), "PERCENTUAL", 10.5, 20, 12.34);
+        target(1, 1, QString("Reduzir o tempo de atendimento ao cidadão. ").repeated(7), "PERCENTUAL", 10.5, 20,
+               12.34);
         target(2, 1, "Implantar o protocolo eletrônico", "UNIDADE", 0, 50, 5);
         target(3, 2, "Alunos no ensino integral", "UNIDADE", 3, 8, 0);
         target(4, 3, "Vias pavimentadas", "METRO QUADRADO", 100, 400, 150);
@@ -202,7 +203,8 @@ TEST_F(StrategicPlanLayouts, PlanningLoadWritesTheNineFiles)
 
 // Fiscal years 2014, 2016 and 2020 send every new plan law, the others only
 // the plan in force (ANOFIM '2099'); the targets end three years after the
-// latest plan starting by the fiscal year.
+// latest plan starting by the fiscal year (before the first plan: after the
+// first plan's start).
 TEST_F(StrategicPlanLayouts, PlanLawsAndTargetEndOverTheFiscalYears)
 {
     const QStringList every{"01390/2009", "01420/2013", "01800/2017"};
@@ -212,9 +214,9 @@ TEST_F(StrategicPlanLayouts, PlanLawsAndTargetEndOverTheFiscalYears)
         QStringList laws;
         const char* finalDate;
     } cases[] = {
-        {"2013", inForce, "31/12/2013"}, {"2014", every, "31/12/2017"},   {"2015", inForce, "31/12/2017"},
-        {"2016", every, "31/12/2017"},   {"2017", inForce, "31/12/2017"}, {"2018", inForce, "31/12/2021"},
-        {"2020", every, "31/12/2021"},   {"2021", inForce, "31/12/2021"},
+        {"2009", inForce, "31/12/2013"}, {"2013", inForce, "31/12/2013"}, {"2014", every, "31/12/2017"},
+        {"2015", inForce, "31/12/2017"}, {"2016", every, "31/12/2017"},   {"2017", inForce, "31/12/2017"},
+        {"2018", inForce, "31/12/2021"}, {"2020", every, "31/12/2021"},   {"2021", inForce, "31/12/2021"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.year);
@@ -235,9 +237,12 @@ TEST_F(StrategicPlanLayouts, PlanLawsMissingFromTheRegisterAreWarned)
     expectGolden("PLANO_ESTRATEGICO_PPA.planning-2016.XML");
     const QString howToFix = "Configurações > Lançamento Manual > Lei (Verifique tambem a natureza da lei. Exemplo: "
                              "05 = LOA, 06 = LDO, 07 = PPA)";
-    EXPECT_EQ(entries("PLANO_ESTRATEGICO_PPA.XML"),
-              (QStringList{"ADVERTENCIA 1: Lei não esta cadastrada na tabela de Leis (Lei: '1390' - Tipo: '07') | " + howToFix,
-                           "ADVERTENCIA 3: Lei não esta cadastrada na tabela de Leis (Lei: '1800' - Tipo: '07') | " + howToFix}));
+    const auto missing = [&](const char* row, const char* law) {
+        return QString("ADVERTENCIA %1: Lei não esta cadastrada na tabela de Leis (Lei: '%2' - Tipo: '07') | ")
+                   .arg(row, law)
+            + howToFix;
+    };
+    EXPECT_EQ(entries("PLANO_ESTRATEGICO_PPA.XML"), (QStringList{missing("1", "1390"), missing("3", "1800")}));
 }
 
 // December: the follow-ups of the allocations inserted in the year. The
@@ -259,7 +264,8 @@ TEST_F(StrategicPlanLayouts, FollowUpsOfDecember)
               (QStringList{"PEOA_201512_00001.PDF", "PEOA_201512_00002.PDF", "PEOA_201512_00003.PDF"}));
     EXPECT_EQ(entries("PLANO_ESTRAT_OBJET_ACOMPANHAM.XML"),
               QStringList{"ADVERTENCIA 3: Arquivo " + run.outputFolder()
-                          + "PEOA_201512_00003.PDF referente ao Plano Estrategico de Cada Objetivo 00005 não encontrado | "});
+                          + "PEOA_201512_00003.PDF referente ao Plano Estrategico de Cada Objetivo 00005 "
+                            "não encontrado | "});
     EXPECT_TRUE(entries("PLANO_ESTRAT_META_ACOMPANHAM.XML").isEmpty());
     EXPECT_TRUE(entries("PLANO_ESTRAT_INDIC_ACOMPANHAM.XML").isEmpty());
 }
