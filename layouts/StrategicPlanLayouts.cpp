@@ -150,11 +150,10 @@ const QString TargetsWithBudget = QStringLiteral(
     "INNER JOIN PPA_PROGRAMA PP ON PP.CODPROG = PM.CODPROG "
     "INNER JOIN DESORC DR ON DR.PROGRAMA = PP.PROGRAMA ");
 
-// The last day of the plan in force in the fiscal year: the new plan law
-// that starts latest, but not after the year; a plan starting in 2014 runs
-// to 31/12/2017. Other new plan laws (a plan still to come, an older one)
-// leave it as it is. When no plan starts by the year, the earliest plan
-// gives it.
+// The last day of the plan in force in the fiscal year, the new plan law
+// that starts latest but not after the year (a plan starting in 2014 runs to
+// 31/12/2017), however many new plan laws the table holds (an older plan, one
+// approved ahead). When no plan starts by the year, the earliest plan gives it.
 QString planFinalDateSql(const RunContext& c)
 {
     const QString newPlans = QStringLiteral("FROM PPA_CADASTRO C WHERE C.TIPO_LANC = 'NV' AND C.MODULO = 'PPA'");
