@@ -40,11 +40,11 @@ namespace {
 // Windows still waiting for their issue: they open as the placeholder.
 const QStringList waitingWindows = {
     // main window
-    "TFrmEntidade", "TFrmTipoOrgao", "TFrmConfigReceita", "TFrmDotacao", "TfrmImportaXLS", "TFrmCadastroGeral",
+    "TFrmEntidade", "TFrmConfigReceita", "TfrmImportaXLS",
     "TFrmAnexos", "TFrmNoticias",
     // manual-entries menu
     "TFrmLeiManual", "TFrmEstimativa", "TFrmBcoNOficial", "TFrmConsorcio", "TFrmPrevBeneficio",
-    "TFrmPrevContribuicao", "TFrmPrevDespesa", "TFrmPrevFolha", "TFrmPrevRecurso", "TFrmUnidOrc", "TFrmInscDivTrib",
+    "TFrmPrevContribuicao", "TFrmPrevDespesa", "TFrmPrevFolha", "TFrmPrevRecurso", "TFrmInscDivTrib",
     "TFrmInscDivNTrib", "TFrmSci", "TFrmCiNormas", "TFrmCiPlano", "TFrmCadResp", "TFrmRemResp", "TFrmRespAtiv",
     "TFrmRespDiv", "TFrmDividaPublica", "TFrmDividaSaldo", "TFrmLdoRisco", "TFrmParamDocumento",
     "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao", "TFrmRPPSInvest", "TFrmRPPSInvestDoc",
