@@ -22,6 +22,7 @@ const ChainGridDescription organTypes{
     .heading = QStringLiteral("Tipo de Orgão"),
     .note = QStringLiteral("Recurso utilizado no XML ORGAO_TIPO"),
     .chain = QStringLiteral("CdsTipoOrgao"),
+    .table = QStringLiteral("TABORGAO"),
     .columns = {{QStringLiteral("PODER"), QStringLiteral("PODER")},
                 {QStringLiteral("ORGAO"), QStringLiteral("Orgão")},
                 {QStringLiteral("NOME_ORGAO"), QStringLiteral("Nome do Orgão")},
@@ -35,6 +36,7 @@ const ChainGridDescription budgetUnitLaws{
     .heading = QStringLiteral("Lei de Inclusão das Unidades Orçamentárias"),
     .note = {},
     .chain = QStringLiteral("CdsUnidOrc"),
+    .table = QStringLiteral("TABUNIDADE"),
     .columns = {{QStringLiteral("CODLO"), QStringLiteral("Unid.Orçam.")},
                 {QStringLiteral("NOME"), QStringLiteral("Nome")},
                 {QStringLiteral("LEI_NUMERO"), QStringLiteral("Lei"), true},
@@ -56,6 +58,7 @@ RegisterDescription registerOf(const ChainGridDescription& d)
     r.windowClass = d.windowClass;
     r.heading = d.heading;
     r.chain = d.chain;
+    r.table = d.table;
     r.keyField.clear();
     return r;
 }

@@ -53,6 +53,7 @@ struct ChainGridDescription {
     QString heading;
     QString note;               // bottom note; empty: none
     QString chain;
+    QString table;              // the table the chain writes
     QList<SettingsColumn> columns;
     bool stripedRows = true;    // false: only the selected row is painted
     bool organTypePick = false; // F3 picks the organ type, double click acts as "Alterar"
