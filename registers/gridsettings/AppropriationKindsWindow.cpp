@@ -189,6 +189,7 @@ void AppropriationKindsWindow::fillList()
     const QString sql = listSql(&params);
     m_provider.setSql(sql);
     m_provider.open(m_changes, params);
+    m_grid->resizeColumnsToContents();
 }
 
 // Writes the kinds changed in the grid.

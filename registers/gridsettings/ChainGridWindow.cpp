@@ -152,6 +152,7 @@ void ChainGridWindow::load()
         ui::WaitWindowScope wait;
         m_data.reopen();
     }
+    m_grid->resizeColumnsToContents();
     if (m_description.organTypePick)
         m_standardFilesFolder = m_environment.standardFilesFolder();
 }

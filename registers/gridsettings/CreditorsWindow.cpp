@@ -133,6 +133,7 @@ void CreditorsWindow::fillList()
     const QString sql = listSql(&params);
     m_provider.setSql(sql);
     m_provider.open(m_creditors, params);
+    m_grid->resizeColumnsToContents();
 }
 
 void CreditorsWindow::save()

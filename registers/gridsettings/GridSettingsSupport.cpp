@@ -85,6 +85,7 @@ void showColumns(SettingsGrid* grid, SettingsGridModel* model, const QList<Setti
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setWordWrap(false);
     for (int c = 0; c < columns.size(); ++c)
         if (!columns[c].pickList.isEmpty())
             grid->setItemDelegateForColumn(c, new PickListDelegate(columns[c].pickList, grid));

@@ -262,6 +262,8 @@ TEST(ProgramComposition, PicturesOfTheDemoWindows)
     save(p.window.get(), "lrf-cidadao");
     runWatchingModal([&] { p.window->button(QStringLiteral("btnVisualiza"))->click(); },
                      [&](QDialog* d) { save(d, "standard-files-viewer"); });
+    runWatchingModal([&] { p.window->button(QStringLiteral("btnDotacao"))->click(); },
+                     [&](QDialog* d) { d->resize(1100, 520); save(d, "appropriation-kinds"); });
     p.window->button(QStringLiteral("btnLancManual"))->click();
     auto* menu = qobject_cast<ManualEntriesMenu*>(p.window->activeChild()->widget());
     ASSERT_TRUE(menu);
