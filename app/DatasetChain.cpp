@@ -37,6 +37,8 @@ Chain::Chain(db::Connection& connection, const ChainSpec& spec,
         m_provider.setTableName(spec.targetTable());
     if (spec.keyMode == KeyMode::KeyOnly && spec.keyFields)
         m_provider.setKeyFields(QString::fromLatin1(spec.keyFields));
+    if (spec.has(SharedRows))
+        m_provider.setChangesMayMatchManyRows(true);
     if (spec.has(NewRecordZeroCode)) {
         m_records.setOnNewRecord([](data::RecordSet& rs) {
             if (rs.fieldIndex(QStringLiteral("CODIGO")) >= 0)

@@ -30,10 +30,12 @@ constexpr std::array kChains = {
     ChainSpec{.name = "CdsLogo", .command = "SELECT * FROM LOGO"},
     ChainSpec{.name = "CdsEntidade", .command = "SELECT * FROM TABEMPRESA ORDER BY EMPRESA ASC"},
     ChainSpec{.name = "CdsOrgao", .command = "SELECT * FROM TABORGAO"},
-    // The query is a DISTINCT selection, so the provider is told the table.
+    // The query is a DISTINCT selection, so the provider is told the table,
+    // and a changed type is written to every row of its power and organ.
     ChainSpec{.name = "CdsTipoOrgao",
               .command = "SELECT DISTINCT PODER, ORGAO, CODAUDESP FROM TABORGAO WHERE PODER <> '99' ORDER BY ORGAO",
-              .updateTable = "TABORGAO", .errors = ErrorHook::ReconcileDatabaseError,
+              .updateTable = "TABORGAO", .keyMode = KeyMode::KeyOnly, .keyFields = "PODER;ORGAO",
+              .flags = SharedRows, .errors = ErrorHook::ReconcileDatabaseError,
               .lookup = LookupSpec{.field = "NOME_ORGAO", .width = 255, .sourceChain = "CdsOrgao",
                                    .keyFields = "PODER;ORGAO", .sourceKeyFields = "PODER;ORGAO",
                                    .resultField = "NOME"}},

@@ -23,6 +23,7 @@ enum ChainFlag : unsigned {
     RefuseInsert = 1u << 1,        // inserting is refused silently
     ReadOnly = 1u << 2,            // browsed only, never applied
     QueryOnly = 1u << 3,           // a forward-only SQL query, not a client dataset
+    SharedRows = 1u << 4,          // a record stands for every row of its key: a change updates them all
 };
 
 // What the chain does with database errors of its records.

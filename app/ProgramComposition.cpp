@@ -8,6 +8,7 @@
 #include "registers/StandardFilesViewerWindow.h"
 #include "registers/GeneralSettingsWindow.h"
 #include "registers/councils/Councils.h"
+#include "registers/gridsettings/GridSettings.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/menu/ManualEntriesMenu.h"
 
@@ -19,6 +20,8 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmConselho", &reg::councils::createCouncilWindow},
         {"TFrmConselhomembro", &reg::councils::createCouncilMembersWindow},
         {"TFrmConselhoReuniao", &reg::councils::createCouncilMeetingsWindow},
+        {"TFrmTipoOrgao", &reg::gridsettings::createOrganTypesWindow},
+        {"TFrmUnidOrc", &reg::gridsettings::createBudgetUnitLawsWindow},
     };
     return windows;
 }
@@ -75,6 +78,12 @@ void ProgramComposition::compose()
     });
     give(QStringLiteral("TFrmGeral"), [this, &connection, dataFolder](QWidget* owner) {
         return createGeneralSettingsWindow(owner, connection, m_services.programFolder, dataFolder());
+    });
+    give(QStringLiteral("TFrmDotacao"), [&connection, dataFolder](QWidget* owner) {
+        return reg::gridsettings::createAppropriationKindsWindow(owner, connection, dataFolder());
+    });
+    give(QStringLiteral("TFrmCadastroGeral"), [&connection](QWidget* owner) {
+        return reg::gridsettings::createCreditorsWindow(owner, connection);
     });
 
     // --- the windows of the manual-entries menu ---

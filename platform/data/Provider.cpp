@@ -178,6 +178,7 @@ int Provider::applyUpdates(RecordSet& rs)
     };
     auto expectOne = [&](qint64 affected, UpdateStatus change) {
         if (affected == 1) return;
+        if (m_manyRows && affected > 1 && change == UpdateStatus::Modified) return;
         m_errors.append({change, affected == 0 ? QStringLiteral("Record not found or changed by another user")
                                                : QStringLiteral("More than one record matches the changed row")});
     };

@@ -39,6 +39,9 @@ public:
     QString tableName() const { return m_table; }
     // Key columns joined by ";"; empty: the table's primary key.
     void setKeyFields(const QString& fields) { m_keyFields = fields; }
+    // A changed record stands for every row its key finds (the rows of a
+    // DISTINCT selection): its UPDATE may then change several rows.
+    void setChangesMayMatchManyRows(bool many) { m_manyRows = many; }
 
     // Runs the statement and fills `rs` (editable, no change log). The record
     // set then refuses a text the database cannot hold (UnencodableText).
@@ -58,6 +61,7 @@ private:
     QString m_sql;
     QString m_table;
     QString m_keyFields;
+    bool m_manyRows = false;
     QList<ApplyError> m_errors;
 };
 

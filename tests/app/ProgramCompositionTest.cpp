@@ -40,11 +40,11 @@ namespace {
 // Windows still waiting for their issue: they open as the placeholder.
 const QStringList waitingWindows = {
     // main window
-    "TFrmEntidade", "TFrmTipoOrgao", "TFrmConfigReceita", "TFrmDotacao", "TfrmImportaXLS", "TFrmCadastroGeral",
+    "TFrmEntidade", "TFrmConfigReceita", "TfrmImportaXLS",
     "TFrmAnexos", "TFrmNoticias",
     // manual-entries menu
     "TFrmLeiManual", "TFrmEstimativa", "TFrmBcoNOficial", "TFrmConsorcio", "TFrmPrevBeneficio",
-    "TFrmPrevContribuicao", "TFrmPrevDespesa", "TFrmPrevFolha", "TFrmPrevRecurso", "TFrmUnidOrc", "TFrmInscDivTrib",
+    "TFrmPrevContribuicao", "TFrmPrevDespesa", "TFrmPrevFolha", "TFrmPrevRecurso", "TFrmInscDivTrib",
     "TFrmInscDivNTrib", "TFrmSci", "TFrmCiNormas", "TFrmCiPlano", "TFrmCadResp", "TFrmRemResp", "TFrmRespAtiv",
     "TFrmRespDiv", "TFrmDividaPublica", "TFrmDividaSaldo", "TFrmLdoRisco", "TFrmParamDocumento",
     "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao", "TFrmRPPSInvest", "TFrmRPPSInvestDoc",
@@ -262,6 +262,8 @@ TEST(ProgramComposition, PicturesOfTheDemoWindows)
     save(p.window.get(), "lrf-cidadao");
     runWatchingModal([&] { p.window->button(QStringLiteral("btnVisualiza"))->click(); },
                      [&](QDialog* d) { save(d, "standard-files-viewer"); });
+    runWatchingModal([&] { p.window->button(QStringLiteral("btnDotacao"))->click(); },
+                     [&](QDialog* d) { d->resize(1100, 520); save(d, "appropriation-kinds"); });
     p.window->button(QStringLiteral("btnLancManual"))->click();
     auto* menu = qobject_cast<ManualEntriesMenu*>(p.window->activeChild()->widget());
     ASSERT_TRUE(menu);

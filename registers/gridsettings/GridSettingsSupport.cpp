@@ -1,0 +1,110 @@
+#include "registers/gridsettings/GridSettingsSupport.h"
+
+#include "registers/gridsettings/GridSettings.h"
+
+#include <QComboBox>
+
+namespace reg::gridsettings {
+
+SettingsGridModel::SettingsGridModel(data::RecordSet* recordSet, const QList<SettingsColumn>& columns, QObject* parent)
+    : data::RecordSetModel(recordSet, parent)
+{
+    QStringList fields;
+    for (int c = 0; c < columns.size(); ++c) {
+        fields << columns[c].field;
+        if (columns[c].editable)
+            m_editableColumns.insert(c);
+    }
+    setColumns(fields);
+    for (int c = 0; c < columns.size(); ++c)
+        setColumnTitle(c, columns[c].title);
+}
+
+void SettingsGridModel::setEditing(bool editing)
+{
+    if (m_editing == editing)
+        return;
+    m_editing = editing;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+Qt::ItemFlags SettingsGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = data::RecordSetModel::flags(index);
+    if (!m_editing || !m_editableColumns.contains(index.column()))
+        f &= ~Qt::ItemIsEditable;
+    return f;
+}
+
+PickListDelegate::PickListDelegate(QStringList items, QObject* parent)
+    : QStyledItemDelegate(parent), m_items(std::move(items))
+{
+}
+
+QWidget* PickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* combo = new QComboBox(parent);
+    combo->addItems(m_items);
+    combo->setMaxVisibleItems(20);
+    return combo;
+}
+
+void PickListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* combo = static_cast<QComboBox*>(editor);
+    combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+}
+
+void PickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* combo = static_cast<QComboBox*>(editor);
+    if (combo->currentIndex() >= 0)
+        model->setData(index, combo->currentText(), Qt::EditRole);
+}
+
+QList<ui::IndexDef> RecordSetSortSource::indexDefs() const
+{
+    QList<ui::IndexDef> defs;
+    for (const data::IndexDef& d : m_rs.indexDefs())
+        defs.append(ui::IndexDef{d.name, d.fields, d.descending});
+    return defs;
+}
+
+void RecordSetSortSource::addIndexDef(const ui::IndexDef& def)
+{
+    data::IndexDef d;
+    d.name = def.name;
+    d.fields = def.fields;
+    d.descending = def.descending;
+    m_rs.addIndex(d);
+}
+
+void showColumns(SettingsGrid* grid, SettingsGridModel* model, const QList<SettingsColumn>& columns)
+{
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setWordWrap(false);
+    for (int c = 0; c < columns.size(); ++c)
+        if (!columns[c].pickList.isEmpty())
+            grid->setItemDelegateForColumn(c, new PickListDelegate(columns[c].pickList, grid));
+}
+
+void SettingsGrid::postEditedCell()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !model())
+        return;
+    QModelIndex other = current.siblingAtRow(current.row() + 1);
+    if (!other.isValid())
+        other = current.siblingAtRow(current.row() - 1);
+    if (!other.isValid())
+        other = current.siblingAtColumn(current.column() == 0 ? 1 : 0);
+    if (!other.isValid())
+        return;
+    setCurrentIndex(other);
+    setCurrentIndex(current);
+}
+
+} // namespace reg::gridsettings

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/data/RecordSetModel.h"
+#include "platform/ui/GridSort.h"
+
+#include <QSet>
+#include <QStyledItemDelegate>
+
+// What the grid settings windows share: the grid's model with its editable
+// columns, the drop-down lists of pick-list columns and the sorting by title.
+namespace reg::gridsettings {
+
+struct SettingsColumn;
+
+// A record set model whose cells are editable only in the listed columns and
+// only while editing is switched on.
+class SettingsGridModel final : public data::RecordSetModel {
+public:
+    SettingsGridModel(data::RecordSet* recordSet, const QList<SettingsColumn>& columns, QObject* parent = nullptr);
+
+    void setEditing(bool editing);
+    bool isEditing() const { return m_editing; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QSet<int> m_editableColumns;
+    bool m_editing = true;
+};
+
+// The drop-down list of a pick-list column: the chosen item's text is stored.
+class PickListDelegate final : public QStyledItemDelegate {
+public:
+    PickListDelegate(QStringList items, QObject* parent);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    QStringList m_items;
+};
+
+// A record set as the column-title sorting sees it.
+class RecordSetSortSource final : public ui::SortableSource {
+public:
+    explicit RecordSetSortSource(data::RecordSet& rs) : m_rs(rs) {}
+
+    bool isActive() const override { return m_rs.isActive(); }
+    QString indexFieldNames() const override { return m_rs.indexFieldNames(); }
+    QList<ui::IndexDef> indexDefs() const override;
+    void clearIndexDefs() override { m_rs.clearIndexes(); }
+    void addIndexDef(const ui::IndexDef& def) override;
+    QString indexName() const override { return m_rs.indexName(); }
+    void setIndexName(const QString& name) override { m_rs.setIndexName(name); }
+    void first() override { m_rs.first(); }
+
+private:
+    data::RecordSet& m_rs;
+};
+
+// Puts the columns, their titles and their drop-down lists on a grid.
+void showColumns(class SettingsGrid* grid, SettingsGridModel* model, const QList<SettingsColumn>& columns);
+
+} // namespace reg::gridsettings
