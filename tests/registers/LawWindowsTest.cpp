@@ -8,7 +8,11 @@
 #include "registers/laws/LawRegister.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QPainter>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -258,6 +262,28 @@ TEST_F(LawWindows, ALawTextThatIsNoNumberImportsNothing)
     EXPECT_EQ(laws(), before);
     EXPECT_EQ(form->grid()->model()->rowCount(), before);
     EXPECT_EQ(form->controller().mode(), reg::Mode::Browse);
+}
+
+// A picture of the window with the nature list open, for a person to look
+// at; runs only when ZEVAZ_SCREENSHOT_DIR names a folder.
+TEST_F(LawWindows, PictureWithTheNatureListOpen)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    auto form = open();
+    form->button(QStringLiteral("BtnAlterar"))->click();
+    QComboBox* natures = list(*form, "NATUREZA");
+    natures->showPopup();
+    QApplication::processEvents();
+    QPixmap picture = form->grab();
+    QWidget* popup = natures->view()->window();
+    QPainter painter(&picture);
+    painter.drawPixmap(popup->mapToGlobal(QPoint()) - form->mapToGlobal(QPoint()), popup->grab());
+    painter.end();
+    picture.save(QDir(pictures).filePath(QStringLiteral("law-register-natures.png")));
+    natures->hidePopup();
+    form->button(QStringLiteral("BtnFechar"))->click();
 }
 
 } // namespace
