@@ -10,6 +10,7 @@
 #include "registers/councils/Councils.h"
 #include "registers/gridsettings/GridSettings.h"
 #include "registers/engine/ConnectionEnvironment.h"
+#include "registers/laws/LawRegister.h"
 #include "registers/menu/ManualEntriesMenu.h"
 
 #include <QDialog>
@@ -22,6 +23,7 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmConselhoReuniao", &reg::councils::createCouncilMeetingsWindow},
         {"TFrmTipoOrgao", &reg::gridsettings::createOrganTypesWindow},
         {"TFrmUnidOrc", &reg::gridsettings::createBudgetUnitLawsWindow},
+        {"TFrmLeiManual", &reg::laws::createLawWindow},
     };
     return windows;
 }

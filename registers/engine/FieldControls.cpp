@@ -23,6 +23,12 @@ QString qtMask(const FieldDescription& field)
     return field.mask;
 }
 
+// An integer as the field keeps it: a number, or zero-filled text.
+Value integerValue(const FieldDescription& field, std::int64_t n)
+{
+    return field.zeroPad > 0 ? Value(QString::number(n).rightJustified(field.zeroPad, QLatin1Char('0'))) : Value(n);
+}
+
 bool isList(const FieldDescription& field)
 {
     return field.editor == Editor::List;
@@ -90,7 +96,7 @@ Value fieldControlValue(const FieldDescription& field, const QWidget* control)
     case ValueKind::Integer: {
         bool ok = false;
         const std::int64_t n = text.trimmed().toLongLong(&ok);
-        return ok ? Value(n) : Value();
+        return ok ? integerValue(field, n) : Value();
     }
     case ValueKind::Date: {
         const QDate d = QDate::fromString(text, dateFormat);
@@ -116,7 +122,7 @@ Value fieldValueOf(const FieldDescription& field, const Value& value)
     case ValueKind::Integer: {
         bool ok = false;
         const std::int64_t n = value.asText().trimmed().toLongLong(&ok);
-        return ok ? Value(n) : Value();
+        return ok ? integerValue(field, n) : Value();
     }
     case ValueKind::Date:
         return value.asDate().isValid() ? Value(value.asDate()) : Value();
@@ -139,6 +145,8 @@ void setFieldControlValue(const FieldDescription& field, QWidget* control, const
         edit->clear();
     else if (field.kind == ValueKind::Date)
         edit->setText(value.asDate().toString(dateFormat));
+    else if (bool ok = false; field.zeroPad > 0 && (value.asText().trimmed().toLongLong(&ok), ok))
+        edit->setText(QString::number(value.asText().trimmed().toLongLong()));
     else
         edit->setText(value.asText().trimmed());
 }

@@ -170,9 +170,16 @@ bool RegisterController::lawExists()
     const LawCheck& law = *m_description.law;
     const Value number = m_data.value(law.numberField);
     const std::optional<Value> year = lawYear(m_data.value(law.yearField));
+    // The law register keeps numbers typed in its window zero-filled to five
+    // digits ("01180"); a law registered elsewhere may hold the plain number.
+    const QString typed = number.asText().trimmed();
+    bool numeric = false;
+    const std::int64_t n = typed.toLongLong(&numeric);
+    const QString padded = numeric ? QString::number(n).rightJustified(5, QLatin1Char('0')) : typed;
     const bool found = !number.isNull() && year
-        && m_queries.firstRow(QStringLiteral("Select LEI_NUMERO from ZEVAZ_LEI where LEI_Numero = ? and lei_ano = ?"),
-                              {Value(number.asText()), *year});
+        && m_queries.firstRow(
+            QStringLiteral("Select LEI_NUMERO from ZEVAZ_LEI where (LEI_Numero = ? or LEI_Numero = ?) and lei_ano = ?"),
+            {Value(typed), Value(padded), *year});
     if (!found) {
         m_messages.checkFailed(law.message);
         m_view.focusField(law.numberField);

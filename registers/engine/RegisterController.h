@@ -31,6 +31,8 @@ public:
     Mode mode() const { return m_mode; }
     // The error count of the last apply (refused changes; 0 when all were applied).
     int lastErrors() const { return m_errors; }
+    // The row being edited was included ("Incluir") and is not saved yet.
+    bool isNewRow() const { return m_newRow; }
 
     void addCheck(ExtraCheck check) { m_checks.push_back(std::move(check)); }
     // Values a new row starts with, set after "Incluir" appends it.

@@ -56,6 +56,9 @@ struct FieldDescription {
     QString lookup{};           // name of the LookupDescription of a code edit
     bool navigates = true;    // Enter/Down/Up move the focus from this control
     bool calendar = false;    // a date edit with a calendar button
+    // An integer the table keeps as text of this many digits, zero-filled
+    // ("01180"); the control shows the plain number (0: kept as it is).
+    int zeroPad = 0;
 };
 
 // The test of a required field on "Confirmar": the control's text counts as

@@ -74,6 +74,7 @@ void RegisterForm::buildUi()
         top->addWidget(b);
     top->addStretch();
     layout->addLayout(top);
+    m_topBar = top;
     connect(include, &QPushButton::clicked, this, [this] { m_controller->include(); });
     connect(alter, &QPushButton::clicked, this, [this] { m_controller->alter(); });
     connect(remove, &QPushButton::clicked, this, [this] { m_controller->remove(); });
@@ -207,6 +208,13 @@ void RegisterForm::syncCurrentRow()
     const int row = m_data.recordSet().currentRow();
     if (row >= 0 && row < m_model->rowCount())
         m_grid->setCurrentIndex(m_model->index(row, 0));
+}
+
+QPushButton* RegisterForm::addTopButton(const QString& caption, const QString& objectName)
+{
+    auto* b = makeButton(caption, objectName, this);
+    m_topBar->insertWidget(m_topBar->count() - 1, b);   // before the stretch
+    return b;
 }
 
 QPushButton* RegisterForm::button(const QString& objectName) const

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -37,6 +38,9 @@ public:
     QLabel* descriptionLabel(const QString& field) const { return m_labels.value(field.toUpper()); }
     QPushButton* button(const QString& objectName) const;
     QTableView* grid() const { return m_grid; }
+
+    // A further button of the top bar, after "Excluir": enabled in browse mode.
+    QPushButton* addTopButton(const QString& caption, const QString& objectName);
 
     // A step run when the user leaves a field's control in edit mode.
     void onLeave(const QString& field, std::function<void(RegisterForm&)> step);
@@ -83,6 +87,7 @@ private:
     QTableView* m_grid = nullptr;
     data::RecordSetModel* m_model = nullptr;
     QPushButton* m_close = nullptr;
+    QHBoxLayout* m_topBar = nullptr;
     bool m_shownOnce = false;
     bool m_showingRecord = false;
     bool m_looking = false;

@@ -43,7 +43,7 @@ const QStringList waitingWindows = {
     "TFrmEntidade", "TFrmConfigReceita", "TfrmImportaXLS",
     "TFrmAnexos", "TFrmNoticias",
     // manual-entries menu
-    "TFrmLeiManual", "TFrmEstimativa", "TFrmBcoNOficial", "TFrmConsorcio", "TFrmPrevBeneficio",
+    "TFrmEstimativa", "TFrmBcoNOficial", "TFrmConsorcio", "TFrmPrevBeneficio",
     "TFrmPrevContribuicao", "TFrmPrevDespesa", "TFrmPrevFolha", "TFrmPrevRecurso", "TFrmInscDivTrib",
     "TFrmInscDivNTrib", "TFrmSci", "TFrmCiNormas", "TFrmCiPlano", "TFrmCadResp", "TFrmRemResp", "TFrmRespAtiv",
     "TFrmRespDiv", "TFrmDividaPublica", "TFrmDividaSaldo", "TFrmLdoRisco", "TFrmParamDocumento",

@@ -174,9 +174,10 @@ TEST_F(CouncilWindow, AnUnknownLawStopsTheSaveWithTheErrorDialog)
     EXPECT_EQ(messages.last().text, QStringLiteral("Campo de LEI e Ano da Lei não existem no cadastro de LEIS!!!"));
     EXPECT_EQ(view.focused, QStringLiteral("LEI_NUMERO"));
     EXPECT_EQ(controller.mode(), Mode::Edit);
-    // The law is looked for by number (as text) and year, as bound values.
+    // The law is looked for by number (as typed and as the law register keeps
+    // it, in five digits) and year, as bound values.
     ASSERT_EQ(queries.params.size(), 1);
-    EXPECT_EQ(queries.params[0], (QList<Value>{Value("1203"), Value(std::int64_t(2009))}));
+    EXPECT_EQ(queries.params[0], (QList<Value>{Value("1203"), Value("01203"), Value(std::int64_t(2009))}));
 }
 
 TEST_F(CouncilWindow, ANewCouncilGetsTheGreatestCodePlusOne)
