@@ -9,6 +9,7 @@
 #include "registers/GeneralSettingsWindow.h"
 #include "registers/councils/Councils.h"
 #include "registers/engine/ConnectionEnvironment.h"
+#include "registers/entity/EntitySettings.h"
 #include "registers/menu/ManualEntriesMenu.h"
 
 #include <QDialog>
@@ -19,6 +20,7 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmConselho", &reg::councils::createCouncilWindow},
         {"TFrmConselhomembro", &reg::councils::createCouncilMembersWindow},
         {"TFrmConselhoReuniao", &reg::councils::createCouncilMeetingsWindow},
+        {"TFrmEntidade", &reg::entity::createEntitySettingsWindow},
     };
     return windows;
 }

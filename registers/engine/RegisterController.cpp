@@ -185,7 +185,7 @@ void RegisterController::writeControls()
     if (m_data.state() == data::EditState::Browse)
         m_data.edit();
     for (const FieldDescription& field : m_description.fields) {
-        if (field.editor == Editor::Code)
+        if (field.editor == Editor::Code || field.readOnly)
             continue;
         const Value typed = m_view.controlValue(field.field);
         if (!(typed == m_data.value(field.field)))

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 class QToolButton;
 
@@ -37,6 +38,8 @@ public:
     QLabel* descriptionLabel(const QString& field) const { return m_labels.value(field.toUpper()); }
     QPushButton* button(const QString& objectName) const;
     QTableView* grid() const { return m_grid; }
+    // The tabs of a register whose fields are on tabs; null otherwise.
+    QTabWidget* tabs() const { return m_tabs; }
 
     // A step run when the user leaves a field's control in edit mode.
     void onLeave(const QString& field, std::function<void(RegisterForm&)> step);
@@ -81,6 +84,7 @@ private:
     QHash<QString, QToolButton*> m_pickButtons;
     QHash<QString, QLabel*> m_labels;
     QTableView* m_grid = nullptr;
+    QTabWidget* m_tabs = nullptr;
     data::RecordSetModel* m_model = nullptr;
     QPushButton* m_close = nullptr;
     bool m_shownOnce = false;
