@@ -113,6 +113,17 @@ void RegisterForm::buildUi()
         }
         QWidget* control = buildControl(field, owner);
         line->addWidget(control, hasLabel(field.editor) || beside ? 0 : 1);
+        if (beside) {
+            // Short edits side by side keep their own widths.
+            line->setStretch(0, 0);
+            for (int i = 0; i < line->count(); ++i)
+                if (QWidget* w = line->itemAt(i)->widget(); w && qobject_cast<QLineEdit*>(w)) {
+                    const int chars = qobject_cast<QLineEdit*>(w)->maxLength();
+                    if (chars > 0 && chars < 32)
+                        w->setMaximumWidth(w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 2) + 16);
+                }
+            line->addStretch(1);
+        }
         const QString key = field.field.toUpper();
         if (hasPickButton(field.editor)) {
             auto* pickButton = new QToolButton(owner);

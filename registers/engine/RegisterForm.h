@@ -21,7 +21,8 @@ namespace reg {
 class Environment;
 
 // The screen of a register window, built from its description: title strip,
-// "Incluir" / "Alterar" / "Excluir", one control per field (code edits with a
+// "Incluir" / "Alterar" / "Excluir" ("Alterar" alone for a register whose rows
+// are only changed), one control per field, above the tabs or on its tab (code edits with a
 // pick button and a description label), the grid over the register, and
 // "Confirmar" / "Fechar". Its handlers hand over to the controller.
 class RegisterForm final : public QDialog, public RegisterView {

@@ -156,6 +156,21 @@ TEST_F(EntitySettings, ConfirmSavesTheChangedColumnsSilentlyAndCancelRestores)
     EXPECT_EQ(edit(*again, QStringLiteral("CPF_TESOU"))->text(), QStringLiteral("529.982.247-25"));
 }
 
+// A state the list does not hold (written by another program) shows as no
+// choice and stays stored when the entity is saved.
+TEST_F(EntitySettings, AStoredStateOutsideTheListIsKept)
+{
+    connection.execute(QStringLiteral("update TABEMPRESA set UF_CRC_CONT = 'mt' where EMPRESA = 1"));
+    auto form = open();
+    EXPECT_EQ(qobject_cast<QComboBox*>(form->control(QStringLiteral("UF_CRC_CONT")))->currentIndex(), -1);
+    click(*form, "BtnAlterar");
+    type(*form, QStringLiteral("CRC_CONT"), QStringLiteral("MT-000123/O-5"));
+    click(*form, "BtnConfirmar");
+    EXPECT_EQ(form->controller().mode(), reg::Mode::Browse);
+    EXPECT_EQ(scalar(QStringLiteral("select CRC_CONT from TABEMPRESA where EMPRESA = 1")), Value("MT-000123/O-5"));
+    EXPECT_EQ(scalar(QStringLiteral("select UF_CRC_CONT from TABEMPRESA where EMPRESA = 1")), Value("mt"));
+}
+
 TEST_F(EntitySettings, ARefusedUpdateKeepsEditModeAndTheTypedValues)
 {
     connection.execute(QStringLiteral(
@@ -250,6 +265,24 @@ TEST_F(EntitySettings, EnterMovesOnInEveryEditButTheRegistrationNumber)
     QTest::keyClick(registration, Qt::Key_Return);
     QTest::keyClick(registration, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), registration);
+}
+
+} // namespace
+
+namespace {
+
+// A picture of the accountant's tab for a person to look at; runs only when
+// ZEVAZ_SCREENSHOT_DIR names a folder.
+TEST_F(EntitySettings, PictureOfTheAccountantTab)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    auto form = open();
+    form->resize(1000, 640);
+    form->tabs()->setCurrentIndex(2);
+    QApplication::processEvents();
+    form->grab().save(pictures + QStringLiteral("/entity-accountant.png"));
 }
 
 } // namespace
