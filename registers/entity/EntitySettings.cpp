@@ -115,15 +115,6 @@ const QList<OfficeHolderRole>& officeHolderRoles()
     return roles;
 }
 
-const OfficeHolderRole* roleOfColumn(const QString& column)
-{
-    const QString suffix = column.mid(column.lastIndexOf(QLatin1Char('_')) + 1).toUpper();
-    for (const OfficeHolderRole& role : officeHolderRoles())
-        if (role.suffix == suffix)
-            return &role;
-    return nullptr;
-}
-
 QString roleColumn(const QString& baseName, const OfficeHolderRole& role)
 {
     return baseName + role.suffix;

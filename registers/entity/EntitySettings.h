@@ -28,8 +28,6 @@ struct OfficeHolderRole {
 
 // The five roles in the order of their tabs.
 const QList<OfficeHolderRole>& officeHolderRoles();
-// The role of an edit's column (its suffix after the last "_"); null for none.
-const OfficeHolderRole* roleOfColumn(const QString& column);
 // The column of a role: base name ("NOME_", "CPF_", "CARGO_") followed by the suffix.
 QString roleColumn(const QString& baseName, const OfficeHolderRole& role);
 
