@@ -67,6 +67,11 @@ public:
     // otherwise (with the main entity's court code).
     void loadReportHeading(int entity);
 
+    // The report signatures file of the year data folder.
+    QString reportSignaturesFile() const;
+    // Loads the report signatures unfiltered; when the file is missing it is
+    // created empty first (so it exists from then on).
+    void openReportSignatures();
     // Loads the report signatures (the file is created empty when missing)
     // filtered to the entity. True when the entity has signatures or the user
     // chose to print without them; false when the user wants to define them.

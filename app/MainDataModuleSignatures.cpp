@@ -9,9 +9,14 @@
 
 #include <QFileInfo>
 
-bool MainDataModule::checkReportSignatures(const QString& entityCode)
+QString MainDataModule::reportSignaturesFile() const
 {
-    const QString file = resolveCaseInsensitive(dataFolder() + QStringLiteral("ASSINATURA_RELATORIO.XML"));
+    return resolveCaseInsensitive(dataFolder() + QStringLiteral("ASSINATURA_RELATORIO.XML"));
+}
+
+void MainDataModule::openReportSignatures()
+{
+    const QString file = reportSignaturesFile();
     reportSignatures.setFiltered(false);
     if (QFileInfo::exists(file)) {
         data::Packet::load(file, reportSignatures);
@@ -19,6 +24,11 @@ bool MainDataModule::checkReportSignatures(const QString& entityCode)
         reportSignatures.setFields(maindata::signatureFields());
         data::Packet::save(reportSignatures, file, data::Packet::Encoding::Ansi);
     }
+}
+
+bool MainDataModule::checkReportSignatures(const QString& entityCode)
+{
+    openReportSignatures();
 
     // "0007" and "7" name the same entity; the file keeps the code without zeros.
     const QString code = QString::number(strZero1(entityCode, 4).toInt());

@@ -11,6 +11,7 @@
 #include "registers/gridsettings/GridSettings.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/laws/LawRegister.h"
+#include "registers/entity/EntitySettings.h"
 #include "registers/menu/ManualEntriesMenu.h"
 
 #include <QDialog>
@@ -24,6 +25,7 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmTipoOrgao", &reg::gridsettings::createOrganTypesWindow},
         {"TFrmUnidOrc", &reg::gridsettings::createBudgetUnitLawsWindow},
         {"TFrmLeiManual", &reg::laws::createLawWindow},
+        {"TFrmEntidade", &reg::entity::createEntitySettingsWindow},
     };
     return windows;
 }

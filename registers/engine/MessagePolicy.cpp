@@ -59,13 +59,46 @@ private:
     static void error(const QString& text) { msg::box(text, QStringLiteral("Erro"), msg::Icon::Error); }
 };
 
+// A settings window changes the rows it finds and neither adds nor deletes
+// any: it warns of its own checks, reports a refused save in the system box
+// and says nothing otherwise.
+class SettingsPolicy final : public MessagePolicy {
+public:
+    void requiredMissing(const QString& text) const override
+    {
+        msg::box(text, QStringLiteral("Atenção"), msg::Icon::Warning);
+    }
+    void checkFailed(const QString& text) const override { requiredMissing(text); }
+    void nothingToAlter() const override {}
+    void nothingToDelete() const override {}
+    bool confirmDelete() const override { return false; }
+    void saveFailed() const override
+    {
+        msg::box(QStringLiteral("Erro ao Gravar o Registro!"), QStringLiteral("Erro"), msg::Icon::Error);
+    }
+    void saved() const override {}
+    void deleteFailed() const override {}
+    void deleted() const override {}
+    QString closeCaption() const override { return QStringLiteral("Fechar"); }
+    QString cancelCaption() const override { return QStringLiteral("Cancelar"); }
+};
+
 } // namespace
 
 const MessagePolicy& MessagePolicy::of(MessageStyle style)
 {
     static const StandardDialogPolicy standardDialog;
     static const SystemBoxPolicy systemBoxes;
-    return style == MessageStyle::StandardDialog ? static_cast<const MessagePolicy&>(standardDialog) : systemBoxes;
+    static const SettingsPolicy settings;
+    switch (style) {
+    case MessageStyle::StandardDialog:
+        return standardDialog;
+    case MessageStyle::SystemBoxes:
+        return systemBoxes;
+    case MessageStyle::Settings:
+        break;
+    }
+    return settings;
 }
 
 } // namespace reg

@@ -192,7 +192,11 @@ void RegisterController::writeControls()
     if (m_data.state() == data::EditState::Browse)
         m_data.edit();
     for (const FieldDescription& field : m_description.fields) {
-        if (field.editor == Editor::Code)
+        if (field.editor == Editor::Code || field.readOnly)
+            continue;
+        // A list shows nothing for a stored value that is none of its items;
+        // the value is kept unless the user chooses an item.
+        if (field.editor == Editor::List && m_view.controlText(field.field).isEmpty())
             continue;
         const Value typed = m_view.controlValue(field.field);
         if (!(typed == m_data.value(field.field)))

@@ -23,7 +23,7 @@ const LookupDescription* RegisterDescription::lookupNamed(const QString& name) c
 QString RegisterDescription::firstEditable() const
 {
     for (const FieldDescription& f : fields)
-        if (f.editor != Editor::Code)
+        if (f.editor != Editor::Code && !f.readOnly)
             return f.field;
     return {};
 }

@@ -17,8 +17,9 @@ namespace reg {
 class QueryRunner;
 
 // How a register window speaks: through the standard dialog, reporting
-// success, or through system boxes, silent on success.
-enum class MessageStyle { StandardDialog, SystemBoxes };
+// success, or through system boxes, silent on success; a settings window
+// (rows changed, never added or deleted) only reports a refused save.
+enum class MessageStyle { StandardDialog, SystemBoxes, Settings };
 
 // How a control edits its field.
 enum class Editor {
@@ -59,6 +60,9 @@ struct FieldDescription {
     // An integer the table keeps as text of this many digits, zero-filled
     // ("01180"); the control shows the plain number (0: kept as it is).
     int zeroPad = 0;
+    bool readOnly = false;    // shown, never edited nor written
+    QString tab{};              // caption of the tab that holds the control (empty: above the tabs)
+    bool besidePrevious = false; // on the line of the previous control, without a caption of its own
 };
 
 // The test of a required field on "Confirmar": the control's text counts as
@@ -129,11 +133,15 @@ struct RegisterDescription {
     QList<RequiredCheck> required{};   // in the order they are tested
     std::optional<LawCheck> law{};
     QList<LookupDescription> lookups{};
+    QString caption{};          // window caption; empty: "ZUV - UZ"
+    bool editOnly = false;    // rows are changed only: no "Incluir", no "Excluir"
+    QStringList tabs{};         // the tabs' captions in order (fields name theirs)
 
     const FieldDescription* field(const QString& name) const;
     // The register's own lookups, then the shared ones (entity, law).
     const LookupDescription* lookupNamed(const QString& name) const;
-    // The first control that takes the focus on "Incluir" and "Alterar".
+    // The first control that takes the focus on "Incluir" and "Alterar"
+    // (never the key, never a read-only field).
     QString firstEditable() const;
 };
 

@@ -19,9 +19,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,34 +64,70 @@ RegisterForm::~RegisterForm() = default;
 
 void RegisterForm::buildUi()
 {
-    setWindowTitle(QStringLiteral("ZUV - UZ"));
+    setWindowTitle(m_description.caption.isEmpty() ? QStringLiteral("ZUV - UZ") : m_description.caption);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ui::windowHeading(m_description.heading, this));
 
     auto* top = new QHBoxLayout;
-    auto* include = makeButton(QStringLiteral("Incluir"), QStringLiteral("BtnIncluir"), this);
     auto* alter = makeButton(QStringLiteral("Alterar"), QStringLiteral("BtnAlterar"), this);
-    auto* remove = makeButton(QStringLiteral("Excluir"), QStringLiteral("BtnExcluir"), this);
-    for (QPushButton* b : {include, alter, remove})
-        top->addWidget(b);
+    if (!m_description.editOnly) {
+        auto* include = makeButton(QStringLiteral("Incluir"), QStringLiteral("BtnIncluir"), this);
+        auto* remove = makeButton(QStringLiteral("Excluir"), QStringLiteral("BtnExcluir"), this);
+        for (QPushButton* b : {include, alter, remove})
+            top->addWidget(b);
+        connect(include, &QPushButton::clicked, this, [this] { m_controller->include(); });
+        connect(remove, &QPushButton::clicked, this, [this] { m_controller->remove(); });
+    } else {
+        top->addWidget(alter);
+    }
     top->addStretch();
     layout->addLayout(top);
     m_topBar = top;
-    connect(include, &QPushButton::clicked, this, [this] { m_controller->include(); });
     connect(alter, &QPushButton::clicked, this, [this] { m_controller->alter(); });
-    connect(remove, &QPushButton::clicked, this, [this] { m_controller->remove(); });
 
+    // The controls above the tabs, then one page per tab.
     auto* panel = new QGridLayout;
-    int row = 0;
+    QHash<QString, QGridLayout*> pages;
+    QHash<QGridLayout*, int> rows;
+    if (!m_description.tabs.isEmpty()) {
+        m_tabs = new QTabWidget(this);
+        m_tabs->setObjectName(QStringLiteral("PageControl"));
+        for (const QString& caption : m_description.tabs) {
+            auto* page = new QWidget(m_tabs);
+            auto* grid = new QGridLayout(page);
+            grid->setRowStretch(100, 1);
+            m_tabs->addTab(page, caption);
+            pages.insert(caption, grid);
+        }
+    }
+    QHBoxLayout* previousLine = nullptr;
     for (const FieldDescription& field : m_description.fields) {
-        auto* caption = new QLabel(field.caption, this);
-        panel->addWidget(caption, row, 0);
-        auto* line = new QHBoxLayout;
-        QWidget* control = buildControl(field, this);
-        line->addWidget(control, hasLabel(field.editor) ? 0 : 1);
+        QGridLayout* grid = field.tab.isEmpty() ? panel : pages.value(field.tab, panel);
+        QWidget* owner = grid == panel ? static_cast<QWidget*>(this) : grid->parentWidget();
+        const bool beside = field.besidePrevious && previousLine;
+        auto* line = beside ? previousLine : new QHBoxLayout;
+        if (!beside) {
+            auto* caption = new QLabel(field.caption, owner);
+            grid->addWidget(caption, rows.value(grid), 0);
+        } else if (!field.caption.isEmpty()) {
+            line->addWidget(new QLabel(field.caption, owner));
+        }
+        QWidget* control = buildControl(field, owner);
+        line->addWidget(control, hasLabel(field.editor) || beside ? 0 : 1);
+        if (beside) {
+            // Short edits side by side keep their own widths.
+            line->setStretch(0, 0);
+            for (int i = 0; i < line->count(); ++i)
+                if (QWidget* w = line->itemAt(i)->widget(); w && qobject_cast<QLineEdit*>(w)) {
+                    const int chars = qobject_cast<QLineEdit*>(w)->maxLength();
+                    if (chars > 0 && chars < 32)
+                        w->setMaximumWidth(w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 2) + 16);
+                }
+            line->addStretch(1);
+        }
         const QString key = field.field.toUpper();
         if (hasPickButton(field.editor)) {
-            auto* pickButton = new QToolButton(this);
+            auto* pickButton = new QToolButton(owner);
             pickButton->setObjectName(QStringLiteral("Btn") + field.field);
             pickButton->setText(QStringLiteral("..."));
             pickButton->setAutoRaise(true);
@@ -102,7 +140,7 @@ void RegisterForm::buildUi()
         if (field.calendar)
             line->addWidget(calendarButton(field.field));
         if (hasLabel(field.editor)) {
-            auto* label = new QLabel(this);
+            auto* label = new QLabel(owner);
             label->setObjectName(QStringLiteral("Lab") + field.field);
             line->addWidget(label, 1);
             m_labels.insert(key, label);
@@ -116,10 +154,15 @@ void RegisterForm::buildUi()
                 });
             }
         }
-        panel->addLayout(line, row, 1);
-        ++row;
+        if (!beside) {
+            grid->addLayout(line, rows.value(grid), 1);
+            rows[grid] = rows.value(grid) + 1;
+        }
+        previousLine = line;
     }
     layout->addLayout(panel);
+    if (m_tabs)
+        layout->addWidget(m_tabs);
 
     buildGrid();
     layout->addWidget(m_grid, 1);
@@ -130,7 +173,7 @@ void RegisterForm::buildUi()
     ui::setTag(ok, 2);
     ok->setEnabled(false);
     m_close = makeButton(QStringLiteral("Fecha&r"), QStringLiteral("BtnFechar"), this);
-    if (m_description.messageStyle == MessageStyle::SystemBoxes)
+    if (m_description.messageStyle != MessageStyle::StandardDialog)
         ui::setTag(m_close, 2);
     bottom->addWidget(ok);
     bottom->addWidget(m_close);
@@ -245,6 +288,8 @@ void RegisterForm::showEvent(QShowEvent* event)
     if (usesFiles)
         m_files.setFolder(m_environment.standardFilesFolder());
     m_controller->shown();
+    if (m_tabs)
+        m_tabs->setCurrentIndex(0);
     QStringList columns;
     for (const GridColumn& c : m_description.grid)
         columns << c.field;
@@ -288,9 +333,9 @@ void RegisterForm::applyMode(Mode mode)
         ui::enterEditMode(this);
     else
         ui::enterBrowseMode(this);
-    // The register's own code is never edited.
+    // The register's own code and the read-only fields are never edited.
     for (const FieldDescription& f : m_description.fields)
-        if (f.editor == Editor::Code)
+        if (f.editor == Editor::Code || f.readOnly)
             control(f.field)->setEnabled(false);
 }
 
@@ -302,7 +347,15 @@ void RegisterForm::setCloseButton(const QString& caption, bool enabled)
 
 void RegisterForm::focusField(const QString& field)
 {
-    if (QWidget* c = control(field); c && c->isEnabled())
+    QWidget* c = control(field);
+    if (!c)
+        return;
+    // The control's tab comes to the front first.
+    if (m_tabs)
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (m_tabs->widget(i)->isAncestorOf(c))
+                m_tabs->setCurrentIndex(i);
+    if (c->isEnabled())
         c->setFocus(Qt::OtherFocusReason);
 }
 
@@ -419,6 +472,11 @@ bool RegisterForm::pick(const QString& field)
 
 void RegisterForm::closeWindow()
 {
+    // A child window of the main window closes with its frame.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame->close();
+        return;
+    }
     done(Accepted);
 }
 

@@ -11,6 +11,7 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 class QToolButton;
 
@@ -21,7 +22,8 @@ namespace reg {
 class Environment;
 
 // The screen of a register window, built from its description: title strip,
-// "Incluir" / "Alterar" / "Excluir", one control per field (code edits with a
+// "Incluir" / "Alterar" / "Excluir" ("Alterar" alone for a register whose rows
+// are only changed), one control per field, above the tabs or on its tab (code edits with a
 // pick button and a description label), the grid over the register, and
 // "Confirmar" / "Fechar". Its handlers hand over to the controller.
 class RegisterForm final : public QDialog, public RegisterView {
@@ -38,6 +40,8 @@ public:
     QLabel* descriptionLabel(const QString& field) const { return m_labels.value(field.toUpper()); }
     QPushButton* button(const QString& objectName) const;
     QTableView* grid() const { return m_grid; }
+    // The tabs of a register whose fields are on tabs; null otherwise.
+    QTabWidget* tabs() const { return m_tabs; }
 
     // A further button of the top bar, after "Excluir": enabled in browse mode.
     QPushButton* addTopButton(const QString& caption, const QString& objectName);
@@ -85,6 +89,7 @@ private:
     QHash<QString, QToolButton*> m_pickButtons;
     QHash<QString, QLabel*> m_labels;
     QTableView* m_grid = nullptr;
+    QTabWidget* m_tabs = nullptr;
     data::RecordSetModel* m_model = nullptr;
     QPushButton* m_close = nullptr;
     QHBoxLayout* m_topBar = nullptr;
