@@ -10,6 +10,7 @@
 #include "registers/councils/Councils.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/menu/ManualEntriesMenu.h"
+#include "registers/publicdebt/PublicDebt.h"
 
 #include <QDialog>
 
@@ -19,6 +20,8 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmConselho", &reg::councils::createCouncilWindow},
         {"TFrmConselhomembro", &reg::councils::createCouncilMembersWindow},
         {"TFrmConselhoReuniao", &reg::councils::createCouncilMeetingsWindow},
+        {"TFrmDividaPublica", &reg::publicdebt::createDebtWindow},
+        {"TFrmDividaSaldo", &reg::publicdebt::createBalanceWindow},
     };
     return windows;
 }

@@ -1,8 +1,14 @@
 #include "registers/engine/FieldControls.h"
 
+#include "platform/text/Regional.h"
 #include "platform/ui/EntryNavigation.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,6 +32,49 @@ QString qtMask(const FieldDescription& field)
 bool isList(const FieldDescription& field)
 {
     return field.editor == Editor::List;
+}
+
+// The radio group's items carry their stored values.
+constexpr char storedProperty[] = "storedValue";
+
+QWidget* createRadioGroup(const FieldDescription& field, QWidget* parent)
+{
+    auto* group = new QGroupBox(field.caption, parent);
+    auto* layout = new QGridLayout(group);
+    auto* buttons = new QButtonGroup(group);
+    buttons->setExclusive(true);
+    for (int i = 0; i < field.items.size(); ++i) {
+        auto* button = new QRadioButton(field.items[i].text, group);
+        button->setProperty(storedProperty, field.items[i].storedValue());
+        buttons->addButton(button, i);
+        layout->addWidget(button, i / 2, i % 2);
+    }
+    return group;
+}
+
+// No item chosen: an exclusive group lets go of its checked button only
+// while it is not exclusive.
+void clearRadioGroup(QButtonGroup* buttons)
+{
+    buttons->setExclusive(false);
+    for (QAbstractButton* b : buttons->buttons())
+        b->setChecked(false);
+    buttons->setExclusive(true);
+}
+
+std::optional<Decimal> amountOf(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    // Thousands separators between groups of three digits ("1.234.567,89")
+    // are no part of the number; anywhere else they make it no number.
+    const QString thousands = QRegularExpression::escape(QString(regional().separators().thousands));
+    const QString decimal = QRegularExpression::escape(QString(regional().separators().decimal));
+    static const QRegularExpression grouped(QStringLiteral("^-?[0-9]{1,3}(%1[0-9]{3})+(%2[0-9]*)?$").arg(thousands, decimal));
+    if (grouped.match(t).hasMatch())
+        t.remove(regional().separators().thousands);
+    return regional().strToDecimal(t);
 }
 
 class NavigationKeys final : public QObject {
@@ -52,8 +101,15 @@ private:
 
 } // namespace
 
+QButtonGroup* radioButtons(const QWidget* control)
+{
+    return control ? control->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
 {
+    if (field.editor == Editor::Radio)
+        return createRadioGroup(field, parent);
     if (isList(field)) {
         auto* combo = new QComboBox(parent);
         for (const ListItem& item : field.items)
@@ -69,11 +125,15 @@ QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
         edit->setMaxLength(field.maxLength);
     if (field.kind == ValueKind::Integer)
         edit->setValidator(new QIntValidator(edit));
+    else if (field.kind == ValueKind::Amount)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), edit));
     return edit;
 }
 
 QString fieldControlText(const FieldDescription&, const QWidget* control)
 {
+    if (const QButtonGroup* buttons = radioButtons(control))
+        return buttons->checkedButton() ? buttons->checkedButton()->text() : QString();
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->currentIndex() < 0 ? QString() : combo->currentText();
     if (const auto* edit = qobject_cast<const QLineEdit*>(control))
@@ -85,6 +145,8 @@ Value fieldControlValue(const FieldDescription& field, const QWidget* control)
 {
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->currentIndex() < 0 ? Value() : Value(combo->currentData().toString());
+    if (const QButtonGroup* buttons = radioButtons(control))
+        return buttons->checkedButton() ? Value(buttons->checkedButton()->property(storedProperty).toString()) : Value();
     const QString text = fieldControlText(field, control);
     switch (field.kind) {
     case ValueKind::Integer: {
@@ -95,6 +157,10 @@ Value fieldControlValue(const FieldDescription& field, const QWidget* control)
     case ValueKind::Date: {
         const QDate d = QDate::fromString(text, dateFormat);
         return d.isValid() ? Value(d) : Value();
+    }
+    case ValueKind::Amount: {
+        const std::optional<Decimal> amount = amountOf(text);
+        return amount ? Value(*amount) : Value();
     }
     case ValueKind::Text:
         break;
@@ -120,6 +186,8 @@ Value fieldValueOf(const FieldDescription& field, const Value& value)
     }
     case ValueKind::Date:
         return value.asDate().isValid() ? Value(value.asDate()) : Value();
+    case ValueKind::Amount:
+        return Value(value.asDecimal());
     case ValueKind::Text:
         break;
     }
@@ -132,6 +200,14 @@ void setFieldControlValue(const FieldDescription& field, QWidget* control, const
         combo->setCurrentIndex(value.isNull() ? -1 : combo->findData(value.asText()));
         return;
     }
+    if (QButtonGroup* buttons = radioButtons(control)) {
+        clearRadioGroup(buttons);
+        const QString stored = value.asText().trimmed();
+        for (QAbstractButton* b : buttons->buttons())
+            if (!value.isNull() && b->property(storedProperty).toString() == stored)
+                b->setChecked(true);
+        return;
+    }
     auto* edit = qobject_cast<QLineEdit*>(control);
     if (!edit)
         return;
@@ -139,6 +215,8 @@ void setFieldControlValue(const FieldDescription& field, QWidget* control, const
         edit->clear();
     else if (field.kind == ValueKind::Date)
         edit->setText(value.asDate().toString(dateFormat));
+    else if (field.kind == ValueKind::Amount)
+        edit->setText(regional().formatNumber(value.asDecimal(), 2));
     else
         edit->setText(value.asText().trimmed());
 }

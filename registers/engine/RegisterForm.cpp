@@ -2,6 +2,7 @@
 
 #include "platform/data/RecordSetModel.h"
 #include "platform/ui/BrowseEditMode.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/EntryNavigation.h"
 #include "platform/ui/GridRowDelegate.h"
@@ -10,6 +11,8 @@
 #include "registers/engine/FieldControls.h"
 #include "registers/pick/PickWindow.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QScopeGuard>
@@ -81,7 +84,8 @@ void RegisterForm::buildUi()
     auto* panel = new QGridLayout;
     int row = 0;
     for (const FieldDescription& field : m_description.fields) {
-        auto* caption = new QLabel(field.caption, this);
+        // A radio group carries its caption itself.
+        auto* caption = new QLabel(field.editor == Editor::Radio ? QString() : field.caption, this);
         panel->addWidget(caption, row, 0);
         auto* line = new QHBoxLayout;
         QWidget* control = buildControl(field, this);
@@ -294,8 +298,17 @@ void RegisterForm::setCloseButton(const QString& caption, bool enabled)
 
 void RegisterForm::focusField(const QString& field)
 {
-    if (QWidget* c = control(field); c && c->isEnabled())
-        c->setFocus(Qt::OtherFocusReason);
+    QWidget* c = control(field);
+    if (!c || !c->isEnabled())
+        return;
+    // A radio group takes the focus on its chosen item, or its first.
+    if (const QButtonGroup* buttons = radioButtons(c)) {
+        QAbstractButton* target = buttons->checkedButton() ? buttons->checkedButton() : buttons->buttons().value(0);
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    c->setFocus(Qt::OtherFocusReason);
 }
 
 QString RegisterForm::controlText(const QString& field) const
@@ -337,6 +350,30 @@ void RegisterForm::refreshDescriptions()
         if (lookup->file.isEmpty() || !m_files.folder().isEmpty())
             label->setText(lookup->describe(lookupContext(), controlText(f.field)).value_or(QString()));
     }
+}
+
+void RegisterForm::setFieldValue(const QString& field, const Value& value)
+{
+    const FieldDescription* f = m_description.field(field);
+    if (!f)
+        return;
+    if (m_data.state() != data::EditState::Browse)
+        m_data.setValue(f->field, value);
+    showValue(*f, value);
+}
+
+void RegisterForm::switchField(const QString& field, bool on)
+{
+    QWidget* c = control(field);
+    if (!c)
+        return;
+    c->setEnabled(on);
+    QPalette palette = c->palette();
+    palette.setColor(QPalette::Base, on ? QApplication::palette().color(QPalette::Base)
+                                        : ui::fromWindowsColor(ui::colors::browseGrey));
+    c->setPalette(palette);
+    if (QToolButton* b = pickButton(field))
+        b->setEnabled(on);
 }
 
 void RegisterForm::onLeave(const QString& field, std::function<void(RegisterForm&)> step)

@@ -38,6 +38,13 @@ public:
     QPushButton* button(const QString& objectName) const;
     QTableView* grid() const { return m_grid; }
 
+    // Shows a value in a field's control and, while a row is edited, puts it
+    // in the row.
+    void setFieldValue(const QString& field, const Value& value);
+    // Switches a field's control and its pick button on (enabled, in the
+    // window colour) or off (disabled, grey).
+    void switchField(const QString& field, bool on);
+
     // A step run when the user leaves a field's control in edit mode.
     void onLeave(const QString& field, std::function<void(RegisterForm&)> step);
 
