@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/FieldControls.h"
+#include "registers/engine/RecordSetRegisterData.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/pick/PickWindow.h"
 #include "registers/publicdebt/PublicDebt.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,6 +174,84 @@ TEST(PublicDebtChecks, RunInOrderWithTheirTextsAndFields)
         EXPECT_EQ(failure->message, QString::fromUtf8(c.message));
         EXPECT_EQ(failure->field, QString::fromLatin1(c.field));
     }
+}
+
+// --- Amounts as typed ---------------------------------------------------------------
+
+TEST(PublicDebtAmounts, AreReadWithTheRegionalSeparators)
+{
+    const reg::FieldDescription field{.field = "VALOR", .kind = reg::ValueKind::Amount};
+    std::unique_ptr<QWidget> control(reg::createFieldControl(field, nullptr));
+    auto* edit = qobject_cast<QLineEdit*>(control.get());
+    ASSERT_TRUE(edit);
+    const std::pair<const char*, const char*> cases[] = {
+        {"1234,56", "1234.56"}, {"1.234.567,8", "1234567.8"}, {"1.234", "1234"}, {"-10", "-10"}, {" 7,05 ", "7.05"},
+        {"", nullptr}, {"1.23", nullptr}, {"1,2,3", nullptr},   // no amount: refused as empty
+    };
+    for (const auto& [typed, amount] : cases) {
+        SCOPED_TRACE(typed);
+        edit->setText(QString::fromLatin1(typed));
+        const Value v = reg::fieldControlValue(field, edit);
+        if (!amount)
+            EXPECT_TRUE(v.isNull());
+        else
+            EXPECT_EQ(v, Value(*Decimal::parse(QString::fromLatin1(amount))));
+    }
+    reg::setFieldControlValue(field, edit, Value(*Decimal::parse(QStringLiteral("1234567.5"))));
+    EXPECT_EQ(edit->text(), QStringLiteral("1.234.567,50"));
+    EXPECT_EQ(reg::fieldControlValue(field, edit), Value(*Decimal::parse(QStringLiteral("1234567.50"))));
+}
+
+// --- Leaving edit mode reads the rows again -------------------------------------
+
+class NoRows final : public reg::QueryRunner {
+public:
+    std::optional<QList<Value>> firstRow(const QString&, const QList<Value>&) override { return std::nullopt; }
+};
+
+TEST(PublicDebtBalanceController, ARefusedSaveIsDroppedBeforeTheRowsAreReadAgain)
+{
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope(messages);
+    data::RecordSet rs({data::FieldDef::integer(QStringLiteral("CODDIVIDA")), data::FieldDef::date(QStringLiteral("DATAREF")),
+                        data::FieldDef::decimal(QStringLiteral("VALOR"), 18, 2), data::FieldDef::integer(QStringLiteral("QTDPARCELA"))});
+    QStringList log;
+    bool transaction = false;
+    reg::ChainSteps steps{
+        .reopen = [&log](data::RecordSet& r) { log << QStringLiteral("reopen with %1 changes").arg(r.changeCount()); },
+        .save = [&log](data::RecordSet& r) {
+            log << QStringLiteral("refused %1").arg(r.changeCount());
+            return r.changeCount();
+        },
+        .inTransaction = [&transaction] { return transaction; },
+        .startTransaction = [&transaction] { transaction = true; },
+        .commit = [&transaction] { transaction = false; },
+        .rollback = [&log, &transaction] { transaction = false; log << QStringLiteral("rollback"); },
+    };
+    reg::RecordSetRegisterData data(rs, std::move(steps));
+    NoRows queries;
+    regtest::FakeView view;
+    view.parse = [](const QString& field, const QString& text) -> Value {
+        if (field == QLatin1String("DATAREF"))
+            return QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        if (field == QLatin1String("VALOR"))
+            return *Decimal::parse(text);
+        return Value(std::int64_t(text.toLongLong()));
+    };
+    reg::RegisterController controller(balanceRegister, data, queries, view);
+    BalanceEditing editing;
+    controller.addCheck([&](const reg::RegisterView& v) { return balanceCheck(v, queries, editing); });
+
+    controller.shown();
+    controller.include();
+    editing.operation = QStringLiteral("I");
+    view.texts = {{"CODDIVIDA", "1"}, {"DATAREF", "31/12/2014"}, {"VALOR", "10.00"}, {"QTDPARCELA", "3"}};
+    EXPECT_FALSE(controller.confirm());
+    EXPECT_EQ(messages.last().text, QStringLiteral("Erro ao Gravar o Regitro!!!"));
+    controller.close();   // "Cancela&r"
+    EXPECT_EQ(log, (QStringList{"reopen with 0 changes", "refused 1", "reopen with 0 changes"}));
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_EQ(controller.mode(), reg::Mode::Browse);
 }
 
 // --- The windows on the demo municipality ---------------------------------------
@@ -538,6 +618,28 @@ TEST_F(PublicDebtWindows, CancellingARefusedSaveDropsItBeforeTheRowsAreReadAgain
     confirm(*form);
     EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_DIVIDASALDO")), Value(rows + 1));
+}
+
+} // namespace
+
+namespace {
+
+// The debt window with a court-ordered payment (kind "11") being included,
+// saved as a picture when ZEVAZ_SCREENSHOT_DIR names a folder.
+TEST_F(PublicDebtWindows, PictureOfACourtOrderedPayment)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    auto form = open("TFrmDividaPublica");
+    form->button(QStringLiteral("BtnIncluir"))->click();
+    typeCommonFields(*form, "11");
+    type(*form, "NUMDOCUMENTO", QStringLiteral("PREC-9"));
+    type(*form, "SEQPRECATORIO", QStringLiteral("3"));
+    type(*form, "CODIF", QStringLiteral("2"));
+    choose(*form, 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->grab().save(QDir(pictures).filePath(QStringLiteral("TFrmDividaPublica-11.png"))));
 }
 
 } // namespace
