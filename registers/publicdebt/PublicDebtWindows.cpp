@@ -38,6 +38,8 @@ void applyContractTitleRule(RegisterForm& form)
 
 } // namespace
 
+// The "Contrato/Título" group is off in browse mode with the other data
+// controls and on while a row is edited, whatever the window's size.
 QDialog* createDebtWindow(QWidget* owner, Environment& environment)
 {
     auto* form = new RegisterForm(debtRegister, environment, owner);
