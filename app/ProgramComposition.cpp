@@ -13,6 +13,7 @@
 #include "registers/laws/LawRegister.h"
 #include "registers/entity/EntitySettings.h"
 #include "registers/menu/ManualEntriesMenu.h"
+#include "registers/publicdebt/PublicDebt.h"
 
 #include <QDialog>
 
@@ -26,6 +27,8 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmUnidOrc", &reg::gridsettings::createBudgetUnitLawsWindow},
         {"TFrmLeiManual", &reg::laws::createLawWindow},
         {"TFrmEntidade", &reg::entity::createEntitySettingsWindow},
+        {"TFrmDividaPublica", &reg::publicdebt::createDebtWindow},
+        {"TFrmDividaSaldo", &reg::publicdebt::createBalanceWindow},
     };
     return windows;
 }

@@ -1,8 +1,14 @@
 #include "registers/engine/FieldControls.h"
 
+#include "platform/text/Regional.h"
 #include "platform/ui/EntryNavigation.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,6 +40,49 @@ bool isList(const FieldDescription& field)
     return field.editor == Editor::List;
 }
 
+// The radio group's items carry their stored values.
+constexpr char storedProperty[] = "storedValue";
+
+QWidget* createRadioGroup(const FieldDescription& field, QWidget* parent)
+{
+    auto* group = new QGroupBox(field.caption, parent);
+    auto* layout = new QGridLayout(group);
+    auto* buttons = new QButtonGroup(group);
+    buttons->setExclusive(true);
+    for (int i = 0; i < field.items.size(); ++i) {
+        auto* button = new QRadioButton(field.items[i].text, group);
+        button->setProperty(storedProperty, field.items[i].storedValue());
+        buttons->addButton(button, i);
+        layout->addWidget(button, i / 2, i % 2);
+    }
+    return group;
+}
+
+// No item chosen: an exclusive group lets go of its checked button only
+// while it is not exclusive.
+void clearRadioGroup(QButtonGroup* buttons)
+{
+    buttons->setExclusive(false);
+    for (QAbstractButton* b : buttons->buttons())
+        b->setChecked(false);
+    buttons->setExclusive(true);
+}
+
+std::optional<Decimal> amountOf(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    // Thousands separators between groups of three digits ("1.234.567,89")
+    // are no part of the number; anywhere else they make it no number.
+    const QString thousands = QRegularExpression::escape(QString(regional().separators().thousands));
+    const QString decimal = QRegularExpression::escape(QString(regional().separators().decimal));
+    static const QRegularExpression grouped(QStringLiteral("^-?[0-9]{1,3}(%1[0-9]{3})+(%2[0-9]*)?$").arg(thousands, decimal));
+    if (grouped.match(t).hasMatch())
+        t.remove(regional().separators().thousands);
+    return regional().strToDecimal(t);
+}
+
 class NavigationKeys final : public QObject {
 public:
     NavigationKeys(QWidget* control, QWidget* window) : QObject(control), m_window(window) {}
@@ -58,8 +107,15 @@ private:
 
 } // namespace
 
+QButtonGroup* radioButtons(const QWidget* control)
+{
+    return control ? control->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
 {
+    if (field.editor == Editor::Radio)
+        return createRadioGroup(field, parent);
     if (isList(field)) {
         auto* combo = new QComboBox(parent);
         for (const ListItem& item : field.items)
@@ -75,11 +131,15 @@ QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
         edit->setMaxLength(field.maxLength);
     if (field.kind == ValueKind::Integer)
         edit->setValidator(new QIntValidator(edit));
+    else if (field.kind == ValueKind::Amount)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), edit));
     return edit;
 }
 
 QString fieldControlText(const FieldDescription&, const QWidget* control)
 {
+    if (const QButtonGroup* buttons = radioButtons(control))
+        return buttons->checkedButton() ? buttons->checkedButton()->text() : QString();
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->currentIndex() < 0 ? QString() : combo->currentText();
     if (const auto* edit = qobject_cast<const QLineEdit*>(control))
@@ -91,6 +151,8 @@ Value fieldControlValue(const FieldDescription& field, const QWidget* control)
 {
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->currentIndex() < 0 ? Value() : Value(combo->currentData().toString());
+    if (const QButtonGroup* buttons = radioButtons(control))
+        return buttons->checkedButton() ? Value(buttons->checkedButton()->property(storedProperty).toString()) : Value();
     const QString text = fieldControlText(field, control);
     switch (field.kind) {
     case ValueKind::Integer: {
@@ -101,6 +163,10 @@ Value fieldControlValue(const FieldDescription& field, const QWidget* control)
     case ValueKind::Date: {
         const QDate d = QDate::fromString(text, dateFormat);
         return d.isValid() ? Value(d) : Value();
+    }
+    case ValueKind::Amount: {
+        const std::optional<Decimal> amount = amountOf(text);
+        return amount ? Value(*amount) : Value();
     }
     case ValueKind::Text:
         break;
@@ -126,6 +192,8 @@ Value fieldValueOf(const FieldDescription& field, const Value& value)
     }
     case ValueKind::Date:
         return value.asDate().isValid() ? Value(value.asDate()) : Value();
+    case ValueKind::Amount:
+        return Value(value.asDecimal());
     case ValueKind::Text:
         break;
     }
@@ -138,6 +206,14 @@ void setFieldControlValue(const FieldDescription& field, QWidget* control, const
         combo->setCurrentIndex(value.isNull() ? -1 : combo->findData(value.asText()));
         return;
     }
+    if (QButtonGroup* buttons = radioButtons(control)) {
+        clearRadioGroup(buttons);
+        const QString stored = value.asText().trimmed();
+        for (QAbstractButton* b : buttons->buttons())
+            if (!value.isNull() && b->property(storedProperty).toString() == stored)
+                b->setChecked(true);
+        return;
+    }
     auto* edit = qobject_cast<QLineEdit*>(control);
     if (!edit)
         return;
@@ -145,6 +221,8 @@ void setFieldControlValue(const FieldDescription& field, QWidget* control, const
         edit->clear();
     else if (field.kind == ValueKind::Date)
         edit->setText(value.asDate().toString(dateFormat));
+    else if (field.kind == ValueKind::Amount)
+        edit->setText(regional().formatNumber(value.asDecimal(), 2));
     else if (bool ok = false; field.zeroPad > 0 && (value.asText().trimmed().toLongLong(&ok), ok))
         edit->setText(QString::number(value.asText().trimmed().toLongLong()));
     else

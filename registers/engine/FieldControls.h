@@ -2,6 +2,7 @@
 
 #include "registers/engine/RegisterDescription.h"
 
+class QButtonGroup;
 class QWidget;
 
 // The controls of register fields: made from a field's description, and read
@@ -11,6 +12,9 @@ namespace reg {
 // A QLineEdit (masked for dates and masked fields, numbers only for integers)
 // or a QComboBox of the field's items.
 QWidget* createFieldControl(const FieldDescription& field, QWidget* parent);
+// The buttons of a radio group control (null for other controls); their ids
+// are the items' positions.
+QButtonGroup* radioButtons(const QWidget* control);
 // The text the control shows (a masked edit's literals included).
 QString fieldControlText(const FieldDescription& field, const QWidget* control);
 // The value for the record: integers and dates parsed (null when empty or not

@@ -85,6 +85,8 @@ void RegisterController::include()
     m_view.refreshDescriptions();
     m_view.focusField(m_description.firstEditable());
     m_view.setCloseButton(m_messages.cancelCaption(), true);
+    if (m_afterInclude)
+        m_afterInclude();
 }
 
 void RegisterController::alter()
@@ -98,6 +100,8 @@ void RegisterController::alter()
     m_view.showRecord();
     m_view.focusField(m_description.firstEditable());
     m_view.setCloseButton(m_messages.cancelCaption(), true);
+    if (m_afterAlter)
+        m_afterAlter();
 }
 
 int RegisterController::applyInTransaction()
@@ -245,6 +249,8 @@ bool RegisterController::confirm()
     m_messages.saved();
     m_newRow = false;
     enterBrowse();
+    if (m_description.refreshOnLeavingEdit)
+        m_data.reopen();
     m_view.showRecord();
     m_view.refreshDescriptions();
     return true;
@@ -267,6 +273,10 @@ void RegisterController::cancel()
     // A row a refused save left in the change log is discarded with it.
     if (m_data.changeCount() > 0)
         m_data.cancelUpdates();
+    // The refresh reads committed rows only once nothing of the refused
+    // change is left to send, and before an open transaction ends.
+    if (m_description.refreshOnLeavingEdit)
+        m_data.reopen();
     if (m_data.inTransaction())
         m_data.rollback();
     m_view.showRecord();

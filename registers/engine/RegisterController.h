@@ -37,6 +37,10 @@ public:
     void addCheck(ExtraCheck check) { m_checks.push_back(std::move(check)); }
     // Values a new row starts with, set after "Incluir" appends it.
     void setDefaults(std::function<void(RegisterData&)> defaults) { m_defaults = std::move(defaults); }
+    // Steps of the window's own at the end of "Incluir" and of "Alterar"
+    // (the row is then in edit state, its values shown).
+    void setAfterInclude(std::function<void()> step) { m_afterInclude = std::move(step); }
+    void setAfterAlter(std::function<void()> step) { m_afterAlter = std::move(step); }
 
     // The window is shown: browse mode with fresh rows.
     void shown();
@@ -76,6 +80,8 @@ private:
     bool m_newRow = false;   // the row being edited was included (and not yet saved)
     std::vector<ExtraCheck> m_checks;
     std::function<void(RegisterData&)> m_defaults;
+    std::function<void()> m_afterInclude;
+    std::function<void()> m_afterAlter;
 };
 
 } // namespace reg

@@ -34,9 +34,11 @@ enum class Editor {
     Integer,     // numeric edit without decimals
     LawNumber,   // law number edit with the law pick button
     LawYear,     // law year edit (filled by the law pick too)
+    Radio,       // radio group of fixed items in two columns (items as for List)
 };
 
-enum class ValueKind { Integer, Text, Date };
+// Amount: an exact decimal typed with the regional separators.
+enum class ValueKind { Integer, Text, Date, Amount };
 
 // A drop-down item: its text, and what the field stores when it is chosen
 // (empty: the item's whole text).
@@ -53,7 +55,7 @@ struct FieldDescription {
     ValueKind kind = ValueKind::Text;
     int maxLength = 0;        // characters the control takes (0: the column's)
     QString mask{};             // edit mask (Masked); literals are stored with the digits
-    QList<ListItem> items{};    // List
+    QList<ListItem> items{};    // List and Radio
     QString lookup{};           // name of the LookupDescription of a code edit
     bool navigates = true;    // Enter/Down/Up move the focus from this control
     bool calendar = false;    // a date edit with a calendar button
@@ -136,6 +138,9 @@ struct RegisterDescription {
     QString caption{};          // window caption; empty: "ZUV - UZ"
     bool editOnly = false;    // rows are changed only: no "Incluir", no "Excluir"
     QStringList tabs{};         // the tabs' captions in order (fields name theirs)
+    // Leaving edit mode (after a save or a cancel) reads the rows afresh
+    // from the database.
+    bool refreshOnLeavingEdit = false;
 
     const FieldDescription* field(const QString& name) const;
     // The register's own lookups, then the shared ones (entity, law).

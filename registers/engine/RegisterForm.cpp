@@ -2,6 +2,7 @@
 
 #include "platform/data/RecordSetModel.h"
 #include "platform/ui/BrowseEditMode.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/EntryNavigation.h"
 #include "platform/ui/GridRowDelegate.h"
@@ -10,6 +11,8 @@
 #include "registers/engine/FieldControls.h"
 #include "registers/pick/PickWindow.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QScopeGuard>
@@ -107,7 +110,8 @@ void RegisterForm::buildUi()
         const bool beside = field.besidePrevious && previousLine;
         auto* line = beside ? previousLine : new QHBoxLayout;
         if (!beside) {
-            auto* caption = new QLabel(field.caption, owner);
+            // A radio group carries its caption itself.
+            auto* caption = new QLabel(field.editor == Editor::Radio ? QString() : field.caption, owner);
             grid->addWidget(caption, rows.value(grid), 0);
         } else if (!field.caption.isEmpty()) {
             line->addWidget(new QLabel(field.caption, owner));
@@ -355,8 +359,16 @@ void RegisterForm::focusField(const QString& field)
         for (int i = 0; i < m_tabs->count(); ++i)
             if (m_tabs->widget(i)->isAncestorOf(c))
                 m_tabs->setCurrentIndex(i);
-    if (c->isEnabled())
-        c->setFocus(Qt::OtherFocusReason);
+    if (!c->isEnabled())
+        return;
+    // A radio group takes the focus on its chosen item, or its first.
+    if (const QButtonGroup* buttons = radioButtons(c)) {
+        QAbstractButton* target = buttons->checkedButton() ? buttons->checkedButton() : buttons->buttons().value(0);
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    c->setFocus(Qt::OtherFocusReason);
 }
 
 QString RegisterForm::controlText(const QString& field) const
@@ -398,6 +410,30 @@ void RegisterForm::refreshDescriptions()
         if (lookup->file.isEmpty() || !m_files.folder().isEmpty())
             label->setText(lookup->describe(lookupContext(), controlText(f.field)).value_or(QString()));
     }
+}
+
+void RegisterForm::setFieldValue(const QString& field, const Value& value)
+{
+    const FieldDescription* f = m_description.field(field);
+    if (!f)
+        return;
+    if (m_data.state() != data::EditState::Browse)
+        m_data.setValue(f->field, value);
+    showValue(*f, value);
+}
+
+void RegisterForm::switchField(const QString& field, bool on)
+{
+    QWidget* c = control(field);
+    if (!c)
+        return;
+    c->setEnabled(on);
+    QPalette palette = c->palette();
+    palette.setColor(QPalette::Base, on ? QApplication::palette().color(QPalette::Base)
+                                        : ui::fromWindowsColor(ui::colors::browseGrey));
+    c->setPalette(palette);
+    if (QToolButton* b = pickButton(field))
+        b->setEnabled(on);
 }
 
 void RegisterForm::onLeave(const QString& field, std::function<void(RegisterForm&)> step)

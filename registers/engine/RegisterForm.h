@@ -46,6 +46,13 @@ public:
     // A further button of the top bar, after "Excluir": enabled in browse mode.
     QPushButton* addTopButton(const QString& caption, const QString& objectName);
 
+    // Shows a value in a field's control and, while a row is edited, puts it
+    // in the row.
+    void setFieldValue(const QString& field, const Value& value);
+    // Switches a field's control and its pick button on (enabled, in the
+    // window colour) or off (disabled, grey).
+    void switchField(const QString& field, bool on);
+
     // A step run when the user leaves a field's control in edit mode.
     void onLeave(const QString& field, std::function<void(RegisterForm&)> step);
 

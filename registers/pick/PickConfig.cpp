@@ -149,6 +149,8 @@ PickConfig configFor(const QString& windowClass, const QString& heading, const Q
         return searchPick(heading, sqlOrFile);
     if (windowClass == QLatin1String("TFrmLocInterno"))
         return standardFilePick(heading, sqlOrFile);
+    if (windowClass == QLatin1String("TFrmLocContrato"))
+        return contractPick(heading, 1, {});
     if (windowClass == QLatin1String("TFrmLocEmpresa"))
         c = entityPick();
     else if (windowClass == QLatin1String("TFrmLocConselho"))

@@ -64,6 +64,7 @@ PickConfig contractPick(const QString& heading, int kind, const QString& contrac
 
 // The configuration a class name stands for, with the caller's rows (null
 // configuration: empty windowClass, for a name that is no pick window).
+// TFrmLocContrato by its class name lists the contracts.
 PickConfig configFor(const QString& windowClass, const QString& heading, const QString& sqlOrFile);
 
 } // namespace reg::pick

@@ -46,7 +46,7 @@ const QStringList waitingWindows = {
     "TFrmEstimativa", "TFrmBcoNOficial", "TFrmConsorcio", "TFrmPrevBeneficio",
     "TFrmPrevContribuicao", "TFrmPrevDespesa", "TFrmPrevFolha", "TFrmPrevRecurso", "TFrmInscDivTrib",
     "TFrmInscDivNTrib", "TFrmSci", "TFrmCiNormas", "TFrmCiPlano", "TFrmCadResp", "TFrmRemResp", "TFrmRespAtiv",
-    "TFrmRespDiv", "TFrmDividaPublica", "TFrmDividaSaldo", "TFrmLdoRisco", "TFrmParamDocumento",
+    "TFrmRespDiv", "TFrmLdoRisco", "TFrmParamDocumento",
     "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao", "TFrmRPPSInvest", "TFrmRPPSInvestDoc",
     "TFrmRPPSInvestMov", "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
     "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov", "TFrmRelacionarBaixa",
