@@ -10,6 +10,7 @@
 #include "registers/councils/Councils.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/menu/ManualEntriesMenu.h"
+#include "registers/spreadsheet/SpreadsheetImportWindow.h"
 
 #include <QDialog>
 
@@ -75,6 +76,9 @@ void ProgramComposition::compose()
     });
     give(QStringLiteral("TFrmGeral"), [this, &connection, dataFolder](QWidget* owner) {
         return createGeneralSettingsWindow(owner, connection, m_services.programFolder, dataFolder());
+    });
+    give(QStringLiteral("TfrmImportaXLS"), [this](QWidget* owner) {
+        return reg::spreadsheet::createSpreadsheetImportWindow(owner, m_services.programFolder);
     });
 
     // --- the windows of the manual-entries menu ---

@@ -40,7 +40,7 @@ namespace {
 // Windows still waiting for their issue: they open as the placeholder.
 const QStringList waitingWindows = {
     // main window
-    "TFrmEntidade", "TFrmTipoOrgao", "TFrmConfigReceita", "TFrmDotacao", "TfrmImportaXLS", "TFrmCadastroGeral",
+    "TFrmEntidade", "TFrmTipoOrgao", "TFrmConfigReceita", "TFrmDotacao", "TFrmCadastroGeral",
     "TFrmAnexos", "TFrmNoticias",
     // manual-entries menu
     "TFrmLeiManual", "TFrmEstimativa", "TFrmBcoNOficial", "TFrmConsorcio", "TFrmPrevBeneficio",
