@@ -115,6 +115,7 @@ SpreadsheetImportWindow::SpreadsheetImportWindow(Folders folders, QWidget* paren
     guidanceLabel->setStyleSheet(QStringLiteral("background: #FFFFE1; border: 1px solid #C0C0C0; padding: 6px;"));
     layout->addWidget(guidanceLabel);
 
+    layout->addStretch();
     statusBar = new QStatusBar(this);
     statusBar->setObjectName(QStringLiteral("StatusBar1"));
     statusBar->setSizeGripEnabled(false);

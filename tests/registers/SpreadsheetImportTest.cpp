@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -330,6 +331,7 @@ TEST_F(SpreadsheetImportTest, TheDemoWorkbookGivesBackTheDemoFiles)
     Recorder seen;
     EXPECT_EQ(importStandardFiles(demoWorkbook, demo.standardFilesFolder, regional, seen.progress()).outcome,
               ImportOutcome::Imported);
+    EXPECT_EQ(messages.count(), 1);
     for (const QString& file : ImportedFiles)
         EXPECT_EQ(bytesOf(demo.standardFilesFolder + file).toStdString(), before[file].toStdString())
             << file.toStdString();
@@ -344,5 +346,47 @@ TEST_F(SpreadsheetImportTest, TheDemoWorkbookGivesBackTheDemoFiles)
         ASSERT_TRUE(viewer.openFile(index));
         EXPECT_TRUE(viewer.editButtonsEnabled());
         EXPECT_GT(viewer.records().recordCount(), 0);
+    }
+}
+
+// The window as the program makes it on the demo: the workbook proposed in the
+// table-definition folder of KORV.INI, the standard-files folder of the
+// parameter file; "Gerar Arquivos XML" imports the demo workbook. With
+// ZEVAZ_SCREENSHOT_DIR set, the window after the import is saved as a picture.
+TEST_F(SpreadsheetImportTest, OnTheDemoTheWindowImportsTheProposedWorkbook)
+{
+    const fixture::DemoFolder demo = fixture::createDemoFolder(testsupport::tempDir(QStringLiteral("xls-demo-window")), 0);
+    const QByteArray previousFolder = qgetenv("ZEVAZ_PROGRAM_FOLDER");
+    qputenv("ZEVAZ_PROGRAM_FOLDER", demo.root.toUtf8());
+    const auto restore = qScopeGuard([&] {
+        if (previousFolder.isEmpty())
+            qunsetenv("ZEVAZ_PROGRAM_FOLDER");
+        else
+            qputenv("ZEVAZ_PROGRAM_FOLDER", previousFolder);
+    });
+    std::unique_ptr<QWidget> created(createSpreadsheetImportWindow(nullptr, demo.root));
+    auto* window = qobject_cast<SpreadsheetImportWindow*>(created.get());
+    ASSERT_TRUE(window);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(window->workbookEdit->text())),
+              QDir::cleanPath(demo.root + QStringLiteral("KORV_8/TABDEF/Plano_de_Contas_PCASP_MT.xls")));
+    EXPECT_EQ(window->folderEdit->text(), demo.standardFilesFolder);
+    EXPECT_EQ(messages.count(), 0);
+
+    window->generateButton->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivos Gerados Com Sucesso!"));
+    // Sheet 3's fourteen rows were read; the blank row after its used range
+    // ended it and cleared the status line.
+    EXPECT_EQ(window->statusBar->currentMessage(), QString());
+    EXPECT_EQ(window->progressBar->maximum(), 16);
+    EXPECT_EQ(window->progressBar->value(), 14);
+
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (!pictures.isEmpty()) {
+        window->resize(640, 420);
+        QApplication::processEvents();
+        window->grab().save(QDir(pictures).filePath(QStringLiteral("spreadsheet-import.png")));
     }
 }
