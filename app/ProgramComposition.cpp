@@ -14,6 +14,7 @@
 #include "registers/entity/EntitySettings.h"
 #include "registers/menu/ManualEntriesMenu.h"
 #include "registers/publicdebt/PublicDebt.h"
+#include "registers/spreadsheet/SpreadsheetImportWindow.h"
 
 #include <QDialog>
 
@@ -91,6 +92,8 @@ void ProgramComposition::compose()
     });
     give(QStringLiteral("TFrmCadastroGeral"), [&connection](QWidget* owner) {
         return reg::gridsettings::createCreditorsWindow(owner, connection);
+    give(QStringLiteral("TfrmImportaXLS"), [this](QWidget* owner) {
+        return reg::spreadsheet::createSpreadsheetImportWindow(owner, m_services.programFolder);
     });
 
     // --- the windows of the manual-entries menu ---
