@@ -92,6 +92,7 @@ void ProgramComposition::compose()
     });
     give(QStringLiteral("TFrmCadastroGeral"), [&connection](QWidget* owner) {
         return reg::gridsettings::createCreditorsWindow(owner, connection);
+    });
     give(QStringLiteral("TfrmImportaXLS"), [this](QWidget* owner) {
         return reg::spreadsheet::createSpreadsheetImportWindow(owner, m_services.programFolder);
     });
