@@ -81,19 +81,23 @@ QString bidEntity()
                               QStringLiteral("LEFT JOIN CENTROCUSTO C2 ON C2.CODCCUSTO = H.CODCCUSTO ")));
 }
 
-// The values every bid file selects.
-QString sharedValues()
+// The values every bid file selects. The participation kind of an item is
+// its product's, failing that that of the first item of its tender and item
+// group; a bid for a whole item group takes the first item's, so that the
+// bidder's items of one group make one row whatever their products.
+QString sharedValues(bool perItem)
 {
+    const QString firstItemKind =
+        firstItemOfGroup(QStringLiteral("E2.TIPOPRO"), QStringLiteral("LEFT JOIN CADEST E2 ON E2.CADPRO = H.CADPRO "));
     return QStringLiteral(
                "CASE WHEN F.SUBEM = '1' THEN 'S' ELSE 'N' END AS VENCEDOR, "
                "CASE WHEN PROLICS.STATUS = 'A' THEN 'S' ELSE 'N' END AS HABILITADO, "
-               "CADEST.TIPOPRO, "
-               "CASE WHEN COALESCE(CADEST.TIPOPRO, %1) = 'S' THEN '1' ELSE '2' END AS TIPOPARTICIPACAO, "
+               "CASE WHEN %1 = 'S' THEN '1' ELSE '2' END AS TIPOPARTICIPACAO, "
                "CASE WHEN CADLIC.MICROEMPRESA = '0' THEN 'A' WHEN CADLIC.MICROEMPRESA = '1' THEN 'N' ELSE 'S' END "
                "AS SANEAMMICROEMPRESA, "
                "CASE WHEN CADLIC.TLANCE = '%' THEN '2' ELSE '1' END AS TIPOVALOR, "
                "CADLIC.DTENV AS DATAPROPOSTA, CADLIC.DTHOM AS DATAHOMOLOGACAO")
-        .arg(firstItemOfGroup(QStringLiteral("E2.TIPOPRO"), QStringLiteral("LEFT JOIN CADEST E2 ON E2.CADPRO = H.CADPRO ")));
+        .arg(perItem ? QStringLiteral("COALESCE(CADEST.TIPOPRO, %1)").arg(firstItemKind) : firstItemKind);
 }
 
 QString itemNumber(bool grouped)
@@ -141,7 +145,7 @@ QString itemBidQuery(const RunContext& c, bool grouped)
                  tender::modalitySql(QStringLiteral("CADLIC")),
                  tender::latestPublicationSql(QStringLiteral("SITUACAOTCE"), QStringLiteral("CADLIC.NUMLIC"),
                                               tender::PublicationGroup::Opening),
-                 itemNumber(grouped), sharedValues(),
+                 itemNumber(grouped), sharedValues(true),
                  ofTheProposal(QStringLiteral("PERC"), QStringLiteral("CADPRO"), QStringLiteral("ULT_SESSAO")),
                  ofTheProposal(QStringLiteral("VATO1"), QStringLiteral("CADPRO"), QStringLiteral("ULT_SESSAO")))
             .arg(ofTheProposal(QStringLiteral("PERCL"), QStringLiteral("CADPRO_LANCE"), QStringLiteral("SESSAO"), lastRound),
@@ -150,7 +154,7 @@ QString itemBidQuery(const RunContext& c, bool grouped)
     const QString keys = QStringLiteral(
         "R.NUMLIC, R.PROCLIC, R.EMPRESA, R.PLIC_NUMERO, R.ANOLICITACAO, R.MLIC_CODIGO, R.PLIC_DATA, R.PLIC_SITUACAO, "
         "R.COMP, R.CHAMADAPUBLICA, R.LOTELIC, R.IPLIC_NUMEROITEM, R.CODIF, R.CG_IDENTIFICACAO, R.VENCEDOR, "
-        "R.HABILITADO, R.TIPOPRO, R.TIPOPARTICIPACAO, R.SANEAMMICROEMPRESA, R.TIPOVALOR, R.DATAPROPOSTA, "
+        "R.HABILITADO, R.TIPOPARTICIPACAO, R.SANEAMMICROEMPRESA, R.TIPOVALOR, R.DATAPROPOSTA, "
         "R.DATAHOMOLOGACAO");
     return QStringLiteral("SELECT DISTINCT ") + keys
         + QStringLiteral(", SUM(R.QUANTIDADE) AS QUANTIDADE, SUM(R.PERCENTUALORIGINAL) AS PERCENTUALORIGINAL, "
@@ -317,11 +321,11 @@ QString itemGroupBidQuery(const RunContext& c)
                                               tender::PublicationGroup::Opening),
                  tender::latestPublicationSql(QStringLiteral("SITUACAOTCE"), QStringLiteral("CADLIC.NUMLIC"),
                                               tender::PublicationGroup::Outcome),
-                 sharedValues(), commonRows(c, false), QString::fromLatin1(LatestSitting));
+                 sharedValues(false), commonRows(c, false), QString::fromLatin1(LatestSitting));
     const QString keys = QStringLiteral(
         "R.NUMLIC, R.PROCLIC, R.EMPRESA, R.PLIC_NUMERO, R.ANOLICITACAO, R.MLIC_CODIGO, R.LICIT, R.ESPECIETCE, "
         "R.PLIC_DATA, R.COMP, R.MICROEMPRESA, R.TLANCE, R.PLIC_SITUACAO, R.PLIC_SITUACAOPLS, R.LOTELIC, R.CODIF, "
-        "R.CG_IDENTIFICACAO, R.SUBEM, R.STATUS, R.TIPOPRO, R.VENCEDOR, R.HABILITADO, R.TIPOPARTICIPACAO, "
+        "R.CG_IDENTIFICACAO, R.SUBEM, R.STATUS, R.VENCEDOR, R.HABILITADO, R.TIPOPARTICIPACAO, "
         "R.SANEAMMICROEMPRESA, R.TIPOVALOR, R.DATAPROPOSTA, R.DATAHOMOLOGACAO");
     return QStringLiteral("SELECT ") + keys
         + QStringLiteral(", SUM(R.PERCF) AS PERCENTUAL, SUM(R.PERCF) AS PERCENTUALORIGINAL, SUM(R.VATOF) AS VALOR, "
