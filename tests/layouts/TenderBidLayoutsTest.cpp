@@ -257,6 +257,10 @@ protected:
     {
         EXPECT_EQ(gentest::lines(entries(file)), gentest::lines(expected)) << file.toStdString();
     }
+    void expectColumn(const QString& file, const QString& name, const QStringList& expected)
+    {
+        EXPECT_EQ(gentest::lines(column(file, name)), gentest::lines(expected)) << name.toStdString();
+    }
 
     // The seeded fixture, all sent on 15/05/2015 but the last:
     //  1 a pregão by item with two sittings: at the latest one a winner, a
@@ -304,6 +308,8 @@ protected:
                               {6, 1, 61, "P1", "1"},  {7, 1, 71, "P1", none}};
         for (const Item& i : items)
             item(i);
+        // The public call's item is spread over two rows (two allocations).
+        item({2, 1, 21, "P1", none});
         for (const auto& [numlic, group] : {std::pair{5, "1"}, std::pair{5, "2"}, std::pair{6, "1"}})
             db.exec("INSERT INTO CADLOTELIC (NUMLIC, LOTELIC, DESCR, MICROEMPRESA) VALUES (?, ?, 'Lote', 'N')",
                     {numlic, QString::fromLatin1(group)});
@@ -402,6 +408,17 @@ TEST_F(TenderBidLayouts, ImmediateLoadWritesTheThreeFiles)
                                         "00000000060/2015;03;15/02/2015;;1")});
     expectEntries("SUBCONTRATACAO_PROC_LICIT.XML", {"ERRO 19: " + noStatus});
     EXPECT_EQ(messages.texts().size(), 2);   // the totals of the item group and item files
+
+    // An item spread over two rows is quoted once.
+    expectColumn(item, "PCPLIC_QuantidadeCotada", {"10.00", "10.00", "", "3.00", "3.00", "2.00", "2.00", "", "4.00", "1.00"});
+    // One row per bidder and item group, though item group 1 holds a good and a service.
+    expectColumn(group, "PLICLOTE_NumeroLote", {"1", "1", "2", "2", "1"});
+    expectColumn(group, "PCPLICLOTE_ValorCotado", {"150.00", "157.00", "80.00", "75.00", "40.00"});
+    // The final bids that sum to exactly 0.00 (creditors 3 and 6) are no subcontracting.
+    const QStringList subcontracted = column("SUBCONTRATACAO_PROC_LICIT.XML", "SPLI_IdentifSubcontratado");
+    EXPECT_FALSE(subcontracted.contains("52998224725"));
+    EXPECT_FALSE(subcontracted.contains("34446847970"));
+    EXPECT_FALSE(column("SUBCONTRATACAO_PROC_LICIT.XML", "SPLI_ValorSubcontratacao").contains("0.00"));
 }
 
 // The whole immediate load of the seeded database through the generation
