@@ -405,10 +405,10 @@ QString subcontractingQuery(const RunContext& c, bool grouped)
         + QStringLiteral(" ORDER BY R.PROCLIC, R.LOTELIC, R.IPLIC_NUMEROITEM, R.CG_IDENTIFICACAO");
 }
 
-// A bid whose final value sums to exactly zero is no subcontracting.
+// A bid whose final values sum to exactly zero, or that has none, is no
+// subcontracting (the sum is compared as a number, whatever its scale).
 const Step LeaveOutNilValue = Step::routine([](Row& r) {
-    const Value& value = r.value(QStringLiteral("VALOR"));
-    return !value.isNull() && value.asDecimal().isZero() ? RowAction::Skip : RowAction::Keep;
+    return r.decimal(QStringLiteral("VALOR")).isZero() ? RowAction::Skip : RowAction::Keep;
 });
 
 const LayoutDescription SUBCONTRATACAO_PROC_LICIT{
