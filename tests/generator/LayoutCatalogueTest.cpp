@@ -17,12 +17,10 @@ const char* const awaitingTheirProducer[] = {
 
 
 
-    "PARTICIPACAO_PROC_LICIT_ITEM", "PARTICIPACAO_PROC_LICIT_LOTE",
 
 
 
 
-    "SUBCONTRATACAO_PROC_LICIT",
 };
 
 // The producers that write a layout: its own name and, for the two layouts
