@@ -40,7 +40,7 @@ namespace {
 // Windows still waiting for their issue: they open as the placeholder.
 const QStringList waitingWindows = {
     // main window
-    "TFrmEntidade", "TFrmConfigReceita", "TfrmImportaXLS",
+    "TFrmEntidade", "TfrmImportaXLS",
     "TFrmAnexos", "TFrmNoticias",
     // manual-entries menu
     "TFrmLeiManual", "TFrmEstimativa", "TFrmBcoNOficial", "TFrmConsorcio", "TFrmPrevBeneficio",
@@ -49,7 +49,7 @@ const QStringList waitingWindows = {
     "TFrmRespDiv", "TFrmDividaPublica", "TFrmDividaSaldo", "TFrmLdoRisco", "TFrmParamDocumento",
     "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao", "TFrmRPPSInvest", "TFrmRPPSInvestDoc",
     "TFrmRPPSInvestMov", "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
-    "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov", "TFrmRelacionarBaixa",
+    "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov",
     "TFrmValidaChaveNFe", "TFrmDecretoLegislativo",
 };
 
@@ -124,6 +124,7 @@ struct Program {
     {
         connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("composition"))));
         fixture::writeDemoStandardFiles(folder.standard);
+        fixture::writeDemoTableDefinitionFiles(folder.root + QStringLiteral("TABDEF/"));
         MainWindowServices s;
         s.database = &database;
         s.standardFiles = &files;
@@ -136,6 +137,7 @@ struct Program {
         services.programFolder = folder.root;
         services.dataFolder = [this] { return folder.root; };
         services.standardFilesFolder = [this] { return window->findStandardFilesFolder(); };
+        services.tableDefinitionFolder = [this] { return folder.root + QStringLiteral("TABDEF/"); };
         composition = std::make_unique<ProgramComposition>(std::move(services));
         currentFiscalYear = QStringLiteral("2015");
         window->show();
