@@ -10,6 +10,7 @@
 #include "registers/courtcodes/CourtCodes.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -428,6 +429,29 @@ TEST_F(CourtCodesWindows, WithoutTheCourtDescriptionsTheWindowSaysSoOnceAndWorks
     EXPECT_EQ(window->courtDescription()->text(), QString());
     EXPECT_GT(window->types().recordCount(), 0);
     EXPECT_EQ(messages.count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the windows for a person to look at; runs only when
+// ZEVAZ_SCREENSHOT_DIR names a folder.
+TEST_F(CourtCodesWindows, PicturesOfTheWindows)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    auto revenues = openRevenues();
+    revenues->resize(900, 420);
+    QApplication::processEvents();
+    revenues->grab().save(QDir(pictures).filePath(QStringLiteral("revenue-deductions.png")));
+    revenues->pages()->setCurrentIndex(2);
+    QApplication::processEvents();
+    revenues->grab().save(QDir(pictures).filePath(QStringLiteral("revenue-cancellations.png")));
+    auto writeOffs = openWriteOffs();
+    QApplication::processEvents();
+    writeOffs->grab().save(QDir(pictures).filePath(QStringLiteral("write-off-types.png")));
 }
 
 } // namespace
