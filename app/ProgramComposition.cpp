@@ -2,12 +2,14 @@
 
 #include "annexes/LrfExportWindow.h"
 #include "app/MainDataModule.h"
+#include "app/UserConfig.h"
 #include "app/WindowRegistry.h"
 #include "generator/PacketFiles.h"
 #include "generator/ui/GenerationWindow.h"
 #include "registers/StandardFilesViewerWindow.h"
 #include "registers/GeneralSettingsWindow.h"
 #include "registers/councils/Councils.h"
+#include "registers/courtcodes/CourtCodes.h"
 #include "registers/gridsettings/GridSettings.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/laws/LawRegister.h"
@@ -95,6 +97,8 @@ void ProgramComposition::compose()
     });
     give(QStringLiteral("TfrmImportaXLS"), [this](QWidget* owner) {
         return reg::spreadsheet::createSpreadsheetImportWindow(owner, m_services.programFolder);
+    give(QStringLiteral("TFrmConfigReceita"), [this, &connection](QWidget* owner) {
+        return reg::courtcodes::createRevenueSettingsWindow(owner, connection, m_services.standardFilesFolder);
     });
 
     // --- the windows of the manual-entries menu ---
@@ -104,4 +108,10 @@ void ProgramComposition::compose()
     };
     for (const RegisterWindow& window : registerWindows())
         registerWindow(QString::fromLatin1(window.windowClass), window.create);
+    give(QStringLiteral("TFrmRelacionarBaixa"), [this, &connection](QWidget* owner) {
+        const QString tableDefinitions = m_services.tableDefinitionFolder ? m_services.tableDefinitionFolder()
+                                                                          : folderByCode(QStringLiteral("TD"));
+        return reg::courtcodes::createWriteOffTypesWindow(owner, connection, m_services.standardFilesFolder,
+                                                          tableDefinitions);
+    });
 }

@@ -27,6 +27,7 @@ struct ProgramServices {
     QString programFolder;                         // ends in its separator
     std::function<QString()> dataFolder;           // the year data folder (folderByCode "D"), read when a window opens
     std::function<QString()> standardFilesFolder;  // findStandardFilesFolder: "" when there is none (it has warned)
+    std::function<QString()> tableDefinitionFolder; // folderByCode "TD"; null: that lookup
     std::function<bool()> developerMode;           // the main data module's developerMode
     gen::LogPage::PrintLog printLog;                    // the generation log report; null: without the client's heading
 };
