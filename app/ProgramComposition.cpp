@@ -97,6 +97,7 @@ void ProgramComposition::compose()
     });
     give(QStringLiteral("TfrmImportaXLS"), [this](QWidget* owner) {
         return reg::spreadsheet::createSpreadsheetImportWindow(owner, m_services.programFolder);
+    });
     give(QStringLiteral("TFrmConfigReceita"), [this, &connection](QWidget* owner) {
         return reg::courtcodes::createRevenueSettingsWindow(owner, connection, m_services.standardFilesFolder);
     });

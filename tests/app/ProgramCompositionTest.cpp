@@ -123,6 +123,7 @@ struct Program {
     {
         connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("composition"))));
         fixture::writeDemoStandardFiles(folder.standard);
+        fixture::writeDemoTableDefinitionFiles(folder.root + QStringLiteral("TABDEF/"));
         MainWindowServices s;
         s.database = &database;
         s.standardFiles = &files;
@@ -135,6 +136,7 @@ struct Program {
         services.programFolder = folder.root;
         services.dataFolder = [this] { return folder.root; };
         services.standardFilesFolder = [this] { return window->findStandardFilesFolder(); };
+        services.tableDefinitionFolder = [this] { return folder.root + QStringLiteral("TABDEF/"); };
         composition = std::make_unique<ProgramComposition>(std::move(services));
         currentFiscalYear = QStringLiteral("2015");
         window->show();
