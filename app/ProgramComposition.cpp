@@ -10,6 +10,7 @@
 #include "registers/councils/Councils.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/menu/ManualEntriesMenu.h"
+#include "registers/pensionfund/Investments.h"
 
 #include <QDialog>
 
@@ -19,6 +20,9 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmConselho", &reg::councils::createCouncilWindow},
         {"TFrmConselhomembro", &reg::councils::createCouncilMembersWindow},
         {"TFrmConselhoReuniao", &reg::councils::createCouncilMeetingsWindow},
+        {"TFrmRPPSInvest", &reg::pensionfund::createInvestmentWindow},
+        {"TFrmRPPSInvestDoc", &reg::pensionfund::createInvestmentDocumentWindow},
+        {"TFrmRPPSInvestMov", &reg::pensionfund::createInvestmentMovementWindow},
     };
     return windows;
 }
@@ -26,7 +30,8 @@ std::span<const RegisterWindow> registerWindows()
 ProgramComposition::ProgramComposition(ProgramServices services)
     : m_services(std::move(services))
 {
-    m_registers = std::make_unique<reg::ConnectionEnvironment>(*m_services.dataModule, m_services.standardFilesFolder);
+    m_registers = std::make_unique<reg::ConnectionEnvironment>(*m_services.dataModule, m_services.standardFilesFolder,
+                                                               m_services.dataFolder);
     m_previousEnvironment = reg::installEnvironment(m_registers.get());
     compose();
 }

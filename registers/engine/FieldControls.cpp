@@ -1,5 +1,6 @@
 #include "registers/engine/FieldControls.h"
 
+#include "platform/text/Regional.h"
 #include "platform/ui/EntryNavigation.h"
 
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 
 namespace reg {
 
@@ -21,6 +23,24 @@ QString qtMask(const FieldDescription& field)
     if (field.editor == Editor::Date)
         return QStringLiteral("00/00/0000");
     return field.mask;
+}
+
+// An amount as typed: grouping separators dropped, the regional decimal
+// separator; none for a text that is no amount.
+std::optional<Decimal> typedAmount(const QString& text)
+{
+    const Regional& regional = Regional::current();
+    QString t = text.trimmed();
+    t.remove(regional.thousandSeparator());
+    if (t.isEmpty())
+        return std::nullopt;
+    return regional.strToDecimal(t);
+}
+
+QString shownAmount(const FieldDescription& field, const Decimal& amount)
+{
+    const Regional& regional = Regional::current();
+    return field.displayFormat.isEmpty() ? regional.floatToStr(amount) : regional.formatFloat(field.displayFormat, amount);
 }
 
 bool isList(const FieldDescription& field)
@@ -69,6 +89,8 @@ QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
         edit->setMaxLength(field.maxLength);
     if (field.kind == ValueKind::Integer)
         edit->setValidator(new QIntValidator(edit));
+    if (field.kind == ValueKind::Decimal)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), edit));
     return edit;
 }
 
@@ -96,6 +118,10 @@ Value fieldControlValue(const FieldDescription& field, const QWidget* control)
         const QDate d = QDate::fromString(text, dateFormat);
         return d.isValid() ? Value(d) : Value();
     }
+    case ValueKind::Decimal: {
+        const std::optional<Decimal> amount = typedAmount(text);
+        return amount ? Value(*amount) : Value();
+    }
     case ValueKind::Text:
         break;
     }
@@ -120,6 +146,8 @@ Value fieldValueOf(const FieldDescription& field, const Value& value)
     }
     case ValueKind::Date:
         return value.asDate().isValid() ? Value(value.asDate()) : Value();
+    case ValueKind::Decimal:
+        return Value(value.asDecimal());
     case ValueKind::Text:
         break;
     }
@@ -139,6 +167,8 @@ void setFieldControlValue(const FieldDescription& field, QWidget* control, const
         edit->clear();
     else if (field.kind == ValueKind::Date)
         edit->setText(value.asDate().toString(dateFormat));
+    else if (field.kind == ValueKind::Decimal)
+        edit->setText(shownAmount(field, value.asDecimal()));
     else
         edit->setText(value.asText().trimmed());
 }

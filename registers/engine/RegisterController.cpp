@@ -144,7 +144,9 @@ bool RegisterController::remove()
 bool RegisterController::requiredFieldsPresent()
 {
     for (const RequiredCheck& check : m_description.required) {
-        if (isBlank(m_view.controlText(check.field), m_description.field(check.field))) {
+        const bool failed = check.test ? !check.test(m_view)
+                                       : isBlank(m_view.controlText(check.field), m_description.field(check.field));
+        if (failed) {
             m_messages.requiredMissing(check.message);
             m_view.focusField(check.field);
             return false;
@@ -185,7 +187,7 @@ void RegisterController::writeControls()
     if (m_data.state() == data::EditState::Browse)
         m_data.edit();
     for (const FieldDescription& field : m_description.fields) {
-        if (field.editor == Editor::Code)
+        if (field.editor == Editor::Code || field.unbound)
             continue;
         const Value typed = m_view.controlValue(field.field);
         if (!(typed == m_data.value(field.field)))
@@ -234,6 +236,8 @@ bool RegisterController::confirm()
     m_messages.saved();
     m_newRow = false;
     enterBrowse();
+    if (m_description.reopenAfterSave)
+        m_data.reopen();
     m_view.showRecord();
     m_view.refreshDescriptions();
     return true;

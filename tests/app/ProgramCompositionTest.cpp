@@ -47,8 +47,8 @@ const QStringList waitingWindows = {
     "TFrmPrevContribuicao", "TFrmPrevDespesa", "TFrmPrevFolha", "TFrmPrevRecurso", "TFrmUnidOrc", "TFrmInscDivTrib",
     "TFrmInscDivNTrib", "TFrmSci", "TFrmCiNormas", "TFrmCiPlano", "TFrmCadResp", "TFrmRemResp", "TFrmRespAtiv",
     "TFrmRespDiv", "TFrmDividaPublica", "TFrmDividaSaldo", "TFrmLdoRisco", "TFrmParamDocumento",
-    "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao", "TFrmRPPSInvest", "TFrmRPPSInvestDoc",
-    "TFrmRPPSInvestMov", "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
+    "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao",
+    "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
     "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov", "TFrmRelacionarBaixa",
     "TFrmValidaChaveNFe", "TFrmDecretoLegislativo",
 };
