@@ -79,6 +79,8 @@ QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
         for (const ListItem& item : field.items)
             combo->addItem(item.text, item.storedValue());
         combo->setCurrentIndex(-1);
+        if (field.visibleItems > 0)
+            combo->setMaxVisibleItems(field.visibleItems);
         return combo;
     }
     auto* edit = new QLineEdit(parent);

@@ -61,6 +61,8 @@ struct FieldDescription {
     QString lookup{};           // name of the LookupDescription of a code edit
     bool navigates = true;    // Enter/Down/Up move the focus from this control
     bool calendar = false;    // a date edit with a calendar button
+    QString hint{};             // the control's hint (lines separated by "\r")
+    int visibleItems = 0;       // List: lines the open list shows (0: the default)
     QString displayFormat{};    // Decimal: the picture its edit shows ("###,###,##0.00")
     // A list not bound to its column: showing a row leaves it as it is and
     // "Confirmar" does not read it; choosing an item writes the item's stored

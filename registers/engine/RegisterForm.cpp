@@ -1,6 +1,7 @@
 #include "registers/engine/RegisterForm.h"
 
 #include "platform/data/RecordSetModel.h"
+#include "platform/text/Regional.h"
 #include "platform/ui/BrowseEditMode.h"
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/EntryNavigation.h"
@@ -189,6 +190,8 @@ QWidget* RegisterForm::buildControl(const FieldDescription& field, QWidget* pare
     QWidget* control = createFieldControl(field, parent);
     control->setObjectName(QStringLiteral("Ed") + field.field);
     control->setProperty(ui::dataFieldProperty, field.field);
+    if (!field.hint.isEmpty())
+        control->setToolTip(QString(field.hint).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     if (field.navigates)
         installNavigationKeys(control, this);
     m_controls.insert(field.field.toUpper(), control);
@@ -275,6 +278,13 @@ void RegisterForm::showEvent(QShowEvent* event)
         for (const FieldDescription& f : m_description.fields)
             columns << f.field;
     m_model->setColumns(columns);
+    // Amounts with a display format show it in the grid too.
+    m_model->setDisplayFormatter([this](const data::FieldDef& column, const Value& value) {
+        const FieldDescription* f = m_description.field(column.name);
+        if (f && !f->displayFormat.isEmpty() && !value.isNull())
+            return Regional::current().formatFloat(f->displayFormat, value.asDecimal());
+        return data::RecordSetModel::displayText(column, value);
+    });
     for (int i = 0; i < m_description.grid.size(); ++i)
         if (!m_description.grid[i].title.isEmpty())
             m_model->setColumnTitle(i, m_description.grid[i].title);

@@ -109,6 +109,16 @@ QList<ListItem> operationItems()
     return {{"1 - Saldo", "1"}, {"2 - Aplicação", "2"}, {"3 - Resgate", "3"}, {"4 - Valorização/Desvalorização", "4"}};
 }
 
+QString periodHint()
+{
+    static const char* const months[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                         "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    QString hint = QStringLiteral("00 - Orçamento\r99 - Carga Inicial");
+    for (int month = 1; month <= 12; ++month)
+        hint += QStringLiteral("\r%1 - %2").arg(month, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(months[month - 1]));
+    return hint;
+}
+
 bool validInvestmentNumber(RegisterView& view)
 {
     const std::optional<QString> number = normalisedInvestmentNumber(view.controlText(QStringLiteral("NUM_INVEST")));
@@ -185,7 +195,8 @@ const RegisterDescription investmentRegister{
         keyField(),
         {.field = "ENTIDADE", .caption = "Entidade", .editor = Editor::Entity, .kind = ValueKind::Integer,
          .lookup = entityLookup},
-        {.field = "MES", .caption = "Mês", .editor = Editor::List, .maxLength = 2, .items = periodItems()},
+        {.field = "MES", .caption = "Mês", .editor = Editor::List, .maxLength = 2, .items = periodItems(),
+         .hint = periodHint(), .visibleItems = 13},
         {.field = "NUM_INVEST", .caption = "Numero Invest.", .editor = Editor::Masked, .maxLength = 10, .mask = numberMask},
         {.field = "TIPO", .caption = "Tipo Invest.", .editor = Editor::StdCode, .kind = ValueKind::Integer,
          .lookup = typeLookup},

@@ -220,6 +220,10 @@ TEST_F(InvestmentWindows, ADocumentIsSavedWithItsAttachedPdf)
     emit form->grid()->clicked(form->grid()->model()->index(last, 0));
     EXPECT_EQ(form->data().value(QStringLiteral("CODIGO")), code);
     EXPECT_EQ(list(*form, "TIPODOC")->currentText(), QStringLiteral("010 - Ata do Comitê de Investimentos"));
+    // Moving with the keys leaves the list on the row last clicked.
+    form->grid()->setCurrentIndex(form->grid()->model()->index(0, 0));
+    EXPECT_EQ(edit(*form, "NUMDOC")->text(), QStringLiteral("1"));
+    EXPECT_EQ(list(*form, "TIPODOC")->currentText(), QStringLiteral("010 - Ata do Comitê de Investimentos"));
 }
 
 TEST_F(InvestmentWindows, AttachingChecksAfterTheChoiceReplacesAndReportsAFailedCopy)
@@ -389,6 +393,7 @@ TEST_F(InvestmentWindows, MovementsNeedTheirOperationTypeAndKeepAmounts)
     ASSERT_EQ(movements, 6);
     EXPECT_EQ(list(*form, "TIPOOPERACAO")->currentText(), QStringLiteral("1 - Saldo"));
     EXPECT_EQ(edit(*form, "QTDEQUOTA")->text(), QStringLiteral("1.250,40"));
+    EXPECT_EQ(form->grid()->model()->index(0, 4).data().toString(), QStringLiteral("1.250,40"));
 
     click(*form, "BtnIncluir");
     // The unbound list still shows the previous row's item.
