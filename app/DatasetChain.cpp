@@ -45,6 +45,14 @@ Chain::Chain(db::Connection& connection, const ChainSpec& spec,
                 rs.setValue(QStringLiteral("CODIGO"), Value(0));
         });
     }
+    if (spec.requiredFields) {
+        const QStringList required = QString::fromLatin1(spec.requiredFields).split(QLatin1Char(';'));
+        m_records.setBeforePost([required](data::RecordSet& rs) {
+            for (const QString& field : required)
+                if (rs.fieldIndex(field) >= 0 && rs.value(field).isNull())
+                    throw data::DataError(QStringLiteral("Column %1 must have a value").arg(field));
+        });
+    }
     if (spec.has(RefuseInsert))
         m_records.setBeforeInsert([](data::RecordSet&) { return false; });
 }

@@ -56,6 +56,8 @@ struct ChainSpec {
     ErrorHook errors = ErrorHook::None;
     const char* indexFields = nullptr;   // order set on the client dataset when it opens
     LookupSpec lookup = {};
+    // ";"-joined columns the client dataset refuses to post while empty.
+    const char* requiredFields = nullptr;
 
     bool has(ChainFlag flag) const { return (flags & flag) != 0; }
     QString nameText() const { return QString::fromLatin1(name); }

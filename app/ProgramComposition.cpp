@@ -17,6 +17,7 @@
 #include "registers/menu/ManualEntriesMenu.h"
 #include "registers/publicdebt/PublicDebt.h"
 #include "registers/spreadsheet/SpreadsheetImportWindow.h"
+#include "registers/pensionfund/Investments.h"
 
 #include <QDialog>
 
@@ -32,6 +33,9 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmEntidade", &reg::entity::createEntitySettingsWindow},
         {"TFrmDividaPublica", &reg::publicdebt::createDebtWindow},
         {"TFrmDividaSaldo", &reg::publicdebt::createBalanceWindow},
+        {"TFrmRPPSInvest", &reg::pensionfund::createInvestmentWindow},
+        {"TFrmRPPSInvestDoc", &reg::pensionfund::createInvestmentDocumentWindow},
+        {"TFrmRPPSInvestMov", &reg::pensionfund::createInvestmentMovementWindow},
     };
     return windows;
 }
@@ -39,7 +43,8 @@ std::span<const RegisterWindow> registerWindows()
 ProgramComposition::ProgramComposition(ProgramServices services)
     : m_services(std::move(services))
 {
-    m_registers = std::make_unique<reg::ConnectionEnvironment>(*m_services.dataModule, m_services.standardFilesFolder);
+    m_registers = std::make_unique<reg::ConnectionEnvironment>(*m_services.dataModule, m_services.standardFilesFolder,
+                                                               m_services.dataFolder);
     m_previousEnvironment = reg::installEnvironment(m_registers.get());
     compose();
 }

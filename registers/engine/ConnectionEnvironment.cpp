@@ -66,8 +66,10 @@ private:
     QString m_keyField;
 };
 
-ConnectionEnvironment::ConnectionEnvironment(MainDataModule& dataModule, std::function<QString()> standardFilesFolder)
-    : m_dataModule(dataModule), m_folder(std::move(standardFilesFolder)), m_queries(dataModule.connection)
+ConnectionEnvironment::ConnectionEnvironment(MainDataModule& dataModule, std::function<QString()> standardFilesFolder,
+                                             std::function<QString()> dataFolder)
+    : m_dataModule(dataModule), m_folder(std::move(standardFilesFolder)), m_dataFolder(std::move(dataFolder)),
+      m_queries(dataModule.connection)
 {
 }
 

@@ -29,7 +29,8 @@ private:
 
 class ConnectionEnvironment final : public Environment {
 public:
-    ConnectionEnvironment(MainDataModule& dataModule, std::function<QString()> standardFilesFolder);
+    ConnectionEnvironment(MainDataModule& dataModule, std::function<QString()> standardFilesFolder,
+                          std::function<QString()> dataFolder = {});
     ~ConnectionEnvironment() override;
 
     // The register's chain of the data module. Throws AppError when the
@@ -38,12 +39,14 @@ public:
     QueryRunner& queries() override { return m_queries; }
     void loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params = {}) override;
     QString standardFilesFolder() override { return m_folder ? m_folder() : QString(); }
+    QString dataFolder() override { return m_dataFolder ? m_dataFolder() : QString(); }
 
 private:
     class ChainData;
 
     MainDataModule& m_dataModule;
     std::function<QString()> m_folder;
+    std::function<QString()> m_dataFolder;
     ConnectionQueryRunner m_queries;
     QHash<QString, std::shared_ptr<ChainData>> m_chains;
 };

@@ -25,6 +25,8 @@ public:
     // The standard-files folder ending in its separator, or "" when there is
     // none (the user has then been warned).
     virtual QString standardFilesFolder() = 0;
+    // The year data folder ending in its separator ("" when unknown).
+    virtual QString dataFolder() { return {}; }
 };
 
 // The environment of the running program, installed by its start-up (over the

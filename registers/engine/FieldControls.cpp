@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 
 namespace reg {
 
@@ -33,6 +34,12 @@ QString qtMask(const FieldDescription& field)
 Value integerValue(const FieldDescription& field, std::int64_t n)
 {
     return field.zeroPad > 0 ? Value(QString::number(n).rightJustified(field.zeroPad, QLatin1Char('0'))) : Value(n);
+}
+
+QString shownAmount(const FieldDescription& field, const Decimal& amount)
+{
+    return field.displayFormat.isEmpty() ? regional().formatNumber(amount, 2)
+                                         : regional().formatFloat(field.displayFormat, amount);
 }
 
 bool isList(const FieldDescription& field)
@@ -121,6 +128,8 @@ QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
         for (const ListItem& item : field.items)
             combo->addItem(item.text, item.storedValue());
         combo->setCurrentIndex(-1);
+        if (field.visibleItems > 0)
+            combo->setMaxVisibleItems(field.visibleItems);
         return combo;
     }
     auto* edit = new QLineEdit(parent);
@@ -222,7 +231,7 @@ void setFieldControlValue(const FieldDescription& field, QWidget* control, const
     else if (field.kind == ValueKind::Date)
         edit->setText(value.asDate().toString(dateFormat));
     else if (field.kind == ValueKind::Amount)
-        edit->setText(regional().formatNumber(value.asDecimal(), 2));
+        edit->setText(shownAmount(field, value.asDecimal()));
     else if (bool ok = false; field.zeroPad > 0 && (value.asText().trimmed().toLongLong(&ok), ok))
         edit->setText(QString::number(value.asText().trimmed().toLongLong()));
     else

@@ -148,7 +148,9 @@ bool RegisterController::remove()
 bool RegisterController::requiredFieldsPresent()
 {
     for (const RequiredCheck& check : m_description.required) {
-        if (isBlank(m_view.controlText(check.field), m_description.field(check.field))) {
+        const bool failed = check.test ? !check.test(m_view)
+                                       : isBlank(m_view.controlText(check.field), m_description.field(check.field));
+        if (failed) {
             m_messages.requiredMissing(check.message);
             m_view.focusField(check.field);
             return false;
@@ -196,7 +198,7 @@ void RegisterController::writeControls()
     if (m_data.state() == data::EditState::Browse)
         m_data.edit();
     for (const FieldDescription& field : m_description.fields) {
-        if (field.editor == Editor::Code || field.readOnly)
+        if (field.editor == Editor::Code || field.readOnly || field.unbound)
             continue;
         // A list shows nothing for a stored value that is none of its items;
         // the value is kept unless the user chooses an item.
@@ -249,7 +251,7 @@ bool RegisterController::confirm()
     m_messages.saved();
     m_newRow = false;
     enterBrowse();
-    if (m_description.refreshOnLeavingEdit)
+    if (m_description.refreshOnLeavingEdit || m_description.reopenAfterSave)
         m_data.reopen();
     m_view.showRecord();
     m_view.refreshDescriptions();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/Value.h"
+#include "registers/engine/Attachment.h"
 
 #include <QList>
 #include <QString>
@@ -27,6 +28,7 @@ enum class Editor {
     Entity,      // entity code edit with pick button; left: entity lookup
     StdCode,     // code of a standard file, pick button and description label
     RegisterCode,// code of another register, pick button and description label
+    PickCode,    // code of another register with a pick button, no label
     Text,        // plain edit
     Masked,      // masked edit (mask in FieldDescription::mask)
     Date,        // masked date edit "99/99/9999"
@@ -48,6 +50,9 @@ struct ListItem {
     QString storedValue() const { return stored.isEmpty() ? text : stored; }
 };
 
+class StandardFiles;
+class RegisterView;
+
 struct FieldDescription {
     QString field{};            // column of the register's table
     QString caption{};          // label beside the control
@@ -65,6 +70,17 @@ struct FieldDescription {
     bool readOnly = false;    // shown, never edited nor written
     QString tab{};              // caption of the tab that holds the control (empty: above the tabs)
     bool besidePrevious = false; // on the line of the previous control, without a caption of its own
+    QString hint{};             // the control's hint (lines separated by "\r")
+    int visibleItems = 0;       // List: lines the open list shows (0: the default)
+    QString displayFormat{};    // Decimal: the picture its edit shows ("###,###,##0.00")
+    // A list not bound to its column: showing a row leaves it as it is and
+    // "Confirmar" does not read it; choosing an item writes the item's stored
+    // value into the column (an item with an empty text writes nothing), and
+    // the window sets it from the current row when shown, after a save and
+    // when a grid cell is clicked (the item whose stored value is the column's).
+    bool unbound = false;
+    // Items built when the window is shown (from a standard file), in place of `items`.
+    std::function<QList<ListItem>(StandardFiles&)> loadItems{};
 };
 
 // The test of a required field on "Confirmar": the control's text counts as
@@ -72,6 +88,9 @@ struct FieldDescription {
 struct RequiredCheck {
     QString field{};
     QString message{};          // the exact text shown
+    // A test of its own in place of the blank test (true: passed); it may
+    // normalise the control's text.
+    std::function<bool(RegisterView&)> test{};
 };
 
 // The law named by number and year must exist in the law register.
@@ -87,9 +106,6 @@ enum class KeyRule {
     GreatestPlusOne,   // the greatest code of the table plus one (1 in an empty table)
     None,              // the table has no such key
 };
-
-class StandardFiles;
-class RegisterView;
 
 // What a lookup may read: the connection, the standard files and the
 // window's controls.
@@ -113,6 +129,7 @@ struct LookupDescription {
     QString pickSql{};          // its rows, for a window over the database
     // Pick columns read on OK, and the register's fields they go to.
     QList<QPair<QString, QString>> reads{};
+    QString focusAfterPick{};   // the field that takes the focus after a pick (empty: the code edit)
     std::function<std::optional<QString>(const LookupContext&, const QString& code)> describe{};
 };
 
@@ -141,6 +158,10 @@ struct RegisterDescription {
     // Leaving edit mode (after a save or a cancel) reads the rows afresh
     // from the database.
     bool refreshOnLeavingEdit = false;
+    // The dataset is closed and reopened after a successful save (the new
+    // row then shows the key the database gave it).
+    bool reopenAfterSave = false;
+    std::optional<AttachmentRule> attachment{};
 
     const FieldDescription* field(const QString& name) const;
     // The register's own lookups, then the shared ones (entity, law).

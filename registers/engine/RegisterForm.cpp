@@ -1,6 +1,7 @@
 #include "registers/engine/RegisterForm.h"
 
 #include "platform/data/RecordSetModel.h"
+#include "platform/text/Regional.h"
 #include "platform/ui/BrowseEditMode.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ControlTag.h"
@@ -17,6 +18,7 @@
 #include <QCloseEvent>
 #include <QScopeGuard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,7 +52,8 @@ bool hasLabel(Editor e)
 
 bool hasPickButton(Editor e)
 {
-    return e == Editor::Entity || e == Editor::StdCode || e == Editor::RegisterCode || e == Editor::LawNumber;
+    return e == Editor::Entity || e == Editor::StdCode || e == Editor::RegisterCode || e == Editor::LawNumber
+        || e == Editor::PickCode;
 }
 
 } // namespace
@@ -143,6 +146,23 @@ void RegisterForm::buildUi()
         }
         if (field.calendar)
             line->addWidget(calendarButton(field.field));
+        if (m_description.attachment && m_description.attachment->field.compare(field.field, Qt::CaseInsensitive) == 0) {
+            m_attachButton = new QToolButton(this);
+            m_attachButton->setObjectName(QStringLiteral("BtnArq"));
+            m_attachButton->setText(QStringLiteral("..."));
+            m_attachButton->setFocusPolicy(Qt::NoFocus);
+            line->addWidget(m_attachButton);
+            connect(m_attachButton, &QToolButton::clicked, this, [this] { attach(); });
+        }
+        if (field.unbound) {
+            if (auto* combo = qobject_cast<QComboBox*>(control)) {
+                const QString name = field.field;
+                connect(combo, &QComboBox::activated, this, [this, name](int index) {
+                    if (const FieldDescription* f = m_description.field(name))
+                        unboundListChosen(*f, index);
+                });
+            }
+        }
         if (hasLabel(field.editor)) {
             auto* label = new QLabel(owner);
             label->setObjectName(QStringLiteral("Lab") + field.field);
@@ -182,7 +202,10 @@ void RegisterForm::buildUi()
     bottom->addWidget(ok);
     bottom->addWidget(m_close);
     layout->addLayout(bottom);
-    connect(ok, &QPushButton::clicked, this, [this] { m_controller->confirm(); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (m_controller->confirm())
+            refreshUnboundLists();
+    });
     connect(m_close, &QPushButton::clicked, this, [this] { m_controller->close(); });
     resize(820, 600);
 }
@@ -215,6 +238,8 @@ QWidget* RegisterForm::buildControl(const FieldDescription& field, QWidget* pare
     QWidget* control = createFieldControl(field, parent);
     control->setObjectName(QStringLiteral("Ed") + field.field);
     control->setProperty(ui::dataFieldProperty, field.field);
+    if (!field.hint.isEmpty())
+        control->setToolTip(QString(field.hint).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     if (field.navigates)
         installNavigationKeys(control, this);
     m_controls.insert(field.field.toUpper(), control);
@@ -233,6 +258,7 @@ void RegisterForm::buildGrid()
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
     connect(m_grid, &QTableView::doubleClicked, this, [this] { m_controller->alter(); });
+    connect(m_grid, &QTableView::clicked, this, [this] { refreshUnboundLists(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { syncCurrentRow(); });
     connect(&m_data.recordSet(), &data::RecordSet::currentChanged, this, [this](int row) {
         if (row >= 0 && row < m_model->rowCount() && m_grid->currentIndex().row() != row)
@@ -289,11 +315,19 @@ void RegisterForm::showEvent(QShowEvent* event)
     bool usesFiles = false;
     for (const LookupDescription& l : m_description.lookups)
         usesFiles = usesFiles || !l.file.isEmpty();
+    for (const FieldDescription& f : m_description.fields)
+        usesFiles = usesFiles || bool(f.loadItems);
     if (usesFiles)
         m_files.setFolder(m_environment.standardFilesFolder());
+    if (m_description.attachment) {
+        m_notesFolder = reg::attachmentsFolder(m_environment.dataFolder());
+        prepareAttachmentsFolder(m_notesFolder);
+    }
     m_controller->shown();
     if (m_tabs)
         m_tabs->setCurrentIndex(0);
+    loadListItems();
+    refreshUnboundLists();
     QStringList columns;
     for (const GridColumn& c : m_description.grid)
         columns << c.field;
@@ -301,6 +335,13 @@ void RegisterForm::showEvent(QShowEvent* event)
         for (const FieldDescription& f : m_description.fields)
             columns << f.field;
     m_model->setColumns(columns);
+    // Amounts with a display format show it in the grid too.
+    m_model->setDisplayFormatter([this](const data::FieldDef& column, const Value& value) {
+        const FieldDescription* f = m_description.field(column.name);
+        if (f && !f->displayFormat.isEmpty() && !value.isNull())
+            return Regional::current().formatFloat(f->displayFormat, value.asDecimal());
+        return data::RecordSetModel::displayText(column, value);
+    });
     for (int i = 0; i < m_description.grid.size(); ++i)
         if (!m_description.grid[i].title.isEmpty())
             m_model->setColumnTitle(i, m_description.grid[i].title);
@@ -337,6 +378,8 @@ void RegisterForm::applyMode(Mode mode)
         ui::enterEditMode(this);
     else
         ui::enterBrowseMode(this);
+    if (m_attachButton)
+        m_attachButton->setEnabled(mode == Mode::Edit || m_description.attachment->inBrowseMode);
     // The register's own code and the read-only fields are never edited.
     for (const FieldDescription& f : m_description.fields)
         if (f.editor == Editor::Code || f.readOnly)
@@ -385,6 +428,64 @@ Value RegisterForm::controlValue(const QString& field) const
     return f && c ? fieldControlValue(*f, c) : Value();
 }
 
+void RegisterForm::setControlText(const QString& field, const QString& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control(field)))
+        edit->setText(text);
+}
+
+void RegisterForm::loadListItems()
+{
+    for (const FieldDescription& f : m_description.fields) {
+        auto* combo = qobject_cast<QComboBox*>(control(f.field));
+        if (!f.loadItems || !combo || m_files.folder().isEmpty())
+            continue;
+        const QSignalBlocker block(combo);
+        combo->clear();
+        for (const ListItem& item : f.loadItems(m_files))
+            combo->addItem(item.text, item.storedValue());
+        combo->setCurrentIndex(-1);
+    }
+}
+
+void RegisterForm::refreshUnboundLists()
+{
+    for (const FieldDescription& f : m_description.fields) {
+        auto* combo = qobject_cast<QComboBox*>(control(f.field));
+        if (!f.unbound || !combo)
+            continue;
+        const Value v = m_data.value(f.field);
+        int index = -1;
+        if (!v.isNull()) {
+            const QString stored = f.kind == ValueKind::Integer ? QString::number(v.asInt()) : v.asText();
+            index = combo->findData(stored);
+        }
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(index);
+    }
+}
+
+void RegisterForm::unboundListChosen(const FieldDescription& field, int index)
+{
+    auto* combo = qobject_cast<QComboBox*>(control(field.field));
+    if (!combo || index < 0 || combo->itemText(index).isEmpty() || m_data.state() == data::EditState::Browse)
+        return;
+    m_data.setValue(field.field, fieldValueOf(field, Value(combo->itemData(index).toString())));
+}
+
+void RegisterForm::attach()
+{
+    if (!m_description.attachment)
+        return;
+    const QString chosen = m_chooseFile ? m_chooseFile(this, attachmentDialogFilter)
+                                        : QFileDialog::getOpenFileName(this, QString(), QString(), attachmentDialogFilter);
+    if (chosen.isEmpty())
+        return;
+    const AttachResult result = attachFile(*m_description.attachment, *this, chosen, m_notesFolder);
+    if (result.outcome == AttachOutcome::Copied)
+        setControlText(m_description.attachment->field, result.name);
+}
+
 void RegisterForm::showValue(const FieldDescription& field, const Value& value)
 {
     if (QWidget* c = control(field.field))
@@ -395,7 +496,8 @@ void RegisterForm::showRecord()
 {
     m_showingRecord = true;
     for (const FieldDescription& f : m_description.fields)
-        showValue(f, m_data.value(f.field));
+        if (!f.unbound)
+            showValue(f, m_data.value(f.field));
     m_showingRecord = false;
 }
 
@@ -502,7 +604,7 @@ bool RegisterForm::pick(const QString& field)
         }
         refreshDescriptions();
     }
-    focusField(field);
+    focusField(chosen && !lookup->focusAfterPick.isEmpty() ? lookup->focusAfterPick : field);
     return chosen;
 }
 

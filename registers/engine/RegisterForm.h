@@ -52,6 +52,20 @@ public:
     // Switches a field's control and its pick button on (enabled, in the
     // window colour) or off (disabled, grey).
     void switchField(const QString& field, bool on);
+    // The attach button ("...") of the window's attachment, when it has one.
+    QToolButton* attachButton() const { return m_attachButton; }
+    // The attachments folder set when the window was shown.
+    const QString& attachmentsFolder() const { return m_notesFolder; }
+
+    // Asks the user for a file to attach ("" when cancelled); the open-file
+    // dialog unless replaced (tests).
+    using FileChooser = std::function<QString(QWidget* owner, const QString& filter)>;
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // The attach button: choose a PDF, copy it into the attachments folder
+    // and put its name into the name edit.
+    void attach();
+    // Sets the unbound lists from the current row.
+    void refreshUnboundLists();
 
     // A step run when the user leaves a field's control in edit mode.
     void onLeave(const QString& field, std::function<void(RegisterForm&)> step);
@@ -67,6 +81,7 @@ public:
     void focusField(const QString& field) override;
     QString controlText(const QString& field) const override;
     Value controlValue(const QString& field) const override;
+    void setControlText(const QString& field, const QString& text) override;
     void showRecord() override;
     void refreshDescriptions() override;
     void closeWindow() override;
@@ -81,6 +96,8 @@ private:
     QWidget* buildControl(const FieldDescription& field, QWidget* parent);
     QToolButton* calendarButton(const QString& field);
     void buildGrid();
+    void loadListItems();
+    void unboundListChosen(const FieldDescription& field, int index);
     void showValue(const FieldDescription& field, const Value& value);
     void syncCurrentRow();
     const LookupDescription* lookupOf(const QString& field) const;
@@ -100,6 +117,9 @@ private:
     data::RecordSetModel* m_model = nullptr;
     QPushButton* m_close = nullptr;
     QHBoxLayout* m_topBar = nullptr;
+    QToolButton* m_attachButton = nullptr;
+    QString m_notesFolder;
+    FileChooser m_chooseFile;
     bool m_shownOnce = false;
     bool m_showingRecord = false;
     bool m_looking = false;

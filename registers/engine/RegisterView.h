@@ -23,6 +23,8 @@ public:
     virtual QString controlText(const QString& field) const = 0;
     // The value the field's control holds, for the record; null when empty.
     virtual Value controlValue(const QString& field) const = 0;
+    // Replaces the text of a field's control (a check normalising what was typed).
+    virtual void setControlText(const QString& field, const QString& text) { (void)field, (void)text; }
     // Shows the current row's values in the controls.
     virtual void showRecord() = 0;
     // Refreshes the description labels of the current row.

@@ -46,8 +46,8 @@ const QStringList waitingWindows = {
     "TFrmPrevContribuicao", "TFrmPrevDespesa", "TFrmPrevFolha", "TFrmPrevRecurso", "TFrmInscDivTrib",
     "TFrmInscDivNTrib", "TFrmSci", "TFrmCiNormas", "TFrmCiPlano", "TFrmCadResp", "TFrmRemResp", "TFrmRespAtiv",
     "TFrmRespDiv", "TFrmLdoRisco", "TFrmParamDocumento",
-    "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao", "TFrmRPPSInvest", "TFrmRPPSInvestDoc",
-    "TFrmRPPSInvestMov", "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
+    "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao",
+    "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
     "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov",
     "TFrmValidaChaveNFe", "TFrmDecretoLegislativo",
 };
@@ -268,7 +268,7 @@ TEST(ProgramComposition, PicturesOfTheDemoWindows)
     p.window->button(QStringLiteral("btnLancManual"))->click();
     auto* menu = qobject_cast<ManualEntriesMenu*>(p.window->activeChild()->widget());
     ASSERT_TRUE(menu);
-    for (const char* code : {"05.01", "05.02", "05.03"}) {
+    for (const char* code : {"05.01", "05.02", "05.03", "18.01", "18.02", "18.03"}) {
         const auto found = menu->tree()->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive);
         menu->tree()->setCurrentItem(found.first());
         runWatchingModal([menu] { menu->openCurrentItem(); },

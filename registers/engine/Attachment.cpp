@@ -1,0 +1,82 @@
+#include "registers/engine/Attachment.h"
+
+#include "app/FileRoutines.h"
+#include "app/TextRoutines.h"
+#include "platform/ui/MessageService.h"
+#include "registers/engine/RegisterView.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace reg {
+
+namespace {
+
+QString cut(const TextCut& c, const std::function<QString(const QString&)>& text)
+{
+    if (c.field.isEmpty())
+        return {};
+    const QString t = text(c.field);
+    const qsizetype from = std::max(0, c.from - 1);
+    if (from >= t.size())
+        return {};
+    return c.length > 0 ? t.mid(from, c.length) : t.mid(from);
+}
+
+bool holdsDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+} // namespace
+
+QString attachmentsFolder(const QString& dataFolder)
+{
+    if (dataFolder.isEmpty())
+        return {};
+    QString folder = dataFolder;
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QDir::separator();
+    return folder + QStringLiteral("NOTAS") + QDir::separator();
+}
+
+bool prepareAttachmentsFolder(const QString& folder)
+{
+    return !folder.isEmpty() && QDir().mkpath(folder);
+}
+
+QString attachmentName(const AttachmentRule& rule, const std::function<QString(const QString&)>& text)
+{
+    return rule.prefix + cut(rule.year, text) + cut(rule.month, text)
+        + (rule.underscore ? QStringLiteral("_") : QString()) + strZero(5, text(rule.numberField))
+        + QStringLiteral(".PDF");
+}
+
+QString attachCopyFailedMessage(const QString& chosen, const QString& target)
+{
+    return QStringLiteral("Não foi possível copiar o arquivo \"%1\" para \"%2\"!\rO nome do documento não foi alterado.")
+        .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(target));
+}
+
+AttachResult attachFile(const AttachmentRule& rule, RegisterView& view, const QString& chosen, const QString& folder)
+{
+    for (const AttachRequirement& r : rule.requirements) {
+        const QString t = view.controlText(r.field);
+        if (r.needsDigit ? !holdsDigit(t) : isEmptyOrBlank(t)) {
+            msg::showMessage(r.message);
+            view.focusField(r.field);
+            return {};
+        }
+    }
+    const QString name = attachmentName(rule, [&view](const QString& field) { return view.controlText(field); });
+    const QString target = folder + name;
+    // The copy goes through a temporary file renamed over the target, so a
+    // file chosen from the folder under the target's own name is kept whole.
+    if (folder.isEmpty() || !QFileInfo(chosen).isFile() || !copyOrMoveFile(chosen, target, false)) {
+        msg::box(attachCopyFailedMessage(chosen, target), QStringLiteral("Erro"), msg::Icon::Error);
+        return {AttachOutcome::CopyFailed, {}};
+    }
+    return {AttachOutcome::Copied, name};
+}
+
+} // namespace reg

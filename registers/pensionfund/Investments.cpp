@@ -1,0 +1,280 @@
+#include "registers/pensionfund/Investments.h"
+
+#include "app/TextRoutines.h"
+#include "platform/data/DataError.h"
+#include "platform/ui/MessageService.h"
+#include "registers/engine/CommonLookups.h"
+#include "registers/engine/RegisterData.h"
+#include "registers/engine/RegisterView.h"
+#include "registers/engine/StandardFiles.h"
+
+#include <QFileInfo>
+
+namespace reg::pensionfund {
+
+namespace {
+
+const QString entityLookup = QStringLiteral("RPPS_ENTIDADE");
+const QString investmentLookup = QStringLiteral("RPPS_INVESTIMENTO");
+const QString typeLookup = QStringLiteral("TIPO_INVESTIMENTO");
+const QString fundLookup = QStringLiteral("FORNECEDOR_FUNDO");
+const QString institutionLookup = QStringLiteral("FORNECEDOR_FINAN");
+const QString documentTypesFile = QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML");
+const QString numberMask = QStringLiteral("#####/####;_");
+const QString amountFormat = QStringLiteral("###,###,##0.00");
+
+std::optional<std::int64_t> integerCode(const QString& code)
+{
+    bool ok = false;
+    const std::int64_t n = code.trimmed().toLongLong(&ok);
+    return ok ? std::optional<std::int64_t>(n) : std::nullopt;
+}
+
+// The entity of the pension-fund windows: the SQL search window in place of
+// the entity pick window.
+LookupDescription entitySearch()
+{
+    LookupDescription l;
+    l.name = entityLookup;
+    l.pickWindow = QStringLiteral("TFrmPesquisar");
+    l.pickTitle = QStringLiteral("Pesquisar Entidades");
+    l.pickSql = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
+    l.reads = {{QStringLiteral("empresa"), QStringLiteral("ENTIDADE")}};
+    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
+        if (isEmptyOrBlank(code) || entityExists(c.queries, code))
+            return QString();
+        return std::nullopt;
+    };
+    return l;
+}
+
+LookupDescription investmentSearch()
+{
+    LookupDescription l;
+    l.name = investmentLookup;
+    l.pickWindow = QStringLiteral("TFrmPesquisar");
+    l.pickTitle = QStringLiteral("Pesquisar Investimentos");
+    l.pickSql = QStringLiteral("SELECT Codigo, Num_Invest FROM ZEVAZ_INVEST ORDER BY Num_Invest");
+    l.reads = {{QStringLiteral("Codigo"), QStringLiteral("CODIGOINVEST")}};
+    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
+        if (isEmptyOrBlank(code))
+            return QString();
+        const auto n = integerCode(code);
+        if (n && c.queries.firstRow(QStringLiteral("select codigo from ZEVAZ_INVEST where codigo = ?"), {Value(*n)}))
+            return QString();
+        return std::nullopt;
+    };
+    return l;
+}
+
+LookupDescription creditorSearch(const QString& name, const QString& field)
+{
+    LookupDescription l;
+    l.name = name;
+    l.pickWindow = QStringLiteral("TFrmPesquisar");
+    l.pickTitle = QStringLiteral("Pesquisar Fornecedor ");
+    l.pickSql = QStringLiteral("SELECT * FROM DESFOR WHERE CODTIP = '01' ORDER BY CODIF");
+    l.reads = {{QStringLiteral("CODIF"), field}};
+    l.describe = [](const LookupContext& c, const QString& code) { return creditorName(c.queries, code); };
+    return l;
+}
+
+LookupDescription investmentTypeLookup()
+{
+    LookupDescription l = stdFileLookup(typeLookup, QStringLiteral("TIPO_INVESTIMENTO.XML"), QStringLiteral("TINV_CODIGO"),
+                                        QStringLiteral("TINV_DESCRICAO"), QStringLiteral("T.I. TIPO DE INVESTIMENTO"),
+                                        QStringLiteral("TIPO"));
+    l.focusAfterPick = QStringLiteral("CODIF_FUNDO");
+    return l;
+}
+
+FieldDescription keyField()
+{
+    return {.field = "CODIGO", .caption = "Código", .editor = Editor::Code, .kind = ValueKind::Integer};
+}
+
+FieldDescription investmentField()
+{
+    return {.field = "CODIGOINVEST", .caption = "Número do Investimento", .editor = Editor::PickCode,
+            .kind = ValueKind::Integer, .lookup = investmentLookup};
+}
+
+FieldDescription amountField(const char* field, const char* caption)
+{
+    return {.field = field, .caption = caption, .kind = ValueKind::Amount, .displayFormat = amountFormat};
+}
+
+QList<ListItem> operationItems()
+{
+    return {{"1 - Saldo", "1"}, {"2 - Aplicação", "2"}, {"3 - Resgate", "3"}, {"4 - Valorização/Desvalorização", "4"}};
+}
+
+QString periodHint()
+{
+    static const char* const months[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                         "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    QString hint = QStringLiteral("00 - Orçamento\r99 - Carga Inicial");
+    for (int month = 1; month <= 12; ++month)
+        hint += QStringLiteral("\r%1 - %2").arg(month, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(months[month - 1]));
+    return hint;
+}
+
+bool validInvestmentNumber(RegisterView& view)
+{
+    const std::optional<QString> number = normalisedInvestmentNumber(view.controlText(QStringLiteral("NUM_INVEST")));
+    if (number)
+        view.setControlText(QStringLiteral("NUM_INVEST"), *number);
+    return number.has_value();
+}
+
+} // namespace
+
+QList<ListItem> periodItems()
+{
+    QList<ListItem> items{{"00", {}}, {"99", {}}};
+    for (int month = 1; month <= 12; ++month)
+        items.append({QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')), {}});
+    return items;
+}
+
+std::optional<QString> normalisedInvestmentNumber(const QString& text)
+{
+    QString compact = text;
+    compact.remove(QLatin1Char(' '));
+    if (compact.size() != 10)
+        return std::nullopt;
+    const QStringList parts = text.split(QLatin1Char('/'));
+    const QString number = parts.value(0);
+    const QString year = parts.value(1);
+    if (isEmptyOrBlank(number) || isEmptyOrBlank(year))
+        return std::nullopt;
+    const QString digits = strZero(5, number);
+    if (digits == QLatin1String("00000"))
+        return std::nullopt;
+    return digits + QLatin1Char('/') + strZero(4, year);
+}
+
+std::optional<QString> creditorName(QueryRunner& queries, const QString& code)
+{
+    if (isEmptyOrBlank(code))
+        return QString();
+    const auto n = integerCode(code);
+    if (!n)
+        return std::nullopt;   // no creditor has a code that is not a number
+    const auto row = queries.firstRow(QStringLiteral("select INSMF, NOME FROM DESFOR where Codif = ?"), {Value(*n)});
+    if (!row)
+        return std::nullopt;
+    return row->value(1).asText();
+}
+
+QList<ListItem> documentTypeItems(StandardFiles& files)
+{
+    QList<ListItem> items;
+    const data::RecordSet* rows = nullptr;
+    try {
+        rows = &files.file(documentTypesFile);
+    } catch (const data::DataError&) {
+        const bool exists = QFileInfo::exists(files.pathOf(documentTypesFile));
+        msg::box(exists ? StandardFiles::unreadableMessage(documentTypesFile) : StandardFiles::missingMessage(documentTypesFile),
+                 QStringLiteral("Atenção"), msg::Icon::Warning);
+        return items;
+    }
+    for (int row = 0; row < rows->recordCount(); ++row) {
+        const QString code = strZero(3, rows->value(row, QStringLiteral("TDD_CODIGO")).asText());
+        const QString text = code + QStringLiteral(" - ") + rows->value(row, QStringLiteral("TDD_DESCRICAO")).asText();
+        // What is written: the integer value of the item's first three characters.
+        items.append({text, QString::number(code.toInt())});
+    }
+    return items;
+}
+
+const RegisterDescription investmentRegister{
+    .windowClass = "TFrmRPPSInvest", .heading = "Digitação do RPPS Investimento",
+    .chain = "CDSInvest", .table = "ZEVAZ_INVEST", .messageStyle = MessageStyle::SystemBoxes, .key = KeyRule::Database,
+    .fields = {
+        keyField(),
+        {.field = "ENTIDADE", .caption = "Entidade", .editor = Editor::Entity, .kind = ValueKind::Integer,
+         .lookup = entityLookup},
+        {.field = "MES", .caption = "Mês", .editor = Editor::List, .maxLength = 2, .items = periodItems(),
+         .hint = periodHint(), .visibleItems = 13},
+        {.field = "NUM_INVEST", .caption = "Numero Invest.", .editor = Editor::Masked, .maxLength = 10, .mask = numberMask},
+        {.field = "TIPO", .caption = "Tipo Invest.", .editor = Editor::StdCode, .kind = ValueKind::Integer,
+         .lookup = typeLookup},
+        {.field = "CODIF_FUNDO", .caption = "Fundo Invest.", .editor = Editor::RegisterCode, .kind = ValueKind::Integer,
+         .lookup = fundLookup},
+        {.field = "CODIF_FINAN", .caption = "Instituição Financ.", .editor = Editor::RegisterCode,
+         .kind = ValueKind::Integer, .lookup = institutionLookup},
+    },
+    .grid = {{"CODIGO", "Código"}, {"ENTIDADE", "Entidade"}, {"MES", "Mês"}, {"NUM_INVEST", "Nº Investimento"},
+             {"TIPO", "Tipo Invest."}, {"CODIF_FUNDO", "Fundo Instit."}, {"CODIF_FINAN", "Instit. Financ."}},
+    .required = {
+        {"ENTIDADE", "Campo Entidade Obrigatório!"},
+        {"MES", "Campo Mês Obrigatório!"},
+        {"NUM_INVEST", "Campo Numero do Investimento Obrigatório!"},
+        {"NUM_INVEST", "Campo Numero do Investimento Inválido!", &validInvestmentNumber},
+        {"TIPO", "Campo Tipo de Investimento Obrigatório!"},
+        {"CODIF_FUNDO", "Campo CNPJ Fundo Obrigatório!"},
+        {"CODIF_FINAN", "Campo CNPJ Instit. Financeira Obrigatório!"},
+    },
+    .lookups = {entitySearch(), investmentTypeLookup(), creditorSearch(fundLookup, "CODIF_FUNDO"),
+                creditorSearch(institutionLookup, "CODIF_FINAN")},
+    .reopenAfterSave = true,
+};
+
+const RegisterDescription investmentDocumentRegister{
+    .windowClass = "TFrmRPPSInvestDoc", .heading = "Digitação do RPPS Investimento Documento",
+    .chain = "CDSInvestDoc", .table = "ZEVAZ_INVEST_DOC", .messageStyle = MessageStyle::SystemBoxes,
+    .key = KeyRule::Database,
+    .fields = {
+        keyField(),
+        investmentField(),
+        {.field = "TIPODOC", .caption = "Tipo Documento", .editor = Editor::List, .kind = ValueKind::Integer,
+         .unbound = true, .loadItems = &documentTypeItems},
+        {.field = "DATADOC", .caption = "Data Documento", .editor = Editor::Date, .kind = ValueKind::Date},
+        {.field = "NUMDOC", .caption = "Nro Doc", .maxLength = 10},
+        {.field = "NOMEARQ", .caption = "Nome do Documento", .maxLength = 23},
+    },
+    .grid = {{"CODIGO", "Código"}, {"CODIGOINVEST", "Invest."}, {"TIPODOC", "Tipo Doc"}, {"DATADOC", "Data Doc"},
+             {"NOMEARQ", "Nome Arq"}},
+    .required = {
+        {"CODIGOINVEST", "Campo Investimento Obrigatório!"},
+        {"DATADOC", "Campo Data Obrigatório!"},
+    },
+    .lookups = {investmentSearch()},
+    .reopenAfterSave = true,
+    .attachment = AttachmentRule{
+        .field = "NOMEARQ", .prefix = "INVDOC_", .year = {"DATADOC", 7, 4}, .month = {"DATADOC", 4, 2},
+        .underscore = true, .numberField = "NUMDOC",
+        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."},
+                         {"DATADOC", "Necessário informar a Data do Documento primeiramente.", true}},
+        .inBrowseMode = true},
+};
+
+const RegisterDescription investmentMovementRegister{
+    .windowClass = "TFrmRPPSInvestMov", .heading = "Digitação do RPPS Investimento Movimento",
+    .chain = "CDSInvestMov", .table = "ZEVAZ_INVEST_MOV", .messageStyle = MessageStyle::SystemBoxes,
+    .key = KeyRule::Database,
+    .fields = {
+        keyField(),
+        investmentField(),
+        {.field = "TIPOOPERACAO", .caption = "Tipo de Operação", .editor = Editor::List, .kind = ValueKind::Integer,
+         .items = operationItems(), .unbound = true},
+        {.field = "DATAMOV", .caption = "Data Documento", .editor = Editor::Date, .kind = ValueKind::Date},
+        {.field = "NUMAUTORIZACAO", .caption = "Número da Autorização", .editor = Editor::Masked, .maxLength = 10,
+         .mask = numberMask},
+        amountField("QTDEQUOTA", "Qtd Quotas"),
+        amountField("VALORQUOTA", "Vlr Quota"),
+        amountField("VALORTOTAL", "Vlr Total Quota"),
+        amountField("VALORPATRIM", "Vlr Patrimônio"),
+    },
+    .grid = {{"CODIGO", "Código"}, {"CODIGOINVEST", "Invest."}, {"TIPOOPERACAO", "Tipo Ope"}, {"DATAMOV", "Data Doc"},
+             {"QTDEQUOTA", "Qtd.Quota"}, {"VALORQUOTA", "Vlr.Quota"}},
+    .required = {
+        {"CODIGOINVEST", "Campo Investimento Obrigatório!"},
+        {"DATAMOV", "Campo Data Obrigatório!"},
+    },
+    .lookups = {investmentSearch()},
+    .reopenAfterSave = true,
+};
+
+} // namespace reg::pensionfund
