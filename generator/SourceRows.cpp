@@ -14,26 +14,23 @@ namespace gen {
 // The encoded rows: one byte string per row, each value a kind byte and its
 // payload. Kinds the encoding does not spell out (dates with times, bytes)
 // are kept aside as values.
-class SourceRows::Store {
+class SourceRows::Store final : private db::RowReader {
 public:
     void add(const std::vector<Value>& row)
     {
-        std::string& out = m_buffer;
-        out.clear();
+        m_buffer.clear();
         for (const Value& v : row)
-            encode(out, v);
-        // Rows are laid out in chunks that never move, so the store grows
-        // without ever holding two copies of its rows.
-        if (m_chunks.empty() || m_chunkLeft < out.size()) {
-            const std::size_t size = std::max(ChunkSize, out.size());
-            m_chunks.push_back(std::unique_ptr<char[]>(new char[size]));   // left uninitialised: rows fill it
-            m_chunkFree = m_chunks.back().get();
-            m_chunkLeft = size;
-        }
-        std::memcpy(m_chunkFree, out.data(), out.size());
-        m_rows.push_back(m_chunkFree);
-        m_chunkFree += out.size();
-        m_chunkLeft -= out.size();
+            encode(m_buffer, v);
+        commitRow();
+    }
+
+    // One row read straight from the query's fetch buffer, value by value,
+    // encoded as `add` encodes the same values.
+    void addRow(const db::Query& query)
+    {
+        m_buffer.clear();
+        query.readRow(*this);
+        commitRow();
     }
 
     void finish()
@@ -59,7 +56,81 @@ public:
     void decode(const char* p, Value& v) const { decodeOne(p, v); }
 
 private:
+    // Rows are laid out in chunks that never move, so the store grows
+    // without ever holding two copies of its rows.
+    void commitRow()
+    {
+        const std::string& out = m_buffer;
+        if (m_chunks.empty() || m_chunkLeft < out.size()) {
+            const std::size_t size = std::max(ChunkSize, out.size());
+            m_chunks.push_back(std::unique_ptr<char[]>(new char[size]));   // left uninitialised: rows fill it
+            m_chunkFree = m_chunks.back().get();
+            m_chunkLeft = size;
+        }
+        std::memcpy(m_chunkFree, out.data(), out.size());
+        m_rows.push_back(m_chunkFree);
+        m_chunkFree += out.size();
+        m_chunkLeft -= out.size();
+    }
+
     enum Tag : char { Null, False, True, Int, Float, Dec, Date, Time, Latin1, PaddedLatin1, Utf16, Aside };
+
+    // The query's values, encoded into the row being built.
+    void null() override { m_buffer += char(Null); }
+    void boolean(bool v) override { m_buffer += char(v ? True : False); }
+    void integer(std::int64_t v) override
+    {
+        m_buffer += char(Int);
+        put<std::int64_t>(m_buffer, v);
+    }
+    void decimal(const ::Decimal& v) override
+    {
+        m_buffer += char(Dec);
+        put<std::int64_t>(m_buffer, v.units());
+        put<std::int8_t>(m_buffer, std::int8_t(v.scale()));
+    }
+    void real(double v) override
+    {
+        m_buffer += char(Float);
+        put<double>(m_buffer, v);
+    }
+    void date(const QDate& v) override
+    {
+        if (!v.isValid())
+            return other(Value(v));
+        m_buffer += char(Date);
+        put<std::int64_t>(m_buffer, v.toJulianDay());
+    }
+    void time(const QTime& v) override
+    {
+        if (!v.isValid())
+            return other(Value(v));
+        m_buffer += char(Time);
+        put<std::int32_t>(m_buffer, v.msecsSinceStartOfDay());
+    }
+    void windows1252Text(const char* data, qsizetype size) override
+    {
+        // Windows-1252 differs from Latin-1 only in 0x80..0x9F: text without
+        // those bytes (nearly all of it) is its own Latin-1 encoding.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+        unsigned special = 0;
+        for (qsizetype i = 0; i < size; ++i)
+            special |= unsigned(bytes[i] - 0x80u < 0x20u);
+        if (special)
+            return encode(m_buffer, Value(cp1252::decode(data, size)));
+        qsizetype kept = size;
+        while (kept > 0 && data[kept - 1] == ' ')
+            --kept;
+        const bool padded = size - kept >= 4;
+        m_buffer += char(padded ? PaddedLatin1 : Latin1);
+        if (padded)
+            put<std::uint32_t>(m_buffer, std::uint32_t(size - kept));
+        else
+            kept = size;
+        put<std::uint32_t>(m_buffer, std::uint32_t(kept));
+        m_buffer.append(data, std::size_t(kept));
+    }
+    void other(Value v) override { encode(m_buffer, v); }
     static constexpr std::size_t ChunkSize = std::size_t(1) << 20;
 
     template <class T> static void put(std::string& out, T v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
@@ -305,14 +376,10 @@ SourceRows SourceRows::fetch(db::Connection& connection, const QString& sql, con
     columns.reserve(n);
     for (int i = 0; i < n; ++i)
         columns.append(query.column(i).name);
-    // Each row is encoded as it is fetched.
+    // Each row is encoded as it is fetched, straight from the fetch buffer.
     auto store = std::make_shared<Store>();
-    std::vector<Value> row(static_cast<std::size_t>(n));
-    while (query.next()) {
-        for (int i = 0; i < n; ++i)
-            row[std::size_t(i)] = query.value(i);
-        store->add(row);
-    }
+    while (query.next())
+        store->addRow(query);
     query.close();
     store->finish();
     SourceRows rows(std::move(columns), {});

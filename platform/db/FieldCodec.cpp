@@ -104,6 +104,11 @@ Column describe(fb::Status& status, IMessageMetadata* m, unsigned i, const Field
     return c;
 }
 
+bool isMultiByteOrOctets(unsigned charset)
+{
+    return charset == kCharsetOctets || charset == kCharsetUnicodeFss || charset == kCharsetUtf8;
+}
+
 Value decodeText(const char* data, qsizetype size, unsigned charset)
 {
     switch (charset) {

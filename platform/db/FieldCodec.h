@@ -30,6 +30,10 @@ inline bool isNull(const unsigned char* message, const FieldLayout& f)
     return *reinterpret_cast<const short*>(message + f.nullOffset) != 0;
 }
 
+// True for the character sets whose text is not one byte per character in
+// Windows-1252: octets (bytes), UNICODE_FSS and UTF8.
+bool isMultiByteOrOctets(unsigned charset);
+
 // The value of a non-null, non-BLOB field.
 Value decode(const unsigned char* message, const FieldLayout& f);
 // Text of a character field or text BLOB in the field's character set.

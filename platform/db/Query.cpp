@@ -7,6 +7,7 @@
 #include "platform/text/Cp1252.h"
 
 #include <QHash>
+#include <cstring>
 #include <vector>
 
 using namespace Firebird;
@@ -33,6 +34,7 @@ public:
     void close();
     Value value(int i) const;
     bool readBlob(int i, const std::function<void(QByteArrayView)>& sink) const;
+    void readRow(RowReader& reader) const;
     bool isNull(int i) const { return codec::isNull(m_row.data(), m_fields[checked(i)]); }
     int indexOf(const QString& name) const;
     int checked(int i) const;
@@ -327,6 +329,86 @@ bool Query::Impl::readBlob(int i, const std::function<void(QByteArrayView)>& sin
     return true;
 }
 
+void Query::Impl::readRow(RowReader& reader) const
+{
+    if (!m_onRow)
+        throw Error(QStringLiteral("No current row"));
+    const unsigned char* row = m_row.data();
+    const int n = int(m_fields.size());
+    for (int i = 0; i < n; ++i) {
+        const codec::FieldLayout& f = m_fields[std::size_t(i)];
+        if (codec::isNull(row, f)) {
+            reader.null();
+            continue;
+        }
+        const unsigned char* p = row + f.offset;
+        const bool exact = f.scale < 0 || f.subType == 1 || f.subType == 2;
+        const bool singleByte = !codec::isMultiByteOrOctets(f.charset);
+        switch (f.sqlType) {
+        case SQL_VARYING:
+            if (singleByte) {
+                unsigned short size;
+                std::memcpy(&size, p, sizeof size);
+                reader.windows1252Text(reinterpret_cast<const char*>(p + 2), size);
+                continue;
+            }
+            break;
+        case SQL_TEXT:
+            if (singleByte) {
+                reader.windows1252Text(reinterpret_cast<const char*>(p), qsizetype(f.length));
+                continue;
+            }
+            break;
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64: {
+            std::int64_t v = 0;
+            if (f.sqlType == SQL_SHORT) {
+                short s;
+                std::memcpy(&s, p, sizeof s);
+                v = s;
+            } else if (f.sqlType == SQL_LONG) {
+                ISC_LONG l;
+                std::memcpy(&l, p, sizeof l);
+                v = l;
+            } else {
+                std::memcpy(&v, p, sizeof v);
+            }
+            if (exact)
+                reader.decimal(Decimal(v, -f.scale));
+            else
+                reader.integer(v);
+            continue;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double d;
+            std::memcpy(&d, p, sizeof d);
+            reader.real(d);
+            continue;
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE d;
+            std::memcpy(&d, p, sizeof d);
+            reader.date(codec::toDate(d));
+            continue;
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME t;
+            std::memcpy(&t, p, sizeof t);
+            reader.time(codec::toTime(t));
+            continue;
+        }
+        case SQL_BOOLEAN:
+            reader.boolean(*p != 0);
+            continue;
+        default:
+            break;
+        }
+        reader.other(value(i));
+    }
+}
+
 int Query::Impl::indexOf(const QString& name) const
 {
     auto it = m_byName.constFind(name);
@@ -369,6 +451,7 @@ bool Query::readBlob(int i, const std::function<void(QByteArrayView)>& sink) con
 {
     return m_impl->readBlob(i, sink);
 }
+void Query::readRow(RowReader& reader) const { m_impl->readRow(reader); }
 void Query::close() { m_impl->close(); }
 
 } // namespace db

@@ -13,6 +13,26 @@
 
 namespace db {
 
+// The values of the current row as they lie in the fetch buffer, each handed
+// over in the kind `Query::value` gives it but without building a Value (and
+// its text) per column: for a row store that keeps its own encoding.
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+    virtual void null() = 0;
+    virtual void boolean(bool v) = 0;
+    virtual void integer(std::int64_t v) = 0;
+    virtual void decimal(const ::Decimal& v) = 0;
+    virtual void real(double v) = 0;
+    virtual void date(const QDate& v) = 0;
+    virtual void time(const QTime& v) = 0;
+    // Text of a character field in Windows-1252, one byte per character
+    // (CHAR keeps its trailing blanks).
+    virtual void windows1252Text(const char* data, qsizetype size) = 0;
+    // Every other value: dates with times, UTF-8 texts, bytes, BLOBs.
+    virtual void other(Value v) = 0;
+};
+
 // A forward-only statement on a connection. Columns by index (0-based) and by
 // name (case-insensitive). Prepare once and execute many times with new
 // parameters: the prepared statement and its buffers are reused.
@@ -46,6 +66,8 @@ public:
     // The contents of the BLOB column `i` of the current row, a segment at a
     // time, without holding them whole; false (and no call) when it is null.
     bool readBlob(int i, const std::function<void(QByteArrayView)>& sink) const;
+    // Every value of the current row, in column order.
+    void readRow(RowReader& reader) const;                   // throws Error
 
     // Ends the fetch; a transaction of the statement's own commits.
     void close();

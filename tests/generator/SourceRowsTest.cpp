@@ -1,5 +1,6 @@
 #include "generator/SourceRows.h"
 #include "platform/text/Regional.h"
+#include "tests/platform/db/DbTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -146,4 +147,51 @@ TEST(SourceRows, ColumnsFoundByNameRowAfterRow)
     EXPECT_EQ(rows.indexOf(changing), 1);
     changing[0] = QLatin1Char('X');
     EXPECT_EQ(rows.indexOf(changing), -1);
+}
+
+// Rows fetched from the database are stored straight from the fetch buffer:
+// each value reads back as the query itself gives it, for every column type,
+// character set and null, and for texts that are not plain Latin-1.
+TEST_F(DbTest, FetchedRowsReadAsTheQueryGivesThem)
+{
+    connection.execute(
+        "CREATE TABLE T (ID INTEGER, PEQUENO SMALLINT, GRANDE BIGINT, VALOR NUMERIC(18,2), TAXA NUMERIC(9,4),"
+        " CURTO NUMERIC(4,1), REAL_ DOUBLE PRECISION, SIMPLES FLOAT, DIA DATE, HORA TIME, MOMENTO TIMESTAMP,"
+        " CODIGO CHAR(12), NOME VARCHAR(40), LONGO CHAR(3), BYTES VARCHAR(8) CHARACTER SET OCTETS,"
+        " UNI VARCHAR(20) CHARACTER SET UTF8, TEXTO BLOB SUB_TYPE TEXT, BINARIO BLOB SUB_TYPE BINARY, FLAG BOOLEAN)");
+    const QList<QList<Value>> rows = {
+        {1, 7, std::int64_t(-9007199254740993), Decimal(-123456789012345, 2), Decimal(15, 4), Decimal(-5, 1), 0.1, 2.5,
+         QDate(2015, 12, 31), QTime(23, 59, 58, 7), QDateTime(QDate(2015, 5, 1), QTime(8, 0), Qt::UTC),
+         QStringLiteral("01"), QString::fromUtf8("Município “Exemplo” – € ação  "), QStringLiteral("A"),
+         QByteArray("\x00\xff", 2), QStringLiteral("sigma"), QString::fromUtf8("São José ") + QString(200, 'x'),
+         QByteArray("\x01\x02\x03"), true},
+        {2, 0, std::int64_t(0), Decimal(0, 2), Decimal(0, 4), Decimal(0, 1), 0.0, 0.0, QDate(1900, 1, 1), QTime(0, 0),
+         QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC), QString(), QString::fromUtf8("    "), QString(), QByteArray(),
+         QString(), QString(), QByteArray(), false},
+        {3, Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(),
+         Value(), Value(), Value(), Value(), Value(), Value()},
+    };
+    for (const QList<Value>& row : rows)
+        connection.execute("INSERT INTO T VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", row);
+
+    const QString sql = QStringLiteral("SELECT T.*, VALOR * TAXA AS PRODUTO, CAST(NOME AS VARCHAR(60)) AS CONVERTIDO,"
+                                       " ID + 0.5 AS METADE FROM T ORDER BY ID");
+    const gen::SourceRows fetched = gen::SourceRows::fetch(connection, sql);
+    db::Query q(connection);
+    q.prepare(sql);
+    q.execute();
+    ASSERT_EQ(fetched.columnCount(), q.columnCount());
+    int r = 0;
+    for (; q.next(); ++r) {
+        ASSERT_LT(r, fetched.count());
+        for (int c = 0; c < q.columnCount(); ++c) {
+            const Value expected = q.value(c);
+            EXPECT_EQ(fetched.value(r, c).kind(), expected.kind()) << r << ' ' << q.column(c).name.toStdString();
+            EXPECT_EQ(fetched.value(r, c), expected) << r << ' ' << q.column(c).name.toStdString();
+        }
+    }
+    EXPECT_EQ(r, 3);
+    EXPECT_EQ(fetched.count(), 3);
+    EXPECT_EQ(fetched.value(0, fetched.indexOf("NOME")).asText(), QString::fromUtf8("Município “Exemplo” – € ação  "));
+    EXPECT_EQ(fetched.value(0, fetched.indexOf("CODIGO")).asText(), QStringLiteral("01") + QString(10, ' '));
 }
