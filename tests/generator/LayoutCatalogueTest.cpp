@@ -9,20 +9,6 @@ using namespace gen;
 
 namespace {
 
-// Layouts catalogued as produced whose producers are still to be written.
-// A layout leaves this list in the change that registers its producer.
-const char* const awaitingTheirProducer[] = {
-
-
-
-
-
-
-
-
-
-};
-
 // The producers that write a layout: its own name and, for the two layouts
 // written under another producer name, that name too.
 QStringList producersOf(const QString& layout)
@@ -37,7 +23,7 @@ QStringList producersOf(const QString& layout)
 
 } // namespace
 
-TEST(LayoutCatalogue, EveryProducerIsCataloguedAsProducingAndEveryProducingLayoutHasOneOrWaits)
+TEST(LayoutCatalogue, EveryProducerIsCataloguedAsProducingAndEveryProducingLayoutHasOne)
 {
     const ProducerRegistry& registry = ProducerRegistry::instance();
     for (const QString& producer : registry.names()) {
@@ -48,12 +34,6 @@ TEST(LayoutCatalogue, EveryProducerIsCataloguedAsProducingAndEveryProducingLayou
         }
     }
 
-    QSet<QString> waiting;
-    for (const char* name : awaitingTheirProducer) {
-        const CatalogueEntry* entry = cataloguedLayout(QString::fromUtf8(name));
-        EXPECT_TRUE(entry && entry->kind == LayoutKind::Producing) << name << " is no produced layout";
-        waiting.insert(QString::fromUtf8(name));
-    }
     for (const CatalogueEntry& entry : layoutCatalogue()) {
         if (entry.kind != LayoutKind::Producing)
             continue;
@@ -61,10 +41,6 @@ TEST(LayoutCatalogue, EveryProducerIsCataloguedAsProducingAndEveryProducingLayou
         bool registered = false;
         for (const QString& producer : producersOf(name))
             registered = registered || registry.contains(producer);
-        if (registered) {
-            EXPECT_FALSE(waiting.contains(name)) << entry.name << " has its producer: take it off the waiting list";
-        } else {
-            EXPECT_TRUE(waiting.contains(name)) << entry.name << " has no producer";
-        }
+        EXPECT_TRUE(registered) << entry.name << " has no producer";
     }
 }
