@@ -67,6 +67,13 @@ bool isDigitText(const QString& text)
     return onebased::occursIn(text, QStringLiteral("0123456789"));
 }
 
+std::optional<std::int64_t> wholeNumberOf(const QString& text)
+{
+    bool ok = false;
+    const std::int64_t n = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<std::int64_t>(n) : std::nullopt;
+}
+
 bool isCarac(const QString& text)
 {
     return onebased::occursIn(text, QStringLiteral(" ABCDEFGHIJKLMNOPQRSTUVXYWZabcdefghijklmnopqrstuvxywz"));

@@ -3,6 +3,9 @@
 #include <QChar>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 // Small text routines shared by every part of the program. "Blank" is the
 // space character only; "digit" is 0 to 9; "letter" is an ASCII letter.
 
@@ -15,6 +18,7 @@ QString pegaNumero(const QString& text);         // the same as onlyDigits
 // blank, then the digits are removed, then one blank is appended.
 QString onlyCarac(const QString& text);
 bool isDigitText(const QString& text);               // text occurs in "0123456789"
+std::optional<std::int64_t> wholeNumberOf(const QString& text);   // a typed whole number; nullopt when unreadable
 bool isCarac(const QString& text);               // text occurs in the blank and letter list
 QString toUpperAscii(const QString& text);              // a..z to A..Z only; accented letters unchanged
 QString lastChars(const QString& text, int n);       // last n characters, or the whole text

@@ -28,15 +28,6 @@ QString revenueCodeOf(const QString& inscription)
     return QStringLiteral("SUBSTRING(%1.CODRE FROM 1 FOR 13)").arg(inscription);
 }
 
-QString allOf(const QStringList& conditions)
-{
-    QStringList given;
-    for (const QString& c : conditions)
-        if (!c.isEmpty())
-            given << c;
-    return given.join(QStringLiteral(" AND "));
-}
-
 QString whereClause(const QStringList& conditions)
 {
     const QString all = allOf(conditions);
@@ -74,12 +65,30 @@ QString levelCode(const QString& code, int width)
     return QStringLiteral("CAST(%1 AS VARCHAR(%2)) AS ESPRC_CODIGO").arg(code).arg(width);
 }
 
-// The roll-up of one layout: one select per level of the inscription's
-// revenue code, each given the level's code and its condition.
-QString rollUp(const QString& inscription, LevelRule rule, const LevelSelect& select, int groupedColumns)
+// The query of one layout: one select per level of the inscription's revenue
+// code, joined by UNION ALL. Each select takes the entity and the year and
+// month of inscription from the inscription's table, then `beforeCode`, the
+// level's code (`codeWidth` wide) and `afterCode` (the other columns and the
+// FROM clause), within `period` and the level's condition, grouped by its
+// first `groupedColumns` columns.
+struct RollUp {
+    QString inscription;   // the alias of the inscription's table
+    LevelRule rule;
+    QString beforeCode;
+    int codeWidth;
+    QString afterCode;
+    int groupedColumns;
+};
+
+QString rollUp(const RollUp& q, const QString& period)
 {
-    return unionOf(levelSelects(topDownLevels(revenueCodeOf(inscription), rule), select), Merge::All)
-        + orderedBy(groupedColumns);
+    const LevelSelect select = [&q, &period](const QString& code, const QString& condition) {
+        return QStringLiteral("SELECT %1.EMPRESA, ").arg(q.inscription) + inscriptionDate(q.inscription)
+            + QStringLiteral(", ") + q.beforeCode + QStringLiteral(", ") + levelCode(code, q.codeWidth)
+            + QStringLiteral(", ") + q.afterCode + whereClause({period, condition}) + groupedBy(q.groupedColumns);
+    };
+    return unionOf(levelSelects(topDownLevels(revenueCodeOf(q.inscription), q.rule), select), Merge::All)
+        + orderedBy(q.groupedColumns);
 }
 
 QString inscribedBeforeTheYear(const QString& inscription)
@@ -148,15 +157,13 @@ QString inscriptionPeriod(const RunContext& c)
 
 QString taxInscriptionQuery(const RunContext& c)
 {
-    const QString period = inscriptionPeriod(c);
-    return rollUp(QStringLiteral("A"), LevelRule::LastGroupNotZero,
-                  [&period](const QString& code, const QString& condition) {
-                      return QStringLiteral("SELECT A.EMPRESA, ") + inscriptionDate(QStringLiteral("A"))
-                          + QStringLiteral(", A.ANOREF, A.TIPO, ") + levelCode(code, 13)
-                          + QStringLiteral(", SUM(A.VALOR) AS VALOR FROM ZEVAZ_INSCDIVTRIB A")
-                          + whereClause({period, condition}) + groupedBy(6);
-                  },
-                  6);
+    return rollUp({.inscription = QStringLiteral("A"),
+                   .rule = LevelRule::LastGroupNotZero,
+                   .beforeCode = QStringLiteral("A.ANOREF, A.TIPO"),
+                   .codeWidth = 13,
+                   .afterCode = QStringLiteral("SUM(A.VALOR) AS VALOR FROM ZEVAZ_INSCDIVTRIB A"),
+                   .groupedColumns = 6},
+                  inscriptionPeriod(c));
 }
 
 const LayoutDescription INSCRICAO_DIV_ATIVA_TRIBUT{
@@ -176,16 +183,14 @@ const LayoutDescription INSCRICAO_DIV_ATIVA_TRIBUT{
 
 QString nonTaxInscriptionQuery(const RunContext& c)
 {
-    const QString period = inscriptionPeriod(c);
-    return rollUp(QStringLiteral("A"), LevelRule::LastGroupNotZero,
-                  [&period](const QString& code, const QString& condition) {
-                      return QStringLiteral("SELECT A.EMPRESA, ") + inscriptionDate(QStringLiteral("A"))
-                          + QStringLiteral(", A.ANOREF, ") + levelCode(code, 13)
-                          + QStringLiteral(", B.INSMF, A.PROCESSOTCE, A.DESCRICAO, A.CODIGO, SUM(A.VALOR) AS VALOR "
-                                           "FROM ZEVAZ_INSCDIVNTRIB A LEFT JOIN DESFOR B ON B.CODIF = A.CODIF")
-                          + whereClause({period, condition}) + groupedBy(9);
-                  },
-                  9);
+    return rollUp({.inscription = QStringLiteral("A"),
+                   .rule = LevelRule::LastGroupNotZero,
+                   .beforeCode = QStringLiteral("A.ANOREF"),
+                   .codeWidth = 13,
+                   .afterCode = QStringLiteral("B.INSMF, A.PROCESSOTCE, A.DESCRICAO, A.CODIGO, SUM(A.VALOR) AS VALOR "
+                                               "FROM ZEVAZ_INSCDIVNTRIB A LEFT JOIN DESFOR B ON B.CODIF = A.CODIF"),
+                   .groupedColumns = 9},
+                  inscriptionPeriod(c));
 }
 
 const LayoutDescription INSCRICAO_DIV_ATIVA_NAO_TRIBUT{
@@ -217,18 +222,16 @@ const LayoutDescription INSCRICAO_DIV_ATIVA_NAO_TRIBUT{
 // nothing from it.
 QString taxWriteOffQuery(const RunContext& c)
 {
-    const QString period = inMonth(QStringLiteral("A.DTBAIXA"), c);
-    return rollUp(QStringLiteral("B"), LevelRule::DiffersFromNextLevel,
-                  [&period](const QString& code, const QString& condition) {
-                      return QStringLiteral("SELECT B.EMPRESA, ") + inscriptionDate(QStringLiteral("B"))
-                          + QStringLiteral(", B.ANOREF, B.TIPO, ") + levelCode(code, 16)
-                          + QStringLiteral(", EXTRACT(MONTH FROM A.DTBAIXA) AS MESBAIXA, A.DTBAIXA, A.MODALIDADE, "
-                                           "A.LEI_NUMERO, A.CODIGO, A.ANOLEI, A.MOTIVO, "
-                                           "SUM(A.VLRPRINCIPAL) AS VLRPRINCIPAL, SUM(A.VLRENCARGOS) AS VLRENCARGOS "
-                                           "FROM ZEVAZ_BXDIVTRIB A LEFT JOIN ZEVAZ_INSCDIVTRIB B ON B.CODIGO = A.CODINSC")
-                          + whereClause({period, condition}) + groupedBy(13);
-                  },
-                  13);
+    return rollUp({.inscription = QStringLiteral("B"),
+                   .rule = LevelRule::DiffersFromNextLevel,
+                   .beforeCode = QStringLiteral("B.ANOREF, B.TIPO"),
+                   .codeWidth = 16,
+                   .afterCode = QStringLiteral("EXTRACT(MONTH FROM A.DTBAIXA) AS MESBAIXA, A.DTBAIXA, A.MODALIDADE, "
+                                               "A.LEI_NUMERO, A.CODIGO, A.ANOLEI, A.MOTIVO, "
+                                               "SUM(A.VLRPRINCIPAL) AS VLRPRINCIPAL, SUM(A.VLRENCARGOS) AS VLRENCARGOS "
+                                               "FROM ZEVAZ_BXDIVTRIB A LEFT JOIN ZEVAZ_INSCDIVTRIB B ON B.CODIGO = A.CODINSC"),
+                   .groupedColumns = 13},
+                  inMonth(QStringLiteral("A.DTBAIXA"), c));
 }
 
 const LayoutDescription BAIXA_DIV_ATIVA_TRIBUT{
@@ -255,19 +258,17 @@ const LayoutDescription BAIXA_DIV_ATIVA_TRIBUT{
 
 QString nonTaxWriteOffQuery(const RunContext& c)
 {
-    const QString period = inMonth(QStringLiteral("A.DTBAIXA"), c);
-    return rollUp(QStringLiteral("B"), LevelRule::DiffersFromNextLevel,
-                  [&period](const QString& code, const QString& condition) {
-                      return QStringLiteral("SELECT B.EMPRESA, ") + inscriptionDate(QStringLiteral("B"))
-                          + QStringLiteral(", B.ANOREF, ") + levelCode(code, 16)
-                          + QStringLiteral(", A.DTBAIXA, A.MODALIDADE, A.LEI_NUMERO, A.ANOLEI, A.MOTIVO, "
-                                           "A.CODINSC AS SEQUENCIAL, D.INSMF, "
-                                           "SUM(A.VLRPRINCIPAL) AS VLRPRINCIPAL, SUM(A.VLRENCARGOS) AS VLRENCARGOS "
-                                           "FROM ZEVAZ_BXDIVNTRIB A LEFT JOIN ZEVAZ_INSCDIVNTRIB B ON B.CODIGO = A.CODINSC "
-                                           "LEFT JOIN DESFOR D ON D.CODIF = B.CODIF")
-                          + whereClause({period, condition}) + groupedBy(12);
-                  },
-                  12);
+    return rollUp({.inscription = QStringLiteral("B"),
+                   .rule = LevelRule::DiffersFromNextLevel,
+                   .beforeCode = QStringLiteral("B.ANOREF"),
+                   .codeWidth = 16,
+                   .afterCode = QStringLiteral("A.DTBAIXA, A.MODALIDADE, A.LEI_NUMERO, A.ANOLEI, A.MOTIVO, "
+                                               "A.CODINSC AS SEQUENCIAL, D.INSMF, "
+                                               "SUM(A.VLRPRINCIPAL) AS VLRPRINCIPAL, SUM(A.VLRENCARGOS) AS VLRENCARGOS "
+                                               "FROM ZEVAZ_BXDIVNTRIB A LEFT JOIN ZEVAZ_INSCDIVNTRIB B ON B.CODIGO = A.CODINSC "
+                                               "LEFT JOIN DESFOR D ON D.CODIF = B.CODIF"),
+                   .groupedColumns = 12},
+                  inMonth(QStringLiteral("A.DTBAIXA"), c));
 }
 
 const LayoutDescription BAIXA_DIV_ATIVA_NAO_TRIBUT{
@@ -309,18 +310,16 @@ QString enforcementPeriod(const RunContext& c)
 
 QString taxEnforcementQuery(const RunContext& c)
 {
-    const QString period = enforcementPeriod(c);
-    return rollUp(QStringLiteral("B"), LevelRule::DiffersFromNextLevel,
-                  [&period](const QString& code, const QString& condition) {
-                      return QStringLiteral("SELECT B.EMPRESA, ") + inscriptionDate(QStringLiteral("B"))
-                          + QStringLiteral(", B.ANOREF, B.TIPO, ") + levelCode(code, 13)
-                          + QStringLiteral(", D.INSMF, A.DATAEXEC, A.NUMPROTOC, A.SITUACAO, "
-                                           "SUM(A.VALOREXEC) AS VALOREXEC "
-                                           "FROM ZEVAZ_EXECDIVTRIB A LEFT JOIN ZEVAZ_INSCDIVTRIB B ON B.CODIGO = A.CODINSC "
-                                           "LEFT JOIN DESFOR D ON D.CODIF = A.CODIF")
-                          + whereClause({period, condition}) + groupedBy(10);
-                  },
-                  10);
+    return rollUp({.inscription = QStringLiteral("B"),
+                   .rule = LevelRule::DiffersFromNextLevel,
+                   .beforeCode = QStringLiteral("B.ANOREF, B.TIPO"),
+                   .codeWidth = 13,
+                   .afterCode = QStringLiteral("D.INSMF, A.DATAEXEC, A.NUMPROTOC, A.SITUACAO, "
+                                               "SUM(A.VALOREXEC) AS VALOREXEC "
+                                               "FROM ZEVAZ_EXECDIVTRIB A LEFT JOIN ZEVAZ_INSCDIVTRIB B ON B.CODIGO = A.CODINSC "
+                                               "LEFT JOIN DESFOR D ON D.CODIF = A.CODIF"),
+                   .groupedColumns = 10},
+                  enforcementPeriod(c));
 }
 
 const LayoutDescription EXECUCAO_DIV_ATIVA_TRIBUTARIA{
@@ -345,18 +344,16 @@ const LayoutDescription EXECUCAO_DIV_ATIVA_TRIBUTARIA{
 
 QString nonTaxEnforcementQuery(const RunContext& c)
 {
-    const QString period = enforcementPeriod(c);
-    return rollUp(QStringLiteral("B"), LevelRule::DiffersFromNextLevel,
-                  [&period](const QString& code, const QString& condition) {
-                      return QStringLiteral("SELECT B.EMPRESA, ") + inscriptionDate(QStringLiteral("B"))
-                          + QStringLiteral(", B.ANOREF, ") + levelCode(code, 13)
-                          + QStringLiteral(", D.INSMF, A.NUMPROTOC, B.CODIGO, A.DATAEXEC, A.SITUACAO, "
-                                           "SUM(A.VALOREXEC) AS VALOREXEC "
-                                           "FROM ZEVAZ_EXECDIVNTRIB A LEFT JOIN ZEVAZ_INSCDIVNTRIB B ON B.CODIGO = A.CODINSC "
-                                           "LEFT JOIN DESFOR D ON D.CODIF = B.CODIF")
-                          + whereClause({period, condition}) + groupedBy(10);
-                  },
-                  10);
+    return rollUp({.inscription = QStringLiteral("B"),
+                   .rule = LevelRule::DiffersFromNextLevel,
+                   .beforeCode = QStringLiteral("B.ANOREF"),
+                   .codeWidth = 13,
+                   .afterCode = QStringLiteral("D.INSMF, A.NUMPROTOC, B.CODIGO, A.DATAEXEC, A.SITUACAO, "
+                                               "SUM(A.VALOREXEC) AS VALOREXEC "
+                                               "FROM ZEVAZ_EXECDIVNTRIB A LEFT JOIN ZEVAZ_INSCDIVNTRIB B ON B.CODIGO = A.CODINSC "
+                                               "LEFT JOIN DESFOR D ON D.CODIF = B.CODIF"),
+                   .groupedColumns = 10},
+                  enforcementPeriod(c));
 }
 
 const LayoutDescription EXECUCAO_DIV_ATIVA_NAO_TRIBUT{

@@ -33,15 +33,6 @@ const QString CollectionSign = QStringLiteral(
     "((CAST(A.VAREC AS NUMERIC(14,2)) > 0 AND B.CODRE NOT LIKE '9%') or (b.codre like '9%' AND A.VAREC < 0))");
 const QString NegativeOf1328 = QStringLiteral("(B.CODRE LIKE '1328%') AND (CAST(A.VAREC AS NUMERIC(14,2)) < 0)");
 
-QString allOf(const QStringList& conditions)
-{
-    QStringList given;
-    for (const QString& c : conditions)
-        if (!c.isEmpty())
-            given << c;
-    return given.join(QStringLiteral(" AND "));
-}
-
 QString levelCode(const QString& code, int width)
 {
     return QStringLiteral("CAST(%1 AS VARCHAR(%2))").arg(code).arg(width);
@@ -299,22 +290,22 @@ const QString AnnulmentTables = QStringLiteral(
 
 QString bankAnnulmentsQuery(const RunContext& c)
 {
-    const RevenueLevels levels = zeroTailLevels(RevenueCode);
-    QStringList parts;
-    for (int level = 1; level <= levels.count; ++level)
-        parts << QStringLiteral("SELECT distinct B.EMPRESA, D.DTLAN AS RCARB_DATA, C.BANCO AS BCO_CODIGO, "
-                                "C.BANCO AS BCO_CodigoCredora, C.AGENCIA AS AGN_CODIGO, C.AGENCIA AS AGN_CodigoCredora, "
-                                "%1 AS CCBCO_TIPO, %1 AS CCBCO_TipoCredora, '1' AS AERAB_Tipo, "
-                                "C.CONTAC AS CCBCO_NUMERO, C.CONTAC AS CCBCO_NumeroCredora, A.DTLAN AS AERAB_DATA, "
-                                "A.NLanc AS AERAB_NumSequencial, A.HISTO AS AERAB_Motivo, %2 AS ESPRC_Codigo, %3, "
-                                "SUM(A.VAREC) * -1 AS RCARB_VALBANCO ")
-                     .arg(bank::accountKindSql(QStringLiteral("C")), levelCode(levels.code(level), 16),
-                          resourceSourceCodes(QStringLiteral("B")))
+    const QStringList parts = levelSelects(zeroTailLevels(RevenueCode), [&c](const QString& level,
+                                                                              const QString& condition) {
+        return QStringLiteral("SELECT distinct B.EMPRESA, D.DTLAN AS RCARB_DATA, C.BANCO AS BCO_CODIGO, "
+                              "C.BANCO AS BCO_CodigoCredora, C.AGENCIA AS AGN_CODIGO, C.AGENCIA AS AGN_CodigoCredora, "
+                              "%1 AS CCBCO_TIPO, %1 AS CCBCO_TipoCredora, '1' AS AERAB_Tipo, "
+                              "C.CONTAC AS CCBCO_NUMERO, C.CONTAC AS CCBCO_NumeroCredora, A.DTLAN AS AERAB_DATA, "
+                              "A.NLanc AS AERAB_NumSequencial, A.HISTO AS AERAB_Motivo, %2 AS ESPRC_Codigo, %3, "
+                              "SUM(A.VAREC) * -1 AS RCARB_VALBANCO ")
+                   .arg(bank::accountKindSql(QStringLiteral("C")), levelCode(level, 16),
+                        resourceSourceCodes(QStringLiteral("B")))
             + AnnulmentTables + QStringLiteral("INNER JOIN RECTAB RT ON RT.CODRE = B.CODRE WHERE ")
             + allOf({BudgetRevenue, BankAccountsOnly, QStringLiteral("A.VAREC < 0"),
                      QStringLiteral("A.NLanc_Anula is not null"), QStringLiteral("NOT ( ") + NegativeOf1328 + ')',
-                     inMonth(QStringLiteral("A.DTLAN"), c), levels.condition(level)})
+                     inMonth(QStringLiteral("A.DTLAN"), c), condition})
             + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19");
+    });
     // Rows the order leaves equal come by branch, account, annulment and source.
     return unionOf(parts, Merge::All) + QStringLiteral(" ORDER BY 1,15,3,4,9,2,5,10,12,13,16,17,18,19");
 }
@@ -357,16 +348,16 @@ const LayoutDescription ANULACAO_ESTORNO_REC_ARREC_BCO{
 
 QString cashAnnulmentsQuery(const RunContext& c)
 {
-    const RevenueLevels levels = zeroTailLevels(RevenueCode);
-    QStringList parts;
-    for (int level = 1; level <= levels.count; ++level)
-        parts << QStringLiteral("SELECT distinct B.EMPRESA, D.DTLAN AS RCARB_DATA, A.DTLAN AS AERAO_DATA, %1 AS CODRE, "
-                                "%2, SUM(A.VAREC) * -1 AS RCARB_VALBANCO ")
-                     .arg(levelCode(levels.code(level), 16), resourceSourceCodes(QStringLiteral("B")))
+    const QStringList parts = levelSelects(zeroTailLevels(RevenueCode), [&c](const QString& level,
+                                                                              const QString& condition) {
+        return QStringLiteral("SELECT distinct B.EMPRESA, D.DTLAN AS RCARB_DATA, A.DTLAN AS AERAO_DATA, %1 AS CODRE, "
+                              "%2, SUM(A.VAREC) * -1 AS RCARB_VALBANCO ")
+                   .arg(levelCode(level, 16), resourceSourceCodes(QStringLiteral("B")))
             + AnnulmentTables + QStringLiteral("LEFT JOIN RECTAB RT ON RT.CODRE = B.CODRE WHERE ")
             + allOf({BudgetRevenue, CashAccountsOnly, QStringLiteral("A.NLANC_ANULA IS NOT NULL"),
-                     inMonth(QStringLiteral("A.DTLAN"), c), levels.condition(level)})
+                     inMonth(QStringLiteral("A.DTLAN"), c), condition})
             + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
+    });
     // Rows the order leaves equal come by code and source.
     return unionOf(parts, Merge::All) + QStringLiteral(" ORDER BY 1,2,3,4,5,6,7,8");
 }

@@ -234,4 +234,13 @@ QString unionOf(const QStringList& selects, Merge merge)
     return selects.join(merge == Merge::All ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION "));
 }
 
+QString allOf(const QStringList& conditions)
+{
+    QStringList given;
+    for (const QString& c : conditions)
+        if (!c.isEmpty())
+            given << c;
+    return given.join(QStringLiteral(" AND "));
+}
+
 } // namespace gen::revenues

@@ -125,5 +125,8 @@ enum class Merge { Distinct, All };   // UNION (equal rows merged) or UNION ALL
 // The selects joined by " UNION " or " UNION ALL ".
 QString unionOf(const QStringList& selects, Merge merge);
 
+// The conditions that are not empty, joined by " AND " (empty when none is).
+QString allOf(const QStringList& conditions);
+
 } // namespace revenues
 } // namespace gen

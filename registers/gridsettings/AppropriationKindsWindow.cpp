@@ -1,11 +1,9 @@
 // The appropriation-kinds window: the kinds of each budget change.
-#include "app/ErrorHandler.h"
 #include "app/TextRoutines.h"
 #include "platform/data/QueryLoader.h"
 #include "platform/db/Connection.h"
 #include "platform/text/IniFile.h"
 #include "platform/text/Regional.h"
-#include "platform/ui/MessageService.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/gridsettings/GridSettings.h"
 #include "registers/gridsettings/GridSettingsSupport.h"
@@ -187,36 +185,14 @@ void AppropriationKindsWindow::fillList()
 {
     QList<Value> params;
     const QString sql = listSql(&params);
-    m_provider.setSql(sql);
-    m_provider.open(m_changes, params);
-    m_grid->resizeColumnsToContents();
+    reopenList(m_provider, m_changes, m_grid, sql, params);
 }
 
 // Writes the kinds changed in the grid.
 void AppropriationKindsWindow::save()
 {
-    if (!m_connection.inTransaction())
-        m_connection.startTransaction();
-    m_grid->postEditedCell();
-    int erros = 0;
-    if (m_changes.changeCount() > 0) {
-        erros = m_provider.applyUpdates(m_changes);
-        // The first refusal stops the apply.
-        if (erros != 0 && !m_provider.errors().isEmpty())
-            showDatabaseError(m_provider.errors().first().message);
-    }
-    if (erros != 0) {
-        if (m_connection.inTransaction())
-            m_connection.rollback();
-        msg::box(QStringLiteral("Erro ao Gravar o Registro!"), QStringLiteral("Erro"), msg::Icon::Error);
-        return;
-    }
-    if (m_connection.inTransaction())
-        m_connection.commit();
-    m_close->setEnabled(true);
-    m_close->setText(QStringLiteral("Fechar"));
-    msg::box(QStringLiteral("Salvo com sucesso!"), QString(), msg::Icon::Information);
-    fillList();
+    if (saveGridEdits(m_connection, m_grid, m_provider, m_changes, m_close))
+        fillList();
 }
 
 QDialog* createAppropriationKindsWindow(QWidget* owner, db::Connection& connection, const QString& dataFolder)

@@ -1,8 +1,6 @@
 // The creditor window ("Cadastro Geral"): names, codes, identifications and
 // the already-sent mark of the creditors.
-#include "app/ErrorHandler.h"
 #include "platform/db/Connection.h"
-#include "platform/ui/MessageService.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/gridsettings/GridSettings.h"
 #include "registers/gridsettings/GridSettingsSupport.h"
@@ -131,35 +129,13 @@ void CreditorsWindow::fillList()
 {
     QList<Value> params;
     const QString sql = listSql(&params);
-    m_provider.setSql(sql);
-    m_provider.open(m_creditors, params);
-    m_grid->resizeColumnsToContents();
+    reopenList(m_provider, m_creditors, m_grid, sql, params);
 }
 
 void CreditorsWindow::save()
 {
-    if (!m_connection.inTransaction())
-        m_connection.startTransaction();
-    m_grid->postEditedCell();
-    int erros = 0;
-    if (m_creditors.changeCount() > 0) {
-        erros = m_provider.applyUpdates(m_creditors);
-        // The first refusal stops the apply.
-        if (erros != 0 && !m_provider.errors().isEmpty())
-            showDatabaseError(m_provider.errors().first().message);
-    }
-    if (erros != 0) {
-        if (m_connection.inTransaction())
-            m_connection.rollback();
-        msg::box(QStringLiteral("Erro ao Gravar o Registro!"), QStringLiteral("Erro"), msg::Icon::Error);
-        return;
-    }
-    if (m_connection.inTransaction())
-        m_connection.commit();
-    m_close->setEnabled(true);
-    m_close->setText(QStringLiteral("Fechar"));
-    msg::box(QStringLiteral("Salvo com sucesso!"), QString(), msg::Icon::Information);
-    fillList();
+    if (saveGridEdits(m_connection, m_grid, m_provider, m_creditors, m_close))
+        fillList();
 }
 
 QDialog* createCreditorsWindow(QWidget* owner, db::Connection& connection)

@@ -1,8 +1,12 @@
 #include "registers/gridsettings/GridSettingsSupport.h"
 
+#include "app/ErrorHandler.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MessageService.h"
 #include "registers/gridsettings/GridSettings.h"
 
 #include <QComboBox>
+#include <QPushButton>
 
 namespace reg::gridsettings {
 
@@ -105,6 +109,41 @@ void SettingsGrid::postEditedCell()
         return;
     setCurrentIndex(other);
     setCurrentIndex(current);
+}
+
+void reopenList(data::Provider& provider, data::RecordSet& rows, SettingsGrid* grid, const QString& sql,
+                const QList<Value>& params)
+{
+    provider.setSql(sql);
+    provider.open(rows, params);
+    grid->resizeColumnsToContents();
+}
+
+bool saveGridEdits(db::Connection& connection, SettingsGrid* grid, data::Provider& provider, data::RecordSet& rows,
+                   QPushButton* closeButton)
+{
+    if (!connection.inTransaction())
+        connection.startTransaction();
+    grid->postEditedCell();
+    int refused = 0;
+    if (rows.changeCount() > 0) {
+        refused = provider.applyUpdates(rows);
+        // The first refusal stops the apply.
+        if (refused != 0 && !provider.errors().isEmpty())
+            showDatabaseError(provider.errors().first().message);
+    }
+    if (refused != 0) {
+        if (connection.inTransaction())
+            connection.rollback();
+        msg::box(QStringLiteral("Erro ao Gravar o Registro!"), QStringLiteral("Erro"), msg::Icon::Error);
+        return false;
+    }
+    if (connection.inTransaction())
+        connection.commit();
+    closeButton->setEnabled(true);
+    closeButton->setText(QStringLiteral("Fechar"));
+    msg::box(QStringLiteral("Salvo com sucesso!"), QString(), msg::Icon::Information);
+    return true;
 }
 
 } // namespace reg::gridsettings

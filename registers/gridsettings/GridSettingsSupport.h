@@ -1,16 +1,21 @@
 #pragma once
 
+#include "platform/data/Provider.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/ui/GridSort.h"
 
 #include <QSet>
 #include <QStyledItemDelegate>
 
+class QPushButton;
+namespace db { class Connection; }
+
 // What the grid settings windows share: the grid's model with its editable
 // columns, the drop-down lists of pick-list columns and the sorting by title.
 namespace reg::gridsettings {
 
 struct SettingsColumn;
+class SettingsGrid;
 
 // A record set model whose cells are editable only in the listed columns and
 // only while editing is switched on.
@@ -59,6 +64,19 @@ private:
 };
 
 // Puts the columns, their titles and their drop-down lists on a grid.
-void showColumns(class SettingsGrid* grid, SettingsGridModel* model, const QList<SettingsColumn>& columns);
+void showColumns(SettingsGrid* grid, SettingsGridModel* model, const QList<SettingsColumn>& columns);
+
+// Opens the grid's rows again with the list's statement and its parameters
+// and fits the columns to what they show.
+void reopenList(data::Provider& provider, data::RecordSet& rows, SettingsGrid* grid, const QString& sql,
+                const QList<Value>& params);
+
+// Writes what was edited in the grid in one transaction. When the database
+// refuses a row, the first refusal is shown, the transaction is rolled back,
+// "Erro ao Gravar o Registro!" is reported and the answer is false. Otherwise
+// the transaction is committed, the close button becomes "Fechar" and
+// "Salvo com sucesso!" is reported.
+bool saveGridEdits(db::Connection& connection, SettingsGrid* grid, data::Provider& provider, data::RecordSet& rows,
+                   QPushButton* closeButton);
 
 } // namespace reg::gridsettings

@@ -34,14 +34,6 @@ LookupDescription tenderLimitLookup()
     return l;
 }
 
-// A typed whole number; nullopt for an empty or unreadable text.
-std::optional<std::int64_t> wholeNumber(const QString& text)
-{
-    bool ok = false;
-    const std::int64_t n = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<std::int64_t>(n) : std::nullopt;
-}
-
 // The register keeps its numbers as five-digit texts; laws registered
 // elsewhere may hold the plain number: both forms are looked for.
 QString fiveDigits(std::int64_t n)
@@ -105,14 +97,14 @@ QList<ListItem> natureItems(const data::RecordSet& natures)
 
 bool lawRegistered(QueryRunner& queries, const QString& number, const QString& year)
 {
-    const auto n = wholeNumber(number);
+    const auto n = wholeNumberOf(number);
     if (!n)
         return false;
     const QString numberTest = QStringLiteral("select lei_numero from zevaz_lei where (lei_numero = ? or lei_numero = ?)");
     const QList<Value> numbers{Value(QString::number(*n)), Value(fiveDigits(*n))};
     // A law typed without its year is compared with the laws registered
     // without one, never with an empty text (which no integer year reads as).
-    if (const auto y = wholeNumber(year))
+    if (const auto y = wholeNumberOf(year))
         return queries.firstRow(numberTest + QStringLiteral(" and lei_ano = ?"), numbers + QList<Value>{Value(*y)})
             .has_value();
     return queries.firstRow(numberTest + QStringLiteral(" and lei_ano is null"), numbers).has_value();
@@ -165,7 +157,7 @@ AmendedLaw checkAmendedLaw(QueryRunner& queries, const QString& number, const QS
         return AmendedLaw::NotAsked;
     if (year.trimmed().isEmpty())
         return AmendedLaw::YearMissing;
-    if (!wholeNumber(year))
+    if (!wholeNumberOf(year))
         return AmendedLaw::NotFound;
     return lawRegistered(queries, number, year) ? AmendedLaw::Found : AmendedLaw::NotFound;
 }
@@ -201,10 +193,10 @@ struct LawKey {
 
 std::optional<LawKey> keyOf(const Value& number, const Value& year)
 {
-    const auto n = wholeNumber(number.asText());
+    const auto n = wholeNumberOf(number.asText());
     if (number.isNull() || !n)
         return std::nullopt;
-    return LawKey{*n, year.isNull() ? std::nullopt : wholeNumber(year.asText())};
+    return LawKey{*n, year.isNull() ? std::nullopt : wholeNumberOf(year.asText())};
 }
 
 } // namespace

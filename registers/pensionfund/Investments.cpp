@@ -23,13 +23,6 @@ const QString documentTypesFile = QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML");
 const QString numberMask = QStringLiteral("#####/####;_");
 const QString amountFormat = QStringLiteral("###,###,##0.00");
 
-std::optional<std::int64_t> integerCode(const QString& code)
-{
-    bool ok = false;
-    const std::int64_t n = code.trimmed().toLongLong(&ok);
-    return ok ? std::optional<std::int64_t>(n) : std::nullopt;
-}
-
 // The entity of the pension-fund windows: the SQL search window in place of
 // the entity pick window.
 LookupDescription entitySearch()
@@ -59,7 +52,7 @@ LookupDescription investmentSearch()
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         if (isEmptyOrBlank(code))
             return QString();
-        const auto n = integerCode(code);
+        const auto n = wholeNumberOf(code);
         if (n && c.queries.firstRow(QStringLiteral("select codigo from ZEVAZ_INVEST where codigo = ?"), {Value(*n)}))
             return QString();
         return std::nullopt;
@@ -158,7 +151,7 @@ std::optional<QString> creditorName(QueryRunner& queries, const QString& code)
 {
     if (isEmptyOrBlank(code))
         return QString();
-    const auto n = integerCode(code);
+    const auto n = wholeNumberOf(code);
     if (!n)
         return std::nullopt;   // no creditor has a code that is not a number
     const auto row = queries.firstRow(QStringLiteral("select INSMF, NOME FROM DESFOR where Codif = ?"), {Value(*n)});

@@ -44,13 +44,6 @@ bool hasDigit(const QString& text)
     return false;
 }
 
-std::optional<std::int64_t> integerOf(const QString& text)
-{
-    bool ok = false;
-    const std::int64_t n = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<std::int64_t>(n) : std::nullopt;
-}
-
 LookupDescription creditorLookup()
 {
     LookupDescription l;
@@ -62,7 +55,7 @@ LookupDescription creditorLookup()
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         if (isEmptyOrBlank(code))
             return QString();
-        const auto n = integerOf(code);
+        const auto n = wholeNumberOf(code);
         if (!n)
             return std::nullopt;
         const auto row = c.queries.firstRow(QStringLiteral("select NOME FROM DESFOR where CODIF = ?"), {Value(*n)});
@@ -99,7 +92,7 @@ LookupDescription debtLookup()
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         if (isEmptyOrBlank(code))
             return QString();
-        const auto n = integerOf(code);
+        const auto n = wholeNumberOf(code);
         if (!n)
             return std::nullopt;
         const auto row = c.queries.firstRow(QStringLiteral("select CODIGO from ZEVAZ_DIVIDAPUBLICA where CODIGO = ?"),
@@ -255,7 +248,7 @@ std::optional<CheckFailure> balanceCheck(const RegisterView& view, QueryRunner& 
     const bool keyChanged = editing.operation == QLatin1String("I") || debt != editing.debt || dateText != editing.date;
     if (!keyChanged)
         return std::nullopt;
-    const auto code = integerOf(debt);
+    const auto code = wholeNumberOf(debt);
     if (code
         && queries.firstRow(QStringLiteral("SELECT * FROM ZEVAZ_DIVIDASALDO WHERE CODDIVIDA = ? AND DATAREF = ?"),
                             {Value(*code), date}))
