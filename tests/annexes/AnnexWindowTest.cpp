@@ -5,6 +5,7 @@
 #include "annexes/print/AnnexDescription.h"
 #include "annexes/print/AnnexPrinter.h"
 #include "app/MainDataModule.h"
+#include "fixtures/generator/AnnexData.h"
 #include "platform/report/ReportSink.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "tests/support/TestDatabase.h"
@@ -111,6 +112,9 @@ TEST_F(AnnexWindowTest, EntityChosenWithoutCodeWarnsAndPrintsNothing)
 TEST_F(AnnexWindowTest, AnnexesPrintOnTheDemoWithoutSignaturesWhenTheUserSaysNo)
 {
     dataModule->connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("annex-demo"))));
+    const fixture::Municipality municipality = fixture::Municipality::demo();
+    fixture::GeneratorContext context(dataModule->connection, municipality, 1);
+    fixture::generateAnnexDemoRows(context);
     msg::ScriptedMessageService messages(msg::ScriptedMessageService::Policy::RefusingUser);
     msg::ScopedService scope(messages);
     rpt::RecordingSink sink;
