@@ -1,5 +1,6 @@
 #include "app/ProgramComposition.h"
 
+#include "annexes/AnnexWindow.h"
 #include "annexes/LrfExportWindow.h"
 #include "app/MainDataModule.h"
 #include "app/UserConfig.h"
@@ -81,6 +82,9 @@ void ProgramComposition::compose()
         environment.developerMode = m_services.developerMode && m_services.developerMode();
         environment.printLog = m_services.printLog;
         return new gen::GenerationWindow(std::move(environment), owner);
+    });
+    give(QStringLiteral("TFrmAnexos"), [this](QWidget* owner) {
+        return annex::createAnnexWindow(owner, *m_services.dataModule);
     });
     give(QStringLiteral("TFrmLRF2015"), [&connection, dataFolder](QWidget* owner) {
         return createLrfExportWindow(owner, connection, dataFolder());

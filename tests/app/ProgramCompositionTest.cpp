@@ -40,7 +40,7 @@ namespace {
 // Windows still waiting for their issue: they open as the placeholder.
 const QStringList waitingWindows = {
     // main window
-    "TFrmAnexos", "TFrmNoticias",
+    "TFrmNoticias",
     // manual-entries menu
     "TFrmEstimativa", "TFrmBcoNOficial", "TFrmConsorcio", "TFrmPrevBeneficio",
     "TFrmPrevContribuicao", "TFrmPrevDespesa", "TFrmPrevFolha", "TFrmPrevRecurso", "TFrmInscDivTrib",

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/report/ReportDefinition.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// An annex print form described as data: what it prints (label, titles),
+// which rows (the query, as a function of the month, the year, the month's
+// last day and the entity condition), how (the column table and the layout
+// kind) and at which zoom the preview opens. One printer (AnnexPrinter.h)
+// runs every description through the same print sequence.
+namespace annex {
+
+// What the query of an annex is built from.
+struct AnnexQueryInputs {
+    QString month;              // "05"
+    QString year;               // "2015", the client record's fiscal year
+    QString lastDay;            // "31/05/2015" or "31.05.2015" (see LastDayForm); empty when unused
+    QString entityCondition;    // "AND B.EMPRESA = '2' ", empty for all entities
+};
+
+// How the month's last day is written for the annex (when it uses it).
+enum class LastDayForm { Unused, Slashes, Points };
+
+// One column of the heading strip and of the detail line. `heading` holds the
+// heading's lines; `group` is the heading printed above a run of columns that
+// share it (written on the first of the run). Fields print with `format`;
+// a memo column word-wraps and makes its line grow.
+struct AnnexColumn {
+    QStringList heading;
+    QString field;
+    qreal width = 20;           // mm
+    rpt::Align align = rpt::Align::Left;
+    QString format{};
+    bool memo = false;
+    QString group{};
+};
+
+// The layout kinds of the annexes.
+enum class AnnexLayout {
+    Lines,              // one detail line per row under the heading strip
+    CardPerRecord,      // one record per page, each column a labelled line
+    GroupsKeptTogether, // a group header per key, its lines never split over pages
+    BlockPerRecord,     // one block of labelled lines per record
+};
+
+struct AnnexDescription {
+    QString printForm;          // "TFrmAnexoIV"
+    QString label;              // "ANEXO IV"
+    QString title;              // the annex title below the entity name
+    QString entityPrefix;       // "AND B.EMPRESA = "; empty: the annex always covers every entity
+    LastDayForm lastDay = LastDayForm::Unused;
+    std::function<QString(const AnnexQueryInputs&)> query;
+    QList<AnnexColumn> columns;
+    AnnexLayout layout = AnnexLayout::Lines;
+    QString groupField{};       // GroupsKeptTogether: the key field
+    int zoomPercent = 80;
+    // Extra steps where an annex needs them: runs on the definition the
+    // printer built, before it is laid out.
+    std::function<void(rpt::ReportDefinition&)> adjust{};
+};
+
+// Shared formats of the annexes.
+inline const QString kAmountFormat = QStringLiteral("#,0.00;-#,0.00");
+inline const QString kCommitmentFormat = QStringLiteral("#000000");
+inline const QString kDateFormat = QStringLiteral("dd/mm/yyyy");
+
+// The SQL conventions of the annexes.
+// The quoted month: "'05'".
+QString quotedMonth(const AnnexQueryInputs& in);
+// A date column in the month of the fiscal year:
+// "EXTRACT(MONTH FROM col) = '05' AND EXTRACT(YEAR FROM col) = (SELECT CADCLI.MEXER FROM CADCLI)".
+QString inMonth(const QString& column, const AnnexQueryInputs& in);
+// The entity condition: the prefix, the code quoted and a blank; empty for
+// "0" (all entities) or an annex without prefix.
+QString entityCondition(const QString& prefix, const QString& entityCode);
+
+// Every annex print form described so far, and the one of a class name (null when none).
+const QList<AnnexDescription>& annexDescriptions();
+const AnnexDescription* findAnnex(const QString& printForm);
+
+} // namespace annex

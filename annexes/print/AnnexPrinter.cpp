@@ -1,0 +1,240 @@
+#include "annexes/print/AnnexPrinter.h"
+
+#include "annexes/signatures/SignatureBlocks.h"
+#include "app/DateRoutines.h"
+#include "app/MainDataModule.h"
+#include "platform/data/QueryLoader.h"
+#include "platform/report/RecordSetSource.h"
+#include "platform/report/ReportSink.h"
+#include "platform/text/Regional.h"
+#include "platform/text/SqlLiteral.h"
+
+#include <algorithm>
+
+namespace annex {
+namespace {
+
+constexpr qreal kPageWidth = 297 - 2 * 6.35;   // A4 landscape inside the margins
+constexpr qreal kHeadingLine = 3.2;            // one line of the heading strip
+constexpr qreal kStripTop = 23;
+constexpr qreal kDetailLine = 4.5;
+const QColor kStripShade(0xDD, 0xDD, 0xDD);
+
+rpt::FontSpec font(qreal points, bool bold = false)
+{
+    rpt::FontSpec f;
+    f.pointSize = points;
+    f.bold = bold;
+    return f;
+}
+
+bool hasGroups(const AnnexDescription& d)
+{
+    return std::any_of(d.columns.begin(), d.columns.end(), [](const AnnexColumn& c) { return !c.group.isEmpty(); });
+}
+
+qreal stripHeight(const AnnexDescription& d)
+{
+    qsizetype lines = 1;
+    for (const AnnexColumn& c : d.columns)
+        lines = std::max(lines, c.heading.size());
+    return (qreal(lines) + (hasGroups(d) ? 1 : 0)) * kHeadingLine + 1;
+}
+
+// The shaded strip with the column headings (and the group headings above them).
+QList<rpt::Element> headingStrip(const AnnexDescription& d, qreal top)
+{
+    QList<rpt::Element> items;
+    const qreal height = stripHeight(d);
+    items << rpt::shade(QRectF(0, top, kPageWidth, height), kStripShade);
+    const qreal headingTop = top + 0.5 + (hasGroups(d) ? kHeadingLine : 0);
+    qreal x = 0;
+    QString openGroup;
+    for (const AnnexColumn& c : d.columns) {
+        if (!c.group.isEmpty() && c.group != openGroup) {
+            qreal groupWidth = 0;
+            bool inRun = false;
+            for (const AnnexColumn& o : d.columns) {
+                if (&o == &c)
+                    inRun = true;
+                if (inRun && o.group != c.group)
+                    break;
+                if (inRun)
+                    groupWidth += o.width;
+            }
+            items << rpt::label(QRectF(x, top + 0.5, groupWidth, kHeadingLine), c.group)
+                         .withFont(font(6.5, true))
+                         .centered();
+        }
+        openGroup = c.group;
+        for (qsizetype i = 0; i < c.heading.size(); ++i)
+            items << rpt::label(QRectF(x + 0.5, headingTop + qreal(i) * kHeadingLine, c.width - 1, kHeadingLine),
+                                c.heading[i])
+                         .withFont(font(6.5, true))
+                         .aligned(c.align == rpt::Align::Right ? rpt::Align::Right : rpt::Align::Center);
+        x += c.width;
+    }
+    return items;
+}
+
+QList<rpt::Element> detailLine(const AnnexDescription& d)
+{
+    QList<rpt::Element> items;
+    qreal x = 0;
+    for (const AnnexColumn& c : d.columns) {
+        const QRectF rect(x + 0.5, 0.5, c.width - 1, kDetailLine - 1);
+        rpt::Element e = c.memo ? rpt::memo(rect, c.field) : rpt::field(rect, c.field);
+        items << e.withFont(font(7)).aligned(c.align).formatted(c.format);
+        x += c.width;
+    }
+    return items;
+}
+
+// One record per page: each column a label with its value beside it.
+QList<rpt::Element> card(const AnnexDescription& d)
+{
+    QList<rpt::Element> items;
+    qreal y = 4;
+    for (const AnnexColumn& c : d.columns) {
+        items << rpt::label(QRectF(20, y, 60, 5), c.heading.join(QLatin1Char(' '))).withFont(font(9, true));
+        items << rpt::field(QRectF(80, y, kPageWidth - 100, 5), c.field).withFont(font(9)).formatted(c.format);
+        y += 8;
+    }
+    return items;
+}
+
+} // namespace
+
+QString longPrintDate(const QDate& date)
+{
+    return QStringLiteral("%1 de %2 de %3.")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(regional().longMonthName(date.month()).toLower())
+        .arg(date.year());
+}
+
+QString quotedMonth(const AnnexQueryInputs& in)
+{
+    return sql::quotedStr(in.month);
+}
+
+QString inMonth(const QString& column, const AnnexQueryInputs& in)
+{
+    return QStringLiteral("EXTRACT(MONTH FROM %1) = %2 AND EXTRACT(YEAR FROM %1) = (SELECT CADCLI.MEXER FROM CADCLI)")
+        .arg(column, quotedMonth(in));
+}
+
+QString entityCondition(const QString& prefix, const QString& entityCode)
+{
+    if (prefix.isEmpty() || entityCode.isEmpty() || entityCode == QLatin1String("0"))
+        return {};
+    return prefix + sql::quotedStr(entityCode) + QLatin1Char(' ');
+}
+
+rpt::ReportDefinition annexReport(const AnnexDescription& d)
+{
+    rpt::ReportDefinition r;
+    r.name = d.printForm;
+    r.page = rpt::PageSetup::a4Landscape();
+    r.preview.zoomPercent = d.zoomPercent;
+    r.preview.allowSaveAsPdf = true;
+    r.preview.caption = d.label;
+
+    const bool card = d.layout == AnnexLayout::CardPerRecord;
+    rpt::Band& header = r.pageHeader;
+    header.elements << rpt::label(QRectF(0, 0, kPageWidth, 5), d.label).withFont(font(10, true)).centered()
+                    << rpt::field(QRectF(0, 5, kPageWidth, 5), kHeadingSource, QStringLiteral("NOME_ENTIDADE"))
+                           .withFont(font(9, true))
+                           .centered()
+                    << rpt::label(QRectF(20, 10, kPageWidth - 40, 8), d.title).withFont(font(9, true)).centered().wrapping()
+                    << rpt::variable(QRectF(0, 18, kPageWidth, 4), kMonthYearVariable).withFont(font(8)).centered();
+    if (!card)
+        header.elements << headingStrip(d, kStripTop);
+    header.height = card ? kStripTop : kStripTop + stripHeight(d) + 1;
+
+    if (card) {
+        r.detail.elements = ::annex::card(d);
+        r.detail.height = 8 * qreal(d.columns.size()) + 8;
+        r.recordPerPage = true;
+    } else {
+        r.detail.elements = detailLine(d);
+        r.detail.height = kDetailLine;
+    }
+    if (d.layout == AnnexLayout::GroupsKeptTogether) {
+        rpt::Group group;
+        group.name = QStringLiteral("Grupo");
+        group.keyField = d.groupField;
+        group.keepTogether = true;
+        group.header.height = kDetailLine;
+        group.header.elements << rpt::field(QRectF(0.5, 0.5, kPageWidth - 1, kDetailLine - 1), d.groupField)
+                                     .withFont(font(7, true));
+        r.groups << group;
+    }
+
+    r.pageFooter.height = 6;
+    r.pageFooter.elements << rpt::hline(0, 0.5, kPageWidth)
+                          << rpt::systemField(QRectF(0, 1.5, 80, 4), rpt::SystemValue::PrintDateTime).withFont(font(7))
+                          << rpt::systemField(QRectF(kPageWidth - 80, 1.5, 80, 4), rpt::SystemValue::PageOfPages)
+                                 .withFont(font(7))
+                                 .right();
+
+    r.summary.height = 14 + kSignatureBlockHeight;
+    r.summary.elements << rpt::computed(QRectF(0, 4, kPageWidth, 5),
+                                        [](const rpt::ReportContext& c) {
+                                            return Value(longPrintDate(c.printedAt().date()));
+                                        })
+                              .withFont(font(9))
+                              .centered();
+    r.summary.elements << signatureBlocks(14, kPageWidth);
+
+    if (d.adjust)
+        d.adjust(r);
+    return r;
+}
+
+QString annexQuery(const AnnexDescription& d, const AnnexChoice& choice, const QString& year)
+{
+    AnnexQueryInputs in;
+    in.month = choice.month;
+    in.year = year;
+    if (d.lastDay != LastDayForm::Unused) {
+        const QString separator = d.lastDay == LastDayForm::Slashes ? QStringLiteral("/") : QStringLiteral(".");
+        in.lastDay = lastDayText(choice.month, year) + separator + choice.month + separator + year;
+    }
+    in.entityCondition = entityCondition(d.entityPrefix, choice.entityCode);
+    return d.query(in);
+}
+
+void printAnnex(const AnnexDescription& d, MainDataModule& dataModule, const AnnexChoice& choice,
+                const QDateTime& printedAt)
+{
+    rpt::ReportInputs inputs;
+    inputs.printedAt = printedAt;
+    // 1. the signature blocks by the annex window's flags
+    const auto& places = signaturePlaces();
+    inputs.visibility.insert(places[0].region, choice.leftSignature);
+    inputs.visibility.insert(places[1].region, choice.centreSignature);
+    inputs.visibility.insert(places[2].region, choice.rightSignature);
+    // 2. the client record read again for the fiscal year
+    maindata::Chain& client = dataModule.clientChain();
+    client.open();
+    const data::RecordSet& c = client.records();
+    const QString year = c.isActive() && !c.isEmpty() ? c.value(QStringLiteral("MEXER")).asText().trimmed() : QString();
+    // 3.-6. last day, month caption, entity condition and the query
+    inputs.variables.insert(kMonthYearVariable, Value(QStringLiteral("Mês/Ano: ") + choice.month + u'/' + year));
+    data::RecordSet rows;
+    data::openQuery(rows, dataModule.connection, annexQuery(d, choice, year));
+    // 7. the report heading of the entity
+    dataModule.loadReportHeading(int(Value(choice.entityCode).asInt()));
+    rpt::RecordSetSource detail(rows);
+    rpt::RecordSetSource heading(dataModule.reportHeading);
+    heading.moveTo(dataModule.reportHeading.currentRow());
+    const auto signatures = signatureSource(dataModule.reportSignatures);
+    inputs.data = &detail;
+    inputs.sources.insert(kHeadingSource, &heading);
+    inputs.sources.insert(kSignatureSource, signatures.get());
+    // 8. to the preview
+    rpt::preview(annexReport(d), inputs);
+}
+
+} // namespace annex
