@@ -3,11 +3,9 @@
 // 4 and 7 in turn, judicial and extrajudicial enforcement), and the initial
 // load the inscriptions made before the year and every enforcement.
 
+#include "tests/layouts/DemoRunSupport.h"
 #include "tests/generator/GenerationTestSupport.h"
 #include "fixtures/generator/RevenueChart.h"
-#include "generator/GenerationLog.h"
-#include "generator/LayoutMachinery.h"
-#include "generator/ProducerRegistry.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -21,31 +19,10 @@ const QStringList InscriptionsAndEnforcement{"INSCRICAO_DIV_ATIVA_TRIBUT", "INSC
                                              "EXECUCAO_DIV_ATIVA_TRIBUTARIA", "EXECUCAO_DIV_ATIVA_NAO_TRIBUT"};
 const QStringList WriteOffs{"BAIXA_DIV_ATIVA_TRIBUT", "BAIXA_DIV_ATIVA_NAO_TRIBUT"};
 
-// Runs the layouts into `ctx`'s folder; every layout must be written with rows and no error logged.
-void expectRowsWithoutErrors(db::Connection& connection, const RunContext& ctx, const QStringList& layouts)
+// The distinct values of a column, sorted.
+QStringList columnOf(const RunContext& ctx, const QString& layout, const QString& name)
 {
-    QDir().mkpath(ctx.outputFolder());
-    GenerationLog log;
-    gentest::RecordingView view;
-    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(layouts));
-    for (const QString& layout : layouts) {
-        ProducerRegistry::instance().run(layout, m);
-        m.finishProducer();
-    }
-    for (const LogEntry& e : log.entries())
-        EXPECT_NE(e.status, LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
-    for (const QString& layout : layouts)
-        EXPECT_GT(gentest::packets().read(ctx.outputFolder() + layout + ".XML").count(), 0) << layout.toStdString();
-}
-
-QStringList columnOf(const RunContext& ctx, const QString& layout, const char* name)
-{
-    const SourceRows rows = gentest::packets().read(ctx.outputFolder() + layout + ".XML");
-    QStringList out;
-    const int c = rows.requireIndex(QString::fromLatin1(name));
-    for (int r = 0; r < rows.count(); ++r)
-        out << sourceText(rows.value(r, c));
+    QStringList out = demorun::columnOf(ctx, layout, name);
     out.removeDuplicates();
     out.sort();
     return out;
@@ -61,25 +38,19 @@ TEST(DemoMunicipalityActiveDebt, EveryMonthAndTheInitialLoadWriteTheirFilesWithR
 
     QStringList modalities;
     for (int month = 1; month <= 12; ++month) {
-        RunContext ctx = gentest::monthlyContext(folder);
-        ctx.monthCode = QString::number(month).rightJustified(2, '0');
-        ctx.loadFolder = "CARGA MENSAL (" + ctx.monthCode + ")/";
+        const RunContext ctx = demorun::monthlyLoad(folder, month);
         if (month == 1)
             gentest::writeFile(ctx.standardFilesFolder + "ESPECIFICACAO_RECEITA.XML", fixture::courtRevenueCodesPacket());
         SCOPED_TRACE(ctx.monthCode.toStdString());
-        expectRowsWithoutErrors(connection, ctx, InscriptionsAndEnforcement + WriteOffs);
+        demorun::expectRowsWithoutErrors(connection, ctx, InscriptionsAndEnforcement + WriteOffs);
         modalities << columnOf(ctx, "BAIXA_DIV_ATIVA_TRIBUT", "BXDVAT_ModalidadeBaixa");
     }
     modalities.removeDuplicates();
     modalities.sort();
     EXPECT_EQ(modalities, QStringList({"1", "4", "7"}));
 
-    RunContext initial = gentest::monthlyContext(folder);
-    initial.load = LoadType::Initial;
-    initial.loadTypeLabel = loadTypeText(LoadType::Initial);
-    initial.monthCode = initial.dayCode = QStringLiteral("99");
-    initial.loadFolder = QStringLiteral("CARGA INICIAL/");
-    expectRowsWithoutErrors(connection, initial, InscriptionsAndEnforcement);
+    const RunContext initial = demorun::initialLoad(folder);
+    demorun::expectRowsWithoutErrors(connection, initial, InscriptionsAndEnforcement);
     for (const QString& year : columnOf(initial, "INSCRICAO_DIV_ATIVA_TRIBUT", "IDVAT_AnoInscricao"))
         EXPECT_LT(year.toInt(), 2015);
     // The enforcement of the year before and those of the year.

@@ -3,11 +3,9 @@
 // without documents, their returns, per diems by registration and by CPF,
 // an annulled per diem and the requests behind them.
 
+#include "tests/layouts/DemoRunSupport.h"
 #include "tests/generator/GenerationTestSupport.h"
 #include "fixtures/generator/StandardFilesData.h"
-#include "generator/GenerationLog.h"
-#include "generator/LayoutMachinery.h"
-#include "generator/ProducerRegistry.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -15,18 +13,6 @@
 #include <gtest/gtest.h>
 
 using namespace gen;
-
-namespace {
-
-QSet<QString> valuesOf(const SourceRows& rows, const QString& column)
-{
-    QSet<QString> values;
-    for (int r = 0; r < rows.count(); ++r)
-        values.insert(sourceText(rows.value(r, rows.indexOf(column))));
-    return values;
-}
-
-} // namespace
 
 TEST(DemoMunicipalityAdvances, EveryMonthOfTheMonthlyLoadWritesEveryFileWithRows)
 {
@@ -40,33 +26,15 @@ TEST(DemoMunicipalityAdvances, EveryMonthOfTheMonthlyLoadWritesEveryFileWithRows
 
     for (int month = 1; month <= 12; ++month) {
         SCOPED_TRACE(testing::Message() << "month " << month);
-        RunContext ctx = gentest::monthlyContext(folder);
-        ctx.monthCode = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-        ctx.dayCode = QString::number(QDate(2015, month, 1).daysInMonth());
-        ctx.loadFolder = QStringLiteral("CARGA MENSAL (%1)/").arg(ctx.monthCode);
-        QDir().mkpath(ctx.outputFolder());
+        const RunContext ctx = demorun::monthlyLoadToItsLastDay(folder, month);
         fixture::writeDemoStandardFiles(ctx.standardFilesFolder);
-        GenerationLog log;
-        gentest::RecordingView view;
-        LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-        m.setSelection(LayoutSelection::allOf(layouts));
-        for (const QString& layout : layouts) {
-            ProducerRegistry::instance().run(layout, m);
-            m.finishProducer();
-        }
-
-        for (const LogEntry& e : log.entries())
-            EXPECT_NE(e.status, LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
-        for (const QString& layout : layouts)
-            EXPECT_GT(gentest::packets().read(ctx.outputFolder() + layout + ".XML").count(), 0) << layout.toStdString();
+        demorun::expectRowsWithoutErrors(connection, ctx, layouts);
 
         // Accountability with documents and without; per diems by registration and by CPF; both kinds of request.
-        const SourceRows documents = gentest::packets().read(ctx.outputFolder() + "PRESTACAO_CONTAS_ADIANT_DOC.XML");
-        EXPECT_TRUE(valuesOf(documents, "PCADDOC_NumDocumento").contains(QString()));
-        EXPECT_GT(valuesOf(documents, "PCADDOC_NumDocumento").size(), 1);
-        const SourceRows perDiems = gentest::packets().read(ctx.outputFolder() + "DIARIA.XML");
-        EXPECT_EQ(valuesOf(perDiems, "DIAR_IdentificTipo"), QSet<QString>({"1", "2"}));
-        const SourceRows requests = gentest::packets().read(ctx.outputFolder() + "SOLICITACAO.XML");
-        EXPECT_EQ(valuesOf(requests, "SOLIC_Tipo"), QSet<QString>({"1", "2"}));
+        const QSet<QString> documents = demorun::valuesOf(ctx, "PRESTACAO_CONTAS_ADIANT_DOC", "PCADDOC_NumDocumento");
+        EXPECT_TRUE(documents.contains(QString()));
+        EXPECT_GT(documents.size(), 1);
+        EXPECT_EQ(demorun::valuesOf(ctx, "DIARIA", "DIAR_IdentificTipo"), QSet<QString>({"1", "2"}));
+        EXPECT_EQ(demorun::valuesOf(ctx, "SOLICITACAO", "SOLIC_Tipo"), QSet<QString>({"1", "2"}));
     }
 }

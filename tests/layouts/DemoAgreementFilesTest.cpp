@@ -4,10 +4,8 @@
 // rendered on the agreement's payments, a publication, a rescission and a
 // consortium joined and one left.
 
+#include "tests/layouts/DemoRunSupport.h"
 #include "tests/generator/GenerationTestSupport.h"
-#include "generator/GenerationLog.h"
-#include "generator/LayoutMachinery.h"
-#include "generator/ProducerRegistry.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -24,25 +22,10 @@ TEST(DemoMunicipalityAgreements, MonthlyLoadOfMayWritesEveryFileWithRows)
     const QString folder = testsupport::tempDir("agreements-demo-files");
     RunContext ctx = gentest::monthlyContext(folder);
     ctx.dataFolder = folder + "/dados/";
-    GenerationLog log;
-    gentest::RecordingView view;
-    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(layouts));
-    for (const QString& layout : layouts) {
-        ProducerRegistry::instance().run(layout, m);
-        m.finishProducer();
-    }
-
-    for (const LogEntry& e : log.entries())
-        EXPECT_NE(e.status, LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
-    for (const QString& layout : layouts)
-        EXPECT_GT(gentest::packets().read(ctx.outputFolder() + layout + ".XML").count(), 0) << layout.toStdString();
+    demorun::expectRowsWithoutErrors(connection, ctx, layouts);
 
     // The agreement signed in May and its amendment of May, and an
     // amendment of an older agreement.
-    const SourceRows agreements = gentest::packets().read(ctx.outputFolder() + "CONVENIO.XML");
-    QStringList natures;
-    for (int r = 0; r < agreements.count(); ++r)
-        natures << sourceText(agreements.value(r, agreements.indexOf("CONV_Natureza")));
+    const QStringList natures = demorun::columnOf(ctx, "CONVENIO", "CONV_Natureza");
     EXPECT_TRUE(natures.contains("1") && natures.contains("4") && natures.contains("2")) << natures.join(",").toStdString();
 }

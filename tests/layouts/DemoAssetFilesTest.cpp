@@ -2,10 +2,8 @@
 // register file with rows and without errors, and the commitment files name
 // each asset by the key of the asset files.
 
+#include "tests/layouts/DemoRunSupport.h"
 #include "tests/generator/GenerationTestSupport.h"
-#include "generator/GenerationLog.h"
-#include "generator/LayoutMachinery.h"
-#include "generator/ProducerRegistry.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSet>
@@ -19,25 +17,9 @@ TEST(DemoMunicipalityAssets, MonthlyLoadOfMayWritesEveryFileWithRows)
     db::Connection connection;
     connection.open(testsupport::paramsFor(testsupport::demoDatabase("assets-demo")));
     const RunContext ctx = gentest::monthlyContext(testsupport::tempDir("assets-demo"));
-    GenerationLog log;
-    gentest::RecordingView view;
-    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(layouts));
-    for (const QString& layout : layouts) {
-        ProducerRegistry::instance().run(layout, m);
-        m.finishProducer();
-    }
-
-    for (const LogEntry& e : log.entries())
-        EXPECT_NE(e.status, LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
+    demorun::expectRowsWithoutErrors(connection, ctx, layouts);
     const auto keys = [&](const QString& layout, const QString& column) {
-        const SourceRows rows = gentest::packets().read(ctx.outputFolder() + layout + ".XML");
-        EXPECT_GT(rows.count(), 0) << layout.toStdString();
-        QSet<QString> out;
-        const int c = rows.indexOf(column);
-        for (int r = 0; c >= 0 && r < rows.count(); ++r)
-            out.insert(sourceText(rows.value(r, c)));
-        return out;
+        return demorun::valuesOf(ctx, layout, column);
     };
     EXPECT_TRUE(keys("BENS_MOVEIS", "MOV_NumRP").contains(keys("BENS_MOVEIS_EMPENHO", "MOV_NumRP")));
     EXPECT_TRUE(keys("BENS_IMOVEIS", "IMOV_Matricula").contains(keys("BENS_IMOVEIS_EMPENHO", "IMOV_Matricula")));

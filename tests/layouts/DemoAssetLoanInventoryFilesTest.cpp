@@ -3,10 +3,8 @@
 // and a received property, and an inventory under the commission appointed in
 // May whose members are named by registration and by CPF.
 
+#include "tests/layouts/DemoRunSupport.h"
 #include "tests/generator/GenerationTestSupport.h"
-#include "generator/GenerationLog.h"
-#include "generator/LayoutMachinery.h"
-#include "generator/ProducerRegistry.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSet>
@@ -26,26 +24,9 @@ TEST(DemoMunicipalityAssetLoansAndInventory, MonthlyLoadOfMayWritesEveryFileWith
     db::Connection connection;
     connection.open(testsupport::paramsFor(testsupport::demoDatabase("asset-loans-demo")));
     const RunContext ctx = gentest::monthlyContext(testsupport::tempDir("asset-loans-demo"));
-    GenerationLog log;
-    gentest::RecordingView view;
-    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(layouts));
-    for (const QString& layout : layouts) {
-        ProducerRegistry::instance().run(layout, m);
-        m.finishProducer();
-    }
-
-    for (const LogEntry& e : log.entries())
-        EXPECT_NE(e.status, LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
+    demorun::expectRowsWithoutErrors(connection, ctx, layouts);
     const auto values = [&](const QString& layout, const QString& column) {
-        const SourceRows rows = gentest::packets().read(ctx.outputFolder() + layout + ".XML");
-        EXPECT_GT(rows.count(), 0) << layout.toStdString();
-        QSet<QString> out;
-        const int c = rows.indexOf(column);
-        EXPECT_GE(c, 0) << layout.toStdString() << " " << column.toStdString();
-        for (int r = 0; c >= 0 && r < rows.count(); ++r)
-            out.insert(sourceText(rows.value(r, c)));
-        return out;
+        return demorun::valuesOf(ctx, layout, column);
     };
     // Every item is under a term of the month.
     const QSet<QString> terms = values("COMODATO_BENS", "COMD_NumTermo");

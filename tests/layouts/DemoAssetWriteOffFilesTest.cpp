@@ -3,10 +3,8 @@
 // and the files name the commissions alike: every ordinance of an item file
 // is in its run file, every member's ordinance in the commission file.
 
+#include "tests/layouts/DemoRunSupport.h"
 #include "tests/generator/GenerationTestSupport.h"
-#include "generator/GenerationLog.h"
-#include "generator/LayoutMachinery.h"
-#include "generator/ProducerRegistry.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSet>
@@ -30,26 +28,9 @@ TEST(DemoMunicipalityAssetWriteOffs, MonthlyLoadOfMayWritesEveryFileWithRows)
     db::Connection connection;
     connection.open(testsupport::paramsFor(testsupport::demoDatabase("asset-write-offs-demo")));
     const RunContext ctx = gentest::monthlyContext(testsupport::tempDir("asset-write-offs-demo"));
-    GenerationLog log;
-    gentest::RecordingView view;
-    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(layouts));
-    for (const QString& layout : layouts) {
-        ProducerRegistry::instance().run(layout, m);
-        m.finishProducer();
-    }
-
-    for (const LogEntry& e : log.entries())
-        EXPECT_NE(e.status, LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
+    demorun::expectRowsWithoutErrors(connection, ctx, layouts);
     const auto values = [&](const QString& layout, const QString& column) {
-        const SourceRows rows = gentest::packets().read(ctx.outputFolder() + layout + ".XML");
-        EXPECT_GT(rows.count(), 0) << layout.toStdString();
-        QSet<QString> out;
-        const int c = rows.indexOf(column);
-        EXPECT_GE(c, 0) << layout.toStdString() << " " << column.toStdString();
-        for (int r = 0; c >= 0 && r < rows.count(); ++r)
-            out.insert(sourceText(rows.value(r, c)));
-        return out;
+        return demorun::valuesOf(ctx, layout, column);
     };
     EXPECT_TRUE(values("DEPRECIACAO_BENS_MOVEIS", "DPMOV_NumPortaria")
                     .contains(values("ITEM_DEPRECIACAO_BENS_MOVEIS", "DPMOV_NumPortaria")));

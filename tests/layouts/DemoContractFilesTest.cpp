@@ -2,10 +2,8 @@
 // commitment file with rows and without errors, and every commitment file
 // names its commitments in the form 000123/2015.
 
+#include "tests/layouts/DemoRunSupport.h"
 #include "tests/generator/GenerationTestSupport.h"
-#include "generator/GenerationLog.h"
-#include "generator/LayoutMachinery.h"
-#include "generator/ProducerRegistry.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QRegularExpression>
@@ -21,22 +19,10 @@ TEST(DemoMunicipalityContracts, MonthlyLoadOfMayWritesEveryFileWithRows)
     db::Connection connection;
     connection.open(testsupport::paramsFor(testsupport::demoDatabase("contracts-demo")));
     const RunContext ctx = gentest::monthlyContext(testsupport::tempDir("contracts-demo"));
-    GenerationLog log;
-    gentest::RecordingView view;
-    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(layouts));
-    for (const QString& layout : layouts) {
-        ProducerRegistry::instance().run(layout, m);
-        m.finishProducer();
-    }
-
-    for (const LogEntry& e : log.entries())
-        EXPECT_NE(e.status, LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
+    demorun::expectRowsWithoutErrors(connection, ctx, layouts);
     const QRegularExpression commitment("^\\d{6}/2015$");
     for (const QString& layout : layouts) {
-        const QString file = ctx.outputFolder() + layout + ".XML";
-        const SourceRows rows = gentest::packets().read(file);
-        EXPECT_GT(rows.count(), 0) << layout.toStdString();
+        const SourceRows rows = demorun::rowsOf(ctx, layout);
         const int c = rows.indexOf("EMP_Numero");
         for (int r = 0; c >= 0 && r < rows.count(); ++r)
             EXPECT_TRUE(commitment.match(sourceText(rows.value(r, c))).hasMatch())

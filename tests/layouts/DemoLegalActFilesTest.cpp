@@ -3,6 +3,7 @@
 // and the monthly load of each month. The only warnings are the attachments
 // (laws and decrees in PDF) that no user has put in the load-type folder yet.
 
+#include "tests/layouts/DemoRunSupport.h"
 #include "tests/generator/GenerationTestSupport.h"
 #include "generator/GenerationLog.h"
 #include "generator/LayoutMachinery.h"
@@ -49,19 +50,12 @@ TEST(DemoMunicipalityLegalActs, EveryLoadWritesEveryFileWithRows)
     connection.open(testsupport::paramsFor(testsupport::demoDatabase("legal-acts-demo")));
     const QString folder = testsupport::tempDir("legal-acts-demo");
 
-    RunContext planning = gentest::monthlyContext(folder);
-    planning.load = LoadType::Planning;
-    planning.loadTypeLabel = loadTypeText(LoadType::Planning);
-    planning.monthCode = planning.dayCode = QStringLiteral("00");
-    planning.loadFolder = QStringLiteral("PEÇAS DE PLANEJAMENTO/");
+    RunContext planning = demorun::planningLoad(folder);
     QDir().mkpath(planning.outputFolder());
     expectFilesWithRowsAndNoErrors(connection, planning, {"LEI", "LEI_ALTERADA"});
 
     for (int month = 1; month <= 12; ++month) {
-        RunContext monthly = gentest::monthlyContext(folder);
-        monthly.monthCode = QString::number(month).rightJustified(2, '0');
-        monthly.dayCode = QString::number(QDate(2015, month, 1).daysInMonth());
-        monthly.loadFolder = QStringLiteral("CARGA MENSAL (%1)/").arg(monthly.monthCode);
+        RunContext monthly = demorun::monthlyLoadToItsLastDay(folder, month);
         QDir().mkpath(monthly.outputFolder());
         expectFilesWithRowsAndNoErrors(connection, monthly,
                                        {"LEI", "LEI_ALTERADA", "DECRETO", "AUTORIZACAO_ABERTURA_CREDITO",

@@ -3,12 +3,10 @@
 // behind the liquidations, and the invoice PDFs of the attachments folder lie
 // beside the files afterwards, byte for byte.
 
+#include "tests/layouts/DemoRunSupport.h"
 #include "tests/generator/GenerationTestSupport.h"
 #include "fixtures/generator/LiquidationData.h"
 #include "fixtures/generator/StandardFilesData.h"
-#include "generator/GenerationLog.h"
-#include "generator/LayoutMachinery.h"
-#include "generator/ProducerRegistry.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -31,37 +29,17 @@ TEST(DemoMunicipalityLiquidations, EveryMonthOfTheMonthlyLoadWritesEveryFileWith
 
     for (int month = 1; month <= 12; ++month) {
         SCOPED_TRACE(testing::Message() << "month " << month);
-        RunContext ctx = gentest::monthlyContext(folder);
-        ctx.monthCode = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-        ctx.loadFolder = QStringLiteral("CARGA MENSAL (%1)/").arg(ctx.monthCode);
+        RunContext ctx = demorun::monthlyLoad(folder, month);
         ctx.dataFolder = folder + "/dados/";
-        QDir().mkpath(ctx.outputFolder());
         fixture::writeDemoStandardFiles(ctx.standardFilesFolder);
-        GenerationLog log;
-        gentest::RecordingView view;
-        LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-        m.setSelection(LayoutSelection::allOf(layouts));
-        for (const QString& layout : layouts) {
-            ProducerRegistry::instance().run(layout, m);
-            m.finishProducer();
-        }
-
-        for (const LogEntry& e : log.entries())
-            EXPECT_NE(e.status, LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
-        for (const QString& layout : layouts)
-            EXPECT_GT(gentest::packets().read(ctx.outputFolder() + layout + ".XML").count(), 0) << layout.toStdString();
+        demorun::expectRowsWithoutErrors(connection, ctx, layouts);
 
         // Invoices, receipts, other documents and elements without document.
-        const SourceRows liquidations = gentest::packets().read(ctx.outputFolder() + "LIQUIDACAO_EMPENHO.XML");
-        QSet<QString> kinds;
-        for (int r = 0; r < liquidations.count(); ++r)
-            kinds.insert(sourceText(liquidations.value(r, liquidations.indexOf("LIQ_TipoDocumentoHabil"))));
-        EXPECT_EQ(kinds, QSet<QString>({"1", "2", "4", ""}));
+        EXPECT_EQ(demorun::valuesOf(ctx, "LIQUIDACAO_EMPENHO", "LIQ_TipoDocumentoHabil"),
+                  QSet<QString>({"1", "2", "4", ""}));
 
-        const SourceRows invoices = gentest::packets().read(ctx.outputFolder() + "NOTA_FISCAL.XML");
         int copied = 0;
-        for (int r = 0; r < invoices.count(); ++r) {
-            const QString pdf = sourceText(invoices.value(r, invoices.indexOf("NTFSC_NomeArqPDF")));
+        for (const QString& pdf : demorun::columnOf(ctx, "NOTA_FISCAL", "NTFSC_NomeArqPDF")) {
             if (pdf.isEmpty())
                 continue;
             ++copied;

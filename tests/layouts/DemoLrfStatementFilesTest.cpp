@@ -5,6 +5,7 @@
 // in January. No errors; the only warnings are the estimates' PDFs, which the
 // user has not placed in the load-type folder.
 
+#include "tests/layouts/DemoRunSupport.h"
 #include "tests/generator/GenerationTestSupport.h"
 #include "fixtures/generator/LrfStatementData.h"
 #include "fixtures/generator/RevenueChart.h"
@@ -22,24 +23,9 @@
 
 using namespace gen;
 
-namespace {
+using demorun::runLayouts;
 
-// Runs the layouts; returns the written files' row counts (-1: no file).
-QMap<QString, int> runLayouts(db::Connection& connection, const RunContext& ctx, GenerationLog& log,
-                              const QStringList& layouts)
-{
-    gentest::RecordingView view;
-    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(layouts));
-    QMap<QString, int> rows;
-    for (const QString& layout : layouts) {
-        ProducerRegistry::instance().run(layout, m);
-        m.finishProducer();
-        const QString file = ctx.outputFolder() + layout + ".XML";
-        rows[layout] = QFileInfo::exists(file) ? gentest::packets().read(file).count() : -1;
-    }
-    return rows;
-}
+namespace {
 
 void expectOnlyPdfWarnings(const GenerationLog& log)
 {
@@ -61,11 +47,7 @@ TEST(DemoMunicipalityLrfStatements, EveryLoadWritesItsFilesWithRows)
     connection.open(testsupport::paramsFor(database));
     const prechecks::DeductionPrefixes prefixes = prechecks::deductionPrefixes(connection);
 
-    RunContext planning = gentest::monthlyContext(folder);
-    planning.load = LoadType::Planning;
-    planning.loadTypeLabel = loadTypeText(LoadType::Planning);
-    planning.monthCode = planning.dayCode = QStringLiteral("00");
-    planning.loadFolder = QStringLiteral("PEÇAS DE PLANEJAMENTO/");
+    RunContext planning = demorun::planningLoad(folder);
     planning.dataFolder = folder + "/dados/";
     QDir().mkpath(planning.outputFolder());
     GenerationLog planningLog;
@@ -83,10 +65,7 @@ TEST(DemoMunicipalityLrfStatements, EveryLoadWritesItsFilesWithRows)
     gentest::writeFile(planning.standardFilesFolder + "ESPECIFICACAO_RECEITA.XML", fixture::courtRevenueCodesPacket());
     for (int month = 1; month <= 12; ++month) {
         SCOPED_TRACE(testing::Message() << "month " << month);
-        RunContext monthly = gentest::monthlyContext(folder);
-        monthly.monthCode = QString::number(month).rightJustified(2, '0');
-        monthly.dayCode = QString::number(QDate(2015, month, 1).daysInMonth());
-        monthly.loadFolder = QStringLiteral("CARGA MENSAL (%1)/").arg(monthly.monthCode);
+        RunContext monthly = demorun::monthlyLoadToItsLastDay(folder, month);
         monthly.dataFolder = folder + "/dados/";
         monthly.deductionPrefix1 = prefixes.first;
         monthly.deductionPrefix2 = prefixes.second;

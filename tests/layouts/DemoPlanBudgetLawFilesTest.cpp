@@ -7,6 +7,7 @@
 // of the plan looked up as plan laws and, from October, the action of the
 // programme the plan's amending law of October excludes.
 
+#include "tests/layouts/DemoRunSupport.h"
 #include "tests/generator/GenerationTestSupport.h"
 #include "fixtures/generator/PlanBudgetLawData.h"
 #include "generator/GenerationLog.h"
@@ -29,17 +30,7 @@ const QStringList Layouts{"PPA", "PPA_EXECUCAO", "LOA", "LDO"};
 // Runs the family; returns the written files' row counts (-1: no file).
 QMap<QString, int> runFamily(db::Connection& connection, const RunContext& ctx, GenerationLog& log)
 {
-    gentest::RecordingView view;
-    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(Layouts));
-    QMap<QString, int> rows;
-    for (const QString& layout : Layouts) {
-        ProducerRegistry::instance().run(layout, m);
-        m.finishProducer();
-        const QString file = ctx.outputFolder() + layout + ".XML";
-        rows[layout] = QFileInfo::exists(file) ? gentest::packets().read(file).count() : -1;
-    }
-    return rows;
+    return demorun::runLayouts(connection, ctx, log, Layouts);
 }
 
 } // namespace
@@ -55,11 +46,7 @@ TEST(DemoMunicipalityPlanBudgetLaws, EveryLoadWritesItsFilesWithRows)
         "^(Lei não esta cadastrada na tabela de Leis \\(Lei: '1[57]\\d\\d' - Tipo: '07'\\)"
         "|Programa da Ação não está entre os Programas da LDO; a Ação não será enviada \\(Programa: 0031 - Ação: 2031\\))$");
 
-    RunContext planning = gentest::monthlyContext(folder);
-    planning.load = LoadType::Planning;
-    planning.loadTypeLabel = loadTypeText(LoadType::Planning);
-    planning.monthCode = planning.dayCode = QStringLiteral("00");
-    planning.loadFolder = QStringLiteral("PEÇAS DE PLANEJAMENTO/");
+    RunContext planning = demorun::planningLoad(folder);
     planning.dataFolder = folder + "/dados/";
     QDir().mkpath(planning.outputFolder());
     GenerationLog planningLog;
@@ -71,10 +58,7 @@ TEST(DemoMunicipalityPlanBudgetLaws, EveryLoadWritesItsFilesWithRows)
 
     for (int month = 1; month <= 12; ++month) {
         SCOPED_TRACE(testing::Message() << "month " << month);
-        RunContext monthly = gentest::monthlyContext(folder);
-        monthly.monthCode = QString::number(month).rightJustified(2, '0');
-        monthly.dayCode = QString::number(QDate(2015, month, 1).daysInMonth());
-        monthly.loadFolder = QStringLiteral("CARGA MENSAL (%1)/").arg(monthly.monthCode);
+        RunContext monthly = demorun::monthlyLoadToItsLastDay(folder, month);
         monthly.dataFolder = folder + "/dados/";
         QDir().mkpath(monthly.outputFolder());
         GenerationLog log;

@@ -4,6 +4,7 @@
 // load-type folder of December); every other month the follow-ups have no
 // rows.
 
+#include "tests/layouts/DemoRunSupport.h"
 #include "tests/generator/GenerationTestSupport.h"
 #include "fixtures/generator/StrategicPlanData.h"
 #include "generator/GenerationLog.h"
@@ -18,6 +19,8 @@
 
 using namespace gen;
 
+using demorun::runLayouts;
+
 namespace {
 
 const QStringList PlanningLayouts{"PLANO_ESTRATEGICO_PPA",       "PLANO_ESTRATEGICO_OBJETIVO",
@@ -27,23 +30,6 @@ const QStringList PlanningLayouts{"PLANO_ESTRATEGICO_PPA",       "PLANO_ESTRATEG
                                   "PROGRAMA_CATEGORIA_ECONOMICA"};
 const QStringList FollowUps{"PLANO_ESTRAT_META_ACOMPANHAM", "PLANO_ESTRAT_OBJET_ACOMPANHAM",
                             "PLANO_ESTRAT_INDIC_ACOMPANHAM"};
-
-// Runs the layouts; returns the written files' row counts (-1: no file).
-QMap<QString, int> runLayouts(db::Connection& connection, const RunContext& ctx, GenerationLog& log,
-                              const QStringList& layouts)
-{
-    gentest::RecordingView view;
-    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(layouts));
-    QMap<QString, int> rows;
-    for (const QString& layout : layouts) {
-        ProducerRegistry::instance().run(layout, m);
-        m.finishProducer();
-        const QString file = ctx.outputFolder() + layout + ".XML";
-        rows[layout] = QFileInfo::exists(file) ? gentest::packets().read(file).count() : -1;
-    }
-    return rows;
-}
 
 } // namespace
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "generator/GenerationLog.h"
+#include "generator/RunContext.h"
+#include "generator/SourceRows.h"
+#include "platform/db/Connection.h"
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+// Runs of a family's layouts on the demo municipality: the loads' contexts,
+// the run itself and the reading of the written files.
+namespace demorun {
+
+// The monthly load of `month` of 2015 (its folder "CARGA MENSAL (MM)/"),
+// on the 31st or on the month's last day.
+gen::RunContext monthlyLoad(const QString& folder, int month);
+gen::RunContext monthlyLoadToItsLastDay(const QString& folder, int month);
+// The planning load ("PEÇAS DE PLANEJAMENTO/") and the initial load ("CARGA INICIAL/").
+gen::RunContext planningLoad(const QString& folder);
+gen::RunContext initialLoad(const QString& folder);
+
+// Runs the registered producers of `layouts` one by one, as a load with only
+// them selected; returns the written files' row counts (-1: no file).
+QMap<QString, int> runLayouts(db::Connection& connection, const gen::RunContext& ctx, gen::GenerationLog& log,
+                              const QStringList& layouts);
+// No error logged.
+void expectNoErrors(const gen::GenerationLog& log);
+// Runs the layouts into `ctx`'s folder; no error may be logged and every
+// layout of `withRows` (all of them when not given) must be written with rows.
+void expectRowsWithoutErrors(db::Connection& connection, const gen::RunContext& ctx, const QStringList& layouts);
+void expectRowsWithoutErrors(db::Connection& connection, const gen::RunContext& ctx, const QStringList& layouts,
+                             const QStringList& withRows);
+
+// The rows of a written layout file.
+gen::SourceRows rowsOf(const gen::RunContext& ctx, const QString& layout);
+// The values of one column (which must exist) in row order, and as a set.
+QStringList columnOf(const gen::RunContext& ctx, const QString& layout, const QString& column);
+QSet<QString> valuesOf(const gen::RunContext& ctx, const QString& layout, const QString& column);
+
+} // namespace demorun
