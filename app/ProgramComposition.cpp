@@ -19,6 +19,8 @@
 #include "registers/publicdebt/PublicDebt.h"
 #include "registers/spreadsheet/SpreadsheetImportWindow.h"
 #include "registers/pensionfund/Investments.h"
+#include "registers/fiscal/FiscalRegisters.h"
+#include "registers/pensionscheme/PensionScheme.h"
 
 #include <QDialog>
 
@@ -37,6 +39,16 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmRPPSInvest", &reg::pensionfund::createInvestmentWindow},
         {"TFrmRPPSInvestDoc", &reg::pensionfund::createInvestmentDocumentWindow},
         {"TFrmRPPSInvestMov", &reg::pensionfund::createInvestmentMovementWindow},
+        {"TFrmEstimativa", &reg::fiscal::createImpactEstimateWindow},
+        {"TFrmBcoNOficial", &reg::fiscal::createNonOfficialBankWindow},
+        {"TFrmConsorcio", &reg::fiscal::createConsortiumWindow},
+        {"TFrmLdoRisco", &reg::fiscal::createContingentLiabilityWindow},
+        {"TFrmDecretoLegislativo", &reg::fiscal::createLegislativeDecreeWindow},
+        {"TFrmPrevBeneficio", &reg::pensionscheme::createBenefitWindow},
+        {"TFrmPrevContribuicao", &reg::pensionscheme::createContributionWindow},
+        {"TFrmPrevDespesa", &reg::pensionscheme::createExpenseWindow},
+        {"TFrmPrevFolha", &reg::pensionscheme::createPayrollWindow},
+        {"TFrmPrevRecurso", &reg::pensionscheme::createResourceWindow},
     };
     return windows;
 }

@@ -410,7 +410,7 @@ QString consorcioQuery(const RunContext& c, const QString& dateColumn)
     return QStringLiteral(
                "SELECT A.EMPRESA, A.CODIGOMUNICIPIO AS CMI_CODIGOMUNICIPIO, A.DATAINICIO AS CMI_DATAINICIO, "
                "A.DATAFIM AS CMF_DATAFIM FROM ZEVAZ_CONSORCIO A WHERE %1 "
-               "ORDER BY A.%2, A.CODIGOMUNICIPIO, A.CODIGO")
+               "ORDER BY A.%2, A.CODIGOMUNICIPIO, A.EMPRESA")
         .arg(inMonth(QStringLiteral("A.") + dateColumn, c), dateColumn);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/EntryNavigation.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -112,6 +113,13 @@ private:
     QPointer<QWidget> m_window;
 };
 
+// What a check box stores ticked and unticked.
+QString checkStored(const FieldDescription& field, bool ticked)
+{
+    const qsizetype i = ticked ? 0 : 1;
+    return i < field.items.size() ? field.items[i].storedValue() : QString();
+}
+
 } // namespace
 
 QButtonGroup* radioButtons(const QWidget* control)
@@ -123,6 +131,8 @@ QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
 {
     if (field.editor == Editor::Radio)
         return createRadioGroup(field, parent);
+    if (field.editor == Editor::Check)
+        return new QCheckBox(field.caption, parent);
     if (isList(field)) {
         auto* combo = new QComboBox(parent);
         for (const ListItem& item : field.items)
@@ -145,8 +155,10 @@ QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
     return edit;
 }
 
-QString fieldControlText(const FieldDescription&, const QWidget* control)
+QString fieldControlText(const FieldDescription& field, const QWidget* control)
 {
+    if (const auto* box = qobject_cast<const QCheckBox*>(control))
+        return checkStored(field, box->isChecked());
     if (const QButtonGroup* buttons = radioButtons(control))
         return buttons->checkedButton() ? buttons->checkedButton()->text() : QString();
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
@@ -158,6 +170,8 @@ QString fieldControlText(const FieldDescription&, const QWidget* control)
 
 Value fieldControlValue(const FieldDescription& field, const QWidget* control)
 {
+    if (const auto* box = qobject_cast<const QCheckBox*>(control))
+        return Value(checkStored(field, box->isChecked()));
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->currentIndex() < 0 ? Value() : Value(combo->currentData().toString());
     if (const QButtonGroup* buttons = radioButtons(control))
@@ -211,6 +225,10 @@ Value fieldValueOf(const FieldDescription& field, const Value& value)
 
 void setFieldControlValue(const FieldDescription& field, QWidget* control, const Value& value)
 {
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->setChecked(!value.isNull() && value.asText().trimmed() == checkStored(field, true));
+        return;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         combo->setCurrentIndex(value.isNull() ? -1 : combo->findData(value.asText()));
         return;

@@ -4,6 +4,8 @@
 #include "platform/data/DataError.h"
 #include "platform/ui/MessageService.h"
 
+#include <algorithm>
+
 namespace reg {
 
 namespace {
@@ -38,7 +40,7 @@ std::optional<Value> lawYear(const Value& year)
 
 RegisterController::RegisterController(const RegisterDescription& description, RegisterData& data, QueryRunner& queries,
                                        RegisterView& view)
-    : m_description(description), m_data(data), m_queries(queries), m_view(view), m_messages(MessagePolicy::of(description.messageStyle))
+    : m_description(description), m_data(data), m_queries(queries), m_view(view), m_messages(description.messages ? *description.messages : MessagePolicy::of(description.messageStyle))
 {
 }
 
@@ -145,9 +147,10 @@ bool RegisterController::remove()
     return true;
 }
 
-bool RegisterController::requiredFieldsPresent()
+bool RegisterController::requiredFieldsPresent(qsizetype from, qsizetype to)
 {
-    for (const RequiredCheck& check : m_description.required) {
+    for (qsizetype i = from; i < to; ++i) {
+        const RequiredCheck& check = m_description.required[i];
         const bool failed = check.test ? !check.test(m_view)
                                        : isBlank(m_view.controlText(check.field), m_description.field(check.field));
         if (failed) {
@@ -225,7 +228,12 @@ bool RegisterController::confirm()
 {
     if (m_mode != Mode::Edit)
         return false;
-    if (!requiredFieldsPresent() || !extraChecksPass())
+    const qsizetype checks = m_description.required.size();
+    // A law check placed among the required fields splits them in two.
+    const qsizetype lawAt = m_description.law && m_description.law->afterRequired >= 0
+        ? std::min<qsizetype>(m_description.law->afterRequired, checks) : checks;
+    const bool lawInside = lawAt < checks;
+    if (!requiredFieldsPresent(0, lawAt) || (!lawInside && !extraChecksPass()))
         return false;
     try {
         writeControls();
@@ -239,6 +247,8 @@ bool RegisterController::confirm()
         return false;
     }
     if (m_description.law && !lawExists())
+        return false;
+    if (lawInside && (!requiredFieldsPresent(lawAt, checks) || !extraChecksPass()))
         return false;
     if (m_newRow && m_description.key == KeyRule::GreatestPlusOne)
         assignKey();

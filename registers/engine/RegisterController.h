@@ -63,7 +63,8 @@ public:
 private:
     void enterEdit();
     void enterBrowse();
-    bool requiredFieldsPresent();
+    // The required checks [from, to) in their order.
+    bool requiredFieldsPresent(qsizetype from, qsizetype to);
     bool extraChecksPass();
     bool lawExists();
     void writeControls();

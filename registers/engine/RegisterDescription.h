@@ -37,6 +37,7 @@ enum class Editor {
     LawNumber,   // law number edit with the law pick button
     LawYear,     // law year edit (filled by the law pick too)
     Radio,       // radio group of fixed items in two columns (items as for List)
+    Check,       // check box captioned with the field's caption: items[0] stored ticked, items[1] unticked
 };
 
 // Amount: an exact decimal typed with the regional separators.
@@ -52,6 +53,7 @@ struct ListItem {
 
 class StandardFiles;
 class RegisterView;
+class MessagePolicy;
 
 struct FieldDescription {
     QString field{};            // column of the register's table
@@ -98,6 +100,9 @@ struct LawCheck {
     QString numberField{};
     QString yearField{};
     QString message = QStringLiteral("Campo de LEI e Ano da Lei não existem no cadastro de LEIS!!!");
+    // Tested after this many required checks, the rest after it (-1: after
+    // all of them and the window's own checks).
+    int afterRequired = -1;
 };
 
 // Where a new row's key comes from.
@@ -162,6 +167,10 @@ struct RegisterDescription {
     // row then shows the key the database gave it).
     bool reopenAfterSave = false;
     std::optional<AttachmentRule> attachment{};
+    // A window that speaks in its own way (null: the policy of messageStyle).
+    const MessagePolicy* messages = nullptr;
+    bool canAlter = true;             // false: no "Alterar" button
+    bool doubleClickAlters = true;    // a double click on the grid alters the row
 
     const FieldDescription* field(const QString& name) const;
     // The register's own lookups, then the shared ones (entity, law).

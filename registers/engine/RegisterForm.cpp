@@ -81,6 +81,7 @@ void RegisterForm::buildUi()
         auto* remove = makeButton(QStringLiteral("Excluir"), QStringLiteral("BtnExcluir"), this);
         for (QPushButton* b : {include, alter, remove})
             top->addWidget(b);
+        alter->setVisible(m_description.canAlter);
         connect(include, &QPushButton::clicked, this, [this] { m_controller->include(); });
         connect(remove, &QPushButton::clicked, this, [this] { m_controller->remove(); });
     } else {
@@ -114,7 +115,7 @@ void RegisterForm::buildUi()
         auto* line = beside ? previousLine : new QHBoxLayout;
         if (!beside) {
             // A radio group carries its caption itself.
-            auto* caption = new QLabel(field.editor == Editor::Radio ? QString() : field.caption, owner);
+            auto* caption = new QLabel(field.editor == Editor::Radio || field.editor == Editor::Check ? QString() : field.caption, owner);
             grid->addWidget(caption, rows.value(grid), 0);
         } else if (!field.caption.isEmpty()) {
             line->addWidget(new QLabel(field.caption, owner));
@@ -257,7 +258,8 @@ void RegisterForm::buildGrid()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { m_controller->alter(); });
+    if (m_description.doubleClickAlters)
+        connect(m_grid, &QTableView::doubleClicked, this, [this] { m_controller->alter(); });
     connect(m_grid, &QTableView::clicked, this, [this] { refreshUnboundLists(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { syncCurrentRow(); });
     connect(&m_data.recordSet(), &data::RecordSet::currentChanged, this, [this](int row) {
@@ -327,6 +329,8 @@ void RegisterForm::showEvent(QShowEvent* event)
     if (m_tabs)
         m_tabs->setCurrentIndex(0);
     loadListItems();
+    // Lists filled from a file now show the current row's value.
+    showRecord();
     refreshUnboundLists();
     QStringList columns;
     for (const GridColumn& c : m_description.grid)

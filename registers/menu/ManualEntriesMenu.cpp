@@ -129,4 +129,8 @@ void declareManualEntryWindows()
     for (const reg::menu::MenuItem& item : reg::menu::manualEntries())
         if (item.kind == reg::menu::ActionKind::Window && !windows::find(item.target))
             windows::declare({item.target, item.title, windows::OpenMode::ModalFrame, false, {}});
+    // The consortium window exists although no item of the tree carries its code.
+    const reg::menu::MenuItem* consortium = reg::menu::actionForCode(QStringLiteral("04.00"));
+    if (consortium && !windows::find(consortium->target))
+        windows::declare({consortium->target, consortium->title, windows::OpenMode::ModalFrame, false, {}});
 }

@@ -42,14 +42,13 @@ const QStringList waitingWindows = {
     // main window
     "TFrmNoticias",
     // manual-entries menu
-    "TFrmEstimativa", "TFrmBcoNOficial", "TFrmConsorcio", "TFrmPrevBeneficio",
-    "TFrmPrevContribuicao", "TFrmPrevDespesa", "TFrmPrevFolha", "TFrmPrevRecurso", "TFrmInscDivTrib",
+    "TFrmInscDivTrib",
     "TFrmInscDivNTrib", "TFrmSci", "TFrmCiNormas", "TFrmCiPlano", "TFrmCadResp", "TFrmRemResp", "TFrmRespAtiv",
-    "TFrmRespDiv", "TFrmLdoRisco", "TFrmParamDocumento",
+    "TFrmRespDiv", "TFrmParamDocumento",
     "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao",
     "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
     "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov",
-    "TFrmValidaChaveNFe", "TFrmDecretoLegislativo",
+    "TFrmValidaChaveNFe",
 };
 
 // The button of the group bar and the window it opens; buttons that open no

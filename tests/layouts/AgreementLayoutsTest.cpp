@@ -119,8 +119,8 @@ protected:
     }
     void consortium(const QList<Value>& values)
     {
-        db.exec("INSERT INTO ZEVAZ_CONSORCIO (CODIGO, EMPRESA, CODIGOMUNICIPIO, DATAINICIO, DATAFIM) "
-                "VALUES (0, ?, ?, ?, ?)",
+        db.exec("INSERT INTO ZEVAZ_CONSORCIO (EMPRESA, CODIGOMUNICIPIO, DATAINICIO, DATAFIM) "
+                "VALUES (?, ?, ?, ?)",
                 values);
     }
 };

@@ -83,8 +83,8 @@ protected:
     }
     void authorisation(int entity, const char* period, const char* bank, int law, const char* year)
     {
-        db.exec("INSERT INTO ZEVAZ_BCONOF (CODIGO, EMPRESA, MESANO, CODIGO_BANCO, LEI_NUMERO, ANOLEI) "
-                "VALUES (0, ?, ?, ?, ?, ?)",
+        db.exec("INSERT INTO ZEVAZ_BCONOF (EMPRESA, MESANO, CODIGO_BANCO, LEI_NUMERO, ANOLEI) "
+                "VALUES (?, ?, ?, ?, ?)",
                 {entity, period, bank, law, year});
     }
     void entry(int entity, const char* day, const char* balance, const Value& debit, const Value& credit)

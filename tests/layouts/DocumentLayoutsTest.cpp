@@ -164,12 +164,12 @@ TEST_F(DocumentLayouts, DocumentsOfEachLoad)
 // The judgment load writes every decree of the chosen entity, of any year.
 TEST_F(DocumentLayouts, LegislativeDecreesOfTheEntity)
 {
-    db.exec("INSERT INTO ZEVAZ_DECRETO_LEGISLATIVO (CODIGO, ENTIDADE, ANO, DATA, COD_DECISAO, COD_JULGAMENTO) "
-            "VALUES (1, 1, '2014', '10.06.2015', 1, 2)");
-    db.exec("INSERT INTO ZEVAZ_DECRETO_LEGISLATIVO (CODIGO, ENTIDADE, ANO, DATA, COD_DECISAO, COD_JULGAMENTO) "
-            "VALUES (2, 2, '2014', '11.06.2015', 1, 1)");
-    db.exec("INSERT INTO ZEVAZ_DECRETO_LEGISLATIVO (CODIGO, ENTIDADE, ANO, DATA, COD_DECISAO, COD_JULGAMENTO) "
-            "VALUES (3, 1, '2012', '05.09.2013', 2, 3)");
+    db.exec("INSERT INTO ZEVAZ_DECRETO_LEGISLATIVO (ENTIDADE, ANO, DATA, COD_DECISAO, COD_JULGAMENTO) "
+            "VALUES (1, '2014', '10.06.2015', 1, 2)");
+    db.exec("INSERT INTO ZEVAZ_DECRETO_LEGISLATIVO (ENTIDADE, ANO, DATA, COD_DECISAO, COD_JULGAMENTO) "
+            "VALUES (2, '2014', '11.06.2015', 1, 1)");
+    db.exec("INSERT INTO ZEVAZ_DECRETO_LEGISLATIVO (ENTIDADE, ANO, DATA, COD_DECISAO, COD_JULGAMENTO) "
+            "VALUES (1, '2012', '05.09.2013', 2, 3)");
     switchTo(LoadType::SpecialJudgment);
     run("DECRETO_LEGISLATIVO");
     expectGolden("DECRETO_LEGISLATIVO.XML");
