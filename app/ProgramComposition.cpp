@@ -16,6 +16,8 @@
 #include "registers/entity/EntitySettings.h"
 #include "registers/menu/ManualEntriesMenu.h"
 #include "registers/publicdebt/PublicDebt.h"
+#include "registers/responsible/InternalControl.h"
+#include "registers/responsible/ResponsiblePersons.h"
 #include "registers/spreadsheet/SpreadsheetImportWindow.h"
 #include "registers/pensionfund/Investments.h"
 
@@ -36,6 +38,13 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmRPPSInvest", &reg::pensionfund::createInvestmentWindow},
         {"TFrmRPPSInvestDoc", &reg::pensionfund::createInvestmentDocumentWindow},
         {"TFrmRPPSInvestMov", &reg::pensionfund::createInvestmentMovementWindow},
+        {"TFrmSci", &reg::responsible::createControlSystemWindow},
+        {"TFrmCiNormas", &reg::responsible::createControlNormsWindow},
+        {"TFrmCiPlano", &reg::responsible::createControlPlanWindow},
+        {"TFrmCadResp", &reg::responsible::createPersonWindow},
+        {"TFrmRemResp", &reg::responsible::createRemunerationWindow},
+        {"TFrmRespAtiv", &reg::responsible::createActivityWindow},
+        {"TFrmRespDiv", &reg::responsible::createDebtBalanceWindow},
     };
     return windows;
 }
