@@ -177,8 +177,8 @@ bool personMayBeDeleted(QueryRunner& queries, const QString& registration)
 {
     if (!queries.firstRow(QStringLiteral("SELECT CODIGO FROM ZEVAZ_RESPATIV where pess_matricula = ?"), {Value(registration)}))
         return true;
-    msg::box(QStringLiteral("Existem registros para excluir no Menu Periodo Atividade.\n"
-                            "Antes de Excluir remova os registros ligados a este lançamento.\n\n"
+    msg::box(QStringLiteral("Existem registros para excluir no Menu Periodo Atividade.\r"
+                            "Antes de Excluir remova os registros ligados a este lançamento.\r\r"
                             "Processo Cancelado!!!"),
              QStringLiteral("Dependência"), msg::Icon::Warning);
     return false;
