@@ -17,6 +17,8 @@
 #include "registers/entity/EntitySettings.h"
 #include "registers/menu/ManualEntriesMenu.h"
 #include "registers/publicdebt/PublicDebt.h"
+#include "registers/responsible/InternalControl.h"
+#include "registers/responsible/ResponsiblePersons.h"
 #include "registers/spreadsheet/SpreadsheetImportWindow.h"
 #include "registers/pensionfund/Investments.h"
 #include "registers/fiscal/FiscalRegisters.h"
@@ -49,6 +51,13 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmPrevDespesa", &reg::pensionscheme::createExpenseWindow},
         {"TFrmPrevFolha", &reg::pensionscheme::createPayrollWindow},
         {"TFrmPrevRecurso", &reg::pensionscheme::createResourceWindow},
+        {"TFrmSci", &reg::responsible::createControlSystemWindow},
+        {"TFrmCiNormas", &reg::responsible::createControlNormsWindow},
+        {"TFrmCiPlano", &reg::responsible::createControlPlanWindow},
+        {"TFrmCadResp", &reg::responsible::createPersonWindow},
+        {"TFrmRemResp", &reg::responsible::createRemunerationWindow},
+        {"TFrmRespAtiv", &reg::responsible::createActivityWindow},
+        {"TFrmRespDiv", &reg::responsible::createDebtBalanceWindow},
     };
     return windows;
 }

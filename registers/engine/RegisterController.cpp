@@ -118,6 +118,8 @@ bool RegisterController::remove()
         m_messages.nothingToDelete();
         return false;
     }
+    if (m_beforeRemove && !m_beforeRemove())
+        return false;
     if (!m_messages.confirmDelete())
         return false;
     if (!m_data.inTransaction())
@@ -166,7 +168,10 @@ bool RegisterController::extraChecksPass()
 {
     for (const ExtraCheck& check : m_checks) {
         if (const auto failure = check(m_view)) {
-            m_messages.requiredMissing(failure->message);
+            if (failure->againstRegisters)
+                m_messages.checkFailed(failure->message);
+            else
+                m_messages.requiredMissing(failure->message);
             m_view.focusField(failure->field);
             return false;
         }

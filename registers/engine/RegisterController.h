@@ -20,6 +20,7 @@ namespace reg {
 struct CheckFailure {
     QString message;
     QString field;
+    bool againstRegisters = false;   // shown as a failed check against other registers
 };
 using ExtraCheck = std::function<std::optional<CheckFailure>(const RegisterView&)>;
 
@@ -41,6 +42,9 @@ public:
     // (the row is then in edit state, its values shown).
     void setAfterInclude(std::function<void()> step) { m_afterInclude = std::move(step); }
     void setAfterAlter(std::function<void()> step) { m_afterAlter = std::move(step); }
+    // A test of the window's own before "Excluir" asks for confirmation
+    // (there are rows); false ends the deletion, the test having said why.
+    void setBeforeRemove(std::function<bool()> test) { m_beforeRemove = std::move(test); }
 
     // The window is shown: browse mode with fresh rows.
     void shown();
@@ -83,6 +87,7 @@ private:
     std::function<void(RegisterData&)> m_defaults;
     std::function<void()> m_afterInclude;
     std::function<void()> m_afterAlter;
+    std::function<bool()> m_beforeRemove;
 };
 
 } // namespace reg

@@ -43,8 +43,8 @@ const QStringList waitingWindows = {
     "TFrmNoticias",
     // manual-entries menu
     "TFrmInscDivTrib",
-    "TFrmInscDivNTrib", "TFrmSci", "TFrmCiNormas", "TFrmCiPlano", "TFrmCadResp", "TFrmRemResp", "TFrmRespAtiv",
-    "TFrmRespDiv", "TFrmParamDocumento",
+    "TFrmInscDivNTrib",
+    "TFrmParamDocumento",
     "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao",
     "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
     "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov",
