@@ -18,6 +18,7 @@
 #include "registers/publicdebt/PublicDebt.h"
 #include "registers/spreadsheet/SpreadsheetImportWindow.h"
 #include "registers/pensionfund/Investments.h"
+#include "registers/ppa/PpaExecution.h"
 
 #include <QDialog>
 
@@ -36,6 +37,8 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmRPPSInvest", &reg::pensionfund::createInvestmentWindow},
         {"TFrmRPPSInvestDoc", &reg::pensionfund::createInvestmentDocumentWindow},
         {"TFrmRPPSInvestMov", &reg::pensionfund::createInvestmentMovementWindow},
+        {"TFrmPPAExecucao", &reg::ppa::createExecutionWindow},
+        {"TFrmValidaChaveNFe", &reg::ppa::createNfeKeyWindow},
     };
     return windows;
 }

@@ -46,10 +46,10 @@ const QStringList waitingWindows = {
     "TFrmPrevContribuicao", "TFrmPrevDespesa", "TFrmPrevFolha", "TFrmPrevRecurso", "TFrmInscDivTrib",
     "TFrmInscDivNTrib", "TFrmSci", "TFrmCiNormas", "TFrmCiPlano", "TFrmCadResp", "TFrmRemResp", "TFrmRespAtiv",
     "TFrmRespDiv", "TFrmLdoRisco", "TFrmParamDocumento",
-    "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao",
+    "TFrmDocumentosDiversos", "TFrmAcompanhaContrato",
     "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
     "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov",
-    "TFrmValidaChaveNFe", "TFrmDecretoLegislativo",
+    "TFrmDecretoLegislativo",
 };
 
 // The button of the group bar and the window it opens; buttons that open no
