@@ -77,7 +77,7 @@ QString planItemsSql(const QString& fiscalYear)
                "SUM(PPA_VALOR) AS PPA_VALOR, SUM(PPA_META) AS PPA_META FROM TABPPA "
                "GROUP BY EMPRESA, FN_CODIGO, SFN_CODIGO, PRG_CODIGO, PRAT_NUMERO, PPA_EXERCICIO "
                "ORDER BY 1, 2, 3, 4")
-        .arg(yearAmount(QStringLiteral("ANO")), yearAmount(QStringLiteral("META")), quotedStr(fiscalYear));
+        .arg(yearAmount(QStringLiteral("ANO")), yearAmount(QStringLiteral("META")), sql::quotedStr(fiscalYear));
 }
 
 QList<Value> planItemsParams(int entity, int fiscalYear, const QDate& lastDay)
@@ -105,8 +105,8 @@ void ExecutionFile::load()
 
 void ExecutionFile::applyFilter()
 {
-    m_rows.setFilter(QStringLiteral(" Empresa = ") + quotedStr(m_entity) + QStringLiteral(" and PPA_Competencia = ")
-                     + quotedStr(m_competence));
+    m_rows.setFilter(QStringLiteral(" Empresa = ") + sql::quotedStr(m_entity) + QStringLiteral(" and PPA_Competencia = ")
+                     + sql::quotedStr(m_competence));
     m_rows.setFiltered(true);
     m_rows.first();
 }

@@ -83,10 +83,10 @@ protected:
     }
 
     QString path() const { return folder + reg::ppa::executionFileName; }
-    QByteArray fileBytes() const
+    std::string fileBytes() const
     {
         QFile f(path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
     }
     // The file's rows as "entity item competence value target financial physical".
     QStringList fileRows() const
@@ -147,10 +147,10 @@ TEST_F(PpaExecutionTest, TheFileIsWrittenWithItsFieldsAndChangeLog)
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\">"
                             "<METADATA>" + fields;
     EXPECT_EQ(fileBytes(),
-              head + "<PARAMS CHANGE_LOG=\"1 0 4\"/></METADATA><ROWDATA>"
+              (head + "<PARAMS CHANGE_LOG=\"1 0 4\"/></METADATA><ROWDATA>"
                      "<ROW RowState=\"4\" Empresa=\"2\" FN_Codigo=\"04\" SFN_Codigo=\"122\" PRG_Codigo=\"0010\" "
                      "PRAT_Numero=\"2001\" PPA_Exercicio=\"2016\" PPA_Competencia=\"04\" PPA_VALOR=\"50\" "
-                     "PPA_META=\"1\" PPAEX_PercMetaFinanceira=\"0\" PPAEX_PercMetaFisica=\"0\"/></ROWDATA></DATAPACKET>");
+                     "PPA_META=\"1\" PPAEX_PercMetaFinanceira=\"0\" PPAEX_PercMetaFisica=\"0\"/></ROWDATA></DATAPACKET>").toStdString());
 
     file.rows().first();
     file.rows().edit();
@@ -158,11 +158,14 @@ TEST_F(PpaExecutionTest, TheFileIsWrittenWithItsFieldsAndChangeLog)
     file.rows().post();
     file.save();
     EXPECT_EQ(fileBytes(),
-              head + "<PARAMS CHANGE_LOG=\"1 0 4 2 1 8\"/></METADATA><ROWDATA>"
+              // The row is still an appended one (the change log was never
+              // merged): the edit stays in it.
+              (head + "<PARAMS CHANGE_LOG=\"1 0 4\"/></METADATA><ROWDATA>"
                      "<ROW RowState=\"4\" Empresa=\"2\" FN_Codigo=\"04\" SFN_Codigo=\"122\" PRG_Codigo=\"0010\" "
                      "PRAT_Numero=\"2001\" PPA_Exercicio=\"2016\" PPA_Competencia=\"04\" PPA_VALOR=\"50\" "
-                     "PPA_META=\"1\" PPAEX_PercMetaFinanceira=\"0\" PPAEX_PercMetaFisica=\"0\"/>"
-                     "<ROW RowState=\"8\" PPAEX_PercMetaFinanceira=\"75.5\"/></ROWDATA></DATAPACKET>");
+                     "PPA_META=\"1\" PPAEX_PercMetaFinanceira=\"75.5\" PPAEX_PercMetaFisica=\"0\"/>"
+                     "</ROWDATA></DATAPACKET>")
+                  .toStdString());
 }
 
 TEST_F(PpaExecutionTest, ASecondChoiceShowsTheSavedRowsAndRebuildingComputesOnePair)
