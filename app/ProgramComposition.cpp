@@ -23,6 +23,7 @@
 #include "registers/pensionfund/Investments.h"
 #include "registers/fiscal/FiscalRegisters.h"
 #include "registers/pensionscheme/PensionScheme.h"
+#include "registers/ppa/PpaExecution.h"
 
 #include <QDialog>
 
@@ -58,6 +59,8 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmRemResp", &reg::responsible::createRemunerationWindow},
         {"TFrmRespAtiv", &reg::responsible::createActivityWindow},
         {"TFrmRespDiv", &reg::responsible::createDebtBalanceWindow},
+        {"TFrmPPAExecucao", &reg::ppa::createExecutionWindow},
+        {"TFrmValidaChaveNFe", &reg::ppa::createNfeKeyWindow},
     };
     return windows;
 }

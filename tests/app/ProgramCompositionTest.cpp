@@ -45,10 +45,9 @@ const QStringList waitingWindows = {
     "TFrmInscDivTrib",
     "TFrmInscDivNTrib",
     "TFrmParamDocumento",
-    "TFrmDocumentosDiversos", "TFrmAcompanhaContrato", "TFrmPPAExecucao",
+    "TFrmDocumentosDiversos", "TFrmAcompanhaContrato",
     "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
     "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov",
-    "TFrmValidaChaveNFe",
 };
 
 // The button of the group bar and the window it opens; buttons that open no

@@ -1,0 +1,495 @@
+#include "registers/ppa/PpaExecution.h"
+
+#include "app/DateRoutines.h"
+#include "app/NfeAccessKey.h"
+#include "platform/data/Packet.h"
+#include "platform/data/RecordSetModel.h"
+#include "platform/text/SqlLiteral.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/MessageService.h"
+#include "registers/engine/CommonLookups.h"
+#include "registers/engine/Environment.h"
+#include "registers/pick/PickWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace reg::ppa {
+
+using data::FieldDef;
+
+QList<FieldDef> executionFields()
+{
+    return {
+        FieldDef::integer(QStringLiteral("Empresa")),
+        FieldDef::fixedText(QStringLiteral("FN_Codigo"), 2),
+        FieldDef::fixedText(QStringLiteral("SFN_Codigo"), 3),
+        FieldDef::fixedText(QStringLiteral("PRG_Codigo"), 4),
+        FieldDef::fixedText(QStringLiteral("PRAT_Numero"), 5),
+        FieldDef::fixedText(QStringLiteral("PPA_Exercicio"), 4),
+        FieldDef::fixedText(QStringLiteral("PPA_Competencia"), 2),
+        FieldDef::float8(QStringLiteral("PPA_VALOR")),
+        FieldDef::float8(QStringLiteral("PPA_META")),
+        FieldDef::float8(QStringLiteral("PPAEX_PercMetaFinanceira")),
+        FieldDef::float8(QStringLiteral("PPAEX_PercMetaFisica")),
+    };
+}
+
+void createExecutionFile(const QString& path)
+{
+    if (QFile::exists(path))
+        return;
+    data::RecordSet empty(executionFields());
+    data::Packet::save(empty, path, data::Packet::Encoding::Utf8);
+}
+
+QString planItemsSql(const QString& fiscalYear)
+{
+    // Amounts of the plan year that is the fiscal year: ANOn/METAn with n the
+    // fiscal year less the plan's first year, plus one.
+    const auto yearAmount = [](const QString& column) {
+        QString cases;
+        for (int n = 1; n <= 4; ++n)
+            cases += QStringLiteral("WHEN CAST(? AS INTEGER) - CAST(C.ANOINI AS INTEGER) = %1 THEN A.%2%3 ")
+                         .arg(n - 1).arg(column).arg(n);
+        return QStringLiteral("SUM(CASE WHEN A.TIPO_LANC <> 'NV' THEN 0 ELSE CASE %1ELSE 0 END END)").arg(cases);
+    };
+    return QStringLiteral(
+               "WITH TABPPA AS (SELECT A.EMPRESA, A.FUNCAO AS FN_CODIGO, A.SUBFUNCAO AS SFN_CODIGO, "
+               "B.PROGRAMA AS PRG_CODIGO, A.PROJATIV AS PRAT_NUMERO, %3 AS PPA_EXERCICIO, "
+               "%1 AS PPA_VALOR, %2 AS PPA_META "
+               "FROM PPA_ACOES A JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG "
+               "JOIN PPA_CADASTRO C ON C.CODLEI = A.CODLEI "
+               "WHERE B.PPA = 'S' AND C.DTLEI <= ? AND A.TIPO_LANC IN ('IN','NV') AND A.EMPRESA = ? "
+               "GROUP BY A.EMPRESA, A.FUNCAO, A.SUBFUNCAO, B.PROGRAMA, A.PROJATIV, A.TIPO_LANC, C.ANOINI) "
+               "SELECT EMPRESA, FN_CODIGO, SFN_CODIGO, PRG_CODIGO, PRAT_NUMERO, PPA_EXERCICIO, "
+               "'0' AS PPAEX_PERCMETAFINANCEIRA, '0' AS PPAEX_PERCMETAFISICA, "
+               "SUM(PPA_VALOR) AS PPA_VALOR, SUM(PPA_META) AS PPA_META FROM TABPPA "
+               "GROUP BY EMPRESA, FN_CODIGO, SFN_CODIGO, PRG_CODIGO, PRAT_NUMERO, PPA_EXERCICIO "
+               "ORDER BY 1, 2, 3, 4")
+        .arg(yearAmount(QStringLiteral("ANO")), yearAmount(QStringLiteral("META")), sql::quotedStr(fiscalYear));
+}
+
+QList<Value> planItemsParams(int entity, int fiscalYear, const QDate& lastDay)
+{
+    QList<Value> params;
+    for (int i = 0; i < 8; ++i)
+        params << fiscalYear;
+    params << lastDay << entity;
+    return params;
+}
+
+// ---------------------------------------------------------------------------
+
+ExecutionFile::ExecutionFile(Environment& environment, QString path)
+    : m_environment(environment), m_path(std::move(path))
+{
+}
+
+void ExecutionFile::load()
+{
+    data::Packet::load(m_path, m_rows);
+    m_rows.setIndexFieldNames(QStringLiteral(
+        "Empresa;FN_Codigo;SFN_Codigo;PRG_Codigo;PRAT_Numero;PPA_Exercicio;PPA_Competencia"));
+}
+
+void ExecutionFile::applyFilter()
+{
+    m_rows.setFilter(QStringLiteral(" Empresa = ") + sql::quotedStr(m_entity) + QStringLiteral(" and PPA_Competencia = ")
+                     + sql::quotedStr(m_competence));
+    m_rows.setFiltered(true);
+    m_rows.first();
+}
+
+void ExecutionFile::choose(const QString& entity, const QString& competence, bool rebuild)
+{
+    if (rebuild) {
+        // The whole file at once: the empty packet replaces it in one save.
+        data::RecordSet empty(executionFields());
+        data::Packet::save(empty, m_path, data::Packet::Encoding::Utf8);
+    }
+    m_entity = entity.trimmed();
+    m_competence = competence;
+    const auto client = m_environment.queries().firstRow(QStringLiteral("select mexer from cadcli"));
+    m_fiscalYear = client && !client->isEmpty() ? client->at(0).asText().trimmed() : QString();
+    createExecutionFile(m_path);
+    load();
+    applyFilter();
+    if (m_rows.recordCount() == 0) {
+        compute();
+        save();
+        load();
+        applyFilter();
+    }
+}
+
+void ExecutionFile::compute()
+{
+    const int year = m_fiscalYear.toInt();
+    const QDate lastDay(year, m_competence.toInt(), lastDayText(m_competence, m_fiscalYear).toInt());
+    data::RecordSet plan;
+    m_environment.loadRows(plan, planItemsSql(m_fiscalYear), planItemsParams(m_entity.toInt(), year, lastDay));
+    const auto text = [&plan](int row, const char* column) { return plan.value(row, QLatin1String(column)).asText(); };
+    // The sums are exact; the file keeps them as 8-byte floats.
+    const auto amount = [&plan](int row, const char* column) {
+        return Value(plan.value(row, QLatin1String(column)).asDecimal().toDouble());
+    };
+    for (int r = 0; r < plan.recordCount(); ++r) {
+        m_rows.append();
+        m_rows.setValue(QStringLiteral("Empresa"), Value(text(r, "EMPRESA").trimmed().toInt()));
+        m_rows.setValue(QStringLiteral("FN_Codigo"), text(r, "FN_CODIGO"));
+        m_rows.setValue(QStringLiteral("SFN_Codigo"), text(r, "SFN_CODIGO"));
+        m_rows.setValue(QStringLiteral("PRG_Codigo"), text(r, "PRG_CODIGO"));
+        m_rows.setValue(QStringLiteral("PRAT_Numero"), text(r, "PRAT_NUMERO"));
+        m_rows.setValue(QStringLiteral("PPA_Exercicio"), text(r, "PPA_EXERCICIO"));
+        m_rows.setValue(QStringLiteral("PPA_Competencia"), m_competence);
+        m_rows.setValue(QStringLiteral("PPA_VALOR"), amount(r, "PPA_VALOR"));
+        m_rows.setValue(QStringLiteral("PPA_META"), amount(r, "PPA_META"));
+        m_rows.setValue(QStringLiteral("PPAEX_PercMetaFinanceira"), amount(r, "PPAEX_PERCMETAFINANCEIRA"));
+        m_rows.setValue(QStringLiteral("PPAEX_PercMetaFisica"), amount(r, "PPAEX_PERCMETAFISICA"));
+        m_rows.post();
+    }
+}
+
+void ExecutionFile::save()
+{
+    data::Packet::save(m_rows, m_path, data::Packet::Encoding::Utf8);
+}
+
+bool ExecutionFile::removeCurrent()
+{
+    if (m_rows.recordCount() == 0)
+        return false;
+    m_rows.remove();
+    save();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const QStringList periodItems = {QStringLiteral("04 - ABRIL"), QStringLiteral("08 - AGOSTO"),
+                                 QStringLiteral("12 - DEZEMBRO")};
+
+QString folderFile(Environment& environment)
+{
+    return environment.dataFolder() + executionFileName;
+}
+
+const QLocale& regional()
+{
+    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    return locale;
+}
+
+// Floating-point columns as "#,0.00;-#,0.00".
+QString shownNumber(const Value& v)
+{
+    return regional().toString(v.isNull() ? 0.0 : v.asDecimal().toDouble(), 'f', 2);
+}
+
+Value typedValue(const FieldDef& field, const QString& text)
+{
+    if (field.kind == data::FieldKind::Float8) {
+        bool ok = false;
+        const double d = regional().toDouble(text.trimmed(), &ok);
+        if (ok)
+            return Value(d);
+    }
+    return data::RecordSetModel::valueFromEdit(field, text);
+}
+
+} // namespace
+
+ExecutionWindow::ExecutionWindow(Environment& environment, QWidget* parent)
+    : QDialog(parent), m_environment(environment), m_file(environment, folderFile(environment))
+{
+    setWindowTitle(QStringLiteral("ZUV - UZ"));
+    buildUi();
+    browseMode();
+    createExecutionFile(m_file.path());
+}
+
+void ExecutionWindow::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* banner = new QLabel(QStringLiteral("Lançamento de PPA Execução (Quadrimestral)"), this);
+    QFont bold = banner->font();
+    bold.setBold(true);
+    banner->setFont(bold);
+    layout->addWidget(banner);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Entidade"), this));
+    m_entity = new QLineEdit(this);
+    m_entity->setMaximumWidth(80);
+    top->addWidget(m_entity);
+    m_pickButton = new QPushButton(QStringLiteral("..."), this);
+    top->addWidget(m_pickButton);
+    top->addWidget(new QLabel(QStringLiteral("Periodo"), this));
+    m_period = new QComboBox(this);
+    m_period->addItems(periodItems);
+    m_period->setCurrentIndex(-1);
+    top->addWidget(m_period);
+    m_rebuild = new QCheckBox(QStringLiteral("Refazer os Calculos do Periodo Selecionado"), this);
+    top->addWidget(m_rebuild);
+    top->addStretch();
+    layout->addLayout(top);
+
+    auto* form = new QFormLayout;
+    const QStringList captions = {QStringLiteral("Função"), QStringLiteral("Sub-Função"), QStringLiteral("Programa"),
+                                  QStringLiteral("Proj. Ativ."), QStringLiteral("Valor do PPA"), QStringLiteral("Metas"),
+                                  QStringLiteral("Perc. Meta Financeira"), QStringLiteral("Perc. Meta Fisica")};
+    for (const QString& caption : captions) {
+        auto* edit = new QLineEdit(this);
+        form->addRow(caption, edit);
+        m_rowEdits << edit;
+    }
+    m_financial = m_rowEdits[6];
+    m_physical = m_rowEdits[7];
+    layout->addLayout(form);
+
+    m_grid = new QTableView(this);
+    auto* model = new data::RecordSetModel(&m_file.rows(), m_grid);
+    model->setColumns({QStringLiteral("FN_Codigo"), QStringLiteral("SFN_Codigo"), QStringLiteral("PRG_Codigo"),
+                       QStringLiteral("PRAT_Numero"), QStringLiteral("PPA_VALOR"), QStringLiteral("PPA_META"),
+                       QStringLiteral("PPAEX_PercMetaFinanceira"), QStringLiteral("PPAEX_PercMetaFisica")});
+    const QStringList titles = {QStringLiteral("Função"), QStringLiteral("Sub-Função"), QStringLiteral("Programa"),
+                                QStringLiteral("Proj. Atividade"), QStringLiteral("Valor do PPA"), QStringLiteral("Meta"),
+                                QStringLiteral("Perc. Meta Financeira"), QStringLiteral("Perc. Meta Fisica")};
+    for (int c = 0; c < titles.size(); ++c)
+        model->setColumnTitle(c, titles[c]);
+    model->setDisplayFormatter([](const FieldDef& field, const Value& value) {
+        return field.kind == data::FieldKind::Float8 ? shownNumber(value)
+                                                     : data::RecordSetModel::displayText(field, value);
+    });
+    m_grid->setModel(model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    layout->addWidget(m_grid, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_deleteButton = new QPushButton(QStringLiteral("Excluir"), this);
+    m_editButton = new QPushButton(QStringLiteral("Alterar"), this);
+    m_confirmButton = new QPushButton(QStringLiteral("Confirmar"), this);
+    m_closeButton = new QPushButton(QStringLiteral("Fecha&r"), this);
+    buttons->addStretch();
+    for (QPushButton* b : {m_deleteButton, m_editButton, m_confirmButton, m_closeButton}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+
+    connect(m_period, &QComboBox::activated, this, [this] { periodChosen(); });
+    connect(m_editButton, &QPushButton::clicked, this, [this] { editRow(); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { editRow(); });
+    connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] { deleteRow(); });
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { closeOrCancel(); });
+    connect(m_pickButton, &QPushButton::clicked, this, [this] { pickEntity(); });
+    connect(m_entity, &QLineEdit::editingFinished, this, [this] { entityLeft(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid() && m_file.rows().state() == data::EditState::Browse) {
+            m_file.rows().setRecNo(i.row() + 1);
+            showCurrent();
+        }
+    });
+}
+
+// Browse mode: the row's edits and "Confirmar" disabled; the entity, its pick
+// button, the period and "Refazer" enabled.
+void ExecutionWindow::browseMode()
+{
+    for (QLineEdit* e : m_rowEdits)
+        e->setEnabled(false);
+    m_confirmButton->setEnabled(false);
+    m_editButton->setEnabled(true);
+    m_deleteButton->setEnabled(true);
+    m_grid->setEnabled(true);
+    m_entity->setEnabled(true);
+    m_pickButton->setEnabled(true);
+    m_period->setEnabled(true);
+    m_rebuild->setEnabled(true);
+    m_closeButton->setEnabled(true);
+    m_closeButton->setText(QStringLiteral("Fecha&r"));
+}
+
+void ExecutionWindow::showCurrent()
+{
+    data::RecordSet& rs = m_file.rows();
+    const QStringList fields = {QStringLiteral("FN_Codigo"), QStringLiteral("SFN_Codigo"), QStringLiteral("PRG_Codigo"),
+                                QStringLiteral("PRAT_Numero"), QStringLiteral("PPA_VALOR"), QStringLiteral("PPA_META"),
+                                QStringLiteral("PPAEX_PercMetaFinanceira"), QStringLiteral("PPAEX_PercMetaFisica")};
+    for (int i = 0; i < fields.size(); ++i) {
+        if (rs.recordCount() == 0) {
+            m_rowEdits[i]->clear();
+            continue;
+        }
+        const Value v = rs.value(fields[i]);
+        m_rowEdits[i]->setText(i >= 4 ? shownNumber(v) : v.asText());
+    }
+}
+
+void ExecutionWindow::periodChosen()
+{
+    if (m_entity->text().trimmed().isEmpty()) {
+        msg::showMessage(QStringLiteral("Escolha a Entidade!"));
+        m_entity->setFocus();
+        return;
+    }
+    bool rebuild = false;
+    if (m_rebuild->isChecked())
+        rebuild = ui::askYesNo(QStringLiteral("Deseja Realmente Eliminar \"TODOS\" os Registros deste XML?"),
+                               QStringLiteral("Atenção"), msg::No) == msg::Yes;
+    if (m_period->currentIndex() < 0)
+        return;
+    m_file.choose(m_entity->text(), m_period->currentText().left(2), rebuild);
+    if (m_file.rows().recordCount() > 0)
+        m_grid->selectRow(0);
+    showCurrent();
+}
+
+void ExecutionWindow::editRow()
+{
+    if (m_file.rows().recordCount() == 0) {
+        msg::box(QStringLiteral("Não existem registros para alterar!!!"), QStringLiteral("Informação"),
+                 msg::Icon::Information);
+        return;
+    }
+    for (QLineEdit* e : m_rowEdits)
+        e->setEnabled(true);
+    m_confirmButton->setEnabled(true);
+    m_editButton->setEnabled(false);
+    m_deleteButton->setEnabled(false);
+    m_grid->setEnabled(false);
+    m_entity->setEnabled(false);
+    m_pickButton->setEnabled(false);
+    m_period->setEnabled(false);
+    m_rebuild->setEnabled(false);
+    m_closeButton->setText(QStringLiteral("Cancela&r"));
+    m_file.rows().edit();
+    m_financial->setFocus();
+}
+
+void ExecutionWindow::confirm()
+{
+    data::RecordSet& rs = m_file.rows();
+    const QStringList fields = {QStringLiteral("FN_Codigo"), QStringLiteral("SFN_Codigo"), QStringLiteral("PRG_Codigo"),
+                                QStringLiteral("PRAT_Numero"), QStringLiteral("PPA_VALOR"), QStringLiteral("PPA_META"),
+                                QStringLiteral("PPAEX_PercMetaFinanceira"), QStringLiteral("PPAEX_PercMetaFisica")};
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef& field = rs.field(fields[i]);
+        rs.setValue(fields[i], typedValue(field, m_rowEdits[i]->text()));
+    }
+    rs.post();
+    m_file.save();
+    msg::showMessage(QStringLiteral("Gravação efetuada com Sucesso!"));
+    browseMode();
+    showCurrent();
+}
+
+void ExecutionWindow::deleteRow()
+{
+    // With no row shown there is nothing to delete: nothing is asked or saved.
+    if (m_file.rows().recordCount() == 0)
+        return;
+    if (ui::askYesNo(QStringLiteral("Confirma Excluir registro indicado ?"), QStringLiteral("Atenção"), msg::Yes)
+        != msg::Yes)
+        return;
+    m_file.removeCurrent();
+    showCurrent();
+}
+
+void ExecutionWindow::closeOrCancel()
+{
+    if (!m_confirmButton->isEnabled()) {
+        reject();
+        return;
+    }
+    browseMode();
+    if (m_file.rows().state() != data::EditState::Browse)
+        m_file.rows().cancel();
+    showCurrent();
+}
+
+void ExecutionWindow::entityLeft()
+{
+    const QString code = m_entity->text().trimmed();
+    if (code.isEmpty() || !m_entity->isEnabled())
+        return;
+    if (!entityExists(m_environment.queries(), code))
+        pickEntity();
+}
+
+void ExecutionWindow::pickEntity()
+{
+    pick::PickWindow window(pick::entityPick(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA")),
+                            m_environment, this);
+    if (pick::runPick(window))
+        m_entity->setText(window.chosen(QStringLiteral("empresa")).asText());
+    m_entity->setFocus();
+}
+
+QDialog* createExecutionWindow(QWidget* owner, Environment& environment)
+{
+    return new ExecutionWindow(environment, owner);
+}
+
+// ---------------------------------------------------------------------------
+
+NfeKeyWindow::NfeKeyWindow(QWidget* parent, QDate today)
+    : QDialog(parent), m_today(today)
+{
+    setWindowTitle(QStringLiteral("Validar Chave da NF-e"));
+    auto* layout = new QVBoxLayout(this);
+    m_key = new QLineEdit(this);
+    m_key->setMaxLength(44);
+    layout->addWidget(m_key);
+    m_answer = new QLabel(QStringLiteral("..."), this);
+    QFont bold = m_answer->font();
+    bold.setBold(true);
+    m_answer->setFont(bold);
+    layout->addWidget(m_answer);
+    auto* buttons = new QHBoxLayout;
+    m_check = new QPushButton(QStringLiteral("Validar"), this);
+    auto* close = new QPushButton(QStringLiteral("Fechar"), this);
+    m_check->setAutoDefault(false);
+    close->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(m_check);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(m_check, &QPushButton::clicked, this, [this] { check(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_key, &QLineEdit::textChanged, m_answer, [this] { m_answer->clear(); });
+}
+
+void NfeKeyWindow::check()
+{
+    if (isValidNfeKey(m_key->text(), m_today)) {
+        m_answer->setText(QStringLiteral("Chave Validada com Sucesso!"));
+        m_answer->setStyleSheet(QStringLiteral("color: blue"));
+    } else {
+        m_answer->setText(QStringLiteral("Chave Inválida!"));
+        m_answer->setStyleSheet(QStringLiteral("color: red"));
+    }
+}
+
+QDialog* createNfeKeyWindow(QWidget* owner, Environment&)
+{
+    return new NfeKeyWindow(owner);
+}
+
+} // namespace reg::ppa
