@@ -113,10 +113,12 @@ TEST_F(SpreadsheetImportTest, TheFixtureWorkbookGivesTheGoldenFilesAndTheSameByt
     EXPECT_EQ(messages.last().kind, msg::Kind::Plain);
     EXPECT_EQ(messages.last().text, QStringLiteral("Arquivos Gerados Com Sucesso!"));
 
-    for (const QString& file : ImportedFiles) {
+    for (qsizetype sheet = 0; sheet < ImportedFiles.size(); ++sheet) {
+        const QString& file = ImportedFiles[sheet];
         SCOPED_TRACE(file.toStdString());
         const QByteArray bytes = bytesOf(folder + file);
-        const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/spreadsheet/") + file;
+        // Golden copies are named by the sheet they come from.
+        const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/spreadsheet/sheet-%1.XML").arg(sheet + 1);
         if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN"))
             writeBytes(golden, bytes);
         EXPECT_EQ(bytes.toStdString(), bytesOf(golden).toStdString());
