@@ -213,12 +213,25 @@ AnnexDescription annexX()
     return d;
 }
 
+const bool registered = registerAnnexes({annexI(), annexIV(), annexV(), annexVI(), annexIX(), annexX()});
+
+QList<AnnexDescription>& registeredAnnexes()
+{
+    static QList<AnnexDescription> all;
+    return all;
+}
+
 } // namespace
+
+bool registerAnnexes(std::initializer_list<AnnexDescription> annexes)
+{
+    registeredAnnexes().append(QList<AnnexDescription>(annexes));
+    return true;
+}
 
 const QList<AnnexDescription>& annexDescriptions()
 {
-    static const QList<AnnexDescription> all = {annexI(), annexIV(), annexV(), annexVI(), annexIX(), annexX()};
-    return all;
+    return registeredAnnexes();
 }
 
 const AnnexDescription* findAnnex(const QString& printForm)

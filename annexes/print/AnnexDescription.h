@@ -80,6 +80,9 @@ QString entityCondition(const QString& prefix, const QString& entityCode);
 
 // Every annex print form described so far, and the one of a class name (null when none).
 const QList<AnnexDescription>& annexDescriptions();
+// Each annex file adds its descriptions once, at start-up:
+//     const bool registered = registerAnnexes({annexXVI(), annexXVII()});
+bool registerAnnexes(std::initializer_list<AnnexDescription> annexes);
 const AnnexDescription* findAnnex(const QString& printForm);
 
 } // namespace annex
