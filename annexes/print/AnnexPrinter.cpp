@@ -18,6 +18,7 @@ constexpr qreal kPageWidth = 297 - 2 * 6.35;   // A4 landscape inside the margin
 constexpr qreal kHeadingLine = 3.2;            // one line of the heading strip
 constexpr qreal kStripTop = 23;
 constexpr qreal kDetailLine = 4.5;
+constexpr qreal kBlockLabelWidth = 70;       // the labels of a block per record
 const QColor kStripShade(0xDD, 0xDD, 0xDD);
 
 rpt::FontSpec font(qreal points, bool bold = false)
@@ -103,6 +104,31 @@ QList<rpt::Element> card(const AnnexDescription& d)
     return items;
 }
 
+// One block per record: each column a line of its heading and its value,
+// a rule under the block. A block is never split over two pages.
+QList<rpt::Element> block(const AnnexDescription& d)
+{
+    QList<rpt::Element> items;
+    qreal y = 0;
+    for (const AnnexColumn& c : d.columns) {
+        items << rpt::label(QRectF(0.5, y + 0.5, kBlockLabelWidth, kDetailLine - 1), c.heading.join(QLatin1Char(' ')))
+                     .withFont(font(7, true));
+        items << rpt::field(QRectF(kBlockLabelWidth + 1.5, y + 0.5, kPageWidth - kBlockLabelWidth - 2, kDetailLine - 1),
+                            c.field)
+                     .withFont(font(7))
+                     .aligned(c.align)
+                     .formatted(c.format);
+        y += kDetailLine;
+    }
+    items << rpt::hline(0, y + 1, kPageWidth);
+    return items;
+}
+
+qreal blockHeight(const AnnexDescription& d)
+{
+    return kDetailLine * qreal(d.columns.size()) + 2;
+}
+
 } // namespace
 
 QString longPrintDate(const QDate& date)
@@ -141,6 +167,8 @@ rpt::ReportDefinition annexReport(const AnnexDescription& d)
     r.preview.caption = d.label;
 
     const bool card = d.layout == AnnexLayout::CardPerRecord;
+    // Cards and blocks label each value themselves: no heading strip.
+    const bool labelled = card || d.layout == AnnexLayout::BlockPerRecord;
     rpt::Band& header = r.pageHeader;
     header.elements << rpt::label(QRectF(0, 0, kPageWidth, 5), d.label).withFont(font(10, true)).centered()
                     << rpt::field(QRectF(0, 5, kPageWidth, 5), kHeadingSource, QStringLiteral("NOME_ENTIDADE"))
@@ -148,14 +176,17 @@ rpt::ReportDefinition annexReport(const AnnexDescription& d)
                            .centered()
                     << rpt::label(QRectF(20, 10, kPageWidth - 40, 8), d.title).withFont(font(9, true)).centered().wrapping()
                     << rpt::variable(QRectF(0, 18, kPageWidth, 4), kMonthYearVariable).withFont(font(8)).centered();
-    if (!card)
+    if (!labelled)
         header.elements << headingStrip(d, kStripTop);
-    header.height = card ? kStripTop : kStripTop + stripHeight(d) + 1;
+    header.height = labelled ? kStripTop : kStripTop + stripHeight(d) + 1;
 
     if (card) {
         r.detail.elements = ::annex::card(d);
         r.detail.height = 8 * qreal(d.columns.size()) + 8;
         r.recordPerPage = true;
+    } else if (d.layout == AnnexLayout::BlockPerRecord) {
+        r.detail.elements = block(d);
+        r.detail.height = blockHeight(d);
     } else {
         r.detail.elements = detailLine(d);
         r.detail.height = kDetailLine;

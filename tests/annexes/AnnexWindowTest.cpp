@@ -5,7 +5,6 @@
 #include "annexes/print/AnnexDescription.h"
 #include "annexes/print/AnnexPrinter.h"
 #include "app/MainDataModule.h"
-#include "fixtures/generator/AnnexData.h"
 #include "platform/report/ReportSink.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "tests/support/TestDatabase.h"
@@ -112,9 +111,6 @@ TEST_F(AnnexWindowTest, EntityChosenWithoutCodeWarnsAndPrintsNothing)
 TEST_F(AnnexWindowTest, AnnexesPrintOnTheDemoWithoutSignaturesWhenTheUserSaysNo)
 {
     dataModule->connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("annex-demo"))));
-    const fixture::Municipality municipality = fixture::Municipality::demo();
-    fixture::GeneratorContext context(dataModule->connection, municipality, 1);
-    fixture::generateAnnexDemoRows(context);
     msg::ScriptedMessageService messages(msg::ScriptedMessageService::Policy::RefusingUser);
     msg::ScopedService scope(messages);
     rpt::RecordingSink sink;
@@ -133,29 +129,48 @@ TEST_F(AnnexWindowTest, AnnexesPrintOnTheDemoWithoutSignaturesWhenTheUserSaysNo)
     const QStringList lines = doc.lines();
     EXPECT_TRUE(lines.contains(QStringLiteral("ANEXO IV")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Mês/Ano: 05/2015")));
-    EXPECT_TRUE(doc.pages[0].contains(QStringLiteral("48.750,35")));
-    EXPECT_TRUE(doc.pages[0].contains(QStringLiteral("12.500,00")));
-    EXPECT_TRUE(doc.pages[0].contains(QStringLiteral("Consórcio Intermunicipal de Saúde")));
+    // the city hall's transfers of May to the chamber and to the pension fund
+    EXPECT_TRUE(doc.pages[0].contains(QStringLiteral("85.500,00")));
+    EXPECT_TRUE(doc.pages[0].contains(QStringLiteral("12.125,00")));
+    EXPECT_TRUE(doc.pages[0].contains(QStringLiteral("Câmara Municipal de Exemplo")));
 
-    // one entity: only its transfer; a five-digit code keeps its last four digits
+    // one entity: what the chamber received; a five-digit code keeps its last four digits
+    w.chooseItem(w.annexList()->item(4));
     w.entityButton()->setChecked(true);
     w.entityEdit()->setText(QStringLiteral("10002"));
     w.print();
     ASSERT_EQ(sink.entries.size(), 2);
     EXPECT_EQ(w.choice().entityCode, QStringLiteral("2"));
-    EXPECT_TRUE(sink.entries[1].document.pages[0].contains(QStringLiteral("12.500,00")));
-    EXPECT_FALSE(sink.entries[1].document.pages[0].contains(QStringLiteral("48.750,35")));
+    EXPECT_TRUE(sink.entries[1].document.pages[0].contains(QStringLiteral("ANEXO V")));
+    EXPECT_TRUE(sink.entries[1].document.pages[0].contains(QStringLiteral("85.500,00")));
+    EXPECT_FALSE(sink.entries[1].document.pages[0].contains(QStringLiteral("12.125,00")));
 
     // every annex of this piece prints lines in the demo month, consolidated
-    AnnexChoice choice;
-    choice.month = QStringLiteral("05");
-    for (const AnnexDescription& d : annexDescriptions()) {
-        sink.entries.clear();
-        printAnnex(d, *dataModule, choice);
-        ASSERT_EQ(sink.entries.size(), 1) << d.printForm.toStdString();
-        const rpt::ReportDocument& printed = sink.entries[0].document;
-        EXPECT_TRUE(printed.pages[0].contains(d.label)) << d.printForm.toStdString();
-        EXPECT_GT(printed.lines().size(), 12) << d.printForm.toStdString() << printed.lines().join('|').toStdString();
+    // every annex of this piece prints lines in the demo month, consolidated and for one
+    // entity: the city hall, or the chamber for the transfers received
+    for (const bool consolidated : {true, false}) {
+        for (const AnnexDescription& d : annexDescriptions()) {
+            AnnexChoice choice;
+            choice.month = QStringLiteral("05");
+            choice.entityCode = consolidated ? QStringLiteral("0")
+                                : d.printForm == QLatin1String("TFrmAnexoV") ? QStringLiteral("2")
+                                                                              : QStringLiteral("1");
+            sink.entries.clear();
+            printAnnex(d, *dataModule, choice);
+            ASSERT_EQ(sink.entries.size(), 1) << d.printForm.toStdString();
+            const rpt::ReportDocument printed = sink.entries[0].document;
+            const rpt::ReportDocument empty = [&] {
+                AnnexChoice none = choice;
+                none.month = QStringLiteral("13");   // no month and no entity: headings only
+                none.entityCode = QStringLiteral("9999");
+                sink.entries.clear();
+                printAnnex(d, *dataModule, none);
+                return sink.entries[0].document;
+            }();
+            EXPECT_TRUE(printed.pages[0].contains(d.label)) << d.printForm.toStdString();
+            EXPECT_GT(printed.lines().size(), empty.lines().size() + 2)
+                << d.printForm.toStdString() << " entity " << choice.entityCode.toStdString() << printed.lines().join('|').toStdString();
+        }
     }
 }
 
