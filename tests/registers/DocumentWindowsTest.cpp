@@ -10,6 +10,7 @@
 #include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -323,6 +324,35 @@ TEST_F(DocumentWindows, ADocumentIsIncludedWithTheNextCode)
     EXPECT_EQ(q.value(5).asText(), QStringLiteral("CARGA DE ENVIO IMEDIATO"));
 }
 
+// The lists show the row's codes (the document types of the file are not in
+// code order), and an altered demo document is saved.
+TEST_F(DocumentWindows, ADemoDocumentIsAlteredAndSaved)
+{
+    auto form = open("TFrmDocumentosDiversos");
+    ASSERT_TRUE(form);
+    const int row = int(scalar(QStringLiteral("select count(*) from ZEVAZ_DOCDIVERSOS where CODIGO < (select min(CODIGO) "
+                                              "from ZEVAZ_DOCDIVERSOS where TDD_CODIGO = 101 and DDP_TIPOPUBLICACAO = 1)"))
+                            .asInt());
+    clickRow(*form, row);
+    const Value code = form->data().value(QStringLiteral("CODIGO"));
+    click(*form, "BtnAlterar");
+    EXPECT_TRUE(list(*form, "TDD_CODIGO")->currentText().startsWith(QStringLiteral("101 - ")));
+    EXPECT_EQ(list(*form, "LCPUBL_CODIGO")->currentText(), QStringLiteral("1 - Diário Oficial"));
+    EXPECT_TRUE(form->control(QStringLiteral("DDP_NUMDIARIO"))->isEnabled());
+    choose(*form, "DDP_TIPOPUBLICACAO", 4);   // "5 - Outros"
+    EXPECT_FALSE(form->control(QStringLiteral("DDP_NUMDIARIO"))->isEnabled());
+    EXPECT_FALSE(form->control(QStringLiteral("DDP_PAGINA"))->isEnabled());
+    type(*form, "DDP_LOCALPUBLICACAO", QStringLiteral("Sítio oficial do município"));
+    messages.clear();
+    click(*form, "BtnConfirmar");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
+    EXPECT_EQ(scalar(QStringLiteral("select DDP_TIPOPUBLICACAO from ZEVAZ_DOCDIVERSOS where CODIGO = ?"), {code}),
+              Value(std::int64_t(5)));
+    EXPECT_EQ(scalar(QStringLiteral("select TDD_CODIGO from ZEVAZ_DOCDIVERSOS where CODIGO = ?"), {code}),
+              Value(std::int64_t(101)));
+}
+
 TEST_F(DocumentWindows, AFollowUpIsSavedWithItsAttachedPdf)
 {
     const QString contract = scalar(QStringLiteral("select first 1 CODIGO from CONTRATOS order by CODIGO")).asText();
@@ -375,6 +405,22 @@ TEST_F(DocumentWindows, AFollowUpOfAnUnknownContractIsRefused)
     EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from CONTRATOSACOMPANHAMENTO where CONTRATO = '9999/99'")),
               Value(std::int64_t(0)));
+}
+
+TEST_F(DocumentWindows, PictureOfAMiscellaneousDocument)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    auto form = open("TFrmDocumentosDiversos");
+    ASSERT_TRUE(form);
+    // A four-month fiscal-management report published in the state gazette.
+    const int row = int(scalar(QStringLiteral("select count(*) from ZEVAZ_DOCDIVERSOS where CODIGO < (select min(CODIGO) "
+                                              "from ZEVAZ_DOCDIVERSOS where TDD_CODIGO = 108)")).asInt());
+    clickRow(*form, row);
+    click(*form, "BtnAlterar");
+    QApplication::processEvents();
+    EXPECT_TRUE(form->grab().save(QDir(pictures).filePath(QStringLiteral("TFrmDocumentosDiversos.png"))));
 }
 
 } // namespace
