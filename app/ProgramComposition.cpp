@@ -17,6 +17,7 @@
 #include "registers/entity/EntitySettings.h"
 #include "registers/menu/ManualEntriesMenu.h"
 #include "registers/publicdebt/PublicDebt.h"
+#include "registers/documents/Documents.h"
 #include "registers/responsible/InternalControl.h"
 #include "registers/responsible/ResponsiblePersons.h"
 #include "registers/spreadsheet/SpreadsheetImportWindow.h"
@@ -61,6 +62,9 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmRespDiv", &reg::responsible::createDebtBalanceWindow},
         {"TFrmPPAExecucao", &reg::ppa::createExecutionWindow},
         {"TFrmValidaChaveNFe", &reg::ppa::createNfeKeyWindow},
+        {"TFrmParamDocumento", &reg::documents::createDocumentModelWindow},
+        {"TFrmDocumentosDiversos", &reg::documents::createMiscDocumentWindow},
+        {"TFrmAcompanhaContrato", &reg::documents::createContractFollowUpWindow},
     };
     return windows;
 }

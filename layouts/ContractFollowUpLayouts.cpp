@@ -114,7 +114,7 @@ QString contratoAcompanhamentoQuery(const RunContext& c)
                "%1 AS CONT_TIPO, CAP.DTLAN AS CONTAC_DATARELATORIO, CAP.ARQPDF AS CONTAC_NOMEARQPDF "
                "FROM CONTRATOSACOMPANHAMENTO CAP LEFT JOIN CONTRATOS CT ON CT.CODIGO = CAP.CONTRATO "
                "WHERE %2 AND %1 IN (2, 5, 6, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 21) "
-               "ORDER BY CAP.DTLAN, CAP.CODIGO")
+               "ORDER BY CAP.DTLAN, CAP.CONTRATO, CAP.TERMO, CAP.ARQPDF")
         .arg(ContractType, inMonth(QStringLiteral("CAP.DTLAN"), c));
 }
 

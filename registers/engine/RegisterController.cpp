@@ -78,9 +78,13 @@ void RegisterController::enterBrowse()
 
 void RegisterController::include()
 {
+    if (m_beforeInclude)
+        m_beforeInclude();
     enterEdit();
     m_newRow = true;
     m_data.append();
+    if (m_description.key == KeyRule::GreatestPlusOne && m_description.keyAtInclude)
+        assignKey();
     if (m_defaults)
         m_defaults(m_data);
     m_view.showRecord();
@@ -168,7 +172,9 @@ bool RegisterController::extraChecksPass()
 {
     for (const ExtraCheck& check : m_checks) {
         if (const auto failure = check(m_view)) {
-            if (failure->againstRegisters)
+            if (failure->systemWarning)
+                msg::box(failure->message, QStringLiteral("Atenção"), msg::Icon::Warning);
+            else if (failure->againstRegisters)
                 m_messages.checkFailed(failure->message);
             else
                 m_messages.requiredMissing(failure->message);
@@ -255,8 +261,10 @@ bool RegisterController::confirm()
         return false;
     if (lawInside && (!requiredFieldsPresent(lawAt, checks) || !extraChecksPass()))
         return false;
-    if (m_newRow && m_description.key == KeyRule::GreatestPlusOne)
+    if (m_newRow && m_description.key == KeyRule::GreatestPlusOne && !m_description.keyAtInclude)
         assignKey();
+    if (m_beforeSave)
+        m_beforeSave(m_data);
     if (m_data.state() != data::EditState::Browse)
         m_data.post();
     if (applyInTransaction() != 0) {

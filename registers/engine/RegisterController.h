@@ -21,6 +21,7 @@ struct CheckFailure {
     QString message;
     QString field;
     bool againstRegisters = false;   // shown as a failed check against other registers
+    bool systemWarning = false;      // shown in the system box "Atenção" with the warning icon
 };
 using ExtraCheck = std::function<std::optional<CheckFailure>(const RegisterView&)>;
 
@@ -41,6 +42,11 @@ public:
     // Steps of the window's own at the end of "Incluir" and of "Alterar"
     // (the row is then in edit state, its values shown).
     void setAfterInclude(std::function<void()> step) { m_afterInclude = std::move(step); }
+    // A step of the window's own when "Incluir" is pressed, before anything else.
+    void setBeforeInclude(std::function<void()> step) { m_beforeInclude = std::move(step); }
+    // A step of the window's own on "Confirmar" once every check passed and
+    // the controls were written into the row, before it is saved.
+    void setBeforeSave(std::function<void(RegisterData&)> step) { m_beforeSave = std::move(step); }
     void setAfterAlter(std::function<void()> step) { m_afterAlter = std::move(step); }
     // A test of the window's own before "Excluir" asks for confirmation
     // (there are rows); false ends the deletion, the test having said why.
@@ -86,6 +92,8 @@ private:
     std::vector<ExtraCheck> m_checks;
     std::function<void(RegisterData&)> m_defaults;
     std::function<void()> m_afterInclude;
+    std::function<void()> m_beforeInclude;
+    std::function<void(RegisterData&)> m_beforeSave;
     std::function<void()> m_afterAlter;
     std::function<bool()> m_beforeRemove;
 };

@@ -81,6 +81,7 @@ struct FieldDescription {
     // the window sets it from the current row when shown, after a save and
     // when a grid cell is clicked (the item whose stored value is the column's).
     bool unbound = false;
+    int itemForEmpty = -1;      // unbound list: the item shown for an empty column (-1: none)
     // Items built when the window is shown (from a standard file), in place of `items`.
     std::function<QList<ListItem>(StandardFiles&)> loadItems{};
 };
@@ -151,6 +152,9 @@ struct RegisterDescription {
     QString table{};            // the register's table
     MessageStyle messageStyle = MessageStyle::StandardDialog;
     KeyRule key = KeyRule::Database;
+    // GreatestPlusOne: the code is taken when "Incluir" is pressed and shown
+    // in the new row at once (false: when the new row is saved).
+    bool keyAtInclude = false;
     QString keyField = QStringLiteral("CODIGO");
     QList<FieldDescription> fields{};
     QList<GridColumn> grid{};   // empty: every field in table order
@@ -171,6 +175,9 @@ struct RegisterDescription {
     const MessagePolicy* messages = nullptr;
     bool canAlter = true;             // false: no "Alterar" button
     bool doubleClickAlters = true;    // a double click on the grid alters the row
+    // The folder the window reads its standard files from, given the
+    // configured one (null: the configured one).
+    std::function<QString(QueryRunner&, const QString& configured)> standardFilesFolder{};
 
     const FieldDescription* field(const QString& name) const;
     // The register's own lookups, then the shared ones (entity, law).

@@ -319,8 +319,12 @@ void RegisterForm::showEvent(QShowEvent* event)
         usesFiles = usesFiles || !l.file.isEmpty();
     for (const FieldDescription& f : m_description.fields)
         usesFiles = usesFiles || bool(f.loadItems);
-    if (usesFiles)
-        m_files.setFolder(m_environment.standardFilesFolder());
+    if (usesFiles) {
+        QString folder = m_environment.standardFilesFolder();
+        if (m_description.standardFilesFolder && !folder.isEmpty())
+            folder = m_description.standardFilesFolder(m_environment.queries(), folder);
+        m_files.setFolder(folder);
+    }
     if (m_description.attachment) {
         m_notesFolder = reg::attachmentsFolder(m_environment.dataFolder());
         prepareAttachmentsFolder(m_notesFolder);
@@ -459,7 +463,7 @@ void RegisterForm::refreshUnboundLists()
         if (!f.unbound || !combo)
             continue;
         const Value v = m_data.value(f.field);
-        int index = -1;
+        int index = v.isNull() && f.itemForEmpty < combo->count() ? f.itemForEmpty : -1;
         if (!v.isNull()) {
             const QString stored = f.kind == ValueKind::Integer ? QString::number(v.asInt()) : v.asText();
             index = combo->findData(stored);

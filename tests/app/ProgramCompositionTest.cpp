@@ -44,8 +44,6 @@ const QStringList waitingWindows = {
     // manual-entries menu
     "TFrmInscDivTrib",
     "TFrmInscDivNTrib",
-    "TFrmParamDocumento",
-    "TFrmDocumentosDiversos", "TFrmAcompanhaContrato",
     "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
     "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov",
 };

@@ -92,7 +92,7 @@ protected:
     }
     void report(const QList<Value>& values)
     {
-        db.exec("INSERT INTO CONTRATOSACOMPANHAMENTO (CODIGO, CONTRATO, TERMO, DTLAN, ARQPDF) VALUES (0, ?, ?, ?, ?)",
+        db.exec("INSERT INTO CONTRATOSACOMPANHAMENTO (CONTRATO, TERMO, DTLAN, ARQPDF) VALUES (?, ?, ?, ?)",
                 values);
     }
 };
