@@ -5,6 +5,7 @@
 #include "annexes/print/AnnexPrinter.h"
 #include "annexes/print/CashBalanceTerm.h"
 #include "app/MainDataModule.h"
+#include "platform/report/ReportRenderer.h"
 #include "platform/report/ReportSink.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "tests/support/TestDatabase.h"
@@ -113,13 +114,14 @@ protected:
     }
 
     // The term printed for a month and an entity ("0": all), as the paged document.
-    rpt::RecordingSink::Entry print(const char* month, const char* entity)
+    rpt::RecordingSink::Entry print(const char* month, const char* entity, bool signatures = false)
     {
         rpt::RecordingSink sink;
         rpt::ScopedSink scope(&sink);
         AnnexChoice choice;
         choice.month = QString::fromLatin1(month);
         choice.entityCode = QString::fromLatin1(entity);
+        choice.leftSignature = choice.centreSignature = choice.rightSignature = signatures;
         const AnnexDescription* term = findAnnex(QStringLiteral("TFrmTermo"));
         EXPECT_NE(term, nullptr);
         if (!term)
@@ -247,6 +249,38 @@ TEST_F(CashBalanceTerm, PrintingTwiceGivesTheSameText)
     EXPECT_EQ(first.document.lines(), second.document.lines());
     EXPECT_TRUE(second.document.lines().join(u' ').contains(QStringLiteral("R$2.449,51")));
     EXPECT_FALSE(second.document.lines().join(u' ').contains(u'<'));
+}
+
+// "mes" is the month's name as the shared routine writes it (March without
+// the cedilla); "ano" the fiscal year of the client record.
+TEST_F(CashBalanceTerm, MonthAndYearTagsReadTheChosenMonthAndTheFiscalYear)
+{
+    AnnexDescription term = *findAnnex(QStringLiteral("TFrmTermo"));
+    const auto built = term.adjust;
+    term.adjust = [built](rpt::ReportDefinition& r) {
+        built(r);
+        r.detail.elements[0].text = QStringLiteral("Em <mes> de <ano>: <saldototal><outra>.");
+    };
+    rpt::RecordingSink sink;
+    rpt::ScopedSink scope(&sink);
+    AnnexChoice choice;
+    choice.month = QStringLiteral("03");
+    choice.entityCode = QStringLiteral("3");
+    printAnnex(term, *dataModule, choice);
+    ASSERT_EQ(sink.entries.size(), 1);
+    EXPECT_TRUE(sink.entries[0].document.pages[0].contains(QStringLiteral("Em Marco de 2016: R$0,00 ().")))
+        << sink.entries[0].document.lines().join(u'|').toStdString();
+}
+
+// A picture of the term's page for a person to look at; runs only when
+// ZEVAZ_SCREENSHOT_DIR names a folder.
+TEST_F(CashBalanceTerm, PictureOfThePage)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const auto e = print("05", "1", true);
+    ASSERT_TRUE(rpt::pageImage(e.document, 0, 100).save(QDir(pictures).filePath(QStringLiteral("cash-balance-term.png"))));
 }
 
 TEST(CashBalanceTermDemo, PrintsForMayConsolidatedAndForOneEntityFromTheAnnexWindow)
