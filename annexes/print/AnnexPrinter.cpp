@@ -253,6 +253,7 @@ void printAnnex(const AnnexDescription& d, MainDataModule& dataModule, const Ann
     const QString year = c.isActive() && !c.isEmpty() ? c.value(QStringLiteral("MEXER")).asText().trimmed() : QString();
     // 3.-6. last day, month caption, entity condition and the query
     inputs.variables.insert(kMonthYearVariable, Value(QStringLiteral("Mês/Ano: ") + choice.month + u'/' + year));
+    inputs.variables.insert(kMonthVariable, Value(choice.month));
     data::RecordSet rows;
     data::openQuery(rows, dataModule.connection, annexQuery(d, choice, year));
     // 7. the report heading of the entity
@@ -264,6 +265,9 @@ void printAnnex(const AnnexDescription& d, MainDataModule& dataModule, const Ann
     inputs.data = &detail;
     inputs.sources.insert(kHeadingSource, &heading);
     inputs.sources.insert(kSignatureSource, signatures.get());
+    rpt::RecordSetSource clientRecord(c);
+    clientRecord.moveTo(c.currentRow());
+    inputs.sources.insert(kClientSource, &clientRecord);
     // 8. to the preview
     rpt::preview(annexReport(d), inputs);
 }

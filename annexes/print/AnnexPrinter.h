@@ -22,6 +22,9 @@ struct AnnexChoice {
 // The names the annex reports read their other sources and captions under.
 inline const QString kHeadingSource = QStringLiteral("Cabecalho");
 inline const QString kMonthYearVariable = QStringLiteral("MesAno");
+// The client record (the fiscal year MEXER, the city CID) and the chosen month ("05").
+inline const QString kClientSource = QStringLiteral("Cliente");
+inline const QString kMonthVariable = QStringLiteral("MesATU");
 
 // The report of a description: A4 landscape, 6.35 mm margins, the header
 // with the label, the entity name, the title, the month and the shaded
