@@ -255,6 +255,8 @@ bool RegisterController::confirm()
         return false;
     if (lawInside && (!requiredFieldsPresent(lawAt, checks) || !extraChecksPass()))
         return false;
+    if (m_beforePost && !m_beforePost(m_data))
+        return false;
     if (m_newRow && m_description.key == KeyRule::GreatestPlusOne)
         assignKey();
     if (m_data.state() != data::EditState::Browse)
