@@ -15,6 +15,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -329,6 +330,22 @@ TEST_F(AnnexEntryWindows, EachOpensFromTheAnnexWindowsTyping)
         EXPECT_EQ(listed, 4);
         EXPECT_EQ(messages.count(), 0);
     }
+}
+
+// A picture of annex XXX on its demo rows, for the eye (with ZEVAZ_SCREENSHOT_DIR).
+TEST_F(AnnexEntryWindows, PictureOfAnnexXxx)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    auto form = open(QStringLiteral("TFrmDigXXX"));
+    ASSERT_TRUE(form);
+    form->grid()->setCurrentIndex(form->grid()->model()->index(1, 0));
+    QApplication::processEvents();
+    form->grab().save(QDir(pictures).filePath(QStringLiteral("annex-xxx-entry.png")));
+    click(*form, "BtnAlterar");
+    QApplication::processEvents();
+    form->grab().save(QDir(pictures).filePath(QStringLiteral("annex-xxx-entry-editing.png")));
 }
 
 } // namespace
