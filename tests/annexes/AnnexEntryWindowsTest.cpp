@@ -206,7 +206,7 @@ TEST_F(AnnexEntryWindows, EachWindowChecksInOrderAndSavesACompleteRow)
     EXPECT_GT(scalar(QStringLiteral("select CODIGO from ZEVAZ_ANX_XLI where MES = '07'")).asInt(), 4);
 }
 
-TEST_F(AnnexEntryWindows, AlteringSetsTheYearOfTheClientRecordAndMovesAnXliiKey)
+TEST_F(AnnexEntryWindows, AlteringTakesTheClientRecordsYearAndXliiRowsAreFoundByTheirKey)
 {
     run(QStringLiteral("UPDATE CADCLI SET MEXER = 2015"));
     run(QStringLiteral("UPDATE ZEVAZ_ANX_XXXII SET ANO = '2014'"));
@@ -237,6 +237,21 @@ TEST_F(AnnexEntryWindows, AlteringSetsTheYearOfTheClientRecordAndMovesAnXliiKey)
                                     "N_ITEM = 12 and ENTIDADE = 1")),
               Value("Extratos bancários da conta do FUNDEB"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_ANX_XLII")), Value(4));
+
+    // Deleting finds the row by its four key columns, its memo left aside.
+    xlii->grid()->setCurrentIndex(xlii->grid()->model()->index(0, 0));
+    const Value item = xlii->data().value(QStringLiteral("N_ITEM"));
+    const Value entity = xlii->data().value(QStringLiteral("ENTIDADE"));
+    const Value month = xlii->data().value(QStringLiteral("MES"));
+    messages.clear();
+    click(*xlii, "BtnExcluir");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Deseja realmente Excluir o Registro?"));
+    EXPECT_EQ(rows(*xlii), 3);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_ANX_XLII where MES = ? and N_ITEM = ? and ENTIDADE = ?"),
+                     {month, item, entity}),
+              Value(0));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_ANX_XLII")), Value(3));
 }
 
 TEST_F(AnnexEntryWindows, CancellingANewRowDropsItAndAMonthThatIsNoNumberIsRefused)
