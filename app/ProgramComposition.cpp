@@ -2,6 +2,7 @@
 
 #include "annexes/AnnexWindow.h"
 #include "annexes/LrfExportWindow.h"
+#include "annexes/entry/AnnexEntry.h"
 #include "app/MainDataModule.h"
 #include "app/UserConfig.h"
 #include "app/WindowRegistry.h"
@@ -65,6 +66,16 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmParamDocumento", &reg::documents::createDocumentModelWindow},
         {"TFrmDocumentosDiversos", &reg::documents::createMiscDocumentWindow},
         {"TFrmAcompanhaContrato", &reg::documents::createContractFollowUpWindow},
+        {"TFrmDigXXIII", &annexes::entry::createAnnexXXIIIWindow},
+        {"TFrmDigXXIV", &annexes::entry::createAnnexXXIVWindow},
+        {"TFrmDigXXV", &annexes::entry::createAnnexXXVWindow},
+        {"TFrmDigXXIX", &annexes::entry::createAnnexXXIXWindow},
+        {"TFrmDigXXX", &annexes::entry::createAnnexXXXWindow},
+        {"TFrmDigXXXII", &annexes::entry::createAnnexXXXIIWindow},
+        {"TFrmDigXXXIII", &annexes::entry::createAnnexXXXIIIWindow},
+        {"TFrmDigXXXIV", &annexes::entry::createAnnexXXXIVWindow},
+        {"TFrmDigXLI", &annexes::entry::createAnnexXLIWindow},
+        {"TFrmDigXLII", &annexes::entry::createAnnexXLIIWindow},
     };
     return windows;
 }
@@ -141,6 +152,7 @@ void ProgramComposition::compose()
 
     // --- the windows of the manual-entries menu ---
     declareManualEntryWindows();
+    annexes::entry::declareAnnexEntryWindows();
     const auto registerWindow = [this, &give](const QString& name, QDialog* (*create)(QWidget*, reg::Environment&)) {
         give(name, [this, create](QWidget* owner) -> QWidget* { return create(owner, *m_registers); });
     };

@@ -13,6 +13,7 @@
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 
@@ -142,6 +143,8 @@ QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
             combo->setMaxVisibleItems(field.visibleItems);
         return combo;
     }
+    if (field.editor == Editor::Memo)
+        return new QPlainTextEdit(parent);
     auto* edit = new QLineEdit(parent);
     const QString mask = qtMask(field);
     if (!mask.isEmpty())
@@ -152,6 +155,8 @@ QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
         edit->setValidator(new QIntValidator(edit));
     else if (field.kind == ValueKind::Amount)
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), edit));
+    else if (field.digitsOnly)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
 
@@ -165,6 +170,8 @@ QString fieldControlText(const FieldDescription& field, const QWidget* control)
         return combo->currentIndex() < 0 ? QString() : combo->currentText();
     if (const auto* edit = qobject_cast<const QLineEdit*>(control))
         return edit->text();
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control))
+        return memo->toPlainText();
     return {};
 }
 
@@ -239,6 +246,10 @@ void setFieldControlValue(const FieldDescription& field, QWidget* control, const
         for (QAbstractButton* b : buttons->buttons())
             if (!value.isNull() && b->property(storedProperty).toString() == stored)
                 b->setChecked(true);
+        return;
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        memo->setPlainText(value.isNull() ? QString() : value.asText());
         return;
     }
     auto* edit = qobject_cast<QLineEdit*>(control);

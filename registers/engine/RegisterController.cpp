@@ -261,6 +261,8 @@ bool RegisterController::confirm()
         return false;
     if (lawInside && (!requiredFieldsPresent(lawAt, checks) || !extraChecksPass()))
         return false;
+    if (m_beforePost && !m_beforePost(m_data))
+        return false;
     if (m_newRow && m_description.key == KeyRule::GreatestPlusOne && !m_description.keyAtInclude)
         assignKey();
     if (m_beforeSave)

@@ -51,6 +51,11 @@ public:
     // A test of the window's own before "Excluir" asks for confirmation
     // (there are rows); false ends the deletion, the test having said why.
     void setBeforeRemove(std::function<bool()> test) { m_beforeRemove = std::move(test); }
+    // A step of the window's own on "Confirmar" once every check has passed
+    // and the controls are in the row, before the row is posted (values the
+    // window computes); false stops the save in edit mode, the step having
+    // said why.
+    void setBeforePost(std::function<bool(RegisterData&)> step) { m_beforePost = std::move(step); }
 
     // The window is shown: browse mode with fresh rows.
     void shown();
@@ -96,6 +101,7 @@ private:
     std::function<void(RegisterData&)> m_beforeSave;
     std::function<void()> m_afterAlter;
     std::function<bool()> m_beforeRemove;
+    std::function<bool(RegisterData&)> m_beforePost;
 };
 
 } // namespace reg

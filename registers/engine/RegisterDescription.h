@@ -38,6 +38,7 @@ enum class Editor {
     LawYear,     // law year edit (filled by the law pick too)
     Radio,       // radio group of fixed items in two columns (items as for List)
     Check,       // check box captioned with the field's caption: items[0] stored ticked, items[1] unticked
+    Memo,        // multi-line text editor (Enter starts a new line)
 };
 
 // Amount: an exact decimal typed with the regional separators.
@@ -84,6 +85,7 @@ struct FieldDescription {
     int itemForEmpty = -1;      // unbound list: the item shown for an empty column (-1: none)
     // Items built when the window is shown (from a standard file), in place of `items`.
     std::function<QList<ListItem>(StandardFiles&)> loadItems{};
+    bool digitsOnly = false;    // the edit takes digits only (a number kept as text)
 };
 
 // The test of a required field on "Confirmar": the control's text counts as
@@ -178,6 +180,7 @@ struct RegisterDescription {
     // The folder the window reads its standard files from, given the
     // configured one (null: the configured one).
     std::function<QString(QueryRunner&, const QString& configured)> standardFilesFolder{};
+    bool centredOnOwner = false;      // centred on the window that opened it (else on the screen)
 
     const FieldDescription* field(const QString& name) const;
     // The register's own lookups, then the shared ones (entity, law).

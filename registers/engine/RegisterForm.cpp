@@ -374,10 +374,14 @@ void RegisterForm::fitToGrid()
     const int frame = width() - m_grid->viewport()->width() + m_grid->verticalScrollBar()->sizeHint().width() + 4;
     const int wanted = std::min(std::max(width(), columns + frame), screen.width() * 95 / 100);
     const int tall = std::min(std::max(height(), sizeHint().height()), screen.height() * 95 / 100);
-    if (wanted != width() || tall != height()) {
+    const bool resized = wanted != width() || tall != height();
+    if (resized)
         resize(wanted, tall);
+    const QWidget* owner = m_description.centredOnOwner ? parentWidget() : nullptr;
+    if (owner && owner->isVisible())
+        move(owner->mapToGlobal(owner->rect().center()) - rect().center());
+    else if (resized)
         move(screen.center() - rect().center());
-    }
 }
 
 void RegisterForm::applyMode(Mode mode)
