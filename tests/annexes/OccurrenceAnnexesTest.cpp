@@ -13,6 +13,7 @@
 #include "tests/generator/GenerationTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -343,6 +344,50 @@ TEST_F(OccurrenceAnnexesTest, OptionsWindowPrintsWithTheKindsTickedAndCloses)
     EXPECT_EQ(sink.entries.size(), 1);
 }
 
+TEST(OccurrenceAnnexesDemo, AnnexWindowShowsTheOptionsWindowOfAnnexXXVI)
+{
+    const QString folder = testsupport::tempDir(QStringLiteral("occ-window")) + QLatin1Char('/');
+    MainDataModule dataModule(MainDataModuleFolders{{}, [folder] { return folder; }});
+    dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("occ-window"))));
+    msg::ScriptedMessageService messages(msg::ScriptedMessageService::Policy::RefusingUser);
+    msg::ScopedService messageScope(messages);
+    rpt::RecordingSink sink;
+    rpt::ScopedSink scope(&sink);
+    AnnexWindow w(dataModule);
+    w.show();
+    w.monthList()->setCurrentIndex(4);
+    w.chooseItem(w.annexList()->item(20));
+    // the options window opens modally; "Imprimir" there prints with its kinds
+    bool shown = false;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* options = qobject_cast<AcquisitionKindsWindow*>(QApplication::activeModalWidget());
+        shown = options != nullptr;
+        if (!options)
+            return;
+        caption = options->windowTitle();
+        options->kindBoxes()[0]->setChecked(false);   // no kind ticked: every acquisition
+        options->printButton()->click();
+    });
+    w.print();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(caption, QStringLiteral("ZUV - UZ"));
+    ASSERT_EQ(sink.entries.size(), 1);
+    const rpt::ReportDocument& doc = sink.entries[0].document;
+    EXPECT_TRUE(doc.pages[0].contains(QStringLiteral("ANEXO XXVI")));
+    EXPECT_TRUE(doc.pages[0].contains(QStringLiteral("COMPRA")));
+    EXPECT_TRUE(doc.pages[0].contains(QStringLiteral("FAB. PRÓPRIA")) || doc.pages[0].contains(QStringLiteral("DOAÇÃO"))
+                || doc.pages[0].contains(QStringLiteral("COMODATO")));
+
+    // closed without "Imprimir": nothing printed
+    QTimer::singleShot(0, [] {
+        if (QWidget* options = QApplication::activeModalWidget())
+            options->close();
+    });
+    w.print();
+    EXPECT_EQ(sink.entries.size(), 1);
+}
+
 TEST(OccurrenceAnnexesDemo, EveryAnnexPrintsLinesConsolidatedAndForOneEntity)
 {
     const QString folder = testsupport::tempDir(QStringLiteral("occ-demo")) + QLatin1Char('/');
@@ -367,7 +412,7 @@ TEST(OccurrenceAnnexesDemo, EveryAnnexPrintsLinesConsolidatedAndForOneEntity)
             choice.entityCode = QString::fromLatin1(entity);
             printAnnex(d, dataModule, choice, kPrintedAt);
             ASSERT_EQ(sink.entries.size(), 1);
-            const rpt::ReportDocument& doc = sink.entries[0].document;
+            const rpt::ReportDocument doc = sink.entries[0].document;
             const QString heading = d.columns.first().heading.first();
             // something printed below the heading strip: more runs than an empty annex
             AnnexDescription empty = d;
@@ -378,7 +423,8 @@ TEST(OccurrenceAnnexesDemo, EveryAnnexPrintsLinesConsolidatedAndForOneEntity)
             printAnnex(empty, dataModule, choice, kPrintedAt);
             ASSERT_EQ(sink.entries.size(), 1);
             EXPECT_GT(doc.lines().size(), sink.entries[0].document.lines().size())
-                << d.printForm.toStdString() << " entity " << entity << ": " << heading.toStdString();
+                << d.printForm.toStdString() << " entity " << entity << ": " << heading.toStdString() << "\n"
+                << doc.lines().join(QLatin1Char('|')).toStdString();
         }
     }
 }
