@@ -15,6 +15,8 @@ constexpr Align C = Align::Center;
 constexpr Align R = Align::Right;
 
 const QString kBankCodeFormat = QStringLiteral("000");
+// The dollar sign prints as written, as every mask character that is not a
+// digit place does; it is not replaced by the regional currency symbol.
 const QString kCurrencyAmountFormat = QStringLiteral("$#,0.00;-$#,0.00");
 
 QString lines(std::initializer_list<const char*> parts)
@@ -162,19 +164,20 @@ AnnexDescription contractAmendments()
     d.entityPrefix = QStringLiteral("AND CON.EMPRESA = ");
     d.zoomPercent = 99;
     // The 31 blanks put the contract's code under the second heading. Rows
-    // come in the key's order so that a group's commitments stay together.
+    // come in the key's order so that a group's commitments stay together,
+    // and in the commitments' order inside it.
     d.query = [](const AnnexQueryInputs& in) {
         return lines({"SELECT DISTINCT F.INSMF, F.NOME,",
                       "'ADITAMENTO Nº' || A.TERMO || '                               ' || A.CONTRATO AS CHAVE,",
                       "CAST(SUBSTRING(A.DESCRICAO FROM 1 FOR 255) AS VARCHAR(255)) AS MOTIVO,",
                       "A.DTLAN AS VIGENCIA, A.VALOR,",
-                      "B.NEMPG || '/' || EXTRACT(YEAR FROM B.DATAE) AS EMPENHO",
+                      "B.NEMPG || '/' || EXTRACT(YEAR FROM B.DATAE) AS EMPENHO, B.NEMPG",
                       "FROM CONTRATOSADITAMENTO A",
                       "JOIN CONTRATOS CON ON (CON.CODIGO = A.CONTRATO)",
                       "LEFT JOIN DESPES B ON (B.CONTRATO = A.CONTRATO)",
                       "LEFT JOIN DESFOR F ON (F.CODIF = CON.CODIF)",
                       "WHERE"})
-               + monthOf("A.DTLAN", in) + in.entityCondition + QStringLiteral(" ORDER BY 3, 7");
+               + monthOf("A.DTLAN", in) + in.entityCondition + QStringLiteral(" ORDER BY 3, 8");
     };
     d.columns = {
         {{"Tipo Alteração/N.º"}, "CHAVE", kXixWidths[0]},
@@ -210,7 +213,7 @@ AnnexDescription contractAmendments()
             rpt::label(QRectF(x[0] + 0.5, 4.5, 18, 3.5), QStringLiteral("Fornecedor")).withFont(bold),
             rpt::field(QRectF(x[0] + 19, 4.5, 32, 3.5), QStringLiteral("INSMF")).withFont(f),
             rpt::field(QRectF(x[0] + 52, 4.5, 130, 3.5), QStringLiteral("NOME")).withFont(f),
-            rpt::hline(0, 0.2, x[5] + kXixWidths[5]),
+            rpt::hline(0, 0.2, 297 - 2 * 6.35),
         };
         header.height = 9;
         r.detail.elements = {rpt::field(QRectF(x[5] + 0.5, 0.5, kXixWidths[5] - 1, 3.5), QStringLiteral("EMPENHO"))

@@ -8,6 +8,8 @@
 #include "annexes/print/AnnexPrinter.h"
 #include "annexes/print/OccurrenceAnnexes.h"
 #include "app/MainDataModule.h"
+#include "platform/report/ReportFormat.h"
+#include "platform/report/ReportRenderer.h"
 #include "platform/report/ReportSink.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "tests/generator/GenerationTestSupport.h"
@@ -76,6 +78,20 @@ TEST(AcquisitionKindCondition, TermsFollowTheWindowsOrder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(acquisitionKindCondition(c.ticked), QString::fromLatin1(c.condition));
+}
+
+// Annex XXVII's value mask keeps its dollar sign as written, like any other
+// character of a mask that is not a digit place; the regional currency symbol
+// (R$) appears only where a mask spells it.
+TEST(WrittenOffAssetsFormat, DollarSignPrintsAsWritten)
+{
+    const AnnexDescription* xxvii = findAnnex(QStringLiteral("TFrmAnexoXXVII"));
+    ASSERT_NE(xxvii, nullptr);
+    const QString mask = xxvii->columns[4].format;
+    EXPECT_EQ(mask, QStringLiteral("$#,0.00;-$#,0.00"));
+    EXPECT_EQ(rpt::formatNumber(Decimal(123456, 2), mask), QStringLiteral("$1.234,56"));
+    EXPECT_EQ(rpt::formatNumber(Decimal(-5, 1), mask), QStringLiteral("-$0,50"));
+    EXPECT_EQ(rpt::formatNumber(Decimal(123456, 2), QStringLiteral("R$,0.00")), QStringLiteral("R$1.234,56"));
 }
 
 class OccurrenceAnnexesTest : public ::testing::Test {
@@ -342,6 +358,29 @@ TEST_F(OccurrenceAnnexesTest, OptionsWindowPrintsWithTheKindsTickedAndCloses)
         w.reject();
     }
     EXPECT_EQ(sink.entries.size(), 1);
+}
+
+// Pictures of the options window and of a page of Annex XIX on the demo.
+TEST(OccurrenceAnnexesDemo, PictureOfTheOptionsWindowAndOfAnnexXIX)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString folder = testsupport::tempDir(QStringLiteral("occ-pictures")) + QLatin1Char('/');
+    MainDataModule dataModule(MainDataModuleFolders{{}, [folder] { return folder; }});
+    dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("occ-pictures"))));
+    AnnexChoice choice;
+    choice.month = QStringLiteral("05");
+    AcquisitionKindsWindow options(dataModule, choice);
+    options.show();
+    QApplication::processEvents();
+    options.grab().save(pictures + QStringLiteral("/annex-xxvi-options.png"));
+
+    rpt::RecordingSink sink;
+    rpt::ScopedSink scope(&sink);
+    printAnnex(*findAnnex(QStringLiteral("TFrmAnexoXIX")), dataModule, choice, kPrintedAt);
+    ASSERT_EQ(sink.entries.size(), 1);
+    rpt::pageImage(sink.entries[0].document, 0, 100).save(pictures + QStringLiteral("/annex-xix-page.png"));
 }
 
 TEST(OccurrenceAnnexesDemo, AnnexWindowShowsTheOptionsWindowOfAnnexXXVI)
