@@ -69,6 +69,7 @@ public:
 
     // The fields the last "Imprimir" handed to the print forms.
     const AnnexChoice& choice() const { return m_choice; }
+    MainDataModule& dataModule() const { return m_dataModule; }
 
     QListWidget* annexList() const { return m_list; }
     QComboBox* monthList() const { return m_month; }

@@ -20,6 +20,7 @@ struct AnnexQueryInputs {
     QString year;               // "2015", the client record's fiscal year
     QString lastDay;            // "31/05/2015" or "31.05.2015" (see LastDayForm); empty when unused
     QString entityCondition;    // "AND B.EMPRESA = '2' ", empty for all entities
+    QString optionsCondition{}; // what an annex's options window adds (Annex XXVI's kinds); empty otherwise
 };
 
 // How the month's last day is written for the annex (when it uses it).
@@ -28,7 +29,8 @@ enum class LastDayForm { Unused, Slashes, Points };
 // One column of the heading strip and of the detail line. `heading` holds the
 // heading's lines; `group` is the heading printed above a run of columns that
 // share it (written on the first of the run). Fields print with `format`;
-// a memo column word-wraps and makes its line grow.
+// a memo column word-wraps and makes its line grow; a column without field
+// is a heading with nothing printed under it.
 struct AnnexColumn {
     QStringList heading;
     QString field;
@@ -58,6 +60,9 @@ struct AnnexDescription {
     AnnexLayout layout = AnnexLayout::Lines;
     QString groupField{};       // GroupsKeptTogether: the key field
     int zoomPercent = 80;
+    // Always every entity, under the heading of the consolidated accounts,
+    // whatever entity the annex window holds.
+    bool allEntities = false;
     // Extra steps where an annex needs them: runs on the definition the
     // printer built, before it is laid out.
     std::function<void(rpt::ReportDefinition&)> adjust{};

@@ -83,6 +83,10 @@ QList<rpt::Element> detailLine(const AnnexDescription& d)
     QList<rpt::Element> items;
     qreal x = 0;
     for (const AnnexColumn& c : d.columns) {
+        if (c.field.isEmpty()) {   // a heading with nothing printed under it
+            x += c.width;
+            continue;
+        }
         const QRectF rect(x + 0.5, 0.5, c.width - 1, kDetailLine - 1);
         rpt::Element e = c.memo ? rpt::memo(rect, c.field) : rpt::field(rect, c.field);
         items << e.withFont(font(7)).aligned(c.align).formatted(c.format);
@@ -232,7 +236,8 @@ QString annexQuery(const AnnexDescription& d, const AnnexChoice& choice, const Q
         const QString separator = d.lastDay == LastDayForm::Slashes ? QStringLiteral("/") : QStringLiteral(".");
         in.lastDay = lastDayText(choice.month, year) + separator + choice.month + separator + year;
     }
-    in.entityCondition = entityCondition(d.entityPrefix, choice.entityCode);
+    in.entityCondition = d.allEntities ? QString() : entityCondition(d.entityPrefix, choice.entityCode);
+    in.optionsCondition = choice.optionsCondition;
     return d.query(in);
 }
 
@@ -257,7 +262,7 @@ void printAnnex(const AnnexDescription& d, MainDataModule& dataModule, const Ann
     data::RecordSet rows;
     data::openQuery(rows, dataModule.connection, annexQuery(d, choice, year));
     // 7. the report heading of the entity
-    dataModule.loadReportHeading(int(Value(choice.entityCode).asInt()));
+    dataModule.loadReportHeading(d.allEntities ? 0 : int(Value(choice.entityCode).asInt()));
     rpt::RecordSetSource detail(rows);
     rpt::RecordSetSource heading(dataModule.reportHeading);
     heading.moveTo(dataModule.reportHeading.currentRow());

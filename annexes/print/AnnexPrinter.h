@@ -17,6 +17,7 @@ struct AnnexChoice {
     bool leftSignature = false;
     bool centreSignature = false;
     bool rightSignature = false;
+    QString optionsCondition{};                 // added after the entity condition by an options window
 };
 
 // The names the annex reports read their other sources and captions under.
