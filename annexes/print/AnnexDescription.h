@@ -20,6 +20,7 @@ struct AnnexQueryInputs {
     QString year;               // "2015", the client record's fiscal year
     QString lastDay;            // "31/05/2015" or "31.05.2015" (see LastDayForm); empty when unused
     QString entityCondition;    // "AND B.EMPRESA = '2' ", empty for all entities
+    bool analyticOnly = false;  // "Imprimir Somente Contas Analiticas" ticked
 };
 
 // How the month's last day is written for the annex (when it uses it).
@@ -37,7 +38,20 @@ struct AnnexColumn {
     QString format{};
     bool memo = false;
     QString group{};
+    QString source{};           // a lookup source of the annex (AnnexLookup); empty: the annex's rows
 };
+
+// A second query of an annex, read by the report under `name`: its current
+// row is the one whose `key` equals the `key` field of the current detail row.
+struct AnnexLookup {
+    QString name;
+    QString key;
+    std::function<QString(const AnnexQueryInputs&)> query;
+};
+
+// The page footer band the annex window's "Imprimir SubTotais nas Páginas."
+// shows or hides (annexes that name their footer so).
+inline const QString kSubtotalsBand = QStringLiteral("SubTotais");
 
 // The layout kinds of the annexes.
 enum class AnnexLayout {
@@ -61,6 +75,8 @@ struct AnnexDescription {
     // Extra steps where an annex needs them: runs on the definition the
     // printer built, before it is laid out.
     std::function<void(rpt::ReportDefinition&)> adjust{};
+    // Second queries read as lookups by the report.
+    QList<AnnexLookup> lookups{};
 };
 
 // Shared formats of the annexes.
