@@ -364,6 +364,8 @@ void AnnexWindow::print()
     AnnexChoice choice;
     choice.entityCode = entityCodeForPrint(entityShown, m_entityEdit->text());
     choice.month = monthForPrint(m_month->currentText());
+    choice.subtotals = m_subtotals->isChecked();
+    choice.analyticOnly = m_analyticOnly->isChecked();
     m_choice = choice;
     if (!m_dataModule.checkReportSignatures(choice.entityCode)) {
         openSignatures();

@@ -21,6 +21,7 @@ struct AnnexQueryInputs {
     QString lastDay;            // "31/05/2015" or "31.05.2015" (see LastDayForm); empty when unused
     QString entityCondition;    // "AND B.EMPRESA = '2' ", empty for all entities
     QString optionsCondition{}; // what an annex's options window adds (Annex XXVI's kinds); empty otherwise
+    bool analyticOnly = false;  // "Imprimir Somente Contas Analiticas" ticked
 };
 
 // How the month's last day is written for the annex (when it uses it).
@@ -39,7 +40,20 @@ struct AnnexColumn {
     QString format{};
     bool memo = false;
     QString group{};
+    QString source{};           // a lookup source of the annex (AnnexLookup); empty: the annex's rows
 };
+
+// A second query of an annex, read by the report under `name`: its current
+// row is the one whose `key` equals the `key` field of the current detail row.
+struct AnnexLookup {
+    QString name;
+    QString key;
+    std::function<QString(const AnnexQueryInputs&)> query;
+};
+
+// The page footer band the annex window's "Imprimir SubTotais nas Páginas."
+// shows or hides (annexes that name their footer so).
+inline const QString kSubtotalsBand = QStringLiteral("SubTotais");
 
 // The layout kinds of the annexes.
 enum class AnnexLayout {
@@ -66,6 +80,8 @@ struct AnnexDescription {
     // Extra steps where an annex needs them: runs on the definition the
     // printer built, before it is laid out.
     std::function<void(rpt::ReportDefinition&)> adjust{};
+    // Second queries read as lookups by the report.
+    QList<AnnexLookup> lookups{};
 };
 
 // Shared formats of the annexes.

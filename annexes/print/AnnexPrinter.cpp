@@ -4,12 +4,15 @@
 #include "app/DateRoutines.h"
 #include "app/MainDataModule.h"
 #include "platform/data/QueryLoader.h"
+#include "platform/report/LookupSource.h"
 #include "platform/report/RecordSetSource.h"
 #include "platform/report/ReportSink.h"
 #include "platform/text/Regional.h"
 #include "platform/text/SqlLiteral.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace annex {
 namespace {
@@ -88,7 +91,9 @@ QList<rpt::Element> detailLine(const AnnexDescription& d)
             continue;
         }
         const QRectF rect(x + 0.5, 0.5, c.width - 1, kDetailLine - 1);
-        rpt::Element e = c.memo ? rpt::memo(rect, c.field) : rpt::field(rect, c.field);
+        rpt::Element e = c.memo             ? rpt::memo(rect, c.field)
+                         : c.source.isEmpty() ? rpt::field(rect, c.field)
+                                              : rpt::field(rect, c.source, c.field);
         items << e.withFont(font(7)).aligned(c.align).formatted(c.format);
         x += c.width;
     }
@@ -227,7 +232,9 @@ rpt::ReportDefinition annexReport(const AnnexDescription& d)
     return r;
 }
 
-QString annexQuery(const AnnexDescription& d, const AnnexChoice& choice, const QString& year)
+namespace {
+
+AnnexQueryInputs queryInputs(const AnnexDescription& d, const AnnexChoice& choice, const QString& year)
 {
     AnnexQueryInputs in;
     in.month = choice.month;
@@ -238,7 +245,21 @@ QString annexQuery(const AnnexDescription& d, const AnnexChoice& choice, const Q
     }
     in.entityCondition = d.allEntities ? QString() : entityCondition(d.entityPrefix, choice.entityCode);
     in.optionsCondition = choice.optionsCondition;
-    return d.query(in);
+    in.analyticOnly = choice.analyticOnly;
+    return in;
+}
+
+} // namespace
+
+QString annexQuery(const AnnexDescription& d, const AnnexChoice& choice, const QString& year)
+{
+    return d.query(queryInputs(d, choice, year));
+}
+
+QString lookupQuery(const AnnexDescription& d, const AnnexLookup& lookup, const AnnexChoice& choice,
+                    const QString& year)
+{
+    return lookup.query(queryInputs(d, choice, year));
 }
 
 void printAnnex(const AnnexDescription& d, MainDataModule& dataModule, const AnnexChoice& choice,
@@ -251,6 +272,7 @@ void printAnnex(const AnnexDescription& d, MainDataModule& dataModule, const Ann
     inputs.visibility.insert(places[0].region, choice.leftSignature);
     inputs.visibility.insert(places[1].region, choice.centreSignature);
     inputs.visibility.insert(places[2].region, choice.rightSignature);
+    inputs.visibility.insert(kSubtotalsBand, choice.subtotals);
     // 2. the client record read again for the fiscal year
     maindata::Chain& client = dataModule.clientChain();
     client.open();
@@ -273,6 +295,17 @@ void printAnnex(const AnnexDescription& d, MainDataModule& dataModule, const Ann
     rpt::RecordSetSource clientRecord(c);
     clientRecord.moveTo(c.currentRow());
     inputs.sources.insert(kClientSource, &clientRecord);
+    // the annex's second queries, looked up by their key
+    std::vector<std::unique_ptr<data::RecordSet>> lookupRows;
+    std::vector<std::unique_ptr<rpt::RecordSetSource>> lookupRecords;
+    std::vector<std::unique_ptr<rpt::LookupSource>> lookups;
+    for (const AnnexLookup& l : d.lookups) {
+        lookupRows.push_back(std::make_unique<data::RecordSet>());
+        data::openQuery(*lookupRows.back(), dataModule.connection, lookupQuery(d, l, choice, year));
+        lookupRecords.push_back(std::make_unique<rpt::RecordSetSource>(*lookupRows.back()));
+        lookups.push_back(std::make_unique<rpt::LookupSource>(*lookupRecords.back(), l.key, detail, l.key));
+        inputs.sources.insert(l.name, lookups.back().get());
+    }
     // 8. to the preview
     rpt::preview(annexReport(d), inputs);
 }

@@ -18,6 +18,8 @@ struct AnnexChoice {
     bool centreSignature = false;
     bool rightSignature = false;
     QString optionsCondition{};                 // added after the entity condition by an options window
+    bool subtotals = true;      // "Imprimir SubTotais nas Páginas."
+    bool analyticOnly = false;  // "Imprimir Somente Contas Analiticas"
 };
 
 // The names the annex reports read their other sources and captions under.
@@ -40,6 +42,9 @@ QString longPrintDate(const QDate& date);
 // The query of a description for a choice and a fiscal year (as the print
 // sequence builds it).
 QString annexQuery(const AnnexDescription& description, const AnnexChoice& choice, const QString& year);
+// The query of one of the description's lookups, built from the same inputs.
+QString lookupQuery(const AnnexDescription& description, const AnnexLookup& lookup, const AnnexChoice& choice,
+                    const QString& year);
 
 // The common print sequence: signature blocks by the choice's flags, the
 // client record reopened for the fiscal year, the month's last day, the
