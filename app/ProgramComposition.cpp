@@ -2,6 +2,7 @@
 
 #include "annexes/AnnexWindow.h"
 #include "annexes/LrfExportWindow.h"
+#include "annexes/entry/AnnexVIIAndVIIIEntry.h"
 #include "app/MainDataModule.h"
 #include "app/UserConfig.h"
 #include "app/WindowRegistry.h"
@@ -61,6 +62,8 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmRespDiv", &reg::responsible::createDebtBalanceWindow},
         {"TFrmPPAExecucao", &reg::ppa::createExecutionWindow},
         {"TFrmValidaChaveNFe", &reg::ppa::createNfeKeyWindow},
+        {"TFrmDigVII", &annex::entry::createAnnexVIIEntryWindow},
+        {"TFrmDigVIII", &annex::entry::createAnnexVIIIEntryWindow},
     };
     return windows;
 }
