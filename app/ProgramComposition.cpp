@@ -141,6 +141,10 @@ void ProgramComposition::compose()
     // --- the windows of the manual-entries menu ---
     declareManualEntryWindows();
     const auto registerWindow = [this, &give](const QString& name, QDialog* (*create)(QWidget*, reg::Environment&)) {
+        // A register window opened by another window than the menu (the
+        // annex window's entry windows) is made known by its class.
+        if (!windows::find(name))
+            windows::declare({name, name, windows::OpenMode::ModalFrame, false, {}});
         give(name, [this, create](QWidget* owner) -> QWidget* { return create(owner, *m_registers); });
     };
     for (const RegisterWindow& window : registerWindows())

@@ -1,6 +1,8 @@
 #include "annexes/contributions/Contributions.h"
 #include "annexes/entry/AnnexVIIAndVIIIEntry.h"
 #include "app/MainDataModule.h"
+#include "app/ProgramComposition.h"
+#include "app/WindowRegistry.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/ConnectionEnvironment.h"
@@ -208,6 +210,15 @@ TEST_F(Contributions, ARefusedFillIsRolledBackAndReported)
     EXPECT_FALSE(dataModule.connection.inTransaction());
 }
 
+TEST_F(Contributions, AMonthOutsideTheYearIsRefusedByTheDatabaseWithNothingSaved)
+{
+    ContributionService service(*environment);
+    EXPECT_ANY_THROW(service.fillMonth(Annex::VII, QStringLiteral("1"), QStringLiteral("13")));
+    EXPECT_EQ(rows(Annex::VII), 0);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_FALSE(dataModule.connection.inTransaction());
+}
+
 // The carry over rows of the education area: per case the stored months
 // (month, opening, liquidated, paid) and the openings and closings expected.
 TEST_F(Contributions, TheCarryOpensEachMonthWithThePreviousStoredClosing)
@@ -392,6 +403,26 @@ TEST_F(DemoContributions, JanuarysOpeningsAreCarriedIntoAFilledMay)
     const Decimal closing = *Decimal::parse(QStringLiteral("1000.00")) + stored(Annex::VII, 1, "05", "ED_VALOR2").asDecimal()
         - stored(Annex::VII, 1, "05", "ED_VALOR3").asDecimal();
     EXPECT_EQ(amount(Annex::VII, 1, "05", "ED_VALOR4"), closing.toString(2));
+}
+
+// The annex window's "Digitação" opens the two windows by their class names.
+TEST_F(DemoContributions, TheProgramBuildsBothEntryWindows)
+{
+    const QString root = testsupport::tempDir(QStringLiteral("anx7-program"));
+    ProgramServices services;
+    services.dataModule = &dataModule;
+    services.programFolder = root;
+    services.dataFolder = [root] { return root; };
+    services.standardFilesFolder = [root] { return root; };
+    ProgramComposition composition(std::move(services));
+    for (const char* name : {"TFrmDigVII", "TFrmDigVIII"}) {
+        std::unique_ptr<RegisterForm> form(
+            qobject_cast<RegisterForm*>(windows::createDialog(QString::fromLatin1(name), nullptr)));
+        ASSERT_TRUE(form) << name;
+        form->show();
+        EXPECT_EQ(form->controller().description().windowClass, QString::fromLatin1(name));
+        EXPECT_EQ(messages.count(), 0) << name;
+    }
 }
 
 } // namespace
