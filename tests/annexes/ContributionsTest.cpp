@@ -9,6 +9,8 @@
 #include "registers/engine/RegisterForm.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -403,6 +405,17 @@ TEST_F(DemoContributions, JanuarysOpeningsAreCarriedIntoAFilledMay)
     const Decimal closing = *Decimal::parse(QStringLiteral("1000.00")) + stored(Annex::VII, 1, "05", "ED_VALOR2").asDecimal()
         - stored(Annex::VII, 1, "05", "ED_VALOR3").asDecimal();
     EXPECT_EQ(amount(Annex::VII, 1, "05", "ED_VALOR4"), closing.toString(2));
+
+    // A picture of the window on May's Education tab for a person to look
+    // at, when ZEVAZ_SCREENSHOT_DIR names a folder.
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (!pictures.isEmpty()) {
+        form->resize(1100, 640);
+        form->data().recordSet().locate(QStringLiteral("ENTIDADE;MES"), {1, QStringLiteral("05")});
+        form->showRecord();
+        QApplication::processEvents();
+        form->grab().save(QDir(pictures).filePath(QStringLiteral("annex-vii-entry.png")));
+    }
 }
 
 // The annex window's "Digitação" opens the two windows by their class names.
