@@ -3,6 +3,7 @@
 #include "annexes/AnnexWindow.h"
 #include "annexes/LrfExportWindow.h"
 #include "annexes/entry/AnnexEntry.h"
+#include "annexes/entry/AnnexVIIAndVIIIEntry.h"
 #include "app/MainDataModule.h"
 #include "app/UserConfig.h"
 #include "app/WindowRegistry.h"
@@ -76,6 +77,8 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmDigXXXIV", &annexes::entry::createAnnexXXXIVWindow},
         {"TFrmDigXLI", &annexes::entry::createAnnexXLIWindow},
         {"TFrmDigXLII", &annexes::entry::createAnnexXLIIWindow},
+        {"TFrmDigVII", &annex::entry::createAnnexVIIEntryWindow},
+        {"TFrmDigVIII", &annex::entry::createAnnexVIIIEntryWindow},
     };
     return windows;
 }
@@ -154,6 +157,10 @@ void ProgramComposition::compose()
     declareManualEntryWindows();
     annexes::entry::declareAnnexEntryWindows();
     const auto registerWindow = [this, &give](const QString& name, QDialog* (*create)(QWidget*, reg::Environment&)) {
+        // A register window opened by another window than the menu (the
+        // annex window's entry windows) is made known by its class.
+        if (!windows::find(name))
+            windows::declare({name, name, windows::OpenMode::ModalFrame, false, {}});
         give(name, [this, create](QWidget* owner) -> QWidget* { return create(owner, *m_registers); });
     };
     for (const RegisterWindow& window : registerWindows())

@@ -278,6 +278,8 @@ bool RegisterController::confirm()
     enterBrowse();
     if (m_description.refreshOnLeavingEdit || m_description.reopenAfterSave)
         m_data.reopen();
+    if (m_afterSave)
+        m_afterSave();
     m_view.showRecord();
     m_view.refreshDescriptions();
     return true;

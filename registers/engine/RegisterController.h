@@ -48,6 +48,9 @@ public:
     // the controls were written into the row, before it is saved.
     void setBeforeSave(std::function<void(RegisterData&)> step) { m_beforeSave = std::move(step); }
     void setAfterAlter(std::function<void()> step) { m_afterAlter = std::move(step); }
+    // A step of the window's own after a successful save, once the window is
+    // back in browse mode (and its rows reopened where the register says so).
+    void setAfterSave(std::function<void()> step) { m_afterSave = std::move(step); }
     // A test of the window's own before "Excluir" asks for confirmation
     // (there are rows); false ends the deletion, the test having said why.
     void setBeforeRemove(std::function<bool()> test) { m_beforeRemove = std::move(test); }
@@ -100,6 +103,7 @@ private:
     std::function<void()> m_beforeInclude;
     std::function<void(RegisterData&)> m_beforeSave;
     std::function<void()> m_afterAlter;
+    std::function<void()> m_afterSave;
     std::function<bool()> m_beforeRemove;
     std::function<bool(RegisterData&)> m_beforePost;
 };
