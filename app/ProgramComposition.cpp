@@ -155,7 +155,6 @@ void ProgramComposition::compose()
 
     // --- the windows of the manual-entries menu ---
     declareManualEntryWindows();
-    annexes::entry::declareAnnexEntryWindows();
     const auto registerWindow = [this, &give](const QString& name, QDialog* (*create)(QWidget*, reg::Environment&)) {
         // A register window opened by another window than the menu (the
         // annex window's entry windows) is made known by its class.

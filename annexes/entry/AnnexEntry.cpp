@@ -272,13 +272,6 @@ QList<const RegisterDescription*> entryDescriptions()
             &annexXXXII, &annexXXXIII, &annexXXXIV, &annexXLI, &annexXLII};
 }
 
-void declareAnnexEntryWindows()
-{
-    for (const RegisterDescription* d : entryDescriptions())
-        if (!windows::find(d->windowClass))
-            windows::declare({d->windowClass, d->heading, windows::OpenMode::ModalFrame, false, {}});
-}
-
 QDialog* createEntryWindow(const RegisterDescription& description, QWidget* owner, reg::Environment& environment)
 {
     auto* form = new reg::RegisterForm(description, environment, owner);

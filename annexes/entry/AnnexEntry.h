@@ -33,10 +33,6 @@ QList<const reg::RegisterDescription*> entryDescriptions();
 // the text is no month number.
 std::optional<QString> storedMonth(const QString& typed);
 
-// Makes the ten windows known to the program's window registry (their
-// factories are given by the program's composition).
-void declareAnnexEntryWindows();
-
 // The window of a description, with the annex window as owner.
 QDialog* createEntryWindow(const reg::RegisterDescription& description, QWidget* owner, reg::Environment& environment);
 
