@@ -46,8 +46,7 @@ const QStringList waitingWindows = {
     "TFrmInscDivNTrib",
     "TFrmParamDocumento",
     "TFrmDocumentosDiversos", "TFrmAcompanhaContrato",
-    "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
-    "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov",
+    "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva",
 };
 
 // The button of the group bar and the window it opens; buttons that open no
