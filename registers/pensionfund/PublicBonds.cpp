@@ -134,7 +134,8 @@ FieldDescription dateField(const char* field, const char* caption, bool navigate
 
 FieldDescription amountField(const char* field, const char* caption, bool navigates = false)
 {
-    return {.field = field, .caption = caption, .kind = ValueKind::Amount, .navigates = navigates};
+    return {.field = field, .caption = caption, .kind = ValueKind::Amount, .navigates = navigates,
+            .displayFormat = QStringLiteral("###,###,##0.00")};
 }
 
 FieldDescription quantityField(const char* field)

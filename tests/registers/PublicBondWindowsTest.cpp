@@ -315,17 +315,24 @@ TEST_F(PublicBondWindows, TheDocumentTypesAreTheBondOnes)
     EXPECT_EQ(items[2].text, QStringLiteral("Autorização de Aplicação e Resgate de Títulos Públicos Federais emitida pelo RPPS").left(60));
     EXPECT_EQ(items[2].text.size(), 60);
 
-    // A document of another type stored earlier shows no item.
+    // The demo's documents show their type; one of another type stored
+    // earlier shows no item.
+    const Value first = scalar(QStringLiteral("select min(CODIGO) from ZEVAZ_RPPS_TITULO_DOC"));
+    dataModule.connection.execute(QStringLiteral("update ZEVAZ_RPPS_TITULO_DOC set TIPODOC = 7 where CODIGO = ?"), {first});
     auto form = open("TFrmRPPSTitulo_Doc");
-    ASSERT_GT(form->grid()->model()->rowCount(), 0);
     EXPECT_EQ(list(*form, "TIPODOC")->count(), 3);
-    dataModule.connection.execute(QStringLiteral("update ZEVAZ_RPPS_TITULO_DOC set TIPODOC = 120 where CODIGO = "
-                                                 "(select min(CODIGO) from ZEVAZ_RPPS_TITULO_DOC)"));
-    auto again = open("TFrmRPPSTitulo_Doc");
-    again->grid()->setCurrentIndex(again->grid()->model()->index(0, 0));
-    EXPECT_EQ(list(*again, "TIPODOC")->currentText(), QStringLiteral("Nota de Negociação de Títulos Públicos"));
-    again->grid()->setCurrentIndex(again->grid()->model()->index(1, 0));
-    EXPECT_EQ(list(*again, "TIPODOC")->currentIndex(), -1);
+    const int rows = form->grid()->model()->rowCount();
+    ASSERT_EQ(rows, 3);
+    for (int row = 0; row < rows; ++row) {
+        form->grid()->setCurrentIndex(form->grid()->model()->index(row, 0));
+        const Value code = form->data().value(QStringLiteral("CODIGO"));
+        const Value stored = form->data().value(QStringLiteral("TIPODOC"));
+        if (code == first)
+            EXPECT_EQ(list(*form, "TIPODOC")->currentIndex(), -1);
+        else
+            EXPECT_EQ(list(*form, "TIPODOC")->currentData().toString(), QString::number(stored.asInt()));
+    }
+    EXPECT_EQ(list(*form, "TIPODOC")->itemText(0), QStringLiteral("Nota de Negociação de Títulos Públicos"));
 }
 
 TEST_F(PublicBondWindows, ShowingTheBondWindowRenamesTheStoredTypes)
