@@ -222,6 +222,24 @@ TEST_F(PublicBondWindows, TheBrokerIsAFirmAndItsSearchOpensOtherwise)
     edit(*form, "ANO")->selectAll();
     QTest::keyClicks(edit(*form, "ANO"), QStringLiteral("2a0-15"));
     EXPECT_EQ(edit(*form, "ANO")->text(), QStringLiteral("2015"));
+
+    // Leaving the year looks for the entity again: an unknown one opens its search.
+    const auto cancelSearch = [&] {
+        testui::whenModalShown([&](QWidget* modal) {
+            ++searches;
+            heading = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
+            modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click();
+        });
+    };
+    cancelSearch();
+    type(*form, "ENTIDADE", QStringLiteral("999"));
+    EXPECT_EQ(searches, 3);
+    EXPECT_EQ(heading, QStringLiteral("Pesquisar Entidades"));
+    heading.clear();
+    cancelSearch();
+    type(*form, "ANO", QStringLiteral("2015"));
+    EXPECT_EQ(searches, 4);
+    EXPECT_EQ(heading, QStringLiteral("Pesquisar Entidades"));
 }
 
 TEST_F(PublicBondWindows, CustodiansDocumentsAndMovementsAreCheckedInOrder)
