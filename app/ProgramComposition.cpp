@@ -24,6 +24,7 @@
 #include "registers/responsible/ResponsiblePersons.h"
 #include "registers/spreadsheet/SpreadsheetImportWindow.h"
 #include "registers/pensionfund/Investments.h"
+#include "registers/pensionfund/PublicBonds.h"
 #include "registers/fiscal/FiscalRegisters.h"
 #include "registers/pensionscheme/PensionScheme.h"
 #include "registers/ppa/PpaExecution.h"
@@ -45,6 +46,10 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmRPPSInvest", &reg::pensionfund::createInvestmentWindow},
         {"TFrmRPPSInvestDoc", &reg::pensionfund::createInvestmentDocumentWindow},
         {"TFrmRPPSInvestMov", &reg::pensionfund::createInvestmentMovementWindow},
+        {"TFrmRPPSTitulo", &reg::pensionfund::createBondWindow},
+        {"TFrmRPPSTitulo_Custodiante", &reg::pensionfund::createBondCustodianWindow},
+        {"TFrmRPPSTitulo_Doc", &reg::pensionfund::createBondDocumentWindow},
+        {"TFrmRPPSTitulo_Mov", &reg::pensionfund::createBondMovementWindow},
         {"TFrmEstimativa", &reg::fiscal::createImpactEstimateWindow},
         {"TFrmBcoNOficial", &reg::fiscal::createNonOfficialBankWindow},
         {"TFrmConsorcio", &reg::fiscal::createConsortiumWindow},

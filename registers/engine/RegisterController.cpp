@@ -104,7 +104,8 @@ void RegisterController::alter()
     enterEdit();
     m_data.edit();
     m_view.showRecord();
-    m_view.focusField(m_description.firstEditable());
+    if (m_description.alterFocusesFirst)
+        m_view.focusField(m_description.firstEditable());
     m_view.setCloseButton(m_messages.cancelCaption(), true);
     if (m_afterAlter)
         m_afterAlter();
@@ -147,6 +148,8 @@ bool RegisterController::remove()
         m_messages.deleteFailed();
         return false;
     }
+    if (m_description.reopenAfterDelete)
+        m_data.reopen();
     m_view.showRecord();
     m_view.refreshDescriptions();
     m_messages.deleted();

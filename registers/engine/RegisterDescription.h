@@ -172,6 +172,10 @@ struct RegisterDescription {
     // The dataset is closed and reopened after a successful save (the new
     // row then shows the key the database gave it).
     bool reopenAfterSave = false;
+    // The dataset is closed and reopened after a successful delete.
+    bool reopenAfterDelete = false;
+    // "Alterar" puts the focus on the first control (false: it stays where it was).
+    bool alterFocusesFirst = true;
     std::optional<AttachmentRule> attachment{};
     // A window that speaks in its own way (null: the policy of messageStyle).
     const MessagePolicy* messages = nullptr;

@@ -44,8 +44,7 @@ const QStringList waitingWindows = {
     // manual-entries menu
     "TFrmInscDivTrib",
     "TFrmInscDivNTrib",
-    "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
-    "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov",
+    "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva",
 };
 
 // The button of the group bar and the window it opens; buttons that open no
@@ -264,7 +263,8 @@ TEST(ProgramComposition, PicturesOfTheDemoWindows)
     p.window->button(QStringLiteral("btnLancManual"))->click();
     auto* menu = qobject_cast<ManualEntriesMenu*>(p.window->activeChild()->widget());
     ASSERT_TRUE(menu);
-    for (const char* code : {"05.01", "05.02", "05.03", "18.01", "18.02", "18.03"}) {
+    for (const char* code : {"05.01", "05.02", "05.03", "18.01", "18.02", "18.03", "19.01", "19.02",
+                             "19.03", "19.04"}) {
         const auto found = menu->tree()->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive);
         menu->tree()->setCurrentItem(found.first());
         runWatchingModal([menu] { menu->openCurrentItem(); },

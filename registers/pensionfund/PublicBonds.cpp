@@ -1,0 +1,427 @@
+#include "registers/pensionfund/PublicBonds.h"
+
+#include "app/TextRoutines.h"
+#include "platform/data/DataError.h"
+#include "platform/data/RecordSet.h"
+#include "platform/ui/MessageService.h"
+#include "registers/engine/CommonLookups.h"
+#include "registers/engine/Environment.h"
+#include "registers/engine/RegisterController.h"
+#include "registers/engine/RegisterData.h"
+#include "registers/engine/RegisterForm.h"
+#include "registers/engine/RegisterView.h"
+#include "registers/engine/StandardFiles.h"
+#include "registers/pensionfund/Investments.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace reg::pensionfund {
+
+namespace {
+
+const QString entityLookup = QStringLiteral("TITULO_ENTIDADE");
+const QString brokerLookup = QStringLiteral("TITULO_CORRETORA");
+const QString custodianLookup = QStringLiteral("TITULO_CUSTODIANTE");
+const QString bondLookup = QStringLiteral("TITULO_PUBLICO");
+const QString bondTypesFile = QStringLiteral("TIPO_TITULO_PUBLICO.XML");
+const QString documentTypesFile = QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML");
+// Five digits, "/", four digits; the literal is kept with the digits.
+const QString bondNumberMask = QStringLiteral("00000/0000;_");
+
+// The rows of a standard file; a file that is missing or unreadable is
+// reported and gives no rows.
+const data::RecordSet* standardFileRows(StandardFiles& files, const QString& name)
+{
+    try {
+        return &files.file(name);
+    } catch (const data::DataError&) {
+        const bool exists = QFileInfo::exists(files.pathOf(name));
+        msg::box(exists ? StandardFiles::unreadableMessage(name) : StandardFiles::missingMessage(name),
+                 QStringLiteral("Atenção"), msg::Icon::Warning);
+        return nullptr;
+    }
+}
+
+LookupDescription entitySearch()
+{
+    LookupDescription l;
+    l.name = entityLookup;
+    l.pickWindow = QStringLiteral("TFrmPesquisar");
+    l.pickTitle = QStringLiteral("Pesquisar Entidades");
+    l.pickSql = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
+    l.reads = {{QStringLiteral("empresa"), QStringLiteral("ENTIDADE")}};
+    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
+        if (isEmptyOrBlank(code) || entityExists(c.queries, code))
+            return QString();
+        return std::nullopt;
+    };
+    return l;
+}
+
+// A broker or custodian: a creditor of type "01" (a firm). Any other text,
+// a blank one included, opens the search.
+LookupDescription firmSearch(const QString& name, const QString& field, const QString& nameColumn)
+{
+    LookupDescription l;
+    l.name = name;
+    l.pickWindow = QStringLiteral("TFrmPesquisar");
+    l.pickTitle = QStringLiteral("Pesquisar Fornecedor ");
+    l.pickSql = QStringLiteral("select d.codif as codigo, d.nome%1, d.insmf as CNPJ, d.ender as endereco, d.cep, "
+                               "d.cepci as cidade, d.uf  from desfor d where codtip = '01' ORDER BY 1")
+                    .arg(nameColumn.isEmpty() ? QString() : QStringLiteral(" as ") + nameColumn);
+    l.reads = {{QStringLiteral("CODIGO"), field}};
+    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
+        const auto n = wholeNumberOf(code.trimmed());
+        if (!n)
+            return std::nullopt;
+        const auto row = c.queries.firstRow(QStringLiteral("select nome from desfor where codif = ? and codtip = '01'"),
+                                            {Value(*n)});
+        if (!row)
+            return std::nullopt;
+        return row->value(0).asText();
+    };
+    return l;
+}
+
+// The bond of a custodian, document or movement: its number and type name.
+LookupDescription bondSearch()
+{
+    LookupDescription l;
+    l.name = bondLookup;
+    l.pickWindow = QStringLiteral("TFrmPesquisar");
+    l.pickTitle = QStringLiteral("Pesquisar Título Público ");
+    l.pickSql = QStringLiteral("SELECT codigo as \"Codigo\", numtitulo as \"Nº Título\", tipotitulo as \"Tipo Título\", "
+                               "TIPOTITULONOME as \"Título Público\" FROM ZEVAZ_rpps_titulo ");
+    l.reads = {{QStringLiteral("Codigo"), QStringLiteral("CODIGOTITULO")}};
+    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
+        if (isEmptyOrBlank(code))
+            return QString();
+        const auto n = wholeNumberOf(code.trimmed());
+        if (!n)
+            return std::nullopt;
+        const auto row = c.queries.firstRow(
+            QStringLiteral("select numtitulo, tipotitulonome from zevaz_rpps_titulo where codigo = ?"), {Value(*n)});
+        if (!row)
+            return std::nullopt;
+        return row->value(0).asText() + QStringLiteral(" - ") + row->value(1).asText();
+    };
+    return l;
+}
+
+FieldDescription keyField()
+{
+    return {.field = "CODIGO", .caption = "Código", .editor = Editor::Code, .kind = ValueKind::Integer,
+            .navigates = false};
+}
+
+FieldDescription periodField()
+{
+    return {.field = "MES", .caption = "Mês", .editor = Editor::List, .maxLength = 2, .items = periodItems(),
+            .navigates = false, .visibleItems = 14};
+}
+
+FieldDescription yearField(bool navigates = true)
+{
+    return {.field = "ANO", .caption = "Ano", .maxLength = 4, .navigates = navigates};
+}
+
+FieldDescription dateField(const char* field, const char* caption, bool navigates)
+{
+    return {.field = field, .caption = caption, .editor = Editor::Date, .kind = ValueKind::Date,
+            .navigates = navigates, .calendar = true};
+}
+
+FieldDescription amountField(const char* field, const char* caption, bool navigates = false)
+{
+    return {.field = field, .caption = caption, .kind = ValueKind::Amount, .navigates = navigates,
+            .displayFormat = QStringLiteral("###,###,##0.00")};
+}
+
+FieldDescription quantityField(const char* field)
+{
+    return {.field = field, .caption = "Quantidade ", .kind = ValueKind::Integer, .maxLength = 3, .navigates = false};
+}
+
+FieldDescription bondField()
+{
+    return {.field = "CODIGOTITULO", .caption = "Título Público", .editor = Editor::RegisterCode,
+            .kind = ValueKind::Integer, .lookup = bondLookup};
+}
+
+QList<ListItem> operationFormItems()
+{
+    return {{"1 – Pregão em plataforma eletrônica de negociação – SELIC", "1"},
+            {"2 – Pregão em plataforma eletrônica de negociação – CETIP", "2"},
+            {"3 – Pregão em plataforma eletrônica de negociação – SISBEX", "3"},
+            {"4 – Ofertas públicas do Tesouro Nacional", "4"},
+            {"5 – Balcão – negociação direta com DTVM", "5"}};
+}
+
+QList<ListItem> movementTypeItems()
+{
+    return {{"1 – Saldo", "1"}, {"2 – Venda", "2"}, {"3 – Resgate", "3"}, {"4 – Valorização/Desvalorização", "4"}};
+}
+
+// The last check of the bond window: the bond keeps the name its type list
+// shows, then the purchase form must be chosen.
+bool typeNamedAndFormChosen(RegisterView& view)
+{
+    if (auto* form = dynamic_cast<RegisterForm*>(&view))
+        form->data().setValue(QStringLiteral("TIPOTITULONOME"), Value(view.controlText(QStringLiteral("TIPOTITULO"))));
+    return !view.controlText(QStringLiteral("TIPOOPE")).isEmpty();
+}
+
+} // namespace
+
+QString paddedBondNumber(const QString& text)
+{
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return text;
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    QString number = slash < 0 ? text : text.left(slash);
+    QString year = slash < 0 ? QString() : text.mid(slash + 1);
+    number.remove(QLatin1Char(' '));
+    year.remove(QLatin1Char(' '));
+    return number.rightJustified(5, QLatin1Char('0')) + QLatin1Char('/') + year.rightJustified(4, QLatin1Char('0'));
+}
+
+QList<ListItem> bondTypeItems(StandardFiles& files)
+{
+    QList<ListItem> items;
+    if (const data::RecordSet* rows = standardFileRows(files, bondTypesFile))
+        for (int row = 0; row < rows->recordCount(); ++row)
+            items.append({rows->value(row, QStringLiteral("TTPUB_DESCRICAO")).asText(),
+                          rows->value(row, QStringLiteral("TTPUB_CODIGO")).asText().trimmed()});
+    return items;
+}
+
+QList<ListItem> bondDocumentTypeItems(StandardFiles& files)
+{
+    QList<ListItem> items;
+    const data::RecordSet* rows = standardFileRows(files, documentTypesFile);
+    if (!rows)
+        return items;
+    static const QStringList bondTypes = {QStringLiteral("120"), QStringLiteral("121"), QStringLiteral("122")};
+    for (int row = 0; row < rows->recordCount(); ++row) {
+        const QString code = rows->value(row, QStringLiteral("TDD_CODIGO")).asText().trimmed();
+        if (bondTypes.contains(code))
+            items.append({rows->value(row, QStringLiteral("TDD_DESCRICAO")).asText().trimmed().left(60), code});
+    }
+    return items;
+}
+
+int refreshBondTypeNames(Environment& environment, const data::RecordSet& types)
+{
+    data::RecordSet bonds;
+    environment.loadRows(bonds, QStringLiteral("select tipotitulo, TIPOTITULONOME from zevaz_rpps_titulo"));
+    if (bonds.recordCount() == 0)
+        return 0;
+    // The first bond read of each type, and the name it had.
+    QHash<std::int64_t, Value> firstName;
+    for (int row = 0; row < bonds.recordCount(); ++row) {
+        const Value type = bonds.value(row, QStringLiteral("tipotitulo"));
+        if (!type.isNull() && !firstName.contains(type.asInt()))
+            firstName.insert(type.asInt(), bonds.value(row, QStringLiteral("TIPOTITULONOME")));
+    }
+    // The file's last word on each type found among the bonds.
+    QList<std::int64_t> order;
+    QHash<std::int64_t, QString> newName;
+    for (int row = 0; row < types.recordCount(); ++row) {
+        const auto code = wholeNumberOf(types.value(row, QStringLiteral("TTPUB_CODIGO")).asText().trimmed());
+        if (!code || !firstName.contains(*code))
+            continue;
+        if (!newName.contains(*code))
+            order.append(*code);
+        newName.insert(*code, types.value(row, QStringLiteral("TTPUB_DESCRICAO")).asText());
+    }
+    int changed = 0;
+    for (const std::int64_t code : order) {
+        const Value old = firstName.value(code);
+        if (!old.isNull() && old.asText() == newName.value(code))
+            continue;
+        try {
+            environment.queries().firstRow(
+                QStringLiteral("update zevaz_rpps_titulo set TIPOTITULONOME = ? "
+                               "where tipotitulo = ? and TIPOTITULONOME is not distinct from ?"),
+                {Value(newName.value(code)), Value(std::int64_t(code)), old});
+            ++changed;
+        } catch (const std::exception&) {
+            // A refused change leaves the stored name: the next showing tries again.
+        }
+    }
+    return changed;
+}
+
+const RegisterDescription bondRegister{
+    .windowClass = "TFrmRPPSTitulo", .heading = "Títulos Públicos",
+    .chain = "cdsRPPSTitulo", .table = "ZEVAZ_RPPS_TITULO", .messageStyle = MessageStyle::SystemBoxes,
+    .key = KeyRule::Database,
+    .fields = {
+        keyField(),
+        {.field = "ENTIDADE", .caption = "Entidade", .editor = Editor::Entity, .kind = ValueKind::Integer,
+         .lookup = entityLookup, .navigates = false},
+        periodField(),
+        yearField(),
+        {.field = "NUMTITULO", .caption = "Nº Título", .editor = Editor::Masked, .maxLength = 10,
+         .mask = bondNumberMask},
+        {.field = "TIPOTITULO", .caption = "Tipo do Título Público", .editor = Editor::List, .kind = ValueKind::Integer,
+         .navigates = false, .loadItems = &bondTypeItems},
+        dateField("DATAEMISSAO", "Data Emissão", false),
+        dateField("DATAVCTO", "Data Vencimento", false),
+        dateField("DATANEG", "Data Negociação", false),
+        {.field = "CODIF", .caption = "Corretora", .editor = Editor::RegisterCode, .kind = ValueKind::Integer,
+         .lookup = brokerLookup},
+        quantityField("QTDCOMPRA"),
+        amountField("PRECOCOMPRA", "Valor da Compra", true),
+        amountField("PRECOREFERENCIA", "Referência do Mercado"),
+        amountField("PRECOATUAL", "Valor Unitário Atual"),
+        amountField("TAXAJURO", "Juros Atual"),
+        amountField("TAXAJUROOPE", "Juros Operação"),
+        {.field = "TIPOOPE", .caption = "Forma de Realização da Operação de Compra", .editor = Editor::List,
+         .kind = ValueKind::Integer, .items = operationFormItems(), .navigates = false},
+    },
+    .grid = {{"CODIGO", "Código"}, {"ENTIDADE", "Entidade"}, {"MES", "Mês"}, {"ANO", "Ano"},
+             {"NUMTITULO", "Nº Titulo"}, {"TIPOTITULO", "Tipo"}, {"DATAEMISSAO", "Emissão"},
+             {"DATAVCTO", "Vencimento"}, {"DATANEG", "Negociação"}, {"QTDCOMPRA", "Qte"}, {"PRECOCOMPRA", "Compra"},
+             {"PRECOREFERENCIA", "Referência"}, {"PRECOATUAL", "Atual"}, {"TAXAJURO", "Juros"},
+             {"TAXAJUROOPE", "Juros Operac."}, {"TIPOOPE", "Operação"}, {"CODIF", "Corretora"}},
+    .required = {
+        {"ENTIDADE", "Campo Entidade Obrigatório!"},
+        {"MES", "Campo Mês Obrigatório!"},
+        {"ANO", "Campo Ano Obrigatório!"},
+        {"NUMTITULO", "Campo Nº do Título Obrigatório!"},
+        {"TIPOTITULO", "Campo Tipo do Título do Público Obrigatório!"},
+        {"DATAEMISSAO", "Campo Data de Emissão Obrigatório!"},
+        {"DATAVCTO", "Campo Data de Vencimento Obrigatório!"},
+        {"DATANEG", "Campo Data de Negciação Obrigatório!"},
+        {"CODIF", "Campo Corretora Obrigatório!"},
+        {"QTDCOMPRA", "Campo Quantidade de Compra Obrigatório!"},
+        {"PRECOCOMPRA", "Campo Valor da Compra Obrigatório!"},
+        {"PRECOREFERENCIA", "Campo Valor de Referência Obrigatório!"},
+        {"PRECOATUAL", "Campo Valor Unitário Atual Obrigatório!"},
+        {"TAXAJURO", "Campo Juros Atual Obrigatório!"},
+        {"TAXAJUROOPE", "Campo Juros da Operação Obrigatório!"},
+        {"TIPOOPE", "Campo Tipo da Operação Obrigatório!", &typeNamedAndFormChosen},
+    },
+    .lookups = {entitySearch(), firmSearch(brokerLookup, "CODIF", {})},
+    .reopenAfterSave = true,
+    .reopenAfterDelete = true,
+};
+
+const RegisterDescription bondCustodianRegister{
+    .windowClass = "TFrmRPPSTitulo_Custodiante", .heading = "Títulos Públicos Custodiante",
+    .chain = "CdsRPPSTitulo_Custodiante", .table = "ZEVAZ_RPPS_TITULO_CUSTO",
+    .messageStyle = MessageStyle::SystemBoxes, .key = KeyRule::Database,
+    .fields = {
+        keyField(),
+        periodField(),
+        yearField(),
+        bondField(),
+        {.field = "CODIF", .caption = "Instituição Custodiante dos Títulos", .editor = Editor::RegisterCode,
+         .kind = ValueKind::Integer, .lookup = custodianLookup},
+        dateField("DATAINICIO", "Data Início", true),
+        {.field = "NUMDOC", .caption = "Nº Documento", .maxLength = 10},
+        {.field = "NOMEARQ", .caption = "Nome do Documento", .maxLength = 26},
+    },
+    .grid = {{"CODIGO", "Código"}, {"CODIGOTITULO", "Tit. Pub."}, {"MES", "Mês"}, {"ANO", "Ano"},
+             {"DATAINICIO", "Dt. Início"}, {"CODIF", "Custodiante"}, {"NUMDOC", "Nº Doc"},
+             {"NOMEARQ", "Nome Documento"}},
+    .required = {
+        {"MES", "Campo Mês Obrigatório!"},
+        {"ANO", "Campo Ano Obrigatório!"},
+        {"NUMDOC", "Campo Nº do Documumento Obrigatório!"},
+        {"NOMEARQ", "Campo Nome do Documento Obrigatório!"},
+        {"CODIGOTITULO", "Campo Título Publico Obrigatório!"},
+        {"DATAINICIO", "Campo Data Início Obrigatório!"},
+        {"CODIF", "Campo Instituição Custodiante Obrigatório!"},
+    },
+    .lookups = {bondSearch(), firmSearch(custodianLookup, "CODIF", QStringLiteral("Instituicao_Custodiante"))},
+    .reopenAfterSave = true,
+    .attachment = AttachmentRule{
+        .field = "NOMEARQ", .prefix = "TPUBSCUST_", .year = {"ANO"}, .month = {"MES"}, .underscore = false,
+        .numberField = "NUMDOC",
+        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."}}},
+};
+
+const RegisterDescription bondDocumentRegister{
+    .windowClass = "TFrmRPPSTitulo_Doc", .heading = "Títulos Públicos Documentos",
+    .chain = "cdsRPPSTitulo_Doc", .table = "ZEVAZ_RPPS_TITULO_DOC", .messageStyle = MessageStyle::SystemBoxes,
+    .key = KeyRule::Database,
+    .fields = {
+        keyField(),
+        periodField(),
+        yearField(),
+        bondField(),
+        {.field = "TIPODOC", .caption = "Tipo do Documento do Título Público", .editor = Editor::List,
+         .kind = ValueKind::Integer, .navigates = false, .loadItems = &bondDocumentTypeItems},
+        dateField("DATADOC", "Data Documento", true),
+        {.field = "NUMDOC", .caption = "Nº Documento", .maxLength = 10},
+        {.field = "NOMEARQ", .caption = "Nome do Documento", .maxLength = 25},
+    },
+    .grid = {{"CODIGO", "Código"}, {"CODIGOTITULO", "Cod Tit."}, {"DATADOC", "Data Doc."}, {"TIPODOC", "Tipo Doc."},
+             {"MES", "Mês"}, {"ANO", "Ano"}, {"NUMDOC", "Nº Doc"}, {"NOMEARQ", "Nome Documento"}},
+    .required = {
+        {"MES", "Campo Mês Obrigatório!"},
+        {"ANO", "Campo Ano Obrigatório!"},
+        {"NUMDOC", "Campo Nº do Documumento Obrigatório!"},
+        {"NOMEARQ", "Campo Nome do Documento Obrigatório!"},
+        {"CODIGOTITULO", "Campo Título Publico Obrigatório!"},
+        {"DATADOC", "Campo Data Início Obrigatório!"},
+        {"TIPODOC", "Campo Tipo do Documento Obrigatório!"},
+    },
+    .lookups = {bondSearch()},
+    .reopenAfterSave = true,
+    .attachment = AttachmentRule{
+        .field = "NOMEARQ", .prefix = "TPUBSDOC_", .year = {"ANO"}, .month = {"MES"}, .underscore = false,
+        .numberField = "NUMDOC",
+        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."}}},
+};
+
+const RegisterDescription bondMovementRegister{
+    .windowClass = "TFrmRPPSTitulo_Mov", .heading = "Títulos Públicos Movimentação",
+    .chain = "cdsRPPSTitulo_Mov", .table = "ZEVAZ_RPPS_TITULO_MOV", .messageStyle = MessageStyle::SystemBoxes,
+    .key = KeyRule::Database,
+    .fields = {
+        keyField(),
+        periodField(),
+        yearField(),
+        bondField(),
+        {.field = "TIPOOPE", .caption = "Tipo Operação", .editor = Editor::List, .kind = ValueKind::Integer,
+         .items = movementTypeItems(), .navigates = false},
+        dateField("DATAOPE", "Data Operação", true),
+        {.field = "NUMAUT", .caption = "Nº Autorização Aplic/Resgate", .editor = Editor::Masked, .maxLength = 10,
+         .mask = bondNumberMask},
+        {.field = "NUMNOTA", .caption = "Nota de Negociação", .maxLength = 20, .navigates = false},
+        {.field = "FORMAREA", .caption = "Forma de Realização da Operação", .editor = Editor::List,
+         .kind = ValueKind::Integer, .items = operationFormItems(), .navigates = false},
+        quantityField("QTD"),
+        amountField("PRECOUNIT", "Valor Unitário Atual"),
+        amountField("VALORTOTAL", "Valor da Compra", true),
+        amountField("PRECOREFERENCIA", "Referência do Mercado"),
+        amountField("TAXAJURO", "Juros Operação"),
+    },
+    .grid = {{"CODIGO", "Código"}, {"MES", "Mês"}, {"ANO", "Ano"}, {"CODIGOTITULO", "Cod Tit."},
+             {"DATAOPE", "Data Oper."}, {"NUMAUT", "Nº Aut./Resg."}, {"TIPOOPE", "Operação"},
+             {"NUMNOTA", "Nota Negoc."}, {"FORMAREA", "Realização"}, {"QTD", "Qte"}, {"PRECOUNIT", "R$ Unit."},
+             {"VALORTOTAL", "R$ Total"}, {"PRECOREFERENCIA", "R$ Referência"}, {"TAXAJURO", "Juros Operação"}},
+    .required = {
+        {"MES", "Campo Mês Obrigatório!"},
+        {"ANO", "Campo Ano Obrigatório!"},
+        {"CODIGOTITULO", "Campo Título Publico Obrigatório!"},
+        {"NUMNOTA", "Campo Nota de Negociação Obrigatório!"},
+        {"FORMAREA", "Campo Forma de Realização Obrigatório!"},
+        {"DATAOPE", "Campo Data Início Obrigatório!"},
+        {"TIPOOPE", "Campo Tipo Operação Obrigatório!"},
+        {"QTD", "Campo Quantidade Obrigatório!"},
+        {"PRECOUNIT", "Campo Valor Unitário Obrigatório!"},
+        {"VALORTOTAL", "Campo Valor Total da Compra Obrigatório!"},
+        {"PRECOREFERENCIA", "Campo Valor de Referência Obrigatório!"},
+        {"TAXAJURO", "Campo Juros da Operação Obrigatório!"},
+    },
+    .lookups = {bondSearch()},
+    .reopenAfterSave = true,
+    .alterFocusesFirst = false,
+};
+
+} // namespace reg::pensionfund
