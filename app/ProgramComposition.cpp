@@ -21,6 +21,7 @@
 #include "registers/responsible/InternalControl.h"
 #include "registers/responsible/ResponsiblePersons.h"
 #include "registers/spreadsheet/SpreadsheetImportWindow.h"
+#include "registers/pensionfund/Governance.h"
 #include "registers/pensionfund/Investments.h"
 #include "registers/fiscal/FiscalRegisters.h"
 #include "registers/pensionscheme/PensionScheme.h"
@@ -43,6 +44,10 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmRPPSInvest", &reg::pensionfund::createInvestmentWindow},
         {"TFrmRPPSInvestDoc", &reg::pensionfund::createInvestmentDocumentWindow},
         {"TFrmRPPSInvestMov", &reg::pensionfund::createInvestmentMovementWindow},
+        {"TFrmRPPSPol", &reg::pensionfund::createPolicyWindow},
+        {"TFrmRPPSAval", &reg::pensionfund::createEvaluationWindow},
+        {"TFrmRPPSResp", &reg::pensionfund::createManagerWindow},
+        {"TFrmRPPSReserva", &reg::pensionfund::createReserveWindow},
         {"TFrmEstimativa", &reg::fiscal::createImpactEstimateWindow},
         {"TFrmBcoNOficial", &reg::fiscal::createNonOfficialBankWindow},
         {"TFrmConsorcio", &reg::fiscal::createConsortiumWindow},

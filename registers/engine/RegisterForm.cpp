@@ -458,6 +458,8 @@ void RegisterForm::loadListItems()
 
 void RegisterForm::refreshUnboundLists()
 {
+    if (m_beforeListsRefresh)
+        m_beforeListsRefresh(*this);
     for (const FieldDescription& f : m_description.fields) {
         auto* combo = qobject_cast<QComboBox*>(control(f.field));
         if (!f.unbound || !combo)

@@ -44,7 +44,7 @@ const QStringList waitingWindows = {
     // manual-entries menu
     "TFrmInscDivTrib",
     "TFrmInscDivNTrib",
-    "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
+    "TFrmRPPSTitulo",
     "TFrmRPPSTitulo_Custodiante", "TFrmRPPSTitulo_Doc", "TFrmRPPSTitulo_Mov",
 };
 
