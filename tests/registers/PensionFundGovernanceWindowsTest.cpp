@@ -13,6 +13,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
@@ -434,6 +435,22 @@ TEST_F(GovernanceWindows, TheDemoRowsNameTheirPdfsAndResponsiblePersons)
         EXPECT_GT(form->grid()->model()->rowCount(), 0) << window;
         EXPECT_EQ(messages.count(), 0) << window;
     }
+}
+
+// A picture of the manager window altering a certified manager, its
+// certificate panel usable, when a folder for pictures is given.
+TEST_F(GovernanceWindows, PictureOfTheManagerWindowWithItsCertificate)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    auto form = open("TFrmRPPSResp");
+    ASSERT_TRUE(form);
+    form->grid()->setCurrentIndex(form->grid()->model()->index(0, 0));
+    click(*form, "BtnAlterar");
+    ASSERT_TRUE(panelUsable(*form));
+    QApplication::processEvents();
+    EXPECT_TRUE(form->grab().save(QDir(pictures).filePath(QStringLiteral("18.06-certificate.png"))));
 }
 
 } // namespace
