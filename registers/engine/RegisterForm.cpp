@@ -66,7 +66,13 @@ RegisterForm::RegisterForm(const RegisterDescription& description, Environment& 
     buildUi();
 }
 
-RegisterForm::~RegisterForm() = default;
+RegisterForm::~RegisterForm()
+{
+    // A window destroyed while shown hides itself after this body: the edit
+    // that then loses the focus must not reach the controls already gone.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->disconnect(this);
+}
 
 void RegisterForm::buildUi()
 {

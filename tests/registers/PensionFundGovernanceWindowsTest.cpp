@@ -437,6 +437,61 @@ TEST_F(GovernanceWindows, TheDemoRowsNameTheirPdfsAndResponsiblePersons)
     }
 }
 
+// Enter alone moves on in the manager window and from the reserve's entity
+// and period; the reserve's other edits move with Down too. Leaving the
+// year looks the entity up again.
+TEST_F(GovernanceWindows, KeysMoveOnAsEachWindowSaysAndTheYearLooksTheEntityUp)
+{
+    struct Case {
+        const char* window;
+        const char* field;
+        bool downMoves;
+    };
+    const Case cases[] = {
+        {"TFrmRPPSResp", "ENTIDADE", false},
+        {"TFrmRPPSResp", "ANO", false},
+        {"TFrmRPPSReserva", "ENTIDADE", false},
+        {"TFrmRPPSReserva", "ANO", true},
+        {"TFrmRPPSReserva", "ANORESERVA", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.field);
+        auto form = open(c.window);
+        ASSERT_TRUE(form);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        click(*form, "BtnIncluir");
+        QWidget* control = form->control(QString::fromLatin1(c.field));
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget() != control, c.downMoves);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), control);
+    }
+
+    auto form = open("TFrmRPPSReserva");
+    ASSERT_TRUE(form);
+    click(*form, "BtnIncluir");
+    int searches = 0;
+    QString heading;
+    testui::whenModalShown([&](QWidget* modal) {
+        ++searches;
+        heading = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
+        modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click();
+    });
+    type(*form, "ENTIDADE", QStringLiteral("987"));
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(heading, QStringLiteral("Pesquisar Entidades"));
+    testui::whenModalShown([&](QWidget* modal) {
+        ++searches;
+        modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click();
+    });
+    type(*form, "ANO", QStringLiteral("2015"));
+    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(form->controlText(QStringLiteral("ENTIDADE")), QStringLiteral("987"));   // kept as typed
+}
+
 // A picture of the manager window altering a certified manager, its
 // certificate panel usable, when a folder for pictures is given.
 TEST_F(GovernanceWindows, PictureOfTheManagerWindowWithItsCertificate)
