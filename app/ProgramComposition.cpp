@@ -23,6 +23,7 @@
 #include "registers/responsible/InternalControl.h"
 #include "registers/responsible/ResponsiblePersons.h"
 #include "registers/spreadsheet/SpreadsheetImportWindow.h"
+#include "registers/pensionfund/Governance.h"
 #include "registers/pensionfund/Investments.h"
 #include "registers/pensionfund/PublicBonds.h"
 #include "registers/fiscal/FiscalRegisters.h"
@@ -50,6 +51,10 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmRPPSTitulo_Custodiante", &reg::pensionfund::createBondCustodianWindow},
         {"TFrmRPPSTitulo_Doc", &reg::pensionfund::createBondDocumentWindow},
         {"TFrmRPPSTitulo_Mov", &reg::pensionfund::createBondMovementWindow},
+        {"TFrmRPPSPol", &reg::pensionfund::createPolicyWindow},
+        {"TFrmRPPSAval", &reg::pensionfund::createEvaluationWindow},
+        {"TFrmRPPSResp", &reg::pensionfund::createManagerWindow},
+        {"TFrmRPPSReserva", &reg::pensionfund::createReserveWindow},
         {"TFrmEstimativa", &reg::fiscal::createImpactEstimateWindow},
         {"TFrmBcoNOficial", &reg::fiscal::createNonOfficialBankWindow},
         {"TFrmConsorcio", &reg::fiscal::createConsortiumWindow},

@@ -66,7 +66,13 @@ RegisterForm::RegisterForm(const RegisterDescription& description, Environment& 
     buildUi();
 }
 
-RegisterForm::~RegisterForm() = default;
+RegisterForm::~RegisterForm()
+{
+    // A window destroyed while shown hides itself after this body: the edit
+    // that then loses the focus must not reach the controls already gone.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->disconnect(this);
+}
 
 void RegisterForm::buildUi()
 {
@@ -462,6 +468,8 @@ void RegisterForm::loadListItems()
 
 void RegisterForm::refreshUnboundLists()
 {
+    if (m_beforeListsRefresh)
+        m_beforeListsRefresh(*this);
     for (const FieldDescription& f : m_description.fields) {
         auto* combo = qobject_cast<QComboBox*>(control(f.field));
         if (!f.unbound || !combo)

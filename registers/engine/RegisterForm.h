@@ -66,6 +66,9 @@ public:
     void attach();
     // Sets the unbound lists from the current row.
     void refreshUnboundLists();
+    // A step of the window's own before the unbound lists are set from the
+    // current row (a list whose items depend on the row rebuilds them).
+    void setBeforeListsRefresh(std::function<void(RegisterForm&)> step) { m_beforeListsRefresh = std::move(step); }
 
     // A step run when the user leaves a field's control in edit mode.
     void onLeave(const QString& field, std::function<void(RegisterForm&)> step);
@@ -120,6 +123,7 @@ private:
     QToolButton* m_attachButton = nullptr;
     QString m_notesFolder;
     FileChooser m_chooseFile;
+    std::function<void(RegisterForm&)> m_beforeListsRefresh;
     bool m_shownOnce = false;
     bool m_showingRecord = false;
     bool m_looking = false;

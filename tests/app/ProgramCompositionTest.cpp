@@ -44,7 +44,7 @@ const QStringList waitingWindows = {
     // manual-entries menu
     "TFrmInscDivTrib",
     "TFrmInscDivNTrib",
-    "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva",
+
 };
 
 // The button of the group bar and the window it opens; buttons that open no

@@ -1,0 +1,307 @@
+#include "registers/pensionfund/Governance.h"
+
+#include "app/TextRoutines.h"
+#include "registers/engine/CommonLookups.h"
+#include "registers/engine/RegisterData.h"
+#include "registers/engine/RegisterView.h"
+#include "registers/pensionfund/Investments.h"
+
+namespace reg::pensionfund {
+
+namespace {
+
+const QString entityLookup = QStringLiteral("RPPS_ENTIDADE");
+const QString personLookup = QStringLiteral("RPPS_RESPONSAVEL");
+const QString certifierLookup = QStringLiteral("RPPS_CERTIFICADORA");
+const QString certificateField = QStringLiteral("POSSUICERT");
+
+// The entity of the pension-fund windows: the SQL search window in place of
+// the entity pick window.
+LookupDescription entitySearch()
+{
+    LookupDescription l;
+    l.name = entityLookup;
+    l.pickWindow = QStringLiteral("TFrmPesquisar");
+    l.pickTitle = QStringLiteral("Pesquisar Entidades");
+    l.pickSql = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
+    l.reads = {{QStringLiteral("empresa"), QStringLiteral("ENTIDADE")}};
+    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
+        if (isEmptyOrBlank(code) || entityExists(c.queries, code))
+            return QString();
+        return std::nullopt;
+    };
+    return l;
+}
+
+// The responsible person of the responsible-person register, sought by its
+// trimmed registration whatever was typed (a blank one opens the search).
+LookupDescription personSearch()
+{
+    LookupDescription l;
+    l.name = personLookup;
+    l.pickWindow = QStringLiteral("TFrmPesquisar");
+    l.pickTitle = QStringLiteral("Pesquisar Responsável ");
+    l.pickSql = QStringLiteral("SELECT PESS_MATRICULA ,NOME FROM ZEVAZ_RESP ORDER BY PESS_MATRICULA");
+    l.reads = {{QStringLiteral("PESS_MATRICULA"), QStringLiteral("PESS_MATRICULA")}};
+    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
+        const auto row = c.queries.firstRow(QStringLiteral("select NOME from ZEVAZ_RESP where PESS_MATRICULA = ?"),
+                                            {Value(code.trimmed())});
+        if (!row)
+            return std::nullopt;
+        return row->value(0).asText();
+    };
+    return l;
+}
+
+// The certifying institution: a creditor of type "01", sought whatever was
+// typed (a blank code opens the search).
+LookupDescription certifierSearch()
+{
+    LookupDescription l;
+    l.name = certifierLookup;
+    l.pickWindow = QStringLiteral("TFrmPesquisar");
+    l.pickTitle = QStringLiteral("Pesquisar Fornecedor ");
+    l.pickSql = QStringLiteral("select d.codif as codigo, d.nome, d.insmf as CNPJ, d.ender as endereco, d.cep, "
+                               "d.cepci as cidade, d.uf  from desfor d where codtip = '01' ORDER BY 1");
+    l.reads = {{QStringLiteral("CODIGO"), QStringLiteral("CODIF")}};
+    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
+        const auto n = wholeNumberOf(code.trimmed());
+        if (!n)
+            return std::nullopt;   // no creditor has a code that is not a number
+        const auto row = c.queries.firstRow(
+            QStringLiteral("select NOME from DESFOR where CODIF = ? and CODTIP = '01'"), {Value(*n)});
+        if (!row)
+            return std::nullopt;
+        return row->value(0).asText();
+    };
+    return l;
+}
+
+QString periodHint()
+{
+    static const char* const months[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                         "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    QString hint = QStringLiteral("00 - Orçamento\r99 - Carga Inicial");
+    for (int month = 1; month <= 12; ++month)
+        hint += QStringLiteral("\r%1 - %2").arg(month, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(months[month - 1]));
+    return hint;
+}
+
+FieldDescription keyField()
+{
+    return {.field = "CODIGO", .caption = "Código", .editor = Editor::Code, .kind = ValueKind::Integer};
+}
+
+FieldDescription entityField(bool navigates = true)
+{
+    return {.field = "ENTIDADE", .caption = "Entidade", .editor = Editor::Entity, .kind = ValueKind::Integer,
+            .lookup = entityLookup, .navigates = navigates};
+}
+
+FieldDescription periodField(bool navigates = true)
+{
+    return {.field = "MES", .caption = "Mês", .editor = Editor::List, .maxLength = 2, .items = periodItems(),
+            .navigates = navigates, .hint = periodHint(), .visibleItems = 13};
+}
+
+bool certificateHeld(const RegisterView& view)
+{
+    return view.controlValue(certificateField).asText().trimmed() == QLatin1String("S");
+}
+
+bool hasDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// The certificate's validity, document number and file name: required while
+// the person holds a certificate; emptied when not.
+bool validityGiven(RegisterView& view)
+{
+    return !certificateHeld(view) || hasDigit(view.controlText(QStringLiteral("DATAVALCERT")));
+}
+
+bool documentNumberGiven(RegisterView& view)
+{
+    return !certificateHeld(view) || !isEmptyOrBlank(view.controlText(QStringLiteral("NUMDOC")));
+}
+
+bool fileNameGiven(RegisterView& view)
+{
+    if (certificateHeld(view))
+        return !isEmptyOrBlank(view.controlText(QStringLiteral("NOMEARQ")));
+    for (const char* field : {"DATAVALCERT", "NUMDOC", "NOMEARQ"})
+        view.setControlText(QString::fromLatin1(field), QString());
+    return true;
+}
+
+} // namespace
+
+QList<ListItem> referencePeriodItems(const QString& periodType)
+{
+    if (periodType == QLatin1String("1"))
+        return {{"1 - Trimestre", "1"}, {"2 - Trimestre", "2"}, {"3 - Trimestre", "3"}, {"4 - Trimestre", "4"}};
+    return {{"1 - Semestre", "1"}, {"2 - Semestre", "2"}};
+}
+
+QString normalisedReserveNumber(const QString& text)
+{
+    if (!hasDigit(text))
+        return text;
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    QString number = slash < 0 ? text : text.left(slash);
+    QString year = slash < 0 ? QString() : text.mid(slash + 1);
+    number.remove(QLatin1Char(' '));
+    year.remove(QLatin1Char(' '));
+    return number.rightJustified(11, QLatin1Char('0')) + QLatin1Char('/') + year.rightJustified(4, QLatin1Char('0'));
+}
+
+const RegisterDescription policyRegister{
+    .windowClass = "TFrmRPPSPol", .heading = "Digitação do RPPS Política Anual de Investimento",
+    .chain = "CDSRPPSPol", .table = "ZEVAZ_RPPS_POL", .messageStyle = MessageStyle::SystemBoxes,
+    .key = KeyRule::Database,
+    .fields = {
+        keyField(),
+        entityField(),
+        {.field = "ANO", .caption = "Ano", .maxLength = 4},
+        periodField(),
+        {.field = "TIPODOC", .caption = "Tipo Doc", .editor = Editor::List,
+         .items = {{"1 - Política Anual", "1"}, {"2 - Revisão da Política Anual", "2"}}, .unbound = true},
+        {.field = "DATADOC", .caption = "Data Documento", .editor = Editor::Date, .kind = ValueKind::Date},
+        {.field = "NUMDOC", .caption = "Nro.Doc.", .maxLength = 10},
+        {.field = "NOMEARQ", .caption = "Nome do Documento", .maxLength = 22},
+    },
+    .grid = {{"CODIGO", "Código"}, {"ENTIDADE", "Entidade"}, {"MES", "Mês"}, {"ANO", "Ano"}, {"TIPODOC", "Tipo Doc"},
+             {"NOMEARQ", "Nome do Arquivo"}},
+    .required = {
+        {"ENTIDADE", "Campo Entidade Obrigatório!"},
+        {"MES", "Campo Mês Obrigatório!"},
+        {"ANO", "Campo Ano Obrigatório!"},
+    },
+    .lookups = {entitySearch()},
+    .reopenAfterSave = true,
+    .attachment = AttachmentRule{
+        .field = "NOMEARQ", .prefix = "PAINV_", .year = {"DATADOC", 7, 4}, .month = {"DATADOC", 4, 2},
+        .underscore = true, .numberField = "NUMDOC",
+        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."},
+                         {"DATADOC", "Necessário informar a Data do Documento primeiramente.", true}},
+        .inBrowseMode = true},
+};
+
+const RegisterDescription evaluationRegister{
+    .windowClass = "TFrmRPPSAval", .heading = "Digitação do RPPS Avaliação Trimestral e Semestral dos Investimentos",
+    .chain = "CDSRPPSAval", .table = "ZEVAZ_RPPS_AVAL", .messageStyle = MessageStyle::SystemBoxes,
+    .key = KeyRule::Database,
+    .fields = {
+        keyField(),
+        entityField(),
+        {.field = "ANO", .caption = "Ano", .maxLength = 4},
+        periodField(),
+        {.field = "TIPOPER", .caption = "Tipo de Período", .editor = Editor::List,
+         .items = {{"1 - Trimestral", "1"}, {"2 - Semestral", "2"}}, .unbound = true},
+        // Rebuilt for the period type; two empty items until a type is chosen.
+        {.field = "PERREF", .caption = "Período de Referência", .editor = Editor::List, .items = {{}, {}},
+         .unbound = true},
+        {.field = "NUMDOC", .caption = "Nro.Doc.", .maxLength = 10},
+        {.field = "NOMEARQ", .caption = "Nome do Documento", .maxLength = 22},
+    },
+    .grid = {{"CODIGO", "Código"}, {"ENTIDADE", "Entidade"}, {"MES", "Mês"}, {"ANO", "Ano"}, {"TIPOPER", "Tipo Per"},
+             {"PERREF", "Ref."}, {"NOMEARQ", "Nome do Arquivo"}},
+    .required = {
+        {"ENTIDADE", "Campo Entidade Obrigatório!"},
+        {"MES", "Campo Mês Obrigatório!"},
+        {"ANO", "Campo Ano Obrigatório!"},
+    },
+    .lookups = {entitySearch()},
+    .reopenAfterSave = true,
+    .attachment = AttachmentRule{
+        .field = "NOMEARQ", .prefix = "RAINV_", .year = {"ANO", 1, 4}, .month = {"MES", 1, 2},
+        .underscore = true, .numberField = "NUMDOC",
+        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."},
+                         {"ANO", "Necessário informar o Ano primeiramente.", true}},
+        .inBrowseMode = true},
+};
+
+// The entity comes first on "Incluir" and "Alterar"; every control moves on
+// with Enter alone.
+const RegisterDescription managerRegister{
+    .windowClass = "TFrmRPPSResp", .heading = "Responsável pela Gestão dos Recursos do RPPS",
+    .chain = "CDSRPPSResp", .table = "ZEVAZ_RPPS_RESP", .messageStyle = MessageStyle::SystemBoxes,
+    .key = KeyRule::Database,
+    .fields = {
+        keyField(),
+        entityField(false),
+        {.field = "PESS_MATRICULA", .caption = "Responsável", .editor = Editor::RegisterCode, .maxLength = 20,
+         .lookup = personLookup, .navigates = false},
+        {.field = "ANO", .caption = "Ano", .maxLength = 4, .navigates = false},
+        periodField(false),
+        {.field = "POSSUICERT", .caption = "Possui Certificado", .editor = Editor::Radio, .maxLength = 1,
+         .items = {{"Sim", "S"}, {"Não", "N"}}, .navigates = false},
+        // The certificate panel.
+        {.field = "CODIF", .caption = "Instituição Certificadora", .editor = Editor::RegisterCode,
+         .kind = ValueKind::Integer, .lookup = certifierLookup, .navigates = false},
+        {.field = "DATAVALCERT", .caption = "Validade do Certificado", .editor = Editor::Date, .kind = ValueKind::Date,
+         .navigates = false},
+        {.field = "NUMDOC", .caption = "Nro Doc", .maxLength = 10, .navigates = false},
+        {.field = "NOMEARQ", .caption = "Nome do Documento", .maxLength = 24, .navigates = false},
+    },
+    .grid = {{"CODIGO", "Código"}, {"PESS_MATRICULA", "Responsável"}, {"ENTIDADE", "Entidade"}, {"MES", "Mês"},
+             {"ANO", "Ano"}, {"POSSUICERT", "Certificado"}, {"DATAVALCERT", "Validade"}, {"NUMDOC", "Nº Doc"},
+             {"NOMEARQ", "Nome Arquivo"}, {"CODIF", "Inst. Certificadora"}},
+    .required = {
+        {"ENTIDADE", "Campo Entidade Obrigatório!"},
+        {"MES", "Campo Mês Obrigatório!"},
+        {"POSSUICERT", "Possui Certificado Obrigatório!"},
+        {"DATAVALCERT", "Validade do Certificado Obrigatório!", &validityGiven},
+        {"NUMDOC", "Nº do Documento Obrigatório!", &documentNumberGiven},
+        {"NOMEARQ", "Nome do Documento Obrigatório!", &fileNameGiven},
+        {"ANO", "Ano Obrigatório!"},
+    },
+    .lookups = {entitySearch(), personSearch(), certifierSearch()},
+    .reopenAfterSave = true,
+    .attachment = AttachmentRule{
+        .field = "NOMEARQ", .prefix = "RESPINV_", .year = {"ANO"}, .month = {"MES"},
+        .underscore = true, .numberField = "NUMDOC",
+        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."},
+                         {"DATAVALCERT", "Necessário informar a Data do Documento primeiramente.", true}}},
+};
+
+// The entity and the period move on with Enter alone.
+const RegisterDescription reserveRegister{
+    .windowClass = "TFrmRPPSReserva", .heading = "Reservas constituídas para custear o RPPS",
+    .chain = "cdsrppsReserva", .table = "ZEVAZ_RPPS_RESERVA", .messageStyle = MessageStyle::SystemBoxes,
+    .key = KeyRule::Database,
+    .fields = {
+        keyField(),
+        entityField(false),
+        {.field = "ANO", .caption = "Ano", .maxLength = 4},
+        periodField(false),
+        {.field = "ANORESERVA", .caption = "Ano da Reserva", .maxLength = 4},
+        {.field = "NUMATA", .caption = "Número da Reserva/Ata", .editor = Editor::Masked, .maxLength = 16,
+         .mask = "99999999999/9999;_"},
+        {.field = "VALORRESERVA", .caption = "Valor da Reserva", .kind = ValueKind::Amount},
+        {.field = "NUMDOC", .caption = "Nº Documento", .maxLength = 10},
+        {.field = "NOMEARQ", .caption = "Nome do Documento", .maxLength = 21},
+    },
+    .grid = {{"CODIGO", "Código"}, {"ENTIDADE", "Entidade"}, {"MES", "Mês"}, {"ANO", "Ano"},
+             {"NUMATA", "Nº da Reserva"}, {"ANORESERVA", "Ano Reserva"}, {"VALORRESERVA", "Valor"},
+             {"NUMDOC", "Nº Doc"}, {"NOMEARQ", "Nome Documento"}},
+    .required = {
+        {"ENTIDADE", "Campo Entidade Obrigatório!"},
+        {"MES", "Campo Mês Obrigatório!"},
+        {"ANO", "Campo Ano Obrigatório!"},
+        {"NUMATA", "Campo Nº da Reserva Obrigatório!"},
+        {"ANORESERVA", "Campo Ano da Reserva Obrigatório!"},
+        {"VALORRESERVA", "Campo Valor da Reserva Obrigatório!"},
+        {"NUMDOC", "Campo Nº do Documumento Obrigatório!"},
+        {"NOMEARQ", "Campo Nome do Documento Obrigatório!"},
+    },
+    .lookups = {entitySearch()},
+    .reopenAfterSave = true,
+    .attachment = AttachmentRule{
+        .field = "NOMEARQ", .prefix = "RESC_", .year = {"ANORESERVA"}, .month = {"MES"},
+        .underscore = true, .numberField = "NUMDOC",
+        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."}}},
+};
+
+} // namespace reg::pensionfund
