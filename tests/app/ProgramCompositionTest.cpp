@@ -44,7 +44,6 @@ const QStringList waitingWindows = {
     // manual-entries menu
     "TFrmInscDivTrib",
     "TFrmInscDivNTrib",
-
 };
 
 // The button of the group bar and the window it opens; buttons that open no
