@@ -9,6 +9,7 @@
 #include "generator/ui/GenerationWindow.h"
 #include "registers/StandardFilesViewerWindow.h"
 #include "registers/GeneralSettingsWindow.h"
+#include "registers/activedebt/ActiveDebt.h"
 #include "registers/councils/Councils.h"
 #include "registers/courtcodes/CourtCodes.h"
 #include "registers/gridsettings/GridSettings.h"
@@ -61,6 +62,8 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmRespDiv", &reg::responsible::createDebtBalanceWindow},
         {"TFrmPPAExecucao", &reg::ppa::createExecutionWindow},
         {"TFrmValidaChaveNFe", &reg::ppa::createNfeKeyWindow},
+        {"TFrmInscDivTrib", &reg::activedebt::createTaxDebtWindow},
+        {"TFrmInscDivNTrib", &reg::activedebt::createNonTaxDebtWindow},
     };
     return windows;
 }

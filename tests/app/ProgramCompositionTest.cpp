@@ -42,8 +42,6 @@ const QStringList waitingWindows = {
     // main window
     "TFrmNoticias",
     // manual-entries menu
-    "TFrmInscDivTrib",
-    "TFrmInscDivNTrib",
     "TFrmParamDocumento",
     "TFrmDocumentosDiversos", "TFrmAcompanhaContrato",
     "TFrmRPPSPol", "TFrmRPPSAval", "TFrmRPPSResp", "TFrmRPPSReserva", "TFrmRPPSTitulo",
