@@ -149,7 +149,7 @@ LookupDescription revenueLookup(const QString& prefix)
         QString filled = code.trimmed();
         while (filled.endsWith(QLatin1Char('.')))
             filled.chop(1);
-        const auto row = c.queries.firstRow(QStringLiteral("SELECT A.NOMRE FROM RECTAB A WHERE A.codre = ? or A.codre = ?"),
+        const auto row = c.queries.firstRow(QStringLiteral("SELECT A.NOMRE FROM RECTAB A WHERE A.codre = CAST(? AS VARCHAR(20)) or A.codre = CAST(? AS VARCHAR(20))"),
                                             {Value(code), Value(filled)});
         if (!row)
             return std::nullopt;

@@ -116,6 +116,9 @@ void MultiPartForm::showDetailRows(int part, const QString& linkField, const Val
 {
     RegisterForm& form = this->part(part);
     data::RecordSet& rs = form.data().recordSet();
+    // A detail not read yet is linked once it is.
+    if (rs.fieldIndex(linkField) < 0)
+        return;
     // No master row: no detail row (no key is negative).
     const qint64 key = masterKey.isNull() ? -1 : masterKey.asInt();
     const QString filter = QStringLiteral("%1 = %2").arg(linkField).arg(key);

@@ -142,7 +142,7 @@ TEST_F(ActiveDebtDemo, ASavedInscriptionShowsItsCodeAndAWriteOffGoesUnderIt)
     type(inscriptions, "EMPRESA", QStringLiteral("1"));
     type(inscriptions, "DATAINSCRICAO", QStringLiteral("10032023"));
     type(inscriptions, "ANOREF", QStringLiteral("2022"));
-    type(inscriptions, "CODRE", QStringLiteral("19311100"));
+    type(inscriptions, "CODRE", QStringLiteral("1931110000"));
     EXPECT_EQ(messages.count(), 0);   // the revenue was found
     EXPECT_EQ(inscriptions.descriptionLabel(QStringLiteral("CODRE"))->text(), QStringLiteral("Receita da Dívida Ativa do IPTU"));
     type(inscriptions, "VALOR", QStringLiteral("1234,56"));
