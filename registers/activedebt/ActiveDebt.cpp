@@ -464,6 +464,7 @@ QDialog* createWindow(DebtKind kind, QWidget* owner, Environment& environment)
     // The revenues open with the inscriptions, as the source of their description.
     RegisterDescription revenues;
     revenues.chain = QStringLiteral("CdsRecTAB");
+    revenues.table = QStringLiteral("RECTAB");
     environment.dataFor(revenues).reopen();
     auto* form = new MultiPartForm(
         QStringLiteral("ZUV - UZ"),

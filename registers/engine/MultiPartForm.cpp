@@ -101,6 +101,13 @@ void MultiPartForm::showEvent(QShowEvent* event)
     }
     m_controller->masterMoved();
     setCloseButton(QStringLiteral("Fecha&r"), true);
+    // A part sizes itself to its grid when first shown; this window's layout
+    // places the parts again.
+    layout()->invalidate();
+    layout()->activate();
+    const QSize wanted = layout()->sizeHint().expandedTo(size());
+    if (wanted != size())
+        resize(wanted);
 }
 
 void MultiPartForm::setPartUsable(int part, bool usable)

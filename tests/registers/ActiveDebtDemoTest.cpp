@@ -8,6 +8,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QSet>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,12 @@ TEST_F(ActiveDebtDemo, MovingInTheInscriptionGridChangesBothPages)
             seen.insert(code.asInt());
         }
         EXPECT_GT(withDetails, 2);
+        // A picture of the window on its write-off page, when asked for.
+        const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+        if (!pictures.isEmpty()) {
+            form->pages()->setCurrentIndex(0);
+            form->grab().save(QDir(pictures).filePath(QLatin1String(windowClass) + QStringLiteral(".png")));
+        }
     }
 }
 
