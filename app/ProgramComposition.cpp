@@ -11,6 +11,7 @@
 #include "generator/ui/GenerationWindow.h"
 #include "registers/StandardFilesViewerWindow.h"
 #include "registers/GeneralSettingsWindow.h"
+#include "registers/activedebt/ActiveDebt.h"
 #include "registers/councils/Councils.h"
 #include "registers/courtcodes/CourtCodes.h"
 #include "registers/gridsettings/GridSettings.h"
@@ -89,6 +90,8 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmDigXLII", &annexes::entry::createAnnexXLIIWindow},
         {"TFrmDigVII", &annex::entry::createAnnexVIIEntryWindow},
         {"TFrmDigVIII", &annex::entry::createAnnexVIIIEntryWindow},
+        {"TFrmInscDivTrib", &reg::activedebt::createTaxDebtWindow},
+        {"TFrmInscDivNTrib", &reg::activedebt::createNonTaxDebtWindow},
     };
     return windows;
 }

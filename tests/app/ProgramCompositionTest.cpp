@@ -42,8 +42,7 @@ const QStringList waitingWindows = {
     // main window
     "TFrmNoticias",
     // manual-entries menu
-    "TFrmInscDivTrib",
-    "TFrmInscDivNTrib",
+
 };
 
 // The button of the group bar and the window it opens; buttons that open no

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "registers/engine/MultiPartController.h"
+#include "registers/engine/RegisterForm.h"
+
+#include <QDialog>
+#include <QList>
+#include <memory>
+#include <vector>
+
+class QPushButton;
+class QTabWidget;
+
+// The screen of a window of several registers: the master's register form on
+// top, then a page per detail, each an embedded register form whose
+// "Confirmar" is the part's "Gravar", and the window's one "Fechar" at the
+// bottom. The coordinator keeps one part in edit at a time and the details
+// on the master's current row.
+namespace reg {
+
+struct PartPlacement {
+    const RegisterDescription* description = nullptr;
+    QString page{};             // caption of its page (the master has none)
+    QString linkField{};        // detail: its column holding the master's key
+    std::function<void(RegisterData&)> defaults{};
+};
+
+class MultiPartForm final : public QDialog, public PartsView {
+    Q_OBJECT
+public:
+    MultiPartForm(const QString& caption, const QList<PartPlacement>& parts, Environment& environment,
+                  QWidget* parent = nullptr);
+    ~MultiPartForm() override;
+
+    MultiPartController& controller() { return *m_controller; }
+    RegisterForm& part(int index) { return *m_forms.at(std::size_t(index)); }
+    int partCount() const { return int(m_forms.size()); }
+    QTabWidget* pages() const { return m_pages; }
+    QPushButton* closeButton() const { return m_close; }
+    // Keeps what the parts' descriptions live in for as long as the window.
+    void keepAlive(std::shared_ptr<const void> owner) { m_owned = std::move(owner); }
+
+    // PartsView
+    void setPartUsable(int part, bool usable) override;
+    void showDetailRows(int part, const QString& linkField, const Value& masterKey) override;
+    void setCloseButton(const QString& caption, bool enabled) override;
+    void closeWindow() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::vector<RegisterForm*> m_forms;
+    QList<PartPlacement> m_placements;
+    std::unique_ptr<MultiPartController> m_controller;
+    QTabWidget* m_pages = nullptr;
+    QPushButton* m_close = nullptr;
+    bool m_shownOnce = false;
+    std::shared_ptr<const void> m_owned;
+};
+
+} // namespace reg

@@ -1,0 +1,187 @@
+#include "app/MainDataModule.h"
+#include "app/ProgramComposition.h"
+#include "app/WindowRegistry.h"
+#include "platform/data/Packet.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ScriptedMessageService.h"
+#include "registers/engine/MultiPartForm.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QSet>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using data::FieldDef;
+using reg::MultiPartForm;
+using reg::RegisterForm;
+
+namespace {
+
+// The demo municipality's active debt, with the modality standard file.
+class ActiveDebtDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString name = QString::fromLatin1(info->name()).left(40);
+        dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
+        folder = testsupport::tempDir(name);
+        data::RecordSet modalities({FieldDef::text(QStringLiteral("MBDA_CODIGO"), 2),
+                                    FieldDef::text(QStringLiteral("MBDA_DESCRICAO"), 100)});
+        for (const char* code : {"1", "2", "3", "4", "7"})
+            modalities.appendRecord({Value(code), Value(QStringLiteral("Modalidade ") + QLatin1String(code))});
+        data::Packet::save(modalities, folder + QStringLiteral("MODALIDADE_BAIXA_DIVIDA_ATIVA.XML"));
+        ProgramServices services;
+        services.dataModule = &dataModule;
+        services.programFolder = folder;
+        services.dataFolder = [this] { return folder; };
+        services.standardFilesFolder = [this] { return folder; };
+        composition = std::make_unique<ProgramComposition>(std::move(services));
+    }
+
+    std::unique_ptr<MultiPartForm> open(const char* windowClass)
+    {
+        std::unique_ptr<MultiPartForm> form(
+            qobject_cast<MultiPartForm*>(windows::createDialog(QString::fromLatin1(windowClass), nullptr)));
+        EXPECT_TRUE(form);
+        if (form)
+            form->show();
+        return form;
+    }
+
+    Value scalar(const QString& sql)
+    {
+        db::Query q(dataModule.connection);
+        q.prepare(sql);
+        q.execute();
+        return q.next() ? q.value(0) : Value();
+    }
+
+    static void type(RegisterForm& f, const char* field, const QString& text)
+    {
+        auto* e = qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
+        ASSERT_TRUE(e) << field;
+        e->setFocus();
+        e->selectAll();
+        e->insert(text);
+        emit e->editingFinished();
+    }
+
+    // The detail rows the grid of a part lists, by their link.
+    static QList<Value> links(RegisterForm& f)
+    {
+        QList<Value> codes;
+        data::RecordSet& rs = f.data().recordSet();
+        const int keep = rs.recNo();
+        for (int i = 1; i <= rs.recordCount(); ++i) {
+            rs.setRecNo(i);
+            codes << rs.value(QStringLiteral("CODINSC"));
+        }
+        if (keep > 0)
+            rs.setRecNo(keep);
+        return codes;
+    }
+
+    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
+    msg::ScopedService scope{messages};
+    MainDataModule dataModule;
+    QString folder;
+    std::unique_ptr<ProgramComposition> composition;
+};
+
+TEST_F(ActiveDebtDemo, MovingInTheInscriptionGridChangesBothPages)
+{
+    for (const char* windowClass : {"TFrmInscDivTrib", "TFrmInscDivNTrib"}) {
+        SCOPED_TRACE(windowClass);
+        auto form = open(windowClass);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(messages.count(), 0);
+        EXPECT_EQ(form->pages()->currentIndex(), 0);
+        EXPECT_EQ(form->pages()->tabText(0), QStringLiteral("Lançamento de Baixa"));
+        RegisterForm& inscriptions = form->part(0);
+        ASSERT_GT(inscriptions.grid()->model()->rowCount(), 3);
+        // Newest first.
+        const Value newest = inscriptions.data().value(QStringLiteral("CODIGO"));
+        EXPECT_EQ(newest, scalar(QStringLiteral("select max(CODIGO) from ZEVAZ_INSCDIV%1TRIB")
+                                     .arg(QLatin1String(windowClass).contains(QLatin1String("NTrib")) ? QStringLiteral("N") : QString())));
+        QSet<std::int64_t> seen;
+        int withDetails = 0;
+        for (int row = 0; row < inscriptions.grid()->model()->rowCount(); ++row) {
+            inscriptions.grid()->setCurrentIndex(inscriptions.grid()->model()->index(row, 0));
+            const Value code = inscriptions.data().value(QStringLiteral("CODIGO"));
+            const QList<Value> writeOffs = links(form->part(1));
+            const QList<Value> enforcements = links(form->part(2));
+            for (const Value& v : writeOffs + enforcements)
+                EXPECT_EQ(v, code);
+            withDetails += !writeOffs.isEmpty() || !enforcements.isEmpty();
+            seen.insert(code.asInt());
+        }
+        EXPECT_GT(withDetails, 2);
+        // A picture of the window on its write-off page, when asked for.
+        const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+        if (!pictures.isEmpty()) {
+            form->pages()->setCurrentIndex(0);
+            form->grab().save(QDir(pictures).filePath(QLatin1String(windowClass) + QStringLiteral(".png")));
+        }
+    }
+}
+
+TEST_F(ActiveDebtDemo, ASavedInscriptionShowsItsCodeAndAWriteOffGoesUnderIt)
+{
+    auto form = open("TFrmInscDivTrib");
+    ASSERT_TRUE(form);
+    RegisterForm& inscriptions = form->part(0);
+    const Value before = scalar(QStringLiteral("select max(CODIGO) from ZEVAZ_INSCDIVTRIB"));
+    // The revenue's name from the revenue table, beside its code.
+    EXPECT_FALSE(inscriptions.descriptionLabel(QStringLiteral("CODRE"))->text().isEmpty());
+
+    inscriptions.button(QStringLiteral("BtnIncluir"))->click();
+    EXPECT_FALSE(form->part(1).isEnabled());
+    EXPECT_FALSE(form->part(2).isEnabled());
+    EXPECT_EQ(form->closeButton()->text(), QStringLiteral("Cancela&r"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(inscriptions.control(QStringLiteral("TIPO")))->currentIndex(), 0);
+    type(inscriptions, "EMPRESA", QStringLiteral("1"));
+    type(inscriptions, "DATAINSCRICAO", QStringLiteral("10032023"));
+    type(inscriptions, "ANOREF", QStringLiteral("2022"));
+    type(inscriptions, "CODRE", QStringLiteral("1931110000"));
+    EXPECT_EQ(messages.count(), 0);   // the revenue was found
+    EXPECT_EQ(inscriptions.descriptionLabel(QStringLiteral("CODRE"))->text(), QStringLiteral("Receita da Dívida Ativa do IPTU"));
+    type(inscriptions, "VALOR", QStringLiteral("1234,56"));
+    inscriptions.button(QStringLiteral("BtnConfirmar"))->click();
+    ASSERT_GE(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
+    EXPECT_EQ(form->closeButton()->text(), QStringLiteral("Fecha&r"));
+    EXPECT_TRUE(form->part(1).isEnabled());
+
+    const Value code = scalar(QStringLiteral("select max(CODIGO) from ZEVAZ_INSCDIVTRIB"));
+    EXPECT_GT(code.asInt(), before.asInt());
+    // Re-read, newest first: the new inscription with the code the database gave it, and no details.
+    EXPECT_EQ(inscriptions.data().value(QStringLiteral("CODIGO")), code);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(inscriptions.control(QStringLiteral("CODIGO")))->text(), QString::number(code.asInt()));
+    EXPECT_EQ(form->part(1).data().recordCount(), 0);
+    EXPECT_EQ(form->part(2).data().recordCount(), 0);
+
+    RegisterForm& writeOffs = form->part(1);
+    writeOffs.button(QStringLiteral("BtnIncluir"))->click();
+    EXPECT_FALSE(inscriptions.isEnabled());
+    type(writeOffs, "MODALIDADE", QStringLiteral("7"));
+    type(writeOffs, "VLRPRINCIPAL", QStringLiteral("100,00"));
+    type(writeOffs, "VLRENCARGOS", QStringLiteral("0,00"));
+    type(writeOffs, "DTBAIXA", QStringLiteral("01042023"));
+    type(writeOffs, "MOTIVO", QStringLiteral("Prescrição"));
+    const int shown = messages.count();
+    writeOffs.button(QStringLiteral("BtnConfirmar"))->click();
+    ASSERT_EQ(messages.count(), shown + 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_BXDIVTRIB where CODINSC = %1").arg(code.asInt())), Value(1));
+    EXPECT_EQ(writeOffs.data().recordCount(), 1);
+    EXPECT_FALSE(dataModule.connection.inTransaction());
+}
+
+} // namespace
