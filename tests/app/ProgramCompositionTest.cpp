@@ -41,8 +41,6 @@ namespace {
 const QStringList waitingWindows = {
     // main window
     "TFrmNoticias",
-    // manual-entries menu
-
 };
 
 // The button of the group bar and the window it opens; buttons that open no
