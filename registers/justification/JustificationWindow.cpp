@@ -165,11 +165,17 @@ void JustificationWindow::buildUi()
     m_grid = new QTableView(this);
     auto* model = new data::RecordSetModel(&m_file.rows(), m_grid);
     model->setColumns({NameField, CodeField, DescriptionField, CpfField, PageField});
+    const QStringList titles = {QStringLiteral("Nome do Arquivo PDF"), QStringLiteral("Tipo de Justificativa"),
+                                QStringLiteral("Descrição da Justificativa"), QStringLiteral("CPF do Responsável"),
+                                QStringLiteral("Pagina da Internet")};
+    for (int c = 0; c < titles.size(); ++c)
+        model->setColumnTitle(c, titles[c]);
     m_grid->setModel(model);
     m_grid->setItemDelegate(new ui::GridRowDelegate(m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(m_grid, 1);
 
     auto* bottom = new QHBoxLayout;

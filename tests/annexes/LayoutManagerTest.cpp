@@ -11,6 +11,7 @@
 #include "platform/ui/ScriptedMessageService.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTreeWidget>
@@ -323,6 +324,34 @@ TEST_F(LayoutManagerTest, PreviewZoomAndHelp)
 TEST(LayoutFileName, ProposedNameLeavesOutMarks)
 {
     EXPECT_EQ(proposedFileName("Log: 01/2015 - (a) [b] {c} |d| *e* \"f\" ´g, h."), "Log 012015  a b c d e f g h");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayoutManagerTest, PictureWithAPreview)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    rpt::MemoryDataSource rows({"ARQUIVO", "LINHA", "DESCRICAO"},
+                               {{Value("EMPENHO.XML"), Value(12), Value("Credor sem CPF/CNPJ")},
+                                {Value("LIQUIDACAO_EMPENHO.XML"), Value(3), Value("Data da liquidação anterior ao empenho")}});
+    report.inputs = [&rows] {
+        rpt::ReportInputs inputs;
+        inputs.data = &rows;
+        return inputs;
+    };
+    auto w = manager();
+    names = {QString("Log resumido")};
+    w->insertLayout();
+    w->resize(1100, 600);
+    w->show();
+    w->select(indexOf(*w, MakersName));
+    w->zoomOut();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(QDir(pictures).filePath(QStringLiteral("TFRelatorio.png"))));
 }
 
 } // namespace

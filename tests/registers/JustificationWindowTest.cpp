@@ -9,7 +9,9 @@
 #include "registers/justification/JustificationWindow.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTableView>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -234,6 +236,26 @@ TEST_F(JustificationWindowTest, FolderThatCannotBeCreatedStopsTheLoading)
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), "Não é possível criar o diretório: " + sj::kindFolder(blocked + "/", 0));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JustificationWindowTest, PictureWithTwoJustifications)
+{
+    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    window.resize(900, 560);
+    window.show();
+    typeRow("BALANCETE_201505.PDF", 0, "Arquivo com 95 MB, acima do limite de envio", "123.456.789-09",
+            "https://exemplo.mt.gov.br/balancete");
+    typeRow("PARECER_CI_201505.PDF", 1, "Parecer publicado no sítio da prefeitura", "987.654.321-00",
+            "https://exemplo.mt.gov.br/parecer");
+    window.grid()->selectRow(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(QDir(pictures).filePath(QStringLiteral("TFrmJustificaDoc.png"))));
 }
 
 } // namespace
