@@ -355,3 +355,23 @@ TEST_F(LayoutManagerTest, PictureWithAPreview)
 }
 
 } // namespace
+
+namespace {
+
+// A change the database refuses is rolled back and shown; the list keeps what is stored.
+TEST_F(LayoutManagerTest, RefusedChangeIsRolledBack)
+{
+    auto w = manager();
+    names = {QString("Curto")};
+    w->insertLayout();
+    w->select(indexOf(*w, "Curto"));
+    messages.clear();
+    names = {QString(70, QLatin1Char('X'))};
+    w->renameLayout();
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_TRUE(demoSet().byName("Curto"));
+    EXPECT_EQ(w->list()->currentItem()->text(0), "Curto");
+}
+
+} // namespace
