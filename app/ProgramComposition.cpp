@@ -4,6 +4,7 @@
 #include "annexes/LrfExportWindow.h"
 #include "annexes/entry/AnnexEntry.h"
 #include "annexes/entry/AnnexVIIAndVIIIEntry.h"
+#include "annexes/layoutmanager/ReportLayoutModule.h"
 #include "app/MainDataModule.h"
 #include "app/UserConfig.h"
 #include "app/WindowRegistry.h"
@@ -102,6 +103,7 @@ ProgramComposition::ProgramComposition(ProgramServices services)
     m_registers = std::make_unique<reg::ConnectionEnvironment>(*m_services.dataModule, m_services.standardFilesFolder,
                                                                m_services.dataFolder);
     m_previousEnvironment = reg::installEnvironment(m_registers.get());
+    m_reportLayouts = std::make_unique<layoutmanager::ReportLayoutModule>(m_services.dataModule->connection);
     compose();
 }
 

@@ -12,6 +12,7 @@ class QWidget;
 
 class MainDataModule;
 namespace reg { class ConnectionEnvironment; class Environment; }
+namespace layoutmanager { class ReportLayoutModule; }
 
 // The register windows of the manual-entries menu, by window class: each is
 // made over the register windows' environment.
@@ -47,12 +48,15 @@ public:
 
     const ProgramServices& services() const { return m_services; }
     reg::Environment& registerEnvironment();
+    // The stored layouts of the windows' reports, kept for the whole run.
+    layoutmanager::ReportLayoutModule& reportLayouts() { return *m_reportLayouts; }
 
 private:
     void compose();
 
     ProgramServices m_services;
     std::unique_ptr<reg::ConnectionEnvironment> m_registers;
+    std::unique_ptr<layoutmanager::ReportLayoutModule> m_reportLayouts;
     reg::Environment* m_previousEnvironment = nullptr;
     QStringList m_composed;
 };

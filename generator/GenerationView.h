@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace gen {
 
 // The state image of a row of the file list.
@@ -80,6 +82,10 @@ public:
 
     // Repaint and take pending input (a click on the cancel button).
     virtual void processEvents() {}
+
+    // The owner of the windows a producer opens during the run (the
+    // generation window); none for unattended runs.
+    virtual QWidget* dialogOwner() { return nullptr; }
 };
 
 } // namespace gen

@@ -168,23 +168,8 @@ const LayoutDescription DECRETO_LEGISLATIVO{
     },
 };
 
-// ---------------------------------------------------------------- JUSTIFICATIVA_NAO_ENVIO_DOC
-
-// The court vetoed the justification of documents not sent: its item can
-// never be ticked, so the producer ends at `beginLayout`. Its file is made by
-// the justification window, which a ticked item would open after asking; a
-// run never removes that file.
-const LayoutDescription JUSTIFICATIVA_NAO_ENVIO_DOC{
-    .name = "JUSTIFICATIVA_NAO_ENVIO_DOC",
-    .sources = {{.loads = {LoadType::Planning, LoadType::Initial, LoadType::Monthly, LoadType::Immediate},
-                 .entityFilter = false,
-                 .rows = [](LayoutMachinery&, RunState&) -> std::optional<SourceRows> { return std::nullopt; }}},
-    .columns = {},
-    .stopAfterBegin = [](LayoutMachinery&, RunState&) { return true; },
-};
-
 const bool registered =
-    registerLayouts({&DOCUMENTO_DIVERSO, &DOCUMENTO_DIVERSO_PUBLICACAO, &DECRETO_LEGISLATIVO, &JUSTIFICATIVA_NAO_ENVIO_DOC});
+    registerLayouts({&DOCUMENTO_DIVERSO, &DOCUMENTO_DIVERSO_PUBLICACAO, &DECRETO_LEGISLATIVO});
 
 } // namespace
 } // namespace gen

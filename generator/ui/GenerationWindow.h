@@ -123,6 +123,7 @@ public:
     void focusReferenceDate() override;
     void chooseOutputFolder() override;
     void processEvents() override;
+    QWidget* dialogOwner() override { return this; }
 
     // ---- page "Geração de Arquivos"
     QTabWidget* pageTabs;

@@ -1,6 +1,6 @@
 // The document layouts on a small seeded database: the bytes of the monthly
-// files of May 2015 and what they log, the documents each other load takes,
-// the legislative decrees of the judgment load and the vetoed justification.
+// files of May 2015 and what they log, the documents each other load takes
+// and the legislative decrees of the judgment load.
 
 #include "tests/layouts/LayoutRunSupport.h"
 
@@ -11,8 +11,7 @@ using namespace gen;
 
 namespace {
 
-const QStringList Layouts{"DOCUMENTO_DIVERSO", "DOCUMENTO_DIVERSO_PUBLICACAO", "DECRETO_LEGISLATIVO",
-                          "JUSTIFICATIVA_NAO_ENVIO_DOC"};
+const QStringList Layouts{"DOCUMENTO_DIVERSO", "DOCUMENTO_DIVERSO_PUBLICACAO", "DECRETO_LEGISLATIVO"};
 const QString Menu = "Menu Aplic > Lançamento Manual > 15 - Documentos > Documentos Diversos";
 
 class DocumentLayouts : public LayoutRun {
@@ -175,15 +174,4 @@ TEST_F(DocumentLayouts, LegislativeDecreesOfTheEntity)
     expectGolden("DECRETO_LEGISLATIVO.XML");
     EXPECT_EQ(column("DECRETO_LEGISLATIVO.XML", "DECRL_Exercicio"), QStringList({"2012", "2014"}));
     EXPECT_TRUE(log.isEmpty());
-}
-
-// The vetoed justification ends at its start and leaves the justification
-// window's file as it is.
-TEST_F(DocumentLayouts, JustificationStopsAtItsStart)
-{
-    gentest::writeFile(outputPath("JUSTIFICATIVA_NAO_ENVIO_DOC.XML"), "typed by the user");
-    run("JUSTIFICATIVA_NAO_ENVIO_DOC");
-    EXPECT_EQ(gentest::readFile(outputPath("JUSTIFICATIVA_NAO_ENVIO_DOC.XML")), "typed by the user");
-    EXPECT_TRUE(log.isEmpty());
-    EXPECT_EQ(m.filesWritten(), 0);
 }

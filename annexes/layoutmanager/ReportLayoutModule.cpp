@@ -1,0 +1,66 @@
+#include "annexes/layoutmanager/ReportLayoutModule.h"
+
+#include "annexes/layoutmanager/LayoutManagerWindow.h"
+#include "annexes/layoutmanager/LayoutSet.h"
+#include "app/UserConfig.h"
+#include "platform/Error.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace layoutmanager {
+
+ReportLayoutModule::ReportLayoutModule(db::Connection& connection) : m_connection(connection)
+{
+    m_shower = [](LayoutManagerWindow& window) { window.exec(); };
+}
+
+QString ReportLayoutModule::templateFolder() const
+{
+    return m_templateFolder.isEmpty() ? folderByCode(QStringLiteral("RTM")) : m_templateFolder;
+}
+
+void ReportLayoutModule::loadDefaultLayout(const QString& form, ManagedReport& report)
+{
+    const std::optional<StoredLayout> stored = LayoutSet(m_connection, form, report.name).defaultLayout();
+    if (stored)
+        loadTemplate(stored->layout, report.definition);
+    else
+        report.templateFile.clear();
+}
+
+void ReportLayoutModule::openLayoutManager(const QString& form, const QString& file, ManagedReport& original,
+                                           ManagedReport& report, QWidget* parent)
+{
+    if (!file.isEmpty()) {
+        const QString folder = templateFolder() + QStringLiteral("TMP") + QDir::separator();
+        if (!QDir().mkpath(folder))
+            throw Error(QStringLiteral("Não é possível criar o diretório: ") + folder);
+        const QString copy = folder + QStringLiteral("RELTMP_") + file;
+        if (QFile::exists(copy))
+            QFile::remove(copy);
+        saveTemplateFile(report.definition, copy);
+        loadTemplateFile(copy, original.definition);
+    }
+    LayoutManagerWindow window(m_connection, form, report, original, parent);
+    m_shower(window);
+    report.templateFile.clear();
+}
+
+void ReportLayoutModule::importLayoutFile(const QString& form, const QString& file, const ManagedReport& report)
+{
+    const QString folder = templateFolder();
+    QFile source(folder + file);
+    if (!source.exists() || !source.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray content = source.readAll();
+    source.close();
+    if (!LayoutSet(m_connection, form, report.name).insert(file, content, true))
+        return;
+    const QString imported = folder + QStringLiteral("_IMPORTADO_") + file;
+    if (QFile::exists(imported))
+        QFile::remove(imported);
+    QFile::rename(folder + file, imported);
+}
+
+} // namespace layoutmanager
