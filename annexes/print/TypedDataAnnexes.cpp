@@ -205,7 +205,7 @@ AnnexDescription auditsBegun()
 // ---- XXX: one card per page ---------------------------------------------------
 
 constexpr qreal kCardLabelLeft = 10;
-constexpr qreal kCardLabelWidth = 100;
+constexpr qreal kCardLabelWidth = 112;
 constexpr qreal kCardRow = 8;
 
 AnnexDescription auditsConcluded()

@@ -355,8 +355,8 @@ TEST(TypedDataAnnexesDemo, EveryAnnexPrintsLinesConsolidatedAndForOneEntity)
     }
 }
 
-// A picture of Annex VII on the demo.
-TEST(TypedDataAnnexesDemo, PictureOfAnnexVII)
+// Pictures of a page of Annexes VII, XXX and XXXIV on the demo.
+TEST(TypedDataAnnexesDemo, PicturesOfAnnexesVIIXXXAndXXXIV)
 {
     const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
     if (pictures.isEmpty())
@@ -368,9 +368,14 @@ TEST(TypedDataAnnexesDemo, PictureOfAnnexVII)
     rpt::ScopedSink scope(&sink);
     AnnexChoice choice;
     choice.month = QStringLiteral("05");
-    printAnnex(*findAnnex(QStringLiteral("TFrmAnexoVII")), dataModule, choice, kPrintedAt);
-    ASSERT_EQ(sink.entries.size(), 1);
-    rpt::pageImage(sink.entries[0].document, 0, 100).save(pictures + QStringLiteral("/annex-vii-page.png"));
+    for (const char* form : {"TFrmAnexoVII", "TFrmAnexoXXX", "TFrmAnexoXXXIV"}) {
+        sink.entries.clear();
+        printAnnex(*findAnnex(QString::fromLatin1(form)), dataModule, choice, kPrintedAt);
+        ASSERT_EQ(sink.entries.size(), 1);
+        const QString name = QString::fromLatin1(form).mid(9).toLower();
+        rpt::pageImage(sink.entries[0].document, 0, 100)
+            .save(pictures + QStringLiteral("/annex-%1-page.png").arg(name));
+    }
 }
 
 } // namespace
