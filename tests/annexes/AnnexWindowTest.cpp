@@ -168,7 +168,11 @@ TEST_F(AnnexWindowTest, AnnexesPrintOnTheDemoWithoutSignaturesWhenTheUserSaysNo)
                 return sink.entries[0].document;
             }();
             EXPECT_TRUE(printed.pages[0].contains(d.label)) << d.printForm.toStdString();
-            EXPECT_GT(printed.lines().size(), empty.lines().size() + 2)
+            // lines the headings-only print lacks (an annex of sums prints zeros there)
+            QStringList added = printed.lines();
+            for (const QString& line : empty.lines())
+                added.removeOne(line);
+            EXPECT_GT(added.size(), 2)
                 << d.printForm.toStdString() << " entity " << choice.entityCode.toStdString() << printed.lines().join('|').toStdString();
         }
     }
