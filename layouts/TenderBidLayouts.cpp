@@ -421,12 +421,7 @@ const LayoutDescription SUBCONTRATACAO_PROC_LICIT{
         PublicationStatusOfRow,
         TenderNumberOfRow,
         ModalityCodeOfRow,
-        Step::routine([](Row& r) {
-            if (!r.vars().cpfCnpj.isEmpty())
-                r.machinery().checkForeignKey(QStringLiteral("CADASTRO_GERAL"), {QStringLiteral("CG_Identificacao")},
-                                              {r.vars().cpfCnpj});
-            return RowAction::Keep;
-        }),
+        generalRegisterReference(),
         LeaveOutNilValue,
     },
     .columns = {

@@ -30,18 +30,6 @@ using tender::tenderReference;
 // Derived values of a row (the file's texts of the shared rules).
 const QString SanctionNumber = QStringLiteral("SanctionNumber");
 
-// The referential check of the row's person in "CADASTRO_GERAL", when it has
-// an identification.
-Step personReference()
-{
-    return Step::routine([](Row& r) {
-        if (!r.vars().cpfCnpj.isEmpty())
-            r.machinery().checkForeignKey(QStringLiteral("CADASTRO_GERAL"), {QStringLiteral("CG_Identificacao")},
-                                          {r.vars().cpfCnpj});
-        return RowAction::Keep;
-    });
-}
-
 // ---------------------------------------------------------------- PARTICIPANTE_PROC_LICIT, ..._CERTID
 
 // The participants of the latest sitting of each tender sent on the reference
@@ -89,7 +77,7 @@ const LayoutDescription PARTICIPANTE_PROC_LICIT{
         maskedIdentification(),
         TenderNumberOfRow,
         ModalityCodeOfRow,
-        personReference(),
+        generalRegisterReference(),
         tenderReference(),
     },
     .columns = {
@@ -184,7 +172,7 @@ const LayoutDescription CONVIDADO_PROC_LICIT{
                       + QStringLiteral("\" não encontrado");
               }},
         tenderReference(),
-        personReference(),
+        generalRegisterReference(),
     },
     .columns = {
         {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
@@ -245,7 +233,7 @@ const LayoutDescription FORNECEDOR_SANCAO{
         Check{ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
               "Contrato n.º {NUM_SANCAO}"},
         maskedIdentification(),
-        personReference(),
+        generalRegisterReference(),
         Derive{SanctionNumber, [](Row& r) {
                    return Value(strZero1(r.text("NUM_SANCAO"), 11) + QLatin1Char('/') + r.text("ANO_SANCAO"));
                }},
