@@ -26,10 +26,10 @@ namespace {
 using tender::ItemGroupNumber;
 using tender::ModalityCode;
 using tender::ModalityCodeOfRow;
+using tender::PublicationStatus;
 using tender::TenderNumber;
 using tender::TenderNumberOfRow;
 
-const QString PublicationStatus = QStringLiteral("PublicationStatus");
 // The figures of the row (bidFigures), one derived value per column.
 const QString Winner = QStringLiteral("Winner");
 const QString Qualified = QStringLiteral("Qualified");

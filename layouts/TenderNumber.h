@@ -106,6 +106,8 @@ QString publicationStatus(LayoutMachinery& m, const QString& queried, const QStr
                           const QString& shownNumber, int row);
 QString missingStatusDescription(const QString& shownNumber);
 extern const QString MissingStatusHowToFix;
+// The derived value a file keeps that status under.
+inline const QString PublicationStatus = QStringLiteral("PublicationStatus");
 
 } // namespace tender
 } // namespace gen

@@ -30,12 +30,12 @@ using tender::ItemGroupKind;
 using tender::ItemGroupNumber;
 using tender::ModalityCode;
 using tender::ModalityCodeOfRow;
+using tender::PublicationStatus;
 using tender::TenderKey;
 using tender::TenderNumber;
 using tender::TenderNumberOfRow;
 using tender::sentOn;
 
-const QString PublicationStatus = QStringLiteral("PublicationStatus");
 const QString CommissionNumber = QStringLiteral("CommissionNumber");
 const QString EstimatedValue = QStringLiteral("EstimatedValue");
 // The running total of the item group and item values (run state).

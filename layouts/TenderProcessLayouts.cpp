@@ -22,6 +22,7 @@ namespace {
 
 using tender::ModalityCode;
 using tender::ModalityCodeOfRow;
+using tender::PublicationStatus;
 using tender::TenderKey;
 using tender::TenderNumber;
 using tender::TenderNumberOfRow;
@@ -31,7 +32,6 @@ using tender::tenderReference;
 
 // Derived values of a row (the file's texts of the shared rules).
 const QString CommissionNumber = QStringLiteral("CommissionNumber");
-const QString PublicationStatus = QStringLiteral("PublicationStatus");
 
 // The commission number of the row's ordinance (`ordinance` and the year
 // ANOPORTARIA). An ordinance number that gives no integer is logged and
