@@ -10,6 +10,7 @@
 #include "app/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
+#include "layouts/DescriptionLists.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/RevenueRoutines.h"
 #include "platform/text/OneBasedText.h"
@@ -147,6 +148,24 @@ ValueFn writeOffCharges()
     };
 }
 
+// The columns the files begin with: the inscription the row belongs to (its
+// year and month, its reference year and its revenue's court code, and for
+// tax debt its kind). The non-tax write-off writes the month as read and
+// spells these columns out.
+const std::vector<Column> TaxInscription{
+    {"IDVAT_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
+    {"IDVAT_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
+    {"IDVAT_AnoReferencia", text(4), S(4), col("ANOREF")},
+    {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
+    {"IDVAT_TipoInscricao", text(1), S(1), col("TIPO")},
+};
+const std::vector<Column> NonTaxInscription{
+    {"IDVATN_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
+    {"IDVATN_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
+    {"IDVATN_AnoReferencia", text(4), S(4), col("ANOREF")},
+    {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
+};
+
 // ---------------------------------------------------------------- inscriptions
 
 QString inscriptionPeriod(const RunContext& c)
@@ -171,12 +190,7 @@ const LayoutDescription INSCRICAO_DIV_ATIVA_TRIBUT{
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = taxInscriptionQuery}},
     .standardFiles = {CourtRevenueCodes},
     .steps = {courtCode()},
-    .columns = {
-        {"IDVAT_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
-        {"IDVAT_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
-        {"IDVAT_AnoReferencia", text(4), S(4), col("ANOREF")},
-        {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
-        {"IDVAT_TipoInscricao", text(1), S(1), col("TIPO")},
+    .columns = TaxInscription + std::vector<Column>{
         {"IDVAT_Valor", text(17), V(2), col("VALOR")},
     },
 };
@@ -202,11 +216,7 @@ const LayoutDescription INSCRICAO_DIV_ATIVA_NAO_TRIBUT{
         maskedDebtor(),
         Check{ERRO, noDebtor(), "Código do Devedor não pode ser vazio (Código Cadastro:{CODIGO})", MenuNonTaxDebt},
     },
-    .columns = {
-        {"IDVATN_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
-        {"IDVATN_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
-        {"IDVATN_AnoReferencia", text(4), S(4), col("ANOREF")},
-        {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
+    .columns = NonTaxInscription + std::vector<Column>{
         {"CG_Identificacao", text(20), S(20), derived("CPFCNPJ")},
         {"IDVATN_NumSequencial", integer(), I(1), col("CODIGO")},
         {"IDVATN_Valor", text(17), V(2), col("VALOR")},
@@ -239,12 +249,7 @@ const LayoutDescription BAIXA_DIV_ATIVA_TRIBUT{
     .sources = {{.loads = {LoadType::Monthly}, .sql = taxWriteOffQuery}},
     .standardFiles = {CourtRevenueCodes},
     .steps = {courtCode()},
-    .columns = {
-        {"IDVAT_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
-        {"IDVAT_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
-        {"IDVAT_AnoReferencia", text(4), S(4), col("ANOREF")},
-        {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
-        {"IDVAT_TipoInscricao", text(1), S(1), col("TIPO")},
+    .columns = TaxInscription + std::vector<Column>{
         {"BXDVAT_ModalidadeBaixa", integer(), I(0), col("MODALIDADE")},
         {"BXDVAT_MesReferencia", text(2), S(2), zero("MESBAIXA", 2)},
         {"BXDVAT_Data", text(10), D(), col("DTBAIXA")},
@@ -327,12 +332,7 @@ const LayoutDescription EXECUCAO_DIV_ATIVA_TRIBUTARIA{
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = taxEnforcementQuery}},
     .standardFiles = {CourtRevenueCodes},
     .steps = {courtCode()},
-    .columns = {
-        {"IDVAT_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
-        {"IDVAT_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
-        {"IDVAT_AnoReferencia", text(4), S(4), col("ANOREF")},
-        {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
-        {"IDVAT_TipoInscricao", text(1), S(1), col("TIPO")},
+    .columns = TaxInscription + std::vector<Column>{
         // The debtor as stored, not masked: its first ten characters.
         {"CG_Identificacao", text(20), S(10), col("INSMF")},
         {"EDAT_NumProtocolo", text(16), S(16), col("NUMPROTOC")},
@@ -361,11 +361,7 @@ const LayoutDescription EXECUCAO_DIV_ATIVA_NAO_TRIBUT{
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = nonTaxEnforcementQuery}},
     .standardFiles = {CourtRevenueCodes},
     .steps = {courtCode()},
-    .columns = {
-        {"IDVATN_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
-        {"IDVATN_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
-        {"IDVATN_AnoReferencia", text(4), S(4), col("ANOREF")},
-        {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
+    .columns = NonTaxInscription + std::vector<Column>{
         // The debtor as stored, not masked: its first ten characters.
         {"CG_Identificacao", text(20), S(10), col("INSMF")},
         {"EDANT_NumProtocolo", text(16), S(16), col("NUMPROTOC")},

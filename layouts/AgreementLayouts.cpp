@@ -10,6 +10,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/BankAccounts.h"
+#include "layouts/DescriptionLists.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/PersonIdentification.h"
 #include "platform/text/OneBasedText.h"
@@ -36,12 +37,6 @@ const std::vector<Column> AgreementKey{
     {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
     {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
 };
-
-std::vector<Column> operator+(std::vector<Column> a, const std::vector<Column>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // ---------------------------------------------------------------- CONVENIO
 

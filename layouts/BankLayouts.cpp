@@ -8,6 +8,7 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/BankAccounts.h"
+#include "layouts/DescriptionLists.h"
 #include "layouts/PeriodSql.h"
 #include "platform/text/SqlLiteral.h"
 
@@ -25,12 +26,6 @@ const QString NotOfConversionDay = QStringLiteral("'01.01.2009'");
 ValueFn kindOfAccount()
 {
     return [](const Row& r) { return Value(bank::accountKind(r.text(QStringLiteral("CCBCO_TIPO")))); };
-}
-
-std::vector<Check> operator+(std::vector<Check> a, const std::vector<Check>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // ---------------------------------------------------------------- AGENCIA

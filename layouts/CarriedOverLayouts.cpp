@@ -12,6 +12,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/CarriedOverAllocation.h"
+#include "layouts/DescriptionLists.h"
 #include "layouts/ExpenseIdentification.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/PersonIdentification.h"
@@ -271,16 +272,21 @@ QString movimentoQuery(const RunContext& c)
         + QStringLiteral(" ORDER BY 7, 5, 4, 8, 11");
 }
 
+// The columns a movement of a carried-over commitment and its items begin
+// with: the commitment, its kind and the movement's date.
+const std::vector<Column> MovementKey{
+    {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
+    {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
+    {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
+    {"IRP_Tipo", text(1), S(1), col("IRP_TIPO")},
+    {"MOVRP_Data", text(10), D(10), col("MOVRP_DATA")},
+};
+
 const LayoutDescription MOVIMENTO_RESTO_PAGAR{
     .name = "MOVIMENTO_RESTO_PAGAR",
     .sources = {{.loads = {LoadType::Monthly}, .sql = movimentoQuery}},
     .steps = {EmptyOrgan, EmptyUnit},
-    .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-        {"IRP_Tipo", text(1), S(1), col("IRP_TIPO")},
-        {"MOVRP_Data", text(10), D(10), col("MOVRP_DATA")},
+    .columns = MovementKey + std::vector<Column>{
         {"TMOVRP_ModalidadeMovimento", integer(), I(1), col("MODALIDADE")},
         {"MOVRP_Valor", text(17), V(2), col("VALOR")},
         {"MOVRP_MotivoCancelamento", text(120), S(120), col("MOTIVO")},
@@ -317,12 +323,7 @@ const LayoutDescription ITEM_RESTO_PAGAR_NAO_PROCESSAD{
     .name = "ITEM_RESTO_PAGAR_NAO_PROCESSAD",
     .sources = {{.loads = {LoadType::Monthly}, .sql = itemRestoPagarQuery}},
     .steps = {EmptyOrgan, EmptyUnit},
-    .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-        {"IRP_Tipo", text(1), S(1), col("IRP_TIPO")},
-        {"MOVRP_Data", text(10), D(10), col("MOVRP_DATA")},
+    .columns = MovementKey + std::vector<Column>{
         {"TMOVRP_ModalidadeMovimento", integer(), S(1), constant("4")},
         {"ELDE_Codigo", text(2), S(2), col("ELDE_CODIGO")},
         {"SELDE_Codigo", text(2), S(2), col("SELDE_CODIGO")},

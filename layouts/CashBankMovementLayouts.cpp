@@ -12,6 +12,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/BankAccounts.h"
 #include "layouts/BankReconciliation.h"
+#include "layouts/DescriptionLists.h"
 #include "layouts/PeriodSql.h"
 #include "platform/os/FileLookup.h"
 #include "platform/text/SqlLiteral.h"
@@ -33,12 +34,6 @@ Value referenceMonth(const Row& r)
 ValueFn kindOf(const QString& column)
 {
     return [column](const Row& r) { return Value(bank::accountKind(r.text(column))); };
-}
-
-std::vector<Check> operator+(std::vector<Check> a, const std::vector<Check>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // ---------------------------------------------------------------- MOVIMENTO_CAIXA

@@ -9,6 +9,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/ContractAttachment.h"
+#include "layouts/DescriptionLists.h"
 #include "layouts/ExpenseIdentification.h"
 #include "layouts/PeriodSql.h"
 
@@ -30,12 +31,6 @@ const std::vector<Column> ContractKey{
     {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
     {"CONT_Tipo", integer(), I(1), col("CONT_TIPO")},
 };
-
-std::vector<Column> operator+(std::vector<Column> a, const std::vector<Column>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // ---------------------------------------------------------------- CONTRATO_DOTACAO
 

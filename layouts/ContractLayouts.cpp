@@ -8,6 +8,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/ContractAttachment.h"
+#include "layouts/DescriptionLists.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/PersonIdentification.h"
 #include "layouts/TenderNumber.h"
@@ -42,12 +43,6 @@ const std::vector<Column> ContractKey{
     {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
     {"CONT_Tipo", integer(), I(1), col("CONT_TIPO")},
 };
-
-std::vector<Column> operator+(std::vector<Column> a, const std::vector<Column>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // ---------------------------------------------------------------- CONTRATO
 

@@ -224,12 +224,7 @@ const LayoutDescription CADASTRO_GERAL_SOCIO{
         Check{ERRO, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); },
               "CPF/CNPJ do Fornecedor (Código: {CODIF}) não pode ser vazio", MenuFornecedores},
         // The firm must be in the general register of this run (a warning).
-        Step::routine([](Row& r) {
-            if (!r.vars().cpfCnpj.isEmpty())
-                r.machinery().checkForeignKey(QStringLiteral("CADASTRO_GERAL"), {QStringLiteral("CG_Identificacao")},
-                                              {r.vars().cpfCnpj});
-            return RowAction::Keep;
-        }),
+        generalRegisterReference(),
         Check{ERRO, [](const Row& r) { return r.derivedText("SocioCPFCNPJ").isEmpty(); },
               "CPF/CNPJ do Fornecedor (Código: {CODIF_SOCIO}) não pode ser vazio", MenuFornecedores},
         Check{ERRO, isEmpty("CGS_NOME"), "Nome do Fornecedor (Código: {CODIF_SOCIO}) não pode ser vazio",

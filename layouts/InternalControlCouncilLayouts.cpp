@@ -5,6 +5,7 @@
 #include "app/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
+#include "layouts/DescriptionLists.h"
 #include "layouts/PeriodSql.h"
 #include "platform/text/SqlLiteral.h"
 
@@ -118,12 +119,6 @@ const std::vector<Column> CouncilKey{
     {"CMUNIC_NaturezaCodigo", text(2), S(2), col("CMUNIC_NATUREZACODIGO")},
     {"CMUNIC_DataInicio", text(10), D(), col("CMUNIC_DATAINICIO")},
 };
-
-std::vector<Column> operator+(std::vector<Column> a, const std::vector<Column>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 QString conselhoQuery(const RunContext& c)
 {

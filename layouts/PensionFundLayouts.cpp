@@ -13,6 +13,7 @@
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"
 #include "generator/SourceRows.h"
+#include "layouts/DescriptionLists.h"
 #include "platform/text/SqlLiteral.h"
 
 namespace gen {
@@ -149,12 +150,6 @@ const std::vector<Column> InvestmentKey{
     {"INVS_NumInvestimento", text(10), S(10), col("NUM_INVEST")},
     {"TINV_Codigo", integer(), I(), col("TIPO")},
 };
-
-std::vector<Column> operator+(std::vector<Column> a, const std::vector<Column>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 QString investmentQuery(const RunContext& c)
 {

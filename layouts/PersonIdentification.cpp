@@ -2,6 +2,7 @@
 
 #include "app/DocumentChecks.h"
 #include "app/DocumentMasks.h"
+#include "generator/LayoutMachinery.h"
 
 namespace gen {
 
@@ -26,6 +27,16 @@ Derive maskedIdentification(const QString& column)
                 r.vars().cpfCnpj = maskCnpjCpfCei(r.text(column));
                 return Value(r.vars().cpfCnpj);
             }};
+}
+
+Step generalRegisterReference()
+{
+    return Step::routine([](Row& r) {
+        if (!r.vars().cpfCnpj.isEmpty())
+            r.machinery().checkForeignKey(QStringLiteral("CADASTRO_GERAL"), {QStringLiteral("CG_Identificacao")},
+                                          {r.vars().cpfCnpj});
+        return RowAction::Keep;
+    });
 }
 
 } // namespace gen

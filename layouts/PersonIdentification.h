@@ -41,4 +41,8 @@ Identification judgeIdentification(const QString& masked);
 // left in the producer variable `cpfCnpj`.
 Derive maskedIdentification(const QString& column = QStringLiteral("CG_IDENTIFICACAO"));
 
+// The referential check of the row's person (the producer variable `cpfCnpj`
+// that maskedIdentification set) in "CADASTRO_GERAL", when it has one.
+Step generalRegisterReference();
+
 } // namespace gen

@@ -130,6 +130,22 @@ RevenueLevels leadingCharacters(const QString& codeExpression)
             }};
 }
 
+namespace {
+
+// A level's code: the first `kept` characters of the code and a zero tail
+// after them; the code itself where nothing is cut (`kept` 0).
+QString keptWithZeroTail(const QString& codeExpression, int kept, const char* tail)
+{
+    if (kept == 0)
+        return codeExpression;
+    return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2) || '%3'")
+        .arg(codeExpression)
+        .arg(kept)
+        .arg(QLatin1String(tail));
+}
+
+} // namespace
+
 RevenueLevels zeroTailLevels(const QString& codeExpression)
 {
     // Per level: the characters kept and the zero tail after them, and the
@@ -153,12 +169,7 @@ RevenueLevels zeroTailLevels(const QString& codeExpression)
     return {7,
             [codeExpression](int level) {
                 const Cut& cut = Cuts[level - 1];
-                if (cut.kept == 0)
-                    return codeExpression;
-                return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2) || '%3'")
-                    .arg(codeExpression)
-                    .arg(cut.kept)
-                    .arg(QLatin1String(cut.tail));
+                return keptWithZeroTail(codeExpression, cut.kept, cut.tail);
             },
             [codeExpression](int level) {
                 const Cut& cut = Cuts[level - 1];
@@ -186,12 +197,7 @@ RevenueLevels topDownLevels(const QString& codeExpression, LevelRule rule)
     };
     const auto code = [codeExpression](int level) {
         const Cut& cut = Cuts[level - 1];
-        if (cut.kept == 0)
-            return codeExpression;
-        return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2) || '%3'")
-            .arg(codeExpression)
-            .arg(cut.kept)
-            .arg(QLatin1String(cut.tail));
+        return keptWithZeroTail(codeExpression, cut.kept, cut.tail);
     };
     if (rule == LevelRule::LastGroupNotZero)
         return {7, code, [codeExpression](int level) {

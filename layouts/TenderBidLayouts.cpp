@@ -24,10 +24,12 @@ namespace gen {
 namespace {
 
 using tender::ItemGroupNumber;
+using tender::ModalityCode;
+using tender::ModalityCodeOfRow;
+using tender::PublicationStatus;
+using tender::TenderNumber;
+using tender::TenderNumberOfRow;
 
-const QString TenderNumber = QStringLiteral("TenderNumber");
-const QString ModalityCode = QStringLiteral("ModalityCode");
-const QString PublicationStatus = QStringLiteral("PublicationStatus");
 // The figures of the row (bidFigures), one derived value per column.
 const QString Winner = QStringLiteral("Winner");
 const QString Qualified = QStringLiteral("Qualified");
@@ -164,11 +166,6 @@ QString itemBidQuery(const RunContext& c, bool grouped)
         + (grouped ? QStringLiteral(" ORDER BY R.PROCLIC, R.IPLIC_NUMEROITEM, R.CODIF")
                    : QStringLiteral(" ORDER BY R.PROCLIC, R.IPLIC_NUMEROITEM"));
 }
-
-const Derive TenderNumberOfRow{TenderNumber, [](Row& r) {
-    return Value(tender::tenderFileNumber(r.text("PLIC_NUMERO"), r.text("ANOLICITACAO")));
-}};
-const Derive ModalityCodeOfRow{ModalityCode, [](Row& r) { return Value(tender::modalityCode(r.text("MLIC_CODIGO"))); }};
 
 // The status through the publication-status rule, which logs an empty one.
 const Derive PublicationStatusOfRow{PublicationStatus, [](Row& r) {
@@ -424,12 +421,7 @@ const LayoutDescription SUBCONTRATACAO_PROC_LICIT{
         PublicationStatusOfRow,
         TenderNumberOfRow,
         ModalityCodeOfRow,
-        Step::routine([](Row& r) {
-            if (!r.vars().cpfCnpj.isEmpty())
-                r.machinery().checkForeignKey(QStringLiteral("CADASTRO_GERAL"), {QStringLiteral("CG_Identificacao")},
-                                              {r.vars().cpfCnpj});
-            return RowAction::Keep;
-        }),
+        generalRegisterReference(),
         LeaveOutNilValue,
     },
     .columns = {

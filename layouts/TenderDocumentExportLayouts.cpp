@@ -39,9 +39,12 @@
 namespace gen {
 namespace {
 
+using tender::ModalityCode;
+using tender::ModalityCodeOfRow;
+using tender::TenderNumber;
+using tender::TenderNumberOfRow;
+
 // Derived values and run-state names.
-const QString TenderNumber = QStringLiteral("TenderNumber");
-const QString ModalityCode = QStringLiteral("ModalityCode");
 const QString Vehicle = QStringLiteral("Vehicle");
 const QString StartingNumber = QStringLiteral("StartingNumber");
 
@@ -235,11 +238,6 @@ std::optional<SourceRows> documentRows(LayoutMachinery& m, RunState& state)
 }
 
 // ---------------------------------------------------------------- the layout
-
-const Derive TenderNumberOfRow{TenderNumber, [](Row& r) {
-    return Value(tender::tenderFileNumber(r.text("PLIC_NUMERO"), r.text("ANOLICITACAO")));
-}};
-const Derive ModalityCodeOfRow{ModalityCode, [](Row& r) { return Value(tender::modalityCode(r.text("MLIC_CODIGO"))); }};
 
 // The court document type: not given (error 3), not in the court's table
 // (error 4), or found, when the vehicle is written only for the types whose

@@ -69,6 +69,26 @@ QString entitySql(const QString& costCentre)
     return QStringLiteral("COALESCE(%1.EMPRESA, (SELECT CADCLI.EMPRESA FROM CADCLI))").arg(costCentre);
 }
 
+QString sentOn(const QString& tender, const RunContext& c)
+{
+    return QStringLiteral("%1.DTENVIO_TCE = %2").arg(tender, sql::quotedStr(c.referenceDateText));
+}
+
+QString tenderColumns(const QString& tender, const QString& costCentre)
+{
+    return QStringLiteral("%1 AS EMPRESA, %2 AS PLIC_NUMERO, %3 AS ANOLICITACAO, %4 AS MLIC_CODIGO")
+        .arg(entitySql(costCentre), numberSql(tender), yearSql(tender), modalitySql(tender));
+}
+
+Step tenderReference()
+{
+    return Step::routine([](Row& r) {
+        r.machinery().checkForeignKey(QStringLiteral("PROCESSO_LICITATORIO"), TenderKey,
+                                      {r.derivedText(TenderNumber), r.derivedText(ModalityCode)});
+        return RowAction::Keep;
+    });
+}
+
 QString latestPublicationSql(const QString& column, const QString& tenderNumLic, PublicationGroup group)
 {
     QString status;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generator/LayoutDescription.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -50,12 +52,34 @@ QString modalityCode(const QString& queried);
 inline const QString ModalitiesWithoutAllocation = QStringLiteral("07,14,20,21");
 inline const QString ModalitiesWithJudgement = QStringLiteral("01,02,03,04,05,06,07,10,12,13,14");
 
+// The derived values that name a row's tender in the tender files, as the
+// files hold them: the court's tender number of PLIC_NUMERO and ANOLICITACAO,
+// and the modality code of MLIC_CODIGO.
+inline const QString TenderNumber = QStringLiteral("TenderNumber");
+inline const QString ModalityCode = QStringLiteral("ModalityCode");
+inline const Derive TenderNumberOfRow{TenderNumber, [](Row& r) {
+    return Value(tenderFileNumber(r.text("PLIC_NUMERO"), r.text("ANOLICITACAO")));
+}};
+inline const Derive ModalityCodeOfRow{ModalityCode, [](Row& r) { return Value(modalityCode(r.text("MLIC_CODIGO"))); }};
+
 // The key of a tender in the parent tender files.
 inline const QStringList TenderKey{QStringLiteral("PLIC_Numero"), QStringLiteral("MLIC_Codigo")};
 
 // The entity of a tender: its cost centre's (alias `costCentre`), else the
 // client record's main entity.
 QString entitySql(const QString& costCentre);
+
+// The tenders sent to the court on the run's reference date, as a condition
+// on the tender's alias `tender` ("A").
+QString sentOn(const QString& tender, const RunContext& c);
+
+// The tender's entity, number and year and its modality code, as the tender
+// queries select them (EMPRESA, PLIC_NUMERO, ANOLICITACAO, MLIC_CODIGO).
+QString tenderColumns(const QString& tender, const QString& costCentre);
+
+// The referential check of a row naming a tender of "PROCESSO_LICITATORIO"
+// by its derived TenderNumber and ModalityCode.
+Step tenderReference();
 
 // The latest publication of a tender (by date then hour) among those of a
 // status group, as a scalar sub-query of `column` of PUBLICLIC.
@@ -82,6 +106,8 @@ QString publicationStatus(LayoutMachinery& m, const QString& queried, const QStr
                           const QString& shownNumber, int row);
 QString missingStatusDescription(const QString& shownNumber);
 extern const QString MissingStatusHowToFix;
+// The derived value a file keeps that status under.
+inline const QString PublicationStatus = QStringLiteral("PublicationStatus");
 
 } // namespace tender
 } // namespace gen

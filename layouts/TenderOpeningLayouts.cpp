@@ -14,6 +14,7 @@
 #include "generator/LayoutDescription.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"
+#include "layouts/DescriptionLists.h"
 #include "layouts/TenderItems.h"
 #include "layouts/TenderNumber.h"
 #include "platform/money/Decimal.h"
@@ -27,25 +28,18 @@ namespace {
 using tender::FirstItemGroup;
 using tender::ItemGroupKind;
 using tender::ItemGroupNumber;
+using tender::ModalityCode;
+using tender::ModalityCodeOfRow;
+using tender::PublicationStatus;
 using tender::TenderKey;
+using tender::TenderNumber;
+using tender::TenderNumberOfRow;
+using tender::sentOn;
 
-const QString TenderNumber = QStringLiteral("TenderNumber");
-const QString ModalityCode = QStringLiteral("ModalityCode");
-const QString PublicationStatus = QStringLiteral("PublicationStatus");
 const QString CommissionNumber = QStringLiteral("CommissionNumber");
 const QString EstimatedValue = QStringLiteral("EstimatedValue");
 // The running total of the item group and item values (run state).
 const QString ValueTotal = QStringLiteral("ValueTotal");
-
-QString sentOn(const QString& tender, const RunContext& c)
-{
-    return QStringLiteral("%1.DTENVIO_TCE = %2").arg(tender, sql::quotedStr(c.referenceDateText));
-}
-
-const Derive TenderNumberOfRow{TenderNumber, [](Row& r) {
-    return Value(tender::tenderFileNumber(r.text("PLIC_NUMERO"), r.text("ANOLICITACAO")));
-}};
-const Derive ModalityCodeOfRow{ModalityCode, [](Row& r) { return Value(tender::modalityCode(r.text("MLIC_CODIGO"))); }};
 
 // The status of the tender's publications (the lot file reads it itself).
 const Derive PublicationStatusOfRow{PublicationStatus, [](Row& r) {
@@ -71,6 +65,13 @@ QStringList openingKey(const Row& r)
     return {r.derivedText(TenderNumber), r.derivedText(ModalityCode), formattedDate(r), r.derivedText(PublicationStatus)};
 }
 const QStringList OpeningKeyColumns{"PLIC_Numero", "MLIC_Codigo", "PLIC_Data", "PLIC_Situacao"};
+// The columns every file of the opening begins with: its key.
+const std::vector<Column> OpeningKey{
+    {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
+    {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
+    {"PLIC_Data", text(10), D(), col("PLIC_DATA")},
+    {"PLIC_Situacao", integer(), I(), derived(PublicationStatus)},
+};
 
 ValueFn cancellationReason()
 {
@@ -202,11 +203,7 @@ const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
             return RowAction::Keep;
         }),
     },
-    .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"PLIC_Data", text(10), D(), col("PLIC_DATA")},
-        {"PLIC_Situacao", integer(), I(), derived(PublicationStatus)},
+    .columns = OpeningKey + std::vector<Column>{
         {"PLIC_Tipo", text(1), S(1), unlessDispensation(col("PLIC_TIPO"))},
         {"PLIC_DataLimEntrProposta", text(10), S(10), unlessDispensation([](const Row& r) { return Value(r.text("DTENV")); })},
         {"PLIC_RegistroPreco", text(1), S(1), unlessDispensation(col("REGISTROPRECO"))},
@@ -276,11 +273,7 @@ const LayoutDescription PROC_LICIT_LOTE{
         ModalityCodeOfRow,
         addToTotal(QStringLiteral("PLICLOTE_VALESTIMADO")),
     },
-    .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"PLIC_Data", text(10), D(), col("PLIC_DATA")},
-        {"PLIC_Situacao", integer(), I(), derived(PublicationStatus)},
+    .columns = OpeningKey + std::vector<Column>{
         {"PLICLOTE_NumeroLote", integer(), I(), derived(ItemGroupNumber)},
         {"PLICLOTE_DescricaoLote", text(255), S(255), col("DESCR")},
         {"PLICLOTE_QuantidadeItem", text(13), V(17), col("PLICLOTE_QUANTIDADEITEM")},
@@ -303,11 +296,7 @@ const LayoutDescription CANCELAMENTO_PROC_LICIT_LOTE{
         TenderNumberOfRow,
         ModalityCodeOfRow,
     },
-    .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"PLIC_Data", text(10), D(), col("PLIC_DATA")},
-        {"PLIC_Situacao", integer(), I(), derived(PublicationStatus)},
+    .columns = OpeningKey + std::vector<Column>{
         {"PLICLOTE_NumeroLote", integer(), I(), derived(ItemGroupNumber)},
         {"CLLIC_Data", text(10), raw(), formattedDate},
         {"CLLIC_Motivo", text(255), S(255), cancellationReason()},
@@ -352,11 +341,7 @@ const LayoutDescription ITEM_PROC_LICIT{
         ModalityCodeOfRow,
         addToTotal(QStringLiteral("IPLIC_VALESTIMADO")),
     },
-    .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"PLIC_Data", text(10), D(), col("PLIC_DATA")},
-        {"PLIC_Situacao", integer(), I(), derived(PublicationStatus)},
+    .columns = OpeningKey + std::vector<Column>{
         {"PLICLOTE_NumeroLote", integer(), I(), derived(ItemGroupNumber)},
         {"IPLIC_NumeroItem", integer(), I(), col("IPLIC_NUMEROITEM")},
         {"IPLIC_DescricaoItem", text(255), S(255), col("DISC1")},
@@ -399,11 +384,7 @@ const LayoutDescription CANCELAMENTO_ITEM_PROC_LICIT{
         TenderNumberOfRow,
         ModalityCodeOfRow,
     },
-    .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"PLIC_Data", text(10), D(), col("PLIC_DATA")},
-        {"PLIC_Situacao", integer(), I(), derived(PublicationStatus)},
+    .columns = OpeningKey + std::vector<Column>{
         {"IPLIC_NumeroItem", integer(), I(), col("IPLIC_NUMEROITEM")},
         {"PLICLOTE_NumeroLote", integer(), I(), derived(ItemGroupNumber)},
         {"CILIC_Data", text(10), raw(), formattedDate},

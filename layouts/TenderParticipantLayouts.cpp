@@ -19,51 +19,16 @@
 namespace gen {
 namespace {
 
+using tender::ModalityCode;
+using tender::ModalityCodeOfRow;
+using tender::TenderNumber;
+using tender::TenderNumberOfRow;
+using tender::sentOn;
+using tender::tenderColumns;
+using tender::tenderReference;
+
 // Derived values of a row (the file's texts of the shared rules).
-const QString TenderNumber = QStringLiteral("TenderNumber");
-const QString ModalityCode = QStringLiteral("ModalityCode");
 const QString SanctionNumber = QStringLiteral("SanctionNumber");
-
-QString sentOn(const QString& tender, const RunContext& c)
-{
-    return QStringLiteral("%1.DTENVIO_TCE = %2").arg(tender, sql::quotedStr(c.referenceDateText));
-}
-
-// The tender's number and year, the modality code and the entity, as every
-// tender query selects them.
-QString tenderColumns(const QString& tender, const QString& costCentre)
-{
-    return QStringLiteral("%1 AS EMPRESA, %2 AS PLIC_NUMERO, %3 AS ANOLICITACAO, %4 AS MLIC_CODIGO")
-        .arg(tender::entitySql(costCentre), tender::numberSql(tender), tender::yearSql(tender),
-             tender::modalitySql(tender));
-}
-
-const Derive TenderNumberOfRow{TenderNumber, [](Row& r) {
-    return Value(tender::tenderFileNumber(r.text("PLIC_NUMERO"), r.text("ANOLICITACAO")));
-}};
-const Derive ModalityCodeOfRow{ModalityCode, [](Row& r) { return Value(tender::modalityCode(r.text("MLIC_CODIGO"))); }};
-
-// The referential check of a row naming a tender of "PROCESSO_LICITATORIO".
-Step tenderReference()
-{
-    return Step::routine([](Row& r) {
-        r.machinery().checkForeignKey(QStringLiteral("PROCESSO_LICITATORIO"), tender::TenderKey,
-                                      {r.derivedText(TenderNumber), r.derivedText(ModalityCode)});
-        return RowAction::Keep;
-    });
-}
-
-// The referential check of the row's person in "CADASTRO_GERAL", when it has
-// an identification.
-Step personReference()
-{
-    return Step::routine([](Row& r) {
-        if (!r.vars().cpfCnpj.isEmpty())
-            r.machinery().checkForeignKey(QStringLiteral("CADASTRO_GERAL"), {QStringLiteral("CG_Identificacao")},
-                                          {r.vars().cpfCnpj});
-        return RowAction::Keep;
-    });
-}
 
 // ---------------------------------------------------------------- PARTICIPANTE_PROC_LICIT, ..._CERTID
 
@@ -112,7 +77,7 @@ const LayoutDescription PARTICIPANTE_PROC_LICIT{
         maskedIdentification(),
         TenderNumberOfRow,
         ModalityCodeOfRow,
-        personReference(),
+        generalRegisterReference(),
         tenderReference(),
     },
     .columns = {
@@ -207,7 +172,7 @@ const LayoutDescription CONVIDADO_PROC_LICIT{
                       + QStringLiteral("\" não encontrado");
               }},
         tenderReference(),
-        personReference(),
+        generalRegisterReference(),
     },
     .columns = {
         {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
@@ -268,7 +233,7 @@ const LayoutDescription FORNECEDOR_SANCAO{
         Check{ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
               "Contrato n.º {NUM_SANCAO}"},
         maskedIdentification(),
-        personReference(),
+        generalRegisterReference(),
         Derive{SanctionNumber, [](Row& r) {
                    return Value(strZero1(r.text("NUM_SANCAO"), 11) + QLatin1Char('/') + r.text("ANO_SANCAO"));
                }},

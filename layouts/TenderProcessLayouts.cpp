@@ -20,43 +20,18 @@
 namespace gen {
 namespace {
 
+using tender::ModalityCode;
+using tender::ModalityCodeOfRow;
+using tender::PublicationStatus;
 using tender::TenderKey;
+using tender::TenderNumber;
+using tender::TenderNumberOfRow;
+using tender::sentOn;
+using tender::tenderColumns;
+using tender::tenderReference;
 
 // Derived values of a row (the file's texts of the shared rules).
-const QString TenderNumber = QStringLiteral("TenderNumber");
-const QString ModalityCode = QStringLiteral("ModalityCode");
 const QString CommissionNumber = QStringLiteral("CommissionNumber");
-const QString PublicationStatus = QStringLiteral("PublicationStatus");
-
-QString sentOn(const QString& tender, const RunContext& c)
-{
-    return QStringLiteral("%1.DTENVIO_TCE = %2").arg(tender, sql::quotedStr(c.referenceDateText));
-}
-
-// The tender's number and year, the modality code and the entity, as every
-// tender query selects them.
-QString tenderColumns(const QString& tender, const QString& costCentre)
-{
-    return QStringLiteral("%1 AS EMPRESA, %2 AS PLIC_NUMERO, %3 AS ANOLICITACAO, %4 AS MLIC_CODIGO")
-        .arg(tender::entitySql(costCentre), tender::numberSql(tender), tender::yearSql(tender),
-             tender::modalitySql(tender));
-}
-
-// The tender number and modality code of the row, as the file holds them.
-const Derive TenderNumberOfRow{TenderNumber, [](Row& r) {
-    return Value(tender::tenderFileNumber(r.text("PLIC_NUMERO"), r.text("ANOLICITACAO")));
-}};
-const Derive ModalityCodeOfRow{ModalityCode, [](Row& r) { return Value(tender::modalityCode(r.text("MLIC_CODIGO"))); }};
-
-// The referential check of a row naming a tender of "PROCESSO_LICITATORIO".
-Step tenderReference()
-{
-    return Step::routine([](Row& r) {
-        r.machinery().checkForeignKey(QStringLiteral("PROCESSO_LICITATORIO"), TenderKey,
-                                      {r.derivedText(TenderNumber), r.derivedText(ModalityCode)});
-        return RowAction::Keep;
-    });
-}
 
 // The commission number of the row's ordinance (`ordinance` and the year
 // ANOPORTARIA). An ordinance number that gives no integer is logged and

@@ -8,6 +8,7 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/BankAccounts.h"
+#include "layouts/DescriptionLists.h"
 #include "layouts/ExpenseIdentification.h"
 #include "layouts/PaymentIdentification.h"
 #include "layouts/PeriodSql.h"
@@ -17,6 +18,17 @@ namespace {
 
 using namespace expense;
 using namespace payment;
+
+// The columns every withholding file begins with: the commitment and the
+// liquidation withheld from, where the withholding comes from and its kind.
+const std::vector<Column> WithholdingKey{
+    {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
+    {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
+    {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
+    {"LIQ_Numero", text(11), S(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
+    {"DLIQ_OrigemDesconto", text(1), S(1), col("DLIQ_ORIGEMDESCONTO")},
+    {"TDBG_Codigo", text(2), S(2), col("TDBG_CODIGO")},
+};
 
 // ---------------------------------------------------------------- DESCONTO_LIQUIDADO
 
@@ -51,13 +63,7 @@ Value otherKindText(const Row& r)
 const LayoutDescription DESCONTO_LIQUIDADO{
     .name = "DESCONTO_LIQUIDADO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = descontoLiquidadoQuery}},
-    .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
-        {"DLIQ_OrigemDesconto", text(1), S(1), col("DLIQ_ORIGEMDESCONTO")},
-        {"TDBG_Codigo", text(2), S(2), col("TDBG_CODIGO")},
+    .columns = WithholdingKey + std::vector<Column>{
         {"TDBG_Outro", text(255), S(255), otherKindText},
         {"DLIQ_Valor", text(17), V(2), col("DLIQ_VALOR")},
     },
@@ -108,13 +114,7 @@ ValueFn bankColumn(const QString& column)
 const LayoutDescription DESCONTO_LIQUIDADO_PAGO{
     .name = "DESCONTO_LIQUIDADO_PAGO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = descontoPagoQuery}},
-    .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
-        {"DLIQ_OrigemDesconto", text(1), S(1), col("DLIQ_ORIGEMDESCONTO")},
-        {"TDBG_Codigo", text(2), S(2), col("TDBG_CODIGO")},
+    .columns = WithholdingKey + std::vector<Column>{
         {"DLP_NumSequencial", integer(), I(0), col("DLP_NUMSEQUENCIAL")},
         {"DLP_ExercicioReferencia", text(4), S(4), col("DLP_EXERCICIOREFERENCIA")},
         {"DLP_MesReferencia", text(2), S(2), zero("DLP_MESREFERENCIA", 2)},
@@ -156,13 +156,7 @@ QString estornoDescontoLiquidadoQuery(const RunContext& c)
 const LayoutDescription ANULACAO_ESTORNO_DESC_LIQUIDAD{
     .name = "ANULACAO_ESTORNO_DESC_LIQUIDAD",
     .sources = {{.loads = {LoadType::Monthly}, .sql = estornoDescontoLiquidadoQuery}},
-    .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
-        {"DLIQ_OrigemDesconto", text(1), S(1), col("DLIQ_ORIGEMDESCONTO")},
-        {"TDBG_Codigo", text(2), S(2), col("TDBG_CODIGO")},
+    .columns = WithholdingKey + std::vector<Column>{
         {"AEDLIQ_Motivo", text(255), S(255), col("AEDLIQ_MOTIVO")},
         {"AEDLIQ_Valor", text(17), V(2), col("AEDLIQ_VALOR")},
     },
@@ -197,13 +191,7 @@ QString estornoDescontoPagoQuery(const RunContext& c)
 const LayoutDescription ANULACAO_ESTORNO_DESC_LIQ_PAGO{
     .name = "ANULACAO_ESTORNO_DESC_LIQ_PAGO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = estornoDescontoPagoQuery}},
-    .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
-        {"DLIQ_OrigemDesconto", text(1), S(1), col("DLIQ_ORIGEMDESCONTO")},
-        {"TDBG_Codigo", text(2), S(2), col("TDBG_CODIGO")},
+    .columns = WithholdingKey + std::vector<Column>{
         {"DLP_NumSequencial", integer(), I(0), col("DLP_NUMSEQUENCIAL")},
         {"AEDLP_Motivo", text(255), S(255), constant("ANULAÇÃO DE PAGAMENTO")},
         {"AEDLP_Valor", text(17), V(2), col("AEDLP_VALOR")},

@@ -8,9 +8,6 @@
 
 #include "tests/layouts/LayoutRunSupport.h"
 
-#include "platform/data/Packet.h"
-#include "platform/data/RecordSet.h"
-
 #include <QRegularExpression>
 
 using namespace layouttest;
@@ -37,10 +34,7 @@ protected:
     ActiveDebtLayouts()
         : LayoutRun("active-debt-layouts", Layouts)
     {
-        data::RecordSet chart({data::FieldDef::text("ESPRC_CODIGO", 16), data::FieldDef::text("ESPRC_DESCRICAO", 60)});
-        for (const char* code : CourtCodes)
-            chart.appendRecord({QString::fromLatin1(code), QStringLiteral("Receita")});
-        data::Packet::save(chart, ctx.standardFilesFolder + "ESPECIFICACAO_RECEITA.XML");
+        writeCourtRevenueCodes(ctx.standardFilesFolder, CourtCodes);
 
         db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'Empresa Devedora Ltda', '12.345.678/0001-95')");
         db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (2, 'Pessoa Devedora', '52998224725')");
@@ -131,30 +125,15 @@ protected:
         ctx.monthCode = month;
     }
 
-    // The file's rows, their columns joined by blanks.
-    QStringList rows(const QString& layout, const QStringList& names)
-    {
-        QList<QStringList> columns;
-        for (const QString& n : names)
-            columns << column(layout + ".XML", n);
-        QStringList out;
-        for (int r = 0; r < columns[0].size(); ++r) {
-            QStringList cells;
-            for (const QStringList& c : columns)
-                cells << c[r];
-            out << cells.join(' ');
-        }
-        return out;
-    }
 };
 
 TEST_F(ActiveDebtLayouts, TaxInscriptionsAreSummedIntoTheirCodeAndEachAncestor)
 {
     run("INSCRICAO_DIV_ATIVA_TRIBUT");
     expectGolden("INSCRICAO_DIV_ATIVA_TRIBUT.XML");
-    const QStringList r = rows("INSCRICAO_DIV_ATIVA_TRIBUT", {"IDVAT_AnoInscricao", "IDVAT_MesInscricao",
-                                                              "IDVAT_AnoReferencia", "ESPRC_Codigo",
-                                                              "IDVAT_TipoInscricao", "IDVAT_Valor"});
+    const QStringList r = rows("INSCRICAO_DIV_ATIVA_TRIBUT.XML", {"IDVAT_AnoInscricao", "IDVAT_MesInscricao",
+                                                                  "IDVAT_AnoReferencia", "ESPRC_Codigo",
+                                                                  "IDVAT_TipoInscricao", "IDVAT_Valor"});
     const QStringList of2014 = r.filter(" 2014 ");
     EXPECT_EQ(of2014, QStringList({"2015 05 2014 1.0.0.0.00.00.00 2 250.00", "2015 05 2014 1.1.0.0.00.00.00 2 250.00",
                                    "2015 05 2014 1.1.1.0.00.00.00 2 250.00", "2015 05 2014 1.1.1.2.00.00.00 2 250.00",
@@ -173,7 +152,7 @@ TEST_F(ActiveDebtLayouts, NonTaxInscriptionsKeepEachInscriptionAndNeedTheirDebto
 {
     run("INSCRICAO_DIV_ATIVA_NAO_TRIBUT");
     expectGolden("INSCRICAO_DIV_ATIVA_NAO_TRIBUT.XML");
-    const QStringList r = rows("INSCRICAO_DIV_ATIVA_NAO_TRIBUT",
+    const QStringList r = rows("INSCRICAO_DIV_ATIVA_NAO_TRIBUT.XML",
                                {"IDVATN_MesInscricao", "ESPRC_Codigo", "CG_Identificacao", "IDVATN_NumSequencial",
                                 "IDVATN_Valor", "IDVATN_NumProcessoTCE", "IDVATN_Descricao"});
     EXPECT_TRUE(r.contains("05 1.9.1.8.21.00.00 12.345.678/0001-95 10 300.00  Multa aplicada")) << gentest::lines(r);
@@ -190,7 +169,7 @@ TEST_F(ActiveDebtLayouts, TaxWriteOffsCarryLawReasonOrChargesByModalityAndCountO
 {
     run("BAIXA_DIV_ATIVA_TRIBUT");
     expectGolden("BAIXA_DIV_ATIVA_TRIBUT.XML");
-    const QStringList r = rows("BAIXA_DIV_ATIVA_TRIBUT",
+    const QStringList r = rows("BAIXA_DIV_ATIVA_TRIBUT.XML",
                                {"IDVAT_AnoInscricao", "IDVAT_MesInscricao", "IDVAT_AnoReferencia", "ESPRC_Codigo",
                                 "IDVAT_TipoInscricao", "BXDVAT_ModalidadeBaixa", "BXDVAT_MesReferencia", "BXDVAT_Data",
                                 "BXDVAT_NumSequencial", "BXDVAT_ValorPrincipal", "BXDVAT_ValorEncargos", "LEI_Numero",
@@ -213,7 +192,7 @@ TEST_F(ActiveDebtLayouts, NonTaxWriteOffsSumByInscriptionAndCheckDebtorAndInscri
 {
     run("BAIXA_DIV_ATIVA_NAO_TRIBUT");
     expectGolden("BAIXA_DIV_ATIVA_NAO_TRIBUT.XML");
-    const QStringList r = rows("BAIXA_DIV_ATIVA_NAO_TRIBUT",
+    const QStringList r = rows("BAIXA_DIV_ATIVA_NAO_TRIBUT.XML",
                                {"IDVATN_AnoInscricao", "IDVATN_MesInscricao", "IDVATN_AnoReferencia", "ESPRC_Codigo",
                                 "BXDVATN_Data", "CG_Identificacao", "IDVATN_NumSequencial", "BXDVATN_ModalidadeBaixa",
                                 "BXDVATN_ValorPrincipal", "BXDVATN_ValorEncargos", "LEI_Numero", "BXDVATN_Motivo"});
@@ -246,7 +225,7 @@ TEST_F(ActiveDebtLayouts, EnforcementWritesTheStoredDebtorCutToTenCharacters)
     run("EXECUCAO_DIV_ATIVA_NAO_TRIBUT");
     expectGolden("EXECUCAO_DIV_ATIVA_TRIBUTARIA.XML");
     expectGolden("EXECUCAO_DIV_ATIVA_NAO_TRIBUT.XML");
-    EXPECT_EQ(rows("EXECUCAO_DIV_ATIVA_TRIBUTARIA",
+    EXPECT_EQ(rows("EXECUCAO_DIV_ATIVA_TRIBUTARIA.XML",
                    {"IDVAT_AnoInscricao", "IDVAT_MesInscricao", "IDVAT_AnoReferencia", "ESPRC_Codigo",
                     "IDVAT_TipoInscricao", "CG_Identificacao", "EDAT_NumProtocolo", "EDAT_Data", "EDAT_Situacao",
                     "EDAT_Valor"}),
@@ -255,8 +234,8 @@ TEST_F(ActiveDebtLayouts, EnforcementWritesTheStoredDebtorCutToTenCharacters)
                            "2015 05 2014 1.1.1.0.00.00.00 2 12.345.678 PROT-2015-1 25/05/2015 1 70.00",
                            "2015 05 2014 1.1.1.2.00.00.00 2 12.345.678 PROT-2015-1 25/05/2015 1 70.00",
                            "2015 05 2014 1.1.1.2.02.00.00 2 12.345.678 PROT-2015-1 25/05/2015 1 70.00"}));
-    EXPECT_EQ(rows("EXECUCAO_DIV_ATIVA_NAO_TRIBUT", {"IDVATN_MesInscricao", "ESPRC_Codigo", "CG_Identificacao",
-                                                     "EDANT_NumProtocolo", "IDVATN_NumSequencial", "EDANT_Valor"})
+    EXPECT_EQ(rows("EXECUCAO_DIV_ATIVA_NAO_TRIBUT.XML", {"IDVATN_MesInscricao", "ESPRC_Codigo", "CG_Identificacao",
+                                                         "EDANT_NumProtocolo", "IDVATN_NumSequencial", "EDANT_Valor"})
                   .last(),
               "05 1.9.1.8.21.00.00 12.345.678 PROT-N-1 10 250.00");
     EXPECT_TRUE(entries("EXECUCAO_DIV_ATIVA_TRIBUTARIA.XML").isEmpty());
@@ -269,8 +248,8 @@ TEST_F(ActiveDebtLayouts, InitialLoadTakesInscriptionsBeforeTheYearAndEveryEnfor
     for (const char* layout : {"INSCRICAO_DIV_ATIVA_TRIBUT", "INSCRICAO_DIV_ATIVA_NAO_TRIBUT",
                                "EXECUCAO_DIV_ATIVA_TRIBUTARIA", "EXECUCAO_DIV_ATIVA_NAO_TRIBUT"})
         run(layout);
-    EXPECT_EQ(rows("INSCRICAO_DIV_ATIVA_TRIBUT", {"IDVAT_AnoInscricao", "IDVAT_MesInscricao", "ESPRC_Codigo",
-                                                  "IDVAT_Valor"}),
+    EXPECT_EQ(rows("INSCRICAO_DIV_ATIVA_TRIBUT.XML", {"IDVAT_AnoInscricao", "IDVAT_MesInscricao", "ESPRC_Codigo",
+                                                      "IDVAT_Valor"}),
               QStringList({"2014 11 1.0.0.0.00.00.00 70.00", "2014 11 1.1.0.0.00.00.00 70.00",
                            "2014 11 1.1.1.0.00.00.00 70.00", "2014 11 1.1.1.2.00.00.00 70.00",
                            "2014 11 1.1.1.2.04.00.00 70.00", "2014 11 1.1.1.2.04.31.00 70.00"}));
@@ -280,7 +259,7 @@ TEST_F(ActiveDebtLayouts, InitialLoadTakesInscriptionsBeforeTheYearAndEveryEnfor
         texts.sort();
         return texts;
     };
-    EXPECT_EQ(distinct(rows("EXECUCAO_DIV_ATIVA_TRIBUTARIA", {"EDAT_NumProtocolo", "CG_Identificacao"})),
+    EXPECT_EQ(distinct(rows("EXECUCAO_DIV_ATIVA_TRIBUTARIA.XML", {"EDAT_NumProtocolo", "CG_Identificacao"})),
               QStringList({"PROT-2014-9 5299822472", "PROT-2015-1 12.345.678"}));
     EXPECT_EQ(distinct(column("EXECUCAO_DIV_ATIVA_NAO_TRIBUT.XML", "EDANT_NumProtocolo")),
               QStringList({"PROT-N-0", "PROT-N-1"}));

@@ -5,6 +5,7 @@
 // commitment layouts without rows.
 
 #include "tests/generator/GenerationTestSupport.h"
+#include "tests/layouts/DemoRunSupport.h"
 #include "fixtures/generator/ContractFollowUpData.h"
 #include "generator/GenerationLog.h"
 #include "generator/LayoutMachinery.h"
@@ -28,17 +29,11 @@ struct DemoRun {
     }
     void run(const QStringList& layouts)
     {
-        LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-        m.setSelection(LayoutSelection::allOf(layouts));
-        for (const QString& layout : layouts) {
-            ProducerRegistry::instance().run(layout, m);
-            m.finishProducer();
-        }
+        demorun::runLayouts(connection, ctx, log, layouts);
     }
     db::Connection connection;
     RunContext ctx;
     GenerationLog log;
-    gentest::RecordingView view;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // the publications of every month, and the decrees of the judgment load.
 
 #include "tests/generator/GenerationTestSupport.h"
+#include "tests/layouts/DemoRunSupport.h"
 #include "generator/GenerationLog.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"
@@ -60,13 +61,7 @@ TEST(DemoMunicipalityDocuments, EveryLoadWritesItsDocumentFilesWithRows)
         const RunContext ctx = contextOf(l.load, l.month, folder);
         const std::string run = ctx.loadFolder.toStdString();
         GenerationLog log;
-        gentest::RecordingView view;
-        LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-        m.setSelection(LayoutSelection::allOf(l.layouts));
-        for (const QString& layout : l.layouts) {
-            ProducerRegistry::instance().run(layout, m);
-            m.finishProducer();
-        }
+        demorun::runLayouts(connection, ctx, log, l.layouts);
         for (const LogEntry& e : log.entries())
             EXPECT_NE(e.status, LogStatus::Error) << run << e.file.toStdString() << ": " << e.description.toStdString();
         for (const QString& layout : l.layouts)

@@ -22,13 +22,7 @@ namespace {
 void expectFilesWithRowsAndNoErrors(db::Connection& connection, const RunContext& ctx, const QStringList& layouts)
 {
     GenerationLog log;
-    gentest::RecordingView view;
-    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(layouts));
-    for (const QString& layout : layouts) {
-        ProducerRegistry::instance().run(layout, m);
-        m.finishProducer();
-    }
+    demorun::runLayouts(connection, ctx, log, layouts);
     const QString where = ctx.loadFolder;
     const QRegularExpression attachment("^Arquivo .*(LEI|DECR)_2015\\d\\d_\\d{5}\\.PDF referente (a Lei|ao Decreto) ");
     for (const LogEntry& e : log.entries()) {

@@ -3,6 +3,7 @@
 // stock of both entities.
 
 #include "tests/generator/GenerationTestSupport.h"
+#include "tests/layouts/DemoRunSupport.h"
 #include "generator/GenerationLog.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"
@@ -19,13 +20,7 @@ namespace {
 std::vector<LogEntry> runLayouts(db::Connection& connection, const RunContext& ctx, const QStringList& layouts)
 {
     GenerationLog log;
-    gentest::RecordingView view;
-    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(layouts));
-    for (const QString& layout : layouts) {
-        ProducerRegistry::instance().run(layout, m);
-        m.finishProducer();
-    }
+    demorun::runLayouts(connection, ctx, log, layouts);
     return log.entries();
 }
 

@@ -4,6 +4,7 @@
 // have rows in May only).
 
 #include "tests/generator/GenerationTestSupport.h"
+#include "tests/layouts/DemoRunSupport.h"
 #include "generator/GenerationLog.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"
@@ -30,13 +31,7 @@ void expectEveryFileWithRows(const QString& monthCode, const QStringList& layout
     ctx.loadFolder = "CARGA MENSAL (" + monthCode + ")/";
     QDir().mkpath(ctx.outputFolder());
     GenerationLog log;
-    gentest::RecordingView view;
-    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(layouts));
-    for (const QString& layout : layouts) {
-        ProducerRegistry::instance().run(layout, m);
-        m.finishProducer();
-    }
+    demorun::runLayouts(connection, ctx, log, layouts);
 
     for (const LogEntry& e : log.entries())
         EXPECT_NE(e.status, LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();

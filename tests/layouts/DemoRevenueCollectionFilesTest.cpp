@@ -5,6 +5,7 @@
 // the month before), and the destination 999999 with its description.
 
 #include "tests/generator/GenerationTestSupport.h"
+#include "tests/layouts/DemoRunSupport.h"
 #include "fixtures/generator/RevenueChart.h"
 #include "generator/DriverChecks.h"
 #include "generator/GenerationLog.h"
@@ -51,13 +52,7 @@ TEST(DemoMunicipalityRevenueCollections, EveryMonthWritesTheFourFilesWithRows)
         SCOPED_TRACE(ctx.monthCode.toStdString());
 
         GenerationLog log;
-        gentest::RecordingView view;
-        LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-        m.setSelection(LayoutSelection::allOf(layouts));
-        for (const QString& layout : layouts) {
-            ProducerRegistry::instance().run(layout, m);
-            m.finishProducer();
-        }
+        demorun::runLayouts(connection, ctx, log, layouts);
         for (const LogEntry& e : log.entries())
             if (e.status == LogStatus::Error)
                 ADD_FAILURE() << e.file.toStdString() << ": " << e.description.toStdString();

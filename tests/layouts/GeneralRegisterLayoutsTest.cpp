@@ -98,14 +98,8 @@ protected:
     }
     void immediateLoad()
     {
-        ctx.load = gen::LoadType::Immediate;
-        ctx.loadTypeLabel = "CARGA DE ENVIO IMEDIATO";
-        ctx.loadFolder = "CARGA DE ENVIO IMEDIATO/";
+        toImmediateLoad(ctx);
         ctx.monthCode = "05";
-        ctx.dayCode.clear();
-        ctx.referenceDateText = "15.05.2015";
-        ctx.referenceDate = date("15.05.2015");
-        QDir().mkpath(ctx.outputFolder());
     }
 };
 
@@ -233,15 +227,8 @@ TEST(DemoMunicipalityGeneralRegister, BothLoadsWriteBothFilesWithRows)
     for (const bool immediate : {false, true}) {
         gen::RunContext ctx = gentest::monthlyContext(folder);
         fixture::writeDemoStandardFiles(ctx.standardFilesFolder);
-        if (immediate) {
-            ctx.load = gen::LoadType::Immediate;
-            ctx.loadTypeLabel = "CARGA DE ENVIO IMEDIATO";
-            ctx.loadFolder = "CARGA DE ENVIO IMEDIATO/";
-            ctx.dayCode.clear();
-            ctx.referenceDateText = "15.05.2015";
-            ctx.referenceDate = QDate(2015, 5, 15);
-            QDir().mkpath(ctx.outputFolder());
-        }
+        if (immediate)
+            toImmediateLoad(ctx);
         gen::GenerationLog log;
         gentest::RecordingView view;
         gen::LayoutMachinery m(ctx, log, view, connection, gentest::packets());

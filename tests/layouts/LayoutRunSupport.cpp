@@ -1,6 +1,8 @@
 #include "tests/layouts/LayoutRunSupport.h"
 
 #include "generator/ProducerRegistry.h"
+#include "platform/data/Packet.h"
+#include "platform/data/RecordSet.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,25 @@ QList<gen::LayoutChoice> ticked(const QStringList& layouts)
 }
 
 } // namespace
+
+void writeCourtRevenueCodes(const QString& standardFilesFolder, std::span<const char* const> codes)
+{
+    data::RecordSet chart({data::FieldDef::text("ESPRC_CODIGO", 16), data::FieldDef::text("ESPRC_DESCRICAO", 60)});
+    for (const char* code : codes)
+        chart.appendRecord({QString::fromLatin1(code), QStringLiteral("Receita")});
+    data::Packet::save(chart, standardFilesFolder + "ESPECIFICACAO_RECEITA.XML");
+}
+
+void toImmediateLoad(gen::RunContext& ctx, const char* day)
+{
+    ctx.load = gen::LoadType::Immediate;
+    ctx.loadTypeLabel = QStringLiteral("CARGA DE ENVIO IMEDIATO");
+    ctx.loadFolder = QStringLiteral("CARGA DE ENVIO IMEDIATO/");
+    ctx.dayCode.clear();
+    ctx.referenceDateText = QString::fromLatin1(day);
+    ctx.referenceDate = QDate::fromString(ctx.referenceDateText, QStringLiteral("dd.MM.yyyy"));
+    QDir().mkpath(ctx.outputFolder());
+}
 
 LayoutRun::LayoutRun(const QString& name, const QStringList& layouts)
     : db(name)
@@ -50,6 +71,21 @@ QStringList LayoutRun::column(const QString& file, const QString& name)
     QStringList out;
     for (int r = 0; r < rows.count(); ++r)
         out << gen::sourceText(rows.value(r, c));
+    return out;
+}
+
+QStringList LayoutRun::rows(const QString& file, const QStringList& names, QChar separator)
+{
+    QList<QStringList> columns;
+    for (const QString& n : names)
+        columns << column(file, n);
+    QStringList out;
+    for (int r = 0; !columns.isEmpty() && r < columns[0].size(); ++r) {
+        QStringList cells;
+        for (const QStringList& c : columns)
+            cells << c[r];
+        out << cells.join(separator);
+    }
     return out;
 }
 

@@ -8,8 +8,17 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <span>
 
 namespace layouttest {
+
+// Writes the court's revenue codes (ESPECIFICACAO_RECEITA.XML) of a small
+// fixture into the standard files folder.
+void writeCourtRevenueCodes(const QString& standardFilesFolder, std::span<const char* const> codes);
+
+// Turns a run into the immediate load of `day` ("dd.MM.yyyy"), its output
+// folder made.
+void toImmediateLoad(gen::RunContext& ctx, const char* day = "15.05.2015");
 
 // A monthly run of May 2015 for entity 1 on a fresh fixture database with the
 // client record and entities 1 and 2, in which the registered producers of a
@@ -25,6 +34,9 @@ protected:
     bool exists(const QString& file) const;
     // The values of one column of a written file, in row order.
     QStringList column(const QString& file, const QString& name);
+    // The rows of a written file: the values of the columns `names`, each
+    // row's joined by `separator`.
+    QStringList rows(const QString& file, const QStringList& names, QChar separator = QLatin1Char(' '));
     // The log entries of one layout file as "STATUS row: description | how to fix".
     QStringList entries(const QString& file) const;
     // The file's bytes equal those of tests/data/golden/<file> (with

@@ -72,19 +72,10 @@ protected:
         expectGolden(name);
     }
 
+    // The file's rows, their columns joined by "|".
     QStringList rows(const QString& file, const QStringList& names)
     {
-        QList<QStringList> columns;
-        for (const QString& n : names)
-            columns << column(file, n);
-        QStringList out;
-        for (int r = 0; !columns.isEmpty() && r < columns[0].size(); ++r) {
-            QStringList cells;
-            for (const QStringList& c : columns)
-                cells << c[r];
-            out << cells.join('|');
-        }
-        return out;
+        return LayoutRun::rows(file, names, QLatin1Char('|'));
     }
 };
 

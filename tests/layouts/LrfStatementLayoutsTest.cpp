@@ -7,9 +7,6 @@
 
 #include "tests/layouts/LayoutRunSupport.h"
 
-#include "platform/data/Packet.h"
-#include "platform/data/RecordSet.h"
-
 #include <QFile>
 #include <QRegularExpression>
 
@@ -36,10 +33,7 @@ protected:
         : LayoutRun("lrf-statement-layouts", Layouts)
     {
         ctx.deductionPrefix1 = "95";
-        data::RecordSet chart({data::FieldDef::text("ESPRC_CODIGO", 16), data::FieldDef::text("ESPRC_DESCRICAO", 60)});
-        for (const char* code : CourtCodes)
-            chart.appendRecord({QString::fromLatin1(code), QStringLiteral("Receita")});
-        data::Packet::save(chart, ctx.standardFilesFolder + "ESPECIFICACAO_RECEITA.XML");
+        writeCourtRevenueCodes(ctx.standardFilesFolder, CourtCodes);
 
         db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, COD_TCE) VALUES (3, 'FUNDO', 7, '1003')");
         db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, COD_TCE) VALUES (4, 'AUTARQUIA', 9, '1004')");
@@ -156,21 +150,6 @@ protected:
         ctx.dayCode = "31";
     }
 
-    // The rows of a file as the given columns joined by blanks.
-    QStringList rows(const QString& file, const QStringList& names)
-    {
-        QList<QStringList> columns;
-        for (const QString& n : names)
-            columns << column(file, n);
-        QStringList out;
-        for (int r = 0; !columns.isEmpty() && r < columns[0].size(); ++r) {
-            QStringList cells;
-            for (const QStringList& c : columns)
-                cells << c[r];
-            out << cells.join(' ');
-        }
-        return out;
-    }
 };
 
 TEST_F(LrfStatementLayouts, ExpenseAndRevenueOfTheEntitiesOfTypes7And9WhicheverIsChosen)

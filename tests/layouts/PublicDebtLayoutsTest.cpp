@@ -179,19 +179,9 @@ protected:
     }
 
     // The file's rows, their columns joined by "|".
-    QStringList rows(const QString& layout, const QStringList& names)
+    QStringList rows(const QString& file, const QStringList& names)
     {
-        QList<QStringList> columns;
-        for (const QString& n : names)
-            columns << column(layout + ".XML", n);
-        QStringList out;
-        for (int r = 0; r < columns[0].size(); ++r) {
-            QStringList cells;
-            for (const QStringList& c : columns)
-                cells << c[r];
-            out << cells.join('|');
-        }
-        return out;
+        return LayoutRun::rows(file, names, QLatin1Char('|'));
     }
 };
 
@@ -204,7 +194,7 @@ TEST_F(PublicDebtLayouts, DebtsOfTheMonthWithTheirContractSecuritiesOrNeither)
 {
     run("DIVIDA_PUBLICA");
     expectGolden("DIVIDA_PUBLICA.XML");
-    const QStringList r = rows("DIVIDA_PUBLICA", DebtColumns);
+    const QStringList r = rows("DIVIDA_PUBLICA.XML", DebtColumns);
     ASSERT_EQ(r.size(), 7) << gentest::lines(r);
     EXPECT_EQ(r[0], "1|01480/2014|04/05/2015|2|||1|500000.00|240000.00|24|10000.00|10/06/2015||12.345.678/0001-95|1|"
                     "00000000012/2014|00000000000/2014|3||");
@@ -280,9 +270,9 @@ TEST_F(PublicDebtLayouts, EachTypeRequiresAndWritesItsOwnValues)
         {"bank", "Código do Banco"},          {"creditor", "(CNPJ/CPF)"},
     };
     const QStringList logged = entries("DIVIDA_PUBLICA.XML");
-    const QStringList written = rows("DIVIDA_PUBLICA", {"DVPB_NumSequencial", "LEI_Numero", "TDVPB_Outro",
-                                                        "DVPB_NumDocumento", "DVPB_ValorAutorizadoLei", "BCO_Codigo",
-                                                        "CG_Identificacao", "DVPB_SeqInscricao"});
+    const QStringList written = rows("DIVIDA_PUBLICA.XML", {"DVPB_NumSequencial", "LEI_Numero", "TDVPB_Outro",
+                                                            "DVPB_NumDocumento", "DVPB_ValorAutorizadoLei", "BCO_Codigo",
+                                                            "CG_Identificacao", "DVPB_SeqInscricao"});
     code = 100;
     for (const TypeRule& rule : rules) {
         SCOPED_TRACE(rule.type);
@@ -305,7 +295,7 @@ TEST_F(PublicDebtLayouts, MovementsOfTheMonthByDateDebtCommitmentAndKind)
 {
     run("MOVIMENTO_DIVIDA_PUBLICA");
     expectGolden("MOVIMENTO_DIVIDA_PUBLICA.XML");
-    EXPECT_EQ(rows("MOVIMENTO_DIVIDA_PUBLICA", MovementColumns),
+    EXPECT_EQ(rows("MOVIMENTO_DIVIDA_PUBLICA.XML", MovementColumns),
               QStringList({
                   "1|05/05/2015|6|1|1000.00|||||",
                   "0|06/05/2015|6|2|50.00|||||",   // no debt
@@ -334,10 +324,10 @@ TEST_F(PublicDebtLayouts, InitialLoadTakesDebtsUpToTheFirstOfJanuaryAndTheBalanc
     run("DIVIDA_PUBLICA_SALDO");
     run("MOVIMENTO_DIVIDA_PUBLICA");
     expectGolden("DIVIDA_PUBLICA_SALDO.XML");
-    EXPECT_EQ(rows("DIVIDA_PUBLICA", {"DVPB_NumSequencial", "DVPB_Data"}),
+    EXPECT_EQ(rows("DIVIDA_PUBLICA.XML", {"DVPB_NumSequencial", "DVPB_Data"}),
               QStringList({"7|01/01/2015", "8|10/11/2014", "10|20/05/2014"}));
     // Several balances of one debt give one row each; the first of January is not before the year.
-    EXPECT_EQ(rows("DIVIDA_PUBLICA_SALDO", {"DVPB_NumSequencial", "DVPBS_Saldo", "DVPBS_QtdeParcelasRestantes"}),
+    EXPECT_EQ(rows("DIVIDA_PUBLICA_SALDO.XML", {"DVPB_NumSequencial", "DVPBS_Saldo", "DVPBS_QtdeParcelasRestantes"}),
               QStringList({"8|9500.00|36", "8|9000.00|30"}));
     EXPECT_FALSE(exists("MOVIMENTO_DIVIDA_PUBLICA.XML"));
     EXPECT_TRUE(entries("DIVIDA_PUBLICA.XML").isEmpty()) << gentest::lines(entries("DIVIDA_PUBLICA.XML"));

@@ -7,9 +7,6 @@
 
 #include "tests/layouts/LayoutRunSupport.h"
 
-#include "platform/data/Packet.h"
-#include "platform/data/RecordSet.h"
-
 #include <QRegularExpression>
 
 using namespace layouttest;
@@ -42,10 +39,7 @@ protected:
     {
         ctx.deductionPrefix1 = "95";
         ctx.deductionPrefix2 = "96";
-        data::RecordSet chart({data::FieldDef::text("ESPRC_CODIGO", 16), data::FieldDef::text("ESPRC_DESCRICAO", 60)});
-        for (const char* code : CourtCodes)
-            chart.appendRecord({QString::fromLatin1(code), QStringLiteral("Receita")});
-        data::Packet::save(chart, ctx.standardFilesFolder + "ESPECIFICACAO_RECEITA.XML");
+        writeCourtRevenueCodes(ctx.standardFilesFolder, CourtCodes);
 
         db.exec("INSERT INTO FONRO (FONRO, DESCRICAO) VALUES ('000100', 'RECURSOS ORDINÁRIOS')");
         db.exec("INSERT INTO FONRO (FONRO, DESCRICAO) VALUES ('999999', 'OUTRAS FONTES DE RECURSOS')");
@@ -116,31 +110,16 @@ protected:
                  annulled, annulled.isNull() ? Value() : Value(QStringLiteral("ESTORNO DO LANÇAMENTO %1").arg(annulled.asInt()))});
     }
 
-    // The file's rows, their columns joined by blanks.
-    QStringList rows(const QString& layout, const QStringList& names)
-    {
-        QList<QStringList> columns;
-        for (const QString& n : names)
-            columns << column(layout + ".XML", n);
-        QStringList out;
-        for (int r = 0; r < columns[0].size(); ++r) {
-            QStringList cells;
-            for (const QStringList& c : columns)
-                cells << c[r];
-            out << cells.join(' ');
-        }
-        return out;
-    }
 };
 
 TEST_F(RevenueCollectionLayouts, BankCollectionsAtEveryLevelWithTheDeductionsAndTheNegativeEarnings)
 {
     run("RECEITA_ARRECADADA_BCO");
     expectGolden("RECEITA_ARRECADADA_BCO.XML");
-    const QStringList r = rows("RECEITA_ARRECADADA_BCO", {"ESPRC_Codigo", "RCARB_Data", "BCO_Codigo", "AGN_Codigo",
-                                                          "CCBCO_Numero", "CCBCO_Tipo", "RCARB_ValBanco",
-                                                          "DRIDS_Codigo", "DRGRP_Codigo", "DRESP_Codigo",
-                                                          "DESTREC_CODIGO", "DESTREC_OUTRO"});
+    const QStringList r = rows("RECEITA_ARRECADADA_BCO.XML", {"ESPRC_Codigo", "RCARB_Data", "BCO_Codigo", "AGN_Codigo",
+                                                              "CCBCO_Numero", "CCBCO_Tipo", "RCARB_ValBanco",
+                                                              "DRIDS_Codigo", "DRGRP_Codigo", "DRESP_Codigo",
+                                                              "DESTREC_CODIGO", "DESTREC_OUTRO"});
     const auto has = [&r](const QString& code, const QString& rest) {
         return r.contains(code + ' ' + rest + ' ');
     };
@@ -179,8 +158,8 @@ TEST_F(RevenueCollectionLayouts, CashCollectionsPerDay)
 {
     run("RECEITA_ARRECADADA_OUTROS");
     expectGolden("RECEITA_ARRECADADA_OUTROS.XML");
-    const QStringList r = rows("RECEITA_ARRECADADA_OUTROS", {"ESPRC_Codigo", "RCARO_Data", "RCARO_Tipo", "RCARO_Valor",
-                                                             "DESTREC_CODIGO"});
+    const QStringList r = rows("RECEITA_ARRECADADA_OUTROS.XML", {"ESPRC_Codigo", "RCARO_Data", "RCARO_Tipo", "RCARO_Valor",
+                                                                 "DESTREC_CODIGO"});
     EXPECT_TRUE(r.contains("1.1.1.2.04.31.00 13/05/2015 1 60.00 000100"));
     EXPECT_TRUE(r.contains("1.1.0.0.00.00.00 13/05/2015 1 65.00 000100"));
     EXPECT_TRUE(r.filter("1.1.2.1.99.00.00").isEmpty());
@@ -192,7 +171,7 @@ TEST_F(RevenueCollectionLayouts, BankAnnulmentCarriesBothDatesAndNoCreditorAccou
 {
     run("ANULACAO_ESTORNO_REC_ARREC_BCO");
     expectGolden("ANULACAO_ESTORNO_REC_ARREC_BCO.XML");
-    const QStringList r = rows("ANULACAO_ESTORNO_REC_ARREC_BCO",
+    const QStringList r = rows("ANULACAO_ESTORNO_REC_ARREC_BCO.XML",
                                {"ESPRC_Codigo", "RCARB_Data", "CCBCO_Numero", "CCBCO_Tipo", "AERAB_Tipo", "AERAB_Data",
                                 "AERAB_NumSequencial", "AERAB_Valor", "AERAB_Motivo", "BCO_CodigoCredora",
                                 "AGN_CodigoCredora", "CCBCO_NumeroCredora", "CCBCO_TipoCredora"});
@@ -211,9 +190,9 @@ TEST_F(RevenueCollectionLayouts, CashAnnulmentWritesEveryRow)
 {
     run("ANULACAO_ESTORNO_REC_ARREC_OTR");
     expectGolden("ANULACAO_ESTORNO_REC_ARREC_OTR.XML");
-    const QStringList r = rows("ANULACAO_ESTORNO_REC_ARREC_OTR", {"ESPRC_Codigo", "RCARO_Data", "RCARO_Tipo",
-                                                                  "AERAO_Tipo", "AERAO_Data", "AERAO_Valor",
-                                                                  "AERAO_Motivo"});
+    const QStringList r = rows("ANULACAO_ESTORNO_REC_ARREC_OTR.XML", {"ESPRC_Codigo", "RCARO_Data", "RCARO_Tipo",
+                                                                      "AERAO_Tipo", "AERAO_Data", "AERAO_Valor",
+                                                                      "AERAO_Motivo"});
     // The code that skips a level is written twice at 7.2.1.0.00.00.00.
     EXPECT_EQ(r.filter(QRegularExpression("^7\\.2\\.1\\.0\\.00\\.00\\.00 ")),
               QStringList(2, QString::fromUtf8("7.2.1.0.00.00.00 13/05/2015 1 1 15/05/2015 90.00 ANULAÇÃO DE RECEITA NO CAIXA ")));

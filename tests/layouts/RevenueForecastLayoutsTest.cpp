@@ -4,9 +4,6 @@
 
 #include "tests/layouts/LayoutRunSupport.h"
 
-#include "platform/data/Packet.h"
-#include "platform/data/RecordSet.h"
-
 #include <QFile>
 
 using namespace layouttest;
@@ -52,10 +49,7 @@ protected:
     {
         ctx.deductionPrefix1 = "95";
         ctx.deductionPrefix2 = "96";
-        data::RecordSet chart({data::FieldDef::text("ESPRC_CODIGO", 16), data::FieldDef::text("ESPRC_DESCRICAO", 60)});
-        for (const char* code : CourtCodes)
-            chart.appendRecord({QString::fromLatin1(code), QStringLiteral("Receita")});
-        data::Packet::save(chart, ctx.standardFilesFolder + "ESPECIFICACAO_RECEITA.XML");
+        writeCourtRevenueCodes(ctx.standardFilesFolder, CourtCodes);
 
         db.exec("INSERT INTO FONRO (FONRO, DESCRICAO) VALUES ('000100', 'RECURSOS ORDINÁRIOS')");
         db.exec("INSERT INTO FONRO (FONRO, DESCRICAO) VALUES ('999999', 'OUTRAS FONTES DE RECURSOS')");

@@ -191,13 +191,7 @@ protected:
     TenderBidLayouts()
         : LayoutRun("tender-bid-layouts", Parents + Layouts)
     {
-        ctx.load = gen::LoadType::Immediate;
-        ctx.loadTypeLabel = "CARGA DE ENVIO IMEDIATO";
-        ctx.loadFolder = "CARGA DE ENVIO IMEDIATO/";
-        ctx.dayCode.clear();
-        ctx.referenceDateText = "15.05.2015";
-        ctx.referenceDate = QDate(2015, 5, 15);
-        QDir().mkpath(ctx.outputFolder());
+        toImmediateLoad(ctx);
         db.exec("UPDATE CADCLI SET EMPRESA = 1, ZEVAZ_NUMLIC = 'S'");
         fixture::writeDemoStandardFiles(ctx.standardFilesFolder);
     }

@@ -34,21 +34,10 @@ protected:
     TenderDocumentExport()
         : LayoutRun("tender-document-export", Parents + QStringList{Layout})
     {
-        immediateLoadOf("15.05.2015");
+        toImmediateLoad(ctx);
         fixture::writeDemoStandardFiles(ctx.standardFilesFolder);
         db.exec("UPDATE CADCLI SET EMPRESA = 1, ZEVAZ_NUMLIC = 'S'");
         db.exec("INSERT INTO COMISSAO (CODCOMISS, PORTARIA, DATA) VALUES (1, 'Port. 7', '05.01.2015')");
-    }
-
-    void immediateLoadOf(const char* day)
-    {
-        ctx.load = gen::LoadType::Immediate;
-        ctx.loadTypeLabel = "CARGA DE ENVIO IMEDIATO";
-        ctx.loadFolder = "CARGA DE ENVIO IMEDIATO/";
-        ctx.dayCode.clear();
-        ctx.referenceDateText = QString::fromLatin1(day);
-        ctx.referenceDate = date(day);
-        QDir().mkpath(ctx.outputFolder());
     }
 
     // A tender judged by commission 1 (the opening file lists it).
@@ -208,7 +197,7 @@ TEST_F(TenderDocumentExport, ImmediateLoadExportsNumbersAndStoresTheNames)
     EXPECT_EQ(gentest::lines(entriesOfTheLayout()), gentest::lines({missing.arg(3).arg("00000000010/2015")}));
 
     // The next day numbers on from the 45 of the 15th (not the 99 of the 20th).
-    immediateLoadOf("16.05.2015");
+    toImmediateLoad(ctx, "16.05.2015");
     run(Layout);
     EXPECT_EQ(column(File, "PLICDOC_NumeroDocumento"), QStringList({"46"}));
     EXPECT_TRUE(sequence().contains("16|05|2015|PROCESSO_LICITATORIO_DOCUMENTO.XML|46"));
@@ -357,13 +346,7 @@ TEST(DemoMunicipalityTenderDocuments, ImmediateLoadExportsAndNumbersTheDocuments
     db::Connection connection;
     connection.open(testsupport::paramsFor(testsupport::demoDatabase("tender-documents-demo")));
     gen::RunContext ctx = gentest::monthlyContext(testsupport::tempDir("tender-documents-demo"));
-    ctx.load = gen::LoadType::Immediate;
-    ctx.loadTypeLabel = "CARGA DE ENVIO IMEDIATO";
-    ctx.loadFolder = "CARGA DE ENVIO IMEDIATO/";
-    ctx.dayCode.clear();
-    ctx.referenceDateText = "15.05.2015";
-    ctx.referenceDate = QDate(2015, 5, 15);
-    QDir().mkpath(ctx.outputFolder());
+    toImmediateLoad(ctx);
     fixture::writeDemoStandardFiles(ctx.standardFilesFolder);
     gentest::ScriptedMessages messages;
     const auto runLoad = [&] {

@@ -49,13 +49,7 @@ protected:
     TenderOpeningLayouts()
         : LayoutRun("tender-opening-layouts", Parents + Layouts)
     {
-        ctx.load = gen::LoadType::Immediate;
-        ctx.loadTypeLabel = "CARGA DE ENVIO IMEDIATO";
-        ctx.loadFolder = "CARGA DE ENVIO IMEDIATO/";
-        ctx.dayCode.clear();
-        ctx.referenceDateText = "15.05.2015";
-        ctx.referenceDate = QDate(2015, 5, 15);
-        QDir().mkpath(ctx.outputFolder());
+        toImmediateLoad(ctx);
         db.exec("UPDATE CADCLI SET EMPRESA = 1, ZEVAZ_NUMLIC = 'S'");
     }
 
@@ -371,13 +365,7 @@ TEST(DemoMunicipalityTenderItems, ImmediateLoadWritesEveryFileWithRows)
     db::Connection connection;
     connection.open(testsupport::paramsFor(testsupport::demoDatabase("tender-items-demo")));
     gen::RunContext ctx = gentest::monthlyContext(testsupport::tempDir("tender-items-demo"));
-    ctx.load = gen::LoadType::Immediate;
-    ctx.loadTypeLabel = "CARGA DE ENVIO IMEDIATO";
-    ctx.loadFolder = "CARGA DE ENVIO IMEDIATO/";
-    ctx.dayCode.clear();
-    ctx.referenceDateText = "15.05.2015";
-    ctx.referenceDate = QDate(2015, 5, 15);
-    QDir().mkpath(ctx.outputFolder());
+    toImmediateLoad(ctx);
     gen::GenerationLog log;
     gentest::RecordingView view;
     gentest::ScriptedMessages messages;

@@ -28,17 +28,6 @@ const QStringList OwnImmediateLayouts{"CONVIDADO_PROC_LICIT", "PARTICIPANTE_PROC
                                       "PARTICIPANTE_PROC_LICIT_CERTID"};
 const QString Sanctions = "FORNECEDOR_SANCAO";
 
-void toImmediateLoad(gen::RunContext& ctx)
-{
-    ctx.load = gen::LoadType::Immediate;
-    ctx.loadTypeLabel = "CARGA DE ENVIO IMEDIATO";
-    ctx.loadFolder = fixture::ImmediateLoadFolder;
-    ctx.dayCode.clear();
-    ctx.referenceDateText = "15.05.2015";
-    ctx.referenceDate = QDate(2015, 5, 15);
-    QDir().mkpath(ctx.outputFolder());
-}
-
 void touch(const QString& path)
 {
     gentest::writeFile(path, "%PDF-1.4\n");

@@ -21,17 +21,6 @@ const QStringList ImmediateLayouts {"COMISSAO_PROC_LICIT", "PROCESSO_LICITATORIO
                                     "PROCESSO_LICITATORIO_SITUACAO", "MEMBRO_COMISSAO_PROC_LICIT"};
 const QString Limits = "PROCESSO_LICITATORIO_LIMITES";
 
-void toImmediateLoad(gen::RunContext& ctx)
-{
-    ctx.load = gen::LoadType::Immediate;
-    ctx.loadTypeLabel = "CARGA DE ENVIO IMEDIATO";
-    ctx.loadFolder = "CARGA DE ENVIO IMEDIATO/";
-    ctx.dayCode.clear();
-    ctx.referenceDateText = "15.05.2015";
-    ctx.referenceDate = QDate(2015, 5, 15);
-    QDir().mkpath(ctx.outputFolder());
-}
-
 struct TenderRow {
     int numlic;
     Value proclic, datae, especietce, nro, numpro, licit, costCentre, dtadj, dtenc, dtreal, sent;
