@@ -1,5 +1,7 @@
 #include "registers/common/RecordSetSorting.h"
 
+#include "platform/data/RecordSetModel.h"
+
 #include "registers/engine/RegisterData.h"
 #include "registers/engine/RegisterDescription.h"
 #include "registers/engine/RegisterForm.h"
@@ -30,6 +32,17 @@ void installRegisterGridSorting(RegisterForm& form, const RegisterDescription& d
     ui::installGridSorting(form.grid(), sort, [&grid](int column) {
         return column >= 0 && column < grid.size() ? grid[column].field : QString();
     });
+}
+
+std::unique_ptr<RecordSetSortSource> installModelGridSorting(QTableView* grid, const data::RecordSetModel& model,
+                                                             data::RecordSet& rows, bool skipLookups)
+{
+    auto sort = std::make_unique<RecordSetSortSource>(rows);
+    ui::installGridSorting(grid, sort.get(), [&model, &rows, skipLookups](int column) {
+        const int f = model.fieldOfColumn(column);
+        return f < 0 || (skipLookups && rows.field(f).isLookup()) ? QString() : rows.field(f).name;
+    });
+    return sort;
 }
 
 } // namespace reg

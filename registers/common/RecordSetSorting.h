@@ -4,6 +4,10 @@
 #include "platform/ui/GridSort.h"
 
 #include <QObject>
+#include <memory>
+
+class QTableView;
+namespace data { class RecordSetModel; }
 
 namespace reg {
 
@@ -32,5 +36,11 @@ private:
 // that column's field (the columns of `description.grid`, which must outlive
 // the form).
 void installRegisterGridSorting(RegisterForm& form, const RegisterDescription& description);
+
+// A click on a column title of `grid` sorts `rows` by the field `model`
+// shows in that column; with `skipLookups` a lookup field's title does not
+// sort. The source returned must live as long as the grid.
+std::unique_ptr<RecordSetSortSource> installModelGridSorting(QTableView* grid, const data::RecordSetModel& model,
+                                                             data::RecordSet& rows, bool skipLookups = false);
 
 } // namespace reg
