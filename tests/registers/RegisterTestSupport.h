@@ -98,6 +98,22 @@ public:
     void closeWindow() override { closed = true; }
 };
 
+// Every row the statement reads, each as its column values.
+inline QList<QList<Value>> queryRows(db::Connection& connection, const QString& sql, const QList<Value>& params = {})
+{
+    db::Query q(connection);
+    q.prepare(sql);
+    q.execute(params);
+    QList<QList<Value>> result;
+    while (q.next()) {
+        QList<Value> row;
+        for (int i = 0; i < q.columnCount(); ++i)
+            row << q.value(i);
+        result << row;
+    }
+    return result;
+}
+
 // How a DemoWindowTest lays out its database and folders.
 struct DemoSetup {
     QString prefix{};               // before the test's name in the database and folder names
