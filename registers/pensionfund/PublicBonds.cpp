@@ -100,6 +100,15 @@ QList<ListItem> movementTypeItems()
     return {{"1 – Saldo", "1"}, {"2 – Venda", "2"}, {"3 – Resgate", "3"}, {"4 – Valorização/Desvalorização", "4"}};
 }
 
+// The PDF of a custodian or a document, named by its prefix, year, month and
+// document number.
+AttachmentRule bondAttachment(const char* prefix)
+{
+    return {.field = "NOMEARQ", .prefix = prefix, .year = {"ANO"}, .month = {"MES"}, .underscore = false,
+            .numberField = "NUMDOC",
+            .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."}}};
+}
+
 // The last check of the bond window: the bond keeps the name its type list
 // shows, then the purchase form must be chosen.
 bool typeNamedAndFormChosen(RegisterView& view)
@@ -274,10 +283,7 @@ const RegisterDescription bondCustodianRegister{
     },
     .lookups = {bondSearch(), firmSearch(custodianLookup, "CODIF", QStringLiteral("Instituicao_Custodiante"))},
     .reopenAfterSave = true,
-    .attachment = AttachmentRule{
-        .field = "NOMEARQ", .prefix = "TPUBSCUST_", .year = {"ANO"}, .month = {"MES"}, .underscore = false,
-        .numberField = "NUMDOC",
-        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."}}},
+    .attachment = bondAttachment("TPUBSCUST_"),
 };
 
 const RegisterDescription bondDocumentRegister{
@@ -308,10 +314,7 @@ const RegisterDescription bondDocumentRegister{
     },
     .lookups = {bondSearch()},
     .reopenAfterSave = true,
-    .attachment = AttachmentRule{
-        .field = "NOMEARQ", .prefix = "TPUBSDOC_", .year = {"ANO"}, .month = {"MES"}, .underscore = false,
-        .numberField = "NUMDOC",
-        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."}}},
+    .attachment = bondAttachment("TPUBSDOC_"),
 };
 
 const RegisterDescription bondMovementRegister{
