@@ -1,6 +1,7 @@
 #include "registers/pensionfund/Governance.h"
 
 #include "app/TextRoutines.h"
+#include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/RegisterData.h"
 #include "registers/engine/RegisterView.h"
 #include "registers/pensionfund/Investments.h"
@@ -19,12 +20,9 @@ const QString certificateField = QStringLiteral("POSSUICERT");
 // trimmed registration whatever was typed (a blank one opens the search).
 LookupDescription personSearch()
 {
-    LookupDescription l;
-    l.name = personLookup;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Responsável ");
-    l.pickSql = QStringLiteral("SELECT PESS_MATRICULA ,NOME FROM ZEVAZ_RESP ORDER BY PESS_MATRICULA");
-    l.reads = {{QStringLiteral("PESS_MATRICULA"), QStringLiteral("PESS_MATRICULA")}};
+    LookupDescription l = searchWindowLookup(personLookup, QStringLiteral("Pesquisar Responsável "),
+                                             QStringLiteral("SELECT PESS_MATRICULA ,NOME FROM ZEVAZ_RESP ORDER BY PESS_MATRICULA"),
+                                             {{QStringLiteral("PESS_MATRICULA"), QStringLiteral("PESS_MATRICULA")}});
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         const auto row = c.queries.firstRow(QStringLiteral("select NOME from ZEVAZ_RESP where PESS_MATRICULA = ?"),
                                             {Value(code.trimmed())});

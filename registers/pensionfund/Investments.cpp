@@ -2,6 +2,7 @@
 
 #include "app/TextRoutines.h"
 #include "platform/data/RecordSet.h"
+#include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterData.h"
 #include "registers/engine/RegisterView.h"
@@ -23,12 +24,9 @@ const QString amountFormat = QStringLiteral("###,###,##0.00");
 
 LookupDescription investmentSearch()
 {
-    LookupDescription l;
-    l.name = investmentLookup;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Investimentos");
-    l.pickSql = QStringLiteral("SELECT Codigo, Num_Invest FROM ZEVAZ_INVEST ORDER BY Num_Invest");
-    l.reads = {{QStringLiteral("Codigo"), QStringLiteral("CODIGOINVEST")}};
+    LookupDescription l = searchWindowLookup(investmentLookup, QStringLiteral("Pesquisar Investimentos"),
+                                             QStringLiteral("SELECT Codigo, Num_Invest FROM ZEVAZ_INVEST ORDER BY Num_Invest"),
+                                             {{QStringLiteral("Codigo"), QStringLiteral("CODIGOINVEST")}});
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         if (isEmptyOrBlank(code))
             return QString();
@@ -42,12 +40,9 @@ LookupDescription investmentSearch()
 
 LookupDescription creditorSearch(const QString& name, const QString& field)
 {
-    LookupDescription l;
-    l.name = name;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Fornecedor ");
-    l.pickSql = QStringLiteral("SELECT * FROM DESFOR WHERE CODTIP = '01' ORDER BY CODIF");
-    l.reads = {{QStringLiteral("CODIF"), field}};
+    LookupDescription l = searchWindowLookup(name, QStringLiteral("Pesquisar Fornecedor "),
+                                             QStringLiteral("SELECT * FROM DESFOR WHERE CODTIP = '01' ORDER BY CODIF"),
+                                             {{QStringLiteral("CODIF"), field}});
     l.describe = [](const LookupContext& c, const QString& code) { return creditorName(c.queries, code); };
     return l;
 }

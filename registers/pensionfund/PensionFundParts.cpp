@@ -4,6 +4,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/RecordSet.h"
 #include "platform/ui/MessageService.h"
+#include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterData.h"
 #include "registers/engine/StandardFiles.h"
@@ -47,12 +48,9 @@ FieldDescription hintedPeriodField(bool navigates)
 
 LookupDescription entitySearch(const QString& name)
 {
-    LookupDescription l;
-    l.name = name;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Entidades");
-    l.pickSql = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
-    l.reads = {{QStringLiteral("empresa"), QStringLiteral("ENTIDADE")}};
+    LookupDescription l = searchWindowLookup(name, QStringLiteral("Pesquisar Entidades"),
+                                             QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"),
+                                             {{QStringLiteral("empresa"), QStringLiteral("ENTIDADE")}});
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         if (isEmptyOrBlank(code) || entityExists(c.queries, code))
             return QString();
@@ -63,14 +61,11 @@ LookupDescription entitySearch(const QString& name)
 
 LookupDescription firmSearch(const QString& name, const QString& field, const QString& nameColumn)
 {
-    LookupDescription l;
-    l.name = name;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Fornecedor ");
-    l.pickSql = QStringLiteral("select d.codif as codigo, d.nome%1, d.insmf as CNPJ, d.ender as endereco, d.cep, "
-                               "d.cepci as cidade, d.uf  from desfor d where codtip = '01' ORDER BY 1")
-                    .arg(nameColumn.isEmpty() ? QString() : QStringLiteral(" as ") + nameColumn);
-    l.reads = {{QStringLiteral("CODIGO"), field}};
+    LookupDescription l = searchWindowLookup(name, QStringLiteral("Pesquisar Fornecedor "),
+                                             QStringLiteral("select d.codif as codigo, d.nome%1, d.insmf as CNPJ, d.ender as endereco, d.cep, "
+                                                            "d.cepci as cidade, d.uf  from desfor d where codtip = '01' ORDER BY 1")
+                                                 .arg(nameColumn.isEmpty() ? QString() : QStringLiteral(" as ") + nameColumn),
+                                             {{QStringLiteral("CODIGO"), field}});
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         const auto n = wholeNumberOf(code.trimmed());
         if (!n)

@@ -2,6 +2,7 @@
 
 #include "app/TextRoutines.h"
 #include "platform/data/RecordSet.h"
+#include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/RegisterController.h"
@@ -30,13 +31,10 @@ const QString bondNumberMask = QStringLiteral("00000/0000;_");
 // The bond of a custodian, document or movement: its number and type name.
 LookupDescription bondSearch()
 {
-    LookupDescription l;
-    l.name = bondLookup;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Título Público ");
-    l.pickSql = QStringLiteral("SELECT codigo as \"Codigo\", numtitulo as \"Nº Título\", tipotitulo as \"Tipo Título\", "
-                               "TIPOTITULONOME as \"Título Público\" FROM ZEVAZ_rpps_titulo ");
-    l.reads = {{QStringLiteral("Codigo"), QStringLiteral("CODIGOTITULO")}};
+    LookupDescription l = searchWindowLookup(bondLookup, QStringLiteral("Pesquisar Título Público "),
+                                             QStringLiteral("SELECT codigo as \"Codigo\", numtitulo as \"Nº Título\", tipotitulo as \"Tipo Título\", "
+                                                            "TIPOTITULONOME as \"Título Público\" FROM ZEVAZ_rpps_titulo "),
+                                             {{QStringLiteral("Codigo"), QStringLiteral("CODIGOTITULO")}});
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         if (isEmptyOrBlank(code))
             return QString();
