@@ -12,7 +12,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/IniFile.h"
 #include "platform/text/Regional.h"
-#include "platform/ui/GridSort.h"
+#include "registers/common/RecordSetSorting.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/MessageService.h"
 
@@ -26,36 +26,6 @@ namespace {
 const QString iniSection = QStringLiteral("ZEVAZ");
 const QString lastGeneratedKey = QStringLiteral("ULTIMOCAMINHOGERADO");
 const QString visualKey = QStringLiteral("CAMINHOVISUAL");
-
-// The record set as sortByColumn sees it.
-class SortSource final : public ui::SortableSource {
-public:
-    explicit SortSource(data::RecordSet& rs) : m_rs(rs) {}
-
-    bool isActive() const override { return m_rs.isActive(); }
-    QString indexFieldNames() const override { return m_rs.indexFieldNames(); }
-    QList<ui::IndexDef> indexDefs() const override
-    {
-        QList<ui::IndexDef> defs;
-        for (const data::IndexDef& d : m_rs.indexDefs()) defs.append(ui::IndexDef{d.name, d.fields, d.descending});
-        return defs;
-    }
-    void clearIndexDefs() override { m_rs.clearIndexes(); }
-    void addIndexDef(const ui::IndexDef& def) override
-    {
-        data::IndexDef d;
-        d.name = def.name;
-        d.fields = def.fields;
-        d.descending = def.descending;
-        m_rs.addIndex(d);
-    }
-    QString indexName() const override { return m_rs.indexName(); }
-    void setIndexName(const QString& name) override { m_rs.setIndexName(name); }
-    void first() override { m_rs.first(); }
-
-private:
-    data::RecordSet& m_rs;
-};
 
 QString padded(int n, int digits)
 {
@@ -421,7 +391,7 @@ void StandardFilesViewer::titleClicked(int field)
     }
     const bool blob = def.kind == data::FieldKind::Memo || def.kind == data::FieldKind::Binary;
     if (!blob && !def.isLookup() && !def.calculated) {
-        SortSource source(m_records);
+        reg::RecordSetSortSource source(m_records);
         ui::sortByColumn(source, def.name);
     }
     emit changed();

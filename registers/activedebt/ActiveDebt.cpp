@@ -3,6 +3,7 @@
 #include "app/TextRoutines.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/MessageService.h"
+#include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/MessagePolicy.h"
@@ -161,12 +162,9 @@ LookupDescription revenueLookup(const QString& prefix)
 // A creditor of the accounting product (taxpayer or debtor).
 LookupDescription creditorLookup(const QString& name, const QString& title)
 {
-    LookupDescription l;
-    l.name = name;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = title;
-    l.pickSql = QStringLiteral("SELECT * FROM DESFOR ORDER BY CODIF");
-    l.reads = {{QStringLiteral("CODIF"), QStringLiteral("CODIF")}};
+    LookupDescription l = searchWindowLookup(name, title,
+                                             QStringLiteral("SELECT * FROM DESFOR ORDER BY CODIF"),
+                                             {{QStringLiteral("CODIF"), QStringLiteral("CODIF")}});
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         if (code.trimmed().isEmpty())
             return QString();
@@ -183,12 +181,10 @@ LookupDescription creditorLookup(const QString& name, const QString& title)
 // leaving its number looks nothing up.
 LookupDescription writeOffLawPick()
 {
-    LookupDescription l;
-    l.name = writeOffLawName;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Leis");
-    l.pickSql = QStringLiteral("SELECT * FROM ZEVAZ_LEI ORDER BY EMPRESA,lei_ano, LEI_NUMERO");
-    l.reads = {{QStringLiteral("LEI_NUMERO"), QStringLiteral("LEI_NUMERO")}, {QStringLiteral("lei_ano"), QStringLiteral("ANOLEI")}};
+    LookupDescription l = searchWindowLookup(writeOffLawName, QStringLiteral("Pesquisar Leis"),
+                                             QStringLiteral("SELECT * FROM ZEVAZ_LEI ORDER BY EMPRESA,lei_ano, LEI_NUMERO"),
+                                             {{QStringLiteral("LEI_NUMERO"), QStringLiteral("LEI_NUMERO")},
+                                              {QStringLiteral("lei_ano"), QStringLiteral("ANOLEI")}});
     l.focusAfterPick = QStringLiteral("VLRENCARGOS");
     l.describe = [](const LookupContext&, const QString&) -> std::optional<QString> { return QString(); };
     return l;

@@ -17,7 +17,8 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 namespace data { class RecordSetModel; }
-namespace reg::gridsettings { class RecordSetSortSource; class SettingsGridModel; }
+namespace reg { class RecordSetSortSource; }
+namespace reg::gridsettings { class SettingsGridModel; }
 namespace db { class Connection; }
 
 // The windows that attach court codes to rows of the accounting tables: the
@@ -157,8 +158,8 @@ private:
     data::RecordSetModel* m_deductionsModel = nullptr;
     data::RecordSetModel* m_allModel = nullptr;
     data::RecordSetModel* m_cancellationsModel = nullptr;
-    std::unique_ptr<gridsettings::RecordSetSortSource> m_allSort;
-    std::unique_ptr<gridsettings::RecordSetSortSource> m_cancellationsSort;
+    std::unique_ptr<RecordSetSortSource> m_allSort;
+    std::unique_ptr<RecordSetSortSource> m_cancellationsSort;
     QLabel* m_deductionsHeading = nullptr;
     QLabel* m_help = nullptr;
     QPushButton* m_confirm = nullptr;

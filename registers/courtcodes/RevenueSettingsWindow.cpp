@@ -182,16 +182,8 @@ RevenueSettingsWindow::RevenueSettingsWindow(db::Connection& connection, std::fu
         m_deductions.setIndexFieldNames(m_deductions.field(f).name);
         m_deductions.first();
     });
-    m_allSort = std::make_unique<gridsettings::RecordSetSortSource>(m_allRevenues);
-    ui::installGridSorting(m_allGrid, m_allSort.get(), [this](int column) {
-        const int f = m_allModel->fieldOfColumn(column);
-        return f < 0 || m_allRevenues.field(f).isLookup() ? QString() : m_allRevenues.field(f).name;
-    });
-    m_cancellationsSort = std::make_unique<gridsettings::RecordSetSortSource>(m_cancellations);
-    ui::installGridSorting(m_cancellationsGrid, m_cancellationsSort.get(), [this](int column) {
-        const int f = m_cancellationsModel->fieldOfColumn(column);
-        return f < 0 ? QString() : m_cancellations.field(f).name;
-    });
+    m_allSort = installModelGridSorting(m_allGrid, *m_allModel, m_allRevenues, true);
+    m_cancellationsSort = installModelGridSorting(m_cancellationsGrid, *m_cancellationsModel, m_cancellations);
 
     m_runSearch = [](CourtRevenueSearchWindow& search) { return search.exec(); };
     resize(900, 520);

@@ -1,6 +1,6 @@
 // The document windows of the manual-entries menu.
-#include "platform/ui/GridSort.h"
 #include "platform/ui/MessageService.h"
+#include "registers/common/RecordSetSorting.h"
 #include "registers/documents/Documents.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/RegisterForm.h"
@@ -21,37 +21,6 @@ QComboBox* list(RegisterForm& form, const char* field)
 {
     return qobject_cast<QComboBox*>(form.control(QString::fromLatin1(field)));
 }
-
-// The register's rows as the column-title sort sees them.
-class SortSource final : public QObject, public ui::SortableSource {
-public:
-    SortSource(data::RecordSet& rs, QObject* parent) : QObject(parent), m_rs(rs) {}
-
-    bool isActive() const override { return m_rs.isActive(); }
-    QString indexFieldNames() const override { return m_rs.indexFieldNames(); }
-    QList<ui::IndexDef> indexDefs() const override
-    {
-        QList<ui::IndexDef> defs;
-        for (const data::IndexDef& d : m_rs.indexDefs())
-            defs.append(ui::IndexDef{d.name, d.fields, d.descending});
-        return defs;
-    }
-    void clearIndexDefs() override { m_rs.clearIndexes(); }
-    void addIndexDef(const ui::IndexDef& def) override
-    {
-        data::IndexDef d;
-        d.name = def.name;
-        d.fields = def.fields;
-        d.descending = def.descending;
-        m_rs.addIndex(d);
-    }
-    QString indexName() const override { return m_rs.indexName(); }
-    void setIndexName(const QString& name) override { m_rs.setIndexName(name); }
-    void first() override { m_rs.first(); }
-
-private:
-    data::RecordSet& m_rs;
-};
 
 // The gazette number and page follow the publication type, the reference
 // date the load type; only while a row is edited (in browse mode every
@@ -134,11 +103,7 @@ QDialog* createMiscDocumentWindow(QWidget* owner, Environment& environment)
         if (form->controller().mode() == Mode::Browse)
             form->controller().close();
     });
-    auto* sort = new SortSource(form->data().recordSet(), form);
-    ui::installGridSorting(form->grid(), sort, [](int column) {
-        const auto& grid = miscDocumentRegister.grid;
-        return column >= 0 && column < grid.size() ? grid[column].field : QString();
-    });
+    installRegisterGridSorting(*form, miscDocumentRegister);
     return form;
 }
 

@@ -122,11 +122,7 @@ AppropriationKindsWindow::AppropriationKindsWindow(db::Connection& connection, c
     bottom->addWidget(m_close);
     layout->addLayout(bottom);
 
-    m_sort = std::make_unique<RecordSetSortSource>(m_changes);
-    ui::installGridSorting(m_grid, m_sort.get(), [this](int column) {
-        const int f = m_model->fieldOfColumn(column);
-        return f < 0 ? QString() : m_changes.field(f).name;
-    });
+    m_sort = installModelGridSorting(m_grid, *m_model, m_changes);
     connect(m_save, &QPushButton::clicked, this, &AppropriationKindsWindow::save);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     resize(900, 480);

@@ -89,11 +89,7 @@ CreditorsWindow::CreditorsWindow(db::Connection& connection, QWidget* parent)
     bottom->addWidget(m_close);
     layout->addLayout(bottom);
 
-    m_sort = std::make_unique<RecordSetSortSource>(m_creditors);
-    ui::installGridSorting(m_grid, m_sort.get(), [this](int column) {
-        const int f = m_model->fieldOfColumn(column);
-        return f < 0 ? QString() : m_creditors.field(f).name;
-    });
+    m_sort = installModelGridSorting(m_grid, *m_model, m_creditors);
     connect(m_filter, &QPushButton::clicked, this, &CreditorsWindow::fillList);
     connect(m_save, &QPushButton::clicked, this, &CreditorsWindow::save);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);

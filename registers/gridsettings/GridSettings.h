@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace db { class Connection; }
-namespace reg { class Environment; class RegisterData; }
+namespace reg { class Environment; class RecordSetSortSource; class RegisterData; }
 
 // The windows that attach a court setting to rows of an accounting table by
 // editing them straight in a grid: the court's organ type of each organ, the
@@ -25,7 +25,6 @@ namespace reg { class Environment; class RegisterData; }
 namespace reg::gridsettings {
 
 class SettingsGridModel;
-class RecordSetSortSource;
 
 // A grid whose open cell editor can be written into its row before a save.
 class SettingsGrid final : public QTableView {

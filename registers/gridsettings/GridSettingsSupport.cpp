@@ -67,23 +67,6 @@ void PickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
         model->setData(index, combo->currentText(), Qt::EditRole);
 }
 
-QList<ui::IndexDef> RecordSetSortSource::indexDefs() const
-{
-    QList<ui::IndexDef> defs;
-    for (const data::IndexDef& d : m_rs.indexDefs())
-        defs.append(ui::IndexDef{d.name, d.fields, d.descending});
-    return defs;
-}
-
-void RecordSetSortSource::addIndexDef(const ui::IndexDef& def)
-{
-    data::IndexDef d;
-    d.name = def.name;
-    d.fields = def.fields;
-    d.descending = def.descending;
-    m_rs.addIndex(d);
-}
-
 void showColumns(SettingsGrid* grid, SettingsGridModel* model, const QList<SettingsColumn>& columns)
 {
     grid->setModel(model);

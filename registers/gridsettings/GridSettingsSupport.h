@@ -2,7 +2,7 @@
 
 #include "platform/data/Provider.h"
 #include "platform/data/RecordSetModel.h"
-#include "platform/ui/GridSort.h"
+#include "registers/common/RecordSetSorting.h"
 
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -43,24 +43,6 @@ public:
 
 private:
     QStringList m_items;
-};
-
-// A record set as the column-title sorting sees it.
-class RecordSetSortSource final : public ui::SortableSource {
-public:
-    explicit RecordSetSortSource(data::RecordSet& rs) : m_rs(rs) {}
-
-    bool isActive() const override { return m_rs.isActive(); }
-    QString indexFieldNames() const override { return m_rs.indexFieldNames(); }
-    QList<ui::IndexDef> indexDefs() const override;
-    void clearIndexDefs() override { m_rs.clearIndexes(); }
-    void addIndexDef(const ui::IndexDef& def) override;
-    QString indexName() const override { return m_rs.indexName(); }
-    void setIndexName(const QString& name) override { m_rs.setIndexName(name); }
-    void first() override { m_rs.first(); }
-
-private:
-    data::RecordSet& m_rs;
 };
 
 // Puts the columns, their titles and their drop-down lists on a grid.

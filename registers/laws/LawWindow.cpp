@@ -1,8 +1,8 @@
 // The law window of the manual-entries menu.
 #include "app/ErrorHandler.h"
 #include "platform/data/RecordSet.h"
-#include "platform/ui/GridSort.h"
 #include "platform/ui/MessageService.h"
+#include "registers/common/RecordSetSorting.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/engine/StandardFiles.h"
@@ -17,37 +17,6 @@
 namespace reg::laws {
 
 namespace {
-
-// The register's rows as the column-title sort sees them.
-class SortSource final : public QObject, public ui::SortableSource {
-public:
-    SortSource(data::RecordSet& rs, QObject* parent) : QObject(parent), m_rs(rs) {}
-
-    bool isActive() const override { return m_rs.isActive(); }
-    QString indexFieldNames() const override { return m_rs.indexFieldNames(); }
-    QList<ui::IndexDef> indexDefs() const override
-    {
-        QList<ui::IndexDef> defs;
-        for (const data::IndexDef& d : m_rs.indexDefs())
-            defs.append(ui::IndexDef{d.name, d.fields, d.descending});
-        return defs;
-    }
-    void clearIndexDefs() override { m_rs.clearIndexes(); }
-    void addIndexDef(const ui::IndexDef& def) override
-    {
-        data::IndexDef d;
-        d.name = def.name;
-        d.fields = def.fields;
-        d.descending = def.descending;
-        m_rs.addIndex(d);
-    }
-    QString indexName() const override { return m_rs.indexName(); }
-    void setIndexName(const QString& name) override { m_rs.setIndexName(name); }
-    void first() override { m_rs.first(); }
-
-private:
-    data::RecordSet& m_rs;
-};
 
 // The nature list from the standard file (nothing when no folder is configured:
 // the user has been told).
@@ -130,10 +99,7 @@ QDialog* createLawWindow(QWidget* owner, Environment& environment)
         form->showRecord();
     });
 
-    auto* sort = new SortSource(form->data().recordSet(), form);
-    ui::installGridSorting(form->grid(), sort, [](int column) {
-        return column >= 0 && column < lawRegister.grid.size() ? lawRegister.grid[column].field : QString();
-    });
+    installRegisterGridSorting(*form, lawRegister);
     return form;
 }
 

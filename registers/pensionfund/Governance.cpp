@@ -1,10 +1,11 @@
 #include "registers/pensionfund/Governance.h"
 
 #include "app/TextRoutines.h"
-#include "registers/engine/CommonLookups.h"
+#include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/RegisterData.h"
 #include "registers/engine/RegisterView.h"
 #include "registers/pensionfund/Investments.h"
+#include "registers/pensionfund/PensionFundParts.h"
 
 namespace reg::pensionfund {
 
@@ -15,34 +16,13 @@ const QString personLookup = QStringLiteral("RPPS_RESPONSAVEL");
 const QString certifierLookup = QStringLiteral("RPPS_CERTIFICADORA");
 const QString certificateField = QStringLiteral("POSSUICERT");
 
-// The entity of the pension-fund windows: the SQL search window in place of
-// the entity pick window.
-LookupDescription entitySearch()
-{
-    LookupDescription l;
-    l.name = entityLookup;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Entidades");
-    l.pickSql = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
-    l.reads = {{QStringLiteral("empresa"), QStringLiteral("ENTIDADE")}};
-    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
-        if (isEmptyOrBlank(code) || entityExists(c.queries, code))
-            return QString();
-        return std::nullopt;
-    };
-    return l;
-}
-
 // The responsible person of the responsible-person register, sought by its
 // trimmed registration whatever was typed (a blank one opens the search).
 LookupDescription personSearch()
 {
-    LookupDescription l;
-    l.name = personLookup;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Responsável ");
-    l.pickSql = QStringLiteral("SELECT PESS_MATRICULA ,NOME FROM ZEVAZ_RESP ORDER BY PESS_MATRICULA");
-    l.reads = {{QStringLiteral("PESS_MATRICULA"), QStringLiteral("PESS_MATRICULA")}};
+    LookupDescription l = searchWindowLookup(personLookup, QStringLiteral("Pesquisar Responsável "),
+                                             QStringLiteral("SELECT PESS_MATRICULA ,NOME FROM ZEVAZ_RESP ORDER BY PESS_MATRICULA"),
+                                             {{QStringLiteral("PESS_MATRICULA"), QStringLiteral("PESS_MATRICULA")}});
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         const auto row = c.queries.firstRow(QStringLiteral("select NOME from ZEVAZ_RESP where PESS_MATRICULA = ?"),
                                             {Value(code.trimmed())});
@@ -51,57 +31,6 @@ LookupDescription personSearch()
         return row->value(0).asText();
     };
     return l;
-}
-
-// The certifying institution: a creditor of type "01", sought whatever was
-// typed (a blank code opens the search).
-LookupDescription certifierSearch()
-{
-    LookupDescription l;
-    l.name = certifierLookup;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Fornecedor ");
-    l.pickSql = QStringLiteral("select d.codif as codigo, d.nome, d.insmf as CNPJ, d.ender as endereco, d.cep, "
-                               "d.cepci as cidade, d.uf  from desfor d where codtip = '01' ORDER BY 1");
-    l.reads = {{QStringLiteral("CODIGO"), QStringLiteral("CODIF")}};
-    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
-        const auto n = wholeNumberOf(code.trimmed());
-        if (!n)
-            return std::nullopt;   // no creditor has a code that is not a number
-        const auto row = c.queries.firstRow(
-            QStringLiteral("select NOME from DESFOR where CODIF = ? and CODTIP = '01'"), {Value(*n)});
-        if (!row)
-            return std::nullopt;
-        return row->value(0).asText();
-    };
-    return l;
-}
-
-QString periodHint()
-{
-    static const char* const months[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                                         "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-    QString hint = QStringLiteral("00 - Orçamento\r99 - Carga Inicial");
-    for (int month = 1; month <= 12; ++month)
-        hint += QStringLiteral("\r%1 - %2").arg(month, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(months[month - 1]));
-    return hint;
-}
-
-FieldDescription keyField()
-{
-    return {.field = "CODIGO", .caption = "Código", .editor = Editor::Code, .kind = ValueKind::Integer};
-}
-
-FieldDescription entityField(bool navigates = true)
-{
-    return {.field = "ENTIDADE", .caption = "Entidade", .editor = Editor::Entity, .kind = ValueKind::Integer,
-            .lookup = entityLookup, .navigates = navigates};
-}
-
-FieldDescription periodField(bool navigates = true)
-{
-    return {.field = "MES", .caption = "Mês", .editor = Editor::List, .maxLength = 2, .items = periodItems(),
-            .navigates = navigates, .hint = periodHint(), .visibleItems = 13};
 }
 
 bool certificateHeld(const RegisterView& view)
@@ -162,9 +91,9 @@ const RegisterDescription policyRegister{
     .key = KeyRule::Database,
     .fields = {
         keyField(),
-        entityField(),
+        entityField(entityLookup),
         {.field = "ANO", .caption = "Ano", .maxLength = 4},
-        periodField(),
+        hintedPeriodField(),
         {.field = "TIPODOC", .caption = "Tipo Doc", .editor = Editor::List,
          .items = {{"1 - Política Anual", "1"}, {"2 - Revisão da Política Anual", "2"}}, .unbound = true},
         {.field = "DATADOC", .caption = "Data Documento", .editor = Editor::Date, .kind = ValueKind::Date},
@@ -178,7 +107,7 @@ const RegisterDescription policyRegister{
         {"MES", "Campo Mês Obrigatório!"},
         {"ANO", "Campo Ano Obrigatório!"},
     },
-    .lookups = {entitySearch()},
+    .lookups = {entitySearch(entityLookup)},
     .reopenAfterSave = true,
     .attachment = AttachmentRule{
         .field = "NOMEARQ", .prefix = "PAINV_", .year = {"DATADOC", 7, 4}, .month = {"DATADOC", 4, 2},
@@ -194,9 +123,9 @@ const RegisterDescription evaluationRegister{
     .key = KeyRule::Database,
     .fields = {
         keyField(),
-        entityField(),
+        entityField(entityLookup),
         {.field = "ANO", .caption = "Ano", .maxLength = 4},
-        periodField(),
+        hintedPeriodField(),
         {.field = "TIPOPER", .caption = "Tipo de Período", .editor = Editor::List,
          .items = {{"1 - Trimestral", "1"}, {"2 - Semestral", "2"}}, .unbound = true},
         // Rebuilt for the period type; two empty items until a type is chosen.
@@ -212,7 +141,7 @@ const RegisterDescription evaluationRegister{
         {"MES", "Campo Mês Obrigatório!"},
         {"ANO", "Campo Ano Obrigatório!"},
     },
-    .lookups = {entitySearch()},
+    .lookups = {entitySearch(entityLookup)},
     .reopenAfterSave = true,
     .attachment = AttachmentRule{
         .field = "NOMEARQ", .prefix = "RAINV_", .year = {"ANO", 1, 4}, .month = {"MES", 1, 2},
@@ -230,11 +159,11 @@ const RegisterDescription managerRegister{
     .key = KeyRule::Database,
     .fields = {
         keyField(),
-        entityField(false),
+        entityField(entityLookup, false),
         {.field = "PESS_MATRICULA", .caption = "Responsável", .editor = Editor::RegisterCode, .maxLength = 20,
          .lookup = personLookup, .navigates = false},
         {.field = "ANO", .caption = "Ano", .maxLength = 4, .navigates = false},
-        periodField(false),
+        hintedPeriodField(false),
         {.field = "POSSUICERT", .caption = "Possui Certificado", .editor = Editor::Radio, .maxLength = 1,
          .items = {{"Sim", "S"}, {"Não", "N"}}, .navigates = false},
         // The certificate panel.
@@ -257,7 +186,7 @@ const RegisterDescription managerRegister{
         {"NOMEARQ", "Nome do Documento Obrigatório!", &fileNameGiven},
         {"ANO", "Ano Obrigatório!"},
     },
-    .lookups = {entitySearch(), personSearch(), certifierSearch()},
+    .lookups = {entitySearch(entityLookup), personSearch(), firmSearch(certifierLookup, "CODIF")},
     .reopenAfterSave = true,
     .attachment = AttachmentRule{
         .field = "NOMEARQ", .prefix = "RESPINV_", .year = {"ANO"}, .month = {"MES"},
@@ -273,9 +202,9 @@ const RegisterDescription reserveRegister{
     .key = KeyRule::Database,
     .fields = {
         keyField(),
-        entityField(false),
+        entityField(entityLookup, false),
         {.field = "ANO", .caption = "Ano", .maxLength = 4},
-        periodField(false),
+        hintedPeriodField(false),
         {.field = "ANORESERVA", .caption = "Ano da Reserva", .maxLength = 4},
         {.field = "NUMATA", .caption = "Número da Reserva/Ata", .editor = Editor::Masked, .maxLength = 16,
          .mask = "99999999999/9999;_"},
@@ -296,7 +225,7 @@ const RegisterDescription reserveRegister{
         {"NUMDOC", "Campo Nº do Documumento Obrigatório!"},
         {"NOMEARQ", "Campo Nome do Documento Obrigatório!"},
     },
-    .lookups = {entitySearch()},
+    .lookups = {entitySearch(entityLookup)},
     .reopenAfterSave = true,
     .attachment = AttachmentRule{
         .field = "NOMEARQ", .prefix = "RESC_", .year = {"ANORESERVA"}, .month = {"MES"},

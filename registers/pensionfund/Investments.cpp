@@ -1,14 +1,13 @@
 #include "registers/pensionfund/Investments.h"
 
 #include "app/TextRoutines.h"
-#include "platform/data/DataError.h"
-#include "platform/ui/MessageService.h"
+#include "platform/data/RecordSet.h"
+#include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterData.h"
 #include "registers/engine/RegisterView.h"
 #include "registers/engine/StandardFiles.h"
-
-#include <QFileInfo>
+#include "registers/pensionfund/PensionFundParts.h"
 
 namespace reg::pensionfund {
 
@@ -23,32 +22,11 @@ const QString documentTypesFile = QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML");
 const QString numberMask = QStringLiteral("#####/####;_");
 const QString amountFormat = QStringLiteral("###,###,##0.00");
 
-// The entity of the pension-fund windows: the SQL search window in place of
-// the entity pick window.
-LookupDescription entitySearch()
-{
-    LookupDescription l;
-    l.name = entityLookup;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Entidades");
-    l.pickSql = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
-    l.reads = {{QStringLiteral("empresa"), QStringLiteral("ENTIDADE")}};
-    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
-        if (isEmptyOrBlank(code) || entityExists(c.queries, code))
-            return QString();
-        return std::nullopt;
-    };
-    return l;
-}
-
 LookupDescription investmentSearch()
 {
-    LookupDescription l;
-    l.name = investmentLookup;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Investimentos");
-    l.pickSql = QStringLiteral("SELECT Codigo, Num_Invest FROM ZEVAZ_INVEST ORDER BY Num_Invest");
-    l.reads = {{QStringLiteral("Codigo"), QStringLiteral("CODIGOINVEST")}};
+    LookupDescription l = searchWindowLookup(investmentLookup, QStringLiteral("Pesquisar Investimentos"),
+                                             QStringLiteral("SELECT Codigo, Num_Invest FROM ZEVAZ_INVEST ORDER BY Num_Invest"),
+                                             {{QStringLiteral("Codigo"), QStringLiteral("CODIGOINVEST")}});
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         if (isEmptyOrBlank(code))
             return QString();
@@ -62,12 +40,9 @@ LookupDescription investmentSearch()
 
 LookupDescription creditorSearch(const QString& name, const QString& field)
 {
-    LookupDescription l;
-    l.name = name;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Fornecedor ");
-    l.pickSql = QStringLiteral("SELECT * FROM DESFOR WHERE CODTIP = '01' ORDER BY CODIF");
-    l.reads = {{QStringLiteral("CODIF"), field}};
+    LookupDescription l = searchWindowLookup(name, QStringLiteral("Pesquisar Fornecedor "),
+                                             QStringLiteral("SELECT * FROM DESFOR WHERE CODTIP = '01' ORDER BY CODIF"),
+                                             {{QStringLiteral("CODIF"), field}});
     l.describe = [](const LookupContext& c, const QString& code) { return creditorName(c.queries, code); };
     return l;
 }
@@ -79,11 +54,6 @@ LookupDescription investmentTypeLookup()
                                         QStringLiteral("TIPO"));
     l.focusAfterPick = QStringLiteral("CODIF_FUNDO");
     return l;
-}
-
-FieldDescription keyField()
-{
-    return {.field = "CODIGO", .caption = "Código", .editor = Editor::Code, .kind = ValueKind::Integer};
 }
 
 FieldDescription investmentField()
@@ -100,16 +70,6 @@ FieldDescription amountField(const char* field, const char* caption)
 QList<ListItem> operationItems()
 {
     return {{"1 - Saldo", "1"}, {"2 - Aplicação", "2"}, {"3 - Resgate", "3"}, {"4 - Valorização/Desvalorização", "4"}};
-}
-
-QString periodHint()
-{
-    static const char* const months[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                                         "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-    QString hint = QStringLiteral("00 - Orçamento\r99 - Carga Inicial");
-    for (int month = 1; month <= 12; ++month)
-        hint += QStringLiteral("\r%1 - %2").arg(month, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(months[month - 1]));
-    return hint;
 }
 
 bool validInvestmentNumber(RegisterView& view)
@@ -163,15 +123,9 @@ std::optional<QString> creditorName(QueryRunner& queries, const QString& code)
 QList<ListItem> documentTypeItems(StandardFiles& files)
 {
     QList<ListItem> items;
-    const data::RecordSet* rows = nullptr;
-    try {
-        rows = &files.file(documentTypesFile);
-    } catch (const data::DataError&) {
-        const bool exists = QFileInfo::exists(files.pathOf(documentTypesFile));
-        msg::box(exists ? StandardFiles::unreadableMessage(documentTypesFile) : StandardFiles::missingMessage(documentTypesFile),
-                 QStringLiteral("Atenção"), msg::Icon::Warning);
+    const data::RecordSet* rows = standardFileRows(files, documentTypesFile);
+    if (!rows)
         return items;
-    }
     for (int row = 0; row < rows->recordCount(); ++row) {
         const QString code = strZero(3, rows->value(row, QStringLiteral("TDD_CODIGO")).asText());
         const QString text = code + QStringLiteral(" - ") + rows->value(row, QStringLiteral("TDD_DESCRICAO")).asText();
@@ -186,10 +140,8 @@ const RegisterDescription investmentRegister{
     .chain = "CDSInvest", .table = "ZEVAZ_INVEST", .messageStyle = MessageStyle::SystemBoxes, .key = KeyRule::Database,
     .fields = {
         keyField(),
-        {.field = "ENTIDADE", .caption = "Entidade", .editor = Editor::Entity, .kind = ValueKind::Integer,
-         .lookup = entityLookup},
-        {.field = "MES", .caption = "Mês", .editor = Editor::List, .maxLength = 2, .items = periodItems(),
-         .hint = periodHint(), .visibleItems = 13},
+        entityField(entityLookup),
+        hintedPeriodField(),
         {.field = "NUM_INVEST", .caption = "Numero Invest.", .editor = Editor::Masked, .maxLength = 10, .mask = numberMask},
         {.field = "TIPO", .caption = "Tipo Invest.", .editor = Editor::StdCode, .kind = ValueKind::Integer,
          .lookup = typeLookup},
@@ -209,7 +161,7 @@ const RegisterDescription investmentRegister{
         {"CODIF_FUNDO", "Campo CNPJ Fundo Obrigatório!"},
         {"CODIF_FINAN", "Campo CNPJ Instit. Financeira Obrigatório!"},
     },
-    .lookups = {entitySearch(), investmentTypeLookup(), creditorSearch(fundLookup, "CODIF_FUNDO"),
+    .lookups = {entitySearch(entityLookup), investmentTypeLookup(), creditorSearch(fundLookup, "CODIF_FUNDO"),
                 creditorSearch(institutionLookup, "CODIF_FINAN")},
     .reopenAfterSave = true,
 };

@@ -1,9 +1,8 @@
 #include "registers/pensionfund/PublicBonds.h"
 
 #include "app/TextRoutines.h"
-#include "platform/data/DataError.h"
 #include "platform/data/RecordSet.h"
-#include "platform/ui/MessageService.h"
+#include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/RegisterController.h"
@@ -12,8 +11,8 @@
 #include "registers/engine/RegisterView.h"
 #include "registers/engine/StandardFiles.h"
 #include "registers/pensionfund/Investments.h"
+#include "registers/pensionfund/PensionFundParts.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 namespace reg::pensionfund {
@@ -29,71 +28,13 @@ const QString documentTypesFile = QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML");
 // Five digits, "/", four digits; the literal is kept with the digits.
 const QString bondNumberMask = QStringLiteral("00000/0000;_");
 
-// The rows of a standard file; a file that is missing or unreadable is
-// reported and gives no rows.
-const data::RecordSet* standardFileRows(StandardFiles& files, const QString& name)
-{
-    try {
-        return &files.file(name);
-    } catch (const data::DataError&) {
-        const bool exists = QFileInfo::exists(files.pathOf(name));
-        msg::box(exists ? StandardFiles::unreadableMessage(name) : StandardFiles::missingMessage(name),
-                 QStringLiteral("Atenção"), msg::Icon::Warning);
-        return nullptr;
-    }
-}
-
-LookupDescription entitySearch()
-{
-    LookupDescription l;
-    l.name = entityLookup;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Entidades");
-    l.pickSql = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
-    l.reads = {{QStringLiteral("empresa"), QStringLiteral("ENTIDADE")}};
-    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
-        if (isEmptyOrBlank(code) || entityExists(c.queries, code))
-            return QString();
-        return std::nullopt;
-    };
-    return l;
-}
-
-// A broker or custodian: a creditor of type "01" (a firm). Any other text,
-// a blank one included, opens the search.
-LookupDescription firmSearch(const QString& name, const QString& field, const QString& nameColumn)
-{
-    LookupDescription l;
-    l.name = name;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Fornecedor ");
-    l.pickSql = QStringLiteral("select d.codif as codigo, d.nome%1, d.insmf as CNPJ, d.ender as endereco, d.cep, "
-                               "d.cepci as cidade, d.uf  from desfor d where codtip = '01' ORDER BY 1")
-                    .arg(nameColumn.isEmpty() ? QString() : QStringLiteral(" as ") + nameColumn);
-    l.reads = {{QStringLiteral("CODIGO"), field}};
-    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
-        const auto n = wholeNumberOf(code.trimmed());
-        if (!n)
-            return std::nullopt;
-        const auto row = c.queries.firstRow(QStringLiteral("select nome from desfor where codif = ? and codtip = '01'"),
-                                            {Value(*n)});
-        if (!row)
-            return std::nullopt;
-        return row->value(0).asText();
-    };
-    return l;
-}
-
 // The bond of a custodian, document or movement: its number and type name.
 LookupDescription bondSearch()
 {
-    LookupDescription l;
-    l.name = bondLookup;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Título Público ");
-    l.pickSql = QStringLiteral("SELECT codigo as \"Codigo\", numtitulo as \"Nº Título\", tipotitulo as \"Tipo Título\", "
-                               "TIPOTITULONOME as \"Título Público\" FROM ZEVAZ_rpps_titulo ");
-    l.reads = {{QStringLiteral("Codigo"), QStringLiteral("CODIGOTITULO")}};
+    LookupDescription l = searchWindowLookup(bondLookup, QStringLiteral("Pesquisar Título Público "),
+                                             QStringLiteral("SELECT codigo as \"Codigo\", numtitulo as \"Nº Título\", tipotitulo as \"Tipo Título\", "
+                                                            "TIPOTITULONOME as \"Título Público\" FROM ZEVAZ_rpps_titulo "),
+                                             {{QStringLiteral("Codigo"), QStringLiteral("CODIGOTITULO")}});
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         if (isEmptyOrBlank(code))
             return QString();
@@ -109,13 +50,7 @@ LookupDescription bondSearch()
     return l;
 }
 
-FieldDescription keyField()
-{
-    return {.field = "CODIGO", .caption = "Código", .editor = Editor::Code, .kind = ValueKind::Integer,
-            .navigates = false};
-}
-
-FieldDescription periodField()
+FieldDescription bondPeriodField()
 {
     return {.field = "MES", .caption = "Mês", .editor = Editor::List, .maxLength = 2, .items = periodItems(),
             .navigates = false, .visibleItems = 14};
@@ -161,6 +96,15 @@ QList<ListItem> operationFormItems()
 QList<ListItem> movementTypeItems()
 {
     return {{"1 – Saldo", "1"}, {"2 – Venda", "2"}, {"3 – Resgate", "3"}, {"4 – Valorização/Desvalorização", "4"}};
+}
+
+// The PDF of a custodian or a document, named by its prefix, year, month and
+// document number.
+AttachmentRule bondAttachment(const char* prefix)
+{
+    return {.field = "NOMEARQ", .prefix = prefix, .year = {"ANO"}, .month = {"MES"}, .underscore = false,
+            .numberField = "NUMDOC",
+            .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."}}};
 }
 
 // The last check of the bond window: the bond keeps the name its type list
@@ -258,10 +202,9 @@ const RegisterDescription bondRegister{
     .chain = "cdsRPPSTitulo", .table = "ZEVAZ_RPPS_TITULO", .messageStyle = MessageStyle::SystemBoxes,
     .key = KeyRule::Database,
     .fields = {
-        keyField(),
-        {.field = "ENTIDADE", .caption = "Entidade", .editor = Editor::Entity, .kind = ValueKind::Integer,
-         .lookup = entityLookup, .navigates = false},
-        periodField(),
+        keyField(false),
+        entityField(entityLookup, false),
+        bondPeriodField(),
         yearField(),
         {.field = "NUMTITULO", .caption = "Nº Título", .editor = Editor::Masked, .maxLength = 10,
          .mask = bondNumberMask},
@@ -304,7 +247,7 @@ const RegisterDescription bondRegister{
         {"TAXAJUROOPE", "Campo Juros da Operação Obrigatório!"},
         {"TIPOOPE", "Campo Tipo da Operação Obrigatório!", &typeNamedAndFormChosen},
     },
-    .lookups = {entitySearch(), firmSearch(brokerLookup, "CODIF", {})},
+    .lookups = {entitySearch(entityLookup), firmSearch(brokerLookup, "CODIF")},
     .reopenAfterSave = true,
     .reopenAfterDelete = true,
 };
@@ -314,8 +257,8 @@ const RegisterDescription bondCustodianRegister{
     .chain = "CdsRPPSTitulo_Custodiante", .table = "ZEVAZ_RPPS_TITULO_CUSTO",
     .messageStyle = MessageStyle::SystemBoxes, .key = KeyRule::Database,
     .fields = {
-        keyField(),
-        periodField(),
+        keyField(false),
+        bondPeriodField(),
         yearField(),
         bondField(),
         {.field = "CODIF", .caption = "Instituição Custodiante dos Títulos", .editor = Editor::RegisterCode,
@@ -338,10 +281,7 @@ const RegisterDescription bondCustodianRegister{
     },
     .lookups = {bondSearch(), firmSearch(custodianLookup, "CODIF", QStringLiteral("Instituicao_Custodiante"))},
     .reopenAfterSave = true,
-    .attachment = AttachmentRule{
-        .field = "NOMEARQ", .prefix = "TPUBSCUST_", .year = {"ANO"}, .month = {"MES"}, .underscore = false,
-        .numberField = "NUMDOC",
-        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."}}},
+    .attachment = bondAttachment("TPUBSCUST_"),
 };
 
 const RegisterDescription bondDocumentRegister{
@@ -349,8 +289,8 @@ const RegisterDescription bondDocumentRegister{
     .chain = "cdsRPPSTitulo_Doc", .table = "ZEVAZ_RPPS_TITULO_DOC", .messageStyle = MessageStyle::SystemBoxes,
     .key = KeyRule::Database,
     .fields = {
-        keyField(),
-        periodField(),
+        keyField(false),
+        bondPeriodField(),
         yearField(),
         bondField(),
         {.field = "TIPODOC", .caption = "Tipo do Documento do Título Público", .editor = Editor::List,
@@ -372,10 +312,7 @@ const RegisterDescription bondDocumentRegister{
     },
     .lookups = {bondSearch()},
     .reopenAfterSave = true,
-    .attachment = AttachmentRule{
-        .field = "NOMEARQ", .prefix = "TPUBSDOC_", .year = {"ANO"}, .month = {"MES"}, .underscore = false,
-        .numberField = "NUMDOC",
-        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."}}},
+    .attachment = bondAttachment("TPUBSDOC_"),
 };
 
 const RegisterDescription bondMovementRegister{
@@ -383,8 +320,8 @@ const RegisterDescription bondMovementRegister{
     .chain = "cdsRPPSTitulo_Mov", .table = "ZEVAZ_RPPS_TITULO_MOV", .messageStyle = MessageStyle::SystemBoxes,
     .key = KeyRule::Database,
     .fields = {
-        keyField(),
-        periodField(),
+        keyField(false),
+        bondPeriodField(),
         yearField(),
         bondField(),
         {.field = "TIPOOPE", .caption = "Tipo Operação", .editor = Editor::List, .kind = ValueKind::Integer,

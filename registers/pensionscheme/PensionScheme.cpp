@@ -1,5 +1,6 @@
 #include "registers/pensionscheme/PensionScheme.h"
 
+#include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterForm.h"
 
@@ -15,13 +16,10 @@ const QString lawSearch = QStringLiteral("LEI_PREVIDENCIA");
 // the focus on "Lei Número".
 LookupDescription lawPick(const char* sql)
 {
-    LookupDescription l;
-    l.name = lawSearch;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Leis");
-    l.pickSql = QString::fromUtf8(sql);
-    l.reads = {{QStringLiteral("LEI_NUMERO"), QStringLiteral("LEI_NUMERO")},
-               {QStringLiteral("lei_ano"), QStringLiteral("ANOLEI")}};
+    LookupDescription l = searchWindowLookup(lawSearch, QStringLiteral("Pesquisar Leis"),
+                                             QString::fromUtf8(sql),
+                                             {{QStringLiteral("LEI_NUMERO"), QStringLiteral("LEI_NUMERO")},
+                                              {QStringLiteral("lei_ano"), QStringLiteral("ANOLEI")}});
     l.focusAfterPick = QStringLiteral("LEI_NUMERO");
     return l;
 }

@@ -4,6 +4,30 @@
 
 namespace reg::pick {
 
+namespace {
+
+// A pick window of its own class over the rows of `sql`, showing `columns`.
+PickConfig sqlPick(const char* windowClass, const char* heading, const QString& sql, QList<PickColumn> columns)
+{
+    PickConfig c;
+    c.windowClass = QString::fromLatin1(windowClass);
+    c.heading = QString::fromUtf8(heading);
+    c.sql = sql;
+    c.columns = std::move(columns);
+    return c;
+}
+
+// Columns titled with their field names.
+QList<PickColumn> fieldColumns(std::initializer_list<const char*> fields)
+{
+    QList<PickColumn> columns;
+    for (const char* f : fields)
+        columns.append({QString::fromLatin1(f), {}});
+    return columns;
+}
+
+} // namespace
+
 PickConfig searchPick(const QString& heading, const QString& sql)
 {
     PickConfig c;
@@ -29,82 +53,51 @@ PickConfig standardFilePick(const QString& heading, const QString& filePath)
 
 PickConfig entityPick(const QString& sql)
 {
-    PickConfig c;
-    c.windowClass = QStringLiteral("TFrmLocEmpresa");
-    c.heading = QStringLiteral("Pesquisa Entidades");
-    c.sql = sql;
-    c.columns = {{QStringLiteral("EMPRESA"), QStringLiteral("Entidade")}, {QStringLiteral("NOME"), QStringLiteral("Nome")}};
-    return c;
+    return sqlPick("TFrmLocEmpresa", "Pesquisa Entidades", sql, {{"EMPRESA", "Entidade"}, {"NOME", "Nome"}});
 }
 
 PickConfig councilPick(const QString& sql)
 {
-    PickConfig c;
-    c.windowClass = QStringLiteral("TFrmLocConselho");
-    c.heading = QStringLiteral("Pesquisa Conselhos Municipais Cadastrados");
-    c.sql = sql;
-    for (const char* f : {"CODIGO", "TIPO_CONSELHO", "NATUREZA", "DATAINICIO", "LEI_NUMERO", "ANOLEI", "EMPRESA"})
-        c.columns.append({QString::fromLatin1(f), {}});
-    return c;
+    return sqlPick("TFrmLocConselho", "Pesquisa Conselhos Municipais Cadastrados", sql,
+                   fieldColumns({"CODIGO", "TIPO_CONSELHO", "NATUREZA", "DATAINICIO", "LEI_NUMERO", "ANOLEI",
+                                 "EMPRESA"}));
 }
 
 PickConfig lawLimitPick(const QString& sql)
 {
-    PickConfig c;
-    c.windowClass = QStringLiteral("TFrmLocLimite");
-    c.heading = QStringLiteral("Pesquisa de Limites para Licitação");
-    c.sql = sql;
-    c.columns = {{QStringLiteral("COD"), QStringLiteral("Código")},
-                 {QStringLiteral("CNVOBR"), QStringLiteral("Convite para Obras")},
-                 {QStringLiteral("TMDOBR"), QStringLiteral("Tomada para Obras")},
-                 {QStringLiteral("CNCOBR"), QStringLiteral("Concorrência para Obras")},
-                 {QStringLiteral("CNVCOM"), QStringLiteral("Convite para Compras")},
-                 {QStringLiteral("TMDCOM"), QStringLiteral("Tomada para Compras")},
-                 {QStringLiteral("CNCCOM"), QStringLiteral("Concorrência para Compras")}};
-    return c;
+    return sqlPick("TFrmLocLimite", "Pesquisa de Limites para Licitação", sql,
+                   {{"COD", "Código"},
+                    {"CNVOBR", "Convite para Obras"},
+                    {"TMDOBR", "Tomada para Obras"},
+                    {"CNCOBR", "Concorrência para Obras"},
+                    {"CNVCOM", "Convite para Compras"},
+                    {"TMDCOM", "Tomada para Compras"},
+                    {"CNCCOM", "Concorrência para Compras"}});
 }
 
 PickConfig organPick(const QString& sql)
 {
-    PickConfig c;
-    c.windowClass = QStringLiteral("TFrmLocOrgao");
-    c.heading = QStringLiteral("Pesquisa Orgão");
-    c.sql = sql;
-    c.columns = {{QStringLiteral("ORGAO"), QStringLiteral("Orgão")}, {QStringLiteral("NOME"), QStringLiteral("Descrição")}};
-    return c;
+    return sqlPick("TFrmLocOrgao", "Pesquisa Orgão", sql, {{"ORGAO", "Orgão"}, {"NOME", "Descrição"}});
 }
 
 PickConfig responsiblePick(const QString& sql)
 {
-    PickConfig c;
-    c.windowClass = QStringLiteral("TFrmLocResp");
-    c.heading = QStringLiteral("Pesquisa Responsáveis");
-    c.sql = sql;
-    c.columns = {{QStringLiteral("PESS_MATRICULA"), QStringLiteral("Matricula")},
-                 {QStringLiteral("NOME"), QStringLiteral("Nome")},
-                 {QStringLiteral("RG"), {}}};
-    return c;
+    return sqlPick("TFrmLocResp", "Pesquisa Responsáveis", sql,
+                   {{"PESS_MATRICULA", "Matricula"}, {"NOME", "Nome"}, {"RG", {}}});
 }
 
 PickConfig activityPeriodPick(const QString& sql)
 {
-    PickConfig c;
-    c.windowClass = QStringLiteral("TFrmLocAtiv");
-    c.heading = QStringLiteral("Pesquisa Responsável Período Atividade");
-    c.sql = sql;
-    for (const char* f : {"CODIGO", "PESS_MATRICULA", "TIPO_RESP", "TIPO_ATIV", "DATA_REF", "ORG_CODIGO", "ORDENADOR"})
-        c.columns.append({QString::fromLatin1(f), {}});
-    return c;
+    return sqlPick("TFrmLocAtiv", "Pesquisa Responsável Período Atividade", sql,
+                   fieldColumns({"CODIGO", "PESS_MATRICULA", "TIPO_RESP", "TIPO_ATIV", "DATA_REF", "ORG_CODIGO",
+                                 "ORDENADOR"}));
 }
 
 PickConfig revenuePick(const QString& sql)
 {
-    PickConfig c;
-    c.windowClass = QStringLiteral("TFrmLocReceita");
-    c.heading = QStringLiteral("Pesquisa Código da Receita");
+    PickConfig c = sqlPick("TFrmLocReceita", "Pesquisa Código da Receita", sql,
+                           {{"CODRE", "Receita"}, {"NOMRE", "Descrição"}});
     c.caption = QStringLiteral("TCE -MT");
-    c.sql = sql;
-    c.columns = {{QStringLiteral("CODRE"), QStringLiteral("Receita")}, {QStringLiteral("NOMRE"), QStringLiteral("Descrição")}};
     c.filter = FilterMode::Revenues;
     c.filterHelp = QStringLiteral("Digite para Pesquisar");
     return c;

@@ -1,6 +1,7 @@
 #include "registers/publicdebt/PublicDebt.h"
 
 #include "app/TextRoutines.h"
+#include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterView.h"
 
@@ -46,12 +47,9 @@ bool hasDigit(const QString& text)
 
 LookupDescription creditorLookup()
 {
-    LookupDescription l;
-    l.name = creditorLookupName;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Fornecedor ");
-    l.pickSql = QStringLiteral("SELECT * FROM DESFOR ORDER BY CODIF");
-    l.reads = {{QStringLiteral("CODIF"), QStringLiteral("CODIF")}};
+    LookupDescription l = searchWindowLookup(creditorLookupName, QStringLiteral("Pesquisar Fornecedor "),
+                                             QStringLiteral("SELECT * FROM DESFOR ORDER BY CODIF"),
+                                             {{QStringLiteral("CODIF"), QStringLiteral("CODIF")}});
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         if (isEmptyOrBlank(code))
             return QString();
@@ -83,12 +81,9 @@ LookupDescription contractLookup()
 
 LookupDescription debtLookup()
 {
-    LookupDescription l;
-    l.name = debtLookupName;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Divida");
-    l.pickSql = QStringLiteral("SELECT * FROM ZEVAZ_DIVIDAPUBLICA ORDER BY CODIGO");
-    l.reads = {{QStringLiteral("Codigo"), QStringLiteral("CODDIVIDA")}};
+    LookupDescription l = searchWindowLookup(debtLookupName, QStringLiteral("Pesquisar Divida"),
+                                             QStringLiteral("SELECT * FROM ZEVAZ_DIVIDAPUBLICA ORDER BY CODIGO"),
+                                             {{QStringLiteral("Codigo"), QStringLiteral("CODDIVIDA")}});
     l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
         if (isEmptyOrBlank(code))
             return QString();

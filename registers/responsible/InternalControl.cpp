@@ -1,5 +1,6 @@
 #include "registers/responsible/InternalControl.h"
 
+#include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterView.h"
 
@@ -17,12 +18,10 @@ const QString loadHint = QStringLiteral("Mês/Ano: 99/ANO (Carga Inicial)\rMês/
 // leaving the number looks nothing up.
 LookupDescription lawPick()
 {
-    LookupDescription l;
-    l.name = lawPickName;
-    l.pickWindow = QStringLiteral("TFrmPesquisar");
-    l.pickTitle = QStringLiteral("Pesquisar Leis");
-    l.pickSql = QStringLiteral("SELECT * FROM ZEVAZ_LEI ORDER BY EMPRESA, lei_ano, LEI_NUMERO");
-    l.reads = {{QStringLiteral("LEI_NUMERO"), QStringLiteral("LEI")}, {QStringLiteral("DATAAPROVACAO"), QStringLiteral("DTLEI")}};
+    LookupDescription l = searchWindowLookup(lawPickName, QStringLiteral("Pesquisar Leis"),
+                                             QStringLiteral("SELECT * FROM ZEVAZ_LEI ORDER BY EMPRESA, lei_ano, LEI_NUMERO"),
+                                             {{QStringLiteral("LEI_NUMERO"), QStringLiteral("LEI")},
+                                              {QStringLiteral("DATAAPROVACAO"), QStringLiteral("DTLEI")}});
     l.describe = [](const LookupContext&, const QString&) -> std::optional<QString> { return QString(); };
     return l;
 }

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/MultiPartForm.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
@@ -24,25 +25,16 @@ using reg::RegisterForm;
 namespace {
 
 // The demo municipality's active debt, with the modality standard file.
-class ActiveDebtDemo : public ::testing::Test {
+class ActiveDebtDemo : public regtest::DemoWindowTest {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QString::fromLatin1(info->name()).left(40);
-        dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
-        folder = testsupport::tempDir(name);
+        openDemo({.nameLength = 40, .demoStandardFiles = false});
         data::RecordSet modalities({FieldDef::text(QStringLiteral("MBDA_CODIGO"), 2),
                                     FieldDef::text(QStringLiteral("MBDA_DESCRICAO"), 100)});
         for (const char* code : {"1", "2", "3", "4", "7"})
             modalities.appendRecord({Value(code), Value(QStringLiteral("Modalidade ") + QLatin1String(code))});
         data::Packet::save(modalities, folder + QStringLiteral("MODALIDADE_BAIXA_DIVIDA_ATIVA.XML"));
-        ProgramServices services;
-        services.dataModule = &dataModule;
-        services.programFolder = folder;
-        services.dataFolder = [this] { return folder; };
-        services.standardFilesFolder = [this] { return folder; };
-        composition = std::make_unique<ProgramComposition>(std::move(services));
     }
 
     std::unique_ptr<MultiPartForm> open(const char* windowClass)
@@ -53,24 +45,6 @@ protected:
         if (form)
             form->show();
         return form;
-    }
-
-    Value scalar(const QString& sql)
-    {
-        db::Query q(dataModule.connection);
-        q.prepare(sql);
-        q.execute();
-        return q.next() ? q.value(0) : Value();
-    }
-
-    static void type(RegisterForm& f, const char* field, const QString& text)
-    {
-        auto* e = qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
-        ASSERT_TRUE(e) << field;
-        e->setFocus();
-        e->selectAll();
-        e->insert(text);
-        emit e->editingFinished();
     }
 
     // The detail rows the grid of a part lists, by their link.
@@ -87,12 +61,6 @@ protected:
             rs.setRecNo(keep);
         return codes;
     }
-
-    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
-    msg::ScopedService scope{messages};
-    MainDataModule dataModule;
-    QString folder;
-    std::unique_ptr<ProgramComposition> composition;
 };
 
 TEST_F(ActiveDebtDemo, MovingInTheInscriptionGridChangesBothPages)

@@ -8,6 +8,7 @@
 #include "registers/engine/RegisterForm.h"
 #include "registers/menu/ManualEntriesMenu.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCalendarWidget>
@@ -29,68 +30,18 @@ namespace {
 
 // The demo municipality with its councils, and a standard-files folder that
 // holds the council types.
-class CouncilWindows : public ::testing::Test {
+class CouncilWindows : public regtest::DemoWindowTest {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QString::fromLatin1(info->name()).left(40);
-        dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
-        folder = testsupport::tempDir(name);
+        openDemo({.nameLength = 40, .demoStandardFiles = false});
         data::RecordSet types({FieldDef::text(QStringLiteral("TCMUNIC_CODIGO"), 2),
                                FieldDef::text(QStringLiteral("TCMUNIC_DESCRICAO"), 100)});
         types.appendRecord({Value("1"), Value("Conselho Municipal de Saúde")});
         types.appendRecord({Value("2"), Value("Conselho do FUNDEB")});
         types.appendRecord({Value("5"), Value("Conselho de Assistência Social")});
         data::Packet::save(types, folder + QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML"));
-        ProgramServices services;
-        services.dataModule = &dataModule;
-        services.programFolder = folder;
-        services.dataFolder = [this] { return folder; };
-        services.standardFilesFolder = [this] { return folder; };
-        composition = std::make_unique<ProgramComposition>(std::move(services));
     }
-
-    std::unique_ptr<RegisterForm> open(const char* windowClass)
-    {
-        std::unique_ptr<RegisterForm> form(
-            qobject_cast<RegisterForm*>(windows::createDialog(QString::fromLatin1(windowClass), nullptr)));
-        EXPECT_TRUE(form);
-        form->show();
-        return form;
-    }
-
-    Value scalar(const QString& sql, const QList<Value>& params = {})
-    {
-        db::Query q(connection);
-        q.prepare(sql);
-        q.execute(params);
-        return q.next() ? q.value(0) : Value();
-    }
-
-    static QLineEdit* edit(RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
-    }
-    static QComboBox* list(RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QComboBox*>(f.control(QString::fromLatin1(field)));
-    }
-    static void type(RegisterForm& f, const char* field, const QString& text)
-    {
-        QLineEdit* e = edit(f, field);
-        e->setFocus();
-        e->selectAll();
-        e->insert(text);
-        emit e->editingFinished();
-    }
-
-    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
-    msg::ScopedService scope{messages};
-    MainDataModule dataModule;
-    db::Connection& connection = dataModule.connection;
-    QString folder;
-    std::unique_ptr<ProgramComposition> composition;
 };
 
 TEST_F(CouncilWindows, IncludeSavesANewCouncilWithTheNextCode)

@@ -8,6 +8,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/courtcodes/CourtCodes.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -68,17 +69,7 @@ protected:
 
     QList<QList<Value>> rows(const QString& sql, const QList<Value>& params = {})
     {
-        db::Query q(connection);
-        q.prepare(sql);
-        q.execute(params);
-        QList<QList<Value>> result;
-        while (q.next()) {
-            QList<Value> row;
-            for (int i = 0; i < q.columnCount(); ++i)
-                row << q.value(i);
-            result << row;
-        }
-        return result;
+        return regtest::queryRows(connection, sql, params);
     }
 
     // Moves the record set to the row whose column holds the text.

@@ -180,72 +180,16 @@ TEST(MiscDocumentController, GazetteNumberAndPageAreRequiredOnlyForAGazette)
 
 // --- The windows on the demo municipality ---------------------------------------
 
-class DocumentWindows : public ::testing::Test {
+class DocumentWindows : public regtest::DemoWindowTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QStringLiteral("docs_") + QString::fromLatin1(info->name()).left(36);
-        dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
-        folder = testsupport::tempDir(name);
-        fixture::writeDemoStandardFiles(folder);
-        ProgramServices services;
-        services.dataModule = &dataModule;
-        services.programFolder = folder;
-        services.dataFolder = [this] { return folder; };
-        services.standardFilesFolder = [this] { return folder; };
-        composition = std::make_unique<ProgramComposition>(std::move(services));
-    }
+    void SetUp() override { openDemo({.prefix = QStringLiteral("docs_")}); }
 
-    std::unique_ptr<RegisterForm> open(const char* windowClass)
-    {
-        std::unique_ptr<RegisterForm> form(
-            qobject_cast<RegisterForm*>(windows::createDialog(QString::fromLatin1(windowClass), nullptr)));
-        EXPECT_TRUE(form);
-        if (form)
-            form->show();
-        return form;
-    }
-
-    Value scalar(const QString& sql, const QList<Value>& params = {})
-    {
-        db::Query q(dataModule.connection);
-        q.prepare(sql);
-        q.execute(params);
-        return q.next() ? q.value(0) : Value();
-    }
-
-    static void type(RegisterForm& f, const char* field, const QString& text)
-    {
-        auto* e = qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
-        e->setFocus();
-        e->selectAll();
-        e->del();
-        e->insert(text);
-        emit e->editingFinished();
-    }
-    static QComboBox* list(RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QComboBox*>(f.control(QString::fromLatin1(field)));
-    }
-    static void choose(RegisterForm& f, const char* field, int index)
-    {
-        QComboBox* c = list(f, field);
-        c->setCurrentIndex(index);
-        emit c->activated(index);
-    }
-    static void click(RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
+    static void type(RegisterForm& f, const char* field, const QString& text) { retype(f, field, text); }
     static void clickRow(RegisterForm& f, int row)
     {
         f.grid()->setCurrentIndex(f.grid()->model()->index(row, 0));
         emit f.grid()->clicked(f.grid()->model()->index(row, 0));
     }
-
-    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
-    msg::ScopedService scope{messages};
-    MainDataModule dataModule;
-    QString folder;
-    std::unique_ptr<ProgramComposition> composition;
 };
 
 TEST_F(DocumentWindows, ModelsKeepTheCourtTypeOrNone)

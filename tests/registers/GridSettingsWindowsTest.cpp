@@ -9,6 +9,7 @@
 #include "registers/gridsettings/GridSettings.h"
 #include "registers/pick/PickWindow.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -57,17 +58,7 @@ protected:
 
     QList<QList<Value>> rows(const QString& sql, const QList<Value>& params = {})
     {
-        db::Query q(connection);
-        q.prepare(sql);
-        q.execute(params);
-        QList<QList<Value>> result;
-        while (q.next()) {
-            QList<Value> row;
-            for (int i = 0; i < q.columnCount(); ++i)
-                row << q.value(i);
-            result << row;
-        }
-        return result;
+        return regtest::queryRows(connection, sql, params);
     }
 
     // The texts of one column of a grid, top to bottom.

@@ -10,6 +10,7 @@
 #include "registers/pensionfund/Investments.h"
 #include "registers/pick/PickWindow.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
@@ -100,82 +101,28 @@ TEST(InvestmentNumbers, AreNormalisedOrRefused)
 
 // The demo municipality with its investments, the demo standard files and a
 // data folder for the attachments.
-class InvestmentWindows : public ::testing::Test {
+class InvestmentWindows : public regtest::DemoWindowTest {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QStringLiteral("inv-") + QString::fromLatin1(info->name()).left(36);
-        dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
-        root = testsupport::tempDir(name);
-        standardFiles = root + QStringLiteral("TABDEF/");
-        dataFolder = root + QStringLiteral("2015/");
-        QDir().mkpath(standardFiles);
-        fixture::writeDemoStandardFiles(standardFiles);
-        ProgramServices services;
-        services.dataModule = &dataModule;
-        services.programFolder = root;
-        services.dataFolder = [this] { return dataFolder; };
-        services.standardFilesFolder = [this] { return standardFiles; };
-        composition = std::make_unique<ProgramComposition>(std::move(services));
+        openDemo({.prefix = QStringLiteral("inv-"), .separateFolders = true});
         chosenPdf = root + QStringLiteral("escolhido.pdf");
         writeFile(chosenPdf, samplePdf);
     }
 
-    std::unique_ptr<RegisterForm> open(const char* windowClass)
+    void prepare(RegisterForm& form) override
     {
-        std::unique_ptr<RegisterForm> form(
-            qobject_cast<RegisterForm*>(windows::createDialog(QString::fromLatin1(windowClass), nullptr)));
-        EXPECT_TRUE(form);
-        form->setFileChooser([this](QWidget*, const QString& filter) {
+        form.setFileChooser([this](QWidget*, const QString& filter) {
             ++chooserCalls;
             messagesWhenChoosing = messages.count();
             EXPECT_EQ(filter, reg::attachmentDialogFilter);
             return toChoose;
         });
-        form->show();
-        return form;
     }
 
-    Value scalar(const QString& sql, const QList<Value>& params = {})
-    {
-        db::Query q(dataModule.connection);
-        q.prepare(sql);
-        q.execute(params);
-        return q.next() ? q.value(0) : Value();
-    }
-
-    static QLineEdit* edit(RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
-    }
-    static QComboBox* list(RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QComboBox*>(f.control(QString::fromLatin1(field)));
-    }
-    static void type(RegisterForm& f, const char* field, const QString& text)
-    {
-        QLineEdit* e = edit(f, field);
-        e->setFocus();
-        e->selectAll();
-        e->insert(text);
-        emit e->editingFinished();
-    }
-    static void choose(RegisterForm& f, const char* field, int index)
-    {
-        QComboBox* c = list(f, field);
-        c->setCurrentIndex(index);
-        emit c->activated(index);
-    }
-    static void click(RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
-
-    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
-    msg::ScopedService scope{messages};
-    MainDataModule dataModule;
-    QString root, standardFiles, dataFolder, chosenPdf, toChoose;
+    QString chosenPdf, toChoose;
     int chooserCalls = 0;
     int messagesWhenChoosing = -1;
-    std::unique_ptr<ProgramComposition> composition;
 };
 
 TEST_F(InvestmentWindows, ADocumentIsSavedWithItsAttachedPdf)

@@ -6,6 +6,7 @@
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/laws/LawRegister.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractItemView>
@@ -25,57 +26,13 @@ using reg::RegisterForm;
 namespace {
 
 // The law window over the demo municipality and its standard files.
-class LawWindows : public ::testing::Test {
+class LawWindows : public regtest::DemoWindowTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QStringLiteral("law") + QString::fromLatin1(info->name()).left(36);
-        dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
-        folder = testsupport::tempDir(name);
-        fixture::writeDemoStandardFiles(folder);
-        ProgramServices services;
-        services.dataModule = &dataModule;
-        services.programFolder = folder;
-        services.dataFolder = [this] { return folder; };
-        services.standardFilesFolder = [this] { return folder; };
-        composition = std::make_unique<ProgramComposition>(std::move(services));
-    }
+    void SetUp() override { openDemo({.prefix = QStringLiteral("law")}); }
 
-    std::unique_ptr<RegisterForm> open()
-    {
-        std::unique_ptr<RegisterForm> form(
-            qobject_cast<RegisterForm*>(windows::createDialog(QStringLiteral("TFrmLeiManual"), nullptr)));
-        EXPECT_TRUE(form);
-        form->show();
-        return form;
-    }
-
-    Value scalar(const QString& sql, const QList<Value>& params = {})
-    {
-        db::Query q(connection);
-        q.prepare(sql);
-        q.execute(params);
-        return q.next() ? q.value(0) : Value();
-    }
+    std::unique_ptr<RegisterForm> open() { return DemoWindowTest::open("TFrmLeiManual"); }
     int laws() { return int(scalar(QStringLiteral("select count(*) from ZEVAZ_LEI")).asInt()); }
 
-    static QLineEdit* edit(RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
-    }
-    static QComboBox* list(RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QComboBox*>(f.control(QString::fromLatin1(field)));
-    }
-    static void type(RegisterForm& f, const char* field, const QString& text)
-    {
-        QLineEdit* e = edit(f, field);
-        e->setFocus();
-        e->selectAll();
-        e->insert(text);
-        emit e->editingFinished();
-    }
     static void choose(RegisterForm& f, const char* field, const QString& text)
     {
         QComboBox* c = list(f, field);
@@ -86,13 +43,6 @@ protected:
     {
         return f.grid()->model()->index(row, column).data().toString();
     }
-
-    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
-    msg::ScopedService scope{messages};
-    MainDataModule dataModule;
-    db::Connection& connection = dataModule.connection;
-    QString folder;
-    std::unique_ptr<ProgramComposition> composition;
 };
 
 TEST_F(LawWindows, IncludeAlterAndDeleteALaw)

@@ -10,6 +10,7 @@
 #include "registers/engine/RegisterForm.h"
 #include "registers/pensionfund/Governance.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractButton>
@@ -75,73 +76,22 @@ TEST(GovernanceAttachmentNames, FollowEachWindowsPrefixAndPeriod)
 
 // The demo municipality with the pension fund's registers, the demo standard
 // files and a data folder for the attachments.
-class GovernanceWindows : public ::testing::Test {
+class GovernanceWindows : public regtest::DemoWindowTest {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QStringLiteral("gov-") + QString::fromLatin1(info->name()).left(36);
-        database = testsupport::demoDatabase(name);
-        dataModule.connection.open(testsupport::paramsFor(database));
-        root = testsupport::tempDir(name);
-        standardFiles = root + QStringLiteral("TABDEF/");
-        dataFolder = root + QStringLiteral("2015/");
-        QDir().mkpath(standardFiles);
-        fixture::writeDemoStandardFiles(standardFiles);
-        ProgramServices services;
-        services.dataModule = &dataModule;
-        services.programFolder = root;
-        services.dataFolder = [this] { return dataFolder; };
-        services.standardFilesFolder = [this] { return standardFiles; };
-        composition = std::make_unique<ProgramComposition>(std::move(services));
+        openDemo({.prefix = QStringLiteral("gov-"), .separateFolders = true});
         chosenPdf = root + QStringLiteral("escolhido.pdf");
         QFile f(chosenPdf);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArrayLiteral("%PDF-1.4\n%%EOF\n"));
     }
 
-    std::unique_ptr<RegisterForm> open(const char* windowClass)
+    void prepare(RegisterForm& form) override
     {
-        std::unique_ptr<RegisterForm> form(
-            qobject_cast<RegisterForm*>(windows::createDialog(QString::fromLatin1(windowClass), nullptr)));
-        EXPECT_TRUE(form);
-        if (form) {
-            form->setFileChooser([this](QWidget*, const QString&) { return chosenPdf; });
-            form->show();
-        }
-        return form;
+        form.setFileChooser([this](QWidget*, const QString&) { return chosenPdf; });
     }
 
-    Value scalar(const QString& sql, const QList<Value>& params = {})
-    {
-        db::Query q(dataModule.connection);
-        q.prepare(sql);
-        q.execute(params);
-        return q.next() ? q.value(0) : Value();
-    }
-
-    static QLineEdit* edit(RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
-    }
-    static QComboBox* list(RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QComboBox*>(f.control(QString::fromLatin1(field)));
-    }
-    static void type(RegisterForm& f, const char* field, const QString& text)
-    {
-        QLineEdit* e = edit(f, field);
-        e->setFocus();
-        e->selectAll();
-        e->insert(text);
-        emit e->editingFinished();
-    }
-    static void choose(RegisterForm& f, const char* field, int index)
-    {
-        QComboBox* c = list(f, field);
-        c->setCurrentIndex(index);
-        emit c->activated(index);
-    }
     static QStringList items(RegisterForm& f, const char* field)
     {
         QStringList texts;
@@ -166,15 +116,10 @@ protected:
         EXPECT_EQ(attach, all);
         return all;
     }
-    static void click(RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
     // The creditor of type "01" that certifies the demo's fund manager.
     int certifier() { return int(scalar(QStringLiteral("select min(CODIF) from DESFOR where CODTIP = '01'")).asInt()); }
 
-    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
-    msg::ScopedService scope{messages};
-    MainDataModule dataModule;
-    QString database, root, standardFiles, dataFolder, chosenPdf;
-    std::unique_ptr<ProgramComposition> composition;
+    QString chosenPdf;
 };
 
 // Each window's checks of "Confirmar" in their order: a check's message, then

@@ -10,6 +10,7 @@
 #include "registers/pensionfund/PublicBonds.h"
 #include "registers/pick/PickWindow.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
@@ -49,70 +50,11 @@ TEST(PublicBondNumbers, ArePaddedWhenTheyHoldADigit)
 
 // The demo municipality with its bonds, the demo standard files and a data
 // folder for the attachments.
-class PublicBondWindows : public ::testing::Test {
+class PublicBondWindows : public regtest::DemoWindowTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QStringLiteral("bond-") + QString::fromLatin1(info->name()).left(36);
-        dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
-        root = testsupport::tempDir(name);
-        standardFiles = root + QStringLiteral("TABDEF/");
-        dataFolder = root + QStringLiteral("2015/");
-        QDir().mkpath(standardFiles);
-        fixture::writeDemoStandardFiles(standardFiles);
-        ProgramServices services;
-        services.dataModule = &dataModule;
-        services.programFolder = root;
-        services.dataFolder = [this] { return dataFolder; };
-        services.standardFilesFolder = [this] { return standardFiles; };
-        composition = std::make_unique<ProgramComposition>(std::move(services));
-    }
+    void SetUp() override { openDemo({.prefix = QStringLiteral("bond-"), .separateFolders = true}); }
 
-    std::unique_ptr<RegisterForm> open(const char* windowClass)
-    {
-        std::unique_ptr<RegisterForm> form(
-            qobject_cast<RegisterForm*>(windows::createDialog(QString::fromLatin1(windowClass), nullptr)));
-        EXPECT_TRUE(form);
-        if (form)
-            form->show();
-        return form;
-    }
-
-    Value scalar(const QString& sql, const QList<Value>& params = {})
-    {
-        db::Query q(dataModule.connection);
-        q.prepare(sql);
-        q.execute(params);
-        return q.next() ? q.value(0) : Value();
-    }
-
-    static QLineEdit* edit(RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
-    }
-    static QComboBox* list(RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QComboBox*>(f.control(QString::fromLatin1(field)));
-    }
-    static void type(RegisterForm& f, const char* field, const QString& text)
-    {
-        QLineEdit* e = edit(f, field);
-        ASSERT_TRUE(e) << field;
-        e->setFocus();
-        e->selectAll();
-        e->del();
-        e->insert(text);
-        emit e->editingFinished();
-    }
-    static void choose(RegisterForm& f, const char* field, int index)
-    {
-        QComboBox* c = list(f, field);
-        ASSERT_TRUE(c) << field;
-        c->setCurrentIndex(index);
-        emit c->activated(index);
-    }
-    static void click(RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
+    static void type(RegisterForm& f, const char* field, const QString& text) { retype(f, field, text); }
 
     // "Confirmar" pressed after each step in turn: the message it must show
     // before the step is taken.
@@ -144,12 +86,6 @@ protected:
     {
         return [field, index](RegisterForm& f) { choose(f, field, index); };
     }
-
-    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
-    msg::ScopedService scope{messages};
-    MainDataModule dataModule;
-    QString root, standardFiles, dataFolder;
-    std::unique_ptr<ProgramComposition> composition;
 };
 
 TEST_F(PublicBondWindows, ABondIsCheckedInOrderAndKeepsItsTypeName)

@@ -278,53 +278,11 @@ private:
     QTimer m_timer;
 };
 
-class PublicDebtWindows : public ::testing::Test {
+class PublicDebtWindows : public regtest::DemoWindowTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QStringLiteral("debt_") + QString::fromLatin1(info->name()).left(36);
-        dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
-        folder = testsupport::tempDir(name);
-        fixture::writeDemoStandardFiles(folder);
-        ProgramServices services;
-        services.dataModule = &dataModule;
-        services.programFolder = folder;
-        services.dataFolder = [this] { return folder; };
-        services.standardFilesFolder = [this] { return folder; };
-        composition = std::make_unique<ProgramComposition>(std::move(services));
-    }
+    void SetUp() override { openDemo({.prefix = QStringLiteral("debt_")}); }
 
-    std::unique_ptr<RegisterForm> open(const char* windowClass)
-    {
-        std::unique_ptr<RegisterForm> form(
-            qobject_cast<RegisterForm*>(windows::createDialog(QString::fromLatin1(windowClass), nullptr)));
-        EXPECT_TRUE(form);
-        form->show();
-        return form;
-    }
-
-    Value scalar(const QString& sql, const QList<Value>& params = {})
-    {
-        db::Query q(connection);
-        q.prepare(sql);
-        q.execute(params);
-        return q.next() ? q.value(0) : Value();
-    }
-
-    static QLineEdit* edit(RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
-    }
-    static void type(RegisterForm& f, const char* field, const QString& text)
-    {
-        QLineEdit* e = edit(f, field);
-        e->setFocus();
-        e->selectAll();
-        e->del();
-        e->insert(text);
-        emit e->editingFinished();
-    }
+    static void type(RegisterForm& f, const char* field, const QString& text) { retype(f, field, text); }
     static void choose(RegisterForm& f, int item)
     {
         reg::radioButtons(f.control(QStringLiteral("CONTRATOTITULO")))->button(item)->click();
@@ -345,13 +303,6 @@ protected:
         type(f, "DTPRIMEIRAPARCELA", QStringLiteral("10022015"));
         type(f, "DATAINSC", QStringLiteral("10012015"));
     }
-
-    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
-    msg::ScopedService scope{messages};
-    MainDataModule dataModule;
-    db::Connection& connection = dataModule.connection;
-    QString folder;
-    std::unique_ptr<ProgramComposition> composition;
 };
 
 TEST_F(PublicDebtWindows, KindElevenSwitchesTheFieldsAndAChangeOfKindClearsThem)

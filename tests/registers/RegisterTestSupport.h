@@ -1,13 +1,27 @@
 #pragma once
 
+#include "app/MainDataModule.h"
+#include "app/ProgramComposition.h"
+#include "app/WindowRegistry.h"
+#include "fixtures/generator/StandardFilesData.h"
 #include "platform/data/RecordSet.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/RecordSetRegisterData.h"
+#include "registers/engine/RegisterForm.h"
 #include "registers/engine/RegisterView.h"
+#include "tests/support/TestDatabase.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 
 // A register's chain without a database: a record set, an apply whose result
 // the test chooses, and a transaction flag; every step is logged.
@@ -82,6 +96,125 @@ public:
     void showRecord() override { ++shownRecords; }
     void refreshDescriptions() override {}
     void closeWindow() override { closed = true; }
+};
+
+// Every row the statement reads, each as its column values.
+inline QList<QList<Value>> queryRows(db::Connection& connection, const QString& sql, const QList<Value>& params = {})
+{
+    db::Query q(connection);
+    q.prepare(sql);
+    q.execute(params);
+    QList<QList<Value>> result;
+    while (q.next()) {
+        QList<Value> row;
+        for (int i = 0; i < q.columnCount(); ++i)
+            row << q.value(i);
+        result << row;
+    }
+    return result;
+}
+
+// How a DemoWindowTest lays out its database and folders.
+struct DemoSetup {
+    QString prefix{};               // before the test's name in the database and folder names
+    int nameLength = 36;            // characters of the test's name kept
+    bool separateFolders = false;   // standard files in "TABDEF/" and data in "2015/" below the test's folder;
+                                    // else both are the test's folder
+    bool demoStandardFiles = true;  // the demo standard files written to the standard-files folder
+};
+
+// A register window test over a copy of the demo municipality: the program's
+// composition over it, its folders, a message service that confirms every
+// question, and the user's actions on a window's controls.
+class DemoWindowTest : public ::testing::Test {
+protected:
+    void openDemo(const DemoSetup& setup)
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString name = setup.prefix + QString::fromLatin1(info->name()).left(setup.nameLength);
+        database = testsupport::demoDatabase(name);
+        dataModule.connection.open(testsupport::paramsFor(database));
+        root = testsupport::tempDir(name);
+        standardFiles = setup.separateFolders ? root + QStringLiteral("TABDEF/") : root;
+        dataFolder = setup.separateFolders ? root + QStringLiteral("2015/") : root;
+        QDir().mkpath(standardFiles);
+        if (setup.demoStandardFiles)
+            fixture::writeDemoStandardFiles(standardFiles);
+        ProgramServices services;
+        services.dataModule = &dataModule;
+        services.programFolder = root;
+        services.dataFolder = [this] { return dataFolder; };
+        services.standardFilesFolder = [this] { return standardFiles; };
+        composition = std::make_unique<ProgramComposition>(std::move(services));
+    }
+
+    // The window of the class, shown; `prepare` runs on it first.
+    std::unique_ptr<reg::RegisterForm> open(const char* windowClass)
+    {
+        std::unique_ptr<reg::RegisterForm> form(
+            qobject_cast<reg::RegisterForm*>(windows::createDialog(QString::fromLatin1(windowClass), nullptr)));
+        EXPECT_TRUE(form);
+        if (form) {
+            prepare(*form);
+            form->show();
+        }
+        return form;
+    }
+    virtual void prepare(reg::RegisterForm&) {}
+
+    Value scalar(const QString& sql, const QList<Value>& params = {})
+    {
+        db::Query q(connection);
+        q.prepare(sql);
+        q.execute(params);
+        return q.next() ? q.value(0) : Value();
+    }
+
+    static QLineEdit* edit(reg::RegisterForm& f, const char* field)
+    {
+        return qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
+    }
+    static QComboBox* list(reg::RegisterForm& f, const char* field)
+    {
+        return qobject_cast<QComboBox*>(f.control(QString::fromLatin1(field)));
+    }
+    // Types the text over the edit's whole text and leaves the edit.
+    static void type(reg::RegisterForm& f, const char* field, const QString& text)
+    {
+        QLineEdit* e = edit(f, field);
+        ASSERT_TRUE(e) << field;
+        e->setFocus();
+        e->selectAll();
+        e->insert(text);
+        emit e->editingFinished();
+    }
+    // The same with the selected text deleted first.
+    static void retype(reg::RegisterForm& f, const char* field, const QString& text)
+    {
+        QLineEdit* e = edit(f, field);
+        ASSERT_TRUE(e) << field;
+        e->setFocus();
+        e->selectAll();
+        e->del();
+        e->insert(text);
+        emit e->editingFinished();
+    }
+    static void choose(reg::RegisterForm& f, const char* field, int index)
+    {
+        QComboBox* c = list(f, field);
+        ASSERT_TRUE(c) << field;
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+    static void click(reg::RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
+
+    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
+    msg::ScopedService scope{messages};
+    MainDataModule dataModule;
+    db::Connection& connection = dataModule.connection;
+    QString database, root, standardFiles, dataFolder;
+    const QString& folder = root;   // the test's folder, when it holds everything
+    std::unique_ptr<ProgramComposition> composition;
 };
 
 } // namespace regtest
