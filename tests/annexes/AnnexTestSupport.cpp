@@ -64,6 +64,15 @@ rpt::RecordingSink::Entry printed(const QString& printForm, MainDataModule& data
     return description ? printed(*description, dataModule, choice, printedAt) : rpt::RecordingSink::Entry{};
 }
 
+annex::AnnexDescription withoutRows(const annex::AnnexDescription& description)
+{
+    annex::AnnexDescription empty = description;
+    empty.query = [query = description.query](const annex::AnnexQueryInputs& in) {
+        return QStringLiteral("SELECT * FROM (") + query(in) + QStringLiteral(") WHERE 1 = 0");
+    };
+    return empty;
+}
+
 QString testFolder(const QString& prefix)
 {
     const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());

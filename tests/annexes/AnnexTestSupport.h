@@ -37,6 +37,9 @@ rpt::RecordingSink::Entry printed(const annex::AnnexDescription& description, Ma
 rpt::RecordingSink::Entry printed(const QString& printForm, MainDataModule& dataModule,
                                   const annex::AnnexChoice& choice, const QDateTime& printedAt);
 
+// The same annex reading no row: its query wrapped in a select that keeps none.
+annex::AnnexDescription withoutRows(const annex::AnnexDescription& description);
+
 // The temporary folder of the running test: `prefix` and the test's name, with a slash.
 QString testFolder(const QString& prefix);
 

@@ -396,12 +396,8 @@ TEST(OccurrenceAnnexesDemo, EveryAnnexPrintsLinesConsolidatedAndForOneEntity)
             const rpt::ReportDocument doc = sink.entries[0].document;
             const QString heading = d.columns.first().heading.first();
             // something printed below the heading strip: more runs than an empty annex
-            AnnexDescription empty = d;
-            empty.query = [q = d.query](const AnnexQueryInputs& in) {
-                return QStringLiteral("SELECT * FROM (") + q(in) + QStringLiteral(") WHERE 1 = 0");
-            };
             sink.entries.clear();
-            printAnnex(empty, dataModule, choice, kPrintedAt);
+            printAnnex(annextest::withoutRows(d), dataModule, choice, kPrintedAt);
             ASSERT_EQ(sink.entries.size(), 1);
             EXPECT_GT(doc.lines().size(), sink.entries[0].document.lines().size())
                 << d.printForm.toStdString() << " entity " << entity << ": " << heading.toStdString() << "\n"

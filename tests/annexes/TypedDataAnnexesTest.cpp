@@ -283,12 +283,8 @@ TEST(TypedDataAnnexesDemo, EveryAnnexPrintsLinesConsolidatedAndForOneEntity)
             ASSERT_EQ(sink.entries.size(), 1);
             const rpt::ReportDocument doc = sink.entries[0].document;
             // the same annex with its rows left out prints fewer lines
-            AnnexDescription empty = *d;
-            empty.query = [q = d->query](const AnnexQueryInputs& in) {
-                return QStringLiteral("SELECT * FROM (") + q(in) + QStringLiteral(") WHERE 1 = 0");
-            };
             sink.entries.clear();
-            printAnnex(empty, dataModule, choice, kPrintedAt);
+            printAnnex(annextest::withoutRows(*d), dataModule, choice, kPrintedAt);
             ASSERT_EQ(sink.entries.size(), 1);
             EXPECT_GT(doc.lines().size(), sink.entries[0].document.lines().size())
                 << form << " entity " << entity << "\n" << doc.lines().join(QLatin1Char('|')).toStdString();
