@@ -362,10 +362,9 @@ TEST_F(AnnexPrints, NoToTheSignatureQuestionPrintsNoBlocksWhileDefinedSignatures
         s.post();
         data::Packet::save(s, folder + QStringLiteral("ASSINATURA_RELATORIO.XML"), data::Packet::Encoding::Ansi);
     }
-    msg::ScriptedMessageService messages(msg::ScriptedMessageService::Policy::RefusingUser);
-    msg::ScopedService scope(messages);
-    rpt::RecordingSink sink;
-    rpt::ScopedSink sinkScope(&sink);
+    annextest::RefusingUserPrints prints;
+    msg::ScriptedMessageService& messages = prints.messages;
+    rpt::RecordingSink& sink = prints.sink;
     AnnexWindow w(*dataModule);
     w.show();
     w.monthList()->setCurrentIndex(4);

@@ -43,19 +43,26 @@ annex::AnnexDescription withoutRows(const annex::AnnexDescription& description);
 // The temporary folder of the running test: `prefix` and the test's name, with a slash.
 QString testFolder(const QString& prefix);
 
-// The demo municipality open in a data module of its own folder, message
-// boxes answered by a user who refuses, and what prints recorded in `sink`.
-struct DemoSession {
-    explicit DemoSession(const QString& name);
-    DemoSession(const DemoSession&) = delete;
-    DemoSession& operator=(const DemoSession&) = delete;
+// Message boxes answered by a user who refuses (recorded in `messages`), and
+// what prints recorded in `sink`, while it lives.
+struct RefusingUserPrints {
+    RefusingUserPrints() = default;
+    RefusingUserPrints(const RefusingUserPrints&) = delete;
+    RefusingUserPrints& operator=(const RefusingUserPrints&) = delete;
 
-    QString folder;
-    MainDataModule dataModule;
     msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::RefusingUser};
     msg::ScopedService messageScope{messages};
     rpt::RecordingSink sink;
     rpt::ScopedSink sinkScope{&sink};
+};
+
+// The demo municipality open in a data module of its own folder, with the
+// messages and prints of a RefusingUserPrints.
+struct DemoSession : RefusingUserPrints {
+    explicit DemoSession(const QString& name);
+
+    QString folder;
+    MainDataModule dataModule;
 };
 
 // A fresh database per test holding the client record of 2015 ("Município de

@@ -110,10 +110,8 @@ TEST_F(AnnexWindowTest, EntityChosenWithoutCodeWarnsAndPrintsNothing)
 TEST_F(AnnexWindowTest, AnnexesPrintOnTheDemoWithoutSignaturesWhenTheUserSaysNo)
 {
     dataModule->connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("annex-demo"))));
-    msg::ScriptedMessageService messages(msg::ScriptedMessageService::Policy::RefusingUser);
-    msg::ScopedService scope(messages);
-    rpt::RecordingSink sink;
-    rpt::ScopedSink sinkScope(&sink);
+    annextest::RefusingUserPrints prints;
+    rpt::RecordingSink& sink = prints.sink;
     AnnexWindow w(*dataModule);
     w.show();
     w.monthList()->setCurrentIndex(4);

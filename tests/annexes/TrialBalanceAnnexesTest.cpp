@@ -232,10 +232,8 @@ TEST_F(TrialBalanceAnnexes, OptionsOfTheWindowReachTheAnnex)
     EXPECT_EQ(lineOf(doc.pages.last(), QStringLiteral("TOTAL GERAL:")), QStringList({"TOTAL GERAL:"}));
 
     // the window hands its two boxes over
-    msg::ScriptedMessageService messages(msg::ScriptedMessageService::Policy::RefusingUser);
-    msg::ScopedService messageScope(messages);
-    rpt::RecordingSink sink;
-    rpt::ScopedSink sinkScope(&sink);
+    annextest::RefusingUserPrints prints;
+    rpt::RecordingSink& sink = prints.sink;
     AnnexWindow w(*dataModule);
     w.show();
     w.monthList()->setCurrentIndex(4);
