@@ -13,14 +13,6 @@ constexpr Align L = Align::Left;
 constexpr Align C = Align::Center;
 constexpr Align R = Align::Right;
 
-QString lines(std::initializer_list<const char*> parts)
-{
-    QString text;
-    for (const char* p : parts)
-        text += QString::fromUtf8(p) + QLatin1Char(' ');
-    return text;
-}
-
 // Annex I: the office holders of the entities, one select per office.
 QString officeHolder(const char* suffix, const QString& post, const AnnexQueryInputs& in)
 {
@@ -70,15 +62,15 @@ AnnexDescription annexIV()
     d.title = QStringLiteral("Demonstrativo Analítico das Ocorrências Mensais Relativas aos Repasses Concedidos");
     d.entityPrefix = QStringLiteral("AND B.EMPRESA = ");
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT A.DATAE, E.NOME AS ENTIDADE, D.TITCO AS FINALIDADE,",
-                      "CAST(SUBSTRING(MAX(A.PRODU) FROM 1 FOR 255) AS VARCHAR(255)) AS FUNDAMENTO,",
-                      "SUM(A.VADEM) AS VALOR",
-                      "FROM DESPES A",
-                      "JOIN DESDIS B ON (B.FICHA = A.FICHA)",
-                      "JOIN TABEMPRESA C ON (C.EMPRESA = B.EMPRESA)",
-                      "JOIN CONPLA D ON (D.BALCO = B.BALCO)",
-                      "JOIN DESFOR E ON (E.CODIF = A.CODIF)",
-                      "WHERE SUBSTRING(B.BALCO FROM 1 FOR 4) = '3237' AND"})
+        return queryLines({"SELECT A.DATAE, E.NOME AS ENTIDADE, D.TITCO AS FINALIDADE,",
+                           "CAST(SUBSTRING(MAX(A.PRODU) FROM 1 FOR 255) AS VARCHAR(255)) AS FUNDAMENTO,",
+                           "SUM(A.VADEM) AS VALOR",
+                           "FROM DESPES A",
+                           "JOIN DESDIS B ON (B.FICHA = A.FICHA)",
+                           "JOIN TABEMPRESA C ON (C.EMPRESA = B.EMPRESA)",
+                           "JOIN CONPLA D ON (D.BALCO = B.BALCO)",
+                           "JOIN DESFOR E ON (E.CODIF = A.CODIF)",
+                           "WHERE SUBSTRING(B.BALCO FROM 1 FOR 4) = '3237' AND"})
                + inMonth(QStringLiteral("A.DATAE"), in) + QStringLiteral(" AND B.EXTRA = 'S' ") + in.entityCondition
                + QStringLiteral(" GROUP BY A.DATAE, E.NOME, D.TITCO, A.PKEMP");
     };
@@ -100,14 +92,14 @@ AnnexDescription annexV()
     d.title = QStringLiteral("Demonstrativo Analítico dos Repasses Recebidos");
     d.entityPrefix = QStringLiteral("AND B.EMPRESA = ");
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT A.DTLAN, C.NOME AS ENTIDADE, SUM(A.VAREC) AS VALOR, D.TITCO AS FINALIDADE,",
-                      "A.HISTO AS FUNDAMENTO",
-                      "FROM RECEIT A",
-                      "JOIN RECDIS B ON (B.FICHA = A.FICHA)",
-                      "JOIN TRANSFENTIDADE TR ON (TR.TRANSFENTIDADE = A.TRANSFENTIDADE)",
-                      "JOIN TABEMPRESA C ON (C.EMPRESA = TR.ENTIDADEDESTINO)",
-                      "JOIN CONPLA D ON (D.BALCO = B.BALCO)",
-                      "WHERE B.BALCO LIKE '3237%' AND"})
+        return queryLines({"SELECT A.DTLAN, C.NOME AS ENTIDADE, SUM(A.VAREC) AS VALOR, D.TITCO AS FINALIDADE,",
+                           "A.HISTO AS FUNDAMENTO",
+                           "FROM RECEIT A",
+                           "JOIN RECDIS B ON (B.FICHA = A.FICHA)",
+                           "JOIN TRANSFENTIDADE TR ON (TR.TRANSFENTIDADE = A.TRANSFENTIDADE)",
+                           "JOIN TABEMPRESA C ON (C.EMPRESA = TR.ENTIDADEDESTINO)",
+                           "JOIN CONPLA D ON (D.BALCO = B.BALCO)",
+                           "WHERE B.BALCO LIKE '3237%' AND"})
                + inMonth(QStringLiteral("A.DTLAN"), in) + QStringLiteral(" AND B.EXTRA = 'S' ") + in.entityCondition
                + QStringLiteral(" GROUP BY A.DTLAN, C.NOME, D.TITCO, A.HISTO");
     };
@@ -130,11 +122,11 @@ AnnexDescription annexVI()
         "Demonstrativo Analítico das Ocorrências Mensais Relativas a Receitas e Despesas Extra-Orçamentárias");
     d.entityPrefix = QStringLiteral(" and a.ug = ");
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT CAST(A.BALCO || ' - ' || B.TITCO AS VARCHAR(180)) AS IDENTIFICACAO,",
-                      "A.SALDO_INICIAL, A.CREDI AS RETENCOES, A.DEBIT AS RECOLHIMENTOS, A.SALDO_FINAL",
-                      "FROM CONPLA_TCE_MES A",
-                      "JOIN CONPLA_TCE B ON (B.BALCO = A.BALCO)",
-                      "WHERE A.MES ="})
+        return queryLines({"SELECT CAST(A.BALCO || ' - ' || B.TITCO AS VARCHAR(180)) AS IDENTIFICACAO,",
+                           "A.SALDO_INICIAL, A.CREDI AS RETENCOES, A.DEBIT AS RECOLHIMENTOS, A.SALDO_FINAL",
+                           "FROM CONPLA_TCE_MES A",
+                           "JOIN CONPLA_TCE B ON (B.BALCO = A.BALCO)",
+                           "WHERE A.MES ="})
                + quotedMonth(in) + QLatin1Char(' ') + in.entityCondition
                + QStringLiteral(" AND EXISTS (SELECT 1 FROM EXTRA X WHERE X.BALCO_TCE = A.BALCO)");
     };
@@ -158,14 +150,15 @@ AnnexDescription annexIX()
     d.lastDay = LastDayForm::Slashes;
     // The month alone: every advance of that month, whatever its year.
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT A.NEMPG, A.DATAE AS DATA_EMPENHO, B.NOME AS BENEFICIARIO, A.CATEC AS ELEMENTO_DESPESA,",
-                      "A.VADEM AS VALOR, A.DATAE AS DATA_RECEBIMENTO,"})
+        return queryLines({"SELECT A.NEMPG, A.DATAE AS DATA_EMPENHO, B.NOME AS BENEFICIARIO,",
+                           "A.CATEC AS ELEMENTO_DESPESA,",
+                           "A.VADEM AS VALOR, A.DATAE AS DATA_RECEBIMENTO,"})
                + QStringLiteral("CAST(%1 AS VARCHAR(10)) AS PRAZO ").arg(sql::quotedStr(in.lastDay))
-               + lines({"FROM DESPES A",
-                        "JOIN DESFOR B ON (B.CODIF = A.CODIF)",
-                        "JOIN DESDIS C ON (C.FICHA = A.FICHA)",
-                        "JOIN DESPESAD D ON (D.PKEMP = A.PKEMP)",
-                        "WHERE A.TPEM = 'AD'"})
+               + queryLines({"FROM DESPES A",
+                             "JOIN DESFOR B ON (B.CODIF = A.CODIF)",
+                             "JOIN DESDIS C ON (C.FICHA = A.FICHA)",
+                             "JOIN DESPESAD D ON (D.PKEMP = A.PKEMP)",
+                             "WHERE A.TPEM = 'AD'"})
                + in.entityCondition + QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) = ") + quotedMonth(in);
     };
     d.columns = {
@@ -188,14 +181,14 @@ AnnexDescription annexX()
     d.title = QStringLiteral("Demonstrativo Analítico das Ocorrências Mensais Relativas a Diárias Concedidas");
     d.entityPrefix = QStringLiteral("AND B.EMPRESA = ");
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT B.EMPRESA, A.NEMPG, A.DATAE AS DATA_EMPENHO, T.NOME AS BENEFICIARIO,",
-                      "T.VLR_TOTAL AS VALOR,",
-                      "CAST(COALESCE(T.CIDADE, '') || ' - ' || COALESCE(T.UF, '') AS VARCHAR(60)) AS DESTINO,",
-                      "T.MOTIVO, T.QTD AS DIARIAS, T.DT_SAIDA AS DATASAIDA, T.DT_CHEGADA AS DATARETORNO",
-                      "FROM DESPES A",
-                      "JOIN TCMCE_DIARIA T ON (T.PKEMP = A.PKEMP)",
-                      "JOIN DESDIS B ON (B.FICHA = A.FICHA)",
-                      "WHERE"})
+        return queryLines({"SELECT B.EMPRESA, A.NEMPG, A.DATAE AS DATA_EMPENHO, T.NOME AS BENEFICIARIO,",
+                           "T.VLR_TOTAL AS VALOR,",
+                           "CAST(COALESCE(T.CIDADE, '') || ' - ' || COALESCE(T.UF, '') AS VARCHAR(60)) AS DESTINO,",
+                           "T.MOTIVO, T.QTD AS DIARIAS, T.DT_SAIDA AS DATASAIDA, T.DT_CHEGADA AS DATARETORNO",
+                           "FROM DESPES A",
+                           "JOIN TCMCE_DIARIA T ON (T.PKEMP = A.PKEMP)",
+                           "JOIN DESDIS B ON (B.FICHA = A.FICHA)",
+                           "WHERE"})
                + inMonth(QStringLiteral("A.DATAE"), in) + QStringLiteral(" AND A.CATEC LIKE '%3.3.90.14%' ")
                + in.entityCondition;
     };

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 
 // An annex print form described as data: what it prints (label, titles),
 // which rows (the query, as a function of the month, the year, the month's
@@ -84,6 +85,9 @@ struct AnnexDescription {
     QList<AnnexLookup> lookups{};
 };
 
+// The font of the annexes' texts at a size, bold or not.
+rpt::FontSpec annexFont(qreal points, bool bold = false);
+
 // Shared formats of the annexes.
 inline const QString kAmountFormat = QStringLiteral("#,0.00;-#,0.00");
 inline const QString kCommitmentFormat = QStringLiteral("#000000");
@@ -95,6 +99,8 @@ QString quotedMonth(const AnnexQueryInputs& in);
 // A date column in the month of the fiscal year:
 // "EXTRACT(MONTH FROM col) = '05' AND EXTRACT(YEAR FROM col) = (SELECT CADCLI.MEXER FROM CADCLI)".
 QString inMonth(const QString& column, const AnnexQueryInputs& in);
+// A query written a part per line: the parts, each followed by a blank.
+QString queryLines(std::initializer_list<const char*> parts);
 // The entity condition: the prefix, the code quoted and a blank; empty for
 // "0" (all entities) or an annex without prefix.
 QString entityCondition(const QString& prefix, const QString& entityCode);

@@ -24,14 +24,6 @@ constexpr qreal kDetailLine = 4.5;
 constexpr qreal kBlockLabelWidth = 70;       // the labels of a block per record
 const QColor kStripShade(0xDD, 0xDD, 0xDD);
 
-rpt::FontSpec font(qreal points, bool bold = false)
-{
-    rpt::FontSpec f;
-    f.pointSize = points;
-    f.bold = bold;
-    return f;
-}
-
 bool hasGroups(const AnnexDescription& d)
 {
     return std::any_of(d.columns.begin(), d.columns.end(), [](const AnnexColumn& c) { return !c.group.isEmpty(); });
@@ -67,14 +59,14 @@ QList<rpt::Element> headingStrip(const AnnexDescription& d, qreal top)
                     groupWidth += o.width;
             }
             items << rpt::label(QRectF(x, top + 0.5, groupWidth, kHeadingLine), c.group)
-                         .withFont(font(6.5, true))
+                         .withFont(annexFont(6.5, true))
                          .centered();
         }
         openGroup = c.group;
         for (qsizetype i = 0; i < c.heading.size(); ++i)
             items << rpt::label(QRectF(x + 0.5, headingTop + qreal(i) * kHeadingLine, c.width - 1, kHeadingLine),
                                 c.heading[i])
-                         .withFont(font(6.5, true))
+                         .withFont(annexFont(6.5, true))
                          .aligned(c.align == rpt::Align::Right ? rpt::Align::Right : rpt::Align::Center);
         x += c.width;
     }
@@ -94,7 +86,7 @@ QList<rpt::Element> detailLine(const AnnexDescription& d)
         rpt::Element e = c.memo             ? rpt::memo(rect, c.field)
                          : c.source.isEmpty() ? rpt::field(rect, c.field)
                                               : rpt::field(rect, c.source, c.field);
-        items << e.withFont(font(7)).aligned(c.align).formatted(c.format);
+        items << e.withFont(annexFont(7)).aligned(c.align).formatted(c.format);
         x += c.width;
     }
     return items;
@@ -106,8 +98,10 @@ QList<rpt::Element> card(const AnnexDescription& d)
     QList<rpt::Element> items;
     qreal y = 4;
     for (const AnnexColumn& c : d.columns) {
-        items << rpt::label(QRectF(20, y, 60, 5), c.heading.join(QLatin1Char(' '))).withFont(font(9, true));
-        items << rpt::field(QRectF(80, y, kPageWidth - 100, 5), c.field).withFont(font(9)).formatted(c.format);
+        items << rpt::label(QRectF(20, y, 60, 5), c.heading.join(QLatin1Char(' '))).withFont(annexFont(9, true));
+        items << rpt::field(QRectF(80, y, kPageWidth - 100, 5), c.field)
+                     .withFont(annexFont(9))
+                     .formatted(c.format);
         y += 8;
     }
     return items;
@@ -121,10 +115,10 @@ QList<rpt::Element> block(const AnnexDescription& d)
     qreal y = 0;
     for (const AnnexColumn& c : d.columns) {
         items << rpt::label(QRectF(0.5, y + 0.5, kBlockLabelWidth, kDetailLine - 1), c.heading.join(QLatin1Char(' ')))
-                     .withFont(font(7, true));
+                     .withFont(annexFont(7, true));
         items << rpt::field(QRectF(kBlockLabelWidth + 1.5, y + 0.5, kPageWidth - kBlockLabelWidth - 2, kDetailLine - 1),
                             c.field)
-                     .withFont(font(7))
+                     .withFont(annexFont(7))
                      .aligned(c.align)
                      .formatted(c.format);
         y += kDetailLine;
@@ -146,6 +140,22 @@ QString longPrintDate(const QDate& date)
         .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(regional().longMonthName(date.month()).toLower())
         .arg(date.year());
+}
+
+rpt::FontSpec annexFont(qreal points, bool bold)
+{
+    rpt::FontSpec f;
+    f.pointSize = points;
+    f.bold = bold;
+    return f;
+}
+
+QString queryLines(std::initializer_list<const char*> parts)
+{
+    QString text;
+    for (const char* p : parts)
+        text += QString::fromUtf8(p) + QLatin1Char(' ');
+    return text;
 }
 
 QString quotedMonth(const AnnexQueryInputs& in)
@@ -179,12 +189,14 @@ rpt::ReportDefinition annexReport(const AnnexDescription& d)
     // Cards and blocks label each value themselves: no heading strip.
     const bool labelled = card || d.layout == AnnexLayout::BlockPerRecord;
     rpt::Band& header = r.pageHeader;
-    header.elements << rpt::label(QRectF(0, 0, kPageWidth, 5), d.label).withFont(font(10, true)).centered()
+    header.elements << rpt::label(QRectF(0, 0, kPageWidth, 5), d.label).withFont(annexFont(10, true)).centered()
                     << rpt::field(QRectF(0, 5, kPageWidth, 5), kHeadingSource, QStringLiteral("NOME_ENTIDADE"))
-                           .withFont(font(9, true))
+                           .withFont(annexFont(9, true))
                            .centered()
-                    << rpt::label(QRectF(20, 10, kPageWidth - 40, 8), d.title).withFont(font(9, true)).centered().wrapping()
-                    << rpt::variable(QRectF(0, 18, kPageWidth, 4), kMonthYearVariable).withFont(font(8)).centered();
+                    << rpt::label(QRectF(20, 10, kPageWidth - 40, 8), d.title).withFont(annexFont(9, true)).centered().wrapping()
+                    << rpt::variable(QRectF(0, 18, kPageWidth, 4), kMonthYearVariable)
+                           .withFont(annexFont(8))
+                           .centered();
     if (!labelled)
         header.elements << headingStrip(d, kStripTop);
     header.height = labelled ? kStripTop : kStripTop + stripHeight(d) + 1;
@@ -207,15 +219,16 @@ rpt::ReportDefinition annexReport(const AnnexDescription& d)
         group.keepTogether = true;
         group.header.height = kDetailLine;
         group.header.elements << rpt::field(QRectF(0.5, 0.5, kPageWidth - 1, kDetailLine - 1), d.groupField)
-                                     .withFont(font(7, true));
+                                     .withFont(annexFont(7, true));
         r.groups << group;
     }
 
     r.pageFooter.height = 6;
     r.pageFooter.elements << rpt::hline(0, 0.5, kPageWidth)
-                          << rpt::systemField(QRectF(0, 1.5, 80, 4), rpt::SystemValue::PrintDateTime).withFont(font(7))
+                          << rpt::systemField(QRectF(0, 1.5, 80, 4), rpt::SystemValue::PrintDateTime)
+                                 .withFont(annexFont(7))
                           << rpt::systemField(QRectF(kPageWidth - 80, 1.5, 80, 4), rpt::SystemValue::PageOfPages)
-                                 .withFont(font(7))
+                                 .withFont(annexFont(7))
                                  .right();
 
     r.summary.height = 14 + kSignatureBlockHeight;
@@ -223,7 +236,7 @@ rpt::ReportDefinition annexReport(const AnnexDescription& d)
                                         [](const rpt::ReportContext& c) {
                                             return Value(longPrintDate(c.printedAt().date()));
                                         })
-                              .withFont(font(9))
+                              .withFont(annexFont(9))
                               .centered();
     r.summary.elements << signatureBlocks(14, kPageWidth);
 

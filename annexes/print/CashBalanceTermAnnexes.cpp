@@ -27,14 +27,6 @@ namespace {
 
 constexpr qreal kPageWidth = 210 - 2 * 6.35;   // A4 portrait inside the margins
 
-rpt::FontSpec font(qreal points, bool bold = false)
-{
-    rpt::FontSpec f;
-    f.pointSize = points;
-    f.bold = bold;
-    return f;
-}
-
 // The print event of both texts: the tags replaced from the row of balances,
 // the client record and the chosen month. The template itself stays as it is.
 QString printTermText(rpt::ReportContext& context, const QString& text)
@@ -67,32 +59,32 @@ rpt::ReportDefinition termReport(const QString& name)
     r.pageHeader.height = 22;
     r.pageHeader.elements
         << rpt::field(QRectF(0, 0, kPageWidth, 6), kHeadingSource, QStringLiteral("NOME_ENTIDADE"))
-               .withFont(font(11, true))
+               .withFont(annexFont(11, true))
                .centered()
         << rpt::label(QRectF(0, 7, kPageWidth, 6), QStringLiteral("Termo de Verificação de Saldo"))
-               .withFont(font(11, true))
+               .withFont(annexFont(11, true))
                .centered()
-        << rpt::variable(QRectF(0, 14, kPageWidth, 5), kMonthYearVariable).withFont(font(9)).centered();
+        << rpt::variable(QRectF(0, 14, kPageWidth, 5), kMonthYearVariable).withFont(annexFont(9)).centered();
 
     r.detail.height = 12;
     r.detail.elements << rpt::memoText(QRectF(0, 4, kPageWidth, 5), kTermBalanceText)
-                             .withFont(font(10))
+                             .withFont(annexFont(10))
                              .justified()
                              .onPrint(printTermText);
 
     r.summary.height = 40 + kSignatureBlockHeight;
     r.summary.elements
-        << rpt::memoText(QRectF(0, 2, kPageWidth, 5), kTermCountText).withFont(font(10)).justified().onPrint(printTermText)
+        << rpt::memoText(QRectF(0, 2, kPageWidth, 5), kTermCountText).withFont(annexFont(10)).justified().onPrint(printTermText)
         << rpt::computed(QRectF(0, 16, kPageWidth, 5),
                          [](const rpt::ReportContext& c) {
                              const QString city = c.value(kClientSource, QStringLiteral("CID")).asText().trimmed();
                              const QString date = longPrintDate(c.printedAt().date());
                              return Value(city.isEmpty() ? date : city + QStringLiteral(", ") + date);
                          })
-               .withFont(font(10))
+               .withFont(annexFont(10))
                .centered()
         << rpt::label(QRectF(0, 26, kPageWidth, 5), QStringLiteral("Por ser verdade, firmamos o presente."))
-               .withFont(font(10))
+               .withFont(annexFont(10))
                .centered()
         << signatureBlocks(40, kPageWidth);
     return r;

@@ -19,24 +19,9 @@ const QString kBankCodeFormat = QStringLiteral("000");
 // digit place does; it is not replaced by the regional currency symbol.
 const QString kCurrencyAmountFormat = QStringLiteral("$#,0.00;-$#,0.00");
 
-QString lines(std::initializer_list<const char*> parts)
-{
-    QString text;
-    for (const char* p : parts)
-        text += QString::fromUtf8(p) + QLatin1Char(' ');
-    return text;
-}
-
 QString monthOf(const char* column, const AnnexQueryInputs& in)
 {
     return QLatin1Char(' ') + inMonth(QString::fromLatin1(column), in) + QLatin1Char(' ');
-}
-
-rpt::FontSpec detailFont()
-{
-    rpt::FontSpec f;
-    f.pointSize = 7;
-    return f;
 }
 
 AnnexDescription tendersOpened()
@@ -50,14 +35,14 @@ AnnexDescription tendersOpened()
     d.zoomPercent = 99;
     // the tender's first publication, in the order of its date and hour
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT A.LICIT || ' - ' || A.PROCLIC || ' NRO:' || A.NUMPRO AS MODALIDADE,",
-                      "(SELECT FIRST 1 P.DTPUB FROM PUBLICLIC P WHERE P.NUMLIC = A.NUMLIC",
-                      " ORDER BY P.DTPUB || COALESCE(P.HORPUB, '')) AS DTPUB,",
-                      "(SELECT FIRST 1 P.TIPOPUBL FROM PUBLICLIC P WHERE P.NUMLIC = A.NUMLIC",
-                      " ORDER BY P.DTPUB || COALESCE(P.HORPUB, '')) AS TIPOPUBL,",
-                      "A.DISCR",
-                      "FROM CADLIC A",
-                      "WHERE"})
+        return queryLines({"SELECT A.LICIT || ' - ' || A.PROCLIC || ' NRO:' || A.NUMPRO AS MODALIDADE,",
+                           "(SELECT FIRST 1 P.DTPUB FROM PUBLICLIC P WHERE P.NUMLIC = A.NUMLIC",
+                           " ORDER BY P.DTPUB || COALESCE(P.HORPUB, '')) AS DTPUB,",
+                           "(SELECT FIRST 1 P.TIPOPUBL FROM PUBLICLIC P WHERE P.NUMLIC = A.NUMLIC",
+                           " ORDER BY P.DTPUB || COALESCE(P.HORPUB, '')) AS TIPOPUBL,",
+                           "A.DISCR",
+                           "FROM CADLIC A",
+                           "WHERE"})
                + monthOf("A.DATAE", in) + QStringLiteral("ORDER BY A.NUMLIC");
     };
     d.columns = {
@@ -84,18 +69,19 @@ AnnexDescription tendersHomologated()
         const QString entity = in.entityCondition.isEmpty()
                                    ? QString()
                                    : in.entityCondition + QStringLiteral("OR DESDIS.EMPRESA IS NULL) ");
-        return lines({"SELECT DISTINCT",
-                      "CAST(SUBSTRING(CADLIC.LICIT || '-' || CADLIC.PROCLIC || ' NRO:' || CADLIC.NUMPRO FROM 1 FOR 40)",
-                      " AS VARCHAR(40)) AS MODALIDADE,",
-                      "CADLIC.DTHOM, CADLIC.DISCR AS OBJETO, DESFOR.INSMF, DESFOR.NOME,",
-                      "CASE WHEN CADPRO.SUBEM = '1' THEN 'X' ELSE NULL END AS VENCEDOR,",
-                      "SUM(COALESCE(CADPRO.QUAN1 * CADPRO.VAUN1, 0)) AS VALOR_VENCEDOR",
-                      "FROM CADPRO",
-                      "JOIN CADEST ON (CADPRO.CADPRO = CADEST.CADPRO)",
-                      "JOIN DESFOR ON (DESFOR.CODIF = CADPRO.CODIF)",
-                      "JOIN CADLIC ON (CADLIC.NUMLIC = CADPRO.NUMLIC)",
-                      "LEFT JOIN DESDIS ON (DESDIS.FICHA = CADPRO.FICHA)",
-                      "WHERE CADLIC.DTADJ IS NOT NULL AND"})
+        return queryLines({"SELECT DISTINCT",
+                           "CAST(SUBSTRING(CADLIC.LICIT || '-' || CADLIC.PROCLIC || ' NRO:' || CADLIC.NUMPRO",
+                           "FROM 1 FOR 40)",
+                           " AS VARCHAR(40)) AS MODALIDADE,",
+                           "CADLIC.DTHOM, CADLIC.DISCR AS OBJETO, DESFOR.INSMF, DESFOR.NOME,",
+                           "CASE WHEN CADPRO.SUBEM = '1' THEN 'X' ELSE NULL END AS VENCEDOR,",
+                           "SUM(COALESCE(CADPRO.QUAN1 * CADPRO.VAUN1, 0)) AS VALOR_VENCEDOR",
+                           "FROM CADPRO",
+                           "JOIN CADEST ON (CADPRO.CADPRO = CADEST.CADPRO)",
+                           "JOIN DESFOR ON (DESFOR.CODIF = CADPRO.CODIF)",
+                           "JOIN CADLIC ON (CADLIC.NUMLIC = CADPRO.NUMLIC)",
+                           "LEFT JOIN DESDIS ON (DESDIS.FICHA = CADPRO.FICHA)",
+                           "WHERE CADLIC.DTADJ IS NOT NULL AND"})
                + monthOf("CADLIC.DTHOM", in) + QStringLiteral("AND CADPRO.SUBEM = 1 ") + entity
                + QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY 1, 4");
     };
@@ -110,7 +96,7 @@ AnnexDescription tendersHomologated()
     // the participant's name beneath its CNPJ
     d.adjust = [](rpt::ReportDefinition& r) {
         const qreal x = 55 + 22 + 80;
-        r.detail.elements << rpt::field(QRectF(x + 0.5, 4.0, 64, 3.5), QStringLiteral("NOME")).withFont(detailFont());
+        r.detail.elements << rpt::field(QRectF(x + 0.5, 4.0, 64, 3.5), QStringLiteral("NOME")).withFont(annexFont(7));
         r.detail.height = 8.5;
     };
     return d;
@@ -125,15 +111,16 @@ AnnexDescription contracts()
         "Demonstrativo Analítico das Ocorrências Mensais Relativas a Contratos e Instrumentos Congêneres");
     d.entityPrefix = QStringLiteral("AND A.EMPRESA = ");
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT DISTINCT A.CODIGO AS CONTRATO, A.DTASSI AS DATA_CONTRATO, C.NOME AS CREDOR, A.OBJETO,",
-                      "A.VALCON AS VALOR, A.VIGENI AS VIGENCIA,",
-                      "B.NEMPG || '/' || EXTRACT(YEAR FROM B.DATAE) AS EMPENHO, B.VADEM AS VALOR_EMPENHO,",
-                      "D.PROCLIC AS NUMERO_LICITACAO, B.CONVENIO",
-                      "FROM CONTRATOS A",
-                      "LEFT JOIN DESPES B ON (B.CONTRATO = A.CODIGO)",
-                      "LEFT JOIN DESFOR C ON (C.CODIF = A.CODIF)",
-                      "LEFT JOIN CADLICITACAO D ON (D.NLICITACAO = A.NUMLIC)",
-                      "WHERE"})
+        return queryLines({"SELECT DISTINCT A.CODIGO AS CONTRATO, A.DTASSI AS DATA_CONTRATO, C.NOME AS CREDOR,",
+                           "A.OBJETO,",
+                           "A.VALCON AS VALOR, A.VIGENI AS VIGENCIA,",
+                           "B.NEMPG || '/' || EXTRACT(YEAR FROM B.DATAE) AS EMPENHO, B.VADEM AS VALOR_EMPENHO,",
+                           "D.PROCLIC AS NUMERO_LICITACAO, B.CONVENIO",
+                           "FROM CONTRATOS A",
+                           "LEFT JOIN DESPES B ON (B.CONTRATO = A.CODIGO)",
+                           "LEFT JOIN DESFOR C ON (C.CODIF = A.CODIF)",
+                           "LEFT JOIN CADLICITACAO D ON (D.NLICITACAO = A.NUMLIC)",
+                           "WHERE"})
                + monthOf("A.DTASSI", in) + in.entityCondition + QStringLiteral(" ORDER BY A.CODIGO ASC");
     };
     d.columns = {
@@ -167,16 +154,16 @@ AnnexDescription contractAmendments()
     // come in the key's order so that a group's commitments stay together,
     // and in the commitments' order inside it.
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT DISTINCT F.INSMF, F.NOME,",
-                      "'ADITAMENTO Nº' || A.TERMO || '                               ' || A.CONTRATO AS CHAVE,",
-                      "CAST(SUBSTRING(A.DESCRICAO FROM 1 FOR 255) AS VARCHAR(255)) AS MOTIVO,",
-                      "A.DTLAN AS VIGENCIA, A.VALOR,",
-                      "B.NEMPG || '/' || EXTRACT(YEAR FROM B.DATAE) AS EMPENHO, B.NEMPG",
-                      "FROM CONTRATOSADITAMENTO A",
-                      "JOIN CONTRATOS CON ON (CON.CODIGO = A.CONTRATO)",
-                      "LEFT JOIN DESPES B ON (B.CONTRATO = A.CONTRATO)",
-                      "LEFT JOIN DESFOR F ON (F.CODIF = CON.CODIF)",
-                      "WHERE"})
+        return queryLines({"SELECT DISTINCT F.INSMF, F.NOME,",
+                           "'ADITAMENTO Nº' || A.TERMO || '                               ' || A.CONTRATO AS CHAVE,",
+                           "CAST(SUBSTRING(A.DESCRICAO FROM 1 FOR 255) AS VARCHAR(255)) AS MOTIVO,",
+                           "A.DTLAN AS VIGENCIA, A.VALOR,",
+                           "B.NEMPG || '/' || EXTRACT(YEAR FROM B.DATAE) AS EMPENHO, B.NEMPG",
+                           "FROM CONTRATOSADITAMENTO A",
+                           "JOIN CONTRATOS CON ON (CON.CODIGO = A.CONTRATO)",
+                           "LEFT JOIN DESPES B ON (B.CONTRATO = A.CONTRATO)",
+                           "LEFT JOIN DESFOR F ON (F.CODIF = CON.CODIF)",
+                           "WHERE"})
                + monthOf("A.DTLAN", in) + in.entityCondition + QStringLiteral(" ORDER BY 3, 8");
     };
     d.columns = {
@@ -190,7 +177,7 @@ AnnexDescription contractAmendments()
     d.layout = AnnexLayout::GroupsKeptTogether;
     d.groupField = QStringLiteral("CHAVE");
     d.adjust = [](rpt::ReportDefinition& r) {
-        const rpt::FontSpec f = detailFont();
+        const rpt::FontSpec f = annexFont(7);
         rpt::FontSpec bold = f;
         bold.bold = true;
         qreal x[6];
@@ -231,13 +218,13 @@ AnnexDescription agreements()
     d.title = QStringLiteral("Demonstrativo Analítico das Ocorrências Mensais Relativas a Convênios");
     d.entityPrefix = QStringLiteral("AND A.EMPRESA = ");
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT A.NUMCONV, A.DATA, C.NOME AS CONVENENTE, B.NOME AS CONCEDENTE, A.ESPECIF AS OBJETO,",
-                      "A.NOME AS AREA, A.VALOR, A.DATA AS VIGENCIA,",
-                      "CAST(SUBSTRING(A.TIPOPRES FROM 5 FOR 20) AS VARCHAR(20)) AS PRAZO",
-                      "FROM CADCONV A",
-                      "JOIN DESFOR B ON (B.CODIF = A.CODIF_CONC)",
-                      "JOIN DESFOR C ON (C.CODIF = A.CODIF)",
-                      "WHERE"})
+        return queryLines({"SELECT A.NUMCONV, A.DATA, C.NOME AS CONVENENTE, B.NOME AS CONCEDENTE, A.ESPECIF AS OBJETO,",
+                           "A.NOME AS AREA, A.VALOR, A.DATA AS VIGENCIA,",
+                           "CAST(SUBSTRING(A.TIPOPRES FROM 5 FOR 20) AS VARCHAR(20)) AS PRAZO",
+                           "FROM CADCONV A",
+                           "JOIN DESFOR B ON (B.CODIF = A.CODIF_CONC)",
+                           "JOIN DESFOR C ON (C.CODIF = A.CODIF)",
+                           "WHERE"})
                + monthOf("A.DATA", in) + in.entityCondition;
     };
     d.columns = {
@@ -262,13 +249,14 @@ AnnexDescription agreementAmendments()
     d.title = QStringLiteral("Demonstrativo Analítico das Ocorrências Mensais Relativas a Alterações de Convênios");
     d.entityPrefix = QStringLiteral("AND B.EMPRESA = ");
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT 'Aditamento n.º ' || A.TERMO AS TIPO, B.NUMCONV, B.NOME AS IDENT,",
-                      "CAST(SUBSTRING(A.DESCRICAO FROM 1 FOR 255) AS VARCHAR(255)) AS MOTIVO,",
-                      "A.DTLAN AS VIGENCIA, A.VALOR,",
-                      "(SELECT FIRST 1 E.NEMPG FROM DESPES E WHERE E.CONVENIO = A.CONVENIO ORDER BY E.PKEMP) AS NEMPG",
-                      "FROM CADCONVADITAMENTO A",
-                      "JOIN CADCONV B ON (B.CONVENIO = A.CONVENIO)",
-                      "WHERE"})
+        return queryLines({"SELECT 'Aditamento n.º ' || A.TERMO AS TIPO, B.NUMCONV, B.NOME AS IDENT,",
+                           "CAST(SUBSTRING(A.DESCRICAO FROM 1 FOR 255) AS VARCHAR(255)) AS MOTIVO,",
+                           "A.DTLAN AS VIGENCIA, A.VALOR,",
+                           "(SELECT FIRST 1 E.NEMPG FROM DESPES E WHERE E.CONVENIO = A.CONVENIO",
+                           "ORDER BY E.PKEMP) AS NEMPG",
+                           "FROM CADCONVADITAMENTO A",
+                           "JOIN CADCONV B ON (B.CONVENIO = A.CONVENIO)",
+                           "WHERE"})
                + monthOf("A.DTLAN", in) + in.entityCondition;
     };
     d.columns = {
@@ -292,19 +280,20 @@ AnnexDescription agreementTransfers()
                              "- Recebidas e Concedidas");
     d.entityPrefix = QStringLiteral("AND A.EMPRESA = ");
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT A.NUMCONV, A.NOME, B.DATAE, CAST(0 AS NUMERIC(18,2)) AS VALOR_RECEBIDO,",
-                      "CAST(SUM(B.VADEM) AS NUMERIC(18,2)) AS VALOR_CONCEDIDO",
-                      "FROM CADCONV A",
-                      "JOIN DESPES B ON (B.CONVENIO = A.CONVENIO)",
-                      "WHERE"})
+        return queryLines({"SELECT A.NUMCONV, A.NOME, B.DATAE, CAST(0 AS NUMERIC(18,2)) AS VALOR_RECEBIDO,",
+                           "CAST(SUM(B.VADEM) AS NUMERIC(18,2)) AS VALOR_CONCEDIDO",
+                           "FROM CADCONV A",
+                           "JOIN DESPES B ON (B.CONVENIO = A.CONVENIO)",
+                           "WHERE"})
                + monthOf("B.DATAE", in) + in.entityCondition
-               + lines({"GROUP BY A.NUMCONV, A.NOME, B.DATAE",
-                        "UNION",
-                        "SELECT A.NUMCONV, A.NOME, C.DTLAN, CAST(SUM(C.VAREC) AS NUMERIC(18,2)) AS VALOR_RECEBIDO,",
-                        "CAST(0 AS NUMERIC(18,2)) AS VALOR_CONCEDIDO",
-                        "FROM CADCONV A",
-                        "JOIN RECEIT C ON (C.CONVENIO = A.CONVENIO AND C.CONVENIO IS NOT NULL)",
-                        "WHERE"})
+               + queryLines({"GROUP BY A.NUMCONV, A.NOME, B.DATAE",
+                             "UNION",
+                             "SELECT A.NUMCONV, A.NOME, C.DTLAN,",
+                             "CAST(SUM(C.VAREC) AS NUMERIC(18,2)) AS VALOR_RECEBIDO,",
+                             "CAST(0 AS NUMERIC(18,2)) AS VALOR_CONCEDIDO",
+                             "FROM CADCONV A",
+                             "JOIN RECEIT C ON (C.CONVENIO = A.CONVENIO AND C.CONVENIO IS NOT NULL)",
+                             "WHERE"})
                + monthOf("C.DTLAN", in) + in.entityCondition + QStringLiteral(" GROUP BY A.NUMCONV, A.NOME, C.DTLAN");
     };
     d.columns = {
@@ -333,10 +322,10 @@ AnnexDescription assetsWrittenOff()
         "Demonstrativo Analítico das Ocorrências Mensais Relativas a Bens Móveis e Imóveis Baixados");
     d.entityPrefix = QStringLiteral("AND D.EMPRESA_DES = ");
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT E.DESCRICAO_BAI AS MOTIVO_BAIXA, B.CODIGO_GRU_PAT || '/' || B.CHAPA_PAT AS REG,",
-                      "B.DISCR_PAT, A.VALOR_MOV", kAssetJoins,
-                      "JOIN PT_CADBAI E ON (E.CODIGO_BAI = A.CODIGO_BAI_MOV)",
-                      "WHERE A.TIPO_MOV = 'B' AND"})
+        return queryLines({"SELECT E.DESCRICAO_BAI AS MOTIVO_BAIXA, B.CODIGO_GRU_PAT || '/' || B.CHAPA_PAT AS REG,",
+                           "B.DISCR_PAT, A.VALOR_MOV", kAssetJoins,
+                           "JOIN PT_CADBAI E ON (E.CODIGO_BAI = A.CODIGO_BAI_MOV)",
+                           "WHERE A.TIPO_MOV = 'B' AND"})
                + monthOf("A.DATA_MOV", in) + in.entityCondition;
     };
     d.columns = {
@@ -441,14 +430,14 @@ AnnexDescription assetsAcquiredAnnex()
         "Demonstrativo Analítico das Ocorrências Mensais Relativas a Bens Móveis e Imóveis Adquiridos");
     d.entityPrefix = QStringLiteral("AND d.empresa_des = ");
     d.query = [](const AnnexQueryInputs& in) {
-        return lines({"SELECT CAST(CASE UPPER(B.ORIG_PAT)",
-                      "WHEN 'D' THEN 'DOAÇÃO' WHEN 'F' THEN 'FAB. PRÓPRIA' WHEN 'P' THEN 'PERMUTA'",
-                      "WHEN 'O' THEN 'COMODATO' WHEN 'S' THEN 'DESAPROPRIAÇÃO' WHEN 'U' THEN 'USUCAPIÃO'",
-                      "WHEN 'L' THEN 'LOCAÇÃO' WHEN 'E' THEN 'EMPRÉSTIMO' WHEN 'M' THEN 'DESMEMBRAMENTO'",
-                      "WHEN 'I' THEN 'OUTRAS INCORPORAÇÕES' ELSE 'COMPRA' END AS VARCHAR(20)) AS FORMA,",
-                      "B.CODIGO_GRU_PAT || '/' || B.CHAPA_PAT AS REG, B.DISCR_PAT, A.VALOR_MOV, B.NEMPG_PAT",
-                      kAssetJoins,
-                      "WHERE A.TIPO_MOV = 'A' AND"})
+        return queryLines({"SELECT CAST(CASE UPPER(B.ORIG_PAT)",
+                           "WHEN 'D' THEN 'DOAÇÃO' WHEN 'F' THEN 'FAB. PRÓPRIA' WHEN 'P' THEN 'PERMUTA'",
+                           "WHEN 'O' THEN 'COMODATO' WHEN 'S' THEN 'DESAPROPRIAÇÃO' WHEN 'U' THEN 'USUCAPIÃO'",
+                           "WHEN 'L' THEN 'LOCAÇÃO' WHEN 'E' THEN 'EMPRÉSTIMO' WHEN 'M' THEN 'DESMEMBRAMENTO'",
+                           "WHEN 'I' THEN 'OUTRAS INCORPORAÇÕES' ELSE 'COMPRA' END AS VARCHAR(20)) AS FORMA,",
+                           "B.CODIGO_GRU_PAT || '/' || B.CHAPA_PAT AS REG, B.DISCR_PAT, A.VALOR_MOV, B.NEMPG_PAT",
+                           kAssetJoins,
+                           "WHERE A.TIPO_MOV = 'A' AND"})
                + monthOf("A.DATA_MOV", in) + in.entityCondition + in.optionsCondition;
     };
     d.columns = {

@@ -26,14 +26,6 @@ const QString kYearToDate = QStringLiteral("SaldoAte");
 const QString kClassRows = QStringLiteral("LinhasDeClasse");
 const QString kClassMask = QStringLiteral("###.###.###.##0,00");
 
-rpt::FontSpec font(qreal points, bool bold = false)
-{
-    rpt::FontSpec f;
-    f.pointSize = points;
-    f.bold = bold;
-    return f;
-}
-
 // The month as the balance table's rows hold it: 5 for May.
 QString monthNumber(const AnnexQueryInputs& in)
 {
@@ -134,10 +126,10 @@ QList<rpt::Element> sumLine(const QList<AnnexColumn>& cols, const QString& capti
 {
     QList<rpt::Element> items;
     items << rpt::hline(0, top, kPageWidth);
-    items << rpt::label(QRectF(0.5, top + 0.5, kAccountWidth - 1, kSumLine - 1), caption).withFont(font(7, true)).right();
+    items << rpt::label(QRectF(0.5, top + 0.5, kAccountWidth - 1, kSumLine - 1), caption).withFont(annexFont(7, true)).right();
     qreal x = kAccountWidth;
     for (qsizetype i = 1; i < cols.size(); ++i) {
-        items << sum(QRectF(x + 0.5, top + 0.5, cols[i].width - 1, kSumLine - 1), cols[i]).withFont(font(7, true)).right();
+        items << sum(QRectF(x + 0.5, top + 0.5, cols[i].width - 1, kSumLine - 1), cols[i]).withFont(annexFont(7, true)).right();
         x += cols[i].width;
     }
     return items;
@@ -149,9 +141,10 @@ QList<rpt::Element> sumLine(const QList<AnnexColumn>& cols, const QString& capti
 void trialBalanceLayout(rpt::ReportDefinition& r, const QList<AnnexColumn>& cols,
                         const std::function<rpt::Element(const QRectF&, const AnnexColumn&)>& sum)
 {
-    r.pageHeader.elements << rpt::systemField(QRectF(0, 0, 70, 4), rpt::SystemValue::PrintDateTime).withFont(font(7))
+    r.pageHeader.elements << rpt::systemField(QRectF(0, 0, 70, 4), rpt::SystemValue::PrintDateTime)
+                                 .withFont(annexFont(7))
                           << rpt::systemField(QRectF(kPageWidth - 70, 0, 70, 4), rpt::SystemValue::PageOfPages)
-                                 .withFont(font(7))
+                                 .withFont(annexFont(7))
                                  .right();
     r.pageFooter = rpt::Band{};
     r.pageFooter.name = kSubtotalsBand;

@@ -32,14 +32,6 @@ constexpr Align R = Align::Right;
 constexpr qreal kPageWidth = 297 - 2 * 6.35;   // A4 landscape inside the margins
 const QString kItemFormat = QStringLiteral("000000");
 
-rpt::FontSpec font(qreal points, bool bold = false)
-{
-    rpt::FontSpec f;
-    f.pointSize = points;
-    f.bold = bold;
-    return f;
-}
-
 QString contributionColumn(const char* prefix, int value)
 {
     return QStringLiteral("%1_VALOR%2").arg(QString::fromLatin1(prefix)).arg(value);
@@ -120,12 +112,12 @@ AnnexDescription contributions(const char* printForm, const char* label, const c
         QList<rpt::Element> grid;
         for (int row = 0; row < 4; ++row) {
             const qreal top = kGridRow * row;
-            grid << rpt::label(QRectF(1, top + 1, kGridCaptionWidth - 2, kGridRow - 2), rows[row]).withFont(font(8, true));
+            grid << rpt::label(QRectF(1, top + 1, kGridCaptionWidth - 2, kGridRow - 2), rows[row]).withFont(annexFont(8, true));
             for (int value = 1; value <= 8; ++value)
                 grid << rpt::field(QRectF(kGridCaptionWidth + kGridValueWidth * (value - 1) + 1, top + 1,
                                           kGridValueWidth - 2, kGridRow - 2),
                                    contributionColumn(kInsuredPrefixes[size_t(row)], value))
-                            .withFont(font(8))
+                            .withFont(annexFont(8))
                             .right()
                             .formatted(kAmountFormat);
             grid << rpt::hline(0, top + kGridRow, kPageWidth);
@@ -231,10 +223,10 @@ AnnexDescription auditsConcluded()
         qreal y = 4;
         for (const AnnexColumn& c : columns) {
             card << rpt::label(QRectF(kCardLabelLeft, y, kCardLabelWidth, 5), c.heading.join(QLatin1Char(' ')))
-                        .withFont(font(9, true));
+                        .withFont(annexFont(9, true));
             const qreal valueLeft = kCardLabelLeft + kCardLabelWidth + 4;
             card << rpt::memo(QRectF(valueLeft, y, kPageWidth - valueLeft - kCardLabelLeft, 5), c.field)
-                        .withFont(font(9))
+                        .withFont(annexFont(9))
                         .formatted(c.format);
             y += kCardRow;
         }
@@ -269,11 +261,11 @@ AnnexDescription amountsPerPage(const char* printForm, const char* label, const 
             const qreal top = kAmountRow * qreal(i);
             rows << rpt::label(QRectF(1, top + 1, kAmountCaptionWidth - 2, kAmountRow - 2),
                                QString::fromUtf8(amounts[i].caption))
-                        .withFont(font(8))
+                        .withFont(annexFont(8))
                         .wrapping();
             rows << rpt::field(QRectF(kAmountCaptionWidth + 1, top + 1, kPageWidth - kAmountCaptionWidth - 2, 4),
                                QString::fromLatin1(amounts[i].field))
-                        .withFont(font(8))
+                        .withFont(annexFont(8))
                         .right()
                         .formatted(kAmountFormat);
             rows << rpt::hline(0, top + kAmountRow, kPageWidth);
@@ -342,16 +334,16 @@ AnnexDescription contributionRates()
         qreal top = 0;
         for (const Rate& rate : rates) {
             block << rpt::label(QRectF(1, top + 0.5, kRateCaptionWidth - 2, kRateRow - 1), QString::fromUtf8(rate.caption))
-                         .withFont(font(7, true));
+                         .withFont(annexFont(7, true));
             block << rpt::field(QRectF(kRateCaptionWidth + 1, top + 0.5, kRateWidth - 2, kRateRow - 1),
                                 QString::fromLatin1(rate.rate))
-                         .withFont(font(7))
+                         .withFont(annexFont(7))
                          .right()
                          .formatted(kAmountFormat);
             block << rpt::memo(QRectF(kRateCaptionWidth + kRateWidth + 2, top + 0.5,
                                       kPageWidth - kRateCaptionWidth - kRateWidth - 3, kRateRow - 1),
                                QString::fromLatin1(rate.basis))
-                         .withFont(font(7));
+                         .withFont(annexFont(7));
             top += kRateRow;
         }
         block << rpt::hline(0, top + 1, kPageWidth);
@@ -385,7 +377,7 @@ AnnexDescription pensionFundExpenses()
         r.pageHeader.elements << rpt::label(QRectF(0, monthBottom, kPageWidth, kReferenceLine),
                                             QStringLiteral("(nos termos do art. 17, caput e parágrafos, da Portaria "
                                                            "n.º 4.992/99"))
-                                     .withFont(font(8))
+                                     .withFont(annexFont(8))
                                      .centered();
         r.pageHeader.height += kReferenceLine;
     };

@@ -14,10 +14,10 @@
 #include "platform/report/ReportRenderer.h"
 #include "platform/report/ReportSink.h"
 #include "platform/ui/ScriptedMessageService.h"
+#include "tests/annexes/AnnexTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -135,17 +135,8 @@ QString pagesText(const rpt::ReportDocument& document)
 // ZEVAZ_UPDATE_GOLDEN set, the golden file is written instead).
 void expectGolden(const QString& name, const QString& actual)
 {
-    const QString path = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/annexes/") + name + QStringLiteral(".txt");
-    if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(actual.toUtf8());
-        return;
-    }
-    QFile golden(path);
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << path.toStdString();
-    EXPECT_EQ(actual.toStdString(), golden.readAll().toStdString()) << name.toStdString();
+    annextest::expectGoldenFile(QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/annexes/") + name + QStringLiteral(".txt"),
+                                actual.toUtf8());
 }
 
 class AnnexPrints : public ::testing::Test {
@@ -168,8 +159,7 @@ protected:
 
     void SetUp() override
     {
-        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).left(30);
-        folder = testsupport::tempDir(QStringLiteral("annexprint-") + name) + QLatin1Char('/');
+        folder = annextest::testFolder(QStringLiteral("annexprint-"));
         QFile::copy(*seeded, folder + QStringLiteral("annexes.fdb"));
         dataModule = std::make_unique<MainDataModule>(MainDataModuleFolders{{}, [this] { return folder; }});
         dataModule->connection.open(testsupport::paramsFor(folder + QStringLiteral("annexes.fdb")));
@@ -195,20 +185,12 @@ protected:
 
     rpt::ReportDocument print(const QString& printForm, const QString& month, const QString& entity = QStringLiteral("0"))
     {
-        const AnnexDescription* d = findAnnex(printForm);
-        EXPECT_NE(d, nullptr) << printForm.toStdString();
-        if (!d)
-            return {};
         AnnexChoice choice;
         choice.month = month;
         choice.entityCode = entity;
         choice.leftSignature = true;
         choice.rightSignature = true;
-        rpt::RecordingSink sink;
-        rpt::ScopedSink scope(&sink);
-        printAnnex(*d, *dataModule, choice, PrintedAt);
-        EXPECT_EQ(sink.entries.size(), 1);
-        return sink.entries.isEmpty() ? rpt::ReportDocument() : sink.entries[0].document;
+        return annextest::printed(printForm, *dataModule, choice, PrintedAt).document;
     }
 
     static QString* seeded;
@@ -310,13 +292,7 @@ struct MemoryAnnex {
     }
 };
 
-int pageOf(const rpt::ReportDocument& document, const QString& text)
-{
-    for (int i = 0; i < document.pageCount(); ++i)
-        if (document.pages[i].contains(text))
-            return i;
-    return -1;
-}
+using annextest::pageOf;
 
 TEST(AnnexLayouts, ABlockPerRecordPrintsEachColumnAsALabelledLineAndNeverSplitsABlock)
 {
@@ -386,10 +362,9 @@ TEST_F(AnnexPrints, NoToTheSignatureQuestionPrintsNoBlocksWhileDefinedSignatures
         s.post();
         data::Packet::save(s, folder + QStringLiteral("ASSINATURA_RELATORIO.XML"), data::Packet::Encoding::Ansi);
     }
-    msg::ScriptedMessageService messages(msg::ScriptedMessageService::Policy::RefusingUser);
-    msg::ScopedService scope(messages);
-    rpt::RecordingSink sink;
-    rpt::ScopedSink sinkScope(&sink);
+    annextest::RefusingUserPrints prints;
+    msg::ScriptedMessageService& messages = prints.messages;
+    rpt::RecordingSink& sink = prints.sink;
     AnnexWindow w(*dataModule);
     w.show();
     w.monthList()->setCurrentIndex(4);

@@ -7,6 +7,7 @@
 #include "app/MainDataModule.h"
 #include "platform/report/ReportSink.h"
 #include "platform/ui/ScriptedMessageService.h"
+#include "tests/annexes/AnnexTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>
@@ -43,9 +44,7 @@ class AnnexWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = testsupport::tempDir(QStringLiteral("annexwin-")
-                                      + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).left(30))
-                 + QLatin1Char('/');
+        folder = annextest::testFolder(QStringLiteral("annexwin-"));
         dataModule = std::make_unique<MainDataModule>(MainDataModuleFolders{{}, [this] { return folder; }});
     }
     QString folder;
@@ -111,10 +110,8 @@ TEST_F(AnnexWindowTest, EntityChosenWithoutCodeWarnsAndPrintsNothing)
 TEST_F(AnnexWindowTest, AnnexesPrintOnTheDemoWithoutSignaturesWhenTheUserSaysNo)
 {
     dataModule->connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("annex-demo"))));
-    msg::ScriptedMessageService messages(msg::ScriptedMessageService::Policy::RefusingUser);
-    msg::ScopedService scope(messages);
-    rpt::RecordingSink sink;
-    rpt::ScopedSink sinkScope(&sink);
+    annextest::RefusingUserPrints prints;
+    rpt::RecordingSink& sink = prints.sink;
     AnnexWindow w(*dataModule);
     w.show();
     w.monthList()->setCurrentIndex(4);

@@ -8,13 +8,11 @@
 #include "platform/report/ReportRenderer.h"
 #include "platform/report/ReportSink.h"
 #include "platform/ui/ScriptedMessageService.h"
+#include "tests/annexes/AnnexTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QListWidget>
-#include <QSaveFile>
 #include <QRadioButton>
 #include <QComboBox>
 #include <QLineEdit>
@@ -107,8 +105,7 @@ protected:
     }
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = testsupport::tempDir(QStringLiteral("term-") + QString::fromLatin1(info->name()).left(30)) + u'/';
+        folder = annextest::testFolder(QStringLiteral("term-"));
         dataModule = std::make_unique<MainDataModule>(MainDataModuleFolders{{}, [this] { return folder; }});
         dataModule->connection.open(testsupport::paramsFor(*database));
     }
@@ -116,19 +113,12 @@ protected:
     // The term printed for a month and an entity ("0": all), as the paged document.
     rpt::RecordingSink::Entry print(const char* month, const char* entity, bool signatures = false)
     {
-        rpt::RecordingSink sink;
-        rpt::ScopedSink scope(&sink);
         AnnexChoice choice;
         choice.month = QString::fromLatin1(month);
         choice.entityCode = QString::fromLatin1(entity);
         choice.leftSignature = choice.centreSignature = choice.rightSignature = signatures;
-        const AnnexDescription* term = findAnnex(QStringLiteral("TFrmTermo"));
-        EXPECT_NE(term, nullptr);
-        if (!term)
-            return {};
-        printAnnex(*term, *dataModule, choice, QDateTime(QDate(2016, 6, 3), QTime(10, 0)));
-        EXPECT_EQ(sink.entries.size(), 1);
-        return sink.entries.value(0);
+        return annextest::printed(QStringLiteral("TFrmTermo"), *dataModule, choice,
+                                  QDateTime(QDate(2016, 6, 3), QTime(10, 0)));
     }
 
     static QString text(const rpt::RecordingSink::Entry& e) { return e.document.lines().join(u' '); }
@@ -168,18 +158,7 @@ QByteArray described(const rpt::RecordingSink::Entry& e)
 void expectGolden(const rpt::RecordingSink::Entry& e, const QString& name)
 {
     const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/cash-balance-term/") + name + QStringLiteral(".txt");
-    const QByteArray bytes = described(e);
-    if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(golden).absolutePath());
-        QSaveFile out(golden);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        ASSERT_TRUE(out.commit());
-        return;
-    }
-    QFile expected(golden);
-    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << golden.toStdString();
-    EXPECT_EQ(bytes.toStdString(), expected.readAll().toStdString()) << name.toStdString();
+    annextest::expectGoldenFile(golden, described(e));
 }
 
 TEST_F(CashBalanceTerm, ConsolidatedCoversEveryEntityUpToTheMonthsLastDay)
@@ -285,13 +264,9 @@ TEST_F(CashBalanceTerm, PictureOfThePage)
 
 TEST(CashBalanceTermDemo, PrintsForMayConsolidatedAndForOneEntityFromTheAnnexWindow)
 {
-    const QString folder = testsupport::tempDir(QStringLiteral("term-demo")) + u'/';
-    MainDataModule dataModule(MainDataModuleFolders{{}, [&folder] { return folder; }});
-    dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("term-demo"))));
-    msg::ScriptedMessageService messages(msg::ScriptedMessageService::Policy::RefusingUser);
-    msg::ScopedService scope(messages);
-    rpt::RecordingSink sink;
-    rpt::ScopedSink sinkScope(&sink);
+    annextest::DemoSession demo(QStringLiteral("term-demo"));
+    MainDataModule& dataModule = demo.dataModule;
+    rpt::RecordingSink& sink = demo.sink;
     AnnexWindow w(dataModule);
     w.show();
     w.monthList()->setCurrentIndex(4);

@@ -12,12 +12,10 @@
 #include "platform/report/ReportRenderer.h"
 #include "platform/report/ReportSink.h"
 #include "platform/ui/ScriptedMessageService.h"
-#include "tests/generator/GenerationTestSupport.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/annexes/AnnexTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -32,37 +30,8 @@ namespace {
 
 const QDateTime kPrintedAt(QDate(2015, 6, 2), QTime(9, 30));
 
-// The document as text: its pages one after another, each opened by a marker.
-QString documentText(const rpt::ReportDocument& doc)
-{
-    QString text;
-    for (int i = 0; i < doc.pageCount(); ++i)
-        text += QStringLiteral("=== page %1\n").arg(i + 1) + doc.pages[i].lines().join(QLatin1Char('\n'))
-                + QLatin1Char('\n');
-    return text;
-}
-
-void expectGoldenDocument(const rpt::ReportDocument& doc, const QString& name)
-{
-    const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/annexes/") + name + QStringLiteral(".txt");
-    const QByteArray bytes = documentText(doc).toUtf8();
-    if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN")) {
-        gentest::writeFile(golden, bytes);
-        return;
-    }
-    QFile expected(golden);
-    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << golden.toStdString();
-    EXPECT_EQ(bytes.toStdString(), expected.readAll().toStdString()) << name.toStdString();
-}
-
-// The page (0-based) holding a text, -1 when none.
-int pageOf(const rpt::ReportDocument& doc, const QString& text)
-{
-    for (int i = 0; i < doc.pageCount(); ++i)
-        if (doc.pages[i].contains(text))
-            return i;
-    return -1;
-}
+using annextest::expectGoldenPages;
+using annextest::pageOf;
 
 TEST(AcquisitionKindCondition, TermsFollowTheWindowsOrder)
 {
@@ -94,33 +63,17 @@ TEST(WrittenOffAssetsFormat, DollarSignPrintsAsWritten)
     EXPECT_EQ(rpt::formatNumber(Decimal(123456, 2), QStringLiteral("R$,0.00")), QStringLiteral("R$1.234,56"));
 }
 
-class OccurrenceAnnexesTest : public ::testing::Test {
+class OccurrenceAnnexesTest : public annextest::SmallMunicipalityTest {
 protected:
-    void SetUp() override
-    {
-        const QString name = QStringLiteral("occ-")
-                             + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).left(30);
-        folder = testsupport::tempDir(name) + QLatin1Char('/');
-        dataModule = std::make_unique<MainDataModule>(MainDataModuleFolders{{}, [this] { return folder; }});
-        dataModule->connection.open(testsupport::paramsFor(testsupport::freshDatabase(name)));
-        sql("INSERT INTO CADCLI (CLNT1, MEXER, EMPRESA) VALUES ('Município de Serra Azul', '2015', 1)");
-        sql("INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, COD_TCE) VALUES (1, 'Prefeitura', 'T', '1111')");
-        sql("INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, COD_TCE) VALUES (2, 'Câmara', 'T', '2222')");
-    }
-
-    void sql(const char* statement) { dataModule->connection.execute(QString::fromUtf8(statement)); }
+    OccurrenceAnnexesTest() : SmallMunicipalityTest(QStringLiteral("occ-")) {}
 
     rpt::ReportDocument print(const AnnexDescription& d, const char* entity = "0", const QString& options = {})
     {
-        rpt::RecordingSink sink;
-        rpt::ScopedSink scope(&sink);
         AnnexChoice choice;
         choice.month = QStringLiteral("05");
         choice.entityCode = QString::fromLatin1(entity);
         choice.optionsCondition = options;
-        printAnnex(d, *dataModule, choice, kPrintedAt);
-        EXPECT_EQ(sink.entries.size(), 1);
-        return sink.entries.isEmpty() ? rpt::ReportDocument() : sink.entries[0].document;
+        return annextest::printed(d, *dataModule, choice, kPrintedAt).document;
     }
     rpt::ReportDocument print(const char* printForm, const char* entity = "0")
     {
@@ -128,9 +81,6 @@ protected:
         EXPECT_NE(d, nullptr) << printForm;
         return d ? print(*d, entity) : rpt::ReportDocument();
     }
-
-    QString folder;
-    std::unique_ptr<MainDataModule> dataModule;
 };
 
 TEST_F(OccurrenceAnnexesTest, AmendmentGroupIsNotSplitAcrossPages)
@@ -165,7 +115,7 @@ TEST_F(OccurrenceAnnexesTest, AmendmentGroupIsNotSplitAcrossPages)
     EXPECT_FALSE(doc.pages[page - 1].contains(QStringLiteral("Prorrogação do prazo de execução")));
     // the key keeps its 31 blanks between the term and the contract
     EXPECT_TRUE(doc.pages[page].contains(QStringLiteral("ADITAMENTO Nº2") + QString(31, u' ') + QStringLiteral("2/2015")));
-    expectGoldenDocument(doc, QStringLiteral("XIX-group-kept-together"));
+    expectGoldenPages(doc, QStringLiteral("XIX-group-kept-together.txt"));
 
     // the same rows without keeping the group together split it: the page had room for its start
     AnnexDescription split = xix;
@@ -198,7 +148,7 @@ TEST_F(OccurrenceAnnexesTest, GrantedAndReceivedTransfersOfOneDayAreTwoLines)
     EXPECT_LT(grantedHeading->rect.left(), receivedHeading->rect.left());
     EXPECT_NEAR(granted->rect.right(), grantedHeading->rect.right(), 1.0);
     EXPECT_NEAR(received->rect.right(), receivedHeading->rect.right(), 1.0);
-    expectGoldenDocument(doc, QStringLiteral("XXII-granted-and-received"));
+    expectGoldenPages(doc, QStringLiteral("XXII-granted-and-received.txt"));
 }
 
 TEST_F(OccurrenceAnnexesTest, InvestmentAccountPrintsOnceUnderItsColumnAndCashNever)
@@ -226,7 +176,7 @@ TEST_F(OccurrenceAnnexesTest, InvestmentAccountPrintsOnceUnderItsColumnAndCashNe
     EXPECT_TRUE(page.contains(QStringLiteral("3.800,00")));
     EXPECT_TRUE(page.contains(QStringLiteral("001")));
     EXPECT_TRUE(page.contains(QStringLiteral("00000")));
-    expectGoldenDocument(doc, QStringLiteral("XXVIII-bank-accounts"));
+    expectGoldenPages(doc, QStringLiteral("XXVIII-bank-accounts.txt"));
 }
 
 TEST_F(OccurrenceAnnexesTest, HomologatedTendersOfOneEntityKeepItemsWithoutBudgetLine)
@@ -253,13 +203,13 @@ TEST_F(OccurrenceAnnexesTest, HomologatedTendersOfOneEntityKeepItemsWithoutBudge
     EXPECT_TRUE(one.pages[0].contains(QStringLiteral("Distribuidora Sul")));
     EXPECT_FALSE(one.pages[0].contains(QStringLiteral("Comercial Norte")));
     EXPECT_TRUE(one.pages[0].contains(QStringLiteral("255,00")));
-    expectGoldenDocument(one, QStringLiteral("XVII-one-entity"));
+    expectGoldenPages(one, QStringLiteral("XVII-one-entity.txt"));
 
     const rpt::ReportDocument all = print("TFrmAnexoXVII", "0");
     for (const char* name : {"Papelaria Central", "Comercial Norte", "Distribuidora Sul"})
         EXPECT_TRUE(all.pages[0].contains(QString::fromUtf8(name))) << name;
     EXPECT_FALSE(all.pages[0].contains(QStringLiteral("9.801,00")));
-    expectGoldenDocument(all, QStringLiteral("XVII-consolidated"));
+    expectGoldenPages(all, QStringLiteral("XVII-consolidated.txt"));
 }
 
 TEST_F(OccurrenceAnnexesTest, OpenedTendersAreAlwaysConsolidated)
@@ -279,7 +229,7 @@ TEST_F(OccurrenceAnnexesTest, OpenedTendersAreAlwaysConsolidated)
     EXPECT_TRUE(page.contains(QStringLiteral("03/05/2015")));
     EXPECT_FALSE(page.contains(QStringLiteral("Jornal Regional")));
     EXPECT_TRUE(page.contains(QStringLiteral("Município de Serra Azul  (Cód. TCE - 1111)")));
-    expectGoldenDocument(doc, QStringLiteral("XVI-consolidated"));
+    expectGoldenPages(doc, QStringLiteral("XVI-consolidated.txt"));
 }
 
 TEST_F(OccurrenceAnnexesTest, AcquisitionKindsSelectRowsWhateverTheirCase)
@@ -366,9 +316,9 @@ TEST(OccurrenceAnnexesDemo, PictureOfTheOptionsWindowAndOfAnnexXIX)
     const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
     if (pictures.isEmpty())
         GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
-    const QString folder = testsupport::tempDir(QStringLiteral("occ-pictures")) + QLatin1Char('/');
-    MainDataModule dataModule(MainDataModuleFolders{{}, [folder] { return folder; }});
-    dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("occ-pictures"))));
+    annextest::DemoSession demo(QStringLiteral("occ-pictures"));
+    MainDataModule& dataModule = demo.dataModule;
+    rpt::RecordingSink& sink = demo.sink;
     AnnexChoice choice;
     choice.month = QStringLiteral("05");
     AcquisitionKindsWindow options(dataModule, choice);
@@ -376,8 +326,6 @@ TEST(OccurrenceAnnexesDemo, PictureOfTheOptionsWindowAndOfAnnexXIX)
     QApplication::processEvents();
     options.grab().save(pictures + QStringLiteral("/annex-xxvi-options.png"));
 
-    rpt::RecordingSink sink;
-    rpt::ScopedSink scope(&sink);
     printAnnex(*findAnnex(QStringLiteral("TFrmAnexoXIX")), dataModule, choice, kPrintedAt);
     ASSERT_EQ(sink.entries.size(), 1);
     rpt::pageImage(sink.entries[0].document, 0, 100).save(pictures + QStringLiteral("/annex-xix-page.png"));
@@ -385,13 +333,9 @@ TEST(OccurrenceAnnexesDemo, PictureOfTheOptionsWindowAndOfAnnexXIX)
 
 TEST(OccurrenceAnnexesDemo, AnnexWindowShowsTheOptionsWindowOfAnnexXXVI)
 {
-    const QString folder = testsupport::tempDir(QStringLiteral("occ-window")) + QLatin1Char('/');
-    MainDataModule dataModule(MainDataModuleFolders{{}, [folder] { return folder; }});
-    dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("occ-window"))));
-    msg::ScriptedMessageService messages(msg::ScriptedMessageService::Policy::RefusingUser);
-    msg::ScopedService messageScope(messages);
-    rpt::RecordingSink sink;
-    rpt::ScopedSink scope(&sink);
+    annextest::DemoSession demo(QStringLiteral("occ-window"));
+    MainDataModule& dataModule = demo.dataModule;
+    rpt::RecordingSink& sink = demo.sink;
     AnnexWindow w(dataModule);
     w.show();
     w.monthList()->setCurrentIndex(4);
@@ -429,11 +373,9 @@ TEST(OccurrenceAnnexesDemo, AnnexWindowShowsTheOptionsWindowOfAnnexXXVI)
 
 TEST(OccurrenceAnnexesDemo, EveryAnnexPrintsLinesConsolidatedAndForOneEntity)
 {
-    const QString folder = testsupport::tempDir(QStringLiteral("occ-demo")) + QLatin1Char('/');
-    MainDataModule dataModule(MainDataModuleFolders{{}, [folder] { return folder; }});
-    dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("occ-demo"))));
-    rpt::RecordingSink sink;
-    rpt::ScopedSink scope(&sink);
+    annextest::DemoSession demo(QStringLiteral("occ-demo"));
+    MainDataModule& dataModule = demo.dataModule;
+    rpt::RecordingSink& sink = demo.sink;
     QList<AnnexDescription> annexes;
     for (const char* form : {"TFrmAnexoXVI", "TFrmAnexoXVII", "TFrmAnexoXVIII", "TFrmAnexoXIX", "TFrmAnexoXX",
                              "TFrmAnexoXXI", "TFrmAnexoXXII", "TFrmAnexoXXVII", "TFrmAnexoXXVIII"}) {
@@ -454,12 +396,8 @@ TEST(OccurrenceAnnexesDemo, EveryAnnexPrintsLinesConsolidatedAndForOneEntity)
             const rpt::ReportDocument doc = sink.entries[0].document;
             const QString heading = d.columns.first().heading.first();
             // something printed below the heading strip: more runs than an empty annex
-            AnnexDescription empty = d;
-            empty.query = [q = d.query](const AnnexQueryInputs& in) {
-                return QStringLiteral("SELECT * FROM (") + q(in) + QStringLiteral(") WHERE 1 = 0");
-            };
             sink.entries.clear();
-            printAnnex(empty, dataModule, choice, kPrintedAt);
+            printAnnex(annextest::withoutRows(d), dataModule, choice, kPrintedAt);
             ASSERT_EQ(sink.entries.size(), 1);
             EXPECT_GT(doc.lines().size(), sink.entries[0].document.lines().size())
                 << d.printForm.toStdString() << " entity " << entity << ": " << heading.toStdString() << "\n"

@@ -8,15 +8,14 @@
 #include "app/MainDataModule.h"
 #include "platform/report/ReportSink.h"
 #include "platform/ui/ScriptedMessageService.h"
+#include "tests/annexes/AnnexTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -47,26 +46,8 @@ QStringList lineOf(const rpt::Page& page, const QString& first)
     return out;
 }
 
-// The paged document as text, page by page, compared with
-// tests/data/golden/annexes/<name> (written instead with ZEVAZ_UPDATE_GOLDEN set).
-void expectGolden(const rpt::ReportDocument& doc, const QString& name)
-{
-    QString text;
-    for (int p = 0; p < doc.pageCount(); ++p)
-        text += QStringLiteral("=== page %1\n").arg(p + 1) + doc.pages[p].lines().join(QLatin1Char('\n'))
-                + QLatin1Char('\n');
-    const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/annexes/") + name;
-    if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN")) {
-        QSaveFile out(golden);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(text.toUtf8());
-        ASSERT_TRUE(out.commit());
-        return;
-    }
-    QFile expected(golden);
-    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << golden.toStdString();
-    EXPECT_EQ(text.toStdString(), expected.readAll().toStdString()) << name.toStdString();
-}
+// The paged documents are compared with tests/data/golden/annexes/<name>.
+using annextest::expectGoldenPages;
 
 class TrialBalanceAnnexes : public ::testing::Test {
 protected:
@@ -150,15 +131,7 @@ protected:
 
     rpt::ReportDocument print(const char* printForm, const AnnexChoice& choice)
     {
-        rpt::RecordingSink sink;
-        rpt::ScopedSink scope(&sink);
-        const AnnexDescription* d = findAnnex(QString::fromLatin1(printForm));
-        EXPECT_NE(d, nullptr);
-        if (!d)
-            return {};
-        printAnnex(*d, *dataModule, choice, kPrintedAt);
-        EXPECT_EQ(sink.entries.size(), 1);
-        return sink.entries.isEmpty() ? rpt::ReportDocument{} : sink.entries[0].document;
+        return annextest::printed(QString::fromLatin1(printForm), *dataModule, choice, kPrintedAt).document;
     }
 
     static AnnexChoice may(const char* entity = "0")
@@ -177,7 +150,7 @@ TEST_F(TrialBalanceAnnexes, AnnexIICountsClassLevelRowsAndPlacesBalancesBySign)
 {
     seedMay();
     const rpt::ReportDocument doc = print("TFrmAnexoII", may());
-    expectGolden(doc, QStringLiteral("ANEXO_II.txt"));
+    expectGoldenPages(doc, QStringLiteral("ANEXO_II.txt"));
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_TRUE(doc.pages[0].contains(QStringLiteral("SOMA:")));
     EXPECT_FALSE(doc.pages[1].contains(QStringLiteral("SOMA:")));
@@ -208,7 +181,7 @@ TEST_F(TrialBalanceAnnexes, AnnexIIIPlacesBalancesByNatureAndSumsEveryRow)
 {
     seedMay();
     const rpt::ReportDocument doc = print("TFrmAnexoIII", may());
-    expectGolden(doc, QStringLiteral("ANEXO_III.txt"));
+    expectGoldenPages(doc, QStringLiteral("ANEXO_III.txt"));
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_TRUE(doc.pages[0].contains(QStringLiteral("SOMA:")));
     EXPECT_FALSE(doc.pages[1].contains(QStringLiteral("SOMA:")));
@@ -259,10 +232,8 @@ TEST_F(TrialBalanceAnnexes, OptionsOfTheWindowReachTheAnnex)
     EXPECT_EQ(lineOf(doc.pages.last(), QStringLiteral("TOTAL GERAL:")), QStringList({"TOTAL GERAL:"}));
 
     // the window hands its two boxes over
-    msg::ScriptedMessageService messages(msg::ScriptedMessageService::Policy::RefusingUser);
-    msg::ScopedService messageScope(messages);
-    rpt::RecordingSink sink;
-    rpt::ScopedSink sinkScope(&sink);
+    annextest::RefusingUserPrints prints;
+    rpt::RecordingSink& sink = prints.sink;
     AnnexWindow w(*dataModule);
     w.show();
     w.monthList()->setCurrentIndex(4);

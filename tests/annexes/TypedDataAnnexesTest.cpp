@@ -10,10 +10,8 @@
 #include "app/WindowRegistry.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/report/ReportSink.h"
-#include "tests/generator/GenerationTestSupport.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/annexes/AnnexTestSupport.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace annex;
@@ -26,35 +24,8 @@ const char* const kTypedDataAnnexes[] = {"TFrmAnexoVII",   "TFrmAnexoVIII",  "TF
                                          "TFrmAnexoXXV",   "TFrmAnexoXXIX",  "TFrmAnexoXXX",    "TFrmAnexoXXXII",
                                          "TFrmAnexoXXXIII", "TFrmAnexoXXXIV", "TFrmAnexoXLI",   "TFrmAnexoXLII"};
 
-QString documentText(const rpt::ReportDocument& doc)
-{
-    QString text;
-    for (int i = 0; i < doc.pageCount(); ++i)
-        text += QStringLiteral("=== page %1\n").arg(i + 1) + doc.pages[i].lines().join(QLatin1Char('\n'))
-                + QLatin1Char('\n');
-    return text;
-}
-
-void expectGoldenDocument(const rpt::ReportDocument& doc, const QString& name)
-{
-    const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/annexes/") + name + QStringLiteral(".txt");
-    const QByteArray bytes = documentText(doc).toUtf8();
-    if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN")) {
-        gentest::writeFile(golden, bytes);
-        return;
-    }
-    QFile expected(golden);
-    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << golden.toStdString();
-    EXPECT_EQ(bytes.toStdString(), expected.readAll().toStdString()) << name.toStdString();
-}
-
-int pageOf(const rpt::ReportDocument& doc, const QString& text)
-{
-    for (int i = 0; i < doc.pageCount(); ++i)
-        if (doc.pages[i].contains(text))
-            return i;
-    return -1;
-}
+using annextest::expectGoldenPages;
+using annextest::pageOf;
 
 // The texts of a page on the same line as a run (its top within half a millimetre), left to right.
 QStringList lineOf(const rpt::Page& page, const rpt::TextRun& run)
@@ -111,37 +82,16 @@ TEST(TypedDataAnnexWindow, EveryItemHasItsDescriptionOrWindow)
     }
 }
 
-class TypedDataAnnexesTest : public ::testing::Test {
+class TypedDataAnnexesTest : public annextest::SmallMunicipalityTest {
 protected:
-    void SetUp() override
-    {
-        const QString name = QStringLiteral("typed-")
-                             + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).left(30);
-        folder = testsupport::tempDir(name) + QLatin1Char('/');
-        dataModule = std::make_unique<MainDataModule>(MainDataModuleFolders{{}, [this] { return folder; }});
-        dataModule->connection.open(testsupport::paramsFor(testsupport::freshDatabase(name)));
-        sql("INSERT INTO CADCLI (CLNT1, MEXER, EMPRESA) VALUES ('Município de Serra Azul', '2015', 1)");
-        sql("INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, COD_TCE) VALUES (1, 'Prefeitura', 'T', '1111')");
-        sql("INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, COD_TCE) VALUES (2, 'Câmara', 'T', '2222')");
-    }
-
-    void sql(const QString& statement) { dataModule->connection.execute(statement); }
-    void sql(const char* statement) { sql(QString::fromUtf8(statement)); }
+    TypedDataAnnexesTest() : SmallMunicipalityTest(QStringLiteral("typed-")) {}
 
     rpt::ReportDocument print(const char* printForm, const char* entity = "0")
     {
-        const AnnexDescription* d = findAnnex(QString::fromLatin1(printForm));
-        EXPECT_NE(d, nullptr) << printForm;
-        if (!d)
-            return {};
-        rpt::RecordingSink sink;
-        rpt::ScopedSink scope(&sink);
         AnnexChoice choice;
         choice.month = QStringLiteral("05");
         choice.entityCode = QString::fromLatin1(entity);
-        printAnnex(*d, *dataModule, choice, kPrintedAt);
-        EXPECT_EQ(sink.entries.size(), 1);
-        return sink.entries.isEmpty() ? rpt::ReportDocument() : sink.entries[0].document;
+        return annextest::printed(QString::fromLatin1(printForm), *dataModule, choice, kPrintedAt).document;
     }
 
     // A contribution row whose amount N (1..32, in ED, SA, FU, DE order) is base + N.
@@ -159,9 +109,6 @@ protected:
                 .arg(QString::fromLatin1(table), columns.join(u','), QString::number(entity),
                      QString::fromLatin1(month), QString::fromLatin1(year), values.join(u',')));
     }
-
-    QString folder;
-    std::unique_ptr<MainDataModule> dataModule;
 };
 
 TEST_F(TypedDataAnnexesTest, ContributionsOfAMonthWithoutRowsPrintZeroInEveryCell)
@@ -171,7 +118,7 @@ TEST_F(TypedDataAnnexesTest, ContributionsOfAMonthWithoutRowsPrintZeroInEveryCel
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.pages[0].lines().count(QStringLiteral("0,00")), 32);
     EXPECT_TRUE(doc.pages[0].contains(QStringLiteral("Fundeb 60%")));
-    expectGoldenDocument(doc, QStringLiteral("VII-month-without-rows"));
+    expectGoldenPages(doc, QStringLiteral("VII-month-without-rows.txt"));
 }
 
 TEST_F(TypedDataAnnexesTest, ConsolidatedContributionsAddTheEntitiesCellByCell)
@@ -191,7 +138,7 @@ TEST_F(TypedDataAnnexesTest, ConsolidatedContributionsAddTheEntitiesCellByCell)
     const rpt::TextRun* others = doc.pages[0].find(QStringLiteral("Demais Segurados"));
     ASSERT_NE(others, nullptr);
     EXPECT_EQ(lineOf(doc.pages[0], *others).last(), QStringLiteral("3.064,00"));
-    expectGoldenDocument(doc, QStringLiteral("VII-consolidated"));
+    expectGoldenPages(doc, QStringLiteral("VII-consolidated.txt"));
 
     // one entity: its own amounts; Annex VIII names the fund's group so
     EXPECT_TRUE(print("TFrmAnexoVII", "2").pages[0].contains(QStringLiteral("2.001,00")));
@@ -225,7 +172,7 @@ TEST_F(TypedDataAnnexesTest, TaxBenefitsSelectByTheirDate)
     ASSERT_NE(law, nullptr);
     EXPECT_EQ(lineOf(doc.pages[0], *law).mid(0, 5),
               QStringList({"1520/2015", "12/05/2015", "Indústria", "31/12/2016", "12.345,67"}));
-    expectGoldenDocument(doc, QStringLiteral("XXIV-by-date"));
+    expectGoldenPages(doc, QStringLiteral("XXIV-by-date.txt"));
 
     EXPECT_FALSE(print("TFrmAnexoXXIV", "1").pages[0].contains(QStringLiteral("500,00")));
 }
@@ -250,7 +197,7 @@ TEST_F(TypedDataAnnexesTest, ConcludedAuditsPrintOneCardPerPage)
     ASSERT_NE(damage, nullptr);
     EXPECT_EQ(lineOf(doc.pages[0], *damage), QStringList({"VALOR R$ DO DANO AO ERÁRIO", "25.000,50"}));
     EXPECT_TRUE(doc.pages[1].contains(QStringLiteral("ANEXO XXX")));
-    expectGoldenDocument(doc, QStringLiteral("XXX-two-records"));
+    expectGoldenPages(doc, QStringLiteral("XXX-two-records.txt"));
 }
 
 TEST_F(TypedDataAnnexesTest, RatesBlockPrintsThePensionersRow)
@@ -269,7 +216,7 @@ TEST_F(TypedDataAnnexesTest, RatesBlockPrintsThePensionersRow)
     ASSERT_NE(employer, nullptr);
     EXPECT_EQ(lineOf(doc.pages[0], *employer),
               QStringList({"Contribuição  Patronal", "13,20", "Lei nº 1.498/2014, art. 12"}));
-    expectGoldenDocument(doc, QStringLiteral("XXXIV-rates"));
+    expectGoldenPages(doc, QStringLiteral("XXXIV-rates.txt"));
 }
 
 TEST_F(TypedDataAnnexesTest, ListsShowTheirColumnsAsTyped)
@@ -321,11 +268,9 @@ TEST_F(TypedDataAnnexesTest, ListsShowTheirColumnsAsTyped)
 // Each of the twelve prints lines on the demo, for one entity and consolidated.
 TEST(TypedDataAnnexesDemo, EveryAnnexPrintsLinesConsolidatedAndForOneEntity)
 {
-    const QString folder = testsupport::tempDir(QStringLiteral("typed-demo")) + QLatin1Char('/');
-    MainDataModule dataModule(MainDataModuleFolders{{}, [folder] { return folder; }});
-    dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("typed-demo"))));
-    rpt::RecordingSink sink;
-    rpt::ScopedSink scope(&sink);
+    annextest::DemoSession demo(QStringLiteral("typed-demo"));
+    MainDataModule& dataModule = demo.dataModule;
+    rpt::RecordingSink& sink = demo.sink;
     for (const char* form : kTypedDataAnnexes) {
         const AnnexDescription* d = findAnnex(QString::fromLatin1(form));
         ASSERT_NE(d, nullptr) << form;
@@ -338,12 +283,8 @@ TEST(TypedDataAnnexesDemo, EveryAnnexPrintsLinesConsolidatedAndForOneEntity)
             ASSERT_EQ(sink.entries.size(), 1);
             const rpt::ReportDocument doc = sink.entries[0].document;
             // the same annex with its rows left out prints fewer lines
-            AnnexDescription empty = *d;
-            empty.query = [q = d->query](const AnnexQueryInputs& in) {
-                return QStringLiteral("SELECT * FROM (") + q(in) + QStringLiteral(") WHERE 1 = 0");
-            };
             sink.entries.clear();
-            printAnnex(empty, dataModule, choice, kPrintedAt);
+            printAnnex(annextest::withoutRows(*d), dataModule, choice, kPrintedAt);
             ASSERT_EQ(sink.entries.size(), 1);
             EXPECT_GT(doc.lines().size(), sink.entries[0].document.lines().size())
                 << form << " entity " << entity << "\n" << doc.lines().join(QLatin1Char('|')).toStdString();
@@ -361,11 +302,9 @@ TEST(TypedDataAnnexesDemo, PicturesOfAnnexesVIIXXXAndXXXIV)
     const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
     if (pictures.isEmpty())
         GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
-    const QString folder = testsupport::tempDir(QStringLiteral("typed-picture")) + QLatin1Char('/');
-    MainDataModule dataModule(MainDataModuleFolders{{}, [folder] { return folder; }});
-    dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("typed-picture"))));
-    rpt::RecordingSink sink;
-    rpt::ScopedSink scope(&sink);
+    annextest::DemoSession demo(QStringLiteral("typed-picture"));
+    MainDataModule& dataModule = demo.dataModule;
+    rpt::RecordingSink& sink = demo.sink;
     AnnexChoice choice;
     choice.month = QStringLiteral("05");
     for (const char* form : {"TFrmAnexoVII", "TFrmAnexoXXX", "TFrmAnexoXXXIV"}) {
