@@ -6,6 +6,7 @@
 #include "platform/db/ParameterMessage.h"
 #include "platform/text/Cp1252.h"
 
+#include <QFile>
 #include <QHash>
 #include <cstring>
 #include <vector>
@@ -29,6 +30,7 @@ public:
     }
 
     void prepare(const QString& sql);
+    void tracePlan(const QString& sql);
     void execute(const QList<Value>& params);
     bool next();
     void close();
@@ -112,6 +114,23 @@ void Query::Impl::prepare(const QString& sql)
     describeOutput(output.get());
     m_output = std::move(output);
     m_statement = std::move(statement);
+    tracePlan(sql);
+}
+
+// With ZEVAZ_SQL_PLANS naming a file, each prepared statement's text and the
+// engine's plan for it are appended there: a developer's way to find the
+// statements that read a table whole.
+void Query::Impl::tracePlan(const QString& sql)
+{
+    static const QByteArray target = qgetenv("ZEVAZ_SQL_PLANS");
+    if (target.isEmpty())
+        return;
+    fb::Status status;
+    const char* plan = m_statement->getPlan(status.get(), false);
+    QFile file(QFile::decodeName(target));
+    if (status.failed() || !plan || !file.open(QIODevice::Append))
+        return;
+    file.write(cp1252::encode(sql) + '\n' + QByteArray(plan).trimmed() + "\n\n");
 }
 
 void Query::Impl::describeOutput(IMessageMetadata* metadata)
