@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSaveFile>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -37,7 +38,7 @@ struct StatementTimes {
     QHash<QString, Entry> bySql;
     ~StatementTimes()
     {
-        QFile file(QFile::decodeName(traceFile() + ".times"));
+        QSaveFile file(QFile::decodeName(traceFile() + ".times"));
         if (bySql.isEmpty() || !file.open(QIODevice::WriteOnly))
             return;
         QList<QPair<QString, Entry>> list;
@@ -48,6 +49,7 @@ struct StatementTimes {
         for (const auto& [sql, e] : list)
             file.write(QByteArray::number(e.microseconds / 1000) + " ms " + QByteArray::number(e.executions) + " x "
                        + cp1252::encode(sql.left(300)) + '\n');
+        file.commit();
     }
 };
 
