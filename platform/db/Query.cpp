@@ -6,13 +6,60 @@
 #include "platform/db/ParameterMessage.h"
 #include "platform/text/Cp1252.h"
 
+#include <QFile>
 #include <QHash>
+#include <QSaveFile>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
 using namespace Firebird;
 
 namespace db {
+
+namespace {
+
+// The developer's trace (ZEVAZ_SQL_PLANS naming a file): besides the plans,
+// each statement's executions and the time the engine took to execute them
+// (to open the cursor, or to run a statement without one), written to the
+// file's name with ".times" when the process ends, the costliest first.
+const QByteArray& traceFile()
+{
+    static const QByteArray target = qgetenv("ZEVAZ_SQL_PLANS");
+    return target;
+}
+
+struct StatementTimes {
+    struct Entry {
+        qint64 executions = 0;
+        qint64 microseconds = 0;
+    };
+    QHash<QString, Entry> bySql;
+    ~StatementTimes()
+    {
+        QSaveFile file(QFile::decodeName(traceFile() + ".times"));
+        if (bySql.isEmpty() || !file.open(QIODevice::WriteOnly))
+            return;
+        QList<QPair<QString, Entry>> list;
+        for (auto it = bySql.cbegin(); it != bySql.cend(); ++it)
+            list.append({it.key(), it.value()});
+        std::sort(list.begin(), list.end(),
+                  [](const auto& a, const auto& b) { return a.second.microseconds > b.second.microseconds; });
+        for (const auto& [sql, e] : list)
+            file.write(QByteArray::number(e.microseconds / 1000) + " ms " + QByteArray::number(e.executions) + " x "
+                       + cp1252::encode(sql.left(300)) + '\n');
+        file.commit();
+    }
+};
+
+StatementTimes& statementTimes()
+{
+    static StatementTimes times;
+    return times;
+}
+
+} // namespace
 
 class Query::Impl final : public ConnectionClient {
 public:
@@ -29,6 +76,7 @@ public:
     }
 
     void prepare(const QString& sql);
+    void tracePlan(const QString& sql);
     void execute(const QList<Value>& params);
     bool next();
     void close();
@@ -112,6 +160,23 @@ void Query::Impl::prepare(const QString& sql)
     describeOutput(output.get());
     m_output = std::move(output);
     m_statement = std::move(statement);
+    tracePlan(sql);
+}
+
+// With ZEVAZ_SQL_PLANS naming a file, each prepared statement's text and the
+// engine's plan for it are appended there: a developer's way to find the
+// statements that read a table whole.
+void Query::Impl::tracePlan(const QString& sql)
+{
+    const QByteArray& target = traceFile();
+    if (target.isEmpty())
+        return;
+    fb::Status status;
+    const char* plan = m_statement->getPlan(status.get(), false);
+    QFile file(QFile::decodeName(target));
+    if (status.failed() || !plan || !file.open(QIODevice::Append))
+        return;
+    file.write(cp1252::encode(sql) + '\n' + QByteArray(plan).trimmed() + "\n\n");
 }
 
 void Query::Impl::describeOutput(IMessageMetadata* metadata)
@@ -149,6 +214,16 @@ void Query::Impl::execute(const QList<Value>& params)
     m_transaction = state().transaction.get();
     if (!m_transaction)
         m_ownTransaction.reset(state().beginTransaction(status));
+    const bool timed = !traceFile().isEmpty();
+    const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    const auto noteTime = [&] {
+        if (!timed)
+            return;
+        auto& e = statementTimes().bySql[m_sql];
+        ++e.executions;
+        e.microseconds +=
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+    };
     try {
         ITransaction* t = transaction();
         m_parameters.bind(params, [attachment, t](const QByteArray& bytes) { return blob::write(attachment, t, bytes); });
@@ -159,6 +234,7 @@ void Query::Impl::execute(const QList<Value>& params)
             status.check();
             m_fetch = Fetch::Cursor;
             m_rowsAffected = 0;
+            noteTime();
             return;
         }
         m_statement->execute(status.get(), t, input, inputData, m_output.get(), m_row.data());
@@ -166,6 +242,7 @@ void Query::Impl::execute(const QList<Value>& params)
         m_rowsAffected = qint64(m_statement->getAffectedRecords(status.get()));
         status.check();
         m_fetch = m_fields.empty() ? Fetch::None : Fetch::SingleRow;
+        noteTime();
         // Blobs of the single row are read later, inside the transaction.
         if (m_ownTransaction && !(m_fetch == Fetch::SingleRow && m_hasBlobs))
             endOwnTransaction(true);
