@@ -10,12 +10,14 @@
 #include "registers/engine/RecordSetRegisterData.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/engine/RegisterView.h"
+#include "tests/platform/ui/ModalDriver.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -215,6 +217,24 @@ protected:
     QString database, root, standardFiles, dataFolder;
     const QString& folder = root;   // the test's folder, when it holds everything
     std::unique_ptr<ProgramComposition> composition;
+};
+
+// The SQL search windows a test cancels: how many opened, and the heading of
+// the last one.
+struct CancelledSearches {
+    int count = 0;
+    QString heading{};
+
+    // The next modal window is a search: it is counted, its heading kept,
+    // and it is cancelled.
+    void cancelNext()
+    {
+        testui::whenModalShown([this](QWidget* modal) {
+            ++count;
+            heading = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
+            modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click();
+        });
+    }
 };
 
 } // namespace regtest
