@@ -2,6 +2,7 @@
 
 #include "app/TextRoutines.h"
 #include "platform/text/OneBasedText.h"
+#include "registers/common/ContractLookup.h"
 #include "registers/common/TextItems.h"
 #include "registers/engine/StandardFiles.h"
 
@@ -104,20 +105,9 @@ bool gazetteFieldPresent(RegisterView& view, const QString& field)
     return !isEmptyOrBlank(view.controlText(field));
 }
 
-LookupDescription contractLookup()
+bool hasText(const QString& text)
 {
-    LookupDescription l;
-    l.name = contractLookupName;
-    l.pickWindow = QStringLiteral("TFrmLocContrato");
-    l.pickTitle = QStringLiteral("Pesquisa Contratos");
-    l.reads = {{QStringLiteral("CODIGO"), QStringLiteral("CONTRATO")}};
-    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
-        if (code.isEmpty())
-            return QString();
-        const auto row = c.queries.firstRow(QStringLiteral("select codigo from CONTRATOS where CODIGO = ?"), {Value(code)});
-        return row ? std::optional<QString>(QString()) : std::nullopt;
-    };
-    return l;
+    return !text.isEmpty();
 }
 
 } // namespace
@@ -306,7 +296,7 @@ const RegisterDescription contractFollowUpRegister{
         {"TERMO", "Campo Aditivo do Contrato Obrigatório!!!"},
         {"ARQPDF", "Campo Nome do Arquivo PDF Obrigatório!!!"},
     },
-    .lookups = {contractLookup()},
+    .lookups = {contractLookup(contractLookupName, &hasText)},
     .attachment = AttachmentRule{
         .field = "ARQPDF", .prefix = "CONTAC_", .year = {"DTLAN", 7, 4}, .month = {"DTLAN", 4, 2},
         .underscore = true, .numberField = "CONTRATO",
