@@ -162,6 +162,10 @@ protected:
         }
         return form;
     }
+    std::unique_ptr<reg::RegisterForm> open(const QString& windowClass)
+    {
+        return open(windowClass.toLatin1().constData());
+    }
     virtual void prepare(reg::RegisterForm&) {}
 
     Value scalar(const QString& sql, const QList<Value>& params = {})
