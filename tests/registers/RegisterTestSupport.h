@@ -125,10 +125,53 @@ struct DemoSetup {
     bool demoStandardFiles = true;  // the demo standard files written to the standard-files folder
 };
 
+// The user's actions on a register window's controls.
+struct FormActions {
+    static QLineEdit* edit(reg::RegisterForm& f, const QString& field) { return qobject_cast<QLineEdit*>(f.control(field)); }
+    static QLineEdit* edit(reg::RegisterForm& f, const char* field) { return edit(f, QString::fromLatin1(field)); }
+    static QComboBox* list(reg::RegisterForm& f, const char* field)
+    {
+        return qobject_cast<QComboBox*>(f.control(QString::fromLatin1(field)));
+    }
+    // Types the text over the edit's whole text and leaves the edit.
+    static void type(reg::RegisterForm& f, const QString& field, const QString& text)
+    {
+        QLineEdit* e = edit(f, field);
+        ASSERT_TRUE(e) << field.toStdString();
+        e->setFocus();
+        e->selectAll();
+        e->insert(text);
+        emit e->editingFinished();
+    }
+    static void type(reg::RegisterForm& f, const char* field, const QString& text)
+    {
+        type(f, QString::fromLatin1(field), text);
+    }
+    // The same with the selected text deleted first.
+    static void retype(reg::RegisterForm& f, const char* field, const QString& text)
+    {
+        QLineEdit* e = edit(f, field);
+        ASSERT_TRUE(e) << field;
+        e->setFocus();
+        e->selectAll();
+        e->del();
+        e->insert(text);
+        emit e->editingFinished();
+    }
+    static void choose(reg::RegisterForm& f, const char* field, int index)
+    {
+        QComboBox* c = list(f, field);
+        ASSERT_TRUE(c) << field;
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+    static void click(reg::RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
+};
+
 // A register window test over a copy of the demo municipality: the program's
 // composition over it, its folders, a message service that confirms every
 // question, and the user's actions on a window's controls.
-class DemoWindowTest : public ::testing::Test {
+class DemoWindowTest : public ::testing::Test, public FormActions {
 protected:
     void openDemo(const DemoSetup& setup)
     {
@@ -175,44 +218,6 @@ protected:
         q.execute(params);
         return q.next() ? q.value(0) : Value();
     }
-
-    static QLineEdit* edit(reg::RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
-    }
-    static QComboBox* list(reg::RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QComboBox*>(f.control(QString::fromLatin1(field)));
-    }
-    // Types the text over the edit's whole text and leaves the edit.
-    static void type(reg::RegisterForm& f, const char* field, const QString& text)
-    {
-        QLineEdit* e = edit(f, field);
-        ASSERT_TRUE(e) << field;
-        e->setFocus();
-        e->selectAll();
-        e->insert(text);
-        emit e->editingFinished();
-    }
-    // The same with the selected text deleted first.
-    static void retype(reg::RegisterForm& f, const char* field, const QString& text)
-    {
-        QLineEdit* e = edit(f, field);
-        ASSERT_TRUE(e) << field;
-        e->setFocus();
-        e->selectAll();
-        e->del();
-        e->insert(text);
-        emit e->editingFinished();
-    }
-    static void choose(reg::RegisterForm& f, const char* field, int index)
-    {
-        QComboBox* c = list(f, field);
-        ASSERT_TRUE(c) << field;
-        c->setCurrentIndex(index);
-        emit c->activated(index);
-    }
-    static void click(reg::RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
 
     msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
     msg::ScopedService scope{messages};
