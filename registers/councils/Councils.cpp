@@ -1,5 +1,6 @@
 #include "registers/councils/Councils.h"
 
+#include "registers/common/TextItems.h"
 #include "registers/councils/CouncilDescription.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterView.h"
@@ -28,13 +29,6 @@ LookupDescription councilLookup()
     };
     return l;
 }
-QList<ListItem> items(std::initializer_list<const char*> texts)
-{
-    QList<ListItem> list;
-    for (const char* t : texts)
-        list.append({QString::fromUtf8(t), {}});
-    return list;
-}
 } // namespace
 
 const RegisterDescription councilRegister{
@@ -46,7 +40,7 @@ const RegisterDescription councilRegister{
         {.field = "TIPO_CONSELHO", .caption = "Tipo de Conselho", .editor = Editor::StdCode, .maxLength = 30,
          .lookup = "TIPO_CONSELHO"},
         {.field = "NATUREZA", .caption = "Natureza", .editor = Editor::List, .maxLength = 20,
-         .items = items({"01-Fiscal", "02-Curador", "03-Administrativo", "04-Deliberativo"}), .navigates = false},
+         .items = textItems({"01-Fiscal", "02-Curador", "03-Administrativo", "04-Deliberativo"}), .navigates = false},
         {.field = "DATAINICIO", .caption = "Data Inicio", .editor = Editor::Date, .kind = ValueKind::Date,
          .calendar = true},
         {.field = "LEI_NUMERO", .caption = "Lei Número", .editor = Editor::LawNumber, .kind = ValueKind::Integer,
@@ -78,11 +72,11 @@ const RegisterDescription councilMemberRegister{
         {.field = "CPF", .caption = "CPF", .editor = Editor::Masked, .maxLength = 14, .mask = "000.000.000-00"},
         {.field = "NOME", .caption = "Nome", .maxLength = 50},
         {.field = "TIPO_MEMBRO", .caption = "Tipo de Membro", .editor = Editor::List, .maxLength = 25,
-         .items = items({"1-Membro Designado", "2-Membro Representante", "3-Presidente"})},
+         .items = textItems({"1-Membro Designado", "2-Membro Representante", "3-Presidente"})},
         {.field = "DATAVIGENCIA", .caption = "Data Vingência", .editor = Editor::Date, .kind = ValueKind::Date},
         {.field = "REPRESENTATIVIDADE", .caption = "Representatividade", .maxLength = 120},
         {.field = "TIPODOCUMENTO", .caption = "Tipo Documento", .editor = Editor::List, .maxLength = 20,
-         .items = items({"1-Decreto", "2-Portaria", "3- Ata de Reunião"})},
+         .items = textItems({"1-Decreto", "2-Portaria", "3- Ata de Reunião"})},
         {.field = "DATADOCUMENTO", .caption = "Data Documento", .editor = Editor::Date, .kind = ValueKind::Date},
     },
     .required = {
@@ -108,7 +102,7 @@ const RegisterDescription councilMeetingRegister{
         councilField(),
         {.field = "DATAREUNIAO", .caption = "Data da Reunião", .editor = Editor::Date, .kind = ValueKind::Date},
         {.field = "TIPOREUNIAO", .caption = "Tipo Reunião", .editor = Editor::List, .maxLength = 20,
-         .items = items({"1-Extraordinária", "2-Ordinárias"})},
+         .items = textItems({"1-Extraordinária", "2-Ordinárias"})},
         {.field = "NUMSEQUENCIAL", .caption = "Nº Sequencial", .editor = Editor::Integer, .kind = ValueKind::Integer,
          .navigates = false},
     },

@@ -2,6 +2,8 @@
 
 #include "app/TextRoutines.h"
 #include "platform/text/OneBasedText.h"
+#include "registers/common/ContractLookup.h"
+#include "registers/common/TextItems.h"
 #include "registers/engine/StandardFiles.h"
 
 #include <QDir>
@@ -11,14 +13,6 @@ namespace reg::documents {
 namespace {
 
 const QString contractLookupName = QStringLiteral("CONTRATO");
-
-QList<ListItem> items(std::initializer_list<const char*> texts)
-{
-    QList<ListItem> list;
-    for (const char* t : texts)
-        list.append({QString::fromUtf8(t), {}});
-    return list;
-}
 
 // The rows of a court standard file as list items in file order: the code
 // zero-filled to `width`, " - " and the description; each item stores its
@@ -111,20 +105,9 @@ bool gazetteFieldPresent(RegisterView& view, const QString& field)
     return !isEmptyOrBlank(view.controlText(field));
 }
 
-LookupDescription contractLookup()
+bool hasText(const QString& text)
 {
-    LookupDescription l;
-    l.name = contractLookupName;
-    l.pickWindow = QStringLiteral("TFrmLocContrato");
-    l.pickTitle = QStringLiteral("Pesquisa Contratos");
-    l.reads = {{QStringLiteral("CODIGO"), QStringLiteral("CONTRATO")}};
-    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
-        if (code.isEmpty())
-            return QString();
-        const auto row = c.queries.firstRow(QStringLiteral("select codigo from CONTRATOS where CODIGO = ?"), {Value(code)});
-        return row ? std::optional<QString>(QString()) : std::nullopt;
-    };
-    return l;
+    return !text.isEmpty();
 }
 
 } // namespace
@@ -175,10 +158,10 @@ const RegisterDescription miscDocumentRegister{
          .unbound = true, .loadItems = &miscDocumentTypes},
         {.field = "DD_NOMEARQPDF", .caption = "Nome do Arquivo PDF", .maxLength = 19, .hint = pdfNameHint},
         {.field = "TIPO", .caption = "Tipo Gerado", .editor = Editor::List, .maxLength = 50,
-         .items = items({"PEÇAS DE PLANEJAMENTO", "CARGA INICIAL", "CARGA MENSAL",
-                         "CARGA ESPECIAL DE JULGAMENTO DAS CONTAS", "CARGA ESPECIAL DE CONTAS DE GOVERNO",
-                         "CARGA ESPECIAL DO PPA", "CARGA ESPECIAL DA LDO", "CARGA ESPECIAL DA LOA",
-                         "CARGA DE ENVIO IMEDIATO"}), .visibleItems = 9},
+         .items = textItems({"PEÇAS DE PLANEJAMENTO", "CARGA INICIAL", "CARGA MENSAL",
+                             "CARGA ESPECIAL DE JULGAMENTO DAS CONTAS", "CARGA ESPECIAL DE CONTAS DE GOVERNO",
+                             "CARGA ESPECIAL DO PPA", "CARGA ESPECIAL DA LDO", "CARGA ESPECIAL DA LOA",
+                             "CARGA DE ENVIO IMEDIATO"}), .visibleItems = 9},
         {.field = "DATA_TEMP", .caption = "Data Tempestivo", .editor = Editor::Date, .kind = ValueKind::Date,
          .besidePrevious = true},
         {.field = "LCPUBL_CODIGO", .caption = "Tipo de Local de Publicação", .editor = Editor::List,
@@ -196,7 +179,7 @@ const RegisterDescription miscDocumentRegister{
         {.field = "TIPO_PERIODO", .caption = "Tipo de Período", .editor = Editor::List, .maxLength = 3,
          .items = {{"", ""}, {"Bim", ""}, {"Qua", ""}, {"Sem", ""}}},
         {.field = "NRO_PERIODO", .caption = "Nro do Período", .editor = Editor::List, .maxLength = 1,
-         .items = items({"", "1", "2", "3", "4", "5", "6"}), .navigates = false, .besidePrevious = true},
+         .items = textItems({"", "1", "2", "3", "4", "5", "6"}), .navigates = false, .besidePrevious = true},
     },
     .grid = {{"CODIGO"}, {"DD_NUMERO", "Nº Sequencial Doc."}, {"DD_EXERCICIO", "Exercicio"}, {"MES", "Mês"},
              {"DD_MESCOMPETENCIA", "Mês Compet."}, {"TDD_CODIGO", "Tipo de Docto."},
@@ -313,7 +296,7 @@ const RegisterDescription contractFollowUpRegister{
         {"TERMO", "Campo Aditivo do Contrato Obrigatório!!!"},
         {"ARQPDF", "Campo Nome do Arquivo PDF Obrigatório!!!"},
     },
-    .lookups = {contractLookup()},
+    .lookups = {contractLookup(contractLookupName, &hasText)},
     .attachment = AttachmentRule{
         .field = "ARQPDF", .prefix = "CONTAC_", .year = {"DTLAN", 7, 4}, .month = {"DTLAN", 4, 2},
         .underscore = true, .numberField = "CONTRATO",

@@ -4,6 +4,7 @@
 #include "platform/data/RecordSet.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/MessageService.h"
+#include "registers/common/TextItems.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterView.h"
 
@@ -15,14 +16,6 @@ namespace reg::laws {
 namespace {
 
 const QString tenderLimitLookupName = QStringLiteral("LIMITE");
-
-QList<ListItem> items(std::initializer_list<const char*> texts)
-{
-    QList<ListItem> list;
-    for (const char* t : texts)
-        list.append({QString::fromUtf8(t), {}});
-    return list;
-}
 
 LookupDescription tenderLimitLookup()
 {
@@ -56,16 +49,16 @@ const RegisterDescription lawRegister{
         {.field = "LEI_NUMERO", .caption = "Lei", .editor = Editor::Integer, .kind = ValueKind::Integer, .zeroPad = 5},
         {.field = "LEI_ANO", .caption = "Ano Lei", .editor = Editor::Integer, .kind = ValueKind::Integer, .maxLength = 4},
         {.field = "ESFERA", .caption = "Esfera", .editor = Editor::List, .maxLength = 15,
-         .items = items({"1-Federal", "2-Estadual", "3-Municipal"})},
+         .items = textItems({"1-Federal", "2-Estadual", "3-Municipal"})},
         // The natures come from the standard file when the window is made.
         {.field = "NATUREZA", .caption = "Natureza", .editor = Editor::List, .maxLength = 30},
         {.field = "DATAAPROVACAO", .caption = "Data da Lei", .editor = Editor::Date, .kind = ValueKind::Date},
-        {.field = "LEI_ALTERA", .caption = "Altera Lei", .editor = Editor::List, .maxLength = 1, .items = items({"S", "N"})},
+        {.field = "LEI_ALTERA", .caption = "Altera Lei", .editor = Editor::List, .maxLength = 1, .items = textItems({"S", "N"})},
         {.field = "LEI_NUMEROALT", .caption = "Lei Alterada", .editor = Editor::Integer, .kind = ValueKind::Integer},
         {.field = "LEI_ANOALT", .caption = "Lei Ano Alt.", .editor = Editor::Integer, .kind = ValueKind::Integer,
          .maxLength = 4},
         {.field = "LEI_TIPOALTERA", .caption = "Tipo Alteração", .editor = Editor::List, .maxLength = 10,
-         .items = items({"1-Revogada", "2-Alterada"})},
+         .items = textItems({"1-Revogada", "2-Alterada"})},
         {.field = "LEI_DATAPUBLICACAO", .caption = "Data de Publicação", .editor = Editor::Date, .kind = ValueKind::Date},
         {.field = "LEI_VEICCOMUNICACAO", .caption = "Local de Publicação", .maxLength = 255},
         {.field = "DATACADASTRO", .caption = "Data do Cadastro", .editor = Editor::Date, .kind = ValueKind::Date},

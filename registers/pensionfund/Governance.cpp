@@ -102,18 +102,13 @@ const RegisterDescription policyRegister{
     },
     .grid = {{"CODIGO", "Código"}, {"ENTIDADE", "Entidade"}, {"MES", "Mês"}, {"ANO", "Ano"}, {"TIPODOC", "Tipo Doc"},
              {"NOMEARQ", "Nome do Arquivo"}},
-    .required = {
-        {"ENTIDADE", "Campo Entidade Obrigatório!"},
-        {"MES", "Campo Mês Obrigatório!"},
-        {"ANO", "Campo Ano Obrigatório!"},
-    },
+    .required = entityMonthYearRequired(),
     .lookups = {entitySearch(entityLookup)},
     .reopenAfterSave = true,
     .attachment = AttachmentRule{
         .field = "NOMEARQ", .prefix = "PAINV_", .year = {"DATADOC", 7, 4}, .month = {"DATADOC", 4, 2},
         .underscore = true, .numberField = "NUMDOC",
-        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."},
-                         {"DATADOC", "Necessário informar a Data do Documento primeiramente.", true}},
+        .requirements = {documentNumberFirst(), documentDateNext("DATADOC")},
         .inBrowseMode = true},
 };
 
@@ -136,18 +131,13 @@ const RegisterDescription evaluationRegister{
     },
     .grid = {{"CODIGO", "Código"}, {"ENTIDADE", "Entidade"}, {"MES", "Mês"}, {"ANO", "Ano"}, {"TIPOPER", "Tipo Per"},
              {"PERREF", "Ref."}, {"NOMEARQ", "Nome do Arquivo"}},
-    .required = {
-        {"ENTIDADE", "Campo Entidade Obrigatório!"},
-        {"MES", "Campo Mês Obrigatório!"},
-        {"ANO", "Campo Ano Obrigatório!"},
-    },
+    .required = entityMonthYearRequired(),
     .lookups = {entitySearch(entityLookup)},
     .reopenAfterSave = true,
     .attachment = AttachmentRule{
         .field = "NOMEARQ", .prefix = "RAINV_", .year = {"ANO", 1, 4}, .month = {"MES", 1, 2},
         .underscore = true, .numberField = "NUMDOC",
-        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."},
-                         {"ANO", "Necessário informar o Ano primeiramente.", true}},
+        .requirements = {documentNumberFirst(), {"ANO", "Necessário informar o Ano primeiramente.", true}},
         .inBrowseMode = true},
 };
 
@@ -191,8 +181,7 @@ const RegisterDescription managerRegister{
     .attachment = AttachmentRule{
         .field = "NOMEARQ", .prefix = "RESPINV_", .year = {"ANO"}, .month = {"MES"},
         .underscore = true, .numberField = "NUMDOC",
-        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."},
-                         {"DATAVALCERT", "Necessário informar a Data do Documento primeiramente.", true}}},
+        .requirements = {documentNumberFirst(), documentDateNext("DATAVALCERT")}},
 };
 
 // The entity and the period move on with Enter alone.
@@ -215,22 +204,19 @@ const RegisterDescription reserveRegister{
     .grid = {{"CODIGO", "Código"}, {"ENTIDADE", "Entidade"}, {"MES", "Mês"}, {"ANO", "Ano"},
              {"NUMATA", "Nº da Reserva"}, {"ANORESERVA", "Ano Reserva"}, {"VALORRESERVA", "Valor"},
              {"NUMDOC", "Nº Doc"}, {"NOMEARQ", "Nome Documento"}},
-    .required = {
-        {"ENTIDADE", "Campo Entidade Obrigatório!"},
-        {"MES", "Campo Mês Obrigatório!"},
-        {"ANO", "Campo Ano Obrigatório!"},
-        {"NUMATA", "Campo Nº da Reserva Obrigatório!"},
-        {"ANORESERVA", "Campo Ano da Reserva Obrigatório!"},
-        {"VALORRESERVA", "Campo Valor da Reserva Obrigatório!"},
-        {"NUMDOC", "Campo Nº do Documumento Obrigatório!"},
-        {"NOMEARQ", "Campo Nome do Documento Obrigatório!"},
-    },
+    .required = entityMonthYearRequired()
+                + QList<RequiredCheck>{
+                    {"NUMATA", "Campo Nº da Reserva Obrigatório!"},
+                    {"ANORESERVA", "Campo Ano da Reserva Obrigatório!"},
+                    {"VALORRESERVA", "Campo Valor da Reserva Obrigatório!"},
+                }
+                + documentRequired(),
     .lookups = {entitySearch(entityLookup)},
     .reopenAfterSave = true,
     .attachment = AttachmentRule{
         .field = "NOMEARQ", .prefix = "RESC_", .year = {"ANORESERVA"}, .month = {"MES"},
         .underscore = true, .numberField = "NUMDOC",
-        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."}}},
+        .requirements = {documentNumberFirst()}},
 };
 
 } // namespace reg::pensionfund

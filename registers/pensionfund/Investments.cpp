@@ -190,8 +190,7 @@ const RegisterDescription investmentDocumentRegister{
     .attachment = AttachmentRule{
         .field = "NOMEARQ", .prefix = "INVDOC_", .year = {"DATADOC", 7, 4}, .month = {"DATADOC", 4, 2},
         .underscore = true, .numberField = "NUMDOC",
-        .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."},
-                         {"DATADOC", "Necessário informar a Data do Documento primeiramente.", true}},
+        .requirements = {documentNumberFirst(), documentDateNext("DATADOC")},
         .inBrowseMode = true},
 };
 

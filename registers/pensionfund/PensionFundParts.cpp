@@ -79,6 +79,31 @@ LookupDescription firmSearch(const QString& name, const QString& field, const QS
     return l;
 }
 
+QList<RequiredCheck> entityMonthYearRequired()
+{
+    return QList<RequiredCheck>{{"ENTIDADE", "Campo Entidade Obrigatório!"}} + monthYearRequired();
+}
+
+QList<RequiredCheck> monthYearRequired()
+{
+    return {{"MES", "Campo Mês Obrigatório!"}, {"ANO", "Campo Ano Obrigatório!"}};
+}
+
+QList<RequiredCheck> documentRequired()
+{
+    return {{"NUMDOC", "Campo Nº do Documumento Obrigatório!"}, {"NOMEARQ", "Campo Nome do Documento Obrigatório!"}};
+}
+
+AttachRequirement documentNumberFirst()
+{
+    return {"NUMDOC", "Necessário informar o Numero do Documento primeiramente."};
+}
+
+AttachRequirement documentDateNext(const QString& field)
+{
+    return {field, QStringLiteral("Necessário informar a Data do Documento primeiramente."), true};
+}
+
 const data::RecordSet* standardFileRows(StandardFiles& files, const QString& name)
 {
     try {

@@ -30,6 +30,19 @@ LookupDescription entitySearch(const QString& name);
 // opens the search). `nameColumn`, when given, heads the name in the search.
 LookupDescription firmSearch(const QString& name, const QString& field, const QString& nameColumn = {});
 
+// The first checks of most of the registers, in this order: the entity, the
+// month and the year ("Campo Entidade Obrigatório!" ...).
+QList<RequiredCheck> entityMonthYearRequired();
+// The month and the year alone.
+QList<RequiredCheck> monthYearRequired();
+// The document number and the document's file name.
+QList<RequiredCheck> documentRequired();
+
+// The attachment asks for the document number first ...
+AttachRequirement documentNumberFirst();
+// ... and then, where the name takes its period from a date, for that date.
+AttachRequirement documentDateNext(const QString& field);
+
 // The rows of a standard file; a file that is missing or unreadable is
 // reported and gives no rows.
 const data::RecordSet* standardFileRows(StandardFiles& files, const QString& name);

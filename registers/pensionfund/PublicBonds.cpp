@@ -104,7 +104,7 @@ AttachmentRule bondAttachment(const char* prefix)
 {
     return {.field = "NOMEARQ", .prefix = prefix, .year = {"ANO"}, .month = {"MES"}, .underscore = false,
             .numberField = "NUMDOC",
-            .requirements = {{"NUMDOC", "Necessário informar o Numero do Documento primeiramente."}}};
+            .requirements = {documentNumberFirst()}};
 }
 
 // The last check of the bond window: the bond keeps the name its type list
@@ -229,10 +229,7 @@ const RegisterDescription bondRegister{
              {"DATAVCTO", "Vencimento"}, {"DATANEG", "Negociação"}, {"QTDCOMPRA", "Qte"}, {"PRECOCOMPRA", "Compra"},
              {"PRECOREFERENCIA", "Referência"}, {"PRECOATUAL", "Atual"}, {"TAXAJURO", "Juros"},
              {"TAXAJUROOPE", "Juros Operac."}, {"TIPOOPE", "Operação"}, {"CODIF", "Corretora"}},
-    .required = {
-        {"ENTIDADE", "Campo Entidade Obrigatório!"},
-        {"MES", "Campo Mês Obrigatório!"},
-        {"ANO", "Campo Ano Obrigatório!"},
+    .required = entityMonthYearRequired() + QList<RequiredCheck>{
         {"NUMTITULO", "Campo Nº do Título Obrigatório!"},
         {"TIPOTITULO", "Campo Tipo do Título do Público Obrigatório!"},
         {"DATAEMISSAO", "Campo Data de Emissão Obrigatório!"},
@@ -270,11 +267,7 @@ const RegisterDescription bondCustodianRegister{
     .grid = {{"CODIGO", "Código"}, {"CODIGOTITULO", "Tit. Pub."}, {"MES", "Mês"}, {"ANO", "Ano"},
              {"DATAINICIO", "Dt. Início"}, {"CODIF", "Custodiante"}, {"NUMDOC", "Nº Doc"},
              {"NOMEARQ", "Nome Documento"}},
-    .required = {
-        {"MES", "Campo Mês Obrigatório!"},
-        {"ANO", "Campo Ano Obrigatório!"},
-        {"NUMDOC", "Campo Nº do Documumento Obrigatório!"},
-        {"NOMEARQ", "Campo Nome do Documento Obrigatório!"},
+    .required = monthYearRequired() + documentRequired() + QList<RequiredCheck>{
         {"CODIGOTITULO", "Campo Título Publico Obrigatório!"},
         {"DATAINICIO", "Campo Data Início Obrigatório!"},
         {"CODIF", "Campo Instituição Custodiante Obrigatório!"},
@@ -301,11 +294,7 @@ const RegisterDescription bondDocumentRegister{
     },
     .grid = {{"CODIGO", "Código"}, {"CODIGOTITULO", "Cod Tit."}, {"DATADOC", "Data Doc."}, {"TIPODOC", "Tipo Doc."},
              {"MES", "Mês"}, {"ANO", "Ano"}, {"NUMDOC", "Nº Doc"}, {"NOMEARQ", "Nome Documento"}},
-    .required = {
-        {"MES", "Campo Mês Obrigatório!"},
-        {"ANO", "Campo Ano Obrigatório!"},
-        {"NUMDOC", "Campo Nº do Documumento Obrigatório!"},
-        {"NOMEARQ", "Campo Nome do Documento Obrigatório!"},
+    .required = monthYearRequired() + documentRequired() + QList<RequiredCheck>{
         {"CODIGOTITULO", "Campo Título Publico Obrigatório!"},
         {"DATADOC", "Campo Data Início Obrigatório!"},
         {"TIPODOC", "Campo Tipo do Documento Obrigatório!"},
@@ -342,9 +331,7 @@ const RegisterDescription bondMovementRegister{
              {"DATAOPE", "Data Oper."}, {"NUMAUT", "Nº Aut./Resg."}, {"TIPOOPE", "Operação"},
              {"NUMNOTA", "Nota Negoc."}, {"FORMAREA", "Realização"}, {"QTD", "Qte"}, {"PRECOUNIT", "R$ Unit."},
              {"VALORTOTAL", "R$ Total"}, {"PRECOREFERENCIA", "R$ Referência"}, {"TAXAJURO", "Juros Operação"}},
-    .required = {
-        {"MES", "Campo Mês Obrigatório!"},
-        {"ANO", "Campo Ano Obrigatório!"},
+    .required = monthYearRequired() + QList<RequiredCheck>{
         {"CODIGOTITULO", "Campo Título Publico Obrigatório!"},
         {"NUMNOTA", "Campo Nota de Negociação Obrigatório!"},
         {"FORMAREA", "Campo Forma de Realização Obrigatório!"},

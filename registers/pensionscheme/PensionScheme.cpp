@@ -1,6 +1,7 @@
 #include "registers/pensionscheme/PensionScheme.h"
 
 #include "registers/common/SearchWindowLookup.h"
+#include "registers/common/TextItems.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterForm.h"
 
@@ -25,24 +26,16 @@ LookupDescription lawPick(const char* sql)
 }
 
 // Drop-down items that store their whole text.
-QList<ListItem> items(std::initializer_list<const char*> texts)
-{
-    QList<ListItem> list;
-    for (const char* t : texts)
-        list.append({QString::fromUtf8(t), {}});
-    return list;
-}
-
 QList<ListItem> monthItems()
 {
-    return items({"01-Janeiro", "02-Fevereiro", "03-Março", "04-Abril", "05-Maio", "06-Junho", "07-Julho", "08-Agosto",
-                  "09-Setembro", "10-Outubro", "11-Novembro", "12-Dezembro"});
+    return textItems({"01-Janeiro", "02-Fevereiro", "03-Março", "04-Abril", "05-Maio", "06-Junho", "07-Julho", "08-Agosto",
+                      "09-Setembro", "10-Outubro", "11-Novembro", "12-Dezembro"});
 }
 
 QList<ListItem> entityKindItems()
 {
-    return items({"1-Prefeitura", "2-Câmara", "3-Previdência Social", "4-Assistência Social", "5-Educação/Ensino",
-                  "6-Saúde", "7-Água e Esgoto", "8-Consórcio", "9-Associação", ""});
+    return textItems({"1-Prefeitura", "2-Câmara", "3-Previdência Social", "4-Assistência Social", "5-Educação/Ensino",
+                      "6-Saúde", "7-Água e Esgoto", "8-Consórcio", "9-Associação", ""});
 }
 
 FieldDescription list(const char* field, const char* caption, int width, QList<ListItem> listItems)
@@ -102,9 +95,9 @@ const RegisterDescription benefitRegister{
     .fields = {
         entityField(),
         list("TIPOBENEFICIO", "Tipo de Beneficio", 30,
-             items({"01-Salário Família", "02-Salário Maternidade", "03-Auxilio Funderal", "04-Auxílio Doença",
-                    "36-Auxílio Natalidade", "37-Auxílio Reclusão", "38-Auxílio Creche", "39-Auxílio Invalidez",
-                    "40-Auxílio Acidente", "41-Assistência Pré - Escolar"})),
+             textItems({"01-Salário Família", "02-Salário Maternidade", "03-Auxilio Funderal", "04-Auxílio Doença",
+                        "36-Auxílio Natalidade", "37-Auxílio Reclusão", "38-Auxílio Creche", "39-Auxílio Invalidez",
+                        "40-Auxílio Acidente", "41-Assistência Pré - Escolar"})),
         lawNumberField(),
         lawYearField(),
     },
@@ -126,7 +119,7 @@ const RegisterDescription contributionRegister{
     .chain = "CdsPContribuicao", .table = "ZEVAZ_PREVCONTRIBUICAO", .key = KeyRule::None,
     .fields = {
         entityField(),
-        list("TIPOCONTRIBUICAO", "Tipo de Contribuição", 30, items({"1-Patronal", "2-Servidor", "3-Inativo", "4-Pensionista"})),
+        list("TIPOCONTRIBUICAO", "Tipo de Contribuição", 30, textItems({"1-Patronal", "2-Servidor", "3-Inativo", "4-Pensionista"})),
         lawNumberField(),
         lawYearField(),
         amountField("ALIQUOTA", "Aliquota"),
@@ -152,10 +145,10 @@ const RegisterDescription expenseRegister{
     .fields = {
         entityField(),
         list("TIPODESPESA", "Tipo de Despesa", 30,
-             items({"01-Proventos", "02-Pensões", "03-Outros Benef. Previdênciarios", "04-Despesa Administrativa",
-                    "05-Despesa com Aplicações Financeiras", "06-Serviço de Calculo Atuarial",
-                    "07-Consultoria e Assessoria Técnica", "08-Alocação de Sistemas", "09-Contribuição de Reservas",
-                    "10-Pagto. Pessoal Vinculados ao RPPS"})),
+             textItems({"01-Proventos", "02-Pensões", "03-Outros Benef. Previdênciarios", "04-Despesa Administrativa",
+                        "05-Despesa com Aplicações Financeiras", "06-Serviço de Calculo Atuarial",
+                        "07-Consultoria e Assessoria Técnica", "08-Alocação de Sistemas", "09-Contribuição de Reservas",
+                        "10-Pagto. Pessoal Vinculados ao RPPS"})),
         list("MES", "Mês de Referência", 15, monthItems()),
         amountField("VALOR", "Valor"),
     },
@@ -176,7 +169,7 @@ const RegisterDescription payrollRegister{
     .fields = {
         entityField(),
         list("TIPOENTIDADE", "Tipo Entidade", 30, entityKindItems()),
-        list("TIPORFOLHA", "Tipo de Folha", 40, items({"1-Servidor", "2-Inativo", "3-Pensionista"})),
+        list("TIPORFOLHA", "Tipo de Folha", 40, textItems({"1-Servidor", "2-Inativo", "3-Pensionista"})),
         list("MES", "Mês de Referência", 15, monthItems()),
         ugField(),
         amountField("VALOR", "Valor"),
@@ -201,8 +194,8 @@ const RegisterDescription resourceRegister{
         entityField(),
         list("TIPOENTIDADE", "Tipo Entidade", 30, entityKindItems()),
         list("TIPORECURSO", "Tipo de Recurso", 40,
-             items({"1-Servidor", "2-Patronal", "3-Aplicação Financeira", "4-Recebimento Compensação Financeira",
-                    "5-Recebimento Multas e Juros de Mora", "6-Parcelamento de Dívida"})),
+             textItems({"1-Servidor", "2-Patronal", "3-Aplicação Financeira", "4-Recebimento Compensação Financeira",
+                        "5-Recebimento Multas e Juros de Mora", "6-Parcelamento de Dívida"})),
         list("MES", "Mês de Referência", 15, monthItems()),
         {.field = "DATA", .caption = "Data", .editor = Editor::Date, .kind = ValueKind::Date, .calendar = true},
         amountField("VALOR", "Valor"),

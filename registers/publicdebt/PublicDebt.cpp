@@ -1,6 +1,7 @@
 #include "registers/publicdebt/PublicDebt.h"
 
 #include "app/TextRoutines.h"
+#include "registers/common/ContractLookup.h"
 #include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterView.h"
@@ -37,6 +38,7 @@ const QString debtLookupName = QStringLiteral("DIVIDA");
 const QString creditorLookupName = QStringLiteral("CREDOR");
 const QString contractLookupName = QStringLiteral("CONTRATO");
 
+// A masked edit shows its "/" when empty: only a digit makes a value.
 bool hasDigit(const QString& text)
 {
     for (const QChar c : text)
@@ -58,23 +60,6 @@ LookupDescription creditorLookup()
             return std::nullopt;
         const auto row = c.queries.firstRow(QStringLiteral("select NOME FROM DESFOR where CODIF = ?"), {Value(*n)});
         return row ? std::optional<QString>(row->value(0).asText().trimmed()) : std::nullopt;
-    };
-    return l;
-}
-
-LookupDescription contractLookup()
-{
-    LookupDescription l;
-    l.name = contractLookupName;
-    l.pickWindow = QStringLiteral("TFrmLocContrato");
-    l.pickTitle = QStringLiteral("Pesquisa Contratos");
-    l.reads = {{QStringLiteral("CODIGO"), QStringLiteral("CONTRATO")}};
-    // The edit shows its mask's "/" when empty: only a digit makes a value.
-    l.describe = [](const LookupContext& c, const QString& code) -> std::optional<QString> {
-        if (!hasDigit(code))
-            return QString();
-        const auto row = c.queries.firstRow(QStringLiteral("select CODIGO FROM CONTRATOS where CODIGO = ?"), {Value(code)});
-        return row ? std::optional<QString>(QString()) : std::nullopt;
     };
     return l;
 }
@@ -292,7 +277,7 @@ const RegisterDescription debtRegister{
                 stdFileLookup("TIPO_MOEDA", "TIPO_MOEDA.XML", "TMO_CODIGO", "TMO_DESCRICAO", "T.I. TIPO DA MOEDA",
                               "TIPOMOEDA"),
                 stdFileLookup("BANCO", "BANCO.XML", "BCO_CODIGO", "BCO_NOME", "T.I. BANCO", "BANCO"),
-                creditorLookup(), contractLookup()},
+                creditorLookup(), contractLookup(contractLookupName, &hasDigit)},
     .refreshOnLeavingEdit = true,
 };
 

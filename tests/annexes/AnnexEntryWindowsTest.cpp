@@ -12,6 +12,7 @@
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/RegisterForm.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -28,39 +29,13 @@ using reg::RegisterForm;
 
 namespace {
 
-class AnnexEntryWindows : public ::testing::Test {
+// The demo municipality without its standard files; the windows open through
+// the program's composition as the menu opens them.
+class AnnexEntryWindows : public regtest::DemoWindowTest {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QStringLiteral("anxdig-") + QString::fromLatin1(info->name()).left(30);
-        dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
-        root = testsupport::tempDir(name);
-        ProgramServices services;
-        services.dataModule = &dataModule;
-        services.programFolder = root;
-        services.dataFolder = [this] { return root; };
-        services.standardFilesFolder = [this] { return root; };
-        composition = std::make_unique<ProgramComposition>(std::move(services));
-    }
-
-    std::unique_ptr<RegisterForm> open(const QString& windowClass)
-    {
-        std::unique_ptr<RegisterForm> form(qobject_cast<RegisterForm*>(windows::createDialog(windowClass, nullptr)));
-        EXPECT_TRUE(form) << windowClass.toStdString();
-        if (form)
-            form->show();
-        return form;
-    }
-
-    Value scalar(const QString& sql, const QList<Value>& params = {})
-    {
-        db::Query q(dataModule.connection);
-        q.prepare(sql);
-        q.execute(params);
-        const Value v = q.next() ? q.value(0) : Value();
-        q.close();
-        return v;
+        openDemo({.prefix = QStringLiteral("anxdig-"), .nameLength = 30, .demoStandardFiles = false});
     }
 
     void run(const QString& sql)
@@ -89,14 +64,7 @@ protected:
         e->insert(text);
         emit e->editingFinished();
     }
-    static void click(RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
     static int rows(RegisterForm& f) { return f.grid()->model()->rowCount(); }
-
-    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
-    msg::ScopedService scope{messages};
-    MainDataModule dataModule;
-    QString root;
-    std::unique_ptr<ProgramComposition> composition;
 };
 
 // A check of "Confirmar": its message and field, and what the user then types there.

@@ -7,6 +7,7 @@
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/engine/RegisterForm.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ namespace {
 
 // A small accounting database: fiscal year 2015, two entities, and the
 // liquidations of the contributions of entity 1 (and one of entity 2).
-class Contributions : public ::testing::Test {
+class Contributions : public ::testing::Test, public regtest::FormActions {
 protected:
     void SetUp() override
     {
@@ -129,16 +130,6 @@ protected:
         form->show();
         return form;
     }
-    static QLineEdit* edit(RegisterForm& f, const QString& field) { return qobject_cast<QLineEdit*>(f.control(field)); }
-    static void type(RegisterForm& f, const QString& field, const QString& text)
-    {
-        QLineEdit* e = edit(f, field);
-        e->setFocus();
-        e->selectAll();
-        e->insert(text);
-        emit e->editingFinished();
-    }
-    static void click(RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
 
     msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
     msg::ScopedService scope{messages};

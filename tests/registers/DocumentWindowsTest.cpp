@@ -125,16 +125,22 @@ QList<data::FieldDef> documentFields()
     return fields;
 }
 
-TEST(MiscDocumentController, TheNextCodeIsTakenAtIncluir)
-{
-    msg::ScriptedMessageService messages;
-    msg::ScopedService scope(messages);
-    regtest::FakeChain chain(documentFields());
-    GreatestCode queries(chain.rs);
-    regtest::FakeView view;
-    reg::RegisterController controller(miscDocumentRegister, *chain.data, queries, view);
-    controller.shown();
+// The miscellaneous-document register's controller over a chain without a
+// database, shown.
+class MiscDocumentController : public ::testing::Test {
+protected:
+    MiscDocumentController() { controller.shown(); }
 
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope{messages};
+    regtest::FakeChain chain{documentFields()};
+    GreatestCode queries{chain.rs};
+    regtest::FakeView view;
+    reg::RegisterController controller{miscDocumentRegister, *chain.data, queries, view};
+};
+
+TEST_F(MiscDocumentController, TheNextCodeIsTakenAtIncluir)
+{
     controller.include();   // an empty table
     EXPECT_EQ(chain.data->value(QStringLiteral("CODIGO")), Value(std::int64_t(1)));
     controller.cancel();
@@ -151,15 +157,8 @@ TEST(MiscDocumentController, TheNextCodeIsTakenAtIncluir)
     EXPECT_EQ(chain.data->value(QStringLiteral("CODIGO")), Value(std::int64_t(42)));
 }
 
-TEST(MiscDocumentController, GazetteNumberAndPageAreRequiredOnlyForAGazette)
+TEST_F(MiscDocumentController, GazetteNumberAndPageAreRequiredOnlyForAGazette)
 {
-    msg::ScriptedMessageService messages;
-    msg::ScopedService scope(messages);
-    regtest::FakeChain chain(documentFields());
-    GreatestCode queries(chain.rs);
-    regtest::FakeView view;
-    reg::RegisterController controller(miscDocumentRegister, *chain.data, queries, view);
-    controller.shown();
     controller.include();
     view.texts = {{"DD_NOMEARQPDF", "DOCDIV_201505_00001"}, {"DD_NUMERO", "1"}, {"TDD_CODIGO", "101 - Lei"},
                   {"LCPUBL_CODIGO", "1 - Diário Oficial"}, {"DDP_TIPOPUBLICACAO", "2 - DOE – Diário Oficial do MT"},

@@ -9,6 +9,7 @@
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/entity/EntitySettings.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -24,21 +25,9 @@ using reg::RegisterForm;
 
 namespace {
 
-class EntitySettings : public ::testing::Test {
+class EntitySettings : public regtest::DemoWindowTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QStringLiteral("ent-") + QString::fromLatin1(info->name()).left(36);
-        dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
-        folder = testsupport::tempDir(name) + QLatin1Char('/');
-        ProgramServices services;
-        services.dataModule = &dataModule;
-        services.programFolder = folder;
-        services.dataFolder = [this] { return folder; };
-        services.standardFilesFolder = [this] { return folder; };
-        composition = std::make_unique<ProgramComposition>(std::move(services));
-    }
+    void SetUp() override { openDemo({.prefix = QStringLiteral("ent-"), .demoStandardFiles = false}); }
 
     std::unique_ptr<RegisterForm> open()
     {
@@ -50,32 +39,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         return form;
     }
-
-    Value scalar(const QString& sql)
-    {
-        db::Query q(connection);
-        q.prepare(sql);
-        q.execute();
-        return q.next() ? q.value(0) : Value();
-    }
-
-    static QLineEdit* edit(RegisterForm& f, const QString& field) { return qobject_cast<QLineEdit*>(f.control(field)); }
-    static void type(RegisterForm& f, const QString& field, const QString& text)
-    {
-        QLineEdit* e = edit(f, field);
-        e->setFocus();
-        e->selectAll();
-        e->insert(text);
-        emit e->editingFinished();
-    }
-    static void click(RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
-
-    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
-    msg::ScopedService scope{messages};
-    MainDataModule dataModule;
-    db::Connection& connection = dataModule.connection;
-    QString folder;
-    std::unique_ptr<ProgramComposition> composition;
 };
 
 TEST_F(EntitySettings, TheWindowShowsTheEntitiesOnTabsAndOnlyAlters)

@@ -418,22 +418,14 @@ TEST_F(GovernanceWindows, KeysMoveOnAsEachWindowSaysAndTheYearLooksTheEntityUp)
     auto form = open("TFrmRPPSReserva");
     ASSERT_TRUE(form);
     click(*form, "BtnIncluir");
-    int searches = 0;
-    QString heading;
-    testui::whenModalShown([&](QWidget* modal) {
-        ++searches;
-        heading = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
-        modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click();
-    });
+    regtest::CancelledSearches searches;
+    searches.cancelNext();
     type(*form, "ENTIDADE", QStringLiteral("987"));
-    EXPECT_EQ(searches, 1);
-    EXPECT_EQ(heading, QStringLiteral("Pesquisar Entidades"));
-    testui::whenModalShown([&](QWidget* modal) {
-        ++searches;
-        modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click();
-    });
+    EXPECT_EQ(searches.count, 1);
+    EXPECT_EQ(searches.heading, QStringLiteral("Pesquisar Entidades"));
+    searches.cancelNext();
     type(*form, "ANO", QStringLiteral("2015"));
-    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(searches.count, 2);
     EXPECT_EQ(form->controlText(QStringLiteral("ENTIDADE")), QStringLiteral("987"));   // kept as typed
 }
 

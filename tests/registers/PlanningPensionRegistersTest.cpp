@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/engine/RegisterForm.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>
@@ -25,23 +26,11 @@ const QString savedText = QStringLiteral("Registro Gravado com Sucesso!!!");
 
 // The demo municipality and its standard files; the windows open through the
 // program's composition as the menu opens them.
-class PlanningPensionRegisters : public ::testing::Test {
+class PlanningPensionRegisters : public regtest::DemoWindowTest {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QStringLiteral("pp-") + QString::fromLatin1(info->name()).left(36);
-        dataModule.connection.open(testsupport::paramsFor(testsupport::demoDatabase(name)));
-        root = testsupport::tempDir(name);
-        standardFiles = root + QStringLiteral("TABDEF/");
-        QDir().mkpath(standardFiles);
-        fixture::writeDemoStandardFiles(standardFiles);
-        ProgramServices services;
-        services.dataModule = &dataModule;
-        services.programFolder = root;
-        services.dataFolder = [this] { return root; };
-        services.standardFilesFolder = [this] { return standardFiles; };
-        composition = std::make_unique<ProgramComposition>(std::move(services));
+        openDemo({.prefix = QStringLiteral("pp-"), .separateFolders = true});
         // A law of the demo: its number as typed and its year.
         db::Query q(dataModule.connection);
         q.prepare(QStringLiteral("select first 1 LEI_NUMERO, LEI_ANO from ZEVAZ_LEI order by LEI_ANO, LEI_NUMERO"));
@@ -51,25 +40,6 @@ protected:
             lawYear = QString::number(q.value(1).asInt());
         }
         q.close();
-    }
-
-    std::unique_ptr<RegisterForm> open(const QString& windowClass)
-    {
-        std::unique_ptr<RegisterForm> form(qobject_cast<RegisterForm*>(windows::createDialog(windowClass, nullptr)));
-        EXPECT_TRUE(form) << windowClass.toStdString();
-        if (form)
-            form->show();
-        return form;
-    }
-
-    Value scalar(const QString& sql)
-    {
-        db::Query q(dataModule.connection);
-        q.prepare(sql);
-        q.execute();
-        const Value v = q.next() ? q.value(0) : Value();
-        q.close();
-        return v;
     }
 
     // Puts a text into a field's control as the user would: typed into an
@@ -92,7 +62,6 @@ protected:
             box->setChecked(text == QLatin1String("S"));
         }
     }
-    static void click(RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
     // The field whose control holds (or takes, once the window is active) the focus.
     static QString focused(RegisterForm& f)
     {
@@ -102,11 +71,7 @@ protected:
         return {};
     }
 
-    msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
-    msg::ScopedService scope{messages};
-    MainDataModule dataModule;
-    QString root, standardFiles, lawNumber, lawYear;
-    std::unique_ptr<ProgramComposition> composition;
+    QString lawNumber, lawYear;
 };
 
 struct Entry {

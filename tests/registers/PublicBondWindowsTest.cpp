@@ -132,25 +132,17 @@ TEST_F(PublicBondWindows, TheBrokerIsAFirmAndItsSearchOpensOtherwise)
 {
     auto form = open("TFrmRPPSTitulo");
     click(*form, "BtnIncluir");
-    int searches = 0;
-    QString heading;
-    testui::whenModalShown([&](QWidget* modal) {
-        ++searches;
-        heading = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
-        modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click();
-    });
+    regtest::CancelledSearches searches;
+    searches.cancelNext();
     // A blank code and the code of a person ("02") open the search.
     type(*form, "CODIF", QString());
-    EXPECT_EQ(searches, 1);
-    EXPECT_EQ(heading, QStringLiteral("Pesquisar Fornecedor "));
-    testui::whenModalShown([&](QWidget* modal) {
-        ++searches;
-        modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click();
-    });
+    EXPECT_EQ(searches.count, 1);
+    EXPECT_EQ(searches.heading, QStringLiteral("Pesquisar Fornecedor "));
+    searches.cancelNext();
     type(*form, "CODIF", QStringLiteral("5"));
-    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(searches.count, 2);
     type(*form, "CODIF", QStringLiteral("6"));
-    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(searches.count, 2);
     EXPECT_EQ(form->descriptionLabel(QStringLiteral("CODIF"))->text(),
               scalar(QStringLiteral("select NOME from DESFOR where CODIF = 6")).asText());
     // Digits only in the year and the code edits; the quantity stops at 100.
@@ -160,22 +152,15 @@ TEST_F(PublicBondWindows, TheBrokerIsAFirmAndItsSearchOpensOtherwise)
     EXPECT_EQ(edit(*form, "ANO")->text(), QStringLiteral("2015"));
 
     // Leaving the year looks for the entity again: an unknown one opens its search.
-    const auto cancelSearch = [&] {
-        testui::whenModalShown([&](QWidget* modal) {
-            ++searches;
-            heading = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
-            modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click();
-        });
-    };
-    cancelSearch();
+    searches.cancelNext();
     type(*form, "ENTIDADE", QStringLiteral("999"));
-    EXPECT_EQ(searches, 3);
-    EXPECT_EQ(heading, QStringLiteral("Pesquisar Entidades"));
-    heading.clear();
-    cancelSearch();
+    EXPECT_EQ(searches.count, 3);
+    EXPECT_EQ(searches.heading, QStringLiteral("Pesquisar Entidades"));
+    searches.heading.clear();
+    searches.cancelNext();
     type(*form, "ANO", QStringLiteral("2015"));
-    EXPECT_EQ(searches, 4);
-    EXPECT_EQ(heading, QStringLiteral("Pesquisar Entidades"));
+    EXPECT_EQ(searches.count, 4);
+    EXPECT_EQ(searches.heading, QStringLiteral("Pesquisar Entidades"));
 }
 
 TEST_F(PublicBondWindows, CustodiansDocumentsAndMovementsAreCheckedInOrder)
@@ -348,23 +333,18 @@ TEST_F(PublicBondWindows, ADeletedBondLeavesItsRowsAndItsCodeOpensTheSearch)
 
     auto form = open("TFrmRPPSTitulo_Custodiante");
     click(*form, "BtnIncluir");
-    int searches = 0;
-    QString heading;
-    testui::whenModalShown([&](QWidget* modal) {
-        ++searches;
-        heading = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
-        modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click();
-    });
+    regtest::CancelledSearches searches;
+    searches.cancelNext();
     type(*form, "CODIGOTITULO", QString());
-    EXPECT_EQ(searches, 0);
+    EXPECT_EQ(searches.count, 0);
     type(*form, "CODIGOTITULO", QString::number(bond));
-    EXPECT_EQ(searches, 1);
-    EXPECT_EQ(heading, QStringLiteral("Pesquisar Título Público "));
+    EXPECT_EQ(searches.count, 1);
+    EXPECT_EQ(searches.heading, QStringLiteral("Pesquisar Título Público "));
     EXPECT_EQ(form->focusWidget(), form->control(QStringLiteral("CODIGOTITULO")));
     // An existing bond shows its number and type name.
     const int other = int(scalar(QStringLiteral("select min(CODIGO) from ZEVAZ_RPPS_TITULO")).asInt());
     type(*form, "CODIGOTITULO", QString::number(other));
-    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(searches.count, 1);
     EXPECT_EQ(form->descriptionLabel(QStringLiteral("CODIGOTITULO"))->text(),
               scalar(QStringLiteral("select NUMTITULO || ' - ' || TIPOTITULONOME from ZEVAZ_RPPS_TITULO where CODIGO = ?"),
                      {other}).asText());

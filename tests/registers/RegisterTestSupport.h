@@ -10,12 +10,14 @@
 #include "registers/engine/RecordSetRegisterData.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/engine/RegisterView.h"
+#include "tests/platform/ui/ModalDriver.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -123,10 +125,53 @@ struct DemoSetup {
     bool demoStandardFiles = true;  // the demo standard files written to the standard-files folder
 };
 
+// The user's actions on a register window's controls.
+struct FormActions {
+    static QLineEdit* edit(reg::RegisterForm& f, const QString& field) { return qobject_cast<QLineEdit*>(f.control(field)); }
+    static QLineEdit* edit(reg::RegisterForm& f, const char* field) { return edit(f, QString::fromLatin1(field)); }
+    static QComboBox* list(reg::RegisterForm& f, const char* field)
+    {
+        return qobject_cast<QComboBox*>(f.control(QString::fromLatin1(field)));
+    }
+    // Types the text over the edit's whole text and leaves the edit.
+    static void type(reg::RegisterForm& f, const QString& field, const QString& text)
+    {
+        QLineEdit* e = edit(f, field);
+        ASSERT_TRUE(e) << field.toStdString();
+        e->setFocus();
+        e->selectAll();
+        e->insert(text);
+        emit e->editingFinished();
+    }
+    static void type(reg::RegisterForm& f, const char* field, const QString& text)
+    {
+        type(f, QString::fromLatin1(field), text);
+    }
+    // The same with the selected text deleted first.
+    static void retype(reg::RegisterForm& f, const char* field, const QString& text)
+    {
+        QLineEdit* e = edit(f, field);
+        ASSERT_TRUE(e) << field;
+        e->setFocus();
+        e->selectAll();
+        e->del();
+        e->insert(text);
+        emit e->editingFinished();
+    }
+    static void choose(reg::RegisterForm& f, const char* field, int index)
+    {
+        QComboBox* c = list(f, field);
+        ASSERT_TRUE(c) << field;
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+    static void click(reg::RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
+};
+
 // A register window test over a copy of the demo municipality: the program's
 // composition over it, its folders, a message service that confirms every
 // question, and the user's actions on a window's controls.
-class DemoWindowTest : public ::testing::Test {
+class DemoWindowTest : public ::testing::Test, public FormActions {
 protected:
     void openDemo(const DemoSetup& setup)
     {
@@ -160,6 +205,10 @@ protected:
         }
         return form;
     }
+    std::unique_ptr<reg::RegisterForm> open(const QString& windowClass)
+    {
+        return open(windowClass.toLatin1().constData());
+    }
     virtual void prepare(reg::RegisterForm&) {}
 
     Value scalar(const QString& sql, const QList<Value>& params = {})
@@ -170,44 +219,6 @@ protected:
         return q.next() ? q.value(0) : Value();
     }
 
-    static QLineEdit* edit(reg::RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QLineEdit*>(f.control(QString::fromLatin1(field)));
-    }
-    static QComboBox* list(reg::RegisterForm& f, const char* field)
-    {
-        return qobject_cast<QComboBox*>(f.control(QString::fromLatin1(field)));
-    }
-    // Types the text over the edit's whole text and leaves the edit.
-    static void type(reg::RegisterForm& f, const char* field, const QString& text)
-    {
-        QLineEdit* e = edit(f, field);
-        ASSERT_TRUE(e) << field;
-        e->setFocus();
-        e->selectAll();
-        e->insert(text);
-        emit e->editingFinished();
-    }
-    // The same with the selected text deleted first.
-    static void retype(reg::RegisterForm& f, const char* field, const QString& text)
-    {
-        QLineEdit* e = edit(f, field);
-        ASSERT_TRUE(e) << field;
-        e->setFocus();
-        e->selectAll();
-        e->del();
-        e->insert(text);
-        emit e->editingFinished();
-    }
-    static void choose(reg::RegisterForm& f, const char* field, int index)
-    {
-        QComboBox* c = list(f, field);
-        ASSERT_TRUE(c) << field;
-        c->setCurrentIndex(index);
-        emit c->activated(index);
-    }
-    static void click(reg::RegisterForm& f, const char* button) { f.button(QString::fromLatin1(button))->click(); }
-
     msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
     msg::ScopedService scope{messages};
     MainDataModule dataModule;
@@ -215,6 +226,24 @@ protected:
     QString database, root, standardFiles, dataFolder;
     const QString& folder = root;   // the test's folder, when it holds everything
     std::unique_ptr<ProgramComposition> composition;
+};
+
+// The SQL search windows a test cancels: how many opened, and the heading of
+// the last one.
+struct CancelledSearches {
+    int count = 0;
+    QString heading{};
+
+    // The next modal window is a search: it is counted, its heading kept,
+    // and it is cancelled.
+    void cancelNext()
+    {
+        testui::whenModalShown([this](QWidget* modal) {
+            ++count;
+            heading = modal->findChild<QLabel*>(QStringLiteral("LabTitulo"))->text();
+            modal->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click();
+        });
+    }
 };
 
 } // namespace regtest
