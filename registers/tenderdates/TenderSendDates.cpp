@@ -263,8 +263,9 @@ void TenderSendDatesWindow::selectRow(int recNo)
         return;
     recNo = std::clamp(recNo, 1, m_rows.recordCount());
     m_rows.setRecNo(recNo);
-    const int sendDateColumn = std::max(0, m_model->columnOfField(sendDateField));
-    m_grid->setCurrentIndex(m_model->index(recNo - 1, sendDateColumn));
+    // The column in use stays; the list starts on its first column.
+    const int column = std::max(0, m_grid->currentIndex().column());
+    m_grid->setCurrentIndex(m_model->index(recNo - 1, column));
 }
 
 void TenderSendDatesWindow::search()

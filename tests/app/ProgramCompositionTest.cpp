@@ -16,6 +16,7 @@
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/menu/ManualEntries.h"
 #include "registers/menu/ManualEntriesMenu.h"
+#include "registers/tenderdates/TenderSendDates.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -268,6 +269,12 @@ TEST(ProgramComposition, PicturesOfTheDemoWindows)
         runWatchingModal([menu] { menu->openCurrentItem(); },
                          [&](QDialog* d) { save(d, code); });
     }
+    menu->tree()->expandAll();
+    save(p.window.get(), "manual-entries-expanded");
+    reg::tenderdates::TenderSendDatesWindow tenders(p.connection, 1);
+    tenders.resize(1500, 520);
+    tenders.show();
+    save(&tenders, "tender-send-dates");
     std::cout << "messages: " << p.messages.count() << "\n";
 }
 
