@@ -6,6 +6,7 @@
 #include "annexes/entry/AnnexVIIAndVIIIEntry.h"
 #include "annexes/layoutmanager/ReportLayoutModule.h"
 #include "app/MainDataModule.h"
+#include "app/NewsWindow.h"
 #include "app/UserConfig.h"
 #include "app/WindowRegistry.h"
 #include "generator/PacketFiles.h"
@@ -31,6 +32,7 @@
 #include "registers/fiscal/FiscalRegisters.h"
 #include "registers/pensionscheme/PensionScheme.h"
 #include "registers/ppa/PpaExecution.h"
+#include "registers/tenderdates/TenderSendDates.h"
 
 #include <QDialog>
 
@@ -111,6 +113,7 @@ ProgramComposition::~ProgramComposition()
 {
     for (const QString& name : m_composed)
         windows::setFactory(name, {});
+    gen::installTenderDatesWindow(m_previousTenderDates);
     reg::installEnvironment(m_previousEnvironment);
 }
 
@@ -166,6 +169,12 @@ void ProgramComposition::compose()
     });
     give(QStringLiteral("TFrmConfigReceita"), [this, &connection](QWidget* owner) {
         return reg::courtcodes::createRevenueSettingsWindow(owner, connection, m_services.standardFilesFolder);
+    });
+    give(QStringLiteral("TFrmNoticias"), [](QWidget* owner) { return createNewsWindow(owner); });
+
+    // --- the generation window's "Licitações" ---
+    m_previousTenderDates = gen::installTenderDatesWindow([&connection](QWidget* owner, qint64 entityCode) {
+        return reg::tenderdates::chooseTenderSendDate(owner, connection, entityCode);
     });
 
     // --- the windows of the manual-entries menu ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/ui/LogPage.h"
+#include "generator/ui/TenderDatesWindow.h"
 
 #include <QString>
 #include <functional>
@@ -38,7 +39,8 @@ struct ProgramServices {
 // main() and the tests make the same composition; while it lives, the main
 // window's buttons and the manual-entries menu open the program's windows.
 // When it ends, the factories it gave are taken back (the windows open as
-// placeholders again) and the previous register environment is restored.
+// placeholders again) and the previous register environment and tender
+// send-dates window are restored.
 class ProgramComposition {
 public:
     explicit ProgramComposition(ProgramServices services);
@@ -58,5 +60,6 @@ private:
     std::unique_ptr<reg::ConnectionEnvironment> m_registers;
     std::unique_ptr<layoutmanager::ReportLayoutModule> m_reportLayouts;
     reg::Environment* m_previousEnvironment = nullptr;
+    gen::TenderDatesWindowOpener m_previousTenderDates;
     QStringList m_composed;
 };

@@ -444,7 +444,9 @@ void ExecutionWindow::pickEntity()
 
 QDialog* createExecutionWindow(QWidget* owner, Environment& environment)
 {
-    return new ExecutionWindow(environment, owner);
+    auto* window = new ExecutionWindow(environment, owner);
+    window->setObjectName(QStringLiteral("FrmPPAExecucao"));
+    return window;
 }
 
 // ---------------------------------------------------------------------------
@@ -489,7 +491,9 @@ void NfeKeyWindow::check()
 
 QDialog* createNfeKeyWindow(QWidget* owner, Environment&)
 {
-    return new NfeKeyWindow(owner);
+    auto* window = new NfeKeyWindow(owner);
+    window->setObjectName(QStringLiteral("FrmValidaChaveNFe"));
+    return window;
 }
 
 } // namespace reg::ppa

@@ -16,6 +16,7 @@
 #include "platform/ui/ScriptedMessageService.h"
 #include "registers/menu/ManualEntries.h"
 #include "registers/menu/ManualEntriesMenu.h"
+#include "registers/tenderdates/TenderSendDates.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -266,5 +267,57 @@ TEST(ProgramComposition, PicturesOfTheDemoWindows)
         runWatchingModal([menu] { menu->openCurrentItem(); },
                          [&](QDialog* d) { save(d, code); });
     }
+    menu->tree()->expandAll();
+    save(p.window.get(), "manual-entries-expanded");
+    reg::tenderdates::TenderSendDatesWindow tenders(p.connection, 1);
+    tenders.resize(1500, 520);
+    tenders.show();
+    save(&tenders, "tender-send-dates");
     std::cout << "messages: " << p.messages.count() << "\n";
+}
+
+// Every code of the menu table, and "04.00" which no item shows: a window
+// code has its factory in the registry, and the factory makes that window
+// (created and freed, never shown); the other codes answer as the table says.
+TEST(ProgramComposition, EveryCodeOfTheManualEntriesTableHasItsWindowFactory)
+{
+    Program p;
+    QList<reg::menu::MenuItem> items = reg::menu::manualEntries();
+    const reg::menu::MenuItem* consortium = reg::menu::actionForCode(QStringLiteral("04.00"));
+    ASSERT_TRUE(consortium);
+    items << *consortium;
+    QWidget owner;
+    int windowCodes = 0;
+    for (const reg::menu::MenuItem& item : items) {
+        SCOPED_TRACE(item.code.toStdString());
+        const reg::menu::MenuItem* action = reg::menu::actionForCode(item.code);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->kind, item.kind);
+        EXPECT_EQ(action->target, item.target);
+        if (item.kind != reg::menu::ActionKind::Window) {
+            EXPECT_EQ(windows::find(item.target), nullptr) << "a message is no window";
+            continue;
+        }
+        ++windowCodes;
+        const windows::Entry* entry = windows::find(item.target);
+        ASSERT_TRUE(entry) << item.target.toStdString() << " is not known to the window registry";
+        EXPECT_EQ(entry->mode, windows::OpenMode::ModalFrame);
+        if (waitingWindows.contains(item.target)) {
+            EXPECT_FALSE(entry->factory) << item.target.toStdString() << " is built: take it off waitingWindows";
+            continue;
+        }
+        ASSERT_TRUE(entry->factory) << item.target.toStdString() << " has no factory";
+        std::unique_ptr<QWidget> window(windows::create(*entry, &owner));
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(windows::isPlaceholder(window.get()));
+        EXPECT_FALSE(window->isVisible());
+        // Each window names its class: "TFrmConselho" or, as the register
+        // forms do, "FrmConselho".
+        const QString name = window->objectName();
+        EXPECT_TRUE(name == item.target || name == item.target.mid(1)) << name.toStdString();
+        EXPECT_EQ(p.messages.count(), 0) << item.target.toStdString();
+    }
+    EXPECT_EQ(windowCodes, 43);   // 42 items of the tree and "04.00"
+    EXPECT_EQ(reg::menu::actionForCode(QStringLiteral("04.01")), nullptr);
+    EXPECT_EQ(reg::menu::actionForCode(QStringLiteral("23.00")), nullptr);
 }
