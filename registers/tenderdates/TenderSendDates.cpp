@@ -7,7 +7,7 @@
 #include "platform/ui/GridRowDelegate.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowHeading.h"
-#include "registers/gridsettings/GridSettingsSupport.h"
+#include "registers/common/RecordSetSorting.h"
 
 #include <QComboBox>
 #include <QRegularExpression>
@@ -213,11 +213,7 @@ TenderSendDatesWindow::TenderSendDatesWindow(db::Connection& connection, qint64 
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
 
-    m_sort = std::make_unique<reg::gridsettings::RecordSetSortSource>(m_rows);
-    ui::installGridSorting(m_grid, m_sort.get(), [this](int column) {
-        const int f = m_model->fieldOfColumn(column);
-        return f < 0 ? QString() : m_rows.field(f).name;
-    });
+    m_sort = reg::installModelGridSorting(m_grid, *m_model, m_rows);
     connect(m_select, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);

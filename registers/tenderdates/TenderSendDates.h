@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 namespace db { class Connection; }
-namespace reg::gridsettings { class RecordSetSortSource; }
+namespace reg { class RecordSetSortSource; }
 
 // The tender send-dates window: the procurements of one entity, each with
 // the date on which the court's immediate load sends it ("Data Geração").
@@ -54,7 +54,7 @@ private:
     qint64 m_entityCode;
     data::RecordSet m_rows;
     TenderSendDatesModel* m_model = nullptr;
-    std::unique_ptr<reg::gridsettings::RecordSetSortSource> m_sort;
+    std::unique_ptr<reg::RecordSetSortSource> m_sort;
     QTableView* m_grid = nullptr;
     QComboBox* m_columnList = nullptr;
     QLineEdit* m_searchEdit = nullptr;

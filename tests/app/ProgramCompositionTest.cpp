@@ -1,7 +1,6 @@
 // The program as main() puts it together: every button of the main window's
 // group bar and every window item of the manual-entries menu opens its built
-// window, never the placeholder. The windows whose issue is not built yet are
-// listed below; each issue that builds one removes its name.
+// window, never the placeholder.
 
 #include "tests/app/StartupFixture.h"
 
@@ -37,12 +36,6 @@
 using namespace mainwintest;
 
 namespace {
-
-// Windows still waiting for their issue: they open as the placeholder.
-const QStringList waitingWindows = {
-    // main window
-    "TFrmNoticias",
-};
 
 // The button of the group bar and the window it opens; buttons that open no
 // window of the program (a web page, a companion program, the log report)
@@ -141,13 +134,10 @@ struct Program {
     }
 };
 
-// What a window that opened says about the list of waiting windows.
-void expectBuiltOrWaiting(const QString& name, bool placeholder)
+// A window that opened is the built one.
+void expectBuilt(const QString& name, bool placeholder)
 {
-    if (waitingWindows.contains(name))
-        EXPECT_TRUE(placeholder) << name.toStdString() << " is built: take it off the list of waiting windows";
-    else
-        EXPECT_FALSE(placeholder) << name.toStdString() << " is built but opens the placeholder";
+    EXPECT_FALSE(placeholder) << name.toStdString() << " opens the placeholder";
 }
 
 } // namespace
@@ -185,7 +175,7 @@ TEST(ProgramComposition, EveryButtonOfTheMainWindowOpensItsBuiltWindow)
             QMdiSubWindow* child = p.window->activeChild();
             ASSERT_TRUE(child) << name.toStdString() << " did not open";
             EXPECT_EQ(child->objectName(), QStringLiteral("child:") + name);
-            expectBuiltOrWaiting(name, windows::isPlaceholder(child->widget()));
+            expectBuilt(name, windows::isPlaceholder(child->widget()));
         } else {
             const ModalSeen seen = runWatchingModal([&] {
                 if (usable) {
@@ -195,10 +185,10 @@ TEST(ProgramComposition, EveryButtonOfTheMainWindowOpensItsBuiltWindow)
                 }
             });
             ASSERT_TRUE(seen.shown) << name.toStdString() << " did not open";
-            expectBuiltOrWaiting(name, seen.placeholder);
+            expectBuilt(name, seen.placeholder);
         }
         // The built windows open on the demo without a word.
-        if (!waitingWindows.contains(name) && p.messages.count() > 0)
+        if (p.messages.count() > 0)
             ADD_FAILURE() << name.toStdString() << " said: " << p.messages.last().text.toStdString();
     }
 }
@@ -219,8 +209,8 @@ TEST(ProgramComposition, EveryWindowOfTheManualEntriesMenuOpensItsBuiltWindow)
         p.messages.clear();
         const ModalSeen seen = runWatchingModal([menu] { menu->openCurrentItem(); });
         ASSERT_TRUE(seen.shown) << item.target.toStdString() << " did not open";
-        expectBuiltOrWaiting(item.target, seen.placeholder);
-        if (!waitingWindows.contains(item.target) && p.messages.count() > 0)
+        expectBuilt(item.target, seen.placeholder);
+        if (p.messages.count() > 0)
             ADD_FAILURE() << item.target.toStdString() << " said: " << p.messages.last().text.toStdString();
     }
 }
@@ -302,10 +292,6 @@ TEST(ProgramComposition, EveryCodeOfTheManualEntriesTableHasItsWindowFactory)
         const windows::Entry* entry = windows::find(item.target);
         ASSERT_TRUE(entry) << item.target.toStdString() << " is not known to the window registry";
         EXPECT_EQ(entry->mode, windows::OpenMode::ModalFrame);
-        if (waitingWindows.contains(item.target)) {
-            EXPECT_FALSE(entry->factory) << item.target.toStdString() << " is built: take it off waitingWindows";
-            continue;
-        }
         ASSERT_TRUE(entry->factory) << item.target.toStdString() << " has no factory";
         std::unique_ptr<QWidget> window(windows::create(*entry, &owner));
         ASSERT_TRUE(window);
