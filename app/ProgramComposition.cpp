@@ -35,6 +35,7 @@
 #include "registers/tenderdates/TenderSendDates.h"
 
 #include <QDialog>
+#include <functional>
 
 std::span<const RegisterWindow> registerWindows()
 {
@@ -81,16 +82,6 @@ std::span<const RegisterWindow> registerWindows()
         {"TFrmParamDocumento", &reg::documents::createDocumentModelWindow},
         {"TFrmDocumentosDiversos", &reg::documents::createMiscDocumentWindow},
         {"TFrmAcompanhaContrato", &reg::documents::createContractFollowUpWindow},
-        {"TFrmDigXXIII", &annexes::entry::createAnnexXXIIIWindow},
-        {"TFrmDigXXIV", &annexes::entry::createAnnexXXIVWindow},
-        {"TFrmDigXXV", &annexes::entry::createAnnexXXVWindow},
-        {"TFrmDigXXIX", &annexes::entry::createAnnexXXIXWindow},
-        {"TFrmDigXXX", &annexes::entry::createAnnexXXXWindow},
-        {"TFrmDigXXXII", &annexes::entry::createAnnexXXXIIWindow},
-        {"TFrmDigXXXIII", &annexes::entry::createAnnexXXXIIIWindow},
-        {"TFrmDigXXXIV", &annexes::entry::createAnnexXXXIVWindow},
-        {"TFrmDigXLI", &annexes::entry::createAnnexXLIWindow},
-        {"TFrmDigXLII", &annexes::entry::createAnnexXLIIWindow},
         {"TFrmDigVII", &annex::entry::createAnnexVIIEntryWindow},
         {"TFrmDigVIII", &annex::entry::createAnnexVIIIEntryWindow},
         {"TFrmInscDivTrib", &reg::activedebt::createTaxDebtWindow},
@@ -179,7 +170,8 @@ void ProgramComposition::compose()
 
     // --- the windows of the manual-entries menu ---
     declareManualEntryWindows();
-    const auto registerWindow = [this, &give](const QString& name, QDialog* (*create)(QWidget*, reg::Environment&)) {
+    using RegisterFactory = std::function<QDialog*(QWidget*, reg::Environment&)>;
+    const auto registerWindow = [this, &give](const QString& name, RegisterFactory create) {
         // A register window opened by another window than the menu (the
         // annex window's entry windows) is made known by its class.
         if (!windows::find(name))
@@ -188,6 +180,10 @@ void ProgramComposition::compose()
     };
     for (const RegisterWindow& window : registerWindows())
         registerWindow(QString::fromLatin1(window.windowClass), window.create);
+    for (const reg::RegisterDescription* entry : annex::entry::entryDescriptions())
+        registerWindow(entry->windowClass, [entry](QWidget* owner, reg::Environment& environment) {
+            return annex::entry::createEntryWindow(*entry, owner, environment);
+        });
     give(QStringLiteral("TFrmRelacionarBaixa"), [this, &connection](QWidget* owner) {
         const QString tableDefinitions = m_services.tableDefinitionFolder ? m_services.tableDefinitionFolder()
                                                                           : folderByCode(QStringLiteral("TD"));

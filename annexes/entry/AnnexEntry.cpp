@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-namespace annexes::entry {
+namespace annex::entry {
 
 using reg::Editor;
 using reg::FieldDescription;
@@ -294,45 +294,4 @@ QDialog* createEntryWindow(const RegisterDescription& description, QWidget* owne
     return form;
 }
 
-QDialog* createAnnexXXIIIWindow(QWidget* owner, reg::Environment& environment)
-{
-    return createEntryWindow(annexXXIII, owner, environment);
-}
-QDialog* createAnnexXXIVWindow(QWidget* owner, reg::Environment& environment)
-{
-    return createEntryWindow(annexXXIV, owner, environment);
-}
-QDialog* createAnnexXXVWindow(QWidget* owner, reg::Environment& environment)
-{
-    return createEntryWindow(annexXXV, owner, environment);
-}
-QDialog* createAnnexXXIXWindow(QWidget* owner, reg::Environment& environment)
-{
-    return createEntryWindow(annexXXIX, owner, environment);
-}
-QDialog* createAnnexXXXWindow(QWidget* owner, reg::Environment& environment)
-{
-    return createEntryWindow(annexXXX, owner, environment);
-}
-QDialog* createAnnexXXXIIWindow(QWidget* owner, reg::Environment& environment)
-{
-    return createEntryWindow(annexXXXII, owner, environment);
-}
-QDialog* createAnnexXXXIIIWindow(QWidget* owner, reg::Environment& environment)
-{
-    return createEntryWindow(annexXXXIII, owner, environment);
-}
-QDialog* createAnnexXXXIVWindow(QWidget* owner, reg::Environment& environment)
-{
-    return createEntryWindow(annexXXXIV, owner, environment);
-}
-QDialog* createAnnexXLIWindow(QWidget* owner, reg::Environment& environment)
-{
-    return createEntryWindow(annexXLI, owner, environment);
-}
-QDialog* createAnnexXLIIWindow(QWidget* owner, reg::Environment& environment)
-{
-    return createEntryWindow(annexXLII, owner, environment);
-}
-
-} // namespace annexes::entry
+} // namespace annex::entry

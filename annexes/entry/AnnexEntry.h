@@ -13,7 +13,7 @@ namespace reg { class Environment; }
 // ZEVAZ_ANX_*, opened from the annex window's "Digitação". Each lists every
 // row of its table; the month typed is kept as two digits and the year is
 // the fiscal year of the client record at every save.
-namespace annexes::entry {
+namespace annex::entry {
 
 extern const reg::RegisterDescription annexXXIII;   // fiscal foreclosures
 extern const reg::RegisterDescription annexXXIV;    // tax benefits granted
@@ -36,15 +36,5 @@ std::optional<QString> storedMonth(const QString& typed);
 // The window of a description, with the annex window as owner.
 QDialog* createEntryWindow(const reg::RegisterDescription& description, QWidget* owner, reg::Environment& environment);
 
-QDialog* createAnnexXXIIIWindow(QWidget* owner, reg::Environment& environment);
-QDialog* createAnnexXXIVWindow(QWidget* owner, reg::Environment& environment);
-QDialog* createAnnexXXVWindow(QWidget* owner, reg::Environment& environment);
-QDialog* createAnnexXXIXWindow(QWidget* owner, reg::Environment& environment);
-QDialog* createAnnexXXXWindow(QWidget* owner, reg::Environment& environment);
-QDialog* createAnnexXXXIIWindow(QWidget* owner, reg::Environment& environment);
-QDialog* createAnnexXXXIIIWindow(QWidget* owner, reg::Environment& environment);
-QDialog* createAnnexXXXIVWindow(QWidget* owner, reg::Environment& environment);
-QDialog* createAnnexXLIWindow(QWidget* owner, reg::Environment& environment);
-QDialog* createAnnexXLIIWindow(QWidget* owner, reg::Environment& environment);
 
-} // namespace annexes::entry
+} // namespace annex::entry

@@ -285,7 +285,7 @@ TEST_F(AnnexEntryWindows, EachOpensFromTheAnnexWindowsTyping)
 {
     annex::AnnexWindow annexes(dataModule);
     annexes.show();
-    for (const reg::RegisterDescription* d : annexes::entry::entryDescriptions()) {
+    for (const reg::RegisterDescription* d : annex::entry::entryDescriptions()) {
         SCOPED_TRACE(d->windowClass.toStdString());
         int index = -1;
         for (const annex::AnnexItem& item : annex::annexItems())
