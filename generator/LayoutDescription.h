@@ -339,6 +339,9 @@ QString notesPath(const RunContext& run, const QString& fileName);
 // "<name>.<COLUMN>" (column names as the statement gives them), and `name`
 // itself says whether a row was found (a Bool). With `skipWhenMissing` a row
 // for which nothing is found is left out silently (no entry, not appended).
+// The answer for a set of parameter values is kept for the rest of the layout
+// run, as the run only reads the accounting tables; a lookup of what the run
+// itself writes says so with `readsWhatTheRunWrites` and is asked each row.
 //
 //     Step::lookup({.name = "PLANO",
 //                   .sql = "SELECT CONPLA_TCE FROM CONPLA WHERE CONTA = ?",
@@ -350,6 +353,7 @@ struct Lookup {
     QString sql = {};
     std::function<QList<Value>(const Row&)> params = {};
     bool skipWhenMissing = false;
+    bool readsWhatTheRunWrites = false;
 };
 
 // One step of a row, in the order the family gives: a check, a derived value,

@@ -138,6 +138,8 @@ void Query::Impl::prepare(const QString& sql)
     const QByteArray text = cp1252::encode(sql);
     // A transaction is needed to read the metadata the statement names.
     ITransaction* transaction = state().transaction.get();
+    if (!transaction)
+        transaction = state().sharedReadTransaction(status);
     fb::Ref<ITransaction> temporary;
     if (!transaction) {
         temporary.reset(state().beginTransaction(status));
@@ -212,6 +214,8 @@ void Query::Impl::execute(const QList<Value>& params)
     IAttachment* attachment = state().requireAttachment();
     fb::Status status;
     m_transaction = state().transaction.get();
+    if (!m_transaction && (m_flags & IStatement::FLAG_HAS_CURSOR))
+        m_transaction = state().sharedReadTransaction(status);
     if (!m_transaction)
         m_ownTransaction.reset(state().beginTransaction(status));
     const bool timed = !traceFile().isEmpty();
