@@ -22,7 +22,7 @@ namespace {
 
 // The developer's trace (ZEVAZ_SQL_PLANS naming a file): besides the plans,
 // each statement's executions and the time the engine took to execute them
-// (to open the cursor, or to run a statement without one), written to the
+// (to open the cursor, or to run a statement without one) and to read its rows, written to the
 // file's name with ".times" when the process ends, the costliest first.
 const QByteArray& traceFile()
 {
@@ -34,6 +34,7 @@ struct StatementTimes {
     struct Entry {
         qint64 executions = 0;
         qint64 microseconds = 0;
+        qint64 fetchMicroseconds = 0;   // reading the rows after the execute
     };
     QHash<QString, Entry> bySql;
     ~StatementTimes()
@@ -45,9 +46,13 @@ struct StatementTimes {
         for (auto it = bySql.cbegin(); it != bySql.cend(); ++it)
             list.append({it.key(), it.value()});
         std::sort(list.begin(), list.end(),
-                  [](const auto& a, const auto& b) { return a.second.microseconds > b.second.microseconds; });
+                  [](const auto& a, const auto& b) {
+                      return a.second.microseconds + a.second.fetchMicroseconds
+                          > b.second.microseconds + b.second.fetchMicroseconds;
+                  });
         for (const auto& [sql, e] : list)
             file.write(QByteArray::number(e.microseconds / 1000) + " ms " + QByteArray::number(e.executions) + " x "
+                       + QByteArray::number(e.fetchMicroseconds / 1000) + " ms fetch "
                        + cp1252::encode(sql.left(300)) + '\n');
         file.commit();
     }
@@ -270,7 +275,12 @@ bool Query::Impl::next()
     case Fetch::Cursor:
         break;
     }
+    const bool timed = !traceFile().isEmpty();
+    const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     const int result = m_cursor->fetchNext(m_fetchStatus.get(), m_row.data());
+    if (timed)
+        statementTimes().bySql[m_sql].fetchMicroseconds +=
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     if (result == IStatus::RESULT_OK) {
         m_onRow = true;
         return true;
