@@ -101,6 +101,10 @@ public:
     bool run(const Lookup& lookup, Row& row)
     {
         PerLookup& per = m_lookups[&lookup];
+        if (!lookup.when.test(row)) {
+            prepared(lookup, per);   // for the names of its values
+            return take(lookup, per, Answer{}, row);
+        }
         const QList<Value> params = lookup.params ? lookup.params(row) : QList<Value>{};
         const bool memoise = per.memoise && !lookup.readsWhatTheRunWrites && !m_connection.inTransaction();
         QString key;
@@ -110,13 +114,7 @@ public:
                 return take(lookup, per, kept.value(), row);
             }
         }
-        if (!per.query) {
-            per.query = std::make_unique<db::Query>(m_connection);
-            per.query->prepare(lookup.sql);
-            for (int i = 0; i < per.query->columnCount(); ++i)
-                per.columns.append(lookup.name + QLatin1Char('.') + per.query->column(i).name);
-        }
-        db::Query& query = *per.query;
+        db::Query& query = prepared(lookup, per);
         query.execute(params);
         Answer answer;
         answer.found = query.next();
@@ -151,10 +149,22 @@ private:
         int misses = 0;
     };
 
+    // The lookup's statement, prepared at its first use in the run.
+    db::Query& prepared(const Lookup& lookup, PerLookup& per)
+    {
+        if (!per.query) {
+            per.query = std::make_unique<db::Query>(m_connection);
+            per.query->prepare(lookup.sql);
+            for (int i = 0; i < per.query->columnCount(); ++i)
+                per.columns.append(lookup.name + QLatin1Char('.') + per.query->column(i).name);
+        }
+        return *per.query;
+    }
+
     static bool take(const Lookup& lookup, const PerLookup& per, const Answer& answer, Row& row)
     {
         for (int i = 0; i < per.columns.size(); ++i)
-            row.set(per.columns[i], answer.values[i]);
+            row.set(per.columns[i], answer.found ? answer.values[i] : Value());
         row.set(lookup.name, Value(answer.found));
         return answer.found;
     }

@@ -569,6 +569,10 @@ TEST_F(Engine, RowLookupKeepsItsAnswerByKeyUnlessItReadsWhatTheRunWrites)
         .steps = {
             organ("KEPT", false),
             organ("ASKED", true),
+            Step::lookup({.name = "ONLY02",
+                          .sql = "SELECT NOME FROM TABORGAO WHERE ORGAO = ? AND EMPRESA = ?",
+                          .params = [](const Row& r) { return QList<Value>{r.text("CODIGO"), r.value("EMPRESA")}; },
+                          .when = equals("CODIGO", "02")}),
             // The run renames organ 01 once its first row is read.
             Step::routine([](Row& r) {
                 if (r.recNo() == 1)
@@ -578,7 +582,8 @@ TEST_F(Engine, RowLookupKeepsItsAnswerByKeyUnlessItReadsWhatTheRunWrites)
         },
         .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")},
                     {"TST_Guardado", text(20), S(20), col("KEPT.NOME")},
-                    {"TST_Lido", text(20), S(20), col("ASKED.NOME")}},
+                    {"TST_Lido", text(20), S(20), col("ASKED.NOME")},
+                    {"TST_So02", text(20), S(20), col("ONLY02.NOME")}},
     };
     ProducerRegistry::Override layout(spec);
     ProducerRegistry::instance().run("TESTE", m);   // as the driver runs it: its reads in one transaction
@@ -589,6 +594,10 @@ TEST_F(Engine, RowLookupKeepsItsAnswerByKeyUnlessItReadsWhatTheRunWrites)
     EXPECT_EQ(rows.value(2, 2).asText(), "RENOMEADO");     // asked again: the committed change is seen
     EXPECT_EQ(rows.value(1, 1).asText(), "FAZENDA");
     EXPECT_EQ(rows.value(3, 1).asText(), "");              // 03: nothing found, kept as such
+    // Only organ 02 asks ONLY02: the others find nothing.
+    EXPECT_EQ(rows.value(1, 3).asText(), "FAZENDA");
+    EXPECT_EQ(rows.value(0, 3).asText(), "");
+    EXPECT_EQ(rows.value(2, 3).asText(), "");
     EXPECT_FALSE(db.connection().inTransaction());
 }
 
