@@ -339,6 +339,14 @@ QString notesPath(const RunContext& run, const QString& fileName);
 // "<name>.<COLUMN>" (column names as the statement gives them), and `name`
 // itself says whether a row was found (a Bool). With `skipWhenMissing` a row
 // for which nothing is found is left out silently (no entry, not appended).
+// The answer for a set of parameter values is kept for the rest of the layout
+// run, as the run only reads the accounting tables; a lookup of what the run
+// itself writes says so with `readsWhatTheRunWrites` and is asked each row.
+// With `when`, only the rows for which it holds ask; for the others the
+// lookup counts as finding nothing (its values null), without a query.
+//
+//     Step::lookup({.name = "NOTA_FISCAL", .sql = InvoiceSql, .params = liquidationOfRow,
+//                   .when = equals("LIQ_TIPODOCUMENTOHABIL", "1")}),   // only invoices need one
 //
 //     Step::lookup({.name = "PLANO",
 //                   .sql = "SELECT CONPLA_TCE FROM CONPLA WHERE CONTA = ?",
@@ -350,6 +358,8 @@ struct Lookup {
     QString sql = {};
     std::function<QList<Value>(const Row&)> params = {};
     bool skipWhenMissing = false;
+    bool readsWhatTheRunWrites = false;
+    Condition when = always();
 };
 
 // One step of a row, in the order the family gives: a check, a derived value,

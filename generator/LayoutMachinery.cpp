@@ -160,6 +160,7 @@ bool LayoutMachinery::beginLayout()
 {
     m_layoutHasErrors = false;
     m_layoutErrorCount = 0;
+    m_lawsFound.clear();
     m_lastStatusText.clear();
     m_partialParts = 0;
     m_partialDone = 0;
@@ -435,11 +436,23 @@ QString LayoutMachinery::lawReference(const QString& kind, const QString& number
         sql += QStringLiteral(" AND EMPRESA = ?");
         params.append(entity);
     }
-    db::Query query(m_connection);
-    query.prepare(sql);
-    query.execute(params);
-    const bool found = query.next();
-    query.close();
+    QString key = sql;
+    for (const Value& v : params)
+        key += QChar(0x1f) + v.asText();
+    bool found = false;
+    if (const auto kept = m_lawsFound.constFind(key); kept != m_lawsFound.cend()) {
+        found = kept.value();
+    } else {
+        std::shared_ptr<db::Query>& query = m_lawQueries[sql];
+        if (!query) {
+            query = std::make_shared<db::Query>(m_connection);
+            query->prepare(sql);
+        }
+        query->execute(params);
+        found = query->next();
+        query->close();
+        m_lawsFound.insert(key, found);
+    }
     if (!found && logIt)
         logWarning(law::notRegisteredDescription(number, lookupNature), law::NotRegisteredHowToFix, rowNumber());
     return law::numberCode(number) + QLatin1Char('/') + fullYear;

@@ -8,6 +8,7 @@
 #include "generator/SourceRows.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QString>
@@ -16,7 +17,7 @@
 #include <memory>
 #include <system_error>
 
-namespace db { class Connection; }
+namespace db { class Connection; class Query; }
 
 namespace gen {
 
@@ -223,6 +224,11 @@ private:
     mutable std::filesystem::file_time_type m_listedChanged;
     mutable QSet<QString> m_listedNames;
     mutable bool m_listedKept = false;
+    // `lawReference`: each statement prepared once, and each answer kept for
+    // the layout (its rows name the same laws again and again; a run does
+    // not write the law register).
+    QHash<QString, std::shared_ptr<db::Query>> m_lawQueries;
+    QHash<QString, bool> m_lawsFound;
     int m_partialParts = 0;
     int m_partialDone = 0;
     int m_totalParts = 0;

@@ -87,32 +87,107 @@ private:
     std::vector<KeySet> m_sets;
 };
 
-// The per-row lookups of one layout run, each statement prepared once.
+// The per-row lookups of one layout run, each statement prepared once. A
+// lookup's answer is kept by its parameter values for the rest of the run
+// (rows repeat their keys: the same account, supplier, law), unless the
+// lookup says it reads what the run writes, or the run writes in a
+// transaction of its own; when few keys repeat, keeping answers is given up.
 class RowLookups {
 public:
     explicit RowLookups(db::Connection& connection) : m_connection(connection) {}
 
-    // Runs the lookup for the row and keeps its result in the row; false when
-    // nothing was found.
+    // Runs the lookup for the row (or takes its kept answer) and keeps its
+    // result in the row; false when nothing was found.
     bool run(const Lookup& lookup, Row& row)
     {
-        std::unique_ptr<db::Query>& query = m_queries[&lookup];
-        if (!query) {
-            query = std::make_unique<db::Query>(m_connection);
-            query->prepare(lookup.sql);
+        PerLookup& per = m_lookups[&lookup];
+        if (!lookup.when.test(row)) {
+            prepared(lookup, per);   // for the names of its values
+            return take(lookup, per, Answer{}, row);
         }
-        query->execute(lookup.params ? lookup.params(row) : QList<Value>{});
-        const bool found = query->next();
-        for (int i = 0; i < query->columnCount(); ++i)
-            row.set(lookup.name + QLatin1Char('.') + query->column(i).name, found ? query->value(i) : Value());
-        row.set(lookup.name, Value(found));
-        query->close();
-        return found;
+        const QList<Value> params = lookup.params ? lookup.params(row) : QList<Value>{};
+        const bool memoise = per.memoise && !lookup.readsWhatTheRunWrites && !m_connection.inTransaction();
+        QString key;
+        if (memoise && keyOf(params, key)) {
+            if (const auto kept = per.answers.constFind(key); kept != per.answers.cend()) {
+                ++per.hits;
+                return take(lookup, per, kept.value(), row);
+            }
+        }
+        db::Query& query = prepared(lookup, per);
+        query.execute(params);
+        Answer answer;
+        answer.found = query.next();
+        answer.values.reserve(per.columns.size());
+        for (int i = 0; i < per.columns.size(); ++i)
+            answer.values.append(answer.found ? query.value(i) : Value());
+        query.close();
+        if (memoise && !key.isNull()) {
+            per.answers.insert(key, answer);
+            // Keys that hardly repeat: the kept answers only cost memory.
+            if (++per.misses == kTrial && per.hits * 4 < kTrial) {
+                per.memoise = false;
+                per.answers = {};
+            }
+        }
+        return take(lookup, per, answer, row);
     }
 
 private:
+    static constexpr int kTrial = 512;
+
+    struct Answer {
+        bool found = false;
+        QList<Value> values;
+    };
+    struct PerLookup {
+        std::unique_ptr<db::Query> query;
+        QStringList columns;                // "<name>.<COLUMN>"
+        QHash<QString, Answer> answers;     // by the parameter values
+        bool memoise = true;
+        int hits = 0;
+        int misses = 0;
+    };
+
+    // The lookup's statement, prepared at its first use in the run.
+    db::Query& prepared(const Lookup& lookup, PerLookup& per)
+    {
+        if (!per.query) {
+            per.query = std::make_unique<db::Query>(m_connection);
+            per.query->prepare(lookup.sql);
+            for (int i = 0; i < per.query->columnCount(); ++i)
+                per.columns.append(lookup.name + QLatin1Char('.') + per.query->column(i).name);
+        }
+        return *per.query;
+    }
+
+    static bool take(const Lookup& lookup, const PerLookup& per, const Answer& answer, Row& row)
+    {
+        for (int i = 0; i < per.columns.size(); ++i)
+            row.set(per.columns[i], answer.found ? answer.values[i] : Value());
+        row.set(lookup.name, Value(answer.found));
+        return answer.found;
+    }
+
+    // The parameter values as one text, each with its kind; false for a
+    // kind that is not kept by its text.
+    static bool keyOf(const QList<Value>& params, QString& key)
+    {
+        key = QStringLiteral("");
+        for (const Value& v : params) {
+            if (v.kind() == Value::Kind::Bytes || v.kind() == Value::Kind::Float) {
+                key = QString();
+                return false;
+            }
+            key += QChar(u'0' + int(v.kind()));
+            key += v.asText();
+            key += QChar(0x1f);
+        }
+        return true;
+    }
+
     db::Connection& m_connection;
-    std::map<const Lookup*, std::unique_ptr<db::Query>> m_queries;
+    std::map<const Lookup*, PerLookup> m_lookups;
 };
 
 void logCheck(LayoutMachinery& m, const Check& check, const QString& description, const QString& howToFix, int row)

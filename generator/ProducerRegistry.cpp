@@ -4,6 +4,7 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerEngine.h"
 #include "generator/ProducerOrder.h"
+#include "platform/db/Connection.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -60,6 +61,9 @@ QList<const LayoutDescription*> ProducerRegistry::descriptions() const
 void ProducerRegistry::run(const QString& name, LayoutMachinery& machinery) const
 {
     const auto it = m_entries.constFind(name);
+    // The producer's reads share one read-only transaction rather than
+    // beginning and committing one each (its writes keep their own).
+    const db::Connection::ReadScope reads(machinery.connection());
     if (it == m_entries.constEnd())
         runPlaceholder(name, machinery);
     else if (it->layout)

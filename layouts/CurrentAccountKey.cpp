@@ -61,6 +61,8 @@ struct KeyQueries {
         : line(connection), work(connection), commitmentDate(connection)
     {
         line.prepare(entryLineQuery(run));
+        for (int i = 0; i < line.columnCount(); ++i)
+            linePositions.insert(line.column(i).name.toUpper(), i);
         work.prepare(QStringLiteral("SELECT FIRST 1 COD_GEOOBRA FROM CADOBRA WHERE NUMERO = ?"));
         // The commitment of the same line as the key's other parts.
         commitmentDate.prepare(QStringLiteral(
@@ -71,6 +73,7 @@ struct KeyQueries {
     db::Query line;
     db::Query work;
     db::Query commitmentDate;
+    QHash<QString, int> linePositions;   // of the line's columns, by name
 };
 
 KeyQueries& queries(Row& row)
@@ -82,6 +85,18 @@ KeyQueries& queries(Row& row)
 }
 
 } // namespace
+
+void EntryLine::set(const QString& name, const Value& value)
+{
+    const QString key = name.toUpper();
+    const int i = m_positions.value(key, -1);
+    if (i >= 0) {
+        m_values[i] = value;
+        return;
+    }
+    m_positions.insert(key, int(m_values.size()));
+    m_values.append(value);
+}
 
 QString EntryLine::text(const QString& name) const
 {
@@ -224,10 +239,12 @@ QString currentAccountKey(Row& row)
         q.line.close();
         return {};
     }
-    EntryLine line;
+    QList<Value> values;
+    values.reserve(q.line.columnCount());
     for (int i = 0; i < q.line.columnCount(); ++i)
-        line.set(q.line.column(i).name, q.line.value(i));
+        values.append(q.line.value(i));
     q.line.close();
+    const EntryLine line(q.linePositions, std::move(values));
 
     const int tag = onlyDigits(line.text(QStringLiteral("TAG"))).toInt();
     LayoutMachinery& m = row.machinery();

@@ -8,6 +8,7 @@
 #include "platform/data/Value.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -23,12 +24,23 @@ namespace ledger {
 // (DOT_CODIGORESUMIDO, DESTREC_CODIGO, BCO_CODIGO, CG_IDENTIFICACAO ...).
 class EntryLine {
 public:
-    void set(const QString& name, const Value& value) { m_values.insert(name.toUpper(), value); }
-    Value value(const QString& name) const { return m_values.value(name.toUpper()); }
+    EntryLine() = default;
+    // A line as a statement read it: the position of each column name (upper
+    // case; shared by every line of the statement) and the values in order.
+    EntryLine(QHash<QString, int> positions, QList<Value> values)
+        : m_positions(std::move(positions)), m_values(std::move(values)) {}
+
+    void set(const QString& name, const Value& value);
+    Value value(const QString& name) const
+    {
+        const int i = m_positions.value(name.toUpper(), -1);
+        return i < 0 ? Value() : m_values[i];
+    }
     QString text(const QString& name) const;   // as the value shows as text; empty when missing or null
 
 private:
-    QHash<QString, Value> m_values;
+    QHash<QString, int> m_positions;
+    QList<Value> m_values;
 };
 
 // The parts the keys are made of.

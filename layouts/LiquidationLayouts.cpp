@@ -138,7 +138,9 @@ const LayoutDescription LIQUIDACAO_EMPENHO{
               "Módulo Contas > Cadastro Auxiliares > 10 - Autorizador de Despesa da Unidade Orçamentária"},
         Step::lookup({.name = "NOTA_FISCAL",
                       .sql = InvoiceSql,
-                      .params = [](const Row& r) { return QList<Value>{monthOf(r)} + liquidationOfRow(r); }}),
+                      .params = [](const Row& r) { return QList<Value>{monthOf(r)} + liquidationOfRow(r); },
+                      // Only an invoice liquidation needs its invoice.
+                      .when = [](const Row& r) { return documentKind(r) == "1"; }}),
         Check{ERRO, [](const Row& r) { return documentKind(r) == "1" && !r.derived("NOTA_FISCAL").asBool(); },
               "Para Liquidação do Tipo \"Nota Fiscal\" será necessário ter uma Nota Fiscal Cadastrada. Caso o "
               "lançamento não tenha Nota Fiscal, altere o tipo de documento para outro. Empenho/Liquidação: "
@@ -149,7 +151,9 @@ const LayoutDescription LIQUIDACAO_EMPENHO{
                       .sql = ReceiptPaymentSql,
                       .params = [](const Row& r) {
                           return QList<Value>{entityOf(r), monthOf(r)} + liquidationOfRow(r);
-                      }}),
+                      },
+                      // Only a receipt liquidation needs its payment.
+                      .when = [](const Row& r) { return documentKind(r) == "2"; }}),
         Check{ERRO, [](const Row& r) { return documentKind(r) == "2" && !r.derived("PAGAMENTO_RECIBO").asBool(); },
               "Para Liquidação do Tipo \"Recibo\" será necessário ter um Lançamento de Pagamento Efetuado. Caso o "
               "lançamento não tenha Pagamento, altere o tipo de documento para outro. Empenho/Liquidação: "

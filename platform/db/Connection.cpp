@@ -15,6 +15,11 @@ constexpr unsigned char kTransactionParameters[] = {
     isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
 };
 
+// The shared transaction of the reads in a ReadScope.
+constexpr unsigned char kReadTransactionParameters[] = {
+    isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
+};
+
 QByteArray pathBytes(const QString& database)
 {
     return QFile::encodeName(database);
@@ -47,6 +52,37 @@ ITransaction* ConnectionState::beginTransaction(fb::Status& status) const
     ITransaction* t = requireAttachment()->startTransaction(status.get(), sizeof kTransactionParameters, kTransactionParameters);
     status.check();
     return t;
+}
+
+ITransaction* ConnectionState::sharedReadTransaction(fb::Status& status)
+{
+    if (readScopes == 0)
+        return nullptr;
+    if (!readTransaction) {
+        ITransaction* t = requireAttachment()->startTransaction(status.get(), sizeof kReadTransactionParameters,
+                                                                kReadTransactionParameters);
+        status.check();
+        readTransaction.reset(t);
+    }
+    return readTransaction.get();
+}
+
+void ConnectionState::endReadTransaction()
+{
+    if (!readTransaction)
+        return;
+    notifyTransactionEnding(readTransaction.get());
+    fb::Status status;
+    readTransaction->commit(status.get());
+    if (!status.failed()) {
+        readTransaction.take();   // commit released the handle
+        return;
+    }
+    fb::Status ignored;
+    readTransaction->rollback(ignored.get());
+    if (!ignored.failed())
+        readTransaction.take();
+    readTransaction.reset();
 }
 
 void ConnectionState::notifyTransactionEnding(ITransaction* t)
@@ -96,6 +132,7 @@ void Connection::close()
     const auto clients = s.clients;
     for (ConnectionClient* c : clients)
         c->connectionClosing();
+    s.endReadTransaction();
     if (s.transaction) {
         fb::Status status;
         s.transaction->rollback(status.get());
@@ -115,6 +152,18 @@ void Connection::close()
         s.attachment.take();
     }
     s.provider.reset();
+}
+
+Connection::ReadScope::ReadScope(Connection& connection) : m_connection(connection)
+{
+    ++m_connection.m_state->readScopes;
+}
+
+Connection::ReadScope::~ReadScope()
+{
+    ConnectionState& s = *m_connection.m_state;
+    if (--s.readScopes == 0)
+        s.endReadTransaction();
 }
 
 bool Connection::isOpen() const

@@ -40,6 +40,27 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // While a ReadScope is open, the queries with a cursor (and the preparing of
+    // statements) that run outside an explicit transaction share one read-only
+    // read-committed transaction, begun at the first of them and committed when
+    // the outermost scope ends, instead of beginning and committing one of
+    // their own each time: for a run of many small reads (one per source row).
+    // Read committed, they see what other transactions committed meanwhile, as
+    // their own transactions would; statements that write keep theirs.
+    //
+    //     db::Connection::ReadScope reads(connection);
+    //     for (...) { lookup.execute({key}); ... lookup.close(); }
+    class ReadScope {
+    public:
+        explicit ReadScope(Connection& connection);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        Connection& m_connection;
+    };
+
     // Runs one statement with positional '?' parameters; returns the rows affected.
     qint64 execute(const QString& sql, const QList<Value>& params = {});
 

@@ -26,11 +26,18 @@ struct ConnectionState {
     fb::Ref<Firebird::IAttachment> attachment;
     fb::Ref<Firebird::ITransaction> transaction;   // the explicit one
     std::vector<ConnectionClient*> clients;
+    int readScopes = 0;                             // open Connection::ReadScope objects
+    fb::Ref<Firebird::ITransaction> readTransaction;   // theirs, begun on first use
 
     Firebird::IAttachment* requireAttachment() const;
     // Starts a transaction with the program's parameters (read committed,
     // record version, wait).
     Firebird::ITransaction* beginTransaction(fb::Status& status) const;
+    // The shared read transaction of an open ReadScope (begun now if need
+    // be); null when no scope is open.
+    Firebird::ITransaction* sharedReadTransaction(fb::Status& status);
+    // Commits the shared read transaction, if any (its cursors end).
+    void endReadTransaction();
     void notifyTransactionEnding(Firebird::ITransaction* transaction);
     void addClient(ConnectionClient* client) { clients.push_back(client); }
     void removeClient(ConnectionClient* client);

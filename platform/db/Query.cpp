@@ -22,7 +22,7 @@ namespace {
 
 // The developer's trace (ZEVAZ_SQL_PLANS naming a file): besides the plans,
 // each statement's executions and the time the engine took to execute them
-// (to open the cursor, or to run a statement without one), written to the
+// (to open the cursor, or to run a statement without one) and to read its rows, written to the
 // file's name with ".times" when the process ends, the costliest first.
 const QByteArray& traceFile()
 {
@@ -34,6 +34,7 @@ struct StatementTimes {
     struct Entry {
         qint64 executions = 0;
         qint64 microseconds = 0;
+        qint64 fetchMicroseconds = 0;   // reading the rows after the execute
     };
     QHash<QString, Entry> bySql;
     ~StatementTimes()
@@ -45,9 +46,13 @@ struct StatementTimes {
         for (auto it = bySql.cbegin(); it != bySql.cend(); ++it)
             list.append({it.key(), it.value()});
         std::sort(list.begin(), list.end(),
-                  [](const auto& a, const auto& b) { return a.second.microseconds > b.second.microseconds; });
+                  [](const auto& a, const auto& b) {
+                      return a.second.microseconds + a.second.fetchMicroseconds
+                          > b.second.microseconds + b.second.fetchMicroseconds;
+                  });
         for (const auto& [sql, e] : list)
             file.write(QByteArray::number(e.microseconds / 1000) + " ms " + QByteArray::number(e.executions) + " x "
+                       + QByteArray::number(e.fetchMicroseconds / 1000) + " ms fetch "
                        + cp1252::encode(sql.left(300)) + '\n');
         file.commit();
     }
@@ -138,6 +143,8 @@ void Query::Impl::prepare(const QString& sql)
     const QByteArray text = cp1252::encode(sql);
     // A transaction is needed to read the metadata the statement names.
     ITransaction* transaction = state().transaction.get();
+    if (!transaction)
+        transaction = state().sharedReadTransaction(status);
     fb::Ref<ITransaction> temporary;
     if (!transaction) {
         temporary.reset(state().beginTransaction(status));
@@ -212,6 +219,8 @@ void Query::Impl::execute(const QList<Value>& params)
     IAttachment* attachment = state().requireAttachment();
     fb::Status status;
     m_transaction = state().transaction.get();
+    if (!m_transaction && (m_flags & IStatement::FLAG_HAS_CURSOR))
+        m_transaction = state().sharedReadTransaction(status);
     if (!m_transaction)
         m_ownTransaction.reset(state().beginTransaction(status));
     const bool timed = !traceFile().isEmpty();
@@ -266,7 +275,12 @@ bool Query::Impl::next()
     case Fetch::Cursor:
         break;
     }
+    const bool timed = !traceFile().isEmpty();
+    const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     const int result = m_cursor->fetchNext(m_fetchStatus.get(), m_row.data());
+    if (timed)
+        statementTimes().bySql[m_sql].fetchMicroseconds +=
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     if (result == IStatus::RESULT_OK) {
         m_onRow = true;
         return true;

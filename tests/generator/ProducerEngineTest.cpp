@@ -551,6 +551,56 @@ TEST_F(Engine, RowLookupFeedsTheChecksAndMaySkipTheRowSilently)
     EXPECT_EQ(view.row("TESTE.XML")->result.records, 3);
 }
 
+// A lookup's answer is kept by its parameter values for the layout run; one
+// that reads what the run writes is asked again for every row.
+TEST_F(Engine, RowLookupKeepsItsAnswerByKeyUnlessItReadsWhatTheRunWrites)
+{
+    db.exec("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME) VALUES (1, '1', '01', 'GABINETE')");
+    db.exec("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME) VALUES (1, '1', '02', 'FAZENDA')");
+    const auto organ = [](const char* name, bool rereads) {
+        return Step::lookup({.name = name,
+                             .sql = "SELECT NOME FROM TABORGAO WHERE ORGAO = ? AND EMPRESA = ?",
+                             .params = [](const Row& r) { return QList<Value>{r.text("CODIGO"), r.value("EMPRESA")}; },
+                             .readsWhatTheRunWrites = rereads});
+    };
+    const LayoutDescription spec{
+        .name = "TESTE",
+        .sources = {{.sql = stepRows}},   // organs 01, 02, 01, 03
+        .steps = {
+            organ("KEPT", false),
+            organ("ASKED", true),
+            Step::lookup({.name = "ONLY02",
+                          .sql = "SELECT NOME FROM TABORGAO WHERE ORGAO = ? AND EMPRESA = ?",
+                          .params = [](const Row& r) { return QList<Value>{r.text("CODIGO"), r.value("EMPRESA")}; },
+                          .when = equals("CODIGO", "02")}),
+            // The run renames organ 01 once its first row is read.
+            Step::routine([](Row& r) {
+                if (r.recNo() == 1)
+                    r.machinery().connection().execute("UPDATE TABORGAO SET NOME = 'RENOMEADO' WHERE ORGAO = '01'");
+                return RowAction::Keep;
+            }),
+        },
+        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")},
+                    {"TST_Guardado", text(20), S(20), col("KEPT.NOME")},
+                    {"TST_Lido", text(20), S(20), col("ASKED.NOME")},
+                    {"TST_So02", text(20), S(20), col("ONLY02.NOME")}},
+    };
+    ProducerRegistry::Override layout(spec);
+    ProducerRegistry::instance().run("TESTE", m);   // as the driver runs it: its reads in one transaction
+    const SourceRows rows = written("TESTE.XML");
+    ASSERT_EQ(rows.count(), 4);
+    EXPECT_EQ(rows.value(0, 1).asText(), "GABINETE");
+    EXPECT_EQ(rows.value(2, 1).asText(), "GABINETE");      // kept from the first row of 01
+    EXPECT_EQ(rows.value(2, 2).asText(), "RENOMEADO");     // asked again: the committed change is seen
+    EXPECT_EQ(rows.value(1, 1).asText(), "FAZENDA");
+    EXPECT_EQ(rows.value(3, 1).asText(), "");              // 03: nothing found, kept as such
+    // Only organ 02 asks ONLY02: the others find nothing.
+    EXPECT_EQ(rows.value(1, 3).asText(), "FAZENDA");
+    EXPECT_EQ(rows.value(0, 3).asText(), "");
+    EXPECT_EQ(rows.value(2, 3).asText(), "");
+    EXPECT_FALSE(db.connection().inTransaction());
+}
+
 TEST_F(Engine, BeforeBeginSetsTheStatementAndSaveOrderSortsTheFile)
 {
     const LayoutDescription spec{

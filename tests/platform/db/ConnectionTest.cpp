@@ -158,6 +158,51 @@ TEST_F(DbTest, CursorEndsWithItsTransaction)
     EXPECT_THROW(q.execute(), db::Error);
 }
 
+// Reads inside a ReadScope share one read-only transaction until the outermost
+// scope ends; writes keep transactions of their own, and reads still see what
+// others commit meanwhile.
+TEST_F(DbTest, ReadScopeSharesOneReadTransaction)
+{
+    connection.execute("CREATE TABLE T (ID INTEGER)");
+    const auto transactionId = [this] { return scalar("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE").asInt(); };
+    EXPECT_NE(transactionId(), transactionId());   // outside a scope: one each
+
+    db::Query open(connection);
+    {
+        db::Connection::ReadScope reads(connection);
+        const std::int64_t shared = transactionId();
+        {
+            db::Connection::ReadScope nested(connection);
+            EXPECT_EQ(transactionId(), shared);
+        }
+        EXPECT_EQ(transactionId(), shared);
+        EXPECT_FALSE(connection.inTransaction());
+
+        connection.execute("INSERT INTO T VALUES (1)");   // commits on its own
+        db::Connection other;
+        other.open(testsupport::paramsFor(path));
+        other.execute("INSERT INTO T VALUES (2)");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM T").asInt(), 2);
+        EXPECT_EQ(transactionId(), shared);
+
+        // An explicit transaction takes the reads over while it is open.
+        connection.startTransaction();
+        connection.execute("INSERT INTO T VALUES (3)");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM T").asInt(), 3);
+        EXPECT_NE(transactionId(), shared);
+        connection.rollback();
+        EXPECT_EQ(transactionId(), shared);
+
+        open.prepare("SELECT ID FROM T ORDER BY ID");
+        open.execute();
+        ASSERT_TRUE(open.next());
+    }
+    EXPECT_FALSE(open.next());   // its cursor ended with the scope's transaction
+    open.execute();
+    EXPECT_TRUE(open.next());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T").asInt(), 2);
+}
+
 TEST_F(DbTest, CreatedDatabaseIsWindows1252Dialect3)
 {
     EXPECT_EQ(scalar("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE").asText(), "WIN1252");
