@@ -55,10 +55,11 @@ QDialog* createDocumentModelWindow(QWidget* owner, Environment& environment)
 {
     auto* form = new RegisterForm(documentModelRegister, environment, owner);
     QComboBox* types = list(*form, "CODIGO_TCE");
-    form->controller().setBeforeSave([types](RegisterData& data) {
+    form->controller().setBeforePost([types](RegisterData& data) {
         data.setValue(QStringLiteral("CODIGO_TCE"),
                       courtTypeOf(types->currentIndex() < 0 ? QString() : types->currentText(),
                                   types->currentData().toString()));
+        return true;
     });
     // Moving through the grid with the keys shows each row's type too.
     QObject::connect(form->grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, form, [form] {
@@ -88,11 +89,12 @@ QDialog* createMiscDocumentWindow(QWidget* owner, Environment& environment)
                            view.controlText(QStringLiteral("NRO_PERIODO")));
     });
     // The empty items of the period lists empty the row's period.
-    controller.setBeforeSave([form](RegisterData& data) {
+    controller.setBeforePost([form](RegisterData& data) {
         for (const char* field : {"TIPO_PERIODO", "NRO_PERIODO"}) {
             const QString chosen = form->controlText(QString::fromLatin1(field)).trimmed();
             data.setValue(QString::fromLatin1(field), chosen.isEmpty() ? Value() : Value(chosen));
         }
+        return true;
     });
     QObject::connect(form->grid(), &QTableView::clicked, form, [form] { applyDocumentRules(*form); });
     for (const char* field : {"TIPO", "DDP_TIPOPUBLICACAO"})

@@ -268,8 +268,6 @@ bool RegisterController::confirm()
         return false;
     if (m_newRow && m_description.key == KeyRule::GreatestPlusOne && !m_description.keyAtInclude)
         assignKey();
-    if (m_beforeSave)
-        m_beforeSave(m_data);
     if (m_data.state() != data::EditState::Browse)
         m_data.post();
     if (applyInTransaction() != 0) {

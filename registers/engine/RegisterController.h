@@ -44,9 +44,6 @@ public:
     void setAfterInclude(std::function<void()> step) { m_afterInclude = std::move(step); }
     // A step of the window's own when "Incluir" is pressed, before anything else.
     void setBeforeInclude(std::function<void()> step) { m_beforeInclude = std::move(step); }
-    // A step of the window's own on "Confirmar" once every check passed and
-    // the controls were written into the row, before it is saved.
-    void setBeforeSave(std::function<void(RegisterData&)> step) { m_beforeSave = std::move(step); }
     void setAfterAlter(std::function<void()> step) { m_afterAlter = std::move(step); }
     // A step of the window's own after a successful save, once the window is
     // back in browse mode (and its rows reopened where the register says so).
@@ -101,7 +98,6 @@ private:
     std::function<void(RegisterData&)> m_defaults;
     std::function<void()> m_afterInclude;
     std::function<void()> m_beforeInclude;
-    std::function<void(RegisterData&)> m_beforeSave;
     std::function<void()> m_afterAlter;
     std::function<void()> m_afterSave;
     std::function<bool()> m_beforeRemove;
