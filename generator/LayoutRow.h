@@ -78,6 +78,10 @@ public:
     // The row's number in the source (1-based, in the filtered view): the
     // number the log shows.
     int recNo() const { return m_index + 1; }
+    // The rows the row is one of and its place among them (0-based, in the
+    // filtered view): a step may read the rows ahead of it.
+    const SourceRows& source() const { return m_source; }
+    int position() const { return m_index; }
 
     // ---- source values
     bool has(const QString& column) const { return m_source.indexOf(column) >= 0; }

@@ -419,6 +419,15 @@ const Value& SourceRows::storedValue(int stored, int column) const
     return row->values[c];
 }
 
+Value SourceRows::peek(int row, int column) const
+{
+    std::vector<const char*> encoded;
+    m_store->locate(m_visible[std::size_t(row)], int(m_columns.size()), encoded);
+    Value v;
+    m_store->decode(encoded[std::size_t(column)], v);
+    return v;
+}
+
 int SourceRows::indexOf(const QString& name) const
 {
     // A few slots from the one the characters' address picks: names that

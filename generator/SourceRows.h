@@ -53,6 +53,9 @@ public:
     int count() const { return int(m_visible.size()); }      // rows in the view
     int fetchedCount() const;
     const Value& value(int row, int column) const { return storedValue(m_visible[std::size_t(row)], column); }
+    // The same value as a copy, read without disturbing the rows being read:
+    // a step may look at the rows ahead of its own.
+    Value peek(int row, int column) const;
 
     static constexpr int DecodedRows = 8;
     class Store;

@@ -9,6 +9,7 @@
 #include "generator/SourceRows.h"
 #include "platform/db/Query.h"
 
+#include <QSet>
 #include <QStringList>
 #include <memory>
 
@@ -55,14 +56,119 @@ const QString WorkCodeFix = QStringLiteral(
     "Módulo Contas > Empenho > Verifique o Código da Obra do empenho e entre na obra para informar no campo GeoObra "
     "o código. (Se for carga inicial, precisará fazer isso no ano anterior)");
 
+// The lines of the entries the journal's rows name. The rows come in entry
+// order, so the lines of the next entries (those of the row asking and of the
+// rows after it) are read with one statement, and kept until a row names an
+// entry outside them. Of two lines of an entry on the same account the first
+// the database returns is kept, as a lookup of that entry and account finds it.
+class EntryLineBatches {
+public:
+    static constexpr int Entries = 64;   // entries per statement
+
+    EntryLineBatches(db::Connection& connection, const RunContext& run) : m_query(connection), m_entity(connection)
+    {
+        m_query.prepare(entryLinesQuery(run, Entries));
+        for (int i = 0; i < m_query.columnCount(); ++i)
+            m_positions.insert(m_query.column(i).name.toUpper(), i);
+        m_entryColumn = m_positions.value(QStringLiteral("SEQUENCIA"));
+        m_accountColumn = m_positions.value(QStringLiteral("BALCO"));
+        m_courtCodeColumn = m_positions.value(QStringLiteral("COD_TCE"));
+        m_entity.prepare(QStringLiteral("SELECT COD_TCE FROM TABEMPRESA WHERE EMPRESA = ?"));
+    }
+
+    // The line of the row's entry (SEQUENCIA) on its account (ECTCE_CODIGO).
+    std::optional<EntryLine> line(const Row& row)
+    {
+        const Value entry = row.value(QStringLiteral("SEQUENCIA"));
+        if (entry.isNull())
+            return std::nullopt;
+        if (!m_entries.contains(entry.asInt()))
+            readFrom(row);
+        const auto it = m_lines.constFind({entry.asInt(), accountKey(row.text(QStringLiteral("ECTCE_CODIGO")))});
+        if (it == m_lines.cend())
+            return std::nullopt;
+        return EntryLine(m_positions, it.value());
+    }
+
+private:
+    // Accounts compare as the database compares texts: trailing blanks aside.
+    static QString accountKey(QString account)
+    {
+        while (account.endsWith(QLatin1Char(' ')))
+            account.chop(1);
+        return account;
+    }
+
+    // The court code of the line's entity (the statement reads the entity
+    // under that name), or the entity's own code when it has none.
+    QString courtCode(const Value& entity)
+    {
+        const QString code = sourceText(entity);
+        auto it = m_courtCodes.constFind(code);
+        if (it == m_courtCodes.cend()) {
+            m_entity.execute({entity});
+            QString found = code;
+            if (m_entity.next() && !m_entity.isNull(0))
+                found = sourceText(m_entity.value(0));
+            m_entity.close();
+            it = m_courtCodes.insert(code, found);
+        }
+        return it.value();
+    }
+
+    // Reads the lines of the row's entry and of the next entries that rows
+    // with a tag name.
+    void readFrom(const Row& row)
+    {
+        const SourceRows& rows = row.source();
+        const int entryColumn = rows.requireIndex(QStringLiteral("SEQUENCIA"));
+        const int tagColumn = rows.requireIndex(QStringLiteral("TAG"));
+        m_entries.clear();
+        m_lines.clear();
+        QList<Value> params;
+        params.reserve(Entries);
+        const auto take = [&](const Value& entry) {
+            if (!entry.isNull() && !m_entries.contains(entry.asInt())) {
+                m_entries.insert(entry.asInt());
+                params.append(entry);
+            }
+        };
+        take(row.value(QStringLiteral("SEQUENCIA")));
+        for (int i = row.position() + 1; i < rows.count() && params.size() < Entries; ++i)
+            if (!sourceText(rows.peek(i, tagColumn)).isEmpty())
+                take(rows.peek(i, entryColumn));
+        while (params.size() < Entries)
+            params.append(Value());   // no entry is null
+        m_query.execute(params);
+        while (m_query.next()) {
+            QList<Value> values;
+            values.reserve(m_query.columnCount());
+            for (int i = 0; i < m_query.columnCount(); ++i)
+                values.append(m_query.value(i));
+            values[m_courtCodeColumn] = Value(courtCode(values[m_courtCodeColumn]));
+            const QPair<qint64, QString> key{values[m_entryColumn].asInt(), accountKey(sourceText(values[m_accountColumn]))};
+            if (!m_lines.contains(key))
+                m_lines.insert(key, std::move(values));
+        }
+        m_query.close();
+    }
+
+    db::Query m_query;
+    QHash<QString, int> m_positions;   // of the line's columns, by name
+    int m_entryColumn = -1;
+    int m_accountColumn = -1;
+    int m_courtCodeColumn = -1;
+    db::Query m_entity;
+    QHash<QString, QString> m_courtCodes;              // entity -> court code
+    QSet<qint64> m_entries;                            // the entries read
+    QHash<QPair<qint64, QString>, QList<Value>> m_lines;   // entry and account -> line
+};
+
 // The statements of the key, prepared on the first row of a run of the layout.
 struct KeyQueries {
     explicit KeyQueries(db::Connection& connection, const RunContext& run)
-        : line(connection), work(connection), commitmentDate(connection)
+        : lines(connection, run), work(connection), commitmentDate(connection)
     {
-        line.prepare(entryLineQuery(run));
-        for (int i = 0; i < line.columnCount(); ++i)
-            linePositions.insert(line.column(i).name.toUpper(), i);
         work.prepare(QStringLiteral("SELECT FIRST 1 COD_GEOOBRA FROM CADOBRA WHERE NUMERO = ?"));
         // The commitment of the same line as the key's other parts.
         commitmentDate.prepare(QStringLiteral(
@@ -70,10 +176,9 @@ struct KeyQueries {
             "FROM CONDIA_TCE A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
             "WHERE A.SEQUENCIA = ? AND A.BALCO = ?"));
     }
-    db::Query line;
+    EntryLineBatches lines;
     db::Query work;
     db::Query commitmentDate;
-    QHash<QString, int> linePositions;   // of the line's columns, by name
 };
 
 KeyQueries& queries(Row& row)
@@ -187,7 +292,7 @@ QString keyForTag(int tag, const EntryLine& line, const QString& year, const QSt
     }
 }
 
-QString entryLineQuery(const RunContext& run)
+QString entryLinesQuery(const RunContext& run, int entries)
 {
     QString condition;
     if (run.is(LoadType::Monthly))
@@ -197,7 +302,7 @@ QString entryLineQuery(const RunContext& run)
     else
         condition = QStringLiteral("A.IE IN ('0','1')");
     return QStringLiteral(
-               "SELECT B.TAG, "
+               "SELECT "
                "SUBSTRING(A.CODLO FROM 3 FOR 2) || '.0' || SUBSTRING(A.CODLO FROM 5 FOR 2) || '.' || A.CDFUNCAO || '.' "
                "|| A.CDSUBFUNCAO || '.' || A.CDPROGRAMA || '.0' || A.CDPROJATIV || '.' || A.CDCATEC || '.' "
                "|| COALESCE(A.FONINDUSO, 0) || '.' || A.FONGRUPO || '.' || A.FONCODIGO || '.' AS DOT_CODIGORESUMIDO, "
@@ -219,12 +324,9 @@ QString entryLineQuery(const RunContext& run)
                "A.CONVENIO_ADIT || '/' || A.CONVENIO_ADIT_ANO AS CONV_NUMADITIVO, "
                "A.DOC_FIN AS PGTODOC_NUMDOCUMENTO, A.DOC_FIN_TIPO AS PGTODOC_TIPODOCUMENTO, A.ORDPGSEQ AS PGTO_NUMERO, "
                "A.OBRA_NUMERO AS EMPOP_CODIGO, A.OBRA_ANO AS EMPOP_ANO, "
-               "COALESCE(C.COD_TCE, CAST(A.UG AS VARCHAR(10))) AS COD_TCE, "
-               "A.ORGAORECEBEDOR, A.ORGAOCONCESSOR, A.BALCO "
-               "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE B ON B.BALCO = A.BALCO "
-               "LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG "
-               "WHERE A.SEQUENCIA = ? AND A.BALCO = ? AND ")
-        + condition;
+               "A.ORGAORECEBEDOR, A.ORGAOCONCESSOR, A.BALCO, A.SEQUENCIA, A.UG AS COD_TCE "
+               "FROM CONDIA_TCE A WHERE A.SEQUENCIA IN (")
+        + QStringList(entries, QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(") AND ") + condition;
 }
 
 QString currentAccountKey(Row& row)
@@ -234,19 +336,12 @@ QString currentAccountKey(Row& row)
     const Value account = row.value(QStringLiteral("ECTCE_CODIGO"));
     const QString entryText = row.text(QStringLiteral("SEQUENCIA"));
 
-    q.line.execute({entry, account});
-    if (!q.line.next()) {
-        q.line.close();
+    const std::optional<EntryLine> read = q.lines.line(row);
+    if (!read)
         return {};
-    }
-    QList<Value> values;
-    values.reserve(q.line.columnCount());
-    for (int i = 0; i < q.line.columnCount(); ++i)
-        values.append(q.line.value(i));
-    q.line.close();
-    const EntryLine line(q.linePositions, std::move(values));
+    const EntryLine& line = *read;
 
-    const int tag = onlyDigits(line.text(QStringLiteral("TAG"))).toInt();
+    const int tag = onlyDigits(row.text(QStringLiteral("TAG"))).toInt();
     LayoutMachinery& m = row.machinery();
     if (namesSupplier(tag)) {
         const QString kind = line.text(QStringLiteral("FORN_TIPO"));

@@ -64,13 +64,15 @@ QString keyForTag(int tag, const EntryLine& line, const QString& year, const QSt
 // The tags whose key names the supplier, which must be of a valid kind.
 bool namesSupplier(int tag);
 
-// The key's statement for the run's load type: the entry's line on one
-// account, with "?" for the entry number and the account.
-QString entryLineQuery(const RunContext& run);
+// The key's statement for the run's load type: the lines of some entries,
+// with one "?" for each entry number.
+QString entryLinesQuery(const RunContext& run, int entries);
 
 // The key of the journal row: its entry's line on the row's account is read
-// (prepared once per run of the layout), the lookups of its tag are made and
-// the tag's errors are logged (row 0). Empty when the line is not read.
+// (the rows come in entry order: the lines of the next entries are read
+// together, with a statement prepared once per run of the layout), the lookups
+// of its tag are made and the tag's errors are logged (row 0). Empty when the
+// entry has no such line.
 QString currentAccountKey(Row& row);
 
 } // namespace ledger

@@ -128,7 +128,9 @@ const LayoutDescription LIQUIDACAO_EMPENHO{
                       .sql = PaymentDateSql,
                       .params = [](const Row& r) {
                           return QList<Value>{entityOf(r), r.value("NEMPG"), r.value("LIQ_NUMERO")};
-                      }}),
+                      },
+                      // Only a receipt liquidation is held to its payment's date.
+                      .when = [](const Row& r) { return documentKind(r) == "2"; }}),
         Check{ADVERTENCIA, receiptPaidOnAnotherDay,
               "ADVERTÊNCIA: Para Liquidação de RECIBOS a Data precisa ser a mesma data da Liquidação.",
               "Módulo Contas > Ordem de Pagamento > Empenho: '{NEMPG}'"},

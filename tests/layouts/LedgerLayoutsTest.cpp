@@ -8,6 +8,7 @@
 #include "layouts/CurrentAccountKey.h"
 
 #include <QFile>
+#include <QMap>
 
 using namespace gen;
 using layouttest::LayoutRun;
@@ -413,6 +414,42 @@ TEST_F(LedgerLayouts, EntryErrors)
     const QStringList keys = column(Journal, "LCDTCE_ContaCorrente");
     EXPECT_EQ(keys.size(), 8);
     EXPECT_TRUE(keys.contains("|2015"));
+}
+
+// The entry lines behind the keys are read many entries at a time, in the
+// journal's entry order: every row still gets the line of its own entry, the
+// first line met when an entry has two on the same account.
+TEST_F(LedgerLayouts, EveryEntryOfALongMonthFindsItsOwnLine)
+{
+    const auto bank = [](int n) {
+        return QList<QPair<const char*, Value>>{{"BANCO", QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))},
+                                                {"AGENCIA", "0551-2"}, {"CONTA_XML", QString::number(n)},
+                                                {"CONTA_TIPO", "1"}};
+    };
+    QStringList expected;
+    for (int n = 1; n <= 150; ++n) {
+        // Entries out of insertion order; a line of kind 5 (which the key does not read) every seventh.
+        const int entry = n % 2 ? 1000 + n : 2000 - n;
+        const int kind = n % 7 ? 10 : 5;
+        line({entry, kind, "12.05.2015", "11111190100", "1.00", "0", "Depósito", bank(n)});
+        line({entry, kind, "12.05.2015", "23711010000", "0", "1.00", "Depósito"});
+        if (n == 75)   // a second line on the same account: the first is the key's
+            line({entry, kind, "12.05.2015", "11111190100", "1.00", "0", "Depósito", bank(999)});
+    }
+    run(JournalProducer);
+    QMap<int, QString> keyOfEntry;
+    const QStringList entriesRead = column(Journal, "LCDTCE_NumSequencial");
+    const QStringList keys = column(Journal, "LCDTCE_ContaCorrente");
+    const QStringList accounts = column(Journal, "ECTCE_Codigo");
+    for (int i = 0; i < keys.size(); ++i)
+        if (accounts[i] == "11111190100")
+            keyOfEntry[entriesRead[i].toInt()] = keys[i];
+    ASSERT_EQ(keyOfEntry.size(), 150);
+    for (int n = 1; n <= 150; ++n) {
+        const int entry = n % 2 ? 1000 + n : 2000 - n;
+        const QString want = n % 7 ? QStringLiteral("%1|0551-2|%2|1").arg(n, 3, 10, QLatin1Char('0')).arg(n) : QString();
+        EXPECT_EQ(keyOfEntry.value(entry), want) << entry;
+    }
 }
 
 TEST_F(LedgerLayouts, DeveloperModeTracesTheDroppedRows)
