@@ -250,7 +250,10 @@ Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing, 
                 // a failed copy leaves the old file whole and is only reported.
                 const QString target = r.run().outputFolder() + file;
                 const bool copied = copyOrMoveFile(source, target, false);
-                r.machinery().outputFolderChanged();
+                if (copied)
+                    r.machinery().addedToOutputFolder(file);
+                else
+                    r.machinery().outputFolderChanged();
                 if (!copied) {
                     r.warning(QStringLiteral("Não foi possível copiar o Arquivo \"") + source + QStringLiteral("\" para \"")
                                   + target + QStringLiteral("\""),

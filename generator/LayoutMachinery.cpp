@@ -493,6 +493,17 @@ void LayoutMachinery::checkForeignKey(const QString& parent, const QStringList& 
     logWarning(keys::missingKeyDescription(m_layoutFile, parent, keyColumns, values), keys::MissingKeyHowToFix, rowNumber());
 }
 
+namespace {
+
+// The folder's modification time as the file system keeps it: no conversion
+// to local time on every row.
+std::filesystem::file_time_type folderTime(const QString& folder, std::error_code& unreadable)
+{
+    return std::filesystem::last_write_time(std::filesystem::path(QFile::encodeName(folder).toStdString()), unreadable);
+}
+
+} // namespace
+
 bool LayoutMachinery::attachmentExists(const QString& fileName) const
 {
     if (fileName.isEmpty())
@@ -501,14 +512,13 @@ bool LayoutMachinery::attachmentExists(const QString& fileName) const
     if (QFileInfo(folder + fileName).isFile())
         return true;
     // Under another letter case: the folder's names, listed again whenever
-    // the folder's modification time differs or this run changed it (rows ask
-    // for one attachment after another). A listing taken soon after a change
+    // the folder's modification time differs or this run changed it other
+    // than by adding a file it named (rows ask for one attachment after
+    // another, and copy one after another). A listing taken soon after a change
     // is not kept: a second change within the time's resolution would leave
     // the time unchanged.
-    // The file system's own time: no conversion to local time on every row.
     std::error_code unreadable;
-    const std::filesystem::file_time_type changed =
-        std::filesystem::last_write_time(std::filesystem::path(QFile::encodeName(folder).toStdString()), unreadable);
+    const std::filesystem::file_time_type changed = folderTime(folder, unreadable);
     if (unreadable || !m_listedKept || folder != m_listedFolder || changed != m_listedChanged) {
         m_listedNames.clear();
         const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
@@ -516,6 +526,7 @@ bool LayoutMachinery::attachmentExists(const QString& fileName) const
             m_listedNames.insert(entry.toCaseFolded());
         m_listedFolder = folder;
         m_listedChanged = changed;
+        m_listedCurrent = !unreadable;
         m_listedKept = !unreadable
             && std::filesystem::file_time_type::clock::now() - changed > std::chrono::milliseconds(50);
     }
@@ -525,6 +536,23 @@ bool LayoutMachinery::attachmentExists(const QString& fileName) const
 void LayoutMachinery::outputFolderChanged()
 {
     m_listedKept = false;
+    m_listedCurrent = false;
+}
+
+void LayoutMachinery::addedToOutputFolder(const QString& fileName)
+{
+    const QString folder = m_run.outputFolder();
+    if (!m_listedCurrent || folder != m_listedFolder) {
+        outputFolderChanged();
+        return;
+    }
+    // The folder's time is now that of this change: the listing with the
+    // name added stands for it (nothing but the run writes into the folder
+    // while it runs).
+    std::error_code unreadable;
+    m_listedChanged = folderTime(folder, unreadable);
+    m_listedNames.insert(fileName.toCaseFolded());
+    m_listedKept = m_listedCurrent = !unreadable;
 }
 
 } // namespace gen

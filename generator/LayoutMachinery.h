@@ -168,6 +168,10 @@ public:
     bool attachmentExists(const QString& fileName) const;
     // Something of this run was written into or removed from the output folder.
     void outputFolderChanged();
+    // This run put a file of that name into the output folder (an attachment
+    // copied): the names listed before are kept, with it added, rather than
+    // listed again for the next row.
+    void addedToOutputFolder(const QString& fileName);
 
     // ---- progress of the whole run (`totalProgress`)
     void setTotalParts(int parts);
@@ -223,7 +227,8 @@ private:
     mutable QString m_listedFolder;
     mutable std::filesystem::file_time_type m_listedChanged;
     mutable QSet<QString> m_listedNames;
-    mutable bool m_listedKept = false;
+    mutable bool m_listedKept = false;      // good while the folder's time is unchanged
+    mutable bool m_listedCurrent = false;   // no change of this run since, other than those added
     // `lawReference`: each statement prepared once, and each answer kept for
     // the layout (its rows name the same laws again and again; a run does
     // not write the law register).

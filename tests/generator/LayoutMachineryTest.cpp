@@ -389,6 +389,18 @@ TEST_F(Machinery, AttachmentsFoundUnderAnyCaseAsTheFolderChanges)
     EXPECT_FALSE(m.attachmentExists("ct_201505_3.pdf"));
     gentest::writeFile(path("cT_201505_3.PDF"), "pdf");
     EXPECT_TRUE(m.attachmentExists("ct_201505_3.pdf"));
+
+    // Attachments the run copies in one after another are found under any
+    // case, and so is what the run writes afterwards.
+    for (const char* name : {"CT_201505_4.PDF", "CT_201505_5.PDF"}) {
+        EXPECT_FALSE(m.attachmentExists(QString::fromLatin1(name).toLower()));
+        gentest::writeFile(path(QString::fromLatin1(name)), "pdf");
+        m.addedToOutputFolder(QString::fromLatin1(name));
+        EXPECT_TRUE(m.attachmentExists(QString::fromLatin1(name).toLower()));
+    }
+    gentest::writeFile(path("Ct_201505_6.pdf"), "pdf");
+    m.outputFolderChanged();
+    EXPECT_TRUE(m.attachmentExists("CT_201505_6.PDF"));
 }
 
 TEST_F(Machinery, TheEarlierFilesStayUntilTheLayoutEnds)
