@@ -16,7 +16,10 @@
 // once above the baseline with the engine's share), the time per source row,
 // and the full run's time against the bare fetch, in wall time and in
 // processor time (user and system, from each child's resource usage; the
-// steadier of the two on a machine others share).
+// steadier of the two on a machine others share). The bare fetch is taken
+// twice: by the worker after the full runs, and inside the engine baseline,
+// which runs in turn with the full runs; on a machine whose speed drifts
+// over the minutes of a large scale the second compares like with like.
 //
 //   build/bench/generation [--scales 100,400,1600] [--runs R] [--folder DIR] [--queries] [--keep-demo]
 //
@@ -348,9 +351,21 @@ int main(int argc, char** argv)
         for (int i = 0; i < runs; ++i) {
             f.baseline = best(f.baseline, runChild(tool, common + QStringList{QStringLiteral("--layouts"),
                                                                               QStringLiteral("NENHUM")}));
-            f.full = best(f.full, runChild(tool, common));
-            f.engine = best(f.engine, runChild(tool, common + QStringList{QStringLiteral("--layouts"), QStringLiteral("NENHUM"),
-                                                                          QStringLiteral("--bare-fetch"), QStringLiteral("ALL")}));
+            // The full run and the engine baseline in turn, first one then the
+            // other: a machine whose speed drifts (one shared with others)
+            // slows both alike.
+            const auto fullRun = [&] { f.full = best(f.full, runChild(tool, common)); };
+            const auto engineRun = [&] {
+                f.engine = best(f.engine, runChild(tool, common + QStringList{QStringLiteral("--layouts"), QStringLiteral("NENHUM"),
+                                                                              QStringLiteral("--bare-fetch"), QStringLiteral("ALL")}));
+            };
+            if (i % 2 == 0) {
+                fullRun();
+                engineRun();
+            } else {
+                engineRun();
+                fullRun();
+            }
         }
         if (f.full.exitCode != 0) {
             std::fprintf(stderr, "the run at scale %d did not complete\n", scale);
@@ -400,6 +415,12 @@ int main(int argc, char** argv)
         std::printf("  full - baseline against bare fetch: %.2f (wall time), %.2f (processor time)\n",
                     f.bareMs > 0 ? double(f.full.ms - f.baseline.ms) / double(f.bareMs) : 0.0,
                     f.bareCpuMs > 0 ? double(f.full.cpuMs - f.baseline.cpuMs) / double(f.bareCpuMs) : 0.0);
+        const qint64 engineFetchMs = f.engine.ms - f.baseline.ms;
+        const qint64 engineFetchCpuMs = f.engine.cpuMs - f.baseline.cpuMs;
+        std::printf("  full - baseline against engine baseline - baseline (the bare fetch measured in turn with the "
+                    "full runs): %.2f (wall time), %.2f (processor time)\n",
+                    engineFetchMs > 0 ? double(f.full.ms - f.baseline.ms) / double(engineFetchMs) : 0.0,
+                    engineFetchCpuMs > 0 ? double(f.full.cpuMs - f.baseline.cpuMs) / double(engineFetchCpuMs) : 0.0);
         std::fflush(stdout);
     }
     if (figures.size() > 1 && figures.front().rows > 0 && figures.back().rows > 0) {
