@@ -17,9 +17,10 @@
 // and the full run's time against the bare fetch, in wall time and in
 // processor time (user and system, from each child's resource usage; the
 // steadier of the two on a machine others share). The bare fetch is taken
-// twice: by the worker after the full runs, and inside the engine baseline,
-// which runs in turn with the full runs; on a machine whose speed drifts
-// over the minutes of a large scale the second compares like with like.
+// twice, by the worker and inside the engine baseline; each run of either is
+// a fresh process, as the full run is, and they run in turn with the full
+// runs, so that a machine whose speed drifts over the minutes of a large
+// scale slows them alike.
 //
 //   build/bench/generation [--scales 100,400,1600] [--runs R] [--folder DIR] [--queries] [--keep-demo]
 //
@@ -348,21 +349,46 @@ int main(int argc, char** argv)
                                  QStringLiteral("1"), QStringLiteral("--out"), output};
         ScaleFigures f;
         f.scale = scale;
+        const QString fetchOut = QDir(root).filePath(QStringLiteral("fetch.txt"));
+        QList<QByteArray> fetchLines;
+        // The worker's bare fetch, in a fresh process as the full run is.
+        const auto fetchRun = [&] {
+            QStringList fetchArgs{QStringLiteral("--fetch-only"), root, QStringLiteral("--runs"), QStringLiteral("1")};
+            if (parser.isSet(queriesOpt))
+                fetchArgs << QStringLiteral("--queries");
+            f.fetch = best(f.fetch, runChild(self, fetchArgs, fetchOut));
+            QFile result(fetchOut);
+            if (!result.open(QIODevice::ReadOnly))
+                return;
+            fetchLines = result.readAll().trimmed().split('\n');
+            const QList<QByteArray> parts = fetchLines.last().split(' ');
+            if (parts.size() >= 3) {
+                const qint64 ms = parts[0].toLongLong();
+                f.bareMs = f.bareMs > 0 ? std::min(f.bareMs, ms) : ms;
+                f.rows = parts[1].toLongLong();
+            }
+            if (parts.size() >= 4) {
+                const qint64 cpuMs = parts[3].toLongLong();
+                f.bareCpuMs = f.bareCpuMs > 0 ? std::min(f.bareCpuMs, cpuMs) : cpuMs;
+            }
+        };
+        const auto fullRun = [&] { f.full = best(f.full, runChild(tool, common)); };
+        const auto engineRun = [&] {
+            f.engine = best(f.engine, runChild(tool, common + QStringList{QStringLiteral("--layouts"), QStringLiteral("NENHUM"),
+                                                                          QStringLiteral("--bare-fetch"), QStringLiteral("ALL")}));
+        };
         for (int i = 0; i < runs; ++i) {
             f.baseline = best(f.baseline, runChild(tool, common + QStringList{QStringLiteral("--layouts"),
                                                                               QStringLiteral("NENHUM")}));
-            // The full run and the engine baseline in turn, first one then the
-            // other: a machine whose speed drifts (one shared with others)
-            // slows both alike.
-            const auto fullRun = [&] { f.full = best(f.full, runChild(tool, common)); };
-            const auto engineRun = [&] {
-                f.engine = best(f.engine, runChild(tool, common + QStringList{QStringLiteral("--layouts"), QStringLiteral("NENHUM"),
-                                                                              QStringLiteral("--bare-fetch"), QStringLiteral("ALL")}));
-            };
+            // The full run and the two bare fetches in turn, in one order and
+            // then the other: a machine whose speed drifts (one shared with
+            // others) slows them alike.
             if (i % 2 == 0) {
                 fullRun();
                 engineRun();
+                fetchRun();
             } else {
+                fetchRun();
                 engineRun();
                 fullRun();
             }
@@ -372,25 +398,9 @@ int main(int argc, char** argv)
             return 1;
         }
         f.largestKb = largestFileKb(output);
-        const QString fetchOut = QDir(root).filePath(QStringLiteral("fetch.txt"));
-        QStringList fetchArgs{QStringLiteral("--fetch-only"), root, QStringLiteral("--runs"), QString::number(runs)};
         if (parser.isSet(queriesOpt))
-            fetchArgs << QStringLiteral("--queries");
-        f.fetch = runChild(self, fetchArgs, fetchOut);
-        QFile result(fetchOut);
-        if (result.open(QIODevice::ReadOnly)) {
-            const QList<QByteArray> lines = result.readAll().trimmed().split('\n');
-            if (parser.isSet(queriesOpt))
-                for (qsizetype i = 0; i + 1 < lines.size(); ++i)
-                    std::printf("%s\n", lines[i].constData());
-            const QList<QByteArray> parts = lines.last().split(' ');
-            if (parts.size() >= 3) {
-                f.bareMs = parts[0].toLongLong();
-                f.rows = parts[1].toLongLong();
-            }
-            if (parts.size() >= 4)
-                f.bareCpuMs = parts[3].toLongLong();
-        }
+            for (qsizetype i = 0; i + 1 < fetchLines.size(); ++i)
+                std::printf("%s\n", fetchLines[i].constData());
         figures.push_back(f);
 
         const long extraKb = f.full.peakKb - f.baseline.peakKb;
@@ -417,8 +427,7 @@ int main(int argc, char** argv)
                     f.bareCpuMs > 0 ? double(f.full.cpuMs - f.baseline.cpuMs) / double(f.bareCpuMs) : 0.0);
         const qint64 engineFetchMs = f.engine.ms - f.baseline.ms;
         const qint64 engineFetchCpuMs = f.engine.cpuMs - f.baseline.cpuMs;
-        std::printf("  full - baseline against engine baseline - baseline (the bare fetch measured in turn with the "
-                    "full runs): %.2f (wall time), %.2f (processor time)\n",
+        std::printf("  full - baseline against engine baseline - baseline: %.2f (wall time), %.2f (processor time)\n",
                     engineFetchMs > 0 ? double(f.full.ms - f.baseline.ms) / double(engineFetchMs) : 0.0,
                     engineFetchCpuMs > 0 ? double(f.full.cpuMs - f.baseline.cpuMs) / double(engineFetchCpuMs) : 0.0);
         std::fflush(stdout);
