@@ -17,10 +17,10 @@
 // and the full run's time against the bare fetch, in wall time and in
 // processor time (user and system, from each child's resource usage; the
 // steadier of the two on a machine others share). The bare fetch is taken
-// twice, by the worker and inside the engine baseline; each run of either is
-// a fresh process, as the full run is, and they run in turn with the full
-// runs, so that a machine whose speed drifts over the minutes of a large
-// scale slows them alike.
+// twice, each time in a fresh process as the full run is: by the worker, and
+// inside the engine baseline, which runs side by side with the full run on a
+// copy of the demo ("scale-N-twin"), so that a machine whose speed drifts
+// over the minutes of a large scale slows both alike.
 //
 //   build/bench/generation [--scales 100,400,1600] [--runs R] [--folder DIR] [--queries] [--keep-demo]
 //
@@ -57,6 +57,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 
 using namespace gen;
@@ -91,6 +92,47 @@ fixture::DemoFolder demoFolder(const QString& root, int scale, bool keep)
         f.write(stamp);
     std::printf("demo municipality at scale %d built in %.1f s\n", scale, t.elapsed() / 1000.0);
     return demo;
+}
+
+// A copy of the demo folder, for the engine baseline that runs beside the
+// full run (the embedded engine opens a database file for one process only).
+// Made again whenever the demo folder was rebuilt; the folder's name in its
+// settings files is changed to the copy's.
+QString twinFolder(const QString& root)
+{
+    const QString twin = root + QStringLiteral("-twin");
+    const auto marker = [](const QString& folder) {
+        QFile f(QDir(folder).filePath(QStringLiteral("SCALE")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray stamp = marker(root);
+    if (!stamp.isEmpty() && marker(twin) == stamp)
+        return twin;
+    QDir(twin).removeRecursively();
+    const QString from = QDir(root).absolutePath() + QLatin1Char('/');
+    const QString to = QDir(twin).absolutePath() + QLatin1Char('/');
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        if (relative.startsWith(QLatin1String("saida")) || relative == QLatin1String("SCALE"))
+            continue;   // the runs' output, and the marker written last
+        const QString target = to + relative;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        const QString suffix = QFileInfo(path).suffix().toUpper();
+        if ((suffix == QLatin1String("INI") || suffix == QLatin1String("XML")) && QFileInfo(path).size() < (4 << 20)) {
+            QFile in(path);
+            QFile out(target);
+            if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+                out.write(in.readAll().replace(QFile::encodeName(from), QFile::encodeName(to)));
+        } else {
+            QFile::copy(path, target);
+        }
+    }
+    QFile f(QDir(twin).filePath(QStringLiteral("SCALE")));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(stamp);
+    return twin;
 }
 
 long ownPeakKb()
@@ -181,9 +223,13 @@ qint64 ownCpuMs()
     return getrusage(RUSAGE_SELF, &usage) == 0 ? cpuMsOf(usage) : 0;
 }
 
-// Runs a program with its output discarded; its wall time, its processor
-// time and its own peak resident size (from the resource usage the kernel reports for it).
-ChildRun runChild(const QString& program, const QStringList& arguments, const QString& outputFile = {})
+// A program started with its output discarded (or sent to a file).
+struct StartedChild {
+    pid_t pid = 0;
+    QElapsedTimer timer;
+};
+
+StartedChild startChild(const QString& program, const QStringList& arguments, const QString& outputFile = {})
 {
     std::vector<QByteArray> storage;
     storage.push_back(QFile::encodeName(program));
@@ -198,24 +244,60 @@ ChildRun runChild(const QString& program, const QStringList& arguments, const QS
     posix_spawn_file_actions_init(&actions);
     const QByteArray out = outputFile.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(outputFile);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    QElapsedTimer t;
-    t.start();
-    pid_t pid = 0;
-    ChildRun run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return run;
-    }
+    StartedChild child;
+    child.timer.start();
+    if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        child.pid = 0;
     posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// Waits for the child: its wall time, its processor time and its own peak
+// resident size (from the resource usage the kernel reports for it).
+ChildRun finishChild(StartedChild& child)
+{
+    ChildRun run;
+    if (child.pid == 0)
+        return run;
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid) {
+    if (wait4(child.pid, &status, 0, &usage) == child.pid) {
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.peakKb = usage.ru_maxrss;
         run.cpuMs = cpuMsOf(usage);
     }
-    run.ms = t.elapsed();
+    run.ms = child.timer.elapsed();
     return run;
+}
+
+// Waits for two children started together, each timed up to its own end.
+std::pair<ChildRun, ChildRun> finishBoth(StartedChild& a, StartedChild& b)
+{
+    std::pair<ChildRun, ChildRun> runs;
+    int left = (a.pid != 0) + (b.pid != 0);
+    while (left > 0) {
+        int status = 0;
+        rusage usage{};
+        const pid_t pid = wait4(-1, &status, 0, &usage);
+        if (pid <= 0)
+            break;
+        StartedChild* child = pid == a.pid ? &a : pid == b.pid ? &b : nullptr;
+        if (!child)
+            continue;
+        ChildRun& run = child == &a ? runs.first : runs.second;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.peakKb = usage.ru_maxrss;
+        run.cpuMs = cpuMsOf(usage);
+        run.ms = child->timer.elapsed();
+        --left;
+    }
+    return runs;
+}
+
+ChildRun runChild(const QString& program, const QStringList& arguments, const QString& outputFile = {})
+{
+    StartedChild child = startChild(program, arguments, outputFile);
+    return finishChild(child);
 }
 
 ChildRun best(const ChildRun& a, const ChildRun& b)
@@ -372,26 +454,27 @@ int main(int argc, char** argv)
                 f.bareCpuMs = f.bareCpuMs > 0 ? std::min(f.bareCpuMs, cpuMs) : cpuMs;
             }
         };
-        const auto fullRun = [&] { f.full = best(f.full, runChild(tool, common)); };
-        const auto engineRun = [&] {
-            f.engine = best(f.engine, runChild(tool, common + QStringList{QStringLiteral("--layouts"), QStringLiteral("NENHUM"),
-                                                                          QStringLiteral("--bare-fetch"), QStringLiteral("ALL")}));
-        };
+        // The full run and the engine baseline side by side, each on its own
+        // copy of the demo: a machine whose speed drifts (one shared with
+        // others) slows both alike.
+        const QString twin = twinFolder(root);
+        const QString twinOutput = QDir(twin).filePath(QStringLiteral("saida"));
+        QDir().mkpath(twinOutput);
+        const QStringList engineArgs{QStringLiteral("--program-folder"), QDir(fixture::demoFolderLayout(twin).root).absolutePath(),
+                                     QStringLiteral("--load"), QString::number(loadTypeIndex(LoadType::Monthly)),
+                                     QStringLiteral("--month"), QStringLiteral("05"), QStringLiteral("--entity"),
+                                     QStringLiteral("1"), QStringLiteral("--out"), twinOutput,
+                                     QStringLiteral("--layouts"), QStringLiteral("NENHUM"),
+                                     QStringLiteral("--bare-fetch"), QStringLiteral("ALL")};
         for (int i = 0; i < runs; ++i) {
             f.baseline = best(f.baseline, runChild(tool, common + QStringList{QStringLiteral("--layouts"),
                                                                               QStringLiteral("NENHUM")}));
-            // The full run and the two bare fetches in turn, in one order and
-            // then the other: a machine whose speed drifts (one shared with
-            // others) slows them alike.
-            if (i % 2 == 0) {
-                fullRun();
-                engineRun();
-                fetchRun();
-            } else {
-                fetchRun();
-                engineRun();
-                fullRun();
-            }
+            StartedChild full = startChild(tool, common);
+            StartedChild engine = startChild(tool, engineArgs);
+            const auto [fullRun, engineRun] = finishBoth(full, engine);
+            f.full = best(f.full, fullRun);
+            f.engine = best(f.engine, engineRun);
+            fetchRun();
         }
         if (f.full.exitCode != 0) {
             std::fprintf(stderr, "the run at scale %d did not complete\n", scale);
@@ -412,7 +495,7 @@ int main(int argc, char** argv)
                     static_cast<long long>(f.baseline.ms), static_cast<long long>(f.baseline.cpuMs), f.baseline.peakKb);
         std::printf("  bare fetch:      %7lld ms, cpu %7lld ms, peak %ld KB (its process: the baseline run and the fetch)\n",
                     static_cast<long long>(f.bareMs), static_cast<long long>(f.bareCpuMs), f.fetch.peakKb);
-        std::printf("  engine baseline: %7lld ms, cpu %7lld ms, peak %ld KB (baseline run, then the bare fetch of the same queries)\n",
+        std::printf("  engine baseline: %7lld ms, cpu %7lld ms, peak %ld KB (baseline run, then the bare fetch of the same queries; beside the full run)\n",
                     static_cast<long long>(f.engine.ms), static_cast<long long>(f.engine.cpuMs), f.engine.peakKb);
         std::printf("  peak - baseline: %7ld KB = %.2f x the largest layout file (%lld KB)\n", extraKb,
                     f.largestKb > 0 ? double(extraKb) / double(f.largestKb) : 0.0, static_cast<long long>(f.largestKb));
