@@ -252,22 +252,26 @@ StartedChild startChild(const QString& program, const QStringList& arguments, co
     return child;
 }
 
-// Waits for the child: its wall time, its processor time and its own peak
-// resident size (from the resource usage the kernel reports for it).
-ChildRun finishChild(StartedChild& child)
+// What the kernel reports of a child that ended: its exit code, its
+// processor time and its own peak resident size; its wall time up to now.
+ChildRun endedChild(const StartedChild& child, int status, const rusage& usage)
 {
     ChildRun run;
-    if (child.pid == 0)
-        return run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(child.pid, &status, 0, &usage) == child.pid) {
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.peakKb = usage.ru_maxrss;
-        run.cpuMs = cpuMsOf(usage);
-    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKb = usage.ru_maxrss;
+    run.cpuMs = cpuMsOf(usage);
     run.ms = child.timer.elapsed();
     return run;
+}
+
+// Waits for the child.
+ChildRun finishChild(StartedChild& child)
+{
+    int status = 0;
+    rusage usage{};
+    if (child.pid == 0 || wait4(child.pid, &status, 0, &usage) != child.pid)
+        return ChildRun{};
+    return endedChild(child, status, usage);
 }
 
 // Waits for two children started together, each timed up to its own end.
@@ -281,14 +285,12 @@ std::pair<ChildRun, ChildRun> finishBoth(StartedChild& a, StartedChild& b)
         const pid_t pid = wait4(-1, &status, 0, &usage);
         if (pid <= 0)
             break;
-        StartedChild* child = pid == a.pid ? &a : pid == b.pid ? &b : nullptr;
-        if (!child)
+        if (pid == a.pid)
+            runs.first = endedChild(a, status, usage);
+        else if (pid == b.pid)
+            runs.second = endedChild(b, status, usage);
+        else
             continue;
-        ChildRun& run = child == &a ? runs.first : runs.second;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.peakKb = usage.ru_maxrss;
-        run.cpuMs = cpuMsOf(usage);
-        run.ms = child->timer.elapsed();
         --left;
     }
     return runs;

@@ -249,17 +249,14 @@ Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing, 
                 // Copied beside its place, then renamed over a file of that name;
                 // a failed copy leaves the old file whole and is only reported.
                 const QString target = r.run().outputFolder() + file;
-                const bool copied = copyOrMoveFile(source, target, false);
-                if (copied)
-                    r.machinery().addedToOutputFolder(file);
-                else
+                if (!copyOrMoveFile(source, target, false)) {
                     r.machinery().outputFolderChanged();
-                if (!copied) {
                     r.warning(QStringLiteral("Não foi possível copiar o Arquivo \"") + source + QStringLiteral("\" para \"")
                                   + target + QStringLiteral("\""),
                               howToFixFailedCopy);
                     return Value();
                 }
+                r.machinery().addedToOutputFolder(file);
                 return Value(true);
             }};
 }
