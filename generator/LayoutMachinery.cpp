@@ -100,9 +100,8 @@ QStringList LayoutMachinery::earlierLayoutFiles(bool keepExactName) const
     // The file of an earlier run, under any letter case of its name.
     QStringList paths;
     const QDir folder(m_run.outputFolder());
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries)
-        if (entry.compare(m_layoutFile, Qt::CaseInsensitive) == 0 && !(keepExactName && entry == m_layoutFile))
+    for (const QString& entry : m_listing.namesLike(m_run.outputFolder(), m_layoutFile))
+        if (!(keepExactName && entry == m_layoutFile))
             paths << folder.filePath(entry);
     return paths;
 }
@@ -115,7 +114,15 @@ void LayoutMachinery::retireEarlierHashList()
     if (m_hashListRetired)
         return;
     const QString path = findFileCaseInsensitive(m_run.outputFolder(), HashList::fileName());
-    if (!path.isEmpty() && !QFile::remove(path) && QFileInfo::exists(path))
+    if (path.isEmpty()) {
+        m_hashListRetired = true;
+        return;
+    }
+    if (QFile::remove(path))
+        m_listing.removed(m_run.outputFolder(), QFileInfo(path).fileName());
+    else
+        outputFolderChanged();
+    if (QFileInfo::exists(path))
         throw std::runtime_error(
             (QStringLiteral("Não foi possível excluir a lista de hash da geração anterior ")
              + QDir::toNativeSeparators(path)
@@ -130,8 +137,10 @@ void LayoutMachinery::deleteLayoutFile(bool keepExactName)
     for (const QString& path : earlierLayoutFiles(keepExactName)) {
         retireEarlierHashList();
         m_parents.forget(path);
-        QFile::remove(path);
-        outputFolderChanged();
+        if (QFile::remove(path))
+            m_listing.removed(m_run.outputFolder(), QFileInfo(path).fileName());
+        else
+            outputFolderChanged();
     }
     m_parents.forget(layoutPath());
 }
@@ -294,7 +303,7 @@ void LayoutMachinery::closeLayout(int rowCount, LayoutDataset& dataset)
         // earlier file under another letter case goes after it.
         retireEarlierHashList();
         writtenMd5 = m_packets.writeLayout(dataset, path);
-        outputFolderChanged();
+        m_listing.added(m_run.outputFolder(), m_layoutFile);
         m_parents.forget(path);
         written = true;
         ++m_filesWritten;
@@ -479,7 +488,7 @@ void LayoutMachinery::checkPrimaryKey(const LayoutDataset& dataset)
 void LayoutMachinery::checkForeignKey(const QString& parent, const QStringList& keyColumns,
                                              const QStringList& values)
 {
-    const QString parentPath = findFileCaseInsensitive(m_run.outputFolder(), parent + QStringLiteral(".XML"));
+    const QString parentPath = outputFileLike(parent + QStringLiteral(".XML"));
     if (parentPath.isEmpty() && !m_run.options.markAll) {
         logWarning(keys::missingParentDescription(parent, m_layoutFile), keys::MissingParentHowToFix, rowNumber());
         return;
@@ -493,66 +502,31 @@ void LayoutMachinery::checkForeignKey(const QString& parent, const QStringList& 
     logWarning(keys::missingKeyDescription(m_layoutFile, parent, keyColumns, values), keys::MissingKeyHowToFix, rowNumber());
 }
 
-namespace {
-
-// The folder's modification time as the file system keeps it: no conversion
-// to local time on every row.
-std::filesystem::file_time_type folderTime(const QString& folder, std::error_code& unreadable)
-{
-    return std::filesystem::last_write_time(std::filesystem::path(QFile::encodeName(folder).toStdString()), unreadable);
-}
-
-} // namespace
-
 bool LayoutMachinery::attachmentExists(const QString& fileName) const
 {
     if (fileName.isEmpty())
         return false;
     const QString folder = m_run.outputFolder();
+    return QFileInfo(folder + fileName).isFile() || m_listing.containsLike(folder, fileName);
+}
+
+QString LayoutMachinery::outputFileLike(const QString& fileName) const
+{
+    const QString folder = m_run.outputFolder();
     if (QFileInfo(folder + fileName).isFile())
-        return true;
-    // Under another letter case: the folder's names, listed again whenever
-    // the folder's modification time differs or this run changed it other
-    // than by adding a file it named (rows ask for one attachment after
-    // another, and copy one after another). A listing taken soon after a change
-    // is not kept: a second change within the time's resolution would leave
-    // the time unchanged.
-    std::error_code unreadable;
-    const std::filesystem::file_time_type changed = folderTime(folder, unreadable);
-    if (unreadable || !m_listedKept || folder != m_listedFolder || changed != m_listedChanged) {
-        m_listedNames.clear();
-        const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-        for (const QString& entry : entries)
-            m_listedNames.insert(entry.toCaseFolded());
-        m_listedFolder = folder;
-        m_listedChanged = changed;
-        m_listedCurrent = !unreadable;
-        m_listedKept = !unreadable
-            && std::filesystem::file_time_type::clock::now() - changed > std::chrono::milliseconds(50);
-    }
-    return m_listedNames.contains(fileName.toCaseFolded());
+        return folder + fileName;
+    const QStringList names = m_listing.namesLike(folder, fileName);
+    return names.isEmpty() ? QString() : folder + names.first();
 }
 
 void LayoutMachinery::outputFolderChanged()
 {
-    m_listedKept = false;
-    m_listedCurrent = false;
+    m_listing.changed();
 }
 
 void LayoutMachinery::addedToOutputFolder(const QString& fileName)
 {
-    const QString folder = m_run.outputFolder();
-    if (!m_listedCurrent || folder != m_listedFolder) {
-        outputFolderChanged();
-        return;
-    }
-    // The folder's time is now that of this change: the listing with the
-    // name added stands for it (nothing but the run writes into the folder
-    // while it runs).
-    std::error_code unreadable;
-    m_listedChanged = folderTime(folder, unreadable);
-    m_listedNames.insert(fileName.toCaseFolded());
-    m_listedKept = m_listedCurrent = !unreadable;
+    m_listing.added(m_run.outputFolder(), fileName);
 }
 
 } // namespace gen

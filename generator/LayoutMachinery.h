@@ -4,6 +4,7 @@
 #include "generator/GenerationView.h"
 #include "generator/KeyValidation.h"
 #include "generator/LayoutSelection.h"
+#include "generator/OutputFolderListing.h"
 #include "generator/RunContext.h"
 #include "generator/SourceRows.h"
 
@@ -186,6 +187,9 @@ public:
 
 private:
     QStringList earlierLayoutFiles(bool keepExactName) const;
+    // The path of the output folder's file of that name under any letter
+    // case (the exact name first); empty when there is none.
+    QString outputFileLike(const QString& fileName) const;
     // Removes the earlier run's file of the current layout (but for the one
     // of exactly its name, when asked: the file just written).
     void deleteLayoutFile(bool keepExactName = false);
@@ -223,12 +227,8 @@ private:
 
     SourceRows m_source;
     int m_current = 0;
-    // The output folder's names (case-folded) as last listed for `attachmentExists`.
-    mutable QString m_listedFolder;
-    mutable std::filesystem::file_time_type m_listedChanged;
-    mutable QSet<QString> m_listedNames;
-    mutable bool m_listedKept = false;      // good while the folder's time is unchanged
-    mutable bool m_listedCurrent = false;   // no change of this run since, other than those added
+    // The output folder's names, kept across rows and layouts.
+    mutable OutputFolderListing m_listing;
     // `lawReference`: each statement prepared once, and each answer kept for
     // the layout (its rows name the same laws again and again; a run does
     // not write the law register).

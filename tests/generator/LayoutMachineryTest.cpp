@@ -403,6 +403,41 @@ TEST_F(Machinery, AttachmentsFoundUnderAnyCaseAsTheFolderChanges)
     EXPECT_TRUE(m.attachmentExists("CT_201505_6.PDF"));
 }
 
+// The folder is listed once and the listing follows what the run writes and
+// removes, layout after layout; a file put there by anyone else is still seen.
+TEST_F(Machinery, TheFolderListingFollowsWhatTheRunWritesAndRemoves)
+{
+    oldFile("ORGAO.XML");
+    const std::filesystem::path folderPath(QFile::encodeName(ctx.outputFolder()).toStdString());
+    const auto age = [&](int seconds) {
+        std::filesystem::last_write_time(folderPath,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
+    };
+    age(5);
+    EXPECT_TRUE(m.attachmentExists("orgao.xml"));
+
+    // A layout that ends with an error leaves no file, and none is found.
+    m.setLayoutFile("ORGAO.XML");
+    ASSERT_TRUE(m.beginLayout());
+    m.logError("Erro de teste", "Menu", 1);
+    LayoutDataset organ = organs(1);
+    m.closeLayout(organ.rowCount(), organ);
+    EXPECT_FALSE(exists("ORGAO.XML"));
+    EXPECT_FALSE(m.attachmentExists("orgao.xml"));
+
+    // Files put there by someone else are seen, and go when the layout is written.
+    oldFile("orgao.xml");
+    oldFile("Orgao.Xml");
+    age(3);
+    EXPECT_TRUE(m.attachmentExists("ORGAO.XML"));
+    ASSERT_TRUE(m.beginLayout());
+    m.closeLayout(organ.rowCount(), organ);
+    EXPECT_TRUE(exists("ORGAO.XML"));
+    EXPECT_FALSE(exists("orgao.xml"));
+    EXPECT_FALSE(exists("Orgao.Xml"));
+    EXPECT_TRUE(m.attachmentExists("orgao.xml"));
+}
+
 TEST_F(Machinery, TheEarlierFilesStayUntilTheLayoutEnds)
 {
     // The earlier run's file and hash list stay while the layout runs; the
