@@ -59,6 +59,23 @@ bool copyOrMoveFile(const QString& source, const QString& target, bool move)
     return true;
 }
 
+bool sameContent(const QString& a, const QString& b)
+{
+    const QFileInfo infoA(a), infoB(b);
+    if (!infoA.isFile() || !infoB.isFile() || infoA.size() != infoB.size())
+        return false;
+    QFile fileA(a), fileB(b);
+    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 Chunk = 1 << 16;
+    while (!fileA.atEnd()) {
+        const QByteArray chunkA = fileA.read(Chunk);
+        if (chunkA.isEmpty() || chunkA != fileB.read(Chunk))
+            return false;
+    }
+    return fileB.atEnd();
+}
+
 QString md5OfFile(const QString& path)
 {
     QFile file(path);

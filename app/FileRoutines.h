@@ -17,6 +17,9 @@ void deleteFiles(const QString& mask);
 // Returns false when any step fails.
 bool copyOrMoveFile(const QString& source, const QString& target, bool move);
 
+// True when both files can be read and hold the same bytes.
+bool sameContent(const QString& a, const QString& b);
+
 // The MD5 digest of the file's bytes as 32 upper-case hexadecimal digits.
 // Throws FileError when the file cannot be opened or read.
 QString md5OfFile(const QString& path);

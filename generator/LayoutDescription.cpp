@@ -248,8 +248,10 @@ Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing, 
                     return Value(false);
                 // Copied beside its place, then renamed over a file of that name;
                 // a failed copy leaves the old file whole and is only reported.
+                // The copy of an earlier run that is still the same is left as it
+                // is: a rerun of the month does not write every attachment again.
                 const QString target = r.run().outputFolder() + file;
-                if (!copyOrMoveFile(source, target, false)) {
+                if (!sameContent(source, target) && !copyOrMoveFile(source, target, false)) {
                     r.machinery().outputFolderChanged();
                     r.warning(QStringLiteral("Não foi possível copiar o Arquivo \"") + source + QStringLiteral("\" para \"")
                                   + target + QStringLiteral("\""),

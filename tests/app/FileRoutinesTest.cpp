@@ -72,6 +72,31 @@ TEST(CopyOrMoveFile, ReplacesAReadOnlyTargetAndMoves)
     EXPECT_FALSE(QFile::exists(source));
 }
 
+TEST(SameContent, OnlyReadableFilesOfTheSameBytes)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.pdf");
+    writeFile(a, "%PDF um");
+    const struct {
+        const char* name;
+        QByteArray content;   // empty: no such file
+        bool same;
+    } cases[] = {
+        {"igual.pdf", "%PDF um", true},
+        {"mesmo_tamanho.pdf", "%PDF un", false},
+        {"maior.pdf", "%PDF um!", false},
+        {"vazio.pdf", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        const QString b = dir.filePath(QString::fromLatin1(c.name));
+        if (!c.content.isEmpty())
+            writeFile(b, c.content);
+        EXPECT_EQ(sameContent(a, b), c.same) << c.name;
+        EXPECT_EQ(sameContent(b, a), c.same) << c.name;
+    }
+    EXPECT_TRUE(sameContent(a, a));
+}
+
 TEST(CopyOrMoveFile, SameFileAsSourceAndTargetIsKept)
 {
     QTemporaryDir dir;

@@ -8,8 +8,11 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <filesystem>
 
 using namespace gen;
 
@@ -721,6 +724,14 @@ TEST_F(Engine, AttachmentsFromTheRegisterAndTheNotesFolder)
     const SourceRows rows = written("TESTE.XML");
     ASSERT_EQ(rows.count(), 4);
     EXPECT_EQ(rows.value(0, 1).asText(), "CONTAC_1.PDF");            // the register's name, blanks left out
+
+    // A rerun leaves the copy that is still the same as it is.
+    const std::filesystem::path copied(QFile::encodeName(ctx.outputFolder() + "CONTAC_1.PDF").toStdString());
+    const auto earlier = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(copied, earlier);
+    runLayout(spec, m);
+    EXPECT_EQ(std::filesystem::last_write_time(copied), earlier);
+    EXPECT_EQ(gentest::readFile(ctx.outputFolder() + "CONTAC_1.PDF"), "%PDF nova");
 
     // Only when missing: a file already in the load-type folder stays.
     const LayoutDescription missingOnly{
