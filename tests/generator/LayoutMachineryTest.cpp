@@ -43,6 +43,12 @@ protected:
     QString path(const QString& file) const { return ctx.outputFolder() + file; }
     void oldFile(const QString& file) { gentest::writeFile(path(file), "old run"); }
     bool exists(const QString& file) const { return QFileInfo::exists(path(file)); }
+    // The output folder as last changed that many seconds ago.
+    void ageFolder(int seconds) const
+    {
+        std::filesystem::last_write_time(std::filesystem::path(QFile::encodeName(ctx.outputFolder()).toStdString()),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
+    }
     const RecordingView::FileRow& onlyRow() const
     {
         EXPECT_EQ(view.rows.size(), 1u);
@@ -384,8 +390,7 @@ TEST_F(Machinery, AttachmentsFoundUnderAnyCaseAsTheFolderChanges)
 
     // A listing of a folder that changed a while ago is kept; the folder's
     // next change is still seen.
-    const std::filesystem::path folderPath(QFile::encodeName(ctx.outputFolder()).toStdString());
-    std::filesystem::last_write_time(folderPath, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(5));
+    ageFolder(5);
     EXPECT_FALSE(m.attachmentExists("ct_201505_3.pdf"));
     gentest::writeFile(path("cT_201505_3.PDF"), "pdf");
     EXPECT_TRUE(m.attachmentExists("ct_201505_3.pdf"));
@@ -408,12 +413,7 @@ TEST_F(Machinery, AttachmentsFoundUnderAnyCaseAsTheFolderChanges)
 TEST_F(Machinery, TheFolderListingFollowsWhatTheRunWritesAndRemoves)
 {
     oldFile("ORGAO.XML");
-    const std::filesystem::path folderPath(QFile::encodeName(ctx.outputFolder()).toStdString());
-    const auto age = [&](int seconds) {
-        std::filesystem::last_write_time(folderPath,
-                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
-    };
-    age(5);
+    ageFolder(5);
     EXPECT_TRUE(m.attachmentExists("orgao.xml"));
 
     // A layout that ends with an error leaves no file, and none is found.
@@ -428,7 +428,7 @@ TEST_F(Machinery, TheFolderListingFollowsWhatTheRunWritesAndRemoves)
     // Files put there by someone else are seen, and go when the layout is written.
     oldFile("orgao.xml");
     oldFile("Orgao.Xml");
-    age(3);
+    ageFolder(3);
     EXPECT_TRUE(m.attachmentExists("ORGAO.XML"));
     ASSERT_TRUE(m.beginLayout());
     m.closeLayout(organ.rowCount(), organ);
