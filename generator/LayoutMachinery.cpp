@@ -113,16 +113,8 @@ void LayoutMachinery::retireEarlierHashList()
     // a file a digest it does not have. The run writes its own at the end.
     if (m_hashListRetired)
         return;
-    const QString path = findFileCaseInsensitive(m_run.outputFolder(), HashList::fileName());
-    if (path.isEmpty()) {
-        m_hashListRetired = true;
-        return;
-    }
-    if (QFile::remove(path))
-        m_listing.removed(m_run.outputFolder(), QFileInfo(path).fileName());
-    else
-        outputFolderChanged();
-    if (QFileInfo::exists(path))
+    const QString path = outputFileLike(HashList::fileName());
+    if (!path.isEmpty() && !removeFromOutputFolder(path) && QFileInfo::exists(path))
         throw std::runtime_error(
             (QStringLiteral("Não foi possível excluir a lista de hash da geração anterior ")
              + QDir::toNativeSeparators(path)
@@ -137,12 +129,19 @@ void LayoutMachinery::deleteLayoutFile(bool keepExactName)
     for (const QString& path : earlierLayoutFiles(keepExactName)) {
         retireEarlierHashList();
         m_parents.forget(path);
-        if (QFile::remove(path))
-            m_listing.removed(m_run.outputFolder(), QFileInfo(path).fileName());
-        else
-            outputFolderChanged();
+        removeFromOutputFolder(path);
     }
     m_parents.forget(layoutPath());
+}
+
+bool LayoutMachinery::removeFromOutputFolder(const QString& path)
+{
+    const bool removed = QFile::remove(path);
+    if (removed)
+        m_listing.removed(m_run.outputFolder(), QFileInfo(path).fileName());
+    else
+        outputFolderChanged();
+    return removed;
 }
 
 void LayoutMachinery::abandonLayout()
@@ -416,7 +415,7 @@ SourceRows LayoutMachinery::standardFile(const QString& name)
 SourceRows LayoutMachinery::readLayoutFile(const QString& layoutName)
 {
     const QString file = layoutName + QStringLiteral(".xml");
-    QString path = findFileCaseInsensitive(m_run.outputFolder(), file);
+    QString path = outputFileLike(file);
     if (path.isEmpty())
         path = m_run.outputFolder() + file;
     return m_packets.read(path);
@@ -504,10 +503,7 @@ void LayoutMachinery::checkForeignKey(const QString& parent, const QStringList& 
 
 bool LayoutMachinery::attachmentExists(const QString& fileName) const
 {
-    if (fileName.isEmpty())
-        return false;
-    const QString folder = m_run.outputFolder();
-    return QFileInfo(folder + fileName).isFile() || m_listing.containsLike(folder, fileName);
+    return !fileName.isEmpty() && !outputFileLike(fileName).isEmpty();
 }
 
 QString LayoutMachinery::outputFileLike(const QString& fileName) const

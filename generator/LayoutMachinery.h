@@ -193,6 +193,9 @@ private:
     // Removes the earlier run's file of the current layout (but for the one
     // of exactly its name, when asked: the file just written).
     void deleteLayoutFile(bool keepExactName = false);
+    // Removes a file of the output folder and keeps the listing up to date;
+    // false when the file could not be removed.
+    bool removeFromOutputFolder(const QString& path);
     void retireEarlierHashList();
     // A warning per text value holding a character the file leaves out.
     void warnOfCharactersLeftOut(const LayoutDataset& dataset);

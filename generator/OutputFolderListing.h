@@ -22,7 +22,6 @@ class OutputFolderListing {
 public:
     // The names in the folder equal to `name` without regard to case, sorted.
     QStringList namesLike(const QString& folder, const QString& name);
-    bool containsLike(const QString& folder, const QString& name) { return !namesLike(folder, name).isEmpty(); }
 
     // This run changed the folder in a way it does not tell.
     void changed();

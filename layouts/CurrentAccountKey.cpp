@@ -83,7 +83,7 @@ public:
         if (entry.isNull())
             return std::nullopt;
         if (!m_entries.contains(entry.asInt()))
-            readFrom(row);
+            readFrom(row, entry);
         const auto it = m_lines.constFind({entry.asInt(), accountKey(row.text(QStringLiteral("ECTCE_CODIGO")))});
         if (it == m_lines.cend())
             return std::nullopt;
@@ -118,7 +118,7 @@ private:
 
     // Reads the lines of the row's entry and of the next entries that rows
     // with a tag name.
-    void readFrom(const Row& row)
+    void readFrom(const Row& row, const Value& entry)
     {
         const SourceRows& rows = row.source();
         const int entryColumn = rows.requireIndex(QStringLiteral("SEQUENCIA"));
@@ -127,13 +127,13 @@ private:
         m_lines.clear();
         QList<Value> params;
         params.reserve(Entries);
-        const auto take = [&](const Value& entry) {
-            if (!entry.isNull() && !m_entries.contains(entry.asInt())) {
-                m_entries.insert(entry.asInt());
-                params.append(entry);
+        const auto take = [&](const Value& next) {
+            if (!next.isNull() && !m_entries.contains(next.asInt())) {
+                m_entries.insert(next.asInt());
+                params.append(next);
             }
         };
-        take(row.value(QStringLiteral("SEQUENCIA")));
+        take(entry);
         for (int i = row.position() + 1; i < rows.count() && params.size() < Entries; ++i)
             if (!sourceText(rows.peek(i, tagColumn)).isEmpty())
                 take(rows.peek(i, entryColumn));
