@@ -3,10 +3,10 @@
 #include "annexes/lrf/CitizenFiles.h"
 #include "annexes/lrf/EntityItems.h"
 #include "annexes/lrf/Exporter.h"
-#include "app/UserConfig.h"
+#include "core/UserConfig.h"
 #include "platform/db/Query.h"
 #include "platform/text/Regional.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -27,10 +27,10 @@
 // The demo folders are kept between runs (rebuilt when their scale or the
 // benchmark differs).
 
-#include "app/MainConnection.h"
-#include "app/ParameterFile.h"
-#include "app/UserConfig.h"
-#include "bench/SourceFetch.h"
+#include "core/MainConnection.h"
+#include "core/ParameterFile.h"
+#include "core/UserConfig.h"
+#include "tools/SourceFetch.h"
 #include "fixtures/generator/FixtureDatabase.h"
 #include "generator/GenerationDriver.h"
 #include "generator/LayoutLists.h"
@@ -38,10 +38,11 @@
 #include "generator/PacketFiles.h"
 #include "generator/ProducerOrder.h"
 #include "generator/ProducerRegistry.h"
+#include "generator/UnattendedView.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
 #include "platform/db/Query.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -334,7 +335,7 @@ int fetchWorker(const QString& root, int runs, bool perQuery)
     env.dataFolder = folderByCode(QStringLiteral("D"));
     env.standardFilesFolder = [&] { return standardFilesFolder(programFolder); };
     env.packets = &standardPacketFiles();
-    GenerationView view;
+    UnattendedView view(messages);
     GenerationDriver driver(env, view);
     RunRequest request = monthlyRequest(output);
     for (LayoutChoice& choice : request.choices)
@@ -409,7 +410,7 @@ int main(int argc, char** argv)
     const QString base = parser.isSet(folderOpt) ? parser.value(folderOpt)
                                                  : QDir::temp().filePath(QStringLiteral("zevaz-bench-generation"));
     const QString self = QCoreApplication::applicationFilePath();
-    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("generate"));
+    const QString tool = QStringLiteral(ZEVAZ_GENERATE_TOOL);
 
     QDir().mkpath(base);
     std::vector<ScaleFigures> figures;

@@ -1,6 +1,6 @@
 #include "generator/DriverChecks.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/RunContext.h"
 #include "platform/db/Connection.h"

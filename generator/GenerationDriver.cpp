@@ -1,17 +1,17 @@
 #include "generator/GenerationDriver.h"
 
-#include "app/DateRoutines.h"
-#include "app/FileRoutines.h"
+#include "core/DateRoutines.h"
+#include "core/FileRoutines.h"
 #include "generator/DriverChecks.h"
 #include "generator/GenerationSettings.h"
-#include "generator/HashList.h"
+#include "core/HashList.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/LoadType.h"
 #include "generator/PacketFiles.h"
 #include "generator/ProducerOrder.h"
 #include "generator/ProducerRegistry.h"
 #include "generator/RunFixups.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,11 +26,6 @@ const QString Attention = QStringLiteral("Atenção");
 const QString FixupsWaitCaption = QStringLiteral(
     "Ajustando o Banco de Dados... Se outro usuário estiver gravando nestes cadastros, "
     "a geração aguarda o fim da transação dele.");
-
-void warn(const QString& text, const QString& caption = Attention)
-{
-    msg::box(text, caption, msg::Icon::Warning);
-}
 
 // A folder as the run appends file names to it: ending in a separator.
 QString withSeparator(const QString& folder)
@@ -102,6 +97,12 @@ private:
     }
     RunSummary stop();
     RunSummary fail(QString message);
+    // The run's boxes go through its view's message service.
+    int box(const QString& text, const QString& caption, msg::Icon icon)
+    {
+        return m_driver.m_view.messages().show(msg::boxRequest(text, caption, icon));
+    }
+    void warn(const QString& text, const QString& caption = Attention) { box(text, caption, msg::Icon::Warning); }
 
     GenerationDriver& m_driver;
     const RunRequest& m_request;
@@ -137,7 +138,7 @@ RunSummary GenerationDriver::Run::fail(QString message)
         message += QStringLiteral("\r") + exceptionText(e);
     }
     m_driver.m_view.setRunning(false);
-    msg::box(QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + message, QStringLiteral("Erro"),
+    box(QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + message, QStringLiteral("Erro"),
              msg::Icon::Error);
     // What the log holds up to the failure is kept for the log report.
     if (m_logStarted)
@@ -254,7 +255,7 @@ bool GenerationDriver::Run::setUp()
     m_context.deductionPrefix1 = prefixes.first;
     m_context.deductionPrefix2 = prefixes.second;
     for (int i = 0; i < prefixes.surplus; ++i)
-        msg::showMessage(prechecks::IncompleteDeductionText);
+        m_driver.m_view.messages().show(msg::plainRequest(prechecks::IncompleteDeductionText));
 
     m_context.baseFolder = withSeparator(m_request.outputFolder);
     m_driver.m_view.clearFileList();
@@ -296,7 +297,7 @@ bool GenerationDriver::Run::setUp()
         fixUp();
         m_driver.m_view.setPartialCaption(QString());
     };
-    whileWaitingShown([&] { applyRunFixups(connection); });
+    whileWaitingShown([&] { applyRunFixups(connection, m_driver.m_view.messages()); });
 
     m_context.year = client.year;
     m_context.entity = *entityCode(m_request.entityText);
@@ -349,7 +350,7 @@ bool GenerationDriver::Run::producerPhase()
     }
     if (m_context.is(LoadType::Monthly)) {
         if (prechecks::hasUnapportionedPayments(connection, m_context.monthCode.toInt(), m_context.year.toInt())) {
-            msg::box(prechecks::unapportionedPaymentsText(), QStringLiteral("Geração Interrompida!!!"), msg::Icon::Error);
+            box(prechecks::unapportionedPaymentsText(), QStringLiteral("Geração Interrompida!!!"), msg::Icon::Error);
             return false;
         }
         if (!m_context.options.ignoreRevenueExpenseCheck) {
@@ -395,18 +396,18 @@ void GenerationDriver::Run::reportResult()
             m_driver.m_view.setLogVisible(true, log.errorCount() > 0);
     } else if (log.errorCount() == 0) {
         if (!log.isEmpty()) {
-            msg::box(QStringLiteral("Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!"),
+            box(QStringLiteral("Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!"),
                      QStringLiteral("Advertências"), msg::Icon::Warning);
             m_driver.m_view.setLogVisible(true, false);
         } else {
-            msg::box(QStringLiteral("Arquivos Gerados com Sucesso!"), QStringLiteral("OK"), msg::Icon::Information);
+            box(QStringLiteral("Arquivos Gerados com Sucesso!"), QStringLiteral("OK"), msg::Icon::Information);
         }
     } else {
         QString text = QStringLiteral("Existem Arquivos Gerados com Erro!");
         if (!m_context.options.filesWithErrors)
             text += QStringLiteral("\r\rObs.: Os Arquivos com erros NÃO foram Gerados. \r"
                                    "Faça a correção e volte a executar esta rotina.");
-        msg::box(text, QStringLiteral("ERRO"), msg::Icon::Error);
+        box(text, QStringLiteral("ERRO"), msg::Icon::Error);
         m_driver.m_view.setLogVisible(true, true);
     }
     saveLog();
@@ -418,7 +419,7 @@ void GenerationDriver::Run::saveLog()
     try {
         m_packets.writeLog(m_driver.m_log, path);
     } catch (const std::exception& e) {
-        msg::box(QStringLiteral("Não foi possível gravar o Log de Erros em ") + QDir::toNativeSeparators(path)
+        box(QStringLiteral("Não foi possível gravar o Log de Erros em ") + QDir::toNativeSeparators(path)
                      + QStringLiteral("\r\rDescrição do Erro: ") + exceptionText(e),
                  QStringLiteral("Erro"), msg::Icon::Error);
     }

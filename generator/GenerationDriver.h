@@ -61,8 +61,9 @@ struct RunSummary {
 // checks that stop the run, the corrections of the accounting database, the
 // log and the hash list recreated, the checks whose findings go to the log,
 // the producers of the load in their order, the hash list, the result message
-// and the log file. Every message goes through msg::; the window follows the
-// run through its GenerationView and cancels with `requestCancel`.
+// and the log file. The window follows the run through its GenerationView,
+// whose message service shows every box of the run, and cancels with
+// `requestCancel`.
 class GenerationDriver {
 public:
     static QString logFileName() { return QStringLiteral("LOG_ERROS.XML"); }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class QWidget;
+namespace msg { class MessageService; }
 
 namespace gen {
 
@@ -27,7 +27,7 @@ struct FileRowResult {
 // What a generation run shows while it goes: the progress bars and their
 // captions, the file list, the counters, the SQL memo and the log's file
 // filter. The generation window implements it; unattended runs and tests use
-// the defaults, which show nothing.
+// the defaults, which show nothing, and give the service their boxes go to.
 //
 // The run calls `processEvents` at a bounded rate (and at every layout's start
 // and end); that is where the window repaints and takes a click on its cancel
@@ -35,6 +35,10 @@ struct FileRowResult {
 class GenerationView {
 public:
     virtual ~GenerationView() = default;
+
+    // Where every box of the run goes: the window's message service, or the
+    // one an unattended run answers with. The engine shows no box elsewhere.
+    virtual msg::MessageService& messages() = 0;
 
     // Progress bars: `totalProgress` (layouts of the run) and `partialProgress` (rows of
     // the current layout), each as parts and completed parts.
@@ -83,9 +87,14 @@ public:
     // Repaint and take pending input (a click on the cancel button).
     virtual void processEvents() {}
 
-    // The owner of the windows a producer opens during the run (the
-    // generation window); none for unattended runs.
-    virtual QWidget* dialogOwner() { return nullptr; }
+    // The justification window over the generation window, on the run's
+    // output folder with a send kind chosen (see core/JustificationFolders.h).
+    // An unattended run has nobody to type the justifications: it opens nothing.
+    virtual void openJustificationWindow(const QString& outputFolder, int sendKind)
+    {
+        (void)outputFolder;
+        (void)sendKind;
+    }
 };
 
 } // namespace gen

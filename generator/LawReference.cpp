@@ -1,6 +1,6 @@
 #include "generator/LawReference.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "platform/text/SqlLiteral.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "generator/LayoutDescription.h"
 
-#include "app/FileRoutines.h"
-#include "app/TextRoutines.h"
+#include "core/FileRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDataset.h"
 #include "generator/LayoutMachinery.h"
 #include "platform/os/FileLookup.h"

@@ -1,8 +1,8 @@
 #include "generator/LayoutMachinery.h"
 
-#include "app/FileRoutines.h"
-#include "app/TextRoutines.h"
-#include "generator/HashList.h"
+#include "core/FileRoutines.h"
+#include "core/TextRoutines.h"
+#include "core/HashList.h"
 #include "generator/LawReference.h"
 #include "generator/LayoutDataset.h"
 #include "generator/PacketFiles.h"

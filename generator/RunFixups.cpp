@@ -1,16 +1,18 @@
 #include "generator/RunFixups.h"
 
-#include "app/SqlRoutines.h"
+#include "core/SqlRoutines.h"
 #include "platform/db/Connection.h"
+#include "platform/messages/MessageService.h"
 
 namespace gen {
 
-void applyRunFixups(db::Connection& connection)
+void applyRunFixups(db::Connection& connection, msg::MessageService& messages)
 {
     connection.startTransaction();
     try {
         // A statement that fails is undone alone; the first one's failure is shown.
-        execSql(connection, QStringLiteral("UPDATE CADCLI A SET A.ZEVAZ_CONTA = 'C' WHERE A.ZEVAZ_CONTA <> 'C' "));
+        if (!execSqlQuietly(connection, QStringLiteral("UPDATE CADCLI A SET A.ZEVAZ_CONTA = 'C' WHERE A.ZEVAZ_CONTA <> 'C' ")))
+            messages.show(writeFailedRequest());
         execSqlQuietly(connection, QStringLiteral("UPDATE TABORGAO D SET D.ORGAO = substring(D.ORGAO FROM 1 FOR 2) "
                                               "WHERE CHAR_LENGTH(D.ORGAO) > 2"));
         execSqlQuietly(connection, QStringLiteral("UPDATE TABUNIDADE D SET D.ORGAO = substring(D.ORGAO FROM 1 FOR 2) "

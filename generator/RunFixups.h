@@ -1,6 +1,7 @@
 #pragma once
 
 namespace db { class Connection; }
+namespace msg { class MessageService; }
 
 namespace gen {
 
@@ -9,9 +10,9 @@ namespace gen {
 
 // `applyRunFixups`: every client account marked 'C'; organ codes longer than two
 // characters cut to two, in the organ and unit tables. One transaction; a
-// statement that fails is undone alone (the first one's failure is shown, the
-// others are silent) and the rest is committed.
-void applyRunFixups(db::Connection& connection);
+// statement that fails is undone alone (the first one's failure is shown
+// through the run's messages, the others are silent) and the rest is committed.
+void applyRunFixups(db::Connection& connection, msg::MessageService& messages);
 
 // `VerificaDuplicidade` of the documents register: of the rows that repeat
 // number, year and month of competence, the one with the lowest code stays.

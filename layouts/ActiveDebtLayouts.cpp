@@ -6,8 +6,8 @@
 // the levels whose last group is not zero, the write-offs and enforcement the
 // code and every level whose code differs from the level below.
 
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/DescriptionLists.h"

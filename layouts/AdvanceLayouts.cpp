@@ -7,9 +7,9 @@
 // number (the commitment number in eleven digits, "/" and a year) and the
 // commitment as the commitment layouts do (000123/2015).
 
-#include "app/DateRoutines.h"
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DateRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/DecreeNumber.h"

@@ -5,7 +5,7 @@
 // from intermunicipal consortia. Every agreement row names its agreement
 // through the amendment numbering (AmendmentNumbering.h).
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"

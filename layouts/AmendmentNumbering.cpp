@@ -1,6 +1,6 @@
 #include "layouts/AmendmentNumbering.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutRow.h"
 #include "platform/text/OneBasedText.h"
 #include "platform/text/SqlLiteral.h"

@@ -1,6 +1,6 @@
 #include "layouts/AssetCommission.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "layouts/PeriodSql.h"
 
 namespace gen::assets {

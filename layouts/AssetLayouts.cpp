@@ -2,8 +2,8 @@
 // acquired in the month, and the commitments that paid for them. The later
 // asset layouts name an asset by the same 20-digit key (AssetRegister.h).
 
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AssetRegister.h"

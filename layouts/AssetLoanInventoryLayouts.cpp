@@ -7,9 +7,9 @@
 // chosen entity's assets at that day. Terms are named by LoanTerm.h,
 // commissions by the number of their ordinance (AssetCommission.h).
 
-#include "app/DateRoutines.h"
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DateRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"

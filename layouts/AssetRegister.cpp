@@ -1,6 +1,6 @@
 #include "layouts/AssetRegister.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "layouts/PeriodSql.h"
 #include "platform/text/SqlLiteral.h"
 

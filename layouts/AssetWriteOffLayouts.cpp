@@ -6,8 +6,8 @@
 // named by the key of the asset register files (AssetRegister.h), commissions
 // by the number of their ordinance (AssetCommission.h).
 
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AssetCommission.h"

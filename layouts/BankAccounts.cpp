@@ -1,6 +1,6 @@
 #include "layouts/BankAccounts.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 
 namespace gen::bank {
 

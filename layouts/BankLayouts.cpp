@@ -3,8 +3,8 @@
 // authorises and the balance of the warehouse accounts. Cash accounts
 // (balance code 3111...) are left out of the account files.
 
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/BankAccounts.h"

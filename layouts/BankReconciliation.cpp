@@ -1,6 +1,6 @@
 #include "layouts/BankReconciliation.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "platform/text/OneBasedText.h"
 
 namespace gen::reconciliation {

@@ -3,7 +3,7 @@
 // included in or amended in the multi-year plan (PPA) and in the budget
 // guidelines (LDO). The two plan files are twins, described once.
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/DecreeNumber.h"

@@ -6,7 +6,7 @@
 // monthly load only what was created during the month outside the approved
 // budget (new organs, units, programmes, actions and allocations).
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"

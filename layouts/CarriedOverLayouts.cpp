@@ -7,7 +7,7 @@
 // under the organ, unit, function and classification of the year it was made
 // in (CODLO_ANT, CFPRO_ANT, CATEC_ANT).
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"

@@ -3,7 +3,7 @@
 // annulments. The later expenditure layouts name a commitment by the same
 // organ, unit and commitment number (000123/2015).
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"

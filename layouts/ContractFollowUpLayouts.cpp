@@ -3,8 +3,8 @@
 // contract's inspector and the commitments made on a contract. Every row names
 // its contract through the amendment numbering (AmendmentNumbering.h).
 
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"

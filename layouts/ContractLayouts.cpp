@@ -3,7 +3,7 @@
 // the suspensions and rescissions. Contract numbers are those of the
 // amendment numbering (AmendmentNumbering.h).
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"

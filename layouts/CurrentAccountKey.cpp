@@ -1,7 +1,7 @@
 #include "layouts/CurrentAccountKey.h"
 
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/LayoutRow.h"
 #include "layouts/PeriodSql.h"

@@ -5,7 +5,7 @@
 // judgment load writes the decrees, the loads of government accounts, PPA, LDO
 // and LOA the documents registered under their period codes "20" to "23".
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "platform/text/OneBasedText.h"

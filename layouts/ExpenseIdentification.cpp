@@ -1,6 +1,6 @@
 #include "layouts/ExpenseIdentification.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutRow.h"
 #include "generator/ValueFormatter.h"
 

@@ -4,8 +4,8 @@
 // "CADASTRO_GERAL.XML" by the masked identification, so in the immediate load
 // these two run first.
 
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/PeriodSql.h"

@@ -2,7 +2,7 @@
 // the set-up of the internal-control system, and the municipal councils that
 // started in the month with their members and the meetings of the month.
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/DescriptionLists.h"

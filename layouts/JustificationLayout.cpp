@@ -7,34 +7,21 @@
 //
 // Where the file lives: the window keeps one file per send kind under the
 // output folder ("CARGA_INICIAL", "ORCAMENTO", "MENSAL", "TEMPESTIVO"); the
-// producer opens the window on the output folder with the send kind of the
-// run's load type and reads that same kind's file, so what the user confirmed
-// is what the run writes into its load-type folder.
+// producer has the generation view open the window on the output folder with
+// the send kind of the run's load type and reads that same kind's file, so
+// what the user confirmed is what the run writes into its load-type folder.
 
 #include "layouts/JustificationLayout.h"
 
+#include "core/JustificationFolders.h"
 #include "generator/LayoutDescription.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"
 #include "platform/os/FileLookup.h"
-#include "platform/ui/MessageDialogs.h"
-#include "registers/justification/JustificationWindow.h"
-
-#include <QDir>
+#include "platform/messages/MessageDialogs.h"
 
 namespace gen {
 namespace justification {
-
-const QList<SendKind>& sendKinds()
-{
-    static const QList<SendKind> kinds = {
-        {QStringLiteral("Carga Inicial"), QStringLiteral("CARGA_INICIAL")},
-        {QStringLiteral("Orçamento"), QStringLiteral("ORCAMENTO")},
-        {QStringLiteral("Mensal"), QStringLiteral("MENSAL")},
-        {QStringLiteral("Tempestivos"), QStringLiteral("TEMPESTIVO")},
-    };
-    return kinds;
-}
 
 int sendKindOf(LoadType load)
 {
@@ -47,55 +34,22 @@ int sendKindOf(LoadType load)
     }
 }
 
-QString kindFolder(const QString& outputFolder, int kind)
-{
-    return outputFolder + sendKinds().at(kind).folder + QDir::separator();
-}
-
-namespace {
-
-WindowOpener& opener()
-{
-    // A run without a generation window (unattended) has nobody to type the
-    // justifications: the window is not opened and the file is used as it is.
-    static WindowOpener current = [](QWidget* owner, const QString& outputFolder, int kind) {
-        if (!owner)
-            return;
-        reg::justification::JustificationWindow window(owner);
-        window.setOutputFolder(outputFolder);
-        window.setStartKind(kind);
-        window.exec();
-    };
-    return current;
-}
-
-} // namespace
-
-WindowOpener setWindowOpener(WindowOpener replacement)
-{
-    WindowOpener previous = std::move(opener());
-    opener() = std::move(replacement);
-    return previous;
-}
-
 } // namespace justification
 
 namespace {
-
-using namespace justification;
 
 // The question, the window on "&Sim", then the file of the run's send kind as
 // the layout's rows; without that file the layout ends with no file.
 std::optional<SourceRows> justificationRows(LayoutMachinery& m, RunState&)
 {
-    const int kind = sendKindOf(m.run().load);
+    const int kind = justification::sendKindOf(m.run().load);
     if (kind < 0)
         return std::nullopt;
-    if (ui::askYesNo(QStringLiteral("Deseja fazer a Justificativa dos Documentos não Enviados?"),
-                     QStringLiteral("Atenção"))
+    if (m.view().messages().show(ui::yesNoRequest(QStringLiteral("Deseja fazer a Justificativa dos Documentos não Enviados?"),
+                                                   QStringLiteral("Atenção")))
         == msg::Yes)
-        opener()(m.view().dialogOwner(), m.run().baseFolder, kind);
-    const QString found = findFileCaseInsensitive(kindFolder(m.run().baseFolder, kind), fileName);
+        m.view().openJustificationWindow(m.run().baseFolder, kind);
+    const QString found = findFileCaseInsensitive(::justification::kindFolder(m.run().baseFolder, kind), ::justification::fileName);
     if (found.isEmpty())
         return std::nullopt;
     return m.readPacket(found);
@@ -121,7 +75,7 @@ const bool registered = registerLayouts({&JUSTIFICATIVA_NAO_ENVIO_DOC});
 
 } // namespace
 
-QList<data::FieldDef> justification::fields()
+QList<data::FieldDef> justification::layoutFields()
 {
     QList<data::FieldDef> defs;
     for (const LayoutField& f : JUSTIFICATIVA_NAO_ENVIO_DOC.fields())

@@ -8,7 +8,7 @@
 // folder; the compensations are checked against the waivers file written
 // just before in the same run.
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "platform/os/FileLookup.h"

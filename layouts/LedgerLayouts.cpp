@@ -6,7 +6,7 @@
 // movement of the month in the monthly load, and in December the closing of
 // the exercise with it.
 
-#include "app/NumberRoutines.h"
+#include "core/NumberRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/CurrentAccountKey.h"

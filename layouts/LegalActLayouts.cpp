@@ -3,7 +3,7 @@
 // were changed in the month and the laws of the month that authorise special
 // credits. Laws and decrees are named "00123/2015" (five digits, "/", year).
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/DecreeNumber.h"

@@ -4,8 +4,8 @@
 // invoices with their PDFs. They name the commitment as the commitment layouts
 // do (organ, unit, 000123/2015) and add the liquidation number (000002/2015).
 
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"

@@ -1,6 +1,6 @@
 #include "layouts/LoanTerm.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 
 namespace gen::assets {
 

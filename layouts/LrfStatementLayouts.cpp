@@ -5,7 +5,7 @@
 // hearings and the publication of the annexes stand in the monthly list as
 // vetoed: the generation window never lets them be ticked.
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/PeriodSql.h"

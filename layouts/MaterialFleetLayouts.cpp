@@ -5,7 +5,7 @@
 // insurance paid. A vehicle is an asset: its entity, organ and unit are those
 // of its asset's department (AssetRegister.h).
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDataset.h"
 #include "generator/LayoutDescription.h"
 #include "generator/LayoutMachinery.h"

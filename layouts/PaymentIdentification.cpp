@@ -1,6 +1,6 @@
 #include "layouts/PaymentIdentification.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutRow.h"
 
 namespace gen::payment {

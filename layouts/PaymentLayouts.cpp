@@ -6,8 +6,8 @@
 // its payment date) and the commitment and liquidation as the commitment and
 // liquidation layouts do.
 
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"

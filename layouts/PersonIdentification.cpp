@@ -1,7 +1,7 @@
 #include "layouts/PersonIdentification.h"
 
-#include "app/DocumentChecks.h"
-#include "app/DocumentMasks.h"
+#include "core/DocumentChecks.h"
+#include "core/DocumentMasks.h"
 #include "generator/LayoutMachinery.h"
 
 namespace gen {

@@ -4,7 +4,7 @@
 // the parameters of the annual budget law (LOA) and the actions of the budget
 // guidelines (LDO) with the targets of the guidelines' year.
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"

@@ -8,8 +8,8 @@
 // a list ("occurs in"), so that type 1 passes the test of "11" and type 9
 // that of "99".
 
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"

@@ -1,8 +1,8 @@
 #include "layouts/ResponsibleIdentification.h"
 
-#include "app/DocumentChecks.h"
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentChecks.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 
 namespace gen {
 

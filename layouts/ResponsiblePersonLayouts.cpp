@@ -4,8 +4,8 @@
 // of office. Every person is named by the identifier of
 // ResponsibleIdentification.h.
 
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/PeriodSql.h"

@@ -5,8 +5,8 @@
 // level columns of the revenue table, PREVISAO_RECEITA (the earlier revenue
 // version) cuts them out of the code.
 
-#include "app/DateRoutines.h"
-#include "app/NumberRoutines.h"
+#include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/RevenueRoutines.h"

@@ -1,6 +1,6 @@
 #include "layouts/RevenueRoutines.h"
 
-#include "app/RevenueCodes.h"
+#include "core/RevenueCodes.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/LayoutRow.h"
 #include "layouts/PeriodSql.h"

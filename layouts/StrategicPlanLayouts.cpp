@@ -8,7 +8,7 @@
 // the allocation (DESDIS) it was joined to, so only programmes with a budget
 // of the chosen entity are sent.
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"

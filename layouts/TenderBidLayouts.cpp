@@ -9,7 +9,7 @@
 // TenderNumber.h. The rows name their parents in the item, item group,
 // participant, status and general register files written earlier in the run.
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"

@@ -20,7 +20,7 @@
 // file; two documents of one run that would get one name are both named in an
 // error, and the file of the first is kept.
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"
@@ -30,7 +30,7 @@
 #include "platform/os/FileErrorText.h"
 #include "platform/text/OneBasedText.h"
 #include "platform/text/SqlLiteral.h"
-#include "registers/GeneralSettings.h"
+#include "core/GeneralSettings.h"
 
 #include <QDir>
 #include <QHash>

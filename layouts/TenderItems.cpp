@@ -1,6 +1,6 @@
 #include "layouts/TenderItems.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/SourceRows.h"
 #include "layouts/TenderNumber.h"

@@ -1,6 +1,6 @@
 #include "layouts/TenderNumber.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/SourceRows.h"
 #include "platform/text/SqlLiteral.h"

@@ -9,8 +9,8 @@
 // The item group and item layouts show the total of their values in a
 // message box before their file is written, also when they have no row.
 
-#include "app/NumberRoutines.h"
-#include "app/TextRoutines.h"
+#include "core/NumberRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"
@@ -20,7 +20,7 @@
 #include "platform/money/Decimal.h"
 #include "platform/text/OneBasedText.h"
 #include "platform/text/SqlLiteral.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 
 namespace gen {
 namespace {
@@ -82,9 +82,10 @@ ValueFn cancellationReason()
 // the file is written.
 std::function<void(LayoutMachinery&, const RunState&)> showTotal(const QString& layout)
 {
-    return [layout](LayoutMachinery&, const RunState& state) {
-        msg::showMessage(QStringLiteral("Soma Total dos Itens do XML \"%1\": ").arg(layout)
-                         + formatar(QStringLiteral("###.###.###.##0,000"), state.value<Decimal>(ValueTotal)));
+    return [layout](LayoutMachinery& m, const RunState& state) {
+        m.view().messages().show(msg::plainRequest(
+            QStringLiteral("Soma Total dos Itens do XML \"%1\": ").arg(layout)
+            + formatar(QStringLiteral("###.###.###.##0,000"), state.value<Decimal>(ValueTotal))));
     };
 }
 

@@ -8,7 +8,7 @@
 // "PROCESSO_LICITATORIO.XML". The certificates look their participant up in
 // "PARTICIPANTE_PROC_LICIT.XML", so the participants run first.
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/PersonIdentification.h"

@@ -9,8 +9,8 @@
 // "PROCESSO_LICITATORIO.XML", the members their commission in
 // "COMISSAO_PROC_LICIT.XML": in the immediate load those run first.
 
-#include "app/DocumentMasks.h"
-#include "app/TextRoutines.h"
+#include "core/DocumentMasks.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/TenderNumber.h"

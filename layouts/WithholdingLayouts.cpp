@@ -4,7 +4,7 @@
 // withholdings reversed. The kind of a withholding comes from the court
 // account or revenue code of the revenue allocation it is credited to.
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/BankAccounts.h"

@@ -1,10 +1,10 @@
 #include "registers/GeneralSettingsWindow.h"
 
-#include "app/ErrorHandler.h"
-#include "app/ProgramFolder.h"
-#include "app/TextRoutines.h"
-#include "app/UserConfig.h"
-#include "app/WindowRegistry.h"
+#include "core/ErrorHandler.h"
+#include "core/ProgramFolder.h"
+#include "core/TextRoutines.h"
+#include "core/UserConfig.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/ui/EntryNavigation.h"
 
 #include <QButtonGroup>

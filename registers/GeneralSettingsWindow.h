@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/GeneralSettings.h"
+#include "core/GeneralSettings.h"
 
 #include <QDialog>
 

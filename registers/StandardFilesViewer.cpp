@@ -1,9 +1,9 @@
 #include "registers/StandardFilesViewer.h"
 
-#include "app/FileRoutines.h"
-#include "app/NumberRoutines.h"
-#include "app/TextRoutines.h"
-#include "generator/HashList.h"
+#include "core/FileRoutines.h"
+#include "core/NumberRoutines.h"
+#include "core/TextRoutines.h"
+#include "core/HashList.h"
 #include "platform/data/Packet.h"
 #include "platform/os/FileError.h"
 #include "platform/os/FileLookup.h"
@@ -13,8 +13,8 @@
 #include "platform/text/IniFile.h"
 #include "platform/text/Regional.h"
 #include "registers/common/RecordSetSorting.h"
-#include "platform/ui/MessageDialogs.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageDialogs.h"
+#include "platform/messages/MessageService.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "registers/StandardFilesViewerWindow.h"
 
-#include "app/ErrorHandler.h"
-#include "app/UserConfig.h"
+#include "core/ErrorHandler.h"
+#include "core/UserConfig.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/ui/GridRowDelegate.h"
 

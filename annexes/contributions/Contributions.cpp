@@ -1,10 +1,10 @@
 #include "annexes/contributions/Contributions.h"
 
-#include "app/DateRoutines.h"
-#include "app/TextRoutines.h"
+#include "core/DateRoutines.h"
+#include "core/TextRoutines.h"
 #include "platform/data/RecordSet.h"
 #include "platform/money/Decimal.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/RegisterDescription.h"
 

@@ -1,8 +1,8 @@
 #include "annexes/entry/AnnexEntry.h"
 
-#include "app/DocumentChecks.h"
-#include "app/WindowRegistry.h"
-#include "platform/ui/MessageService.h"
+#include "core/DocumentChecks.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/messages/MessageService.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/RegisterForm.h"

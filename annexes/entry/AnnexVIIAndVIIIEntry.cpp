@@ -1,7 +1,7 @@
 #include "annexes/entry/AnnexVIIAndVIIIEntry.h"
 
-#include "app/TextRoutines.h"
-#include "platform/ui/MessageService.h"
+#include "core/TextRoutines.h"
+#include "platform/messages/MessageService.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/RegisterForm.h"
 

@@ -1,9 +1,9 @@
 #include "annexes/layoutmanager/LayoutManagerWindow.h"
 
 #include "platform/Error.h"
-#include "platform/report/ReportRenderer.h"
-#include "platform/ui/MessageDialogs.h"
-#include "platform/ui/MessageService.h"
+#include "platform/print/ReportRenderer.h"
+#include "platform/messages/MessageDialogs.h"
+#include "platform/messages/MessageService.h"
 #include "platform/ui/WindowHeading.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "annexes/layoutmanager/LayoutSet.h"
-#include "annexes/layoutmanager/ReportTemplate.h"
+#include "core/LayoutSet.h"
+#include "platform/report/ReportTemplate.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "annexes/layoutmanager/ReportLayoutModule.h"
 
 #include "annexes/layoutmanager/LayoutManagerWindow.h"
-#include "annexes/layoutmanager/LayoutSet.h"
-#include "app/UserConfig.h"
+#include "core/LayoutSet.h"
+#include "core/UserConfig.h"
 #include "platform/Error.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "annexes/layoutmanager/ReportTemplate.h"
+#include "platform/report/ReportTemplate.h"
 
 #include <QString>
 #include <functional>

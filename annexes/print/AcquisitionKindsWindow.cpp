@@ -2,7 +2,7 @@
 
 #include "annexes/AnnexWindow.h"
 #include "annexes/print/OccurrenceAnnexes.h"
-#include "app/WindowRegistry.h"
+#include "platform/ui/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "annexes/print/AnnexPrinter.h"
 
 #include "annexes/signatures/SignatureBlocks.h"
-#include "app/DateRoutines.h"
-#include "app/MainDataModule.h"
+#include "core/DateRoutines.h"
+#include "core/MainDataModule.h"
 #include "platform/data/QueryLoader.h"
 #include "platform/report/LookupSource.h"
 #include "platform/report/RecordSetSource.h"

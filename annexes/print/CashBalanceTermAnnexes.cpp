@@ -4,7 +4,7 @@
 #include "annexes/print/AnnexPrinter.h"
 #include "annexes/print/CashBalanceTerm.h"
 #include "annexes/signatures/SignatureBlocks.h"
-#include "app/DateRoutines.h"
+#include "core/DateRoutines.h"
 #include "platform/money/AmountInWords.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/text/SqlLiteral.h"

@@ -7,7 +7,7 @@
 // "TOTAL GERAL:".
 
 #include "annexes/print/AnnexDescription.h"
-#include "app/NumberRoutines.h"
+#include "core/NumberRoutines.h"
 
 namespace annex {
 namespace {

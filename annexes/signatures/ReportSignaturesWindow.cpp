@@ -1,13 +1,13 @@
 #include "annexes/signatures/ReportSignaturesWindow.h"
 
 #include "annexes/signatures/SignatureBlocks.h"
-#include "app/MainDataModule.h"
-#include "app/TextRoutines.h"
+#include "core/MainDataModule.h"
+#include "core/TextRoutines.h"
 #include "platform/data/Packet.h"
 #include "platform/db/Query.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 #include "platform/ui/WindowHeading.h"
-#include "registers/entity/EntitySettings.h"
+#include "core/OfficeHolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,7 +85,7 @@ ReportSignaturesWindow::ReportSignaturesWindow(MainDataModule& dataModule, QWidg
     layout->addWidget(m_entityLabel);
 
     QStringList roles = {QString()};
-    for (const reg::entity::OfficeHolderRole& role : reg::entity::officeHolderRoles())
+    for (const officeholders::Role& role : officeholders::roles())
         roles << role.role;
 
     auto* blocks = new QHBoxLayout;
@@ -212,14 +212,14 @@ void ReportSignaturesWindow::chooseRole(SignaturePlace place, int index)
 void ReportSignaturesWindow::fillFromOfficeHolder(SignaturePlace place, int roleIndex)
 {
     const auto row = entityRow(m_dataModule.connection, m_entityCode);
-    const auto& roles = reg::entity::officeHolderRoles();
+    const auto& roles = officeholders::roles();
     if (!row || roleIndex > roles.size()) {
         loadSaved(&place);
         return;
     }
-    const reg::entity::OfficeHolderRole& role = roles[roleIndex - 1];
+    const officeholders::Role& role = roles[roleIndex - 1];
     const Block& b = m_blocks[std::size_t(place)];
-    const auto column = [&](const char* base) { return reg::entity::roleColumn(QString::fromLatin1(base), role); };
+    const auto column = [&](const char* base) { return officeholders::column(QString::fromLatin1(base), role); };
     showUpper(b.name, row->value(column("NOME_")));
     // An office holder without a post column of its own (the accountant in
     // the accounting product's table) signs with the role's name.

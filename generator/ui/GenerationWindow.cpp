@@ -1,14 +1,14 @@
 #include "generator/ui/GenerationWindow.h"
 
-#include "app/FileRoutines.h"
-#include "app/LogReport.h"
+#include "core/FileRoutines.h"
+#include "core/LogReport.h"
 #include "generator/PacketFiles.h"
 #include "generator/LayoutLists.h"
 #include "generator/ui/ChoiceList.h"
 #include "generator/ui/FileList.h"
 #include "generator/ui/ReferenceDateEdit.h"
 #include "generator/ui/TenderDatesWindow.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -102,6 +102,7 @@ public:
     const GenerationDriver& driver() const { return *m_driver; }
 
     // ---- GenerationView
+    msg::MessageService& messages() override;
     void setTotalProgress(int parts, int done) override;
     void setPartialProgress(int parts, int done) override;
     void setTotalCaption(const QString& text) override;
@@ -123,7 +124,7 @@ public:
     void focusReferenceDate() override;
     void chooseOutputFolder() override;
     void processEvents() override;
-    QWidget* dialogOwner() override { return this; }
+    void openJustificationWindow(const QString& outputFolder, int sendKind) override;
 
     // ---- page "Geração de Arquivos"
     QTabWidget* pageTabs;

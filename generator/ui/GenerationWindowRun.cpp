@@ -4,7 +4,9 @@
 
 #include "generator/ui/ChoiceList.h"
 #include "generator/ui/FileList.h"
+#include "generator/ui/JustificationWindowOpener.h"
 #include "generator/ui/ReferenceDateEdit.h"
+#include "platform/messages/MessageService.h"
 #include "platform/ui/WaitWindow.h"
 
 #include <QApplication>
@@ -256,6 +258,17 @@ void GenerationWindow::chooseOutputFolder()
 void GenerationWindow::processEvents()
 {
     QCoreApplication::processEvents();
+}
+
+// The run's boxes are the program's, like every other window's.
+msg::MessageService& GenerationWindow::messages()
+{
+    return msg::service();
+}
+
+void GenerationWindow::openJustificationWindow(const QString& outputFolder, int sendKind)
+{
+    gen::openJustificationWindow(this, outputFolder, sendKind);
 }
 
 } // namespace gen

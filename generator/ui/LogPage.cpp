@@ -3,7 +3,7 @@
 #include "generator/ui/LogTableModel.h"
 #include "platform/report/MemoryDataSource.h"
 #include "platform/ui/GridSort.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 
 #include <QApplication>
 #include <QComboBox>

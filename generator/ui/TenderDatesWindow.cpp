@@ -1,6 +1,6 @@
 #include "generator/ui/TenderDatesWindow.h"
 
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/ControlTag.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 
 class QMessageBox;
 

@@ -1,8 +1,8 @@
 #include "registers/activedebt/ActiveDebt.h"
 
-#include "app/TextRoutines.h"
-#include "platform/ui/MessageDialogs.h"
-#include "platform/ui/MessageService.h"
+#include "core/TextRoutines.h"
+#include "platform/messages/MessageDialogs.h"
+#include "platform/messages/MessageService.h"
 #include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"

@@ -1,6 +1,6 @@
 #include "registers/councils/CouncilDescription.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 
 namespace reg::councils {
 

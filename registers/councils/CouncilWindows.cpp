@@ -1,6 +1,6 @@
 // The council windows of the manual-entries menu.
-#include "app/DocumentChecks.h"
-#include "platform/ui/MessageService.h"
+#include "core/DocumentChecks.h"
+#include "platform/messages/MessageService.h"
 #include "registers/councils/Councils.h"
 #include "registers/engine/RegisterForm.h"
 

@@ -3,7 +3,7 @@
 #include "platform/data/RecordSetModel.h"
 #include "platform/os/FileLookup.h"
 #include "platform/ui/Colors.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/courtcodes/CourtCodes.h"
 

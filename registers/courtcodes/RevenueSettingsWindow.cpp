@@ -1,11 +1,11 @@
 // The revenue configuration: the court revenue code of each budget deduction.
-#include "app/RevenueCodes.h"
+#include "core/RevenueCodes.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/GridSort.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/courtcodes/CourtCodes.h"
 #include "registers/gridsettings/GridSettingsSupport.h"

@@ -1,13 +1,13 @@
 // The asset write-off types with the court's write-off modality of each, and
 // the list of the court's modalities.
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/db/Connection.h"
 #include "platform/os/FileLookup.h"
 #include "platform/ui/Backdrop.h"
 #include "platform/ui/Colors.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/courtcodes/CourtCodes.h"
 #include "registers/gridsettings/GridSettings.h"

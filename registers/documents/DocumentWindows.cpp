@@ -1,5 +1,5 @@
 // The document windows of the manual-entries menu.
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 #include "registers/common/RecordSetSorting.h"
 #include "registers/documents/Documents.h"
 #include "registers/engine/Environment.h"

@@ -1,6 +1,6 @@
 #include "registers/documents/Documents.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "platform/text/OneBasedText.h"
 #include "registers/common/ContractLookup.h"
 #include "registers/common/TextItems.h"

@@ -1,8 +1,8 @@
 #include "registers/engine/Attachment.h"
 
-#include "app/FileRoutines.h"
-#include "app/TextRoutines.h"
-#include "platform/ui/MessageService.h"
+#include "core/FileRoutines.h"
+#include "core/TextRoutines.h"
+#include "platform/messages/MessageService.h"
 #include "registers/engine/RegisterView.h"
 
 #include <QDir>

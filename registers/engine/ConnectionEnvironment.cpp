@@ -1,6 +1,6 @@
 #include "registers/engine/ConnectionEnvironment.h"
 
-#include "app/MainDataModule.h"
+#include "core/MainDataModule.h"
 #include "platform/data/QueryLoader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

@@ -2,6 +2,7 @@
 
 #include "registers/engine/RegisterData.h"
 #include "registers/engine/RegisterDescription.h"
+#include "registers/pick/PickRowSource.h"
 
 #include <QString>
 #include <memory>
@@ -13,7 +14,7 @@ namespace data { class RecordSet; }
 // the rows of pick windows and the standard-files folder.
 namespace reg {
 
-class Environment {
+class Environment : public pick::PickRowSource {
 public:
     virtual ~Environment() = default;
 
@@ -21,7 +22,7 @@ public:
     virtual RegisterData& dataFor(const RegisterDescription& description) = 0;
     virtual QueryRunner& queries() = 0;
     // Fills a pick window's rows with a statement's result.
-    virtual void loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params = {}) = 0;
+    void loadRows(data::RecordSet& rows, const QString& sql, const QList<Value>& params = {}) override = 0;
     // The standard-files folder ending in its separator, or "" when there is
     // none (the user has then been warned).
     virtual QString standardFilesFolder() = 0;

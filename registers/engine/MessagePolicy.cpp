@@ -1,7 +1,7 @@
 #include "registers/engine/MessagePolicy.h"
 
-#include "platform/ui/MessageDialogs.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageDialogs.h"
+#include "platform/messages/MessageService.h"
 
 namespace reg {
 namespace {

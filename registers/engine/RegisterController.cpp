@@ -1,8 +1,8 @@
 #include "registers/engine/RegisterController.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "platform/data/DataError.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 
 #include <algorithm>
 

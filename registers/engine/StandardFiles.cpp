@@ -3,7 +3,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
 #include "platform/os/FileLookup.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 
 #include <QFileInfo>
 

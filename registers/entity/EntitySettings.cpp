@@ -1,7 +1,7 @@
 #include "registers/entity/EntitySettings.h"
 
-#include "app/DocumentChecks.h"
-#include "platform/ui/MessageService.h"
+#include "core/DocumentChecks.h"
+#include "platform/messages/MessageService.h"
 #include "registers/engine/RegisterForm.h"
 
 #include <QWidget>
@@ -19,27 +19,23 @@ QList<ListItem> stateAbbreviations()
     return items;
 }
 
-QList<OfficeHolderRole> makeRoles()
+// The role's columns besides the ones every office holder has.
+QList<FieldDescription> extraFields(const OfficeHolderRole& role)
 {
-    return {
-        {"Dados Autoridade", "AUTORIDADE", "AUTORID", true, "Campo CPF DA AUTORIDADE Inválido!"},
-        {"Dados Contador", "CONTADOR", "CONT", false, "Campo CPF DO CONTADOR Inválido!",
-         {{.field = "CRC_CONT", .caption = "CRC", .maxLength = 20},
-          {.field = "UF_CRC_CONT", .caption = "UF CRC", .editor = Editor::List, .items = stateAbbreviations()}}},
-        {"Dados Tesoureiro", "TESOUREIRO", "TESOU", true, "Campo CPF DO TESOUREIRO Inválido!"},
-        {"Autorizador de Despesa", "AUTORIZADOR DE DESPESA", "ORDENA", true,
-         "Campo CPF DO AUTORIZADOR DE DESPESA Inválido!",
-         // The registration number keeps Enter, Down and Up to itself.
-         {{.field = "MATR_ORDENA", .caption = "Matricula", .maxLength = 10, .navigates = false}}},
-        {"Secretário de Finanças", "SECRETÁRIO DE FINANÇAS", "FINAN", true, "Campo CPF DO SECRETÁRIO DE FINANÇAS Inválido!"},
-    };
+    if (role.suffix == QLatin1String("CONT"))
+        return {{.field = "CRC_CONT", .caption = "CRC", .maxLength = 20},
+                {.field = "UF_CRC_CONT", .caption = "UF CRC", .editor = Editor::List, .items = stateAbbreviations()}};
+    // The registration number keeps Enter, Down and Up to itself.
+    if (role.suffix == QLatin1String("ORDENA"))
+        return {{.field = "MATR_ORDENA", .caption = "Matricula", .maxLength = 10, .navigates = false}};
+    return {};
 }
 
 // The columns every office holder has, then the role's own.
 QList<FieldDescription> roleFields(const OfficeHolderRole& role)
 {
     const auto text = [&role](const char* base, const char* caption, int width) {
-        return FieldDescription{.field = roleColumn(QString::fromLatin1(base), role), .caption = QString::fromUtf8(caption),
+        return FieldDescription{.field = officeholders::column(QString::fromLatin1(base), role), .caption = QString::fromUtf8(caption),
                                 .maxLength = width, .tab = role.tab};
     };
     QList<FieldDescription> fields = {text("NOME_", "Nome", 40)};
@@ -53,7 +49,7 @@ QList<FieldDescription> roleFields(const OfficeHolderRole& role)
     FieldDescription lastYear = text("FIMMANDATO_", "", 4);
     lastYear.besidePrevious = true;
     fields << text("INIMANDATO_", "Mandato", 4) << lastYear;
-    for (FieldDescription extra : role.extraFields) {
+    for (FieldDescription extra : extraFields(role)) {
         extra.tab = role.tab;
         fields << extra;
     }
@@ -89,7 +85,7 @@ RegisterDescription makeDescription()
         .editOnly = true,
         .tabs = {entityTab},
     };
-    for (const OfficeHolderRole& role : officeHolderRoles()) {
+    for (const OfficeHolderRole& role : officeholders::roles()) {
         d.tabs << role.tab;
         d.fields << roleFields(role);
     }
@@ -100,7 +96,7 @@ RegisterDescription makeDescription()
 // goes back to the edit; the text stays as typed and may be saved.
 void checkRoleCpf(RegisterForm& form, const OfficeHolderRole& role)
 {
-    const QString field = roleColumn(QStringLiteral("CPF_"), role);
+    const QString field = officeholders::column(QStringLiteral("CPF_"), role);
     if (const auto message = invalidCpfMessage(role, form.controlText(field))) {
         msg::box(*message, QStringLiteral("Atenção"), msg::Icon::Warning);
         form.focusField(field);
@@ -108,17 +104,6 @@ void checkRoleCpf(RegisterForm& form, const OfficeHolderRole& role)
 }
 
 } // namespace
-
-const QList<OfficeHolderRole>& officeHolderRoles()
-{
-    static const QList<OfficeHolderRole> roles = makeRoles();
-    return roles;
-}
-
-QString roleColumn(const QString& baseName, const OfficeHolderRole& role)
-{
-    return baseName + role.suffix;
-}
 
 std::optional<QString> invalidCpfMessage(const OfficeHolderRole& role, const QString& typed)
 {
@@ -133,8 +118,8 @@ const RegisterDescription entitySettingsRegister = makeDescription();
 QDialog* createEntitySettingsWindow(QWidget* owner, Environment& environment)
 {
     auto* form = new RegisterForm(entitySettingsRegister, environment, owner);
-    for (const OfficeHolderRole& role : officeHolderRoles())
-        form->onLeave(roleColumn(QStringLiteral("CPF_"), role), [&role](RegisterForm& f) { checkRoleCpf(f, role); });
+    for (const OfficeHolderRole& role : officeholders::roles())
+        form->onLeave(officeholders::column(QStringLiteral("CPF_"), role), [&role](RegisterForm& f) { checkRoleCpf(f, role); });
     return form;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OfficeHolders.h"
 #include "registers/engine/RegisterDescription.h"
 
 #include <QList>
@@ -15,21 +16,8 @@ namespace reg { class Environment; }
 // court code, the address, the five office holders). Rows are changed only.
 namespace reg::entity {
 
-// One office holder of an entity: its columns are the base names followed by
-// "_" and the suffix (NOME_TESOU, CPF_TESOU, ...).
-struct OfficeHolderRole {
-    QString tab;          // "Dados Tesoureiro"
-    QString role;         // "TESOUREIRO", as the report signatures name it
-    QString suffix;       // "TESOU"
-    bool hasPost = true;  // a CARGO_ column of its own
-    QString cpfMessage;   // said when the CPF typed is no valid CPF
-    QList<FieldDescription> extraFields{};   // the role's columns besides the common ones
-};
-
-// The five roles in the order of their tabs.
-const QList<OfficeHolderRole>& officeHolderRoles();
-// The column of a role: base name ("NOME_", "CPF_", "CARGO_") followed by the suffix.
-QString roleColumn(const QString& baseName, const OfficeHolderRole& role);
+// One office holder of an entity (see core/OfficeHolders.h).
+using OfficeHolderRole = officeholders::Role;
 
 // The check made when the focus leaves a role's CPF edit: the role's message
 // for a text that holds a CPF that is not valid; nothing for a blank or

@@ -1,8 +1,8 @@
 #include "registers/fiscal/FiscalRegisters.h"
 
 #include "platform/data/DataError.h"
-#include "platform/ui/MessageDialogs.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageDialogs.h"
+#include "platform/messages/MessageService.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/MessagePolicy.h"
 #include "registers/engine/RegisterForm.h"

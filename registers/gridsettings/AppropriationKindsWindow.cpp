@@ -1,5 +1,5 @@
 // The appropriation-kinds window: the kinds of each budget change.
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "platform/data/QueryLoader.h"
 #include "platform/db/Connection.h"
 #include "platform/text/IniFile.h"

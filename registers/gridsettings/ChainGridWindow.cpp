@@ -1,7 +1,7 @@
 // The organ-type and budget-unit-law windows.
 #include "platform/os/FileLookup.h"
 #include "platform/ui/GridRowDelegate.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 #include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/engine/Environment.h"

@@ -1,8 +1,8 @@
 #include "registers/gridsettings/GridSettingsSupport.h"
 
-#include "app/ErrorHandler.h"
+#include "core/ErrorHandler.h"
 #include "platform/db/Connection.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 #include "registers/gridsettings/GridSettings.h"
 
 #include <QComboBox>

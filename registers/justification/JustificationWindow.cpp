@@ -1,13 +1,13 @@
 #include "registers/justification/JustificationWindow.h"
 
-#include "layouts/JustificationLayout.h"
+#include "core/JustificationFolders.h"
 #include "platform/Error.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/ui/GridRowDelegate.h"
-#include "platform/ui/MessageDialogs.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageDialogs.h"
+#include "platform/messages/MessageService.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/engine/MessagePolicy.h"
 
@@ -26,7 +26,7 @@
 
 namespace reg::justification {
 
-namespace sj = gen::justification;
+namespace sj = ::justification;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "registers/laws/LawRegister.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "platform/data/RecordSet.h"
-#include "platform/ui/MessageDialogs.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageDialogs.h"
+#include "platform/messages/MessageService.h"
 #include "registers/common/TextItems.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterView.h"

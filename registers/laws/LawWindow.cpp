@@ -1,7 +1,7 @@
 // The law window of the manual-entries menu.
-#include "app/ErrorHandler.h"
+#include "core/ErrorHandler.h"
 #include "platform/data/RecordSet.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 #include "registers/common/RecordSetSorting.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/RegisterForm.h"

@@ -1,9 +1,9 @@
 #include "registers/menu/ManualEntriesMenu.h"
 
-#include "app/WindowRegistry.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/engine/ConnectionEnvironment.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 #include "registers/engine/Environment.h"
 #include "registers/menu/ManualEntries.h"
 

@@ -1,6 +1,6 @@
 #include "registers/pensionfund/Governance.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/RegisterData.h"
 #include "registers/engine/RegisterView.h"

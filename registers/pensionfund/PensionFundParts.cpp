@@ -1,9 +1,9 @@
 #include "registers/pensionfund/PensionFundParts.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "platform/data/DataError.h"
 #include "platform/data/RecordSet.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 #include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterData.h"

@@ -1,6 +1,6 @@
 #include "registers/pensionfund/PublicBonds.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "platform/data/RecordSet.h"
 #include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"

@@ -4,7 +4,6 @@
 #include "platform/data/RecordSetModel.h"
 #include "platform/text/SqlLiteral.h"
 #include "platform/ui/GridRowDelegate.h"
-#include "registers/engine/Environment.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,14 +32,14 @@ public:
 
 } // namespace
 
-PickWindow::PickWindow(const PickConfig& config, Environment& environment, QWidget* parent)
-    : QDialog(parent), m_environment(environment), m_config(config)
+PickWindow::PickWindow(const PickConfig& config, PickRowSource& rowSource, QWidget* parent)
+    : QDialog(parent), m_rowSource(rowSource), m_config(config)
 {
     setObjectName(QStringLiteral("Frm") + config.windowClass.mid(4));
     if (!config.standardFile.isEmpty())
         data::Packet::load(config.standardFile, m_rows);
     else
-        environment.loadRows(m_rows, config.sql);
+        m_rowSource.loadRows(m_rows, config.sql);
     m_rows.setFilterOptions({.caseInsensitive = config.filter == FilterMode::TypeToFilter});
     buildUi();
 }
@@ -162,7 +161,7 @@ QString PickWindow::contractFilter(const QString& typed) const
 void PickWindow::applyFilter(const QString& typed)
 {
     if (m_config.filter == FilterMode::Revenues) {
-        m_environment.loadRows(m_rows, revenueSubsetSql(typed), revenueSubsetParams(typed));
+        m_rowSource.loadRows(m_rows, revenueSubsetSql(typed), revenueSubsetParams(typed));
         return;
     }
     m_rows.setFiltered(false);

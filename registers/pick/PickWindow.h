@@ -2,6 +2,7 @@
 
 #include "platform/data/RecordSet.h"
 #include "registers/pick/PickConfig.h"
+#include "registers/pick/PickRowSource.h"
 
 #include <QDialog>
 
@@ -10,7 +11,6 @@ class QLineEdit;
 class QTableView;
 
 namespace data { class RecordSetModel; }
-namespace reg { class Environment; }
 
 namespace reg::pick {
 
@@ -22,7 +22,7 @@ class PickWindow final : public QDialog {
     Q_OBJECT
 public:
     // Loads the rows at once; a statement or file that fails raises its error.
-    PickWindow(const PickConfig& config, Environment& environment, QWidget* parent = nullptr);
+    PickWindow(const PickConfig& config, PickRowSource& rowSource, QWidget* parent = nullptr);
     ~PickWindow() override;
 
     const PickConfig& config() const { return m_config; }
@@ -45,7 +45,7 @@ private:
     QString typedFilter(const QString& typed) const;
     QString contractFilter(const QString& typed) const;
 
-    Environment& m_environment;
+    PickRowSource& m_rowSource;
     PickConfig m_config;
     data::RecordSet m_rows;
     data::RecordSetModel* m_model = nullptr;

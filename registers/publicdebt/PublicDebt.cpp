@@ -1,6 +1,6 @@
 #include "registers/publicdebt/PublicDebt.h"
 
-#include "app/TextRoutines.h"
+#include "core/TextRoutines.h"
 #include "registers/common/ContractLookup.h"
 #include "registers/common/SearchWindowLookup.h"
 #include "registers/engine/CommonLookups.h"

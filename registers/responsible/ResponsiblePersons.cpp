@@ -1,8 +1,8 @@
 #include "registers/responsible/ResponsiblePersons.h"
 
-#include "app/DocumentChecks.h"
-#include "app/TextRoutines.h"
-#include "platform/ui/MessageService.h"
+#include "core/DocumentChecks.h"
+#include "core/TextRoutines.h"
+#include "platform/messages/MessageService.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterView.h"
 

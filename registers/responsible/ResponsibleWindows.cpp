@@ -1,5 +1,5 @@
 // The internal-control and responsible-person windows of the manual-entries menu.
-#include "app/DocumentMasks.h"
+#include "core/DocumentMasks.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/responsible/InternalControl.h"

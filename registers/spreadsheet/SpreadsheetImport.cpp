@@ -5,7 +5,7 @@
 #include "platform/data/RecordSet.h"
 #include "platform/sheet/XlsWorkbook.h"
 #include "platform/text/Regional.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "registers/spreadsheet/SpreadsheetImportWindow.h"
 
-#include "app/ErrorHandler.h"
-#include "app/ParameterFile.h"
-#include "app/UserConfig.h"
+#include "core/ErrorHandler.h"
+#include "core/ParameterFile.h"
+#include "core/UserConfig.h"
 #include "platform/data/RecordSet.h"
 #include "platform/text/Regional.h"
 #include "registers/spreadsheet/SpreadsheetImport.h"

@@ -1,11 +1,11 @@
 #include "registers/tenderdates/TenderSendDates.h"
 
-#include "app/SqlRoutines.h"
+#include "core/SqlRoutines.h"
 #include "platform/data/QueryLoader.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/text/SqlLiteral.h"
 #include "platform/ui/GridRowDelegate.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/common/RecordSetSorting.h"
 
@@ -305,11 +305,11 @@ QString TenderSendDatesWindow::currentSendDate() const
     return date.isNull() ? QString() : date.asDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-gen::TenderDatesChoice chooseTenderSendDate(QWidget* owner, db::Connection& connection, qint64 entityCode)
+SendDateChoice chooseTenderSendDate(QWidget* owner, db::Connection& connection, qint64 entityCode)
 {
     TenderSendDatesWindow window(connection, entityCode, owner);
     const int result = window.exec() == QDialog::Accepted ? msg::Ok : msg::Cancel;
-    return gen::TenderDatesChoice{result, result == msg::Ok ? window.currentSendDate() : QString()};
+    return SendDateChoice{result, result == msg::Ok ? window.currentSendDate() : QString()};
 }
 
 } // namespace reg::tenderdates

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "generator/ui/TenderDatesWindow.h"
 #include "platform/data/RecordSet.h"
 
 #include <QDialog>
@@ -65,8 +64,14 @@ private:
 // The statement of the list, for one entity (its only parameter).
 QString tenderListSql();
 
+// What the window closed with.
+struct SendDateChoice {
+    int modalResult = 2;   // msg::Ok (1) or msg::Cancel (2)
+    QString sendDate;      // the chosen procurement's DTENVIO_TCE as text ("15/03/2015"), empty when none
+};
+
 // Shows the window modally for the entity, frees it and returns what it
-// closed with: what the generation window's "Licitações" installs.
-gen::TenderDatesChoice chooseTenderSendDate(QWidget* owner, db::Connection& connection, qint64 entityCode);
+// closed with: what the generation window's "Licitações" opens.
+SendDateChoice chooseTenderSendDate(QWidget* owner, db::Connection& connection, qint64 entityCode);
 
 } // namespace reg::tenderdates

@@ -5,9 +5,9 @@
 // recording sink, and its pages compared with a golden text file.
 
 #include "annexes/print/AnnexPrinter.h"
-#include "app/MainDataModule.h"
+#include "core/MainDataModule.h"
 #include "platform/report/ReportSink.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -4,10 +4,10 @@
 #include "annexes/AnnexWindow.h"
 #include "annexes/print/AnnexPrinter.h"
 #include "annexes/print/CashBalanceTerm.h"
-#include "app/MainDataModule.h"
-#include "platform/report/ReportRenderer.h"
+#include "core/MainDataModule.h"
+#include "platform/print/ReportRenderer.h"
 #include "platform/report/ReportSink.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "tests/annexes/AnnexTestSupport.h"
 #include "tests/support/TestDatabase.h"
 

@@ -3,12 +3,12 @@
 // operations and the protection of the layouts that come with the program.
 
 #include "annexes/layoutmanager/LayoutManagerWindow.h"
-#include "annexes/layoutmanager/LayoutSet.h"
+#include "core/LayoutSet.h"
 #include "annexes/layoutmanager/ReportLayoutModule.h"
-#include "annexes/layoutmanager/ReportTemplate.h"
+#include "platform/report/ReportTemplate.h"
 #include "platform/db/Connection.h"
 #include "platform/report/MemoryDataSource.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>

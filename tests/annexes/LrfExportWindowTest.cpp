@@ -7,7 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/IniFile.h"
 #include "platform/text/Regional.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 
 #include <QCoreApplication>
 #include "tests/support/TestDatabase.h"

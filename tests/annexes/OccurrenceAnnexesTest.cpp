@@ -7,11 +7,11 @@
 #include "annexes/print/AcquisitionKindsWindow.h"
 #include "annexes/print/AnnexPrinter.h"
 #include "annexes/print/OccurrenceAnnexes.h"
-#include "app/MainDataModule.h"
+#include "core/MainDataModule.h"
 #include "platform/report/ReportFormat.h"
-#include "platform/report/ReportRenderer.h"
+#include "platform/print/ReportRenderer.h"
 #include "platform/report/ReportSink.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "tests/annexes/AnnexTestSupport.h"
 
 #include <QApplication>

@@ -4,13 +4,13 @@
 
 #include "annexes/signatures/ReportSignaturesWindow.h"
 #include "annexes/signatures/SignatureBlocks.h"
-#include "app/MainDataModule.h"
-#include "app/MainDataModuleRecordSets.h"
+#include "core/MainDataModule.h"
+#include "core/MainDataModuleRecordSets.h"
 #include "platform/data/Packet.h"
 #include "platform/db/Query.h"
 #include "platform/report/RecordSetSource.h"
 #include "platform/report/ReportLayout.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 #include "annexes/AnnexWindow.h"
 #include "annexes/print/AnnexDescription.h"
 #include "annexes/print/AnnexPrinter.h"
-#include "app/MainDataModule.h"
+#include "core/MainDataModule.h"
 #include "platform/report/ReportSink.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "tests/annexes/AnnexTestSupport.h"
 #include "tests/support/TestDatabase.h"
 

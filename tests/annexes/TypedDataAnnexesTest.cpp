@@ -6,9 +6,9 @@
 #include "annexes/AnnexWindow.h"
 #include "annexes/print/AnnexPrinter.h"
 #include "annexes/print/TypedDataAnnexes.h"
-#include "app/MainDataModule.h"
-#include "app/WindowRegistry.h"
-#include "platform/report/ReportRenderer.h"
+#include "core/MainDataModule.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/print/ReportRenderer.h"
 #include "platform/report/ReportSink.h"
 #include "tests/annexes/AnnexTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "fixtures/generator/RevenueChart.h"
 #include "generator/GenerationDriver.h"
 #include "generator/GenerationSettings.h"
-#include "generator/HashList.h"
+#include "core/HashList.h"
 #include "generator/LayoutLists.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/LayoutDescription.h"

@@ -4,7 +4,7 @@
 #include "generator/PacketFiles.h"
 #include "generator/RunContext.h"
 #include "platform/db/Connection.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 
 #include <QStringList>
 #include <functional>
@@ -17,6 +17,8 @@ namespace gentest {
 // A generation view that keeps what the run showed.
 class RecordingView : public gen::GenerationView {
 public:
+    // The tests script the service installed.
+    msg::MessageService& messages() override { return msg::service(); }
     struct FileRow {
         QString file;
         QString loadType;
@@ -39,6 +41,11 @@ public:
     void setTotalProgress(int parts, int done) override { totalParts = parts; totalDone = done; }
     void setRunning(bool r) override { running = r; }
     void setLogVisible(bool visible, bool focus) override { logVisible = visible; logFocused = focus; }
+    void openJustificationWindow(const QString& outputFolder, int sendKind) override
+    {
+        if (onJustificationWindow)
+            onJustificationWindow(outputFolder, sendKind);
+    }
     void processEvents() override
     {
         ++eventRounds;
@@ -63,6 +70,7 @@ public:
     bool logFocused = false;
     int eventRounds = 0;
     std::function<void()> onEvents;
+    std::function<void(const QString& outputFolder, int sendKind)> onJustificationWindow;
     std::function<void(const FileRow&)> onFinished;
 };
 

@@ -10,7 +10,7 @@
 
 #include "tests/generator/GenerationTestSupport.h"
 #include "generator/GenerationDriver.h"
-#include "generator/HashList.h"
+#include "core/HashList.h"
 #include "generator/LayoutLists.h"
 #include "generator/LoadType.h"
 #include "tests/support/TestDatabase.h"

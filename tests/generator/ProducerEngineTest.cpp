@@ -1,5 +1,5 @@
 #include "tests/generator/GenerationTestSupport.h"
-#include "generator/HashList.h"
+#include "core/HashList.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerEngine.h"

@@ -3,7 +3,7 @@
 // cases that need a database of their own.
 
 #include "tests/generator/GenerationTestSupport.h"
-#include "generator/HashList.h"
+#include "core/HashList.h"
 #include "generator/LayoutIndex.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerOrder.h"

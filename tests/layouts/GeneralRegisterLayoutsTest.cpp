@@ -4,7 +4,7 @@
 // and without errors in the monthly load of May and the immediate load of
 // 15/05/2015.
 
-#include "app/DocumentMasks.h"
+#include "core/DocumentMasks.h"
 #include "fixtures/generator/StandardFilesData.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/PersonIdentification.h"

@@ -1,104 +1,16 @@
-// The producer of the justification of documents not sent, driven directly
-// (no list can tick it): the question, the window on "&Sim" over the
-// generation window, and the justifications confirmed in the window written
-// as the run's layout file.
+// The layout of the justification of documents not sent: the send kind of
+// each load type, and the layout's columns as the fields of the window's file.
+// Its run through the window is in tests/registers/JustificationRunTest.cpp.
 
-#include "tests/layouts/LayoutRunSupport.h"
-
+#include "core/JustificationFolders.h"
 #include "layouts/JustificationLayout.h"
-#include "platform/ui/ScriptedMessageService.h"
-#include "registers/justification/JustificationWindow.h"
 
-#include <QComboBox>
-#include <QDir>
-#include <QLineEdit>
-
-using namespace layouttest;
-using namespace gen;
+#include <gtest/gtest.h>
 
 namespace {
 
 namespace sj = gen::justification;
-
-class JustificationLayout : public LayoutRun {
-protected:
-    JustificationLayout() : LayoutRun("justification-layout", {"JUSTIFICATIVA_NAO_ENVIO_DOC"})
-    {
-        QDir(ctx.baseFolder + "MENSAL").removeRecursively();
-        previous = sj::setWindowOpener([this](QWidget* owner, const QString& folder, int kind) {
-            opened << QStringLiteral("%1 %2 %3").arg(owner ? "owner" : "none", folder).arg(kind);
-            if (userTypes)
-                userTypes(folder, kind);
-        });
-    }
-    ~JustificationLayout() override { sj::setWindowOpener(previous); }
-
-    // The user's work in the window: rows confirmed in the file of a kind.
-    static void confirmRows(const QString& folder, int kind, const QStringList& pdfs)
-    {
-        reg::justification::JustificationWindow window;
-        window.setOutputFolder(folder);
-        window.setStartKind(kind);
-        window.start();
-        for (const QString& pdf : pdfs) {
-            window.insertRow();
-            window.fileNameEdit()->setText(pdf);
-            window.typeCombo()->setCurrentIndex(1);
-            window.typeChosen();
-            window.descriptionEdit()->setText("Publicado no sítio da prefeitura");
-            window.cpfEdit()->setText("123.456.789-09");
-            window.pageEdit()->setText("https://prefeitura.example/" + pdf);
-            window.confirm();
-        }
-    }
-
-    msg::ScriptedMessageService messages;
-    msg::ScopedService scoped{messages};
-    sj::WindowOpener previous;
-    std::function<void(const QString&, int)> userTypes;
-    QStringList opened;
-};
-
-TEST_F(JustificationLayout, ConfirmedRowsBecomeTheRunsFile)
-{
-    userTypes = [](const QString& folder, int kind) { confirmRows(folder, kind, {"DOC_A.PDF", "DOC_B.PDF"}); };
-    messages.enqueue(msg::Yes);
-    run("JUSTIFICATIVA_NAO_ENVIO_DOC");
-
-    const msg::Request& asked = messages.shown().first();
-    EXPECT_EQ(asked.text, "Deseja fazer a Justificativa dos Documentos não Enviados?");
-    EXPECT_EQ(asked.caption, "Atenção");
-    EXPECT_EQ(msg::effectiveButtons(asked)[0].caption, "&Sim");
-    EXPECT_EQ(msg::effectiveButtons(asked)[1].caption, "&Não");
-    // The monthly run opens the window on the output folder with "Mensal".
-    EXPECT_EQ(opened, QStringList{"none " + ctx.baseFolder + " 2"});
-    EXPECT_EQ(column("JUSTIFICATIVA_NAO_ENVIO_DOC.XML", "JNEDOC_NomeArqPDF"), QStringList({"DOC_A.PDF", "DOC_B.PDF"}));
-    EXPECT_EQ(column("JUSTIFICATIVA_NAO_ENVIO_DOC.XML", "JNEDOC_CodigoJustificativa"), QStringList({"2", "2"}));
-    EXPECT_EQ(column("JUSTIFICATIVA_NAO_ENVIO_DOC.XML", "CG_Identificacao"),
-              QStringList({"123.456.789-09", "123.456.789-09"}));
-    EXPECT_TRUE(log.isEmpty());
-}
-
-// "&Não": no window; the justifications confirmed earlier are still sent.
-TEST_F(JustificationLayout, AnsweredNoUsesTheFileAsItIs)
-{
-    confirmRows(ctx.baseFolder, 2, {"EARLIER.PDF"});
-    messages.clear();
-    messages.enqueue(msg::No);
-    run("JUSTIFICATIVA_NAO_ENVIO_DOC");
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(column("JUSTIFICATIVA_NAO_ENVIO_DOC.XML", "JNEDOC_NomeArqPDF"), QStringList({"EARLIER.PDF"}));
-}
-
-// Without a file of the run's kind the layout ends with no file and no entry.
-TEST_F(JustificationLayout, NoFileNoLayoutFile)
-{
-    messages.enqueue(msg::No);
-    run("JUSTIFICATIVA_NAO_ENVIO_DOC");
-    EXPECT_FALSE(exists("JUSTIFICATIVA_NAO_ENVIO_DOC.XML"));
-    EXPECT_TRUE(log.isEmpty());
-    EXPECT_EQ(m.filesWritten(), 0);
-}
+using gen::LoadType;
 
 TEST(JustificationSendKinds, EachLoadTypeHasItsKind)
 {
@@ -107,6 +19,19 @@ TEST(JustificationSendKinds, EachLoadTypeHasItsKind)
     EXPECT_EQ(sj::sendKindOf(LoadType::Monthly), 2);
     EXPECT_EQ(sj::sendKindOf(LoadType::Immediate), 3);
     EXPECT_EQ(sj::sendKindOf(LoadType::SpecialPpa), -1);
+}
+
+// The window writes the file the run reads: both speak of the same fields.
+TEST(JustificationSendKinds, TheWindowsFileHasTheLayoutsColumns)
+{
+    const QList<data::FieldDef> layout = sj::layoutFields();
+    const QList<data::FieldDef> file = justification::fields();
+    ASSERT_EQ(layout.size(), file.size());
+    for (qsizetype i = 0; i < layout.size(); ++i) {
+        EXPECT_EQ(layout[i].name, file[i].name);
+        EXPECT_EQ(layout[i].kind, file[i].kind) << layout[i].name.toStdString();
+        EXPECT_EQ(layout[i].size, file[i].size) << layout[i].name.toStdString();
+    }
 }
 
 } // namespace

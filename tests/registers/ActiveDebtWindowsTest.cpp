@@ -1,5 +1,5 @@
-#include "platform/ui/MessageService.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/MessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "registers/activedebt/ActiveDebt.h"
 #include "registers/engine/MultiPartController.h"
 #include "tests/registers/RegisterTestSupport.h"

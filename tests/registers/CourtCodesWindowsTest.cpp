@@ -6,7 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Colors.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "registers/courtcodes/CourtCodes.h"
 #include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"

@@ -2,11 +2,11 @@
 // never added nor deleted; a refused update keeps what was typed; each office
 // holder's CPF is checked with the role's own words.
 
-#include "app/MainDataModule.h"
-#include "app/ProgramComposition.h"
-#include "app/WindowRegistry.h"
+#include "core/MainDataModule.h"
+#include "shell/ProgramComposition.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/db/Query.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/entity/EntitySettings.h"
 #include "tests/registers/RegisterTestSupport.h"
@@ -184,7 +184,7 @@ TEST_F(EntitySettings, EachRoleChecksItsCpfWithItsOwnMessage)
         "Campo CPF DO AUTORIZADOR DE DESPESA Inválido!", "Campo CPF DO SECRETÁRIO DE FINANÇAS Inválido!"};
     auto form = open();
     click(*form, "BtnAlterar");
-    const auto& roles = reg::entity::officeHolderRoles();
+    const auto& roles = officeholders::roles();
     ASSERT_EQ(roles.size(), expected.size());
     for (int r = 0; r < roles.size(); ++r) {
         const QString field = QStringLiteral("CPF_") + roles[r].suffix;

@@ -4,8 +4,8 @@
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
 #include "platform/text/IniFile.h"
-#include "platform/ui/ScriptedMessageService.h"
-#include "registers/GeneralSettings.h"
+#include "platform/messages/ScriptedMessageService.h"
+#include "core/GeneralSettings.h"
 #include "registers/GeneralSettingsWindow.h"
 
 #include <QButtonGroup>

@@ -2,10 +2,10 @@
 // send kind's folder and file, the checks of "Confirmar", what reaches the
 // file and when, "Limpar XML", and a file that cannot be read.
 
-#include "layouts/JustificationLayout.h"
+#include "core/JustificationFolders.h"
 #include "platform/Error.h"
 #include "platform/data/Packet.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "registers/justification/JustificationWindow.h"
 #include "tests/support/TestDatabase.h"
 
@@ -21,7 +21,7 @@
 namespace {
 
 using reg::justification::JustificationWindow;
-namespace sj = gen::justification;
+namespace sj = ::justification;
 
 QByteArray bytesOf(const QString& path)
 {

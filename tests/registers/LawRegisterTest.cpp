@@ -1,5 +1,5 @@
 #include "platform/data/RecordSet.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/FieldControls.h"
 #include "registers/laws/LawRegister.h"
 #include "tests/registers/RegisterTestSupport.h"

@@ -1,9 +1,9 @@
-#include "app/MainDataModule.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "core/MainDataModule.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/Environment.h"
 #include "registers/menu/ManualEntries.h"
 #include "registers/menu/ManualEntriesMenu.h"
-#include "app/WindowRegistry.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/db/Connection.h"
 #include "tests/platform/ui/ModalDriver.h"
 

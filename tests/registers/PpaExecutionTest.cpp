@@ -1,7 +1,7 @@
 #include "platform/data/Packet.h"
 #include "platform/data/QueryLoader.h"
 #include "platform/db/Connection.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/engine/Environment.h"
 #include "registers/ppa/PpaExecution.h"

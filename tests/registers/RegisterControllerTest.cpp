@@ -1,4 +1,4 @@
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "registers/councils/Councils.h"
 #include "registers/engine/RegisterController.h"
 #include "tests/registers/RegisterTestSupport.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/MainDataModule.h"
-#include "app/ProgramComposition.h"
-#include "app/WindowRegistry.h"
+#include "core/MainDataModule.h"
+#include "shell/ProgramComposition.h"
+#include "platform/ui/WindowRegistry.h"
 #include "fixtures/generator/StandardFilesData.h"
 #include "platform/data/RecordSet.h"
 #include "platform/db/Query.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/RecordSetRegisterData.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/engine/RegisterView.h"

@@ -1,5 +1,5 @@
-#include "app/DocumentMasks.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "core/DocumentMasks.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/RecordSetRegisterData.h"
 #include "registers/engine/RegisterController.h"
 #include "registers/responsible/InternalControl.h"

@@ -13,7 +13,7 @@
 #include "platform/data/RecordSet.h"
 #include "platform/sheet/XlsWorkbook.h"
 #include "platform/text/Regional.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "registers/StandardFilesViewer.h"
 #include "tests/support/TestDatabase.h"
 

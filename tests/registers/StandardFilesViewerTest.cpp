@@ -1,9 +1,9 @@
 #include "registers/StandardFilesViewer.h"
 
-#include "generator/HashList.h"
+#include "core/HashList.h"
 #include "platform/data/DataError.h"
 #include "platform/text/ConvertError.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "tests/registers/ViewerSupport.h"
 
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #include "registers/StandardFilesViewerWindow.h"
 
 #include "platform/data/RecordSetModel.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "tests/registers/ViewerSupport.h"
 
 #include <QAction>

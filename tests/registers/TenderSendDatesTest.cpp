@@ -3,13 +3,13 @@
 // and written at once, the search and the choice handed back to the
 // generation window.
 
-#include "app/MainDataModule.h"
-#include "app/ProgramComposition.h"
+#include "core/MainDataModule.h"
+#include "shell/ProgramComposition.h"
 #include "generator/ui/GenerationWindow.h"
 #include "generator/ui/ReferenceDateEdit.h"
 #include "generator/ui/TenderDatesWindow.h"
 #include "platform/db/Query.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 #include "registers/tenderdates/TenderSendDates.h"
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/support/TestDatabase.h"

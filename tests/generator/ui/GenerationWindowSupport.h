@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generator/ui/GenerationWindow.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "tests/platform/ui/ModalDriver.h"
 
 #include "platform/ui/Backdrop.h"
-#include "platform/ui/MessageService.h"
+#include "platform/messages/MessageService.h"
 
 #include <QDialog>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "tests/platform/ui/ModalDriver.h"
 
-#include "platform/ui/MessageDialogs.h"
+#include "platform/messages/MessageDialogs.h"
 #include "platform/ui/QtMessageService.h"
-#include "platform/ui/ScriptedMessageService.h"
+#include "platform/messages/ScriptedMessageService.h"
 
 #include <QLabel>
 #include <QMessageBox>

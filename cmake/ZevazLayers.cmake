@@ -1,0 +1,69 @@
+# One static library per layer, built from the sources of its folder.
+#
+#   zevaz_layer(<target> [EXCLUDE <subfolder>...] [PCH] LINKS <targets>...)
+#
+# takes every .cpp and .h below the calling folder except the sub-folders
+# named in EXCLUDE (layers of their own) and links the targets it may use.
+# Engine layers are marked with zevaz_forbid_widgets; the check at the end of
+# the configuration fails when one of them reaches Qt Widgets.
+function(zevaz_layer target)
+  cmake_parse_arguments(L "PCH" "" "EXCLUDE;LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  # A folder's main() belongs to its program, not to its layer.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(sub ${L_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  target_link_libraries(${target} PUBLIC ${L_LINKS})
+  if(L_PCH)
+    target_precompile_headers(${target} PRIVATE <QString> <QStringList> <QVector> <QHash> <QDate> <QDateTime>)
+  endif()
+endfunction()
+
+# The layouts and the annexes register themselves when the program starts
+# (a static object in each file), so whoever links them takes every object of
+# the library, not only those it names.
+set(ZEVAZ_LAYOUTS "$<LINK_LIBRARY:WHOLE_ARCHIVE,zevaz_layouts>")
+set(ZEVAZ_ANNEXES "$<LINK_LIBRARY:WHOLE_ARCHIVE,zevaz_annexes>")
+
+set_property(GLOBAL PROPERTY ZEVAZ_WIDGET_FREE_TARGETS "")
+
+function(zevaz_forbid_widgets)
+  set_property(GLOBAL APPEND PROPERTY ZEVAZ_WIDGET_FREE_TARGETS ${ARGN})
+endfunction()
+
+# Every target a target links, directly or through others.
+function(_zevaz_linked target out)
+  set(seen ${${out}})
+  get_target_property(links ${target} LINK_LIBRARIES)
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(lib ${links} ${interface})
+    if(lib AND TARGET ${lib} AND NOT lib IN_LIST seen)
+      list(APPEND seen ${lib})
+      get_target_property(aliased ${lib} ALIASED_TARGET)
+      if(aliased)
+        list(APPEND seen ${aliased})
+        _zevaz_linked(${aliased} seen)
+      endif()
+      _zevaz_linked(${lib} seen)
+    endif()
+  endforeach()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration when an engine layer links Qt Widgets or
+# PrintSupport, directly or through another layer.
+function(zevaz_check_widget_free)
+  get_property(targets GLOBAL PROPERTY ZEVAZ_WIDGET_FREE_TARGETS)
+  foreach(target ${targets})
+    set(linked "")
+    _zevaz_linked(${target} linked)
+    foreach(gui Qt6::Widgets Qt6::PrintSupport Qt::Widgets Qt::PrintSupport)
+      if(gui IN_LIST linked)
+        message(FATAL_ERROR "${target} links ${gui}: the engine layers run without windows")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -1,0 +1,88 @@
+#include "core/FileRoutines.h"
+
+#include "platform/os/FileError.h"
+#include "platform/os/FileErrorText.h"
+#include "platform/os/PathStyle.h"
+#include "platform/os/Wildcard.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+void makeWritable(const QString& path)
+{
+    QFile file(path);
+    if (file.exists()) file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
+} // namespace
+
+void deleteFiles(const QString& mask)
+{
+    const qsizetype cut = lastSeparatorIndex(mask);
+    const QString folder = cut < 0 ? QString() : mask.left(cut + 1);
+    const QString pattern = mask.mid(cut + 1);
+    if (pattern.isEmpty()) return;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    // Without QDir::Hidden and QDir::System, hidden and special files are left out.
+    const QStringList names = dir.entryList(QDir::Files);
+    for (const QString& name : names)
+        if (matchesWildcard(name, pattern)) QFile::remove(dir.filePath(name));
+}
+
+bool copyOrMoveFile(const QString& source, const QString& target, bool move)
+{
+    makeWritable(target);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return false;
+        if (out.write(chunk) != chunk.size()) return false;
+    }
+    in.close();
+    if (!out.commit()) return false;
+    // The source is removed by its own name: a name holding "*" or "?" is no mask here.
+    if (move && QFile::exists(source) && !sameFile(source, target)) QFile::remove(source);
+    return true;
+}
+
+bool sameContent(const QString& a, const QString& b)
+{
+    const QFileInfo infoA(a), infoB(b);
+    if (!infoA.isFile() || !infoB.isFile() || infoA.size() != infoB.size())
+        return false;
+    QFile fileA(a), fileB(b);
+    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 Chunk = 1 << 16;
+    while (!fileA.atEnd()) {
+        const QByteArray chunkA = fileA.read(Chunk);
+        if (chunkA.isEmpty() || chunkA != fileB.read(Chunk))
+            return false;
+    }
+    return fileB.atEnd();
+}
+
+QString md5OfFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Não foi possível abrir o arquivo \"%1\". %2").arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file))
+        throw FileError(QStringLiteral("Não foi possível ler o arquivo \"%1\". %2").arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
+    return QString::fromLatin1(hash.result().toHex().toUpper());
+}

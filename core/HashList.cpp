@@ -1,0 +1,121 @@
+#include "core/HashList.h"
+
+#include "platform/text/Cp1252.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace gen {
+
+namespace {
+
+enum Group { Symbol = 0, Digit = 1, Letter = 2 };
+
+struct CharWeight {
+    int group;
+    char32_t primary;   // code of the symbol, value of the digit, base letter in lower case
+    char32_t accent;    // 0 for a plain letter
+    int caseRank;       // 0 lower case, 1 upper case
+};
+
+CharWeight weightOf(QChar c)
+{
+    if (c.isDigit()) return {Digit, char32_t(c.digitValue()), 0, 0};
+    if (c.isLetter()) {
+        const QString decomposed = c.decomposition();
+        const QChar base = decomposed.isEmpty() ? c : decomposed.front();
+        const char32_t accent = decomposed.size() > 1 ? decomposed.at(1).unicode() : 0;
+        return {Letter, base.toLower().unicode(), accent, c.isUpper() ? 1 : 0};
+    }
+    return {Symbol, c.unicode(), 0, 0};
+}
+
+int threeWay(auto x, auto y)
+{
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+template <class Level>
+int compareLevel(QStringView a, QStringView b, Level level)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (const int r = level(weightOf(a[i]), weightOf(b[i]))) return r;
+    return threeWay(a.size(), b.size());
+}
+
+} // namespace
+
+int compareHashOrder(QStringView a, QStringView b)
+{
+    if (const int r = compareLevel(a, b, [](const CharWeight& x, const CharWeight& y) {
+            if (x.group != y.group) return threeWay(x.group, y.group);
+            return threeWay(x.primary, y.primary);
+        }))
+        return r;
+    if (const int r = compareLevel(a, b, [](const CharWeight& x, const CharWeight& y) {
+            return threeWay(x.accent, y.accent);
+        }))
+        return r;
+    return compareLevel(a, b, [](const CharWeight& x, const CharWeight& y) {
+        return threeWay(x.caseRank, y.caseRank);
+    });
+}
+
+QString md5Hex(const QByteArray& data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+std::optional<QString> md5HexOfFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file)) return std::nullopt;
+    return QString::fromLatin1(hash.result().toHex().toUpper());
+}
+
+QString hashLine(const QString& fileName, const QString& md5Hex)
+{
+    return fileName + QLatin1Char(';') + md5Hex;
+}
+
+void HashList::addFile(const QString& fileName, const QString& filePath)
+{
+    const auto digest = md5HexOfFile(filePath);
+    if (!digest) throw HashListError(QStringLiteral("Não foi possível ler o arquivo ") + filePath
+                                     + QStringLiteral(" para calcular o seu hash."));
+    addLine(hashLine(fileName, *digest));
+}
+
+QStringList HashList::sortedLines() const
+{
+    QStringList sorted = m_lines;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return hashOrderLess(a, b); });
+    return sorted;
+}
+
+QByteArray HashList::contents() const
+{
+    QByteArray bytes;
+    for (const QString& line : sortedLines()) {
+        bytes += cp1252::encode(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void HashList::write(const QString& path) const
+{
+    QSaveFile file(path);
+    const QByteArray bytes = contents();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw HashListError(QStringLiteral("Não foi possível gravar o arquivo ") + path + QStringLiteral(": ")
+                            + file.errorString());
+}
+
+} // namespace gen

@@ -1,0 +1,95 @@
+#include "core/StandardFilesFolder.h"
+
+#include "core/FileRoutines.h"
+#include "core/ParameterFile.h"
+#include "platform/data/Packet.h"
+#include "platform/data/RecordSet.h"
+#include "platform/os/FileLookup.h"
+#include "platform/os/PathStyle.h"
+#include "platform/messages/MessageService.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kOlderParameterFile = QStringLiteral("PARAM_ZEVAZ.XML");
+const QString Field = QStringLiteral("LOCAL_APLIC");
+// The folder of installations before the table-definition folder held the standard files.
+const QString kOlderFolderEnd = QStringLiteral("APLIC_XML\\");
+
+const QString kTabdefFolderHint = QStringLiteral(
+    "\r\rObs.: Verifique tambem se tem a pasta \"MT\" dentro da Pasta do TABDEF do Sistema KORV.");
+
+void warn(const QString& text)
+{
+    msg::box(text + kTabdefFolderHint, QStringLiteral("Atenção"), msg::Icon::Warning);
+}
+
+} // namespace
+
+StandardFilesFolder::StandardFilesFolder(QString programFolder, std::function<QString()> tableDefinitionFolder,
+                                         data::RecordSet& working)
+    : m_programFolder(std::move(programFolder))
+    , m_tableDefinitionFolder(std::move(tableDefinitionFolder))
+    , m_working(working)
+{
+}
+
+const QStringList& StandardFilesFolder::retiredFiles()
+{
+    static const QStringList files = {
+        QStringLiteral("BENEFICIO_ESPECIE.XML"),      QStringLiteral("BENEFICIO_TIPO_DESCONTO.XML"),
+        QStringLiteral("BENEFICIO_TIPO_DOC_REVISAO.XML"), QStringLiteral("CARGO_NATUREZA.XML"),
+        QStringLiteral("CONCURSO_TIPO_DOCUMENTO.XML"), QStringLiteral("PESSOAL_TIPO_DOCUMENTO.XML"),
+        QStringLiteral("SITUACAO_CONCURSO.XML"),      QStringLiteral("TIPO_ALTERACAO_CARGO.XML"),
+        QStringLiteral("TIPO_ALTERACAO_PCCS.XML"),    QStringLiteral("TIPO_ATO_PESSOAL.XML"),
+        QStringLiteral("TIPO_CARGO_CONTRIBUICAO.XML"), QStringLiteral("TIPO_DOCUMENTO_ATO_PESSOAL.XML"),
+    };
+    return files;
+}
+
+QString StandardFilesFolder::lookup()
+{
+    QString folder;
+    const QString parameters = findParameterFile(m_programFolder);
+    if (!parameters.isEmpty()) {
+        folder = configuredFolder(parameters);
+        if (folder.isEmpty() || !QDir(folder).exists()) {
+            warn(QStringLiteral("Arquivos padrões do Aplic não encontrado!!!\rExecute o Instalador de Auxiliares do "
+                                "Sistema!!!"));
+            folder.clear();
+        }
+    } else if (const QString older = findFileCaseInsensitive(m_programFolder, kOlderParameterFile); !older.isEmpty()) {
+        // Converted silently; the next lookup reads the new file.
+        data::Packet::load(older, m_working);
+        data::Packet::save(m_working, m_programFolder + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"),
+                          data::Packet::Encoding::Ansi);
+    } else {
+        warn(QStringLiteral("Arquivo de Configurações do Aplic não encontrado!!!\rEntre em Configurações > Gerais e "
+                            "informe o local da pasta dos arquivos padrões!!!"));
+    }
+    if (!folder.isEmpty())
+        removeRetiredFiles(folder);
+    return folder;
+}
+
+QString StandardFilesFolder::configuredFolder(const QString& parameterFile)
+{
+    QString folder = readStandardFilesFolder(parameterFile, m_working);
+    if (folder.endsWith(kOlderFolderEnd)) {
+        const QString tableDefinitions = withTrailingSeparator(m_tableDefinitionFolder ? m_tableDefinitionFolder() : QString());
+        folder = tableDefinitions + QStringLiteral("MT") + separatorStyleOf(tableDefinitions);
+        m_working.edit();
+        m_working.setValue(Field, folder);
+        m_working.post();
+        data::Packet::save(m_working, parameterFile, data::Packet::Encoding::Ansi);
+    }
+    return folder;
+}
+
+void StandardFilesFolder::removeRetiredFiles(const QString& folder) const
+{
+    // The names are matched without regard to case.
+    for (const QString& retired : retiredFiles())
+        deleteFiles(folder + retired);
+}

@@ -1,0 +1,138 @@
+#include "core/UserConfig.h"
+
+#include "core/AppError.h"
+#include "core/ErrorHandler.h"
+#include "core/ProgramFolder.h"
+#include "platform/os/FileLookup.h"
+#include "platform/os/PathStyle.h"
+#include "platform/text/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString Section = QStringLiteral("KORV");
+const QString kProductFolder = QStringLiteral("KORV_8");
+
+// <base>/Vantorel/KORV_8/ in the style of base; "" when there is no base.
+QString perUserFolder()
+{
+    QString base = envVarValue(QStringLiteral("APPDATA"));
+    QChar sep;
+    if (!base.trimmed().isEmpty()) {
+        sep = base.contains(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\');
+    } else {
+        // No APPDATA: never the working folder, but the platform's own place.
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        if (base.isEmpty()) return {};
+        sep = separatorStyleOf(base);
+    }
+    if (!isPathSeparator(base.back())) base += sep;
+    return base + QStringLiteral("Vantorel") + sep + kProductFolder + sep;
+}
+
+struct Config {
+    QString ano, servidor, soServidor, caminhoBaseDados, diretorioServidor, diretorioServidorTabdef;
+};
+
+Config readConfig()
+{
+    const IniFile ini(userConfigFile());
+    Config c;
+    c.ano = ini.readString(Section, QStringLiteral("Ano"));
+    c.servidor = ini.readString(Section, QStringLiteral("Servidor"));
+    c.soServidor = ini.readString(Section, QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS"));
+    c.caminhoBaseDados = ini.readString(Section, QStringLiteral("Caminho_Base_Dados"));
+    c.diretorioServidor = ini.readString(Section, QStringLiteral("Diretorio_Servidor"));
+    c.diretorioServidorTabdef = ini.readString(Section, QStringLiteral("Diretorio_Servidor_TABDEF"));
+    if (c.diretorioServidorTabdef.trimmed().isEmpty()) c.diretorioServidorTabdef = c.diretorioServidor;
+    return c;
+}
+
+// folder + name + separator, in the folder's own style.
+QString subfolder(const QString& folder, const QString& name)
+{
+    return folder + name + separatorStyleOf(folder);
+}
+
+QString tableDefinitionFolder(const QString& folder)
+{
+    QString root = productRoot(folder);
+    // The capitals only matter where names compare with case: keep the folder
+    // as written when only that spelling exists.
+    const int at = int(folder.indexOf(kProductFolder, 0, Qt::CaseInsensitive));
+    if (at >= 0) {
+        const QString asWritten = folder.left(at + kProductFolder.size());
+        if (!QFileInfo(root).isDir() && QFileInfo(asWritten).isDir()) root = asWritten;
+    }
+    return subfolder(withTrailingSeparator(root), QStringLiteral("TABDEF"));
+}
+
+QString reportTemplateFolder(const QString& base)
+{
+    const QString folder = subfolder(base, QStringLiteral("RTM"));
+    // An empty base would name a folder under the working folder.
+    if (base.trimmed().isEmpty() || !QDir().mkpath(folder))
+        throw AppError(QStringLiteral("Não é possível criar o diretório: ") + folder);
+    return folder;
+}
+
+} // namespace
+
+QString envVarValue(const QString& name)
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+QString userIniPath(const QString& fileName)
+{
+    installErrorHandler();
+    const QString program = programFolder();
+    const IniFile programIni(program + QStringLiteral("KORV.INI"));
+    if (programIni.readString(Section, QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed() != QLatin1String("S"))
+        return program;
+
+    const QString perUser = perUserFolder();
+    if (perUser.isEmpty()) return program;
+    if (findFileCaseInsensitive(perUser, fileName).isEmpty()) {
+        if (!QDir().mkpath(perUser)) return program;
+        const QString source = findFileCaseInsensitive(program, fileName);
+        if (source.isEmpty()) return program;
+        if (!QFile::copy(source, perUser + QFileInfo(source).fileName())) return program;
+    }
+    return findFileCaseInsensitive(perUser, fileName).isEmpty() ? program : perUser;
+}
+
+QString userConfigFile()
+{
+    return resolveCaseInsensitive(userIniPath() + QStringLiteral("korv.ini"));
+}
+
+QString productRoot(const QString& folder)
+{
+    const qsizetype at = folder.indexOf(kProductFolder, 0, Qt::CaseInsensitive);
+    return at < 0 ? folder : folder.left(at) + kProductFolder;
+}
+
+QString folderByCode(const QString& code)
+{
+    const QString c = code.trimmed().toUpper();
+    const Config cfg = readConfig();
+    const bool serverMode = !cfg.servidor.isEmpty();
+    const QString year = QStringLiteral("ARQ") + cfg.ano;
+
+    if (c == QLatin1String("B")) {
+        if (serverMode) {
+            const QChar s = cfg.soServidor == QLatin1String("LINUX") ? QLatin1Char('/') : QLatin1Char('\\');
+            return cfg.servidor + QLatin1Char(':') + cfg.caminhoBaseDados + year + s;
+        }
+        return subfolder(cfg.caminhoBaseDados, year);
+    }
+    if (c == QLatin1String("D")) return subfolder(serverMode ? cfg.diretorioServidor : cfg.caminhoBaseDados, year);
+    if (c == QLatin1String("TD")) return tableDefinitionFolder(serverMode ? cfg.diretorioServidorTabdef : cfg.caminhoBaseDados);
+    if (c == QLatin1String("RTM")) return reportTemplateFolder(serverMode ? cfg.diretorioServidor : cfg.caminhoBaseDados);
+    return {};
+}

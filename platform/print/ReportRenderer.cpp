@@ -1,0 +1,177 @@
+#include "platform/print/ReportRenderer.h"
+
+#include "platform/report/TextMetrics.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace rpt {
+namespace {
+
+constexpr qreal kMmPerInch = 25.4;
+
+QRectF toDevice(const QRectF& mm, qreal k)
+{
+    return QRectF(mm.left() * k, mm.top() * k, mm.width() * k, mm.height() * k);
+}
+
+void paintText(QPainter& p, const TextRun& run, qreal k)
+{
+    if (run.text.isEmpty()) return;
+    p.setFont(toQFont(run.font));
+    p.setPen(run.color);
+    const QRectF r = toDevice(run.rect, k);
+    if (run.align == Align::Justify) {
+        const QStringList words = run.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() > 1) {
+            const QFontMetricsF fm(p.font(), p.device());
+            qreal used = 0;
+            for (const QString& w : words) used += fm.horizontalAdvance(w);
+            const qreal gap = qMax<qreal>(fm.horizontalAdvance(QLatin1Char(' ')) * 0.5, (r.width() - used) / (words.size() - 1));
+            qreal x = r.left();
+            for (const QString& w : words) {
+                p.drawText(QPointF(x, r.top() + fm.ascent()), w);
+                x += fm.horizontalAdvance(w) + gap;
+            }
+            return;
+        }
+    }
+    int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    switch (run.align) {
+    case Align::Center: flags |= Qt::AlignHCenter; break;
+    case Align::Right: flags |= Qt::AlignRight; break;
+    default: flags |= Qt::AlignLeft; break;
+    }
+    p.drawText(r, flags, run.text);
+}
+
+void paintLine(QPainter& p, const LineItem& line, qreal k)
+{
+    QPen pen(line.color);
+    pen.setWidthF(qMax<qreal>(line.width * k, 1));
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.drawLine(line.from * k, line.to * k);
+}
+
+void paintBox(QPainter& p, const BoxItem& box, qreal k)
+{
+    const QRectF r = toDevice(box.rect, k);
+    if (box.fill.isValid()) p.fillRect(r, box.fill);
+    if (box.border > 0) {
+        QPen pen(box.borderColor);
+        pen.setWidthF(qMax<qreal>(box.border * k, 1));
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+    }
+}
+
+void paintImage(QPainter& p, const ImageItem& item, qreal k)
+{
+    const QRectF r = toDevice(item.rect, k);
+    QSizeF s = item.image.size();
+    s.scale(r.size(), Qt::KeepAspectRatio);
+    const QRectF target(r.left() + (r.width() - s.width()) / 2, r.top() + (r.height() - s.height()) / 2, s.width(), s.height());
+    p.drawImage(target, item.image);
+}
+
+QPageLayout layoutOf(const ReportDocument& document)
+{
+    const QSizeF portrait(qMin(document.pageSize.width(), document.pageSize.height()),
+                          qMax(document.pageSize.width(), document.pageSize.height()));
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                       document.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Page& page, qreal k)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const Item& item : page.items) {
+        std::visit([&](const auto& i) {
+            using T = std::decay_t<decltype(i)>;
+            if constexpr (std::is_same_v<T, TextRun>) paintText(painter, i, k);
+            else if constexpr (std::is_same_v<T, LineItem>) paintLine(painter, i, k);
+            else if constexpr (std::is_same_v<T, BoxItem>) paintBox(painter, i, k);
+            else paintImage(painter, i, k);
+        }, item);
+    }
+    painter.restore();
+}
+
+bool paintDocument(const ReportDocument& document, QPagedPaintDevice& device, int first, int last)
+{
+    if (last < 0 || last >= document.pageCount()) last = document.pageCount() - 1;
+    first = qMax(0, first);
+    device.setPageLayout(layoutOf(document));
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const qreal k = device.logicalDpiX() / kMmPerInch;
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !device.newPage()) return false;
+        paintPage(painter, document.pages[i], k);
+    }
+    return painter.end();
+}
+
+bool printDocument(const ReportDocument& document, QPrinter& printer)
+{
+    printer.setFullPage(true);
+    if (printer.docName().isEmpty()) printer.setDocName(document.title);
+    const bool range = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
+    return paintDocument(document, printer, range ? printer.fromPage() - 1 : 0, range ? printer.toPage() - 1 : -1);
+}
+
+bool writePdf(const ReportDocument& document, const QString& fileName, QString* error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("ZEV/AZ"));
+        painted = paintDocument(document, writer);
+    }
+    if (!painted) {
+        file.cancelWriting();
+        if (error) *error = QStringLiteral("Falha ao gerar o PDF.");
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QImage pageImage(const ReportDocument& document, int pageIndex, qreal dpi)
+{
+    const qreal k = dpi / kMmPerInch;
+    QImage image(qCeil(document.pageSize.width() * k), qCeil(document.pageSize.height() * k), QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMeter = qRound(dpi / kMmPerInch * 1000);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    if (pageIndex < 0 || pageIndex >= document.pageCount()) return image;
+    QPainter painter(&image);
+    paintPage(painter, document.pages[pageIndex], k);
+    return image;
+}
+
+} // namespace rpt

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "generator/ui/LogPage.h"
+#include "generator/ui/JustificationWindowOpener.h"
+#include "generator/ui/TenderDatesWindow.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <span>
+
+class QDialog;
+class QWidget;
+
+class MainDataModule;
+namespace reg { class ConnectionEnvironment; class Environment; }
+namespace layoutmanager { class ReportLayoutModule; }
+
+// The register windows of the manual-entries menu, by window class: each is
+// made over the register windows' environment.
+struct RegisterWindow {
+    const char* windowClass;
+    QDialog* (*create)(QWidget* owner, reg::Environment& environment);
+};
+std::span<const RegisterWindow> registerWindows();
+
+// What the program's windows take from the program around them.
+struct ProgramServices {
+    MainDataModule* dataModule = nullptr;                     // its chains and connection serve every window
+    QString programFolder;                         // ends in its separator
+    std::function<QString()> dataFolder;           // the year data folder (folderByCode "D"), read when a window opens
+    std::function<QString()> standardFilesFolder;  // findStandardFilesFolder: "" when there is none (it has warned)
+    std::function<QString()> tableDefinitionFolder; // folderByCode "TD"; null: that lookup
+    std::function<bool()> developerMode;           // the main data module's developerMode
+    gen::LogPage::PrintLog printLog;                    // the generation log report; null: without the client's heading
+};
+
+// The program put together: every window that is built gets its factory in
+// the window registry, and the register windows' environment is installed.
+// main() and the tests make the same composition; while it lives, the main
+// window's buttons and the manual-entries menu open the program's windows.
+// When it ends, the factories it gave are taken back (the windows open as
+// placeholders again) and the previous register environment and tender
+// send-dates window are restored.
+class ProgramComposition {
+public:
+    explicit ProgramComposition(ProgramServices services);
+    ~ProgramComposition();
+    ProgramComposition(const ProgramComposition&) = delete;
+    ProgramComposition& operator=(const ProgramComposition&) = delete;
+
+    const ProgramServices& services() const { return m_services; }
+    reg::Environment& registerEnvironment();
+    // The stored layouts of the windows' reports, kept for the whole run.
+    layoutmanager::ReportLayoutModule& reportLayouts() { return *m_reportLayouts; }
+
+private:
+    void compose();
+
+    ProgramServices m_services;
+    std::unique_ptr<reg::ConnectionEnvironment> m_registers;
+    std::unique_ptr<layoutmanager::ReportLayoutModule> m_reportLayouts;
+    reg::Environment* m_previousEnvironment = nullptr;
+    gen::TenderDatesWindowOpener m_previousTenderDates;
+    gen::JustificationWindowOpener m_previousJustification;
+    QStringList m_composed;
+};

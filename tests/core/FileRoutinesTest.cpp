@@ -1,0 +1,169 @@
+#include "core/SharedRoutines.h"
+#include "fixtures/generator/PeStub.h"
+#include "platform/os/FileError.h"
+#include "platform/os/PeVersion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+TEST(DeleteFiles, DeletesWhatTheMaskMatches)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + "/";
+    for (const char* name : {"EMPENHO.XML", "lei.xml", "LEI_ALTERADA.XML", "a[1].txt", "a.txt", "LOG.TXT", ".hidden.xml"})
+        writeFile(base + name, "x");
+
+    deleteFiles(base + "*.NADA");
+    EXPECT_EQ(filesIn(base).size(), 7);
+
+    deleteFiles(base + "*.xml");
+    EXPECT_EQ(filesIn(base), QStringList({".hidden.xml", "LOG.TXT", "a.txt", "a[1].txt"}));
+
+    deleteFiles(base + "a[1].txt");
+    EXPECT_EQ(filesIn(base), QStringList({".hidden.xml", "LOG.TXT", "a.txt"}));
+
+    deleteFiles(base + "?.TXT");
+    EXPECT_EQ(filesIn(base), QStringList({".hidden.xml", "LOG.TXT"}));
+
+    deleteFiles(base + "*.*");
+    EXPECT_EQ(filesIn(base), QStringList({".hidden.xml"}));
+}
+
+TEST(CopyOrMoveFile, ReplacesAReadOnlyTargetAndMoves)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("origem.pdf");
+    const QString target = dir.filePath("NOTAS_2015_01_00001.PDF");
+    writeFile(source, "new content");
+    writeFile(target, "old");
+    QFile::setPermissions(target, QFileDevice::ReadOwner);
+
+    EXPECT_TRUE(copyOrMoveFile(source, target, false));
+    EXPECT_EQ(readFile(target), "new content");
+    EXPECT_TRUE(QFile::exists(source));
+
+    writeFile(source, "moved");
+    EXPECT_TRUE(copyOrMoveFile(source, target, true));
+    EXPECT_EQ(readFile(target), "moved");
+    EXPECT_FALSE(QFile::exists(source));
+}
+
+TEST(SameContent, OnlyReadableFilesOfTheSameBytes)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.pdf");
+    writeFile(a, "%PDF um");
+    const struct {
+        const char* name;
+        QByteArray content;   // empty: no such file
+        bool same;
+    } cases[] = {
+        {"igual.pdf", "%PDF um", true},
+        {"mesmo_tamanho.pdf", "%PDF un", false},
+        {"maior.pdf", "%PDF um!", false},
+        {"vazio.pdf", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        const QString b = dir.filePath(QString::fromLatin1(c.name));
+        if (!c.content.isEmpty())
+            writeFile(b, c.content);
+        EXPECT_EQ(sameContent(a, b), c.same) << c.name;
+        EXPECT_EQ(sameContent(b, a), c.same) << c.name;
+    }
+    EXPECT_TRUE(sameContent(a, a));
+}
+
+TEST(CopyOrMoveFile, SameFileAsSourceAndTargetIsKept)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("anexo.pdf");
+    writeFile(file, "precious");
+    EXPECT_TRUE(copyOrMoveFile(file, file, false));
+    EXPECT_EQ(readFile(file), "precious");
+    EXPECT_TRUE(copyOrMoveFile(file, dir.path() + "/./anexo.pdf", true));
+    EXPECT_EQ(readFile(file), "precious");
+}
+
+TEST(CopyOrMoveFile, FailuresReturnFalseAndLeaveTheTarget)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("alvo.pdf");
+    writeFile(target, "old");
+    EXPECT_FALSE(copyOrMoveFile(dir.filePath("missing.pdf"), target, true));
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_FALSE(copyOrMoveFile(target, dir.filePath("no/such/folder/x.pdf"), false));
+}
+
+TEST(Md5OfFile, UpperCaseHexDigest)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("empty"), "");
+    writeFile(dir.filePath("abc"), "abc");
+    EXPECT_EQ(md5OfFile(dir.filePath("empty")), "D41D8CD98F00B204E9800998ECF8427E");
+    EXPECT_EQ(md5OfFile(dir.filePath("abc")), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_THROW(md5OfFile(dir.filePath("missing")), FileError);
+}
+
+TEST(PeVersion, ReadsTheVersionOfTheStub)
+{
+    QTemporaryDir dir;
+    const QString current = dir.filePath("brental8.exe");
+    const QString older = dir.filePath("old.exe");
+    ASSERT_TRUE(fixture::writePeStub(current, 8, 0, 0, 192));
+    ASSERT_TRUE(fixture::writePeStub(older, 8, 0, 0, 191));
+
+    const auto v = readPeFileVersion(current);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(*v, (PeFileVersion{8, 0, 0, 192}));
+    EXPECT_EQ(v->dotted(), "8.0.0.192");
+    EXPECT_EQ(fileVersionDigits(current), "800192");
+    EXPECT_EQ(fileVersionDigits(older), "800191");
+    EXPECT_GE(fileVersionDigits(current).toLongLong(), 800192);
+    EXPECT_LT(fileVersionDigits(older).toLongLong(), 800192);
+
+    ASSERT_TRUE(fixture::writePeStub(current, 8, 21, 16, 697));
+    EXPECT_EQ(readPeFileVersion(current)->dotted(), "8.21.16.697");
+    EXPECT_EQ(fileVersionDigits(current), "82116697");
+}
+
+TEST(PeVersion, FilesWithoutAVersionGiveZero)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("text.exe"), "MZ this is no executable");
+    writeFile(dir.filePath("empty.exe"), "");
+    EXPECT_EQ(fileVersionDigits(dir.filePath("missing.exe")), "0");
+    EXPECT_EQ(fileVersionDigits(dir.filePath("text.exe")), "0");
+    EXPECT_EQ(fileVersionDigits(dir.filePath("empty.exe")), "0");
+
+    // Every truncation of a real stub is refused without reading past the end.
+    ASSERT_TRUE(fixture::writePeStub(dir.filePath("full.exe"), 8, 0, 0, 192));
+    const QByteArray full = readFile(dir.filePath("full.exe"));
+    for (int size = 0; size < 0x2B0; size += 7) {
+        writeFile(dir.filePath("cut.exe"), full.left(size));
+        EXPECT_EQ(fileVersionDigits(dir.filePath("cut.exe")), "0") << size;
+    }
+}

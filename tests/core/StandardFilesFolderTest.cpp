@@ -1,0 +1,162 @@
+#include "core/StandardFilesFolder.h"
+#include "platform/data/DataError.h"
+#include "platform/data/Packet.h"
+#include "platform/data/RecordSet.h"
+#include "platform/messages/ScriptedMessageService.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const char* const NoFolder = "Arquivos padrões do Aplic não encontrado!!!\rExecute o Instalador de Auxiliares do "
+                             "Sistema!!!\r\rObs.: Verifique tambem se tem a pasta \"MT\" dentro da Pasta do TABDEF do "
+                             "Sistema KORV.";
+const char* const NoParameterFile = "Arquivo de Configurações do Aplic não encontrado!!!\rEntre em Configurações > "
+                                    "Gerais e informe o local da pasta dos arquivos padrões!!!\r\rObs.: Verifique "
+                                    "tambem se tem a pasta \"MT\" dentro da Pasta do TABDEF do Sistema KORV.";
+
+class StandardFilesFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = testsupport::tempDir(QStringLiteral("aplic-") + name.left(40)) + QLatin1Char('/');
+        program = root + QStringLiteral("programa/");
+        tabdef = root + QStringLiteral("KORV_8/TABDEF/");
+        standard = tabdef + QStringLiteral("MT/");
+        QDir().mkpath(program);
+        QDir().mkpath(standard);
+    }
+
+    StandardFilesFolder lookup() { return StandardFilesFolder(program, [this] { return tabdef; }, working); }
+
+    void writeParameters(const QString& fileName, const QString& folder)
+    {
+        data::RecordSet p({data::FieldDef::text(QStringLiteral("LOCAL_APLIC"), 255)});
+        p.appendRecord({folder});
+        data::Packet::save(p, program + fileName, data::Packet::Encoding::Utf8);
+    }
+
+    static void touch(const QString& path)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<x/>");
+    }
+
+    static QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QString root, program, tabdef, standard;
+    data::RecordSet working;
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope{messages};
+};
+
+TEST_F(StandardFilesFolderTest, ConfiguredFolderIsReturnedAndLosesTheRetiredFiles)
+{
+    writeParameters(QStringLiteral("param_zevaz_pcasp.xml"), standard);   // found whatever its case
+    for (const char* name : {"CARGO_NATUREZA.XML", "tipo_ato_pessoal.xml", "Beneficio_Especie.Xml", "TIPO_ORGAO.XML",
+                             "VERSAO.XML"})
+        touch(standard + QString::fromLatin1(name));
+
+    EXPECT_EQ(lookup().lookup(), standard);
+
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(QDir(standard).entryList(QDir::Files, QDir::Name), QStringList({"TIPO_ORGAO.XML", "VERSAO.XML"}));
+    EXPECT_EQ(StandardFilesFolder::retiredFiles().size(), 12);
+}
+
+TEST_F(StandardFilesFolderTest, OlderInstallationFolderBecomesTheTableDefinitionsMtFolderOnce)
+{
+    const QString file = program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML");
+    writeParameters(QStringLiteral("PARAM_ZEVAZ_PCASP.XML"), QStringLiteral("C:\\KORV\\APLIC_XML\\"));
+
+    EXPECT_EQ(lookup().lookup(), standard);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    const QByteArray rewritten = bytes(file);
+    EXPECT_FALSE(rewritten.contains("UTF-8"));   // rewritten in the ANSI form
+    data::RecordSet back;
+    data::Packet::load(file, back);
+    back.first();
+    ASSERT_EQ(back.recordCount(), 1);
+    EXPECT_EQ(back.value(QStringLiteral("LOCAL_APLIC")).asText(), standard);
+    EXPECT_EQ(back.changeCount(), 1);   // the change stays in the file's change log
+
+    EXPECT_EQ(lookup().lookup(), standard);   // the next call reads the new value
+    EXPECT_EQ(bytes(file), rewritten);        // and writes nothing
+}
+
+TEST_F(StandardFilesFolderTest, FolderThatOnlyResemblesTheOlderOneIsUsedUnchanged)
+{
+    // The comparison is exact: a lower-case folder of that name is a folder like any other.
+    const QString folder = root + QStringLiteral("antigo/aplic_xml\\");
+    QDir().mkpath(folder);
+    writeParameters(QStringLiteral("PARAM_ZEVAZ_PCASP.XML"), folder);
+    const QByteArray before = bytes(program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
+
+    EXPECT_EQ(lookup().lookup(), folder);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(bytes(program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML")), before);
+}
+
+TEST_F(StandardFilesFolderTest, MissingOrEmptyFolderIsReported)
+{
+    for (const QString& folder : {root + QStringLiteral("nao/existe/"), QString()}) {
+        writeParameters(QStringLiteral("PARAM_ZEVAZ_PCASP.XML"), folder);
+        messages.clear();
+        EXPECT_EQ(lookup().lookup(), QString());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(NoFolder));
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+    }
+}
+
+TEST_F(StandardFilesFolderTest, OlderParameterFileIsConvertedSilentlyAndUsedFromTheNextCall)
+{
+    writeParameters(QStringLiteral("PARAM_ZEVAZ.XML"), standard);
+    touch(standard + QStringLiteral("CARGO_NATUREZA.XML"));
+
+    EXPECT_EQ(lookup().lookup(), QString());
+    EXPECT_TRUE(messages.shown().isEmpty());
+    const QString converted = program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML");
+    ASSERT_TRUE(QFile::exists(converted));
+    EXPECT_FALSE(bytes(converted).contains("UTF-8"));
+    EXPECT_TRUE(QFile::exists(standard + QStringLiteral("CARGO_NATUREZA.XML")));   // no folder yet: nothing removed
+
+    EXPECT_EQ(lookup().lookup(), standard);
+    EXPECT_FALSE(QFile::exists(standard + QStringLiteral("CARGO_NATUREZA.XML")));
+}
+
+TEST_F(StandardFilesFolderTest, WithoutParameterFileEveryCallWarns)
+{
+    touch(program + QStringLiteral("CARGO_NATUREZA.XML"));
+    for (int call = 1; call <= 2; ++call) {
+        EXPECT_EQ(lookup().lookup(), QString());
+        ASSERT_EQ(messages.count(), call);
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(NoParameterFile));
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+    }
+    EXPECT_TRUE(QFile::exists(program + QStringLiteral("CARGO_NATUREZA.XML")));
+}
+
+TEST_F(StandardFilesFolderTest, UnreadableParameterFileReachesTheCaller)
+{
+    QFile f(program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("não é um pacote");
+    f.close();
+    EXPECT_ANY_THROW(lookup().lookup());
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+} // namespace

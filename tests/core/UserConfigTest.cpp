@@ -1,0 +1,194 @@
+#include "core/AppError.h"
+#include "core/ProgramFolder.h"
+#include "core/UserConfig.h"
+#include "tests/core/RoutinesTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using routinestest::ScopedEnv;
+
+namespace {
+
+void writeIni(const QString& path, const QString& body)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("[KORV]\r\n" + body).toLatin1());
+}
+
+// A program folder of its own and a per-user base folder for one test.
+struct Folders {
+    QTemporaryDir program;
+    QTemporaryDir user;
+    QTemporaryDir work;
+    ScopedEnv programEnv{"ZEVAZ_PROGRAM_FOLDER", program.path().toLocal8Bit()};
+    ScopedEnv appData{"APPDATA", user.path().toLocal8Bit()};
+
+    QString programFolder() const { return program.path() + "/"; }
+    QString perUser() const { return user.path() + "/Vantorel/KORV_8/"; }
+};
+
+} // namespace
+
+TEST(ProgramFolder, FromTheEnvironmentEndingInASeparator)
+{
+    QTemporaryDir dir;
+    {
+        ScopedEnv env("ZEVAZ_PROGRAM_FOLDER", dir.path().toLocal8Bit());
+        EXPECT_EQ(programFolder(), QDir::toNativeSeparators(dir.path()) + QDir::separator());
+    }
+    ScopedEnv none("ZEVAZ_PROGRAM_FOLDER", std::nullopt);
+    EXPECT_TRUE(programFolder().endsWith(QDir::separator()));
+}
+
+TEST(UserConfig, EnvironmentVariables)
+{
+    ScopedEnv set("ZEVAZ_TEST_VAR", QByteArray("valor"));
+    ScopedEnv unset("ZEVAZ_TEST_UNSET", std::nullopt);
+    EXPECT_EQ(envVarValue("ZEVAZ_TEST_VAR"), "valor");
+    EXPECT_EQ(envVarValue("ZEVAZ_TEST_UNSET"), "");
+}
+
+TEST(UserConfig, ProgramFolderUnlessTerminalServicesIsExactlyS)
+{
+    for (const char* value : {"N", "s", " N", "SIM", ""}) {
+        Folders f;
+        writeIni(f.programFolder() + "KORV.INI", QStringLiteral("TERMINAL_SERVICES=%1\r\n").arg(value));
+        EXPECT_EQ(userIniPath(), f.programFolder()) << value;
+        EXPECT_FALSE(QDir(f.perUser()).exists()) << value;
+    }
+}
+
+TEST(UserConfig, PerUserCopyIsMadeOnceAndThenUsed)
+{
+    Folders f;
+    writeIni(f.programFolder() + "KORV.INI", "TERMINAL_SERVICES= S \r\nAno=2015\r\n");
+    EXPECT_EQ(userIniPath(), f.perUser());
+    ASSERT_TRUE(QFile::exists(f.perUser() + "KORV.INI"));
+
+    // The user's copy is theirs: a second call neither copies again nor overwrites.
+    writeIni(f.perUser() + "KORV.INI", "Ano=2016\r\n");
+    EXPECT_EQ(userIniPath(), f.perUser());
+    EXPECT_EQ(userConfigFile(), f.perUser() + "KORV.INI");
+
+    // A per-user folder that cannot be created leaves the program folder's file.
+    Folders blocked;
+    writeIni(blocked.programFolder() + "KORV.INI", "TERMINAL_SERVICES=S\r\n");
+    QFile block(blocked.work.filePath("file"));
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));   // a file where a folder should be
+    block.close();
+    ScopedEnv underAFile("APPDATA", block.fileName().toLocal8Bit());
+    EXPECT_EQ(userIniPath(), blocked.programFolder());
+}
+
+TEST(UserConfig, WithoutAppDataTheCopyGoesToTheUsersConfigurationFolder)
+{
+    Folders f;
+    QTemporaryDir xdg;
+    ScopedEnv noAppData("APPDATA", QByteArray(""));
+    ScopedEnv config("XDG_CONFIG_HOME", xdg.path().toLocal8Bit());
+    writeIni(f.programFolder() + "korv.ini", "TERMINAL_SERVICES=S\r\n");
+
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(f.work.path());
+    const QString folder = userIniPath();
+    QDir::setCurrent(cwd);
+
+    EXPECT_EQ(folder, xdg.path() + "/Vantorel/KORV_8/");
+    EXPECT_TRUE(QFile::exists(folder + "korv.ini"));
+    EXPECT_TRUE(QDir(f.work.path()).isEmpty());   // nothing in the working folder
+}
+
+TEST(UserConfig, ProductRootInAnyLetterCase)
+{
+    EXPECT_EQ(productRoot("C:\\KORV_8\\DADOS\\"), "C:\\KORV_8");
+    EXPECT_EQ(productRoot("C:\\Sistemas\\korv_8\\dados\\"), "C:\\Sistemas\\KORV_8");
+    EXPECT_EQ(productRoot("/srv/Korv_8/dados/"), "/srv/KORV_8");
+    EXPECT_EQ(productRoot("D:\\DADOS\\"), "D:\\DADOS\\");
+    EXPECT_EQ(productRoot("D:\\KORV_\\"), "D:\\KORV_\\");
+}
+
+TEST(UserConfig, LocalModePaths)
+{
+    Folders f;
+    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=C:\\KORV_8\\DADOS\\\r\n");
+    EXPECT_EQ(folderByCode("B"), "C:\\KORV_8\\DADOS\\ARQ2015\\");
+    EXPECT_EQ(folderByCode("D"), "C:\\KORV_8\\DADOS\\ARQ2015\\");
+    EXPECT_EQ(folderByCode("d"), "C:\\KORV_8\\DADOS\\ARQ2015\\");
+    EXPECT_EQ(folderByCode("TD"), "C:\\KORV_8\\TABDEF\\");
+    EXPECT_EQ(folderByCode("td"), "C:\\KORV_8\\TABDEF\\");
+    EXPECT_EQ(folderByCode("XYZ"), "");
+
+    // Without the product folder, TD is the whole folder plus TABDEF.
+    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=D:\\DADOS\\\r\n");
+    EXPECT_EQ(folderByCode("TD"), "D:\\DADOS\\TABDEF\\");
+    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=D:\\DADOS\r\n");
+    EXPECT_EQ(folderByCode("TD"), "D:\\DADOS\\TABDEF\\");
+}
+
+TEST(UserConfig, LocalModeKeepsAFoldersOwnSeparatorStyle)
+{
+    Folders f;
+    const QString data = f.program.path() + "/korv_8/dados/";
+    writeIni(f.programFolder() + "korv.ini", "Ano=2016\r\nCaminho_Base_Dados=" + data + "\r\n");
+    EXPECT_EQ(folderByCode("B"), data + "ARQ2016/");
+    EXPECT_EQ(folderByCode("D"), data + "ARQ2016/");
+    EXPECT_EQ(folderByCode("TD"), f.program.path() + "/KORV_8/TABDEF/");
+
+    // On a file system with case, a product folder written in small letters stays so.
+    ASSERT_TRUE(QDir().mkpath(data));
+    EXPECT_EQ(folderByCode("TD"), f.program.path() + "/korv_8/TABDEF/");
+
+    const QString rtm = folderByCode("RTM");
+    EXPECT_EQ(rtm, data + "RTM/");
+    EXPECT_TRUE(QDir(rtm).exists());
+}
+
+TEST(UserConfig, ServerModePaths)
+{
+    Folders f;
+    writeIni(f.programFolder() + "KORV.INI",
+             "Ano=2015\r\nServidor=srv\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/dados/\r\n"
+             "Diretorio_Servidor=\\\\srv\\korv_8\\dados\\\r\n");
+    EXPECT_EQ(folderByCode("B"), "srv:/dados/ARQ2015/");
+    EXPECT_EQ(folderByCode("D"), "\\\\srv\\korv_8\\dados\\ARQ2015\\");
+    EXPECT_EQ(folderByCode("TD"), "\\\\srv\\KORV_8\\TABDEF\\");   // TABDEF folder defaults to Diretorio_Servidor
+
+    writeIni(f.programFolder() + "KORV.INI",
+             "Ano=2015\r\nServidor=srv\r\nSO_Servidor=WINDOWS\r\nCaminho_Base_Dados=E:\\KORV_8\\DADOS\\\r\n"
+             "Diretorio_Servidor=\\\\srv\\dados\\\r\nDiretorio_Servidor_TABDEF=\\\\srv\\korv_8\\\r\n");
+    EXPECT_EQ(folderByCode("B"), "srv:E:\\KORV_8\\DADOS\\ARQ2015\\");
+    EXPECT_EQ(folderByCode("TD"), "\\\\srv\\KORV_8\\TABDEF\\");
+
+    // SO_Servidor other than exactly LINUX means Windows separators.
+    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nServidor=srv\r\nSO_Servidor=linux\r\nCaminho_Base_Dados=/dados/\r\n");
+    EXPECT_EQ(folderByCode("B"), "srv:/dados/ARQ2015\\");
+}
+
+TEST(UserConfig, ReportTemplateFolderThatCannotBeCreated)
+{
+    Folders f;
+    QFile blocker(f.program.path() + "/base");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=" + f.program.path() + "/base/\r\n");
+    try {
+        folderByCode("RTM");
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: ") + f.program.path() + "/base/RTM/");
+    }
+
+    // No configuration at all: no folder under the working folder either.
+    writeIni(f.programFolder() + "KORV.INI", "");
+    EXPECT_THROW(folderByCode("RTM"), AppError);
+}
+
+TEST(UserConfig, MissingConfigurationReadsAsEmptyKeys)
+{
+    Folders f;
+    EXPECT_EQ(folderByCode("B"), QStringLiteral("ARQ") + QDir::separator());
+}
