@@ -9,7 +9,7 @@ class QWidget;
 
 // Every window the program opens by its class name: the main window's
 // buttons and the windows other windows open (the manual-entries menu's
-// registers). The program's composition (core/ProgramComposition) gives each
+// registers). The program's composition (shell/ProgramComposition) gives each
 // built window its factory; a window whose own code is not in the program yet
 // opens as the placeholder that names it.
 //
