@@ -18,7 +18,7 @@ function(zevaz_layer target)
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC ${L_LINKS})
   if(L_PCH)
-    target_precompile_headers(${target} PRIVATE <QString> <QStringList> <QVector> <QHash> <QDate> <QDateTime>)
+    zevaz_precompiled_headers(${target})
   endif()
 endfunction()
 
@@ -27,6 +27,16 @@ endfunction()
 # the library, not only those it names.
 set(ZEVAZ_LAYOUTS "$<LINK_LIBRARY:WHOLE_ARCHIVE,zevaz_layouts>")
 set(ZEVAZ_ANNEXES "$<LINK_LIBRARY:WHOLE_ARCHIVE,zevaz_annexes>")
+
+# The Qt headers every layer includes, compiled once by the platform and
+# reused by the layers above it (their other flags are the same).
+function(zevaz_precompiled_headers target)
+  if(target STREQUAL "zevaz_platform")
+    target_precompile_headers(${target} PRIVATE <QString> <QStringList> <QVector> <QHash> <QDate> <QDateTime>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM zevaz_platform)
+  endif()
+endfunction()
 
 set_property(GLOBAL PROPERTY ZEVAZ_WIDGET_FREE_TARGETS "")
 
