@@ -9,7 +9,7 @@
 function(zevaz_layer target)
   cmake_parse_arguments(L "PCH" "" "EXCLUDE;LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   # A folder's main() belongs to its program, not to its layer.
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   foreach(sub ${L_EXCLUDE})
