@@ -205,9 +205,12 @@ TEST_F(LawWindows, ALawTextThatIsNoNumberImportsNothing)
     auto form = open();
     const int before = laws();
     form->button(QStringLiteral("BtnImportar"))->click();
-    // The statement fails; the application-wide handler tells the database's error.
+    // The statement fails; the application-wide handler (in place from the
+    // program's start) tells the database's error in its information box.
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().icon, msg::Icon::Error);
+    EXPECT_EQ(messages.last().kind, msg::Kind::SystemBox);
+    EXPECT_EQ(messages.last().icon, msg::Icon::Information);
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("O seguinte erro ocorreu..."))) << messages.last().text.toStdString();
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("conversion error"))) << messages.last().text.toStdString();
     EXPECT_EQ(laws(), before);
     EXPECT_EQ(form->grid()->model()->rowCount(), before);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ErrorHandler.h"
 #include "core/MainDataModule.h"
 #include "shell/ProgramComposition.h"
 #include "platform/ui/WindowRegistry.h"
@@ -175,6 +176,10 @@ class DemoWindowTest : public ::testing::Test, public FormActions {
 protected:
     void openDemo(const DemoSetup& setup)
     {
+        // The running program has its application-wide error handler in
+        // place before any window opens; so does every window test, whatever
+        // ran before it in the same process.
+        installErrorHandler();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const QString name = setup.prefix + QString::fromLatin1(info->name()).left(setup.nameLength);
         database = testsupport::demoDatabase(name);
