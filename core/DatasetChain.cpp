@@ -152,6 +152,7 @@ void Chain::reportApplyErrors()
 {
     for (const data::ApplyError& error : m_provider.errors()) {
         switch (m_spec.errors) {
+        case ErrorHook::DatabaseError:
         case ErrorHook::ReconcileDatabaseError:
             showDatabaseError(error.message);
             break;
@@ -160,7 +161,6 @@ void Chain::reportApplyErrors()
             showLedgerError(error.message);
             break;
         case ErrorHook::None:
-        case ErrorHook::DatabaseError:
             break;
         }
     }

@@ -29,7 +29,7 @@ enum ChainFlag : unsigned {
 // What the chain does with database errors of its records.
 enum class ErrorHook {
     None,            // errors reach the caller (and the application-wide handler)
-    DatabaseError,      // post, edit and delete errors are shown by showDatabaseError
+    DatabaseError,      // post, edit, delete and apply errors are shown by showDatabaseError
     ReconcileDatabaseError,   // apply errors are shown by showDatabaseError
     Balancete,       // post and apply errors: "Atenção: O seguinte erro ocorreu: ..." (row skipped on apply)
     ReconcileBalancete,    // apply errors only, the same message

@@ -9,7 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -92,6 +92,20 @@ std::optional<Decimal> amountOf(const QString& text)
     return regional().strToDecimal(t);
 }
 
+// The name a message gives a field: its caption, or its column.
+QString fieldName(const FieldDescription& field)
+{
+    const QString caption = field.caption.trimmed();
+    return caption.isEmpty() ? field.field : caption;
+}
+
+// A spin edit holds no value while it stands on its minimum, one below the
+// least value it takes; it then shows a blank.
+bool spinEmpty(const QSpinBox* spin)
+{
+    return spin->value() == spin->minimum();
+}
+
 class NavigationKeys final : public QObject {
 public:
     NavigationKeys(QWidget* control, QWidget* window) : QObject(control), m_window(window) {}
@@ -145,6 +159,13 @@ QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
     }
     if (field.editor == Editor::Memo)
         return new QPlainTextEdit(parent);
+    if (field.editor == Editor::Spin) {
+        auto* spin = new QSpinBox(parent);
+        spin->setRange(-1, field.maximum);
+        spin->setSpecialValueText(QStringLiteral(" "));
+        spin->setValue(spin->minimum());
+        return spin;
+    }
     auto* edit = new QLineEdit(parent);
     const QString mask = qtMask(field);
     if (!mask.isEmpty())
@@ -168,6 +189,8 @@ QString fieldControlText(const FieldDescription& field, const QWidget* control)
         return buttons->checkedButton() ? buttons->checkedButton()->text() : QString();
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->currentIndex() < 0 ? QString() : combo->currentText();
+    if (const auto* spin = qobject_cast<const QSpinBox*>(control))
+        return spinEmpty(spin) ? QString() : QString::number(spin->value());
     if (const auto* edit = qobject_cast<const QLineEdit*>(control))
         return edit->text();
     if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control))
@@ -252,6 +275,15 @@ void setFieldControlValue(const FieldDescription& field, QWidget* control, const
         memo->setPlainText(value.isNull() ? QString() : value.asText());
         return;
     }
+    if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        bool ok = false;
+        const int n = value.isNull() ? 0 : value.asText().trimmed().toInt(&ok);
+        // A stored value beyond the edit's range is shown as it is, never
+        // brought into the range behind the user's back.
+        spin->setRange(std::min(-1, ok ? n - 1 : -1), std::max(field.maximum, ok ? n : 0));
+        spin->setValue(ok ? n : spin->minimum());
+        return;
+    }
     auto* edit = qobject_cast<QLineEdit*>(control);
     if (!edit)
         return;
@@ -265,6 +297,31 @@ void setFieldControlValue(const FieldDescription& field, QWidget* control, const
         edit->setText(QString::number(value.asText().trimmed().toLongLong()));
     else
         edit->setText(value.asText().trimmed());
+}
+
+std::optional<QString> typedValueProblem(const FieldDescription& field, const QString& text, std::optional<int> decimals)
+{
+    if (field.editor == Editor::List || field.editor == Editor::Radio || field.editor == Editor::Check)
+        return std::nullopt;
+    if (field.kind == ValueKind::Date) {
+        // The masked edit shows its literals while it holds no digit.
+        bool anyDigit = false;
+        for (const QChar c : text)
+            anyDigit = anyDigit || c.isDigit();
+        if (!anyDigit || QDate::fromString(text.trimmed(), dateFormat).isValid())
+            return std::nullopt;
+        return QStringLiteral("Data Inválida no Campo %1!").arg(fieldName(field));
+    }
+    if (field.kind != ValueKind::Amount || text.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<Decimal> amount = amountOf(text);
+    if (!amount)
+        return QStringLiteral("Valor Inválido no Campo %1!").arg(fieldName(field));
+    if (decimals && amount->scale() > *decimals && !(amount->rescaled(*decimals) == *amount))
+        return QStringLiteral("Valor Inválido no Campo %1!\rInforme no máximo %2 casas decimais.")
+            .arg(fieldName(field))
+            .arg(*decimals);
+    return std::nullopt;
 }
 
 void installNavigationKeys(QWidget* control, QWidget* window)

@@ -2,6 +2,8 @@
 
 #include "registers/engine/RegisterDescription.h"
 
+#include <optional>
+
 class QButtonGroup;
 class QWidget;
 
@@ -23,6 +25,11 @@ Value fieldControlValue(const FieldDescription& field, const QWidget* control);
 void setFieldControlValue(const FieldDescription& field, QWidget* control, const Value& value);
 // A value of another source (a pick window's column) as the field keeps it.
 Value fieldValueOf(const FieldDescription& field, const Value& value);
+// What is wrong with the text typed into a date or amount field, as the
+// message to show: a date that is no calendar date, a number that does not
+// read, or an amount with more decimals than its column keeps (`decimals`;
+// none: no limit). Nothing for an empty text, a valid value and other fields.
+std::optional<QString> typedValueProblem(const FieldDescription& field, const QString& text, std::optional<int> decimals);
 // Enter and Down move the focus to the next control of the window, Up to the previous one.
 void installNavigationKeys(QWidget* control, QWidget* window);
 

@@ -3,6 +3,7 @@
 #include "core/TextRoutines.h"
 #include "platform/data/DataError.h"
 #include "platform/messages/MessageService.h"
+#include "registers/engine/FieldControls.h"
 
 #include <algorithm>
 
@@ -171,6 +172,42 @@ bool RegisterController::requiredFieldsPresent(qsizetype from, qsizetype to)
     return true;
 }
 
+std::optional<QString> RegisterController::typedValueProblem(const QString& field) const
+{
+    const FieldDescription* description = m_description.field(field);
+    if (!description || description->editor == Editor::Code || description->readOnly || description->unbound)
+        return std::nullopt;
+    // The digits after the point the column keeps: an amount is never
+    // rounded to fit it.
+    std::optional<int> decimals;
+    const data::RecordSet& rs = m_data.recordSet();
+    if (const int i = rs.fieldIndex(description->field); i >= 0) {
+        const data::FieldDef& column = rs.field(i);
+        if (column.kind == data::FieldKind::Decimal)
+            decimals = column.decimals;
+        else if (data::isIntegerKind(column.kind))
+            decimals = 0;
+    }
+    return reg::typedValueProblem(*description, m_view.controlText(description->field), decimals);
+}
+
+void RegisterController::refuseTypedValue(const QString& field, const QString& message)
+{
+    msg::box(message, QStringLiteral("Atenção"), msg::Icon::Warning);
+    m_view.focusField(field);
+}
+
+bool RegisterController::typedValuesValid()
+{
+    for (const FieldDescription& field : m_description.fields) {
+        if (const std::optional<QString> problem = typedValueProblem(field.field)) {
+            refuseTypedValue(field.field, *problem);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RegisterController::extraChecksPass()
 {
     for (const ExtraCheck& check : m_checks) {
@@ -247,6 +284,10 @@ bool RegisterController::confirm()
     const qsizetype lawAt = m_description.law && m_description.law->afterRequired >= 0
         ? std::min<qsizetype>(m_description.law->afterRequired, checks) : checks;
     const bool lawInside = lawAt < checks;
+    // A value typed that is no date or no amount of its column is said as
+    // such, before any check could take it for a missing one.
+    if (!typedValuesValid())
+        return false;
     if (!requiredFieldsPresent(0, lawAt) || (!lawInside && !extraChecksPass()))
         return false;
     try {

@@ -72,6 +72,12 @@ public:
     // Back to browse mode, discarding the row being edited.
     void cancel();
 
+    // What is wrong with the value typed into a date or amount field (see
+    // reg::typedValueProblem; the decimals are those of the field's column).
+    std::optional<QString> typedValueProblem(const QString& field) const;
+    // Says a field's typed value is invalid and puts the focus on it.
+    void refuseTypedValue(const QString& field, const QString& message);
+
     // The test of a required field's control text.
     static bool isBlank(const QString& text, const FieldDescription* field);
 
@@ -80,6 +86,8 @@ private:
     void enterBrowse();
     // The required checks [from, to) in their order.
     bool requiredFieldsPresent(qsizetype from, qsizetype to);
+    // Every date and amount typed is a valid value for its column.
+    bool typedValuesValid();
     bool extraChecksPass();
     bool lawExists();
     void writeControls();

@@ -39,6 +39,7 @@ enum class Editor {
     Radio,       // radio group of fixed items in two columns (items as for List)
     Check,       // check box captioned with the field's caption: items[0] stored ticked, items[1] unticked
     Memo,        // multi-line text editor (Enter starts a new line)
+    Spin,        // integer spin edit from 0 to FieldDescription::maximum; typing allowed, blank while empty
 };
 
 // Amount: an exact decimal typed with the regional separators.
@@ -86,6 +87,7 @@ struct FieldDescription {
     // Items built when the window is shown (from a standard file), in place of `items`.
     std::function<QList<ListItem>(StandardFiles&)> loadItems{};
     bool digitsOnly = false;    // the edit takes digits only (a number kept as text)
+    int maximum = 0;            // Spin: the greatest value it takes
 };
 
 // The test of a required field on "Confirmar": the control's text counts as

@@ -176,6 +176,12 @@ void RegisterForm::buildUi()
             line->addWidget(label, 1);
             m_labels.insert(key, label);
         }
+        if (field.kind == ValueKind::Date || field.kind == ValueKind::Amount) {
+            if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+                const QString name = field.field;
+                connect(edit, &QLineEdit::editingFinished, this, [this, name, edit] { typedValueLeft(name, edit); });
+            }
+        }
         if (!field.lookup.isEmpty()) {
             if (auto* edit = qobject_cast<QLineEdit*>(control)) {
                 const QString name = field.field;
@@ -567,6 +573,24 @@ void RegisterForm::onLeave(const QString& field, std::function<void(RegisterForm
         if (edit->isEnabled() && !m_showingRecord && m_controller->mode() == Mode::Edit)
             step(*this);
     });
+}
+
+void RegisterForm::typedValueLeft(const QString& field, QLineEdit* edit)
+{
+    if (!edit->isEnabled() || m_showingRecord || m_checkingTyped || m_controller->mode() != Mode::Edit)
+        return;
+    // Going to "Confirmar" leaves the test to it; going to the cancel
+    // button discards the value anyway.
+    const QWidget* next = QApplication::focusWidget();
+    if (next && (next == m_close || next == button(QStringLiteral("BtnConfirmar"))))
+        return;
+    const std::optional<QString> problem = m_controller->typedValueProblem(field);
+    if (!problem)
+        return;
+    // The box takes the focus from the edit: that is no second leave.
+    m_checkingTyped = true;
+    const auto done = qScopeGuard([this] { m_checkingTyped = false; });
+    m_controller->refuseTypedValue(field, *problem);
 }
 
 void RegisterForm::codeEditLeft(const QString& field)

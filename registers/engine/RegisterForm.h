@@ -10,6 +10,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -73,6 +74,8 @@ public:
     // A step run when the user leaves a field's control in edit mode.
     void onLeave(const QString& field, std::function<void(RegisterForm&)> step);
 
+    // Leaving a date or amount edit: a value that is none is refused.
+    void typedValueLeft(const QString& field, QLineEdit* edit);
     // Leaving a code edit: the lookup of its field.
     void codeEditLeft(const QString& field);
     // The pick button of a field; true when the user chose a row.
@@ -127,6 +130,7 @@ private:
     bool m_shownOnce = false;
     bool m_showingRecord = false;
     bool m_looking = false;
+    bool m_checkingTyped = false;
 };
 
 } // namespace reg

@@ -25,18 +25,6 @@ void acceptDigitsOnly(RegisterForm& form, std::initializer_list<const char*> fie
             edit->setValidator(new QRegularExpressionValidator(digits, edit));
 }
 
-// A quantity edit: digits, at most 100 (more is brought down to 100 when
-// the edit is left).
-void limitQuantity(RegisterForm& form, const QString& field)
-{
-    acceptDigitsOnly(form, {field.toLatin1().constData()});
-    form.onLeave(field, [field](RegisterForm& f) {
-        bool ok = false;
-        if (f.controlText(field).toInt(&ok) > 100 && ok)
-            f.setControlText(field, QStringLiteral("100"));
-    });
-}
-
 void padNumberOnLeave(RegisterForm& form, const QString& field)
 {
     form.onLeave(field, [field](RegisterForm& f) { f.setControlText(field, paddedBondNumber(f.controlText(field))); });
@@ -96,7 +84,6 @@ QDialog* createBondWindow(QWidget* owner, Environment& environment)
 {
     auto* form = new RegisterForm(bondRegister, environment, owner);
     acceptDigitsOnly(*form, {"ANO", "CODIF"});
-    limitQuantity(*form, QStringLiteral("QTDCOMPRA"));
     padNumberOnLeave(*form, bondNumberField);
     zeroInterestOnLeave(*form, QStringLiteral("TAXAJURO"));
     zeroInterestOnLeave(*form, QStringLiteral("TAXAJUROOPE"));
@@ -124,7 +111,6 @@ QDialog* createBondMovementWindow(QWidget* owner, Environment& environment)
 {
     auto* form = new RegisterForm(bondMovementRegister, environment, owner);
     acceptDigitsOnly(*form, {"ANO", "CODIGOTITULO"});
-    limitQuantity(*form, QStringLiteral("QTD"));
     padNumberOnLeave(*form, authorisationField);
     return form;
 }

@@ -75,7 +75,8 @@ FieldDescription amountField(const char* field, const char* caption, bool naviga
 
 FieldDescription quantityField(const char* field)
 {
-    return {.field = field, .caption = "Quantidade ", .kind = ValueKind::Integer, .maxLength = 3, .navigates = false};
+    return {.field = field, .caption = "Quantidade ", .editor = Editor::Spin, .kind = ValueKind::Integer,
+            .navigates = false, .maximum = 100};
 }
 
 FieldDescription bondField()

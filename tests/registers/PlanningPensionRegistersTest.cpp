@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/RegisterForm.h"
+#include "tests/platform/ui/ModalDriver.h"
 #include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using reg::RegisterForm;
@@ -211,6 +213,67 @@ TEST_F(PlanningPensionRegisters, TheBankWindowAsksForTheLawYearBeforeTheLawAndTh
     EXPECT_EQ(messages.last().text, QStringLiteral("Registro Excluido com Sucesso!!!"));
     EXPECT_EQ(messages.last().kind, msg::Kind::Plain);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_BCONOF")).asInt(), rows - 1);
+}
+
+// The demo's own bank authorisations name laws of the law register, which
+// keeps five-digit numbers: the law is found whether typed plain or with its
+// zeros, and one chosen in the law pick is found too.
+TEST_F(PlanningPensionRegisters, TheBankWindowFindsTheDemosLawsHoweverTheNumberComes)
+{
+    const Value first = scalar(QStringLiteral("select first 1 LEI_NUMERO from ZEVAZ_BCONOF where MESANO starting '00/' "
+                                              "and EMPRESA = 1"));
+    ASSERT_EQ(first, Value(121));
+    auto form = open(QStringLiteral("TFrmBcoNOficial"));
+    const std::int64_t rows = scalar(QStringLiteral("select count(*) from ZEVAZ_BCONOF")).asInt();
+    int month = 0;
+    const auto save = [&](const QString& number, const QString& year) {
+        click(*form, "BtnIncluir");
+        enter(*form, QStringLiteral("MESANO"), QStringLiteral("%1/2016").arg(++month, 2, 10, QLatin1Char('0')));
+        enter(*form, QStringLiteral("CODIGO_BANCO"), QStringLiteral("237"));
+        if (!number.isEmpty()) {
+            enter(*form, QStringLiteral("LEI_NUMERO"), number);
+            enter(*form, QStringLiteral("ANOLEI"), year);
+        }
+        enter(*form, QStringLiteral("EMPRESA"), QStringLiteral("1"));
+        messages.clear();
+        click(*form, "BtnConfirmar");
+    };
+    for (const char* typed : {"121", "00121", "0121"}) {
+        SCOPED_TRACE(typed);
+        save(QString::fromLatin1(typed), QStringLiteral("2014"));
+        ASSERT_GE(messages.count(), 1);
+        EXPECT_NE(messages.last().text, lawMissing);
+        EXPECT_EQ(form->controller().mode(), reg::Mode::Browse);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_BCONOF where LEI_NUMERO = 121 and ANOLEI = '2014' "
+                                    "and MESANO like '%/2016'")),
+              Value(3));
+
+    // The law pick: the register's "01531" of 2015.
+    click(*form, "BtnIncluir");
+    enter(*form, QStringLiteral("MESANO"), QStringLiteral("12/2016"));
+    enter(*form, QStringLiteral("CODIGO_BANCO"), QStringLiteral("237"));
+    enter(*form, QStringLiteral("EMPRESA"), QStringLiteral("1"));
+    testui::whenModalShown([](QWidget* modal) {
+        auto* grid = modal->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        const QAbstractItemModel* model = grid->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->index(r, c).data().toString() == QLatin1String("01531"))
+                    grid->setCurrentIndex(model->index(r, 0));
+        modal->findChild<QPushButton*>(QStringLiteral("BtnConfirmar"))->click();
+    });
+    form->pickButton(QStringLiteral("LEI_NUMERO"))->click();
+    EXPECT_EQ(form->controlText(QStringLiteral("ANOLEI")), QStringLiteral("2015"));
+    messages.clear();
+    click(*form, "BtnConfirmar");
+    ASSERT_GE(messages.count(), 1);
+    EXPECT_NE(messages.last().text, lawMissing);
+    EXPECT_EQ(form->controller().mode(), reg::Mode::Browse);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_BCONOF where MESANO = '12/2016' and LEI_NUMERO = 1531 "
+                                    "and ANOLEI = '2015'")),
+              Value(1));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_BCONOF")).asInt(), rows + 4);
 }
 
 TEST_F(PlanningPensionRegisters, ChecksComeInEachWindowsOwnOrder)

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
@@ -82,6 +83,22 @@ protected:
     {
         return [field, text](RegisterForm& f) { type(f, field, text); };
     }
+    static QSpinBox* spin(RegisterForm& f, const char* field)
+    {
+        return qobject_cast<QSpinBox*>(f.control(QString::fromLatin1(field)));
+    }
+    // Types into a spin edit over its whole text and leaves it.
+    static std::function<void(RegisterForm&)> spinning(const char* field, const QString& text)
+    {
+        return [field, text](RegisterForm& f) {
+            QSpinBox* s = spin(f, field);
+            ASSERT_TRUE(s) << field;
+            s->setFocus();
+            s->selectAll();
+            QTest::keyClicks(s, text);
+            emit s->editingFinished();
+        };
+    }
     static std::function<void(RegisterForm&)> choosing(const char* field, int index)
     {
         return [field, index](RegisterForm& f) { choose(f, field, index); };
@@ -112,7 +129,7 @@ TEST_F(PublicBondWindows, ABondIsCheckedInOrderAndKeepsItsTypeName)
         {"Campo Data de Vencimento Obrigatório!", typing("DATAVCTO", QStringLiteral("15052035"))},
         {"Campo Data de Negciação Obrigatório!", typing("DATANEG", QStringLiteral("04022015"))},
         {"Campo Corretora Obrigatório!", typing("CODIF", QStringLiteral("6"))},
-        {"Campo Quantidade de Compra Obrigatório!", typing("QTDCOMPRA", QStringLiteral("250"))},
+        {"Campo Quantidade de Compra Obrigatório!", spinning("QTDCOMPRA", QStringLiteral("100"))},
         {"Campo Valor da Compra Obrigatório!", typing("PRECOCOMPRA", QStringLiteral("2.812,34"))},
         {"Campo Valor de Referência Obrigatório!", typing("PRECOREFERENCIA", QStringLiteral("2810"))},
         {"Campo Valor Unitário Atual Obrigatório!", typing("PRECOATUAL", QStringLiteral("2844,1"))},
@@ -126,6 +143,39 @@ TEST_F(PublicBondWindows, ABondIsCheckedInOrderAndKeepsItsTypeName)
               Value(1));
     EXPECT_EQ(scalar(QStringLiteral("select TIPOTITULONOME from ZEVAZ_RPPS_TITULO where NUMTITULO = '00077/2015'")),
               Value(QStringLiteral("Notas do Tesouro Nacional Série B - NTN-B")));
+}
+
+// The quantities are spin edits up to 100: typing goes no further, nor does
+// the step up; an empty one is a missing quantity; a stored quantity shows as
+// it is.
+TEST_F(PublicBondWindows, TheQuantitiesAreSpinEditsUpToOneHundred)
+{
+    for (const auto& [window, field] : {std::pair{"TFrmRPPSTitulo", "QTDCOMPRA"}, std::pair{"TFrmRPPSTitulo_Mov", "QTD"}}) {
+        SCOPED_TRACE(window);
+        auto form = open(window);
+        QSpinBox* quantity = spin(*form, field);
+        ASSERT_TRUE(quantity);
+        EXPECT_EQ(quantity->maximum(), 100);
+        EXPECT_FALSE(quantity->isEnabled());   // browse mode
+        click(*form, "BtnIncluir");
+        EXPECT_TRUE(quantity->isEnabled());
+        EXPECT_TRUE(form->controlText(QString::fromLatin1(field)).isEmpty());
+        EXPECT_TRUE(form->controlValue(QString::fromLatin1(field)).isNull());
+        spinning(field, QStringLiteral("250"))(*form);
+        EXPECT_LE(quantity->value(), 100);
+        spinning(field, QStringLiteral("100"))(*form);
+        quantity->stepUp();
+        EXPECT_EQ(form->controlText(QString::fromLatin1(field)), QStringLiteral("100"));
+        spinning(field, QStringLiteral("37"))(*form);
+        EXPECT_EQ(form->controlValue(QString::fromLatin1(field)), Value(std::int64_t(37)));
+        click(*form, "BtnFechar");
+    }
+    // A quantity stored beyond the edit's range is shown, and kept, as it is.
+    dataModule.connection.execute(QStringLiteral("update ZEVAZ_RPPS_TITULO set QTDCOMPRA = 150"));
+    auto form = open("TFrmRPPSTitulo");
+    EXPECT_EQ(form->controlText(QStringLiteral("QTDCOMPRA")), QStringLiteral("150"));
+    click(*form, "BtnAlterar");
+    EXPECT_EQ(form->controlText(QStringLiteral("QTDCOMPRA")), QStringLiteral("150"));
 }
 
 TEST_F(PublicBondWindows, TheBrokerIsAFirmAndItsSearchOpensOtherwise)
@@ -225,7 +275,7 @@ TEST_F(PublicBondWindows, CustodiansDocumentsAndMovementsAreCheckedInOrder)
             {"Campo Forma de Realização Obrigatório!", choosing("FORMAREA", 3)},
             {"Campo Data Início Obrigatório!", typing("DATAOPE", QStringLiteral("03062015"))},
             {"Campo Tipo Operação Obrigatório!", choosing("TIPOOPE", 2)},
-            {"Campo Quantidade Obrigatório!", typing("QTD", QStringLiteral("4"))},
+            {"Campo Quantidade Obrigatório!", spinning("QTD", QStringLiteral("4"))},
             {"Campo Valor Unitário Obrigatório!", typing("PRECOUNIT", QStringLiteral("2844,10"))},
             {"Campo Valor Total da Compra Obrigatório!", typing("VALORTOTAL", QStringLiteral("11376,40"))},
             {"Campo Valor de Referência Obrigatório!", typing("PRECOREFERENCIA", QStringLiteral("2840"))},

@@ -550,7 +550,13 @@ TEST_F(PublicDebtWindows, CancellingARefusedSaveDropsItBeforeTheRowsAreReadAgain
     type(*form, "DATAREF", QStringLiteral("01/08/2013"));
     type(*form, "VALOR", QStringLiteral("2000000,00"));
     type(*form, "QTDPARCELA", QStringLiteral("2"));
+    messages.clear();
     confirm(*form);
+    // The database's reason comes first, through the shared handler of
+    // database errors, then the window's own word.
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_TRUE(messages.shown().first().text.contains(QStringLiteral("Saldo recusado")))
+        << messages.shown().first().text.toStdString();
     EXPECT_EQ(messages.last().text, QStringLiteral("Erro ao Gravar o Regitro!!!"));
     EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
 
