@@ -6,6 +6,8 @@
 #include "core/UserConfig.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/EntryNavigation.h"
+#include "platform/messages/MessageService.h"
+#include "registers/engine/FieldControls.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -221,8 +223,28 @@ void GeneralSettingsWindow::confirm()
     m_settings.confirm(values());
 }
 
+bool GeneralSettingsWindow::referenceDateValid()
+{
+    static const reg::FieldDescription field{.field = "DATATEMPESTIVO", .caption = "Mês de Referência",
+                                             .editor = reg::Editor::Date, .kind = reg::ValueKind::Date};
+    const QString typed = referenceDateText();
+    const std::optional<QString> problem = typed.isEmpty() ? std::nullopt : reg::typedValueProblem(field, typed, std::nullopt);
+    if (!problem)
+        return true;
+    // The box takes the focus from the edit: that is no second leave.
+    if (!m_checkingDate) {
+        m_checkingDate = true;
+        msg::box(*problem, QStringLiteral("Atenção"), msg::Icon::Warning);
+        referenceDateEdit->setFocus(Qt::OtherFocusReason);
+        m_checkingDate = false;
+    }
+    return false;
+}
+
 void GeneralSettingsWindow::updateSequence()
 {
+    if (!referenceDateValid())
+        return;
     if (sequenceEdit->text().trimmed().isEmpty())
         sequenceEdit->setText(QStringLiteral("0"));
     m_settings.updateSequence(referenceDateEdit->text(), sequenceEdit->text());
@@ -235,6 +257,8 @@ void GeneralSettingsWindow::chooseFolder(const QString& folder)
 
 void GeneralSettingsWindow::referenceDateLeft()
 {
+    if (!referenceDateValid())
+        return;
     sequenceEdit->setText(QStringLiteral("0"));
     sequenceEdit->setText(m_settings.sequenceBefore(referenceDateEdit->text()));
 }

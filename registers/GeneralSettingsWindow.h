@@ -51,8 +51,12 @@ private:
     QGroupBox* radioGroup(const QString& caption, const QString& first, const QString& second, QButtonGroup*& group);
     QWidget* sequencePanel();
     QString referenceDateText() const;
+    // A reference date typed that is no calendar date is said, and the focus
+    // goes back to it; false then.
+    bool referenceDateValid();
 
     generalsettings::GeneralSettings m_settings;
+    bool m_checkingDate = false;
 };
 
 namespace db { class Connection; }

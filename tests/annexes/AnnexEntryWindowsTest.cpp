@@ -174,6 +174,54 @@ TEST_F(AnnexEntryWindows, EachWindowChecksInOrderAndSavesACompleteRow)
     EXPECT_GT(scalar(QStringLiteral("select CODIGO from ZEVAZ_ANX_XLI where MES = '07'")).asInt(), 4);
 }
 
+// A law date that is no calendar date and a value with more decimals than
+// its column are refused as invalid, on leaving and on "Confirmar", and
+// nothing is saved until they are mended.
+TEST_F(AnnexEntryWindows, AnInvalidDateOrValueIsRefusedAndNothingSaved)
+{
+    auto form = open(QStringLiteral("TFrmDigXXIV"));
+    const auto count = [this] { return scalar(QStringLiteral("select count(*) from ZEVAZ_ANX_XXIV")).asInt(); };
+    const std::int64_t before = count();
+    click(*form, "BtnIncluir");
+    for (const auto& [field, typed] : {std::pair{"ENTIDADE", "1"}, {"LEI", "9002/2015"}, {"VIGENCIA", "31122015"},
+                                       {"SEGMENTO", "Comércio"}, {"TIPOBENEFICIO", "Isenção"}, {"FINALIDADE", "Renda"}})
+        type(*form, QString::fromLatin1(field), QString::fromUtf8(typed));
+    struct Case {
+        const char* field;
+        const char* typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {"DATA", "31022015", QStringLiteral("Data Inválida no Campo Data Lei!")},
+        {"VALOR", "10,555", QStringLiteral("Valor Inválido no Campo Valor!\rInforme no máximo 2 casas decimais.")},
+    };
+    type(*form, QStringLiteral("DATA"), QStringLiteral("10032015"));
+    type(*form, QStringLiteral("VALOR"), QStringLiteral("10,55"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString field = QString::fromLatin1(c.field);
+        const QString good = edit(*form, c.field)->text();
+        messages.clear();
+        type(*form, field, QString::fromLatin1(c.typed));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, c.message);
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+        EXPECT_EQ(form->focusWidget(), form->control(field));
+        messages.clear();
+        click(*form, "BtnConfirmar");
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, c.message);
+        EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
+        EXPECT_EQ(count(), before);
+        type(*form, field, good);
+    }
+    messages.clear();
+    click(*form, "BtnConfirmar");
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(count(), before + 1);
+    EXPECT_EQ(scalar(QStringLiteral("select VALOR from ZEVAZ_ANX_XXIV where LEI = '9002/2015'")), Value(Decimal(1055, 2)));
+}
+
 TEST_F(AnnexEntryWindows, AlteringTakesTheClientRecordsYearAndXliiRowsAreFoundByTheirKey)
 {
     run(QStringLiteral("UPDATE CADCLI SET MEXER = 2015"));

@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QPushButton>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -198,6 +199,38 @@ TEST_F(GeneralSettingsTest, WindowShowsTheStoredValuesAndTakesOnlyDigitsAsTheNum
     window.updateSequence();
     EXPECT_EQ(window.sequenceEdit->text(), QStringLiteral("0"));
     EXPECT_EQ(sequenceRows(), QStringList{QStringLiteral("20/04/2015=0")});
+}
+
+// A reference date that is no calendar date is said as invalid when the edit
+// is left and on "Atualizar"; the database is asked nothing and no number is
+// written for it.
+TEST_F(GeneralSettingsTest, AReferenceDateThatIsNoDateIsRefused)
+{
+    sequenceRow(20, "04", "2015", 9);
+    GeneralSettingsWindow window(settings());
+    const QStringList before = sequenceRows();
+    for (const char* typed : {"31022015", "29022015", "32132015"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        window.referenceDateEdit->setFocus();
+        window.referenceDateEdit->selectAll();
+        window.referenceDateEdit->insert(QString::fromLatin1(typed));
+        emit window.referenceDateEdit->editingFinished();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Data Inválida no Campo Mês de Referência!"));
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+        window.sequenceEdit->setText(QStringLiteral("77"));
+        messages.clear();
+        window.updateButton->click();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Data Inválida no Campo Mês de Referência!"));
+        EXPECT_EQ(sequenceRows(), before);
+    }
+    messages.clear();
+    window.referenceDateEdit->setText(QStringLiteral("01/05/2015"));
+    emit window.referenceDateEdit->editingFinished();
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(window.sequenceEdit->text(), QStringLiteral("9"));
 }
 
 // The generation window keeps an empty reference date as "00/00/0000"; the
