@@ -245,7 +245,7 @@ TEST(PublicDebtBalanceController, ARefusedSaveIsDroppedBeforeTheRowsAreReadAgain
     controller.shown();
     controller.include();
     editing.operation = QStringLiteral("I");
-    view.texts = {{"CODDIVIDA", "1"}, {"DATAREF", "31/12/2014"}, {"VALOR", "10.00"}, {"QTDPARCELA", "3"}};
+    view.texts = {{"CODDIVIDA", "1"}, {"DATAREF", "31/12/2014"}, {"VALOR", "10"}, {"QTDPARCELA", "3"}};
     EXPECT_FALSE(controller.confirm());
     EXPECT_EQ(messages.last().text, QStringLiteral("Erro ao Gravar o Regitro!!!"));
     controller.close();   // "Cancela&r"
