@@ -152,15 +152,22 @@ void LayoutMachinery::abandonLayout()
         deleteLayoutFile();
 }
 
-void LayoutMachinery::makeOutputFolder()
+void LayoutMachinery::interruptLayout()
+{
+    m_layoutOpen = false;
+    m_fileRow = -1;
+    m_primaryKey.clear();
+}
+
+bool LayoutMachinery::makeOutputFolder()
 {
     const QString folder = m_run.outputFolder();
     if (QFileInfo(folder).isDir())
-        return;
+        return false;
     std::error_code error;
     std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
     if (!error && QFileInfo(folder).isDir())
-        return;
+        return true;
     throw std::runtime_error(folderCreationMessage(folder, error).toStdString());
 }
 

@@ -181,9 +181,19 @@ public:
     // Lets the window take its events now, or only when the pacer allows.
     void processEvents(bool force);
 
-    // The run ends inside the layout in progress (an error): its file of an
-    // earlier run is removed, as when a layout ends without writing it.
+    // A layout that ends without its file (a producer that returned early or
+    // stopped by design): its file of an earlier run is removed.
     void abandonLayout();
+    // The run stops inside the layout in progress (an error, a full disk):
+    // nothing more is changed in the folder. The file of an earlier run that
+    // the layout had not yet replaced stays, as it would had the program
+    // been killed there, and the layout is no longer open.
+    void interruptLayout();
+    // Creates the load-type folder when it is missing (raising, with the
+    // folder and the reason, when it cannot be made); true when it made it.
+    bool makeOutputFolder();
+    // The name of the layout in progress, or empty.
+    QString openLayoutFile() const { return m_layoutOpen ? m_layoutFile : QString(); }
 
 private:
     QStringList earlierLayoutFiles(bool keepExactName) const;
@@ -199,7 +209,6 @@ private:
     void retireEarlierHashList();
     // A warning per text value holding a character the file leaves out.
     void warnOfCharactersLeftOut(const LayoutDataset& dataset);
-    void makeOutputFolder();
     void finishRow(const FileRowResult& result);
     const SourceRows& openRows(bool entityFilter);
     // The layout's header lines and the statement (or what stands for it) in the SQL memo.

@@ -1,6 +1,7 @@
 #include "generator/LayoutRow.h"
 
 #include "generator/LayoutDescription.h"
+#include "platform/data/Packet.h"
 
 #include <stdexcept>
 
@@ -75,6 +76,16 @@ const Value& Row::value(const QString& column) const
     return m_source.value(m_index, c);
 }
 
+QString Row::text(const QString& column) const
+{
+    return data::textAsWritten(sourceText(value(column)));
+}
+
+QString Row::derivedText(const QString& name) const
+{
+    return data::textAsWritten(sourceText(derived(name)));
+}
+
 const Value& Row::derived(const QString& name) const
 {
     const Value* v = findDerived(name);
@@ -115,9 +126,10 @@ QString Row::out(const QString& column) const
 
 QString Row::outAt(size_t index) const
 {
+    // As the file will hold it (see `text`).
     if (index < m_outputs.size())
-        return storedText(m_outputs[index]);
-    return storedColumnText(m_spec, index, *this);
+        return data::textAsWritten(storedText(m_outputs[index]));
+    return data::textAsWritten(storedColumnText(m_spec, index, *this));
 }
 
 RunState& Row::state() const
@@ -132,7 +144,7 @@ QString Row::lookup(const QString& name) const
     if (name.startsWith(QLatin1Char('@')))
         return out(name.mid(1));
     if (const Value* v = findDerived(name))
-        return sourceText(*v);
+        return data::textAsWritten(sourceText(*v));
     return text(name);
 }
 
