@@ -232,6 +232,19 @@ const SourceRows& LayoutMachinery::openRows(bool entityFilter)
     return m_source;
 }
 
+int LayoutMachinery::rowNumber() const
+{
+    if (atEnd())
+        return m_source.count() > 0 ? m_source.count() : 0;
+    const int own = m_source.indexOf(rowNumberColumn());
+    if (own >= 0) {
+        const Value& number = m_source.value(m_current, own);
+        if (!number.isNull())
+            return int(number.asInt());
+    }
+    return m_current + 1;
+}
+
 void LayoutMachinery::nextRow()
 {
     if (m_current < m_source.count())

@@ -112,7 +112,11 @@ public:
     const SourceRows& source() const { return m_source; }
     bool atEnd() const { return m_current >= m_source.count(); }
     int currentRow() const { return m_current; }   // 0-based position in the view
-    int rowNumber() const { return atEnd() ? (m_source.count() > 0 ? m_source.count() : 0) : m_current + 1; }
+    // The row number the log gives the current row: its position among the
+    // rows (1-based), or, where the rows come from several queries and carry
+    // the column `RowNumberColumn`, their number within their own query.
+    int rowNumber() const;
+    static QString rowNumberColumn() { return QStringLiteral("NUMERO_REGISTRO"); }
     // Steps to the next source row.
     void nextRow();
 

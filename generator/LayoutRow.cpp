@@ -8,6 +8,20 @@ namespace gen {
 
 namespace {
 
+// The number the log gives a row: its own number within its query where
+// the rows carry one (rows of several queries), else its place among them.
+int loggedNumber(const SourceRows& rows, int index)
+{
+    const int own = rows.indexOf(LayoutMachinery::rowNumberColumn());
+    if (own >= 0) {
+        const Value& number = rows.value(index, own);
+        if (!number.isNull())
+            return int(number.asInt());
+    }
+    return index + 1;
+}
+
+
 [[noreturn]] void missing(const LayoutDescription& spec, const char* what, const QString& name)
 {
     throw std::logic_error(QStringLiteral("%1: %2 '%3' not found").arg(spec.name, QLatin1String(what), name).toStdString());
@@ -152,12 +166,12 @@ int Row::standardFind(const QString& name, const QString& column, const QString&
 
 void Row::error(const QString& description, const QString& howToFix) const
 {
-    m_machinery.logError(description, howToFix, recNo());
+    m_machinery.logError(description, howToFix, loggedNumber(m_source, m_index));
 }
 
 void Row::warning(const QString& description, const QString& howToFix) const
 {
-    m_machinery.logWarning(description, howToFix, recNo());
+    m_machinery.logWarning(description, howToFix, loggedNumber(m_source, m_index));
 }
 
 } // namespace gen
