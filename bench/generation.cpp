@@ -22,6 +22,9 @@
 // copy of the demo ("scale-N-twin"), so that a machine whose speed drifts
 // over the minutes of a large scale slows both alike.
 //
+// ZEVAZ_BENCH_PREVIOUS_STATEMENTS=1 measures the bare fetch of the statements
+// of earlier versions (see bareFetch).
+//
 //   build/bench/generation [--scales 100,400,1600] [--runs R] [--folder DIR] [--queries] [--keep-demo]
 //
 // The demo folders are kept between runs (rebuilt when their scale or the
@@ -39,6 +42,8 @@
 #include "generator/ProducerOrder.h"
 #include "generator/ProducerRegistry.h"
 #include "generator/UnattendedView.h"
+#include "layouts/PeriodSql.h"
+#include "layouts/PreviousStatements.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
 #include "platform/db/Query.h"
@@ -185,13 +190,47 @@ RunRequest monthlyRequest(const QString& outputFolder)
 
 // Every producer's source query of the load, run and read value by value;
 // with `perQuery` each producer's time is printed.
+// With ZEVAZ_BENCH_PREVIOUS_STATEMENTS set (to anything but 0), the
+// statements of earlier versions are fetched instead where a producer kept
+// them (one select per level), and month conditions go without their range of
+// dates: the measure of before, on the same demo.
+bool previousStatements()
+{
+    static const bool on = [] {
+        const QByteArray v = qgetenv("ZEVAZ_BENCH_PREVIOUS_STATEMENTS");
+        return !v.isEmpty() && v != "0";
+    }();
+    return on;
+}
+
+std::optional<FetchedSource> fetchPrevious(db::Connection& connection, const RunContext& context, const QString& producer)
+{
+    const gen::StatementFn* previous = gen::previousStatement(producer);
+    if (!previous)
+        return fetchSource(connection, context, producer);
+    FetchedSource fetched;
+    db::Query q(connection);
+    q.prepare((*previous)(context));
+    q.execute();
+    const int n = q.columnCount();
+    while (q.next()) {
+        for (int i = 0; i < n; ++i)
+            fetched.values += int(q.value(i).kind()) >= 0;
+        ++fetched.rows;
+    }
+    q.close();
+    return fetched;
+}
+
 FetchedSource bareFetch(db::Connection& connection, const RunContext& context, bool perQuery = false)
 {
     FetchedSource total;
+    gen::setMonthAsDateRange(!previousStatements());
     for (const QString& producer : producerOrder(LoadType::Monthly)) {
         QElapsedTimer t;
         t.start();
-        const auto f = fetchSource(connection, context, producer);
+        const auto f = previousStatements() ? fetchPrevious(connection, context, producer)
+                                            : fetchSource(connection, context, producer);
         if (!f)
             continue;
         total.rows += f->rows;

@@ -1,10 +1,13 @@
 #include "core/HashList.h"
 
+#include "platform/os/FileErrorText.h"
 #include "platform/text/Cp1252.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QDir>
 #include <QSaveFile>
+#include <cerrno>
 #include <algorithm>
 
 namespace gen {
@@ -113,9 +116,12 @@ void HashList::write(const QString& path) const
 {
     QSaveFile file(path);
     const QByteArray bytes = contents();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw HashListError(QStringLiteral("Não foi possível gravar o arquivo ") + path + QStringLiteral(": ")
-                            + file.errorString());
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const int osError = errno;
+        throw HashListError(QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2")
+                                .arg(QDir::toNativeSeparators(path), fileFailureReason(file, osError)));
+    }
 }
 
 } // namespace gen

@@ -12,7 +12,12 @@
 #include "generator/ProducerRegistry.h"
 #include "generator/RunFixups.h"
 #include "platform/messages/MessageService.h"
+#include "platform/os/FileErrorText.h"
+#include "platform/os/FolderLock.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -22,6 +27,11 @@ namespace gen {
 namespace {
 
 const QString Attention = QStringLiteral("Atenção");
+
+// How often the corrections try again while another user holds a row, and
+// how often the window takes its events meanwhile.
+constexpr qint64 FixupRetryPauseMs = 250;
+constexpr unsigned long FixupRetryStepMs = 20;
 
 const QString FixupsWaitCaption = QStringLiteral(
     "Ajustando o Banco de Dados... Se outro usuário estiver gravando nestes cadastros, "
@@ -63,6 +73,25 @@ QString exceptionText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// The refusal of a run whose folder another run holds.
+QString folderBusyText(const QString& folder, const FolderLock::Holder& holder)
+{
+    const QDateTime started = QDateTime::fromString(holder.started, Qt::ISODate);
+    QString text = QStringLiteral("Já existe uma geração de arquivos em andamento nesta pasta:\r")
+        + QDir::toNativeSeparators(folder) + QStringLiteral("\r\rComputador: ")
+        + (holder.host.isEmpty() ? QStringLiteral("(não informado)") : holder.host) + QStringLiteral("\rProcesso: ")
+        + (holder.pid > 0 ? QString::number(holder.pid) : QStringLiteral("(não informado)"));
+    if (started.isValid())
+        text += QStringLiteral("\rIniciada em: ") + started.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    text += QStringLiteral("\r\rNenhum arquivo foi alterado. Aguarde o fim dessa geração e volte a executar esta "
+                           "rotina.");
+    if (!holder.host.isEmpty() && holder.host != FolderLock::hostName())
+        text += QStringLiteral("\rSe não houver geração em andamento no computador ") + holder.host
+            + QStringLiteral(", exclua o arquivo ") + GenerationDriver::lockFileName()
+            + QStringLiteral(" desta pasta e volte a executar a rotina.");
+    return text;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- one run
@@ -97,6 +126,11 @@ private:
     }
     RunSummary stop();
     RunSummary fail(QString message);
+    // Runs a correction of the database; false when the run stops there.
+    bool fixUp(const std::function<FixupResult(const LockWait&)>& correction);
+    // The run's hold on its load-type folder (false: refused, its message shown).
+    bool lockOutputFolder();
+    void unlockOutputFolder();
     // The run's boxes go through its view's message service.
     int box(const QString& text, const QString& caption, msg::Icon icon)
     {
@@ -111,7 +145,75 @@ private:
     LayoutMachinery m_machinery;
     HashList m_hashes;
     bool m_logStarted = false;
+    FolderLock m_lock;
+    bool m_madeOutputFolder = false;   // the run made the load-type folder
+    bool m_refused = false;            // another run holds the folder
 };
+
+bool GenerationDriver::Run::fixUp(const std::function<FixupResult(const LockWait&)>& correction)
+{
+    GenerationView& view = m_driver.m_view;
+    // Said before they run, and kept while they wait.
+    view.setPartialCaption(FixupsWaitCaption);
+    view.processEvents();
+    const LockWait wait = [&] {
+        // A while with the window answering, then another try.
+        QElapsedTimer pause;
+        pause.start();
+        do {
+            view.processEvents();
+            if (m_machinery.cancelRequested())
+                return false;
+            QThread::msleep(FixupRetryStepMs);
+        } while (pause.elapsed() < FixupRetryPauseMs);
+        return true;
+    };
+    const FixupResult result = correction(wait);
+    view.setPartialCaption(QString());
+    switch (result) {
+    case FixupResult::Done:
+        return true;
+    case FixupResult::Failed:
+        return false;   // its message was shown
+    case FixupResult::Cancelled:
+        warn(QStringLiteral("Geração Cancelada!\rO Banco de Dados não foi ajustado: outro usuário está gravando "
+                            "nestes cadastros. Nenhum arquivo foi alterado."));
+        return false;
+    }
+    return false;
+}
+
+bool GenerationDriver::Run::lockOutputFolder()
+{
+    // Before anything of the run changes: the folder is made for the lock
+    // (and removed again at the end when the run leaves it empty).
+    m_madeOutputFolder = m_machinery.makeOutputFolder();
+    const QString folder = m_context.outputFolder();
+    switch (m_lock.take(folder + lockFileName())) {
+    case FolderLock::Outcome::Taken:
+        return true;
+    case FolderLock::Outcome::HeldByOther:
+        m_refused = true;
+        warn(folderBusyText(folder, m_lock.holder()));
+        return false;
+    case FolderLock::Outcome::Failed:
+        break;
+    }
+    throw std::runtime_error((QStringLiteral("Não foi possível criar o arquivo de controle da geração ")
+                              + QDir::toNativeSeparators(folder + lockFileName()) + QStringLiteral(": ")
+                              + m_lock.reason() + QLatin1Char('.'))
+                                 .toStdString());
+}
+
+void GenerationDriver::Run::unlockOutputFolder()
+{
+    if (!m_lock.isHeld())
+        return;
+    m_lock.release();
+    if (m_madeOutputFolder)
+        QDir().rmdir(m_context.outputFolder());   // only when the run left it empty
+    m_madeOutputFolder = false;
+}
 
 RunSummary GenerationDriver::Run::summary(RunEnd end) const
 {
@@ -125,18 +227,34 @@ RunSummary GenerationDriver::Run::summary(RunEnd end) const
 
 RunSummary GenerationDriver::Run::stop()
 {
+    unlockOutputFolder();
     m_driver.m_view.setRunning(false);
-    return summary(RunEnd::Stopped);
+    return summary(m_refused ? RunEnd::Refused : RunEnd::Stopped);
 }
 
 RunSummary GenerationDriver::Run::fail(QString message)
 {
+    // The folder stays as the failure found it: the file of an earlier run
+    // that the layout in progress had not yet replaced is kept, and a hash
+    // list is only ever gone (never wrong) once a file has changed.
     m_driver.m_view.markFileRowFailed(m_machinery.openRow());
-    try {
-        m_machinery.abandonLayout();
-    } catch (const std::exception& e) {
-        message += QStringLiteral("\r") + exceptionText(e);
+    const QString file = m_machinery.openLayoutFile();
+    m_machinery.interruptLayout();
+    // The reason reaches the log as well as the window.
+    if (m_logStarted) {
+        const qsizetype filesBefore = m_driver.m_log.files().size();
+        m_driver.m_log.add(LogStatus::Error, m_context.loadTypeLabel, file.isEmpty() ? QStringLiteral("TODOS") : file,
+                           QStringLiteral("Erro na Geração dos Arquivos! ") + message,
+                           QStringLiteral("Corrija a causa descrita (espaço em disco, permissões da pasta, Banco de "
+                                          "Dados) e volte a executar a rotina. Os arquivos de gerações anteriores "
+                                          "que esta geração não chegou a substituir foram mantidos."),
+                           0);
+        if (m_driver.m_log.files().size() > filesBefore)
+            m_driver.m_view.addLogFile(m_driver.m_log.files().last());
+        m_driver.m_view.setErrorCountCaption(m_driver.m_log.errorCountCaption());
+        m_driver.m_view.setLogVisible(true, false);
     }
+    unlockOutputFolder();
     m_driver.m_view.setRunning(false);
     box(QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + message, QStringLiteral("Erro"),
              msg::Icon::Error);
@@ -192,6 +310,7 @@ RunSummary GenerationDriver::Run::execute()
         m_machinery.processEvents(true);
         if (!precheckErrors)
             writeHashList();
+        unlockOutputFolder();
         reportResult();
         return summary(m_machinery.cancelRequested() ? RunEnd::Cancelled : RunEnd::Completed);
     } catch (const std::exception& e) {
@@ -267,6 +386,8 @@ bool GenerationDriver::Run::setUp()
     if (!entryChecks())
         return false;
     fixContext();
+    if (!lockOutputFolder())
+        return false;
 
     // Saves the run's choices.
     SavedChoices saved;
@@ -290,14 +411,10 @@ bool GenerationDriver::Run::setUp()
 
     // The corrections of the accounting database, now that the entries are
     // right. A row another user holds makes them wait for that user's
-    // transaction to end, with the window unable to repaint: say so first.
-    const auto whileWaitingShown = [this](auto&& fixUp) {
-        m_driver.m_view.setPartialCaption(FixupsWaitCaption);
-        m_driver.m_view.processEvents();
-        fixUp();
-        m_driver.m_view.setPartialCaption(QString());
-    };
-    whileWaitingShown([&] { applyRunFixups(connection, m_driver.m_view.messages()); });
+    // transaction to end: meanwhile the window shows why, repaints and takes
+    // a cancel. A correction that fails stops the run.
+    if (!fixUp([&](const LockWait& wait) { return applyRunFixups(connection, m_driver.m_view.messages(), wait); }))
+        return false;
 
     m_context.year = client.year;
     m_context.entity = *entityCode(m_request.entityText);
@@ -323,8 +440,7 @@ bool GenerationDriver::Run::setUp()
     m_context.codTce = codes.codTce;
     m_context.entityType = codes.entityType;
 
-    whileWaitingShown([&] { removeDuplicateDocuments(connection); });
-    return true;
+    return fixUp([&](const LockWait& wait) { return removeDuplicateDocuments(connection, wait); });
 }
 
 void GenerationDriver::Run::startLogs()

@@ -42,7 +42,7 @@ struct DriverEnvironment {
 
 // How a run ended.
 enum class RunEnd {
-    Refused,     // a run was already under way
+    Refused,     // a run was already under way (in this window, or in the output folder: its message was shown)
     Stopped,     // an entry check or a check that stops the run (its message was shown)
     Completed,   // every producer of the load ran
     Cancelled,   // cancelled: the layout in progress completed, the later ones were skipped
@@ -67,6 +67,10 @@ struct RunSummary {
 class GenerationDriver {
 public:
     static QString logFileName() { return QStringLiteral("LOG_ERROS.XML"); }
+    // The lock file a run holds in its load-type folder while it may change
+    // the files there: one run per folder at a time, whatever the process or
+    // machine (it records both).
+    static QString lockFileName() { return QStringLiteral("GERACAO_EM_ANDAMENTO.LCK"); }
 
     GenerationDriver(DriverEnvironment environment, GenerationView& view);
     ~GenerationDriver();

@@ -152,15 +152,22 @@ void LayoutMachinery::abandonLayout()
         deleteLayoutFile();
 }
 
-void LayoutMachinery::makeOutputFolder()
+void LayoutMachinery::interruptLayout()
+{
+    m_layoutOpen = false;
+    m_fileRow = -1;
+    m_primaryKey.clear();
+}
+
+bool LayoutMachinery::makeOutputFolder()
 {
     const QString folder = m_run.outputFolder();
     if (QFileInfo(folder).isDir())
-        return;
+        return false;
     std::error_code error;
     std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
     if (!error && QFileInfo(folder).isDir())
-        return;
+        return true;
     throw std::runtime_error(folderCreationMessage(folder, error).toStdString());
 }
 
@@ -230,6 +237,19 @@ const SourceRows& LayoutMachinery::openRows(bool entityFilter)
     m_view.setPartialProgress(m_partialParts, m_partialDone);
     m_view.setPartialCaption(QStringLiteral("Gravando o Arquivo => ") + m_layoutFile);
     return m_source;
+}
+
+int LayoutMachinery::rowNumber() const
+{
+    if (atEnd())
+        return m_source.count() > 0 ? m_source.count() : 0;
+    const int own = m_source.indexOf(rowNumberColumn());
+    if (own >= 0) {
+        const Value& number = m_source.value(m_current, own);
+        if (!number.isNull())
+            return int(number.asInt());
+    }
+    return m_current + 1;
 }
 
 void LayoutMachinery::nextRow()

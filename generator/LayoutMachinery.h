@@ -112,7 +112,11 @@ public:
     const SourceRows& source() const { return m_source; }
     bool atEnd() const { return m_current >= m_source.count(); }
     int currentRow() const { return m_current; }   // 0-based position in the view
-    int rowNumber() const { return atEnd() ? (m_source.count() > 0 ? m_source.count() : 0) : m_current + 1; }
+    // The row number the log gives the current row: its position among the
+    // rows (1-based), or, where the rows come from several queries and carry
+    // the column `RowNumberColumn`, their number within their own query.
+    int rowNumber() const;
+    static QString rowNumberColumn() { return QStringLiteral("NUMERO_REGISTRO"); }
     // Steps to the next source row.
     void nextRow();
 
@@ -181,9 +185,19 @@ public:
     // Lets the window take its events now, or only when the pacer allows.
     void processEvents(bool force);
 
-    // The run ends inside the layout in progress (an error): its file of an
-    // earlier run is removed, as when a layout ends without writing it.
+    // A layout that ends without its file (a producer that returned early or
+    // stopped by design): its file of an earlier run is removed.
     void abandonLayout();
+    // The run stops inside the layout in progress (an error, a full disk):
+    // nothing more is changed in the folder. The file of an earlier run that
+    // the layout had not yet replaced stays, as it would had the program
+    // been killed there, and the layout is no longer open.
+    void interruptLayout();
+    // Creates the load-type folder when it is missing (raising, with the
+    // folder and the reason, when it cannot be made); true when it made it.
+    bool makeOutputFolder();
+    // The name of the layout in progress, or empty.
+    QString openLayoutFile() const { return m_layoutOpen ? m_layoutFile : QString(); }
 
 private:
     QStringList earlierLayoutFiles(bool keepExactName) const;
@@ -199,7 +213,6 @@ private:
     void retireEarlierHashList();
     // A warning per text value holding a character the file leaves out.
     void warnOfCharactersLeftOut(const LayoutDataset& dataset);
-    void makeOutputFolder();
     void finishRow(const FileRowResult& result);
     const SourceRows& openRows(bool entityFilter);
     // The layout's header lines and the statement (or what stands for it) in the SQL memo.

@@ -1,12 +1,27 @@
 #include "generator/LayoutRow.h"
 
 #include "generator/LayoutDescription.h"
+#include "platform/data/Packet.h"
 
 #include <stdexcept>
 
 namespace gen {
 
 namespace {
+
+// The number the log gives a row: its own number within its query where
+// the rows carry one (rows of several queries), else its place among them.
+int loggedNumber(const SourceRows& rows, int index)
+{
+    const int own = rows.indexOf(LayoutMachinery::rowNumberColumn());
+    if (own >= 0) {
+        const Value& number = rows.value(index, own);
+        if (!number.isNull())
+            return int(number.asInt());
+    }
+    return index + 1;
+}
+
 
 [[noreturn]] void missing(const LayoutDescription& spec, const char* what, const QString& name)
 {
@@ -75,6 +90,16 @@ const Value& Row::value(const QString& column) const
     return m_source.value(m_index, c);
 }
 
+QString Row::text(const QString& column) const
+{
+    return data::textAsWritten(sourceText(value(column)));
+}
+
+QString Row::derivedText(const QString& name) const
+{
+    return data::textAsWritten(sourceText(derived(name)));
+}
+
 const Value& Row::derived(const QString& name) const
 {
     const Value* v = findDerived(name);
@@ -115,9 +140,10 @@ QString Row::out(const QString& column) const
 
 QString Row::outAt(size_t index) const
 {
+    // As the file will hold it (see `text`).
     if (index < m_outputs.size())
-        return storedText(m_outputs[index]);
-    return storedColumnText(m_spec, index, *this);
+        return data::textAsWritten(storedText(m_outputs[index]));
+    return data::textAsWritten(storedColumnText(m_spec, index, *this));
 }
 
 RunState& Row::state() const
@@ -132,7 +158,7 @@ QString Row::lookup(const QString& name) const
     if (name.startsWith(QLatin1Char('@')))
         return out(name.mid(1));
     if (const Value* v = findDerived(name))
-        return sourceText(*v);
+        return data::textAsWritten(sourceText(*v));
     return text(name);
 }
 
@@ -152,12 +178,12 @@ int Row::standardFind(const QString& name, const QString& column, const QString&
 
 void Row::error(const QString& description, const QString& howToFix) const
 {
-    m_machinery.logError(description, howToFix, recNo());
+    m_machinery.logError(description, howToFix, loggedNumber(m_source, m_index));
 }
 
 void Row::warning(const QString& description, const QString& howToFix) const
 {
-    m_machinery.logWarning(description, howToFix, recNo());
+    m_machinery.logWarning(description, howToFix, loggedNumber(m_source, m_index));
 }
 
 } // namespace gen

@@ -86,8 +86,11 @@ public:
     // ---- source values
     bool has(const QString& column) const { return m_source.indexOf(column) >= 0; }
     const Value& value(const QString& column) const;   // throws when the column is missing
-    // As the value shows as text (dd/mm/yyyy, decimal comma, CHAR blanks kept).
-    QString text(const QString& column) const { return sourceText(value(column)); }
+    // As the value shows as text (dd/mm/yyyy, decimal comma, CHAR blanks
+    // kept), and as the court file will hold it: the characters XML does not
+    // allow, which the file leaves out, are left out here too, so that every
+    // check of emptiness or size sees the value that will be written.
+    QString text(const QString& column) const;
     bool isEmpty(const QString& column) const { return text(column).isEmpty(); }
     Decimal decimal(const QString& column) const { return value(column).asDecimal(); }
     QDate date(const QString& column) const { return value(column).asDate(); }
@@ -97,7 +100,7 @@ public:
     void set(const QString& name, const Value& value);
     bool hasDerived(const QString& name) const { return findDerived(name) != nullptr; }
     const Value& derived(const QString& name) const;   // throws when missing
-    QString derivedText(const QString& name) const { return sourceText(derived(name)); }
+    QString derivedText(const QString& name) const;   // as `text`: as the file would hold it
 
     // ---- layout columns (after they are computed)
     // Before the record is built, the column is computed on demand (checks run

@@ -195,13 +195,26 @@ void logCheck(LayoutMachinery& m, const Check& check, const QString& description
     m.addLogEntry(check.status, description, howToFix, row);
 }
 
+// The number the log gives a row: its own number within its query where the
+// rows carry one (rows of several queries), else its place among them.
+int loggedNumber(const Row& row)
+{
+    const int own = row.source().indexOf(LayoutMachinery::rowNumberColumn());
+    if (own >= 0) {
+        const Value& number = row.source().value(row.position(), own);
+        if (!number.isNull())
+            return int(number.asInt());
+    }
+    return row.recNo();
+}
+
 // Runs one check on the row; true when it failed.
 bool runCheck(LayoutMachinery& m, const Check& check, const Row& row, const AppendedKeys& keys)
 {
     const bool failed = check.when.isDuplicateCheck() ? keys.seen(&check, row) : check.when.test(row);
     if (failed)
         logCheck(m, check, check.description.render(row), check.howToFix.render(row),
-                 check.at == At::NoRow ? 0 : row.recNo());
+                 check.at == At::NoRow ? 0 : loggedNumber(row));
     return failed;
 }
 

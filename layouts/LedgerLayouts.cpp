@@ -11,6 +11,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/CurrentAccountKey.h"
 #include "layouts/PeriodSql.h"
+#include "layouts/PreviousStatements.h"
 #include "layouts/RevenueRoutines.h"
 #include "platform/text/Cp1252.h"
 
@@ -83,7 +84,10 @@ QString levelSelect(int level, const QString& date, const QString& kind, const Q
         .arg(account, prefix, date, kind, sum("DEBIT"), sum("CREDI"), condition);
 }
 
-QString movementQuery(const RunContext& c)
+// The statement of earlier versions: one select per level (and, monthly, per
+// group of account classes), each reading the journal again. Kept for the
+// benchmark's side-by-side measure.
+QString movementQueryPerLevel(const RunContext& c)
 {
     QStringList passes;
     if (c.is(LoadType::Monthly)) {
@@ -102,6 +106,52 @@ QString movementQuery(const RunContext& c)
             passes << levelSelect(level, openingMovementDate(c), QStringLiteral("'1'"), condition, false);
     }
     return passes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1,4,2,3,5 ASC");
+}
+
+// The movement in one reading of the journal: the entries are summed per
+// entity, account, date, kind (and, monthly, group of account classes:
+// neither 3 nor 4, 3, 4), and each sum is then added into the account's code
+// at each of the eight levels. Every group, level and code gives the row the
+// select of that group and level would give on its own, in the same order
+// (rows equal in the order come by group, then level).
+QString movementQuery(const RunContext& c)
+{
+    const bool monthly = c.is(LoadType::Monthly);
+    QString account, prefix;
+    for (int level = 1; level <= 8; ++level) {
+        const QString code = QStringLiteral("CAST(B.N%1 AS VARCHAR(11))").arg(level);
+        account += QStringLiteral(" WHEN %1 THEN %2").arg(level).arg(code);
+        prefix += QStringLiteral(" WHEN %1 THEN %2")
+                      .arg(level)
+                      .arg(level < 8 ? QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2)").arg(code).arg(LevelLength[level - 1])
+                                     : code);
+    }
+    QString entries;
+    if (monthly) {
+        const QString firstCharacter = QStringLiteral("SUBSTRING(A.BALCO FROM 1 FOR 1)");
+        entries = QStringLiteral("SELECT A.UG, A.BALCO, %1 AS MCC_DATA, %2 AS TMC_CODIGO, "
+                                 "CASE WHEN %3 IN (3) THEN 2 WHEN %3 IN (4) THEN 3 WHEN %3 NOT IN (3,4) THEN 1 END "
+                                 "AS GRUPO, SUM(COALESCE(A.DEBIT, 0)) AS DEBITO, SUM(COALESCE(A.CREDI, 0)) AS CREDITO "
+                                 "FROM CONDIA_TCE A WHERE %4 AND %5 AND %6 GROUP BY 1, 2, 3, 4, 5")
+                      .arg(monthlyMovementDate(c), MonthlyKind, firstCharacter, monthlyKinds(c),
+                           inMonth(QStringLiteral("A.DATAE"), c), WithoutEvent91403);
+    } else {
+        entries = QStringLiteral("SELECT A.UG, A.BALCO, %1 AS MCC_DATA, '1' AS TMC_CODIGO, 1 AS GRUPO, "
+                                 "SUM(COALESCE(A.DEBIT, 0)) AS DEBITO, SUM(COALESCE(A.CREDI, 0)) AS CREDITO "
+                                 "FROM CONDIA_TCE A WHERE %2 GROUP BY 1, 2, 3, 4, 5")
+                      .arg(openingMovementDate(c), c.is(LoadType::Initial) ? InitialCondition : PlanningCondition);
+    }
+    const auto sum = [monthly](const char* column) {
+        const QString s = QStringLiteral("SUM(X.%1)").arg(QLatin1String(column));
+        return monthly ? QStringLiteral("CAST(%1 AS NUMERIC(18,2))").arg(s) : s;
+    };
+    // The entries' sums lead the join (a left join keeps them outside), so
+    // that the journal is read once.
+    return QStringLiteral("SELECT X.UG AS EMPRESA, CASE L.NIVEL%1 END AS ECTCE_CODIGO, CASE L.NIVEL%2 END AS BALCO, "
+                          "X.MCC_DATA, X.TMC_CODIGO, %3 AS MCC_VALORDEBITO, %4 AS MCC_VALORCREDITO, X.GRUPO, L.NIVEL "
+                          "FROM (%5) X INNER JOIN CONPLA_TCE B ON B.BALCO = X.BALCO LEFT JOIN (%6) L ON 1 = 1 "
+                          "WHERE X.GRUPO IS NOT NULL GROUP BY 1, 2, 3, 4, 5, 8, 9 ORDER BY 1, 4, 2, 3, 5, 8, 9")
+        .arg(account, prefix, sum("DEBITO"), sum("CREDITO"), entries, revenues::levelNumbers(8));
 }
 
 // An account of the court's chart as people read it: d.d.d.dd.dd.dd.dd.
@@ -238,7 +288,8 @@ const LayoutDescription LANCAMENTO_CONTABIL_DIARIO_TCE{
     },
 };
 
-const bool registered = registerLayouts({&MOVIMENTO_CONTA_CONTABIL_ZEVAZ_NOVO, &LANCAMENTO_CONTABIL_DIARIO_TCE});
+const bool registered = registerLayouts({&MOVIMENTO_CONTA_CONTABIL_ZEVAZ_NOVO, &LANCAMENTO_CONTABIL_DIARIO_TCE})
+    && registerPreviousStatement("MOVIMENTO_CONTA_CONTABIL_ZEVAZ_NOVO", movementQueryPerLevel);
 
 } // namespace
 } // namespace gen

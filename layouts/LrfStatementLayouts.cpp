@@ -167,7 +167,7 @@ const QString TargetMonth = QStringLiteral("PVRC_MESREFERENCIA");
 const QString IsForecast = QStringLiteral("PREVISAO");
 
 // The forecast rows (month of the load) followed by the deduction rows
-// (month "00").
+// (month "00"), each numbered within its own query.
 std::optional<SourceRows> targetRows(LayoutMachinery& m, RunState&)
 {
     const RunContext& run = m.run();
@@ -180,13 +180,14 @@ std::optional<SourceRows> targetRows(LayoutMachinery& m, RunState&)
             std::vector<Value> values;
             for (int c = 0; c < part.columnCount(); ++c)
                 values.push_back(part.value(r, c));
-            values.insert(values.end(), {Value(month), Value(forecast)});
+            // The log numbers each query's rows on their own.
+            values.insert(values.end(), {Value(month), Value(forecast), Value(r + 1)});
             rows.push_back(std::move(values));
         }
     };
     take(targetForecastQuery(run), run.monthCode, true);
     take(targetDeductionQuery(run), QStringLiteral("00"), false);
-    return SourceRows(columns << TargetMonth << IsForecast, std::move(rows));
+    return SourceRows(columns << TargetMonth << IsForecast << LayoutMachinery::rowNumberColumn(), std::move(rows));
 }
 
 // The court merges the seven-character levels 1121.99, 1122.99 and 1911.99

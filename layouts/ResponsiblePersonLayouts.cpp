@@ -8,6 +8,7 @@
 #include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
+#include "layouts/ContractAttachment.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/ResponsibleIdentification.h"
 #include "platform/text/OneBasedText.h"
@@ -270,20 +271,71 @@ const LayoutDescription REMUNERACAO_RESPONSAVEL{
 
 // ---------------------------------------------------------------- vetoed layouts
 
-// The court vetoed the asset declarations of office holders: their items can
-// never be ticked, so the producers end at `beginLayout`.
-const LayoutDescription RESPONSAVEL_DECLARACAO_BEM{
-    .name = "RESPONSAVEL_DECLARACAO_BEM",
-    .sources = {{.loads = {LoadType::Monthly}, .entityFilter = false,
-                 .rows = [](LayoutMachinery&, RunState&) -> std::optional<SourceRows> { return std::nullopt; }}},
-    .stopAfterBegin = [](LayoutMachinery&, RunState&) { return true; },
+// The asset declarations of office holders, whose terms of office lie in the
+// month, with the registry office of each asset (a supplier). The court
+// vetoed both layouts: their items can never be ticked, so no load writes
+// them; run directly they write their files.
+QString declaracaoBemQuery(const RunContext& c)
+{
+    return QStringLiteral(
+               "SELECT %1, B.TIPO_RESP, B.TIPO_ATIV, B.DATA_REF, B.ORG_CODIGO, A.CODIGO, "
+               "A.SEQUENCIA AS RDB_NUMSEQUENCIAL, A.DATA AS RDB_DATA, A.TIPOBEM AS RDB_TIPOBEM, "
+               "A.COMPLEMENTO AS RDB_COMPLEMENTO, A.NUMREGISTRO AS RDB_NUMREGISTRO, F.NOME AS RDB_CARTORIO, "
+               "F.ENDERECO AS RDB_ENDERECOCARTORIO, A.DATAAQUISICAO AS RDB_DATAAQUISICAO, F.INSMF, A.VALOR AS RDB_VALOR "
+               "FROM ZEVAZ_RESPBEM A INNER JOIN ZEVAZ_RESPATIV B ON B.CODIGO = A.CODATIV "
+               "LEFT JOIN ZEVAZ_RESP TR ON TR.PESS_MATRICULA = B.PESS_MATRICULA "
+               "LEFT JOIN DESFOR F ON F.CODIF = A.CODIF "
+               "WHERE %2 ORDER BY A.CODIGO")
+        .arg(identifierSql(QStringLiteral("TR")), inMonth(QStringLiteral("B.DATA_REF"), c));
+}
+
+// The columns of the term of office both layouts begin with.
+const std::vector<Column> TermColumns{
+    {"RESP_IdentificResponsavel", text(20), S(20), derived("RESP_IdentificResponsavel")},
+    {"TRESP_Codigo", text(2), S(2), col("TIPO_RESP")},
+    {"RESPPA_Tipo", text(1), S(1), col("TIPO_ATIV")},
+    {"RESPPA_Data", text(10), D(), col("DATA_REF")},
+    {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
 };
 
+std::vector<Column> termColumnsAnd(std::initializer_list<Column> more)
+{
+    std::vector<Column> all = TermColumns;
+    all.insert(all.end(), more);
+    return all;
+}
+
+const LayoutDescription RESPONSAVEL_DECLARACAO_BEM{
+    .name = "RESPONSAVEL_DECLARACAO_BEM",
+    .sources = {{.loads = {LoadType::Monthly}, .sql = declaracaoBemQuery, .entityFilter = false}},
+    .steps = {responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin)},
+    .columns = termColumnsAnd({
+        {"RDB_NumSequencial", integer(), I(), col("RDB_NUMSEQUENCIAL")},
+        {"RDB_Data", text(10), D(), col("RDB_DATA")},
+        {"TBEM_Codigo", text(2), S(2), col("RDB_TIPOBEM")},
+        {"RDB_Complemento", text(255), S(255), col("RDB_COMPLEMENTO")},
+        {"RDB_NumRegistro", text(30), S(30), col("RDB_NUMREGISTRO")},
+        {"RDB_CartorioRegistro", text(50), S(50), col("RDB_CARTORIO")},
+        {"RDB_EnderecoCartorio", text(60), S(60), col("RDB_ENDERECOCARTORIO")},
+        {"RDB_DataAquisicao", text(10), D(), col("RDB_DATAAQUISICAO")},
+        {"CG_Identificacao", text(18), S(18), [](const Row& r) { return Value(maskCnpjCpfCei(r.text("INSMF"))); }},
+        {"RDB_Valor", text(17), V(2), col("RDB_VALOR")},
+    }),
+};
+
+// The declaration's document: its digits of the identifier as selected,
+// "DB_201505_00123.PDF" for registration 123 (the last five digits of a CPF).
 const LayoutDescription DECLARACAO_BENS{
     .name = "DECLARACAO_BENS",
-    .sources = {{.loads = {LoadType::Monthly}, .entityFilter = false,
-                 .rows = [](LayoutMachinery&, RunState&) -> std::optional<SourceRows> { return std::nullopt; }}},
-    .stopAfterBegin = [](LayoutMachinery&, RunState&) { return true; },
+    .sources = {{.loads = {LoadType::Monthly}, .sql = declaracaoBemQuery, .entityFilter = false}},
+    .attachment = AttachmentName{"DB_", [](const Row& r) { return strZero(5, onlyDigits(selected(r))); }},
+    .steps = {responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin)},
+    .columns = termColumnsAnd({
+        {"TDOC_Codigo", text(2), S(2), constant("14")},
+        {"DB_NomeArqPDF", text(19), S(19), attachment()},
+    }),
+    .checks = {{ADVERTENCIA, attachmentMissing(), ContractAttachmentWarning,
+                [](const Row& r) { return "Matricula Responsável n.º " + selected(r); }}},
 };
 
 const bool registered = registerLayouts({&RESPONSAVEL, &RESPONSAVEL_PERIODO_ATIVIDADE, &RESPONSAVEL_SALDO_DIVIDA,

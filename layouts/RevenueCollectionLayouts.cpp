@@ -9,6 +9,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/BankAccounts.h"
 #include "layouts/PeriodSql.h"
+#include "layouts/PreviousStatements.h"
 #include "layouts/RevenueRoutines.h"
 #include "platform/text/Regional.h"
 #include "platform/text/SqlLiteral.h"
@@ -121,7 +122,9 @@ QString bankDeductionPart(const RunContext& c, const QString& level, const QStri
         + BankCollectionGrouping;
 }
 
-QString bankCollectionsQuery(const RunContext& c)
+// The statement of earlier versions, one select per level: kept for the
+// benchmark's side-by-side measure.
+QString bankCollectionsPerLevel(const RunContext& c)
 {
     QStringList parts = levelSelects(zeroTailLevels(RevenueCode), [&c](const QString& level, const QString& condition) {
         return bankRevenuePart(c, level, {CollectionSign, condition, QStringLiteral("NOT ( ") + NegativeOf1328 + ')'},
@@ -142,6 +145,68 @@ QString bankCollectionsQuery(const RunContext& c)
     }
     // Rows the order leaves equal come by source and group.
     return unionOf(parts, Merge::All) + QStringLiteral(" ORDER BY 1,7,3,4,5,6,2,8,9,10,11,14");
+}
+
+// The columns every row of the bank collections is summed by, besides the code.
+const QStringList BankCollectionColumns{"EMPRESA",      "RCARB_DATA",   "BCO_CODIGO",   "AGN_CODIGO",
+                                        "CCBCO_NUMERO", "CCBCO_TIPO",   "DRIDS_CODIGO", "DRGRP_CODIGO",
+                                        "DRESP_CODIGO", "DESTREC_CODIGO", "DESTREC_OUTRO"};
+
+QString bankCollectionSums(const QString& code, const QString& sources)
+{
+    return QStringLiteral("SELECT B.EMPRESA, A.DTLAN AS RCARB_DATA, C.BANCO AS BCO_CODIGO, C.AGENCIA AS AGN_CODIGO, "
+                          "C.CONTAC AS CCBCO_NUMERO, %1 AS CCBCO_TIPO, %2 AS CODIGO, %3, SUM(A.VAREC) AS VALOR ")
+        .arg(bank::accountKindSql(QStringLiteral("C")), code, sources);
+}
+
+// The level rows of one group, in the columns of the file's rows.
+QString bankCollectionGroup(const QString& sums, const RevenueLevels& levels, int group)
+{
+    return QStringLiteral("SELECT EMPRESA, RCARB_DATA, BCO_CODIGO, AGN_CODIGO, CCBCO_NUMERO, CCBCO_TIPO AS CCBCO_Tipo, "
+                          "NIVEL_CODIGO AS ESPRC_Codigo, DRIDS_CODIGO, DRGRP_CODIGO, DRESP_CODIGO, DESTREC_CODIGO, "
+                          "DESTREC_OUTRO, VALOR AS RCARB_VALBANCO, %1 AS GRUPO FROM (%2) G%1")
+        .arg(group)
+        .arg(rolledUp(sums, BankCollectionColumns, levels, 16));
+}
+
+// The collections of the month read once per group: the revenues, the
+// deductions, and the negative collections of the revenues 1328 (reported as
+// deductions under three fixed codes), each group's sums rolled up over the
+// levels of its codes.
+QString bankCollectionsQuery(const RunContext& c)
+{
+    const QString revenueTables = QStringLiteral(
+        "FROM RECEIT A INNER JOIN RECDIS B ON B.ficha = A.FICHA INNER JOIN DESCON C ON C.CONTA = A.CONTA "
+        "LEFT JOIN RECTAB RT ON RT.CODRE = B.CODRE LEFT JOIN FONRO FO ON FO.FONRO = B.FONRO WHERE ");
+    const QStringList revenueConditions{BankAccountsOnly, inMonth(QStringLiteral("A.DTLAN"), c), BudgetRevenue,
+                                        deductionPrefixCondition(QStringLiteral("B.CODRE"), c, true)};
+    const QString grouping = QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12");
+    const QString revenues =
+        bankCollectionSums(RevenueCode, resourceSourceColumns(QStringLiteral("B"))) + revenueTables
+        + allOf(revenueConditions + QStringList{CollectionSign, QStringLiteral("NOT ( ") + NegativeOf1328 + ')'})
+        + grouping;
+    const QString deductions =
+        bankCollectionSums(QStringLiteral("RD.COD_TCE"), resourceSourceColumns(QStringLiteral("RO")))
+        + QStringLiteral("FROM RECEIT A INNER JOIN RECORC_DEDUCOES RD ON RD.ficha = A.fichadeduz "
+                         "INNER JOIN RECDIS B ON B.ficha = RD.FICHA INNER JOIN DESCON C ON C.CONTA = A.CONTA "
+                         "LEFT JOIN RECORC RO ON RO.ficha = B.ficha LEFT JOIN FONRO FO ON FO.FONRO = RO.FONRO WHERE ")
+        + allOf({BankAccountsOnly, inMonth(QStringLiteral("A.DTLAN"), c),
+                 QStringLiteral("B.EMPRESA = ") + sql::quotedStr(c.entity)})
+        + grouping;
+    const QString negative1328 = bankCollectionSums(QStringLiteral("''"), resourceSourceColumns(QStringLiteral("B")))
+        + revenueTables + allOf(revenueConditions + QStringList{QStringLiteral("( ") + NegativeOf1328 + QStringLiteral(" )")})
+        + grouping;
+    const RevenueLevels fixedCodes{3,
+                                   [](int level) {
+                                       const char* const codes[] = {"'9000.00.00.00'", "'9300.00.00.00'", "'9320.00.00.00'"};
+                                       return QLatin1String(codes[level - 1]);
+                                   },
+                                   {}};
+    return unionOf({bankCollectionGroup(revenues, zeroTailLevels(QStringLiteral("X.CODIGO")), Revenues),
+                    bankCollectionGroup(deductions, zeroTailLevels(QStringLiteral("X.CODIGO")), Deductions),
+                    bankCollectionGroup(negative1328, fixedCodes, Negative1328)},
+                   Merge::All)
+        + QStringLiteral(" ORDER BY 1,7,3,4,5,6,2,8,9,10,11,14");
 }
 
 const QStringList BankCollectionKey{"ESPRC_Codigo", "RCARB_Data",   "BCO_Codigo",   "AGN_Codigo",
@@ -235,7 +300,8 @@ const LayoutDescription RECEITA_ARRECADADA_BCO{
 
 // ---------------------------------------------------------------- RECEITA_ARRECADADA_OUTROS
 
-QString cashCollectionsQuery(const RunContext& c)
+// The statement of earlier versions, one select per level.
+QString cashCollectionsPerLevel(const RunContext& c)
 {
     const RevenueLevels levels = zeroTailLevels(RevenueCode);
     QStringList parts;
@@ -252,6 +318,25 @@ QString cashCollectionsQuery(const RunContext& c)
             + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9");
     // Rows the order leaves equal come by source.
     return unionOf(parts, Merge::All) + QStringLiteral(" ORDER BY 1,4,3,2,5,6,7,8 ");
+}
+
+// The cash collections of the month read once and rolled up over the levels;
+// `tipo` is the lowest level that reached the code.
+QString cashCollectionsQuery(const RunContext& c)
+{
+    const QString sums = QStringLiteral("SELECT B.EMPRESA, A.DTLAN AS RCARB_DATA, %1 AS CODIGO, %2, SUM(A.VAREC) AS VALOR "
+                                        "FROM RECEIT A INNER JOIN RECDIS B ON B.ficha = A.FICHA "
+                                        "INNER JOIN DESCON C ON C.CONTA = A.CONTA INNER JOIN RECTAB RT ON RT.CODRE = B.CODRE "
+                                        "LEFT JOIN FONRO FO ON FO.FONRO = B.FONRO WHERE ")
+                             .arg(RevenueCode, resourceSourceColumns(QStringLiteral("B")))
+        + allOf({BudgetRevenue, CashAccountsOnly, CollectionSign, inMonth(QStringLiteral("A.DTLAN"), c)})
+        + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
+    const QStringList keys{"EMPRESA", "RCARB_DATA", "DRIDS_CODIGO", "DRGRP_CODIGO", "DRESP_CODIGO", "DESTREC_CODIGO",
+                           "DESTREC_OUTRO"};
+    return QStringLiteral("SELECT EMPRESA, NIVEL AS tipo, RCARB_DATA, NIVEL_CODIGO AS CODRE, DRIDS_CODIGO, DRGRP_CODIGO, "
+                          "DRESP_CODIGO, DESTREC_CODIGO, DESTREC_OUTRO, VALOR AS RCARB_VALBANCO FROM (%1) G "
+                          "ORDER BY 1,4,3,2,5,6,7,8 ")
+        .arg(rolledUp(sums, keys, zeroTailLevels(QStringLiteral("X.CODIGO")), 23));
 }
 
 const LayoutDescription RECEITA_ARRECADADA_OUTROS{
@@ -288,7 +373,8 @@ const QString AnnulmentTables = QStringLiteral(
     "FROM RECEIT A LEFT JOIN RECEIT D ON D.NLANC = A.NLANC_ANULA INNER JOIN DESCON C ON C.CONTA = D.CONTA "
     "INNER JOIN RECDIS B ON B.ficha = A.FICHA ");
 
-QString bankAnnulmentsQuery(const RunContext& c)
+// The statement of earlier versions, one select per level.
+QString bankAnnulmentsPerLevel(const RunContext& c)
 {
     const QStringList parts = levelSelects(zeroTailLevels(RevenueCode), [&c](const QString& level,
                                                                               const QString& condition) {
@@ -308,6 +394,31 @@ QString bankAnnulmentsQuery(const RunContext& c)
     });
     // Rows the order leaves equal come by branch, account, annulment and source.
     return unionOf(parts, Merge::All) + QStringLiteral(" ORDER BY 1,15,3,4,9,2,5,10,12,13,16,17,18,19");
+}
+
+// The bank annulments of the month read once and rolled up over the levels.
+QString bankAnnulmentsQuery(const RunContext& c)
+{
+    const QString sums = QStringLiteral("SELECT B.EMPRESA, D.DTLAN AS RCARB_DATA, C.BANCO AS BCO_CODIGO, "
+                                        "C.AGENCIA AS AGN_CODIGO, %1 AS CCBCO_TIPO, C.CONTAC AS CCBCO_NUMERO, "
+                                        "A.DTLAN AS AERAB_DATA, A.NLanc AS AERAB_NumSequencial, A.HISTO AS AERAB_Motivo, "
+                                        "%2 AS CODIGO, %3, SUM(A.VAREC) AS VALOR ")
+                             .arg(bank::accountKindSql(QStringLiteral("C")), RevenueCode,
+                                  resourceSourceCodes(QStringLiteral("B")))
+        + AnnulmentTables + QStringLiteral("INNER JOIN RECTAB RT ON RT.CODRE = B.CODRE WHERE ")
+        + allOf({BudgetRevenue, BankAccountsOnly, QStringLiteral("A.VAREC < 0"), QStringLiteral("A.NLanc_Anula is not null"),
+                 QStringLiteral("NOT ( ") + NegativeOf1328 + ')', inMonth(QStringLiteral("A.DTLAN"), c)})
+        + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14");
+    const QStringList keys{"EMPRESA",     "RCARB_DATA",   "BCO_CODIGO",   "AGN_CODIGO",   "CCBCO_TIPO",
+                           "CCBCO_NUMERO", "AERAB_DATA",  "AERAB_NumSequencial", "AERAB_Motivo", "DRIDS_CODIGO",
+                           "DRGRP_CODIGO", "DRESP_CODIGO", "DESTREC_CODIGO"};
+    return QStringLiteral("SELECT EMPRESA, RCARB_DATA, BCO_CODIGO, BCO_CODIGO AS BCO_CodigoCredora, AGN_CODIGO, "
+                          "AGN_CODIGO AS AGN_CodigoCredora, CCBCO_TIPO, CCBCO_TIPO AS CCBCO_TipoCredora, "
+                          "'1' AS AERAB_Tipo, CCBCO_NUMERO, CCBCO_NUMERO AS CCBCO_NumeroCredora, AERAB_DATA, "
+                          "AERAB_NumSequencial, AERAB_Motivo, NIVEL_CODIGO AS ESPRC_Codigo, DRIDS_CODIGO, DRGRP_CODIGO, "
+                          "DRESP_CODIGO, DESTREC_CODIGO, VALOR * -1 AS RCARB_VALBANCO FROM (%1) G "
+                          "ORDER BY 1,15,3,4,9,2,5,10,12,13,16,17,18,19")
+        .arg(rolledUp(sums, keys, zeroTailLevels(QStringLiteral("X.CODIGO")), 16));
 }
 
 const LayoutDescription ANULACAO_ESTORNO_REC_ARREC_BCO{
@@ -346,7 +457,8 @@ const LayoutDescription ANULACAO_ESTORNO_REC_ARREC_BCO{
     .hooks = {.beforeQuery = [](LayoutMachinery& m, RunState&) { reportUnreferencedAnnulments(m, AccountKind::Bank); }},
 };
 
-QString cashAnnulmentsQuery(const RunContext& c)
+// The statement of earlier versions, one select per level.
+QString cashAnnulmentsPerLevel(const RunContext& c)
 {
     const QStringList parts = levelSelects(zeroTailLevels(RevenueCode), [&c](const QString& level,
                                                                               const QString& condition) {
@@ -360,6 +472,26 @@ QString cashAnnulmentsQuery(const RunContext& c)
     });
     // Rows the order leaves equal come by code and source.
     return unionOf(parts, Merge::All) + QStringLiteral(" ORDER BY 1,2,3,4,5,6,7,8");
+}
+
+// The cash annulments of the month read once and rolled up over the levels.
+// Every row is written, as the court's file of cash annulments has no key: a
+// code that skips a level gives its level code once for each level.
+QString cashAnnulmentsQuery(const RunContext& c)
+{
+    const QString sums = QStringLiteral("SELECT B.EMPRESA, D.DTLAN AS RCARB_DATA, A.DTLAN AS AERAO_DATA, %1 AS CODIGO, "
+                                        "%2, SUM(A.VAREC) AS VALOR ")
+                             .arg(RevenueCode, resourceSourceCodes(QStringLiteral("B")))
+        + AnnulmentTables + QStringLiteral("LEFT JOIN RECTAB RT ON RT.CODRE = B.CODRE WHERE ")
+        + allOf({BudgetRevenue, CashAccountsOnly, QStringLiteral("A.NLANC_ANULA IS NOT NULL"),
+                 inMonth(QStringLiteral("A.DTLAN"), c)})
+        + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
+    const QStringList keys{"EMPRESA", "RCARB_DATA", "AERAO_DATA", "DRIDS_CODIGO", "DRGRP_CODIGO", "DRESP_CODIGO",
+                           "DESTREC_CODIGO"};
+    return QStringLiteral("SELECT EMPRESA, RCARB_DATA, AERAO_DATA, NIVEL_CODIGO AS CODRE, DRIDS_CODIGO, DRGRP_CODIGO, "
+                          "DRESP_CODIGO, DESTREC_CODIGO, VALOR * -1 AS RCARB_VALBANCO, NIVEL FROM (%1) G "
+                          "ORDER BY 1,2,3,4,5,6,7,8,10")
+        .arg(rolledUp(sums, keys, zeroTailLevels(QStringLiteral("X.CODIGO")), 16, LevelCodes::OnePerLevel));
 }
 
 const LayoutDescription ANULACAO_ESTORNO_REC_ARREC_OTR{
@@ -383,8 +515,12 @@ const LayoutDescription ANULACAO_ESTORNO_REC_ARREC_OTR{
     .hooks = {.beforeLoop = [](LayoutMachinery& m, const SourceRows&) { reportUnreferencedAnnulments(m, AccountKind::Cash); }},
 };
 
-const bool registered = registerLayouts(
-    {&RECEITA_ARRECADADA_BCO, &RECEITA_ARRECADADA_OUTROS, &ANULACAO_ESTORNO_REC_ARREC_BCO, &ANULACAO_ESTORNO_REC_ARREC_OTR});
+const bool registered = registerLayouts({&RECEITA_ARRECADADA_BCO, &RECEITA_ARRECADADA_OUTROS,
+                                         &ANULACAO_ESTORNO_REC_ARREC_BCO, &ANULACAO_ESTORNO_REC_ARREC_OTR})
+    && registerPreviousStatement("RECEITA_ARRECADADA_BCO", bankCollectionsPerLevel)
+    && registerPreviousStatement("RECEITA_ARRECADADA_OUTROS", cashCollectionsPerLevel)
+    && registerPreviousStatement("ANULACAO_ESTORNO_REC_ARREC_BCO", bankAnnulmentsPerLevel)
+    && registerPreviousStatement("ANULACAO_ESTORNO_REC_ARREC_OTR", cashAnnulmentsPerLevel);
 
 } // namespace
 } // namespace gen

@@ -240,6 +240,51 @@ QString unionOf(const QStringList& selects, Merge merge)
     return selects.join(merge == Merge::All ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION "));
 }
 
+QString levelNumbers(int count)
+{
+    QStringList numbers;
+    for (int level = 1; level <= count; ++level)
+        numbers << QStringLiteral("SELECT %1 AS NIVEL FROM RDB$DATABASE").arg(level);
+    return numbers.join(QStringLiteral(" UNION ALL "));
+}
+
+QString rolledUp(const QString& finest, const QStringList& keys, const RevenueLevels& levels, int width,
+                 LevelCodes codes)
+{
+    QString levelCode;
+    for (int level = 1; level <= levels.count; ++level) {
+        const QString code = QStringLiteral("CAST(%1 AS VARCHAR(%2))").arg(levels.code(level)).arg(width);
+        const QString condition = levels.condition ? levels.condition(level) : QString();
+        levelCode += QStringLiteral(" WHEN %1 THEN %2")
+                         .arg(level)
+                         .arg(condition.isEmpty() ? code : QStringLiteral("CASE WHEN %1 THEN %2 END").arg(condition, code));
+    }
+    QStringList x, k;
+    for (const QString& key : keys) {
+        x << QStringLiteral("X.") + key;
+        k << key;
+    }
+    const QString xKeys = x.join(QStringLiteral(", "));
+    const QString kKeys = k.join(QStringLiteral(", "));
+    // Per row of `finest`: its level codes, each once (the lowest level that
+    // reaches it); then per key and level code the sum of those rows. The
+    // rows of `finest` lead (a left join keeps them outside), so that they
+    // are read once.
+    const QString perLevel = QStringLiteral("SELECT %1, X.CODIGO, X.VALOR, L.NIVEL, CASE L.NIVEL%2 END AS NIVEL_CODIGO "
+                                            "FROM (%3) X LEFT JOIN (%4) L ON 1 = 1")
+                                 .arg(xKeys, levelCode, finest, levelNumbers(levels.count));
+    if (codes == LevelCodes::OnePerLevel)
+        return QStringLiteral("SELECT %1, NIVEL_CODIGO, SUM(VALOR) AS VALOR, NIVEL FROM (%2) Y "
+                              "WHERE NIVEL_CODIGO IS NOT NULL GROUP BY %1, NIVEL_CODIGO, NIVEL")
+            .arg(kKeys, perLevel);
+    const QString perCode = QStringLiteral("SELECT %1, CODIGO, VALOR, NIVEL_CODIGO, MIN(NIVEL) AS NIVEL FROM (%2) Y "
+                                           "WHERE NIVEL_CODIGO IS NOT NULL GROUP BY %1, CODIGO, VALOR, NIVEL_CODIGO")
+                                .arg(kKeys, perLevel);
+    return QStringLiteral("SELECT %1, NIVEL_CODIGO, SUM(VALOR) AS VALOR, MIN(NIVEL) AS NIVEL FROM (%2) Z "
+                          "GROUP BY %1, NIVEL_CODIGO")
+        .arg(kKeys, perCode);
+}
+
 QString allOf(const QStringList& conditions)
 {
     QStringList given;

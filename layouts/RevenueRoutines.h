@@ -125,6 +125,23 @@ enum class Merge { Distinct, All };   // UNION (equal rows merged) or UNION ALL
 // The selects joined by " UNION " or " UNION ALL ".
 QString unionOf(const QStringList& selects, Merge merge);
 
+// A derived table of the numbers 1 to `count` in its column NIVEL.
+QString levelNumbers(int count);
+
+// The amounts of `finest` rolled up over the levels in one reading of its
+// rows. `finest` selects the columns `keys`, the accounting revenue code as
+// CODIGO and an amount as VALOR, one row per keys and code; `levels` is
+// formed on X.CODIGO. The result has the columns `keys`, NIVEL_CODIGO (the
+// level code cast to VARCHAR(`width`)), VALOR and NIVEL: one row per keys and
+// level code, whose amount is the sum of the codes below that level code,
+// each code counted once even where it reaches the level code at two levels
+// (7210.29.01.00 reaches 7210.00.00.00 at levels 4 and 5); NIVEL is the
+// lowest level at which a code reached it. With OnePerLevel a level code
+// reached at two levels gives a row for each, as one select per level would.
+enum class LevelCodes { OncePerCode, OnePerLevel };
+QString rolledUp(const QString& finest, const QStringList& keys, const RevenueLevels& levels, int width,
+                 LevelCodes codes = LevelCodes::OncePerCode);
+
 // The conditions that are not empty, joined by " AND " (empty when none is).
 QString allOf(const QStringList& conditions);
 

@@ -1,6 +1,7 @@
 #include "shell/StartupSequence.h"
 
 #include "core/AppError.h"
+#include "core/ErrorHandler.h"
 #include "core/TextRoutines.h"
 #include "core/VersionRoutines.h"
 #include "platform/os/FileLookup.h"
@@ -108,9 +109,14 @@ bool StartupSequence::connect()
         m_database.connect();
         return true;
     } catch (...) {
-        // Any failure to connect (client library, settings, server) ends the program with this one message.
-        msg::box(QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"),
-                 QStringLiteral("Erro"), msg::Icon::Error);
+        // Any failure to connect (client library, settings, server) ends the
+        // program with this one message, followed by the reason in the
+        // program's words (the database's own lines come after it as detail).
+        QString text = QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!");
+        const QString reason = errors::describe(std::current_exception()).message.trimmed();
+        if (!reason.isEmpty())
+            text += QStringLiteral("\rMotivo: ") + QString(reason).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        msg::box(text, QStringLiteral("Erro"), msg::Icon::Error);
         m_view.endProgram();
         return false;
     }

@@ -12,9 +12,13 @@
 // the program and the database engine with the pages, caches and sort areas
 // those queries take, without the producers' work.
 // N is the load-type index 0..8; the monthly load (2) needs --month 01..12,
-// the immediate load (8) --date. Exit status 0 when the run reached its end
-// (also with errors in the log), 1 when it stopped or failed, 2 for values
-// it does not accept (nothing is written or saved then).
+// the immediate load (8) --date. --layouts names layouts of the load (the
+// names of the generation window's list, in any letter case); NENHUM alone
+// ticks none. Exit status 0 when the run reached its end (also with errors in
+// the log), 1 when it stopped or failed, 2 for values it does not accept (an
+// unknown load, month, date, layout or entity: nothing is written or saved
+// then). Every message is printed once: the run's boxes on the standard
+// output, the tool's own on the standard error.
 
 #include "core/MainConnection.h"
 #include "tools/SourceFetch.h"
@@ -103,10 +107,22 @@ qint64 bareFetch(db::Connection& connection, const gen::RunContext& context, gen
     return rows;
 }
 
-int fail(const QString& text)
+int fail(const QString& text, int status = 1)
 {
     std::fprintf(stderr, "generate: %s\n", qPrintable(text));
-    return 1;
+    return status;
+}
+
+const QString NoLayouts = QStringLiteral("NENHUM");
+
+// The upper-case layout names of --layouts.
+QSet<QString> layoutNames(const QString& option)
+{
+    QSet<QString> names;
+    for (const QString& name : option.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!name.trimmed().isEmpty())
+            names.insert(name.trimmed().toUpper());
+    return names;
 }
 
 int usage(const QCommandLineParser& parser, const QString& text)
@@ -127,7 +143,8 @@ std::optional<int> wholeNumber(const QString& text)
 // The values of the command line as the generation window would hold them;
 // a value the window could not hold is a usage error.
 std::optional<QString> refusedValue(const QCommandLineParser& parser, const QCommandLineOption& loadOpt,
-                                    const QCommandLineOption& monthOpt, const QCommandLineOption& dateOpt)
+                                    const QCommandLineOption& monthOpt, const QCommandLineOption& dateOpt,
+                                    const QCommandLineOption& layoutsOpt, const QCommandLineOption& entityOpt)
 {
     const auto load = wholeNumber(parser.value(loadOpt));
     if (!load || !gen::loadTypeFromIndex(*load))
@@ -147,6 +164,29 @@ std::optional<QString> refusedValue(const QCommandLineParser& parser, const QCom
         const QDate date = QDate::fromString(parser.value(dateOpt).trimmed(), QStringLiteral("dd/MM/yyyy"));
         if (!date.isValid())
             return QStringLiteral("reference date \"%1\" is not a date DD/MM/YYYY").arg(parser.value(dateOpt));
+    }
+    if (!wholeNumber(parser.value(entityOpt)))
+        return QStringLiteral("entity \"%1\" is not a code").arg(parser.value(entityOpt));
+    if (parser.isSet(layoutsOpt)) {
+        const QSet<QString> names = layoutNames(parser.value(layoutsOpt));
+        if (names.isEmpty())
+            return QStringLiteral("--layouts names no layout (NENHUM for none)");
+        if (names.contains(NoLayouts)) {
+            if (names.size() > 1)
+                return QStringLiteral("--layouts: NENHUM cannot be given with layout names");
+            return std::nullopt;
+        }
+        QSet<QString> known;
+        for (const QString& item : gen::choiceItems(*gen::loadTypeFromIndex(*load)))
+            known.insert(gen::itemLayoutName(item).toUpper());
+        QStringList unknown;
+        for (const QString& name : names)
+            if (!known.contains(name))
+                unknown << name;
+        if (!unknown.isEmpty()) {
+            unknown.sort();
+            return QStringLiteral("unknown layouts for load %1: %2").arg(*load).arg(unknown.join(QStringLiteral(", ")));
+        }
     }
     return std::nullopt;
 }
@@ -181,7 +221,7 @@ int main(int argc, char** argv)
     for (const auto& required : {programOpt, loadOpt, entityOpt, outOpt})
         if (!parser.isSet(required))
             return usage(parser, QStringLiteral("--%1 is required").arg(required.names().first()));
-    if (const auto refused = refusedValue(parser, loadOpt, monthOpt, dateOpt))
+    if (const auto refused = refusedValue(parser, loadOpt, monthOpt, dateOpt, layoutsOpt, entityOpt))
         return usage(parser, *refused);
 
     const QString programFolder = QDir(parser.value(programOpt)).absolutePath() + QLatin1Char('/');
@@ -197,7 +237,7 @@ int main(int argc, char** argv)
         connection.open(mainConnectionParams());
         const Entity entity = entityItem(connection, parser.value(entityOpt).toInt());
         if (entity.index < 0)
-            return fail(QStringLiteral("entity %1 not found").arg(parser.value(entityOpt)));
+            return fail(QStringLiteral("entity %1 not found").arg(parser.value(entityOpt)), 2);
 
         gen::RunRequest request;
         request.loadIndex = parser.value(loadOpt).toInt();
@@ -208,12 +248,11 @@ int main(int argc, char** argv)
         request.outputFolder = QDir(parser.value(outOpt)).absolutePath() + QLatin1Char('/');
         request.options.emptyFiles = parser.isSet(emptyOpt);
         request.options.hashList = !parser.isSet(noHashOpt);
-        QSet<QString> only;
-        for (const QString& name : parser.value(layoutsOpt).split(QLatin1Char(','), Qt::SkipEmptyParts))
-            only.insert(name.trimmed().toUpper());
+        const bool some = parser.isSet(layoutsOpt);
+        const QSet<QString> only = layoutNames(parser.value(layoutsOpt));
         if (const auto load = gen::loadTypeFromIndex(request.loadIndex)) {
             for (const QString& item : gen::choiceItems(*load)) {
-                const bool wanted = only.isEmpty() || only.contains(gen::itemLayoutName(item).toUpper());
+                const bool wanted = !some || only.contains(gen::itemLayoutName(item).toUpper());
                 request.choices.append({item, wanted && !gen::isIgnoredItem(item)});
             }
         }

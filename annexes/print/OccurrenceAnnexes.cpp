@@ -93,10 +93,13 @@ AnnexDescription tendersHomologated()
         {{"Vencedor"}, "VENCEDOR", 18, C},
         {{"Valor Proposta Vencedora (R$)"}, "VALOR_VENCEDOR", 40, R, kAmountFormat},
     };
-    // the participant's name beneath its CNPJ
+    // the participant's name beneath its CNPJ, however many lines the object
+    // beside them takes
     d.adjust = [](rpt::ReportDefinition& r) {
         const qreal x = 55 + 22 + 80;
-        r.detail.elements << rpt::field(QRectF(x + 0.5, 4.0, 64, 3.5), QStringLiteral("NOME")).withFont(annexFont(7));
+        r.detail.elements << rpt::field(QRectF(x + 0.5, 4.0, 64, 3.5), QStringLiteral("NOME"))
+                                 .withFont(annexFont(7))
+                                 .keepingPlace();
         r.detail.height = 8.5;
     };
     return d;

@@ -35,9 +35,22 @@ struct Token {
     int pos = 0;
 };
 
+// Parentheses, NOT and function calls deeper than this are refused: the
+// parser and the evaluation go down one level of the machine's stack for
+// each, and a filter typed or pasted by a user must not exhaust it. Chains of
+// AND and OR do not count: they are kept flat, however long.
+constexpr int kMaxNesting = 64;
+
+// The filter as a message quotes it: its first 60 characters at most.
+QString quoted(const QString& source)
+{
+    constexpr qsizetype shown = 60;
+    return source.size() <= shown ? source : source.left(shown) + QStringLiteral("...");
+}
+
 [[noreturn]] void syntaxError(const QString& source, int pos, const QString& what)
 {
-    throw DataError(QStringLiteral("Filter expression \"%1\": %2 at position %3").arg(source, what).arg(pos + 1));
+    throw DataError(QStringLiteral("Filtro inválido \"%1\": %2 na posição %3.").arg(quoted(source), what).arg(pos + 1));
 }
 
 std::vector<Token> tokenize(const QString& s)
@@ -57,7 +70,7 @@ std::vector<Token> tokenize(const QString& s)
             ++i;
             QString text;
             for (;;) {
-                if (i >= n) syntaxError(s, t.pos, QStringLiteral("unterminated text"));
+                if (i >= n) syntaxError(s, t.pos, QStringLiteral("texto sem as aspas de fechamento"));
                 if (s[i] == quote) {
                     if (i + 1 < n && s[i + 1] == quote) { text += quote; i += 2; continue; }
                     ++i;
@@ -69,7 +82,7 @@ std::vector<Token> tokenize(const QString& s)
             t.text = text;
         } else if (c == u'[') {
             const int close = int(s.indexOf(u']', i));
-            if (close < 0) syntaxError(s, i, QStringLiteral("unterminated column name"));
+            if (close < 0) syntaxError(s, i, QStringLiteral("nome de coluna sem o \"]\" de fechamento"));
             t.kind = Token::Kind::Name;
             t.text = s.mid(i + 1, close - i - 1);
             i = close + 1;
@@ -91,9 +104,9 @@ std::vector<Token> tokenize(const QString& s)
             t.text = c;
             ++i;
             if (i < n && (s[i] == u'=' || (c == u'<' && s[i] == u'>'))) t.text += s[i++];
-            if (t.text == u"!") syntaxError(s, t.pos, QStringLiteral("unexpected '!'"));
+            if (t.text == u"!") syntaxError(s, t.pos, QStringLiteral("\"!\" inesperado"));
         } else {
-            syntaxError(s, i, QStringLiteral("unexpected character '%1'").arg(c));
+            syntaxError(s, i, QStringLiteral("caractere \"%1\" inesperado").arg(c));
         }
         out.push_back(t);
     }
@@ -111,7 +124,7 @@ public:
     NodePtr parse()
     {
         NodePtr root = parseOr();
-        if (peek().kind != Token::Kind::End) fail(QStringLiteral("unexpected \"%1\"").arg(peek().text));
+        if (peek().kind != Token::Kind::End) fail(QStringLiteral("\"%1\" inesperado").arg(peek().text));
         return root;
     }
 
@@ -132,33 +145,52 @@ private:
 
     static NodePtr make(Node n) { return std::make_shared<const Node>(std::move(n)); }
 
+    // One level deeper for the parentheses, NOT or function call at the
+    // current token; refused beyond kMaxNesting.
+    class Deeper {
+    public:
+        explicit Deeper(Parser& p) : m_parser(p)
+        {
+            if (++m_parser.m_depth > kMaxNesting)
+                m_parser.fail(QStringLiteral("parênteses, NOT ou funções aninhados em mais de %1 níveis").arg(kMaxNesting));
+        }
+        ~Deeper() { --m_parser.m_depth; }
+        Deeper(const Deeper&) = delete;
+        Deeper& operator=(const Deeper&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
+    // "a OR b OR c" is one node of three operands, so that a long chain
+    // makes no deep tree (the same for AND).
     NodePtr parseOr()
     {
-        NodePtr left = parseAnd();
-        while (acceptKeyword("OR")) {
-            Node n;
-            n.type = Node::Type::Or;
-            n.kids = {left, parseAnd()};
-            left = make(std::move(n));
-        }
-        return left;
+        NodePtr first = parseAnd();
+        if (!isKeyword(peek(), "OR")) return first;
+        Node n;
+        n.type = Node::Type::Or;
+        n.kids = {first};
+        while (acceptKeyword("OR")) n.kids.push_back(parseAnd());
+        return make(std::move(n));
     }
 
     NodePtr parseAnd()
     {
-        NodePtr left = parseNot();
-        while (acceptKeyword("AND")) {
-            Node n;
-            n.type = Node::Type::And;
-            n.kids = {left, parseNot()};
-            left = make(std::move(n));
-        }
-        return left;
+        NodePtr first = parseNot();
+        if (!isKeyword(peek(), "AND")) return first;
+        Node n;
+        n.type = Node::Type::And;
+        n.kids = {first};
+        while (acceptKeyword("AND")) n.kids.push_back(parseNot());
+        return make(std::move(n));
     }
 
     NodePtr parseNot()
     {
-        if (acceptKeyword("NOT")) {
+        if (isKeyword(peek(), "NOT")) {
+            const Deeper deeper(*this);
+            ++m_pos;
             Node n;
             n.type = Node::Type::Not;
             n.kids = {parseNot()};
@@ -170,9 +202,10 @@ private:
     NodePtr parsePredicate()
     {
         if (peek().kind == Token::Kind::LParen) {
+            const Deeper deeper(*this);
             ++m_pos;
             NodePtr inner = parseOr();
-            if (take().kind != Token::Kind::RParen) syntaxError(m_source, m_tokens[m_pos - 1].pos, QStringLiteral("')' expected"));
+            if (take().kind != Token::Kind::RParen) syntaxError(m_source, m_tokens[m_pos - 1].pos, QStringLiteral("falta o \")\""));
             return inner;
         }
         NodePtr left = parseOperand();
@@ -191,7 +224,7 @@ private:
                     return make(std::move(n));
                 }
             }
-            fail(QStringLiteral("unexpected \"%1\"").arg(t.text));
+            fail(QStringLiteral("\"%1\" inesperado").arg(t.text));
         }
         const bool notLike = isKeyword(t, "NOT") && isKeyword(peek(1), "LIKE");
         if (notLike || isKeyword(t, "LIKE")) {
@@ -206,7 +239,7 @@ private:
             Node n;
             n.type = Node::Type::IsNull;
             n.negated = acceptKeyword("NOT");
-            if (!acceptKeyword("NULL")) fail(QStringLiteral("NULL expected"));
+            if (!acceptKeyword("NULL")) fail(QStringLiteral("falta NULL"));
             n.kids = {left};
             return make(std::move(n));
         }
@@ -239,8 +272,8 @@ private:
         default:
             break;
         }
-        syntaxError(m_source, t.pos, t.kind == Token::Kind::End ? QStringLiteral("value expected")
-                                                                : QStringLiteral("unexpected \"%1\"").arg(t.text));
+        syntaxError(m_source, t.pos, t.kind == Token::Kind::End ? QStringLiteral("falta um valor")
+                                                                : QStringLiteral("\"%1\" inesperado").arg(t.text));
     }
 
     NodePtr nameOperand(const Token& t)
@@ -251,15 +284,16 @@ private:
                 {"UPPER", Function::Upper}, {"LOWER", Function::Lower}, {"TRIM", Function::Trim}};
             for (const auto& [name, f] : functions) {
                 if (isKeyword(t, name)) {
+                    const Deeper deeper(*this);
                     ++m_pos;
                     n.type = Node::Type::Call;
                     n.function = f;
                     n.kids = {parseOperand()};
-                    if (take().kind != Token::Kind::RParen) syntaxError(m_source, m_tokens[m_pos - 1].pos, QStringLiteral("')' expected"));
+                    if (take().kind != Token::Kind::RParen) syntaxError(m_source, m_tokens[m_pos - 1].pos, QStringLiteral("falta o \")\""));
                     return make(std::move(n));
                 }
             }
-            syntaxError(m_source, t.pos, QStringLiteral("unknown function \"%1\"").arg(t.text));
+            syntaxError(m_source, t.pos, QStringLiteral("função \"%1\" desconhecida").arg(t.text));
         }
         for (int i = 0; i < m_fields.size(); ++i) {
             if (m_fields[i].name.compare(t.text, Qt::CaseInsensitive) == 0) {
@@ -273,7 +307,7 @@ private:
             n.literal = Value(isKeyword(t, "TRUE"));
             return make(std::move(n));
         }
-        syntaxError(m_source, t.pos, QStringLiteral("column \"%1\" not found").arg(t.text));
+        syntaxError(m_source, t.pos, QStringLiteral("coluna \"%1\" não encontrada").arg(t.text));
     }
 
     Value number(const QString& text, int pos) const
@@ -284,7 +318,7 @@ private:
             if (ok) return Value(std::int64_t(i));
         }
         const auto d = ::Decimal::parse(text);
-        if (!d) syntaxError(m_source, pos, QStringLiteral("malformed number \"%1\"").arg(text));
+        if (!d) syntaxError(m_source, pos, QStringLiteral("número \"%1\" malformado").arg(text));
         return Value(*d);
     }
 
@@ -292,6 +326,7 @@ private:
     const QList<FieldDef>& m_fields;
     std::vector<Token> m_tokens;
     std::size_t m_pos = 0;
+    int m_depth = 0;
 };
 
 using ValueOf = std::function<Value(int)>;
@@ -323,9 +358,13 @@ bool test(const Node& n, const ValueOf& valueOf, bool ci)
 {
     switch (n.type) {
     case Node::Type::Or:
-        return test(*n.kids[0], valueOf, ci) || test(*n.kids[1], valueOf, ci);
+        for (const auto& k : n.kids)
+            if (test(*k, valueOf, ci)) return true;
+        return false;
     case Node::Type::And:
-        return test(*n.kids[0], valueOf, ci) && test(*n.kids[1], valueOf, ci);
+        for (const auto& k : n.kids)
+            if (!test(*k, valueOf, ci)) return false;
+        return true;
     case Node::Type::Not:
         return !test(*n.kids[0], valueOf, ci);
     case Node::Type::IsNull:

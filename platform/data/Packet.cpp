@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace data {
 
@@ -22,9 +23,12 @@ namespace {
 void savePacket(const RecordSet& rs, const QString& path, Packet::Encoding encoding, QCryptographicHash* seen)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int osError = errno;
         throw PacketError(QStringLiteral("Não foi possível criar o arquivo \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
+                              .arg(QDir::toNativeSeparators(path), fileFailureReason(file, osError)));
+    }
     {
         detail::PipelinedFileWriter writer(file, path);
         detail::writePacket(rs, encoding == Packet::Encoding::Utf8, [&](const char* data, std::size_t size) {
@@ -34,9 +38,12 @@ void savePacket(const RecordSet& rs, const QString& path, Packet::Encoding encod
         });
         writer.finish();
     }
-    if (!file.commit())
+    errno = 0;
+    if (!file.commit()) {
+        const int osError = errno;
         throw PacketError(QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
+                              .arg(QDir::toNativeSeparators(path), fileFailureReason(file, osError)));
+    }
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <system_error>
 #include <vector>
+
+class QFileDevice;
 
 namespace data {
 
@@ -32,6 +36,9 @@ namespace data {
 // characters but TAB, LF and CR; lone surrogates; U+FFFE and U+FFFF). The
 // writer leaves such characters out of every value.
 bool isForbiddenInXml(char32_t c);
+// The text as a packet file holds it: every such character left out (a
+// surrogate pair stays whole). The same text when it holds none.
+QString textAsWritten(const QString& text);
 
 // The records (positions in the record set's order) whose value in column
 // `field` holds such a character, each with the first one, in that order. A
@@ -42,6 +49,18 @@ struct ForbiddenCharacter {
     char32_t character;
 };
 std::vector<ForbiddenCharacter> forbiddenXmlCharacters(const RecordSet& rs, int field);
+
+// How packet files hand their bytes to the disk: a write of `size` bytes of
+// `data` to the open file, answering the bytes written (fewer than asked
+// for, or -1, when the disk refused the rest) and, on failure, the operating
+// system's reason in `error`. The program writes through the file itself;
+// tests install a sink of their own to play a disk that fills up midway.
+using PacketFileSink = std::function<qint64(QFileDevice& file, const char* data, qint64 size, std::error_code& error)>;
+// Installs `sink` for the packet files written from now on (an empty one
+// restores the program's own) and answers the one it replaces.
+PacketFileSink setPacketFileSink(PacketFileSink sink);
+// The sink in use.
+PacketFileSink packetFileSink();
 
 class Packet {
 public:

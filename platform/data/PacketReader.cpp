@@ -7,14 +7,13 @@
 
 
 #include <array>
-#include <deque>
+#include <functional>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <optional>
 
 namespace data::detail {
 namespace {
@@ -72,7 +71,9 @@ std::optional<char32_t> decodeUtf8(const unsigned char*& p, const unsigned char*
     return c;
 }
 
-bool isValidUtf8(const unsigned char* p, const unsigned char* e)
+// The first byte from p on that begins no valid UTF-8 sequence; e when
+// there is none.
+const unsigned char* firstInvalidUtf8(const unsigned char* p, const unsigned char* e)
 {
     while (p < e) {
         while (e - p >= 8) {
@@ -83,9 +84,10 @@ bool isValidUtf8(const unsigned char* p, const unsigned char* e)
         }
         if (p >= e) break;
         if (*p < 0x80) { ++p; continue; }
-        if (!decodeUtf8(p, e)) return false;
+        const unsigned char* at = p;
+        if (!decodeUtf8(p, e)) return at;
     }
-    return true;
+    return e;
 }
 
 bool isAscii(std::string_view s)
@@ -108,6 +110,83 @@ struct Attr {
     bool escaped = false;    // holds "&"
 };
 
+// Names seen so far, kept as indexes into the caller's own list: open
+// addressing over one array of (hash, index) pairs, at most half full. A
+// list of a million names (a crafted element of that many attributes, a
+// packet of that many columns) takes a million steps and no allocation per
+// name; the caller says how two entries compare.
+class NameIndex {
+public:
+    void reset(std::size_t expected)
+    {
+        std::size_t capacity = 16;
+        while (capacity < expected * 2) capacity <<= 1;
+        m_slots.assign(capacity, Slot{});
+        m_count = 0;
+    }
+
+    // Stores `index` under `hash` unless an equal entry is there: then that
+    // entry's index, and nothing is stored.
+    template <class Same> std::optional<std::uint32_t> insert(std::size_t hash, std::uint32_t index, Same&& same)
+    {
+        if ((m_count + 1) * 2 > m_slots.size()) grow();
+        const std::uint32_t h = fold(hash);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& s = m_slots[i];
+            if (s.index == kEmpty) {
+                s = {h, index};
+                ++m_count;
+                return std::nullopt;
+            }
+            if (s.hash == h && same(s.index)) return s.index;
+        }
+    }
+
+    template <class Same> std::optional<std::uint32_t> find(std::size_t hash, Same&& same) const
+    {
+        if (m_slots.empty()) return std::nullopt;
+        const std::uint32_t h = fold(hash);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const Slot& s = m_slots[i];
+            if (s.index == kEmpty) return std::nullopt;
+            if (s.hash == h && same(s.index)) return s.index;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t index = kEmpty;
+    };
+    static std::uint32_t fold(std::size_t hash) { return std::uint32_t(hash ^ (std::uint64_t(hash) >> 32)); }
+
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        m_slots.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Slot& s : old) {
+            if (s.index == kEmpty) continue;
+            std::size_t i = s.hash & mask;
+            while (m_slots[i].index != kEmpty) i = (i + 1) & mask;
+            m_slots[i] = s;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+};
+
+std::size_t hashOf(std::string_view s) { return std::hash<std::string_view>{}(s); }
+std::size_t hashOf(const QString& s)
+{
+    return std::hash<std::u16string_view>{}(std::u16string_view(reinterpret_cast<const char16_t*>(s.constData()), std::size_t(s.size())));
+}
+
 struct ChangeTriple {
     std::size_t row;
     std::size_t replaces;
@@ -118,7 +197,7 @@ struct ChangeTriple {
 class Reader {
 public:
     Reader(const char* data, std::size_t size)
-        : m_p(reinterpret_cast<const unsigned char*>(data)), m_end(m_p + size)
+        : m_begin(reinterpret_cast<const unsigned char*>(data)), m_p(m_begin), m_end(m_p + size)
     {
     }
 
@@ -129,10 +208,11 @@ public:
             m_utf8 = true;
         }
         skipBlanks();
-        if (m_p == m_end || *m_p != '<') refuse(QStringLiteral("the file does not start with \"<\""));
+        if (m_p == m_end || *m_p != '<') refuse(QStringLiteral("o arquivo não começa com \"<\""));
         if (startsWith("<?")) readDeclaration();
+        if (m_utf8) refuseInvalidUtf8();
         parseElements();
-        if (!m_rootClosed) refuse(QStringLiteral("no DATAPACKET element"));
+        if (!m_rootClosed) refuse(QStringLiteral("falta o elemento DATAPACKET"));
         return finish();
     }
 
@@ -153,7 +233,7 @@ private:
     {
         const std::string_view rest(reinterpret_cast<const char*>(m_p), std::size_t(m_end - m_p));
         const std::size_t at = rest.find(terminator);
-        if (at == std::string_view::npos) refuse(QStringLiteral("unterminated %1").arg(QLatin1String(what)));
+        if (at == std::string_view::npos) refuse(QStringLiteral("%1 sem o fim").arg(QLatin1String(what)));
         m_p += at + terminator.size();
     }
     std::string_view name()
@@ -162,50 +242,61 @@ private:
         while (m_p < m_end && !isBlank(*m_p) && *m_p != '>' && *m_p != '/' && *m_p != '=' && *m_p != '<'
                && *m_p != '"' && *m_p != '\'')
             ++m_p;
-        if (m_p == start) refuse(m_p == m_end ? QStringLiteral("the file is cut short") : QStringLiteral("a name is missing"));
+        if (m_p == start) refuse(m_p == m_end ? QStringLiteral("o arquivo termina antes do fim do pacote") : QStringLiteral("falta um nome de elemento ou de atributo"));
         return {reinterpret_cast<const char*>(start), std::size_t(m_p - start)};
     }
 
     // Attributes up to ">" or "/>"; answers whether the element closed itself.
+    // Whether a name comes twice is left to requireDistinct (and, for the
+    // rows, to readRow).
     bool attributes(std::vector<Attr>& out)
     {
         out.clear();
         for (;;) {
             skipBlanks();
-            if (m_p == m_end) refuse(QStringLiteral("the file is cut short"));
+            if (m_p == m_end) refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
             if (*m_p == '>') { ++m_p; return false; }
             if (*m_p == '/') {
-                if (m_end - m_p < 2 || m_p[1] != '>') refuse(QStringLiteral("\"/\" without \">\""));
+                if (m_end - m_p < 2 || m_p[1] != '>') refuse(QStringLiteral("\"/\" sem \">\""));
                 m_p += 2;
                 return true;
             }
             Attr a;
             a.name = name();
             skipBlanks();
-            if (m_p == m_end || *m_p != '=') refuse(QStringLiteral("attribute %1 without a value").arg(show(a.name)));
+            if (m_p == m_end || *m_p != '=') refuse(QStringLiteral("atributo %1 sem valor").arg(show(a.name)));
             ++m_p;
             skipBlanks();
-            if (m_p == m_end || (*m_p != '"' && *m_p != '\'')) refuse(QStringLiteral("attribute %1 without quotes").arg(show(a.name)));
+            if (m_p == m_end || (*m_p != '"' && *m_p != '\'')) refuse(QStringLiteral("atributo %1 sem aspas").arg(show(a.name)));
             const unsigned char quote = *m_p++;
             const void* close = std::memchr(m_p, quote, std::size_t(m_end - m_p));
-            if (!close) refuse(QStringLiteral("the file is cut short"));
+            if (!close) refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
             a.raw = {reinterpret_cast<const char*>(m_p), std::size_t(static_cast<const unsigned char*>(close) - m_p)};
-            if (std::memchr(a.raw.data(), '<', a.raw.size())) refuse(QStringLiteral("\"<\" inside attribute %1").arg(show(a.name)));
+            if (std::memchr(a.raw.data(), '<', a.raw.size())) refuse(QStringLiteral("\"<\" dentro do atributo %1").arg(show(a.name)));
             a.escaped = std::memchr(a.raw.data(), '&', a.raw.size()) != nullptr;
             m_p = static_cast<const unsigned char*>(close) + 1;
-            // A short list is searched; a long one through a set, so that a
-            // crafted element of very many attributes stays linear.
-            if (out.size() < ShortList) {
-                for (const Attr& o : out)
-                    if (o.name == a.name) refuse(QStringLiteral("attribute %1 twice").arg(show(a.name)));
-            } else {
-                if (out.size() == ShortList) {
-                    m_attrSeen.clear();
-                    for (const Attr& o : out) m_attrSeen.insert(o.name);
-                }
-                if (!m_attrSeen.insert(a.name).second) refuse(QStringLiteral("attribute %1 twice").arg(show(a.name)));
-            }
             out.push_back(a);
+        }
+    }
+
+    // Refuses a list that names an attribute twice. A short list is searched;
+    // a long one goes through the index, so that an element of very many
+    // attributes stays linear.
+    void requireDistinct(const std::vector<Attr>& attrs, const std::vector<std::uint32_t>* only = nullptr)
+    {
+        const std::size_t n = only ? only->size() : attrs.size();
+        const auto at = [&](std::size_t i) -> const Attr& { return attrs[only ? (*only)[i] : i]; };
+        if (n <= ShortList) {
+            for (std::size_t i = 1; i < n; ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (at(j).name == at(i).name) refuse(QStringLiteral("atributo %1 repetido").arg(show(at(i).name)));
+            return;
+        }
+        m_attrSeen.reset(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string_view name = at(i).name;
+            if (m_attrSeen.insert(hashOf(name), std::uint32_t(i), [&](std::uint32_t j) { return at(j).name == name; }))
+                refuse(QStringLiteral("atributo %1 repetido").arg(show(name)));
         }
     }
 
@@ -217,17 +308,17 @@ private:
         for (;;) {
             skipBlanks();
             if (startsWith("?>")) { m_p += 2; break; }
-            if (m_p == m_end) refuse(QStringLiteral("unterminated declaration"));
+            if (m_p == m_end) refuse(QStringLiteral("declaração XML sem o fim"));
             Attr a;
             a.name = name();
             skipBlanks();
-            if (m_p == m_end || *m_p != '=') refuse(QStringLiteral("malformed declaration"));
+            if (m_p == m_end || *m_p != '=') refuse(QStringLiteral("declaração XML malformada"));
             ++m_p;
             skipBlanks();
-            if (m_p == m_end || (*m_p != '"' && *m_p != '\'')) refuse(QStringLiteral("malformed declaration"));
+            if (m_p == m_end || (*m_p != '"' && *m_p != '\'')) refuse(QStringLiteral("declaração XML malformada"));
             const unsigned char quote = *m_p++;
             const void* close = std::memchr(m_p, quote, std::size_t(m_end - m_p));
-            if (!close) refuse(QStringLiteral("unterminated declaration"));
+            if (!close) refuse(QStringLiteral("declaração XML sem o fim"));
             a.raw = {reinterpret_cast<const char*>(m_p), std::size_t(static_cast<const unsigned char*>(close) - m_p)};
             m_p = static_cast<const unsigned char*>(close) + 1;
             attrs.push_back(a);
@@ -236,8 +327,25 @@ private:
         for (const Attr& a : attrs) {
             if (a.name != "encoding") continue;
             const QString enc = QString::fromLatin1(a.raw.data(), qsizetype(a.raw.size()));
-            m_utf8 = enc.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0 && isValidUtf8(m_p, m_end);
+            m_utf8 = enc.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
         }
+    }
+
+    // A file that says it is UTF-8 (byte-order mark or declaration) must be
+    // UTF-8 throughout. Read in the ANSI code page instead, one stray byte
+    // would turn every accented letter of the file into two others
+    // ("Câmara" into "CÃ¢mara") without a word, and a file saved afterwards
+    // would keep them so; the file is refused, naming the byte.
+    void refuseInvalidUtf8() const
+    {
+        const bool mark = m_end - m_begin >= 3 && m_begin[0] == 0xEF && m_begin[1] == 0xBB && m_begin[2] == 0xBF;
+        const unsigned char* bad = firstInvalidUtf8(m_begin + (mark ? 3 : 0), m_end);
+        if (bad == m_end) return;
+        const QString byte = QStringLiteral("%1").arg(unsigned(*bad), 2, 16, QLatin1Char('0')).toUpper();
+        refuse(QStringLiteral("o arquivo se declara UTF-8, mas o byte 0x%1 na posição %2 (contada a partir de 0) "
+                              "não forma um caractere UTF-8 válido")
+                   .arg(byte)
+                   .arg(qint64(bad - m_begin)));
     }
 
     // --- values ------------------------------------------------------------
@@ -246,7 +354,7 @@ private:
     static char32_t entity(const unsigned char*& p, const unsigned char* e)
     {
         const unsigned char* semi = static_cast<const unsigned char*>(std::memchr(p, ';', std::size_t(std::min<std::ptrdiff_t>(e - p, 32))));
-        if (!semi) refuse(QStringLiteral("malformed reference"));
+        if (!semi) refuse(QStringLiteral("referência de caractere malformada"));
         const std::string_view ref(reinterpret_cast<const char*>(p + 1), std::size_t(semi - p - 1));
         p = semi + 1;
         if (ref == "lt") return '<';
@@ -263,7 +371,7 @@ private:
                 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
                 return char32_t(v);
         }
-        refuse(QStringLiteral("unknown reference \"&%1;\"").arg(show(ref)));
+        refuse(QStringLiteral("referência \"&%1;\" desconhecida").arg(show(ref)));
     }
 
     // Walks the characters of an attribute value (references resolved, text decoded).
@@ -333,54 +441,60 @@ private:
         for (;;) {
             skipBlanks();
             if (m_p == m_end) break;
-            if (*m_p != '<') refuse(QStringLiteral("text outside the elements"));
-            if (startsWith("<?")) { skipPast("?>", "processing instruction"); continue; }
-            if (startsWith("<!")) { skipPast("-->", "comment"); continue; }
+            if (*m_p != '<') refuse(QStringLiteral("texto fora dos elementos"));
+            if (startsWith("<?")) { skipPast("?>", "instrução de processamento"); continue; }
+            if (startsWith("<!")) { skipPast("-->", "comentário"); continue; }
             if (startsWith("</")) {
                 m_p += 2;
                 const std::string_view n = name();
                 skipBlanks();
-                if (m_p == m_end || *m_p != '>') refuse(QStringLiteral("malformed end tag"));
+                if (m_p == m_end || *m_p != '>') refuse(QStringLiteral("marca de fim malformada"));
                 ++m_p;
-                if (m_stack.empty() || m_stack.back().first != n) refuse(QStringLiteral("end tag %1 does not match").arg(show(n)));
+                if (m_stack.empty() || m_stack.back().first != n) refuse(QStringLiteral("a marca de fim %1 não corresponde ao elemento aberto").arg(show(n)));
                 endElement(m_stack.back().second);
                 m_stack.pop_back();
                 continue;
             }
             ++m_p;
             const std::string_view n = name();
-            if (m_rootClosed) refuse(QStringLiteral("elements after the end of the packet"));
+            if (m_rootClosed) refuse(QStringLiteral("elementos depois do fim do pacote"));
             const bool closed = attributes(attrs);
-            if (int(m_stack.size()) + 1 > kMaxDepth) refuse(QStringLiteral("elements nested deeper than 64 levels"));
+            // A row checks its attributes as it reads them (readRow).
+            const bool row = !m_stack.empty() && m_stack.back().second == Elem::RowData && n == "ROW";
+            if (!row) requireDistinct(attrs);
+            if (int(m_stack.size()) + 1 > kMaxDepth) refuse(QStringLiteral("elementos aninhados em mais de 64 níveis"));
             const Elem kind = startElement(n, attrs);
             if (closed) endElement(kind);
             else m_stack.emplace_back(n, kind);
         }
-        if (!m_stack.empty()) refuse(QStringLiteral("the file is cut short"));
+        if (!m_stack.empty()) refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
     }
 
     Elem startElement(std::string_view n, const std::vector<Attr>& attrs)
     {
         const Elem parent = m_stack.empty() ? Elem::Ignored : m_stack.back().second;
         if (m_stack.empty()) {
-            if (n != "DATAPACKET") refuse(QStringLiteral("the root element is %1").arg(show(n)));
+            if (n != "DATAPACKET") refuse(QStringLiteral("o elemento raiz é %1, não DATAPACKET").arg(show(n)));
             return Elem::Packet;
         }
         switch (parent) {
         case Elem::Packet:
             if (n == "METADATA") {
-                if (m_metadataSeen) refuse(QStringLiteral("two METADATA elements"));
+                if (m_metadataSeen) refuse(QStringLiteral("dois elementos METADATA"));
                 m_metadataSeen = true;
                 return Elem::Metadata;
             }
             if (n == "ROWDATA") {
-                if (!m_fieldsDone) refuse(QStringLiteral("ROWDATA before the columns"));
+                if (!m_fieldsDone) refuse(QStringLiteral("ROWDATA antes das colunas"));
                 m_rowsStart = m_p;
                 return Elem::RowData;
             }
             return Elem::Ignored;
         case Elem::Metadata:
-            if (n == "FIELDS") return Elem::Fields;
+            if (n == "FIELDS") {
+                reserveColumns();
+                return Elem::Fields;
+            }
             if (n == "PARAMS") {
                 readParams(attrs);
                 return Elem::Params;
@@ -423,58 +537,81 @@ private:
         const std::string_view t = trimmed(text);
         const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
         if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || v < 0)
-            refuse(QStringLiteral("malformed %1 \"%2\"").arg(QLatin1String(what), show(text)));
+            refuse(QStringLiteral("%1 malformado: \"%2\"").arg(QLatin1String(what), show(text)));
         return v;
     }
 
+    // Room for the columns of the FIELDS element just opened, counted ahead
+    // (one scan up to its end tag), so that the lists of a packet of very
+    // many columns are allocated once.
+    void reserveColumns()
+    {
+        const std::string_view rest(reinterpret_cast<const char*>(m_p), std::size_t(m_end - m_p));
+        const std::string_view fields = rest.substr(0, rest.find("</FIELDS>"));
+        std::size_t count = 0;
+        for (std::size_t at = fields.find("<FIELD"); at != std::string_view::npos; at = fields.find("<FIELD", at + 6)) ++count;
+        m_content.fields.reserve(qsizetype(count));
+        m_attrNames.reserve(count);
+        m_foldedNames.reserve(count);
+        m_columnNames.reset(count);
+        m_columnAttrNames.reset(count);
+    }
+
+    static bool isTrue(const QString& v) { return v.compare(u"true", Qt::CaseInsensitive) == 0; }
+
     void readField(const std::vector<Attr>& attrs)
     {
-        if (m_fieldsDone) refuse(QStringLiteral("a column after the columns"));
+        if (m_fieldsDone) refuse(QStringLiteral("uma coluna depois das colunas"));
         FieldDef f;
         QString attrName, fieldType;
         bool hasAttrName = false, hasType = false;
         for (const Attr& a : attrs) {
-            const QString v = unicode(a.raw);
-            if (a.name == "attrname") { attrName = v; hasAttrName = true; }
-            else if (a.name == "fieldname") f.name = v;
-            else if (a.name == "fieldtype") { fieldType = v; hasType = true; }
+            if (a.name == "attrname") { attrName = unicode(a.raw); hasAttrName = true; }
+            else if (a.name == "fieldname") f.name = unicode(a.raw);
+            else if (a.name == "fieldtype") { fieldType = unicode(a.raw); hasType = true; }
             else if (a.name == "WIDTH") f.size = number(a.raw, "WIDTH");
             else if (a.name == "DECIMALS") f.decimals = number(a.raw, "DECIMALS");
-            else if (a.name == "SUBTYPE") f.subtype = v;
-            else if (a.name == "readonly") f.readOnly = v.compare(u"true", Qt::CaseInsensitive) == 0;
-            else if (a.name == "required") f.required = v.compare(u"true", Qt::CaseInsensitive) == 0;
-            else if (a.name == "hidden") f.hidden = v.compare(u"true", Qt::CaseInsensitive) == 0;
-            else if (a.name == "linkfield") f.linkField = v.compare(u"true", Qt::CaseInsensitive) == 0;
-            else if (a.name == "CALCULATED") f.calculated = v.compare(u"true", Qt::CaseInsensitive) == 0;
+            else if (a.name == "SUBTYPE") f.subtype = unicode(a.raw);
+            else if (a.name == "readonly") f.readOnly = isTrue(unicode(a.raw));
+            else if (a.name == "required") f.required = isTrue(unicode(a.raw));
+            else if (a.name == "hidden") f.hidden = isTrue(unicode(a.raw));
+            else if (a.name == "linkfield") f.linkField = isTrue(unicode(a.raw));
+            else if (a.name == "CALCULATED") f.calculated = isTrue(unicode(a.raw));
         }
-        if (!hasAttrName || attrName.isEmpty()) refuse(QStringLiteral("a column without attrname"));
-        if (!hasType) refuse(QStringLiteral("column %1 without fieldtype").arg(attrName));
+        if (!hasAttrName || attrName.isEmpty()) refuse(QStringLiteral("uma coluna sem attrname"));
+        if (!hasType) refuse(QStringLiteral("coluna %1 sem fieldtype").arg(attrName));
         const auto kind = fieldKindFor(fieldType, f.subtype);
-        if (!kind) refuse(QStringLiteral("column %1 of unknown kind \"%2\"").arg(attrName, fieldType));
+        if (!kind) refuse(QStringLiteral("coluna %1 de tipo desconhecido \"%2\"").arg(attrName, fieldType));
         f.kind = *kind;
         if (f.kind == FieldKind::Decimal && f.decimals > ::Decimal::kMaxScale)
-            refuse(QStringLiteral("column %1 with %2 decimals").arg(attrName).arg(f.decimals));
+            refuse(QStringLiteral("coluna %1 com %2 casas decimais").arg(attrName).arg(f.decimals));
         if (f.name.isEmpty()) f.name = attrName;
-        // Sets of views into the names kept below: linear however many columns.
+        // Names compare without regard to case; attribute names exactly.
+        const auto index = std::uint32_t(m_foldedNames.size());
         const QString& folded = m_foldedNames.emplace_back(f.name.toCaseFolded());
-        if (!m_columnNames.insert(view16(folded)).second) refuse(QStringLiteral("column %1 twice").arg(f.name));
-        const QString& kept = m_attrNames.emplace_back(attrName);
-        if (!m_columnAttrNames.insert(view16(kept)).second)
-            refuse(QStringLiteral("attribute name %1 for two columns").arg(attrName));
-        m_content.fields.append(f);
+        if (m_columnNames.insert(hashOf(folded), index, [&](std::uint32_t i) { return m_foldedNames[i] == folded; }))
+            refuse(QStringLiteral("coluna %1 repetida").arg(f.name));
+        const QString& kept = m_attrNames.emplace_back(std::move(attrName));
+        if (m_columnAttrNames.insert(hashOf(kept), index, [&](std::uint32_t i) { return m_attrNames[i] == kept; }))
+            refuse(QStringLiteral("o mesmo nome de atributo %1 em duas colunas").arg(kept));
+        m_content.fields.append(std::move(f));
     }
 
     void prepareColumns()
     {
         m_fieldsDone = true;
         m_columns.clear();
-        for (qsizetype i = 0; i < m_content.fields.size(); ++i) {
-            const QString& a = m_attrNames[std::size_t(i)];
-            m_columns.push_back(m_utf8 ? a.toStdString() : cp1252::encode(a).toStdString());
+        m_columns.reserve(m_attrNames.size());
+        for (const QString& a : m_attrNames) m_columns.push_back(m_utf8 ? a.toStdString() : cp1252::encode(a).toStdString());
+        m_columnByName.reset(m_columns.size());
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            // The attribute names are distinct (readField), as their bytes.
+            m_columnByName.insert(hashOf(m_columns[i]), std::uint32_t(i), [](std::uint32_t) { return false; });
         }
-        m_columnByName.clear();
-        for (std::size_t i = 0; i < m_columns.size(); ++i) m_columnByName.emplace(m_columns[i], int(i));
         m_values.assign(m_columns.size(), nullptr);
+        // The bytes are no longer needed; the folded names neither.
+        m_foldedNames = {};
+        m_attrNames = {};
     }
 
     void readParams(const std::vector<Attr>& attrs)
@@ -500,7 +637,7 @@ private:
             else if (a.name == "Type") p.type = unicode(a.raw);
             else if (a.name == "Roundtrip") p.roundtrip = unicode(a.raw).compare(u"true", Qt::CaseInsensitive) == 0;
         }
-        if (p.name.isEmpty()) refuse(QStringLiteral("PARAM without a name"));
+        if (p.name.isEmpty()) refuse(QStringLiteral("PARAM sem nome"));
         if (p.type.isEmpty()) p.type = QStringLiteral("string");
         m_content.params.append(p);
     }
@@ -513,11 +650,11 @@ private:
         while (!s.empty()) {
             std::int64_t v = 0;
             const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-            if (r.ec != std::errc() || v < 0) refuse(QStringLiteral("malformed CHANGE_LOG"));
+            if (r.ec != std::errc() || v < 0) refuse(QStringLiteral("CHANGE_LOG malformado"));
             numbers.push_back(v);
             s = trimmed(s.substr(std::size_t(r.ptr - s.data())));
         }
-        if (numbers.size() % 3) refuse(QStringLiteral("CHANGE_LOG without whole triples"));
+        if (numbers.size() % 3) refuse(QStringLiteral("CHANGE_LOG sem trincas completas"));
         for (std::size_t i = 0; i < numbers.size(); i += 3)
             m_changeLog.push_back({std::size_t(numbers[i]), std::size_t(numbers[i + 1]), int(numbers[i + 2] & 0x7FFFFFFF)});
     }
@@ -528,31 +665,43 @@ private:
     {
         const std::size_t guess = m_lastColumn + 1;
         if (guess < m_columns.size() && m_columns[guess] == n) return int(m_lastColumn = guess);
-        const auto it = m_columnByName.find(n);
-        if (it == m_columnByName.end()) return -1;
-        m_lastColumn = std::size_t(it->second);
-        return it->second;
+        const auto found = m_columnByName.find(hashOf(n), [&](std::uint32_t i) { return m_columns[i] == n; });
+        if (!found) return -1;
+        m_lastColumn = *found;
+        return int(*found);
     }
 
     void readRow(const std::vector<Attr>& attrs)
     {
         std::fill(m_values.begin(), m_values.end(), nullptr);
         int state = 0;
+        bool stateSeen = false;
         m_lastColumn = std::size_t(-1);
-        for (const Attr& a : attrs) {
+        m_otherAttrs.clear();
+        // A column's attribute given twice is found in its slot; the other
+        // attributes (RowState, names of no column) are checked apart.
+        for (std::size_t i = 0; i < attrs.size(); ++i) {
+            const Attr& a = attrs[i];
             const int c = columnOf(a.name);
             if (c >= 0) {
+                if (m_values[std::size_t(c)]) refuse(QStringLiteral("atributo %1 repetido").arg(show(a.name)));
                 m_values[std::size_t(c)] = &a;
             } else if (a.name == "RowState") {
+                if (stateSeen) refuse(QStringLiteral("atributo %1 repetido").arg(show(a.name)));
+                stateSeen = true;
                 std::string scratch;
                 state = number(plain(a, scratch), "RowState");
+            } else {
+                m_otherAttrs.push_back(std::uint32_t(i));
             }
         }
+        if (m_otherAttrs.size() > 1) requireDistinct(attrs, &m_otherAttrs);
         m_builder.start(int(m_columns.size()));
+        const QList<FieldDef>& fields = m_content.fields;
         for (std::size_t c = 0; c < m_columns.size(); ++c) {
             const Attr* a = m_values[c];
             if (!a) m_builder.addNull();
-            else storeAttr(m_content.fields[qsizetype(c)], *a);
+            else storeAttr(fields[qsizetype(c)], *a);
         }
         if (state && !m_hasStates) {
             m_hasStates = true;
@@ -569,7 +718,7 @@ private:
 
     [[noreturn]] void badValue(const FieldDef& f, const Attr& a) const
     {
-        refuse(QStringLiteral("value \"%1\" of column %2 in row %3").arg(show(a.raw), f.name).arg(m_rows.size() + 1));
+        refuse(QStringLiteral("valor \"%1\" inválido na coluna %2, linha %3").arg(show(a.raw), f.name).arg(m_rows.size() + 1));
     }
 
     template <class T> bool parseNumber(std::string_view s, T& v) const
@@ -721,7 +870,7 @@ private:
 
     RecordSetContent finish()
     {
-        if (!m_metadataSeen || !m_fieldsDone) refuse(QStringLiteral("no column descriptions"));
+        if (!m_metadataSeen || !m_fieldsDone) refuse(QStringLiteral("faltam as descrições das colunas"));
         const std::size_t n = m_rows.size();
         std::vector<std::size_t> replaces(n + 1, 0);    // modified row -> the row it replaces
         std::vector<std::uint64_t> seq(n + 1, 0);
@@ -729,7 +878,7 @@ private:
         std::uint64_t order = 0;
         for (const ChangeTriple& t : m_changeLog) {
             if (t.row < 1 || t.row > n || t.replaces > n || t.replaces == t.row)
-                refuse(QStringLiteral("CHANGE_LOG names rows that the packet does not hold"));
+                refuse(QStringLiteral("CHANGE_LOG cita linhas que o pacote não tem"));
             seq[t.row] = ++order;
             if (t.replaces && (t.state & RowModified)) {
                 replaces[t.row] = t.replaces;
@@ -754,9 +903,9 @@ private:
                 c.rows.push_back({data, {}, seq[i], UpdateStatus::Inserted});
             } else if (state & RowModified) {
                 std::size_t o = replaces[i];
-                if (!o) refuse(QStringLiteral("a changed row without its original"));
+                if (!o) refuse(QStringLiteral("uma linha alterada sem a sua original"));
                 for (std::size_t steps = 0; replaces[o] && steps < n; ++steps) o = replaces[o];
-                if (replaces[o]) refuse(QStringLiteral("CHANGE_LOG links rows in a circle"));
+                if (replaces[o]) refuse(QStringLiteral("CHANGE_LOG liga linhas em círculo"));
                 if (m_states[o - 1] & RowInserted) c.rows.push_back({data, {}, seq[i], UpdateStatus::Inserted});
                 else c.rows.push_back({data, m_rows[o - 1].data, seq[i], UpdateStatus::Modified});
             } else {
@@ -767,6 +916,7 @@ private:
         return std::move(m_content);
     }
 
+    const unsigned char* const m_begin;
     const unsigned char* m_p;
     const unsigned char* const m_end;
     bool m_utf8 = false;
@@ -776,15 +926,15 @@ private:
     std::vector<std::pair<std::string_view, Elem>> m_stack;
 
     RecordSetContent m_content;
-    std::deque<QString> m_attrNames;
-    static std::u16string_view view16(const QString& s) { return {reinterpret_cast<const char16_t*>(s.constData()), std::size_t(s.size())}; }
-    std::deque<QString> m_foldedNames;   // the column names case-folded
-    std::unordered_set<std::u16string_view> m_columnNames;       // into m_foldedNames
-    std::unordered_set<std::u16string_view> m_columnAttrNames;   // into m_attrNames
+    std::vector<QString> m_attrNames;     // the columns' attrname, while the columns are read
+    std::vector<QString> m_foldedNames;   // the column names case-folded, the same while
+    NameIndex m_columnNames;              // into m_foldedNames
+    NameIndex m_columnAttrNames;          // into m_attrNames
     static constexpr std::size_t ShortList = 16;
-    std::unordered_set<std::string_view> m_attrSeen;   // names of a long attribute list
+    NameIndex m_attrSeen;                 // names of a long attribute list
+    std::vector<std::uint32_t> m_otherAttrs;   // a row's attributes that name no column
     std::vector<std::string> m_columns;   // attrname bytes as the file spells them
-    std::unordered_map<std::string_view, int> m_columnByName;
+    NameIndex m_columnByName;             // into m_columns
     std::size_t m_lastColumn = 0;
     std::vector<const Attr*> m_values;
     RowBuilder m_builder;

@@ -9,7 +9,10 @@ namespace data::detail {
 // Reads a whole data packet. Throws PacketError for anything that is not a
 // well-formed packet: no "<" first, a broken or cut-short element, nesting
 // deeper than 64 levels, an unknown entity or column kind, a value that its
-// column cannot hold, an inconsistent change log.
+// column cannot hold, an inconsistent change log, a file that says it is
+// UTF-8 (byte-order mark or declaration) holding a byte that is not UTF-8.
+// A file without that mark or declaration is read in Windows-1252. The
+// messages are Portuguese: "Arquivo XML inválido: " and the reason.
 RecordSetContent readPacket(const char* data, std::size_t size);
 
 } // namespace data::detail

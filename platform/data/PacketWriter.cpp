@@ -24,6 +24,25 @@ bool isForbiddenInXml(char32_t c)
     return (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF;
 }
 
+QString textAsWritten(const QString& text)
+{
+    // Most texts hold nothing to leave out: they are answered without a copy.
+    const auto forbiddenAt = [&text](qsizetype i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c < 0xD800) return false;
+        if (QChar::isHighSurrogate(c)) return !(i + 1 < text.size() && text[i + 1].isLowSurrogate());
+        if (QChar::isLowSurrogate(c)) return !(i > 0 && text[i - 1].isHighSurrogate());
+        return isForbiddenInXml(c);
+    };
+    qsizetype first = 0;
+    while (first < text.size() && !forbiddenAt(first)) ++first;
+    if (first == text.size()) return text;
+    QString kept = text.left(first);
+    for (qsizetype i = first + 1; i < text.size(); ++i)
+        if (!forbiddenAt(i)) kept += text[i];
+    return kept;
+}
+
 std::vector<ForbiddenCharacter> forbiddenXmlCharacters(const RecordSet& rs, int field)
 {
     std::vector<ForbiddenCharacter> found;

@@ -1,9 +1,13 @@
 #include "platform/data/PipelinedFileWriter.h"
 
 #include "platform/data/DataError.h"
+#include "platform/os/FileErrorText.h"
 
+#include <QDir>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -14,10 +18,72 @@ namespace data::detail {
 namespace {
 constexpr std::size_t kMaxInFlight = 4;                       // chunks queued or being written
 constexpr std::size_t kWritebackStep = std::size_t(32) << 20; // hand written data to the disk every 32 MB
+qint64 writeToFile(QFileDevice& file, const char* data, qint64 size, std::error_code& error)
+{
+    errno = 0;
+    const qint64 written = file.write(data, size);
+    if (written < size)
+        error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    return written;
+}
+
+std::mutex& sinkMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+PacketFileSink& installedSink()
+{
+    static PacketFileSink sink;
+    return sink;
+}
+
+// Hands every byte of the chunk to the sink: a disk that takes part of it
+// is asked again for the rest, so that the reason of a refusal is the one
+// the operating system gives for it (a short write alone gives none).
+QString writeAll(const PacketFileSink& sink, QFileDevice& file, const char* data, qint64 size)
+{
+    while (size > 0) {
+        std::error_code error;
+        const qint64 written = sink(file, data, size, error);
+        if (written <= 0) {
+            if (!error)
+                error = std::make_error_code(std::errc::io_error);
+            return systemErrorSentence(error);
+        }
+        data += written;
+        size -= written;
+    }
+    return {};
+}
+
 } // namespace
 
+} // namespace data::detail
+
+namespace data {
+
+PacketFileSink setPacketFileSink(PacketFileSink sink)
+{
+    std::lock_guard lock(detail::sinkMutex());
+    PacketFileSink previous = std::move(detail::installedSink());
+    detail::installedSink() = std::move(sink);
+    return previous;
+}
+
+PacketFileSink packetFileSink()
+{
+    std::lock_guard lock(detail::sinkMutex());
+    return detail::installedSink() ? detail::installedSink() : PacketFileSink(detail::writeToFile);
+}
+
+} // namespace data
+
+namespace data::detail {
+
 PipelinedFileWriter::PipelinedFileWriter(QSaveFile& file, const QString& path)
-    : m_file(file), m_path(path), m_thread([this] { run(); })
+    : m_file(file), m_path(path), m_sink(packetFileSink()), m_thread([this] { run(); })
 {
 }
 
@@ -33,7 +99,9 @@ PipelinedFileWriter::~PipelinedFileWriter()
 
 void PipelinedFileWriter::throwIfFailed()
 {
-    if (!m_error.isEmpty()) throw PacketError(QStringLiteral("Cannot write %1: %2").arg(m_path, m_error));
+    if (!m_error.isEmpty())
+        throw PacketError(QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2")
+                              .arg(QDir::toNativeSeparators(m_path), m_error));
 }
 
 void PipelinedFileWriter::write(const char* data, std::size_t size)
@@ -80,8 +148,7 @@ void PipelinedFileWriter::run()
             chunk = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        QString error;
-        if (m_file.write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size())) error = m_file.errorString();
+        const QString error = writeAll(m_sink, m_file, chunk.data(), qint64(chunk.size()));
         written += qint64(chunk.size());
 #ifdef __linux__
         if (error.isEmpty() && written - handedOver >= qint64(kWritebackStep)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/Packet.h"
+
 #include <QString>
 #include <condition_variable>
 #include <cstddef>
@@ -16,7 +18,9 @@ namespace data::detail {
 // the next chunk overlaps writing the last one; large files are also handed
 // to the disk while they are written (so the final flush to disk is short).
 // write() throws PacketError once a write has failed; finish() waits for
-// every chunk and throws the same way.
+// every chunk and throws the same way. The error names the file and the
+// operating system's reason, in the program's words (a full disk: "não há
+// espaço no disco").
 class PipelinedFileWriter {
 public:
     PipelinedFileWriter(QSaveFile& file, const QString& path);
@@ -40,6 +44,7 @@ private:
     std::size_t m_inFlight = 0;
     bool m_closing = false;
     QString m_error;
+    PacketFileSink m_sink;
     std::thread m_thread;
 };
 

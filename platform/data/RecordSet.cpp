@@ -93,14 +93,20 @@ void RecordSet::applyFields(const QList<FieldDef>& fields)
     m_slotOf.clear();
     m_fieldOfSlot.clear();
     m_fieldByName.clear();
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].isLookup()) {
+    // Read through a const reference: the list is shared with the caller's,
+    // and a non-const access would copy every column.
+    const QList<FieldDef>& columns = m_fields;
+    m_slotOf.reserve(columns.size());
+    m_fieldOfSlot.reserve(columns.size());
+    m_fieldByName.reserve(columns.size());
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].isLookup()) {
             m_slotOf.append(-1);
         } else {
             m_slotOf.append(int(m_fieldOfSlot.size()));
             m_fieldOfSlot.append(i);
         }
-        m_fieldByName.insert(m_fields[i].name.toUpper(), i);
+        m_fieldByName.insert(columns[i].name.toUpper(), i);
     }
     m_rows.clear();
     m_deleted.clear();

@@ -43,7 +43,7 @@ fb::Ref<IXpbBuilder> attachParameters(fb::Status& status, const ConnectionParams
 IAttachment* ConnectionState::requireAttachment() const
 {
     if (!attachment)
-        throw Error(QStringLiteral("The database connection is not open"));
+        throw Error(QStringLiteral("A conexão com o banco de dados não está aberta."));
     return attachment.get();
 }
 
@@ -179,7 +179,7 @@ const ConnectionParams& Connection::params() const
 void Connection::startTransaction()
 {
     if (m_state->transaction)
-        throw Error(QStringLiteral("A transaction is already open on this connection"));
+        throw Error(QStringLiteral("Já existe uma transação aberta nesta conexão com o banco de dados."));
     fb::Status status;
     m_state->transaction.reset(m_state->beginTransaction(status));
 }
@@ -188,7 +188,7 @@ void Connection::commit()
 {
     ConnectionState& s = *m_state;
     if (!s.transaction)
-        throw Error(QStringLiteral("No transaction is open on this connection"));
+        throw Error(QStringLiteral("Não há transação aberta nesta conexão com o banco de dados."));
     s.notifyTransactionEnding(s.transaction.get());
     fb::Status status;
     s.transaction->commit(status.get());
@@ -200,7 +200,7 @@ void Connection::rollback()
 {
     ConnectionState& s = *m_state;
     if (!s.transaction)
-        throw Error(QStringLiteral("No transaction is open on this connection"));
+        throw Error(QStringLiteral("Não há transação aberta nesta conexão com o banco de dados."));
     s.notifyTransactionEnding(s.transaction.get());
     fb::Status status;
     s.transaction->rollback(status.get());

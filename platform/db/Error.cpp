@@ -1,9 +1,38 @@
 #include "platform/db/Error.h"
 
 namespace db {
+namespace {
+
+QString messageOf(const QStringList& lines, const QString& explanation, long gdsCode)
+{
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (explanation.isEmpty())
+        return text;
+    return explanation + QStringLiteral("\n\nDetalhe técnico (Firebird, código %1):\n").arg(gdsCode) + text;
+}
+
+StatusDetail withCode(long gdsCode)
+{
+    StatusDetail status;
+    if (gdsCode)
+        status.codes.append(gdsCode);
+    return status;
+}
+
+} // namespace
 
 Error::Error(QStringList lines, int sqlCode, long gdsCode)
-    : ::Error(lines.join(QLatin1Char('\n'))), m_lines(std::move(lines)), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
+    : Error(std::move(lines), sqlCode, withCode(gdsCode))
+{
+}
+
+Error::Error(QStringList lines, int sqlCode, StatusDetail status)
+    : ::Error(messageOf(lines, statusExplanation(status), status.codes.value(0)))
+    , m_lines(std::move(lines))
+    , m_sqlCode(sqlCode)
+    , m_gdsCode(status.codes.value(0))
+    , m_codes(status.codes)
+    , m_explanation(statusExplanation(status))
 {
 }
 

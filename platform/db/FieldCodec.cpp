@@ -163,7 +163,7 @@ Value decode(const unsigned char* message, const FieldLayout& f)
     case SQL_BOOLEAN: return Value(load<FB_BOOLEAN>(p) != 0);
     case SQL_NULL: return Value();
     default:
-        throw Error(QStringLiteral("Unsupported column type %1").arg(f.sqlType));
+        throw Error(QStringLiteral("Tipo de coluna %1 não suportado.").arg(f.sqlType));
     }
 }
 

@@ -19,6 +19,43 @@ QString messageText(const char* text)
     return utf8.hasError() ? cp1252::decode(bytes) : decoded;
 }
 
+// The codes, string arguments and system error of a status vector.
+StatusDetail detailOf(const ISC_STATUS* v)
+{
+    StatusDetail d;
+    while (v && *v != isc_arg_end) {
+        const ISC_STATUS kind = *v++;
+        switch (kind) {
+        case isc_arg_gds:
+            d.codes.append(long(*v++));
+            break;
+        case isc_arg_string:
+        case isc_arg_interpreted:
+        case isc_arg_sql_state:
+            d.arguments.append(messageText(reinterpret_cast<const char*>(*v++)));
+            break;
+        case isc_arg_cstring: {
+            const auto length = qsizetype(*v++);
+            const char* text = reinterpret_cast<const char*>(*v++);
+            d.arguments.append(messageText(QByteArray(text, length).constData()));
+            break;
+        }
+        case isc_arg_unix:
+        case isc_arg_win32:
+            if (!d.systemError) {
+                d.systemError = long(*v);
+                d.windowsError = kind == isc_arg_win32;
+            }
+            ++v;
+            break;
+        default:   // a number, a warning or another system's code: one value
+            ++v;
+            break;
+        }
+    }
+    return d;
+}
+
 } // namespace
 
 Firebird::IMaster* master()
@@ -28,14 +65,13 @@ Firebird::IMaster* master()
 
 Error errorFrom(const ISC_STATUS* vector)
 {
-    const long gdsCode = vector[0] == isc_arg_gds ? long(vector[1]) : 0;
     const int sqlCode = int(isc_sqlcode(vector));
     QStringList lines;
     char buffer[1024];
     const ISC_STATUS* cursor = vector;
     while (fb_interpret(buffer, sizeof buffer, &cursor) > 0)
         lines << messageText(buffer);
-    return Error(lines, sqlCode, gdsCode);
+    return Error(lines, sqlCode, detailOf(vector));
 }
 
 } // namespace db::fb

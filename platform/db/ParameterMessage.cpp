@@ -55,7 +55,7 @@ ParameterMessage::Slot ParameterMessage::slotFor(const Value& value, const codec
         if (d.isBlob())
             return {SQL_BLOB, d.subType, 0, 8, d.charset};
         if (textSize > kMaxVarChar)
-            throw Error(QStringLiteral("A text parameter of %1 bytes is longer than a VARCHAR can hold").arg(textSize));
+            throw Error(QStringLiteral("Um texto de %1 bytes é mais longo do que o banco de dados aceita num parâmetro.").arg(textSize));
         {
             const bool declaredText = d.sqlType == SQL_TEXT || d.sqlType == SQL_VARYING;
             return {SQL_VARYING, 0, 0, roundedTextLength(textSize, declaredText ? d.length : 0), 0};
@@ -94,7 +94,7 @@ void ParameterMessage::layOut(const std::vector<Slot>& shape)
 void ParameterMessage::bind(const QList<Value>& values, const BlobWriter& writeBlob)
 {
     if (values.size() != qsizetype(m_declared.size()))
-        throw Error(QStringLiteral("The statement takes %1 parameters, %2 given").arg(m_declared.size()).arg(values.size()));
+        throw Error(QStringLiteral("O comando SQL espera %1 parâmetros, mas recebeu %2.").arg(m_declared.size()).arg(values.size()));
     m_bytes.resize(values.size());
     std::vector<Slot> shape(values.size());
     for (qsizetype i = 0; i < values.size(); ++i) {

@@ -106,7 +106,7 @@ private:
     ConnectionState& state() const
     {
         if (!m_state)
-            throw Error(QStringLiteral("The query's database connection no longer exists"));
+            throw Error(QStringLiteral("A conexão com o banco de dados desta consulta não existe mais."));
         return *m_state;
     }
     ITransaction* transaction() const { return m_ownTransaction ? m_ownTransaction.get() : m_transaction; }
@@ -212,7 +212,7 @@ void Query::Impl::execute(const QList<Value>& params)
 {
     if (!m_statement) {
         if (m_sql.isEmpty())
-            throw Error(QStringLiteral("No statement to execute"));
+            throw Error(QStringLiteral("Não há comando SQL a executar."));
         prepare(m_sql);
     }
     close();
@@ -385,9 +385,9 @@ void Query::Impl::connectionDestroyed()
 int Query::Impl::checked(int i) const
 {
     if (i < 0 || i >= int(m_fields.size()))
-        throw Error(QStringLiteral("Column index %1 out of range").arg(i));
+        throw Error(QStringLiteral("A consulta não tem a coluna de número %1.").arg(i));
     if (!m_onRow)
-        throw Error(QStringLiteral("No current row"));
+        throw Error(QStringLiteral("A consulta não está posicionada numa linha."));
     return i;
 }
 
@@ -411,7 +411,7 @@ bool Query::Impl::readBlob(int i, const std::function<void(QByteArrayView)>& sin
 {
     const codec::FieldLayout& f = m_fields[checked(i)];
     if (!f.isBlob())
-        throw Error(QStringLiteral("Column %1 is not a BLOB").arg(m_columns[size_t(i)].name));
+        throw Error(QStringLiteral("A coluna %1 não é um campo BLOB.").arg(m_columns[size_t(i)].name));
     if (codec::isNull(m_row.data(), f))
         return false;
     ISC_QUAD id;
@@ -423,7 +423,7 @@ bool Query::Impl::readBlob(int i, const std::function<void(QByteArrayView)>& sin
 void Query::Impl::readRow(RowReader& reader) const
 {
     if (!m_onRow)
-        throw Error(QStringLiteral("No current row"));
+        throw Error(QStringLiteral("A consulta não está posicionada numa linha."));
     const unsigned char* row = m_row.data();
     const int n = int(m_fields.size());
     for (int i = 0; i < n; ++i) {
@@ -521,7 +521,7 @@ int Query::columnCount() const { return int(m_impl->m_columns.size()); }
 const Column& Query::column(int i) const
 {
     if (i < 0 || i >= columnCount())
-        throw Error(QStringLiteral("Column index %1 out of range").arg(i));
+        throw Error(QStringLiteral("A consulta não tem a coluna de número %1.").arg(i));
     return m_impl->m_columns[size_t(i)];
 }
 
@@ -532,7 +532,7 @@ Value Query::value(const QString& name) const
 {
     const int i = m_impl->indexOf(name);
     if (i < 0)
-        throw Error(QStringLiteral("Column %1 not found").arg(name));
+        throw Error(QStringLiteral("A coluna %1 não existe na consulta.").arg(name));
     return m_impl->value(i);
 }
 

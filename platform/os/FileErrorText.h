@@ -12,3 +12,10 @@ QString fileErrorReason(const QFileDevice& file);
 // The reason a file or folder could not be created by an operating-system
 // call, in the same words.
 QString systemErrorReason(const std::error_code& error);
+// The same reason as a sentence ("Não há espaço no disco."), as the file
+// messages put it after the file's name.
+QString systemErrorSentence(const std::error_code& error);
+// The reason a call on `file` has just failed: the operating system's, taken
+// from `osError` (errno read right after the call) when it gave one, else the
+// kind of error the file reports; a sentence either way.
+QString fileFailureReason(const QFileDevice& file, int osError);

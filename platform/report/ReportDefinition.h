@@ -19,7 +19,8 @@
 // Positions and sizes are millimetres; an element's rect is relative to its
 // band (or to its region). Bands grow when a stretching element needs more
 // room for word-wrapped text; elements below a stretching element move down
-// by its growth; lines and boxes marked stretchWithBand grow with the band.
+// by its growth (but those that keep their place: a second line of a column
+// beside the stretching text); lines and boxes marked stretchWithBand grow with the band.
 namespace rpt {
 
 using Hook = std::function<void(ReportContext&)>;
@@ -58,6 +59,7 @@ struct Element {
     QColor color = Qt::black;
     bool wordWrap = false;       // several lines, cut at blanks to the rect's width
     bool stretches = false;      // the rect grows to hold every line
+    bool keepsPlace = false;     // stays where it is when an element above it stretches
     PrintEvent printEvent{};
 
     // Line (from rect's top-left to its bottom-right) and Box
@@ -86,6 +88,7 @@ struct Element {
     Element formatted(const QString& f) const { Element e = *this; e.format = f; return e; }
     Element wrapping() const { Element e = *this; e.wordWrap = true; return e; }
     Element stretching() const { Element e = *this; e.wordWrap = true; e.stretches = true; return e; }
+    Element keepingPlace() const { Element e = *this; e.keepsPlace = true; return e; }
     Element onPrint(PrintEvent ev) const { Element e = *this; e.printEvent = std::move(ev); return e; }
     Element filled(const QColor& c) const { Element e = *this; e.fill = c; return e; }
     Element pen(qreal width) const { Element e = *this; e.penWidth = width; return e; }

@@ -609,7 +609,7 @@ Fragment Engine::layOutBand(const Band& band, bool runHook)
     qreal growth = 0;
     for (size_t oi = 0; oi < order.size(); ++oi) {
         Laid& cur = laid[order[oi]];
-        for (size_t oj = 0; oj < oi; ++oj) {
+        for (size_t oj = 0; oj < oi && !cur.p.element->keepsPlace; ++oj) {
             const Laid& above = laid[order[oj]];
             if (above.growth > 0 && above.p.rect.bottom() <= cur.p.rect.top() + kEpsilonMm)
                 cur.shift = qMax(cur.shift, above.shift + above.growth);

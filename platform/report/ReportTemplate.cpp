@@ -72,6 +72,8 @@ QJsonObject elementObject(const Element& e)
             o["wordWrap"] = true;
         if (e.stretches)
             o["stretches"] = true;
+        if (e.keepsPlace)
+            o["keepsPlace"] = true;
         break;
     case Element::Kind::Line:
     case Element::Kind::Box:
@@ -129,6 +131,7 @@ Element elementOf(const QJsonObject& o)
         e.color = QColor(o["color"].toString());
     e.wordWrap = o["wordWrap"].toBool();
     e.stretches = o["stretches"].toBool();
+    e.keepsPlace = o["keepsPlace"].toBool();
     e.penWidth = o["pen"].toDouble(0.2);
     if (o.contains("fill"))
         e.fill = QColor(o["fill"].toString());

@@ -212,6 +212,50 @@ TEST_F(OccurrenceAnnexesTest, HomologatedTendersOfOneEntityKeepItemsWithoutBudge
     expectGoldenPages(all, QStringLiteral("XVII-consolidated.txt"));
 }
 
+// However many lines the object takes, each participant's name stands right
+// beneath its CNPJ, and the next participant's line starts below the object.
+TEST_F(OccurrenceAnnexesTest, HomologatedTenderNameStaysBeneathItsCnpjBesideALongObject)
+{
+    sql("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'Papelaria Central', '11.111.111/0001-11')");
+    sql("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (2, 'Comercial Norte', '22.222.222/0001-22')");
+    sql("INSERT INTO CADLIC (NUMLIC, EMPRESA, LICIT, PROCLIC, NUMPRO, DTADJ, DTHOM, DISCR) "
+        "VALUES (1, 1, 'PREGÃO', '5/2015', 5, '2015-05-05', '2015-05-06', 'Aquisição de material de expediente, "
+        "papel, canetas, grampeadores, pastas e demais itens de escritório para as secretarias do município "
+        "durante o exercício')");
+    sql("INSERT INTO CADEST (CADPRO, DISC1) VALUES ('001', 'Papel A4')");
+    sql("INSERT INTO CADPRO (NUMLIC, ULT_SESSAO, CODIF, ITEM, CADPRO, SUBEM, QUAN1, VAUN1, FICHA) "
+        "VALUES (1, 1, 1, 1, '001', '1', 10, 25.5, NULL)");
+    sql("INSERT INTO CADPRO (NUMLIC, ULT_SESSAO, CODIF, ITEM, CADPRO, SUBEM, QUAN1, VAUN1, FICHA) "
+        "VALUES (1, 1, 2, 2, '001', '1', 4, 10, NULL)");
+
+    const rpt::ReportDocument doc = print("TFrmAnexoXVII", "0");
+    ASSERT_FALSE(doc.pages.isEmpty());
+    const auto runsOf = [&](const QString& text) {
+        QList<rpt::TextRun> found;
+        for (const rpt::TextRun& t : doc.pages[0].texts())
+            if (t.text == text)
+                found << t;
+        return found;
+    };
+    const QList<rpt::TextRun> cnpj = runsOf(QStringLiteral("11.111.111/0001-11"));
+    const QList<rpt::TextRun> name = runsOf(QStringLiteral("Papelaria Central"));
+    ASSERT_EQ(cnpj.size(), 1);
+    ASSERT_EQ(name.size(), 1);
+    const QList<rpt::TextRun> next = runsOf(QStringLiteral("22.222.222/0001-22"));
+    ASSERT_EQ(next.size(), 1);
+    // The object wraps to several lines beside them.
+    QList<rpt::TextRun> objectLines;
+    for (const rpt::TextRun& t : doc.pages[0].texts())
+        if (t.rect.left() > cnpj[0].rect.left() - 81 && t.rect.right() < cnpj[0].rect.left()
+            && t.rect.top() >= cnpj[0].rect.top() - 1e-6 && t.rect.top() < next[0].rect.top() - 1e-6)
+            objectLines << t;
+    ASSERT_GE(objectLines.size(), 3);
+    EXPECT_NEAR(name[0].rect.top() - cnpj[0].rect.top(), 3.5, 1e-6);
+    EXPECT_NEAR(name[0].rect.left(), cnpj[0].rect.left(), 1e-6);
+    // The next row comes below the object's last line.
+    EXPECT_GE(next[0].rect.top() + 1e-6, objectLines.last().rect.bottom());
+}
+
 TEST_F(OccurrenceAnnexesTest, OpenedTendersAreAlwaysConsolidated)
 {
     sql("INSERT INTO CADLIC (NUMLIC, EMPRESA, LICIT, PROCLIC, NUMPRO, DATAE, DISCR) "

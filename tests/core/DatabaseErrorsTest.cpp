@@ -190,7 +190,10 @@ TEST_F(DatabaseErrors, LockConflictEndsTheProgramAfterRollingBack)
                              "problema entre em contato com seu representante ou suporte técnico, informando o problema "
                              "abaixo.\r\rDescrição do problema: \r")
                   + conflict->message());
-    EXPECT_TRUE(conflict->message().startsWith(QStringLiteral("deadlock\n")));
+    // Firebird's lines follow the Portuguese explanation as they came.
+    EXPECT_TRUE(conflict->message().startsWith(QStringLiteral("Conflito com outro usuário: "))) << conflict->what();
+    EXPECT_EQ(conflict->lines().value(0), QStringLiteral("deadlock"));
+    EXPECT_TRUE(conflict->message().endsWith(conflict->lines().join(QLatin1Char('\n'))));
 }
 
 TEST_F(DatabaseErrors, LockedDatabaseNamesTheUserThroughTheProbe)

@@ -217,7 +217,8 @@ TEST(KilledRun, LeavesEveryFileWholeAndAnyHashListTrue)
             ++killedRuns;
         const QMap<QString, QString> now = digests(folder);
         for (auto it = now.cbegin(); it != now.cend(); ++it) {
-            if (it.key() == HashList::fileName())
+            // The lock of the killed run stays behind; the next run takes it over.
+            if (it.key() == HashList::fileName() || it.key() == GenerationDriver::lockFileName())
                 continue;
             EXPECT_TRUE(it.value() == earlier.value(it.key()) || it.value() == fresh.value(it.key()))
                 << it.key().toStdString() << " is neither the earlier nor the new file";

@@ -792,3 +792,44 @@ TEST_F(Engine, WritingProducerCommitsOnlyWhenItsFileIsWritten)
         std::runtime_error);
     EXPECT_EQ(stored(), "GRAVADO");
 }
+
+// A text made only of characters XML does not allow is written empty: the
+// checks of emptiness and size see it as the file will hold it, so that a
+// required field keeps its file back as an empty one does.
+TEST_F(Engine, EmptinessAndSizeChecksSeeTheTextAsTheFileHoldsIt)
+{
+    db.exec("INSERT INTO CADCLI (MEXER) VALUES ('2015')");
+    db.exec("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) "
+            "VALUES (1, '1', '09', ASCII_CHAR(1) || ASCII_CHAR(31), '01')");
+    db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, PODER, DOTAC) VALUES (10, 1, '09', 1, 0)");
+    db.exec("INSERT INTO DESALD (FICHA, DTLAN) VALUES (10, '12.05.2015')");
+    runLayout(orgao(), m);
+    EXPECT_TRUE(descriptions().contains("Nome do Orgão não pode ser vazio (Orgão:09)")) << descriptions().join("\n").toStdString();
+    EXPECT_FALSE(exists("ORGAO.XML"));
+
+    // Row 1 holds only left-out characters where it has any text; row 2 the
+    // same values with one written character each.
+    const LayoutDescription teste{
+        .name = "TESTE",
+        .sources = {{.sql = [](const RunContext&) {
+            return QStringLiteral(
+                "SELECT 1 AS EMPRESA, ASCII_CHAR(1) AS A, ' ' || ASCII_CHAR(2) AS B, 'ABC' || ASCII_CHAR(3) AS C, "
+                "ASCII_CHAR(4) AS D FROM RDB$DATABASE UNION ALL "
+                "SELECT 1, 'X' || ASCII_CHAR(1), ' X', 'ABCD', 'Y' FROM RDB$DATABASE");
+        }}},
+        .columns = {{"D", text(5), S(5), col("D")}},
+        .checks = {{ERRO, isEmpty("A"), "A vazio ({A})", ""},
+                   {ERRO, isBlank("B"), "B em branco", ""},
+                   {ERRO, longerThan("C", 3), "C longo", ""},
+                   {ERRO, [](const Row& r) { return r.out("D").isEmpty(); }, "D vazio", ""}},
+    };
+    log.clear();
+    runLayout(teste, m);
+    QStringList errors;
+    for (const LogEntry& e : log.entries())
+        if (e.status == LogStatus::Error)
+            errors << QString::number(e.row) + ": " + e.description;
+    EXPECT_EQ(errors, (QStringList{"1: A vazio ()", "1: B em branco", "1: D vazio", "2: C longo"}))
+        << errors.join("\n").toStdString();
+    EXPECT_FALSE(exists("TESTE.XML"));
+}

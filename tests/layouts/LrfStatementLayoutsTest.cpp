@@ -207,6 +207,31 @@ TEST_F(LrfStatementLayouts, TargetsOfJanuaryHoldTheForecastMadePositiveAndTheDed
     expectGolden("LRF_META_ARRECADACAO.XML");
 }
 
+// The log numbers the deduction rows within their own query, not after the
+// forecast rows that come before them in the file.
+TEST_F(LrfStatementLayouts, DeductionRowsAreNumberedWithinTheirOwnQuery)
+{
+    january();
+    db.exec("INSERT INTO RECORC_DEDUCOES (FICHA, CODRE, CODRE_REF, COD_TCE, VALOR) "
+            "VALUES (1, '1121.99.01.00', '9517.21.01.03', '1112.04.31.00', 30.00)");
+    db.exec("INSERT INTO PREREC (CODRE, VJANEIRO, VFEVEREIRO) VALUES ('91121.99.01.00', -30.00, 0)");
+    run("LRF_META_ARRECADACAO");
+    // The deduction rows come ordered by code and bimester: "1" is the first
+    // of them, "11" the seventh, and so on down the levels.
+    const QStringList negative = entries("LRF_META_ARRECADACAO.XML").filter("\"-30,00\"");
+    ASSERT_EQ(negative.size(), 6) << gentest::lines(negative);
+    const char* const expected[] = {"1.0.0.0.00.00.00", "1.1.0.0.00.00.00", "1.1.1.0.00.00.00",
+                                    "1.1.1.2.00.00.00", "1.1.1.2.04.00.00", "1.1.1.2.04.31.00"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(negative[i].startsWith(QStringLiteral("ADVERTENCIA %1: ").arg(1 + 6 * i))
+                    && negative[i].contains(QStringLiteral("\"%1\"").arg(QLatin1String(expected[i]))))
+            << negative[i].toStdString();
+    // The forecast rows keep their own numbers from 1.
+    const QStringList forecast = entries("LRF_META_ARRECADACAO.XML").filter("\"-500,00\"");
+    ASSERT_EQ(forecast.size(), 1);
+    EXPECT_TRUE(forecast[0].startsWith("ADVERTENCIA ")) << forecast[0].toStdString();
+}
+
 TEST_F(LrfStatementLayouts, TargetsOutsideJanuaryHoldOnlyTheDeductions)
 {
     run("LRF_META_ARRECADACAO");

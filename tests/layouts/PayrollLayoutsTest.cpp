@@ -87,6 +87,13 @@ TEST_F(Payroll, PlaceholderMovesThePayrollAttachmentsToTheRunYear)
     ctx.year = "2016";
     runProducer("CONTRATO_PESSOAL_TEMPORARIO", ctx, false);
     EXPECT_EQ(attachmentsIn("CONTRATO_PESSOAL_TEMPORARIO.XML").first(), "CONTP_201605_00001.PDF");
+    // Only the year before the run's moves: a name of 2014 stays as the
+    // payroll system wrote it (the literal rule "2014" to "2015" would
+    // misname it in any year but 2015).
+    writeContracts("CONTRATO_PESSOAL_TEMPORARIO.XML", {"CONTP_201505_00001.PDF", "CONTP_201405_00003.PDF"});
+    runProducer("CONTRATO_PESSOAL_TEMPORARIO", ctx, true);
+    EXPECT_EQ(gentest::lines(attachmentsIn("CONTRATO_PESSOAL_TEMPORARIO.XML")),
+              gentest::lines({"CONTP_201605_00001.PDF", "CONTP_201405_00003.PDF"}));
     // The file is now the program's UTF-8 packet.
     EXPECT_TRUE(gentest::readFile(ctx.outputFolder() + "CONTRATO_PESSOAL_TEMPORARIO.XML").contains("UTF-8"));
 }

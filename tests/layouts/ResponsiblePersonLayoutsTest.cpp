@@ -303,3 +303,40 @@ TEST(ResponsibleIdentifier, ValueAndFindingOfEachIdentifier)
               "cadastrada. Vá agora no Gerador TCE > Configurações > Lanç. Manual > 11.00 Responsaveis > 11.01 Cadastro e "
               "veja se o mesmo código se encontra cadastrado.");
 }
+
+// The two vetoed layouts of asset declarations, which no load ticks, run
+// directly: the declarations of the terms of May with their registry office,
+// and the document of each with its attachment.
+TEST_F(ResponsiblePersonLayouts, VetoedAssetDeclarationsRunDirectly)
+{
+    m.setSelection(gen::LayoutSelection::allOf({"RESPONSAVEL_DECLARACAO_BEM", "DECLARACAO_BENS"}));
+    db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF, ENDERECO) VALUES "
+            "(40, 'Cartório do 1º Ofício', '03507415000144', 'Rua das Flores, 10')");
+    // Declarations of the terms 1 (registration 123) and 3 (P3, by CPF) of
+    // May, and of term 15 of April.
+    db.exec("INSERT INTO ZEVAZ_RESPBEM (CODIGO, CODATIV, SEQUENCIA, DATA, TIPOBEM, COMPLEMENTO, NUMREGISTRO, CODIF, "
+            "DATAAQUISICAO, VALOR) VALUES (1, 1, 1, '04.05.2015', '01', 'Casa', 'M-1234', 40, '10.02.2001', 250000.00)");
+    db.exec("INSERT INTO ZEVAZ_RESPBEM (CODIGO, CODATIV, SEQUENCIA, DATA, TIPOBEM, COMPLEMENTO, NUMREGISTRO, CODIF, "
+            "DATAAQUISICAO, VALOR) VALUES (2, 3, 1, '06.05.2015', '02', 'Terreno', NULL, NULL, '01.03.2010', 1500.5)");
+    db.exec("INSERT INTO ZEVAZ_RESPBEM (CODIGO, CODATIV, SEQUENCIA, DATA, TIPOBEM, COMPLEMENTO, NUMREGISTRO, CODIF, "
+            "DATAAQUISICAO, VALOR) VALUES (3, 15, 1, '30.04.2015', '01', 'Abril', NULL, NULL, NULL, 1)");
+    gentest::writeFile(outputPath("DB_201505_00123.PDF"), "%PDF");
+
+    run("RESPONSAVEL_DECLARACAO_BEM");
+    EXPECT_EQ(rows("RESPONSAVEL_DECLARACAO_BEM.XML",
+                   {"RESP_IdentificResponsavel", "TRESP_Codigo", "RESPPA_Tipo", "RESPPA_Data", "ORG_Codigo",
+                    "RDB_NumSequencial", "RDB_Data", "TBEM_Codigo", "RDB_Complemento", "RDB_NumRegistro",
+                    "RDB_CartorioRegistro", "RDB_EnderecoCartorio", "RDB_DataAquisicao", "CG_Identificacao",
+                    "RDB_Valor"}),
+              (QStringList{QString::fromUtf8("0000000123 6 1 04/05/2015 02 1 04/05/2015 01 Casa M-1234 Cartório do 1º "
+                                             "Ofício Rua das Flores, 10 10/02/2001 03.507.415/0001-44 250000.00"),
+                           "529.982.247-25 18 1 06/05/2015 02 1 06/05/2015 02 Terreno    01/03/2010  1500.50"}));
+    EXPECT_TRUE(entries("RESPONSAVEL_DECLARACAO_BEM.XML").isEmpty());
+
+    run("DECLARACAO_BENS");
+    EXPECT_EQ(rows("DECLARACAO_BENS.XML", {"RESP_IdentificResponsavel", "TRESP_Codigo", "TDOC_Codigo", "DB_NomeArqPDF"}),
+              (QStringList{"0000000123 6 14 DB_201505_00123.PDF", "529.982.247-25 18 14 DB_201505_24725.PDF"}));
+    EXPECT_EQ(entries("DECLARACAO_BENS.XML"),
+              (QStringList{"ADVERTENCIA 2: Indicativo: Crie ou altere Arquivo DB_201505_24725.PDF confome "
+                           "solicitado pelo Aplic | Matricula Responsável n.º CPF529.982.247-25"}));
+}

@@ -154,6 +154,42 @@ TEST_F(RevenueCollectionLayouts, BankCollectionsAtEveryLevelWithTheDeductionsAnd
         << e[0].toStdString();
 }
 
+// A code whose fourth digit is 0 reaches its parent's level code at two
+// levels; beside a sibling code, each level row holds the amounts of every
+// code below it, written once.
+TEST_F(RevenueCollectionLayouts, LevelRowsAddUpTheSiblingCodesBelowThem)
+{
+    std::vector<const char*> codes(std::begin(CourtCodes), std::end(CourtCodes));
+    codes.insert(codes.end(), {"7.2.1.1.00.00.00", "7.2.1.1.01.00.00"});
+    writeCourtRevenueCodes(ctx.standardFilesFolder, codes);
+    allocation(10, 1, "7211.01.00.00", "7211.01.00.00");
+    entry(20, 10, 11, "06.05.2015", "1000.00");
+    entry(21, 10, 20, "13.05.2015", "500.00");
+
+    run("RECEITA_ARRECADADA_BCO");
+    const QStringList bank = rows("RECEITA_ARRECADADA_BCO.XML", {"ESPRC_Codigo", "RCARB_Data", "RCARB_ValBanco"});
+    run("RECEITA_ARRECADADA_OUTROS");
+    const QStringList cash = rows("RECEITA_ARRECADADA_OUTROS.XML", {"ESPRC_Codigo", "RCARO_Data", "RCARO_Valor"});
+    struct Case {
+        const char* code;
+        const char* bank;
+        const char* cash;
+    };
+    const Case cases[] = {
+        {"7.2.1.0.29.01.00", "06/05/2015 100.00", "13/05/2015 90.00"},
+        {"7.2.1.1.00.00.00", "06/05/2015 1000.00", "13/05/2015 500.00"},
+        {"7.2.1.0.00.00.00", "06/05/2015 1100.00", "13/05/2015 590.00"},
+        {"7.2.0.0.00.00.00", "06/05/2015 1100.00", "13/05/2015 590.00"},
+        {"7.0.0.0.00.00.00", "06/05/2015 1100.00", "13/05/2015 590.00"},
+    };
+    for (const Case& c : cases) {
+        const QRegularExpression code('^' + QRegularExpression::escape(QString::fromLatin1(c.code)) + ' ');
+        EXPECT_EQ(bank.filter(code), QStringList{QString::fromLatin1(c.code) + ' ' + c.bank}) << c.code;
+        EXPECT_EQ(cash.filter(code), QStringList{QString::fromLatin1(c.code) + ' ' + c.cash}) << c.code;
+    }
+    EXPECT_TRUE(entries("RECEITA_ARRECADADA_BCO.XML").filter("ERRO").isEmpty());
+}
+
 TEST_F(RevenueCollectionLayouts, CashCollectionsPerDay)
 {
     run("RECEITA_ARRECADADA_OUTROS");

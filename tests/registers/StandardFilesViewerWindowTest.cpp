@@ -93,6 +93,33 @@ TEST_F(ViewerWindowTest, OpensEditsFiltersSumsAndSavesAStandardFile)
     EXPECT_EQ(model->data(model->index(0, column("CODIGO"))).toString(), QStringLiteral("03"));
 }
 
+// A filter nested far too deep is refused in a message; the unsaved edit,
+// the rows and the filter in force stay, and the file can still be saved.
+TEST_F(ViewerWindowTest, DeeplyNestedFilterIsRefusedAndKeepsTheUnsavedEdit)
+{
+    choose("TIPO_ORGAO.XML");
+    data::RecordSetModel* model = form->model();
+    ASSERT_TRUE(model->setData(model->index(0, column("DESCRICAO")), QStringLiteral("PREFEITURA DE VÁRZEA GRANDE")));
+    const int before = messages.count();
+
+    for (const QString& nested : {QStringLiteral("(").repeated(15000) + "CODIGO = '01'" + QStringLiteral(")").repeated(15000),
+                                  QStringLiteral("NOT ").repeated(15000) + "CODIGO = '01'"}) {
+        form->filterEdit->setPlainText(nested);
+        form->filterButton->click();
+    }
+    ASSERT_EQ(messages.count(), before + 2);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("aninhados em mais de 64 níveis"))) << messages.last().text.toStdString();
+    EXPECT_FALSE(form->viewer().records().isFiltered());
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(form->viewer().records().value(0, "DESCRICAO").asText(), QStringLiteral("PREFEITURA DE VÁRZEA GRANDE"));
+
+    form->saveButton->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+    data::RecordSet back;
+    data::Packet::load(folders.standard + "TIPO_ORGAO.XML", back);
+    EXPECT_EQ(back.value(0, "DESCRICAO").asText(), QStringLiteral("PREFEITURA DE VÁRZEA GRANDE"));
+}
+
 TEST_F(ViewerWindowTest, GenerationFolderShowsTheNoticeAndSignsTheMaterialFile)
 {
     emit form->folderKindCombo->activated(1);

@@ -25,14 +25,18 @@ public:
     explicit FakeDatabase(Journal& journal) : m_journal(journal) {}
 
     bool connects = true;
+    std::exception_ptr connectFailure;   // what connect() raises when it does not connect
     startup::ClientRecord client{QStringLiteral("2015"), QStringLiteral("PREFEITURA MUNICIPAL DE DEMO")};
     int nroScript = 9336;
 
     void connect() override
     {
         m_journal.calls << QStringLiteral("connect");
-        if (!connects)
+        if (!connects) {
+            if (connectFailure)
+                std::rethrow_exception(connectFailure);
             throw std::runtime_error("unavailable");
+        }
     }
     startup::ClientRecord reopenClientRecord() override
     {

@@ -1,6 +1,8 @@
 #include "tests/shell/StartupFixture.h"
 
 #include "shell/StartupSequence.h"
+#include "core/AppError.h"
+#include "platform/db/Error.h"
 #include "platform/text/Regional.h"
 #include "platform/messages/ScriptedMessageService.h"
 
@@ -68,8 +70,59 @@ TEST(Startup, NoDatabaseEndsTheProgramBeforeAnythingElse)
     EXPECT_EQ(box.kind, msg::Kind::SystemBox);
     EXPECT_EQ(box.caption, QStringLiteral("Erro"));
     EXPECT_EQ(box.icon, msg::Icon::Error);
-    EXPECT_EQ(box.text, QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"));
+    EXPECT_EQ(box.text, QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!\rMotivo: unavailable"));
     EXPECT_EQ(run.journal.calls, (QStringList{"connect", "end program"}));
+}
+
+// The box keeps its text and says why on the line after it, in Portuguese;
+// Firebird's own lines follow as technical detail.
+TEST(Startup, ConnectionFailureBoxGivesTheReason)
+{
+    const QString head = QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!");
+    db::StatusDetail missingFile;
+    missingFile.codes = {335544344L, 335544734L};   // I/O error, open
+    missingFile.arguments = {QStringLiteral("open"), QStringLiteral("/dados/KORV2015.FDB")};
+    missingFile.systemError = 2;
+    db::StatusDetail refused;
+    refused.codes = {335544721L, 335544722L};   // network error, connection failed
+    const struct {
+        const char* what;
+        std::exception_ptr error;
+        QString text;
+    } cases[] = {
+        {"database file missing",
+         std::make_exception_ptr(db::Error({QStringLiteral("I/O error during \"open\" operation for file \"/dados/KORV2015.FDB\""),
+                                            QStringLiteral("Error while trying to open file"),
+                                            QStringLiteral("No such file or directory")},
+                                           -902, missingFile)),
+         head + QStringLiteral("\rMotivo: O arquivo do banco de dados \"/dados/KORV2015.FDB\" não foi encontrado. Verifique o "
+                               "caminho do banco de dados na configuração.\r\rDetalhe técnico (Firebird, código 335544344):\r"
+                               "I/O error during \"open\" operation for file \"/dados/KORV2015.FDB\"\r"
+                               "Error while trying to open file\rNo such file or directory")},
+        {"server refuses",
+         std::make_exception_ptr(db::Error({QStringLiteral("Unable to complete network request to host \"srv\".")}, -902, refused)),
+         head + QStringLiteral("\rMotivo: Não foi possível conectar ao servidor do banco de dados: o servidor não respondeu ou "
+                               "recusou a conexão. Verifique se o servidor Firebird está ligado e acessível pela rede.\r\r"
+                               "Detalhe técnico (Firebird, código 335544721):\r"
+                               "Unable to complete network request to host \"srv\".")},
+        {"login failed",
+         std::make_exception_ptr(db::Error({QStringLiteral("Your user name and password are not defined.")}, -902, 335544472L)),
+         head + QStringLiteral("\rMotivo: O usuário ou a senha do banco de dados não foram aceitos pelo servidor.\r\r"
+                               "Detalhe técnico (Firebird, código 335544472):\rYour user name and password are not defined.")},
+        {"the program's own error", std::make_exception_ptr(AppError(QStringLiteral("Não é possível criar o diretório: /x"))),
+         head + QStringLiteral("\rMotivo: Não é possível criar o diretório: /x")},
+        {"nothing to say", std::make_exception_ptr(42), head},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartupRun run(QStringLiteral("startup-reason"));
+        run.database.connects = false;
+        run.database.connectFailure = c.error;
+        EXPECT_EQ(run.start(), Outcome::Ended);
+        ASSERT_EQ(run.messages.count(), 1);
+        EXPECT_EQ(run.messages.last().caption, QStringLiteral("Erro"));
+        EXPECT_EQ(run.messages.last().text, c.text);
+    }
 }
 
 TEST(Startup, MissingInstallerSaysSoOnceClosesTheWindowAndLeavesTheDatabaseAlone)

@@ -1,6 +1,7 @@
 // The unattended generation tool refuses values the generation window could
 // not hold, with its usage and exit status 2, before anything is written.
 
+#include "fixtures/generator/FixtureDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,12 @@ TEST(GenerateTool, RefusesUnknownLoadMonthAndDateBeforeWritingAnything)
         {{"--load", "2", "--month", "abc"}, "month \"abc\" is not 01..12"},
         {{"--load", "8"}, "reference date \"\" is not a date"},
         {{"--load", "8", "--date", "31/02/2015"}, "reference date \"31/02/2015\" is not a date"},
+        {{"--load", "2", "--month", "05", "--layouts", "empenho,NAO_EXISTE,ZZZ"},
+         "unknown layouts for load 2: NAO_EXISTE, ZZZ"},
+        {{"--load", "3", "--layouts", "EMPENHO"}, "unknown layouts for load 3: EMPENHO"},
+        {{"--load", "2", "--month", "05", "--layouts", "NENHUM,EMPENHO"}, "NENHUM cannot be given with layout names"},
+        {{"--load", "2", "--month", "05", "--layouts", ","}, "--layouts names no layout"},
+        {{"--load", "2", "--month", "05", "--entity", "x1"}, "entity \"x1\" is not a code"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -44,4 +51,64 @@ TEST(GenerateTool, RefusesUnknownLoadMonthAndDateBeforeWritingAnything)
     }
     EXPECT_TRUE(QDir(root + "programa").isEmpty());
     EXPECT_TRUE(QDir(root + "saida").isEmpty());
+}
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(ZEVAZ_GENERATE_TOOL), args);
+    ToolRun run;
+    if (!p.waitForFinished(120000))
+        return run;
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+// On the demo municipality: an unknown entity is a value the tool does not
+// accept; a folder the run cannot make is said once, with its reason.
+TEST(GenerateTool, UnknownEntityAndAFailedRunKeepToTheExitCodesAndSayThingsOnce)
+{
+    const QString root = testsupport::tempDir("generate-tool-demo") + "/";
+    const fixture::DemoFolder demo = fixture::createDemoFolder(root + "demo", 0);
+    QFile::remove(demo.database);
+    ASSERT_TRUE(QFile::copy(testsupport::demoDatabase("generate-tool"), demo.database));
+    QDir().mkpath(root + "saida");
+    const QStringList common{"--program-folder", demo.root, "--load", "2", "--month", "05", "--out", root + "saida"};
+
+    ToolRun run = runTool(common + QStringList{"--entity", "99"});
+    EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.err.toStdString(), "generate: entity 99 not found\n");
+    EXPECT_TRUE(QDir(root + "saida").isEmpty());
+
+    // A file where the load-type folder should be.
+    QFile blocker(root + "saida/CARGA MENSAL (05 - MAIO)");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    run = runTool(common + QStringList{"--entity", "1", "--layouts", "EMPENHO"});
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.out.count("Erro na Geração dos Arquivos!"), 1) << run.out.toStdString();
+    EXPECT_EQ(run.out.count("Não foi possível criar a pasta"), 1) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("já existe um arquivo com esse nome")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    QFile::remove(blocker.fileName());
+
+    // A run that reaches its end with the layouts asked for.
+    run = runTool(common + QStringList{"--entity", "1", "--layouts", "empenho"});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    const QString folder = root + "saida/CARGA MENSAL (05 - MAIO)/";
+    EXPECT_TRUE(QFileInfo::exists(folder + "EMPENHO.XML"));
+    EXPECT_TRUE(QFile(folder + "HASH_ARQUIVOS_XMLS.TXT").size() > 0);
+    EXPECT_FALSE(QFileInfo::exists(folder + "GERACAO_EM_ANDAMENTO.LCK"));
 }

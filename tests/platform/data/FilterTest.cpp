@@ -115,3 +115,81 @@ TEST(Filter, LikeMatchesWildcards)
         EXPECT_EQ(likeMatch(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern), false), c.match)
             << c.text << " LIKE " << c.pattern;
 }
+
+// A filter typed or pasted into a filter box may nest without end: deep
+// nesting is refused with a message, never by exhausting the stack; long
+// chains of AND and OR nest nothing and are read whatever their length.
+TEST(Filter, DeepNestingIsRefusedAndLongChainsAreRead)
+{
+    const auto owned = sample();
+    RecordSet& rs = *owned;
+    auto repeated = [](const QString& s, int n) { return s.repeated(n); };
+    struct Case {
+        const char* what;
+        QString text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"15,000 parentheses", repeated("(", 15000) + "N = 1" + repeated(")", 15000), true},
+        {"15,000 NOT", repeated("NOT ", 15000) + "N = 1", true},
+        {"15,000 function calls", repeated("UPPER(", 15000) + "NOME" + repeated(")", 15000) + " = 'X'", true},
+        {"parentheses never closed", repeated("(", 15000), true},
+        {"65 levels", repeated("(", 65) + "N = 1" + repeated(")", 65), true},
+        {"64 levels", repeated("(", 64) + "N = 1" + repeated(")", 64), false},
+        {"64 NOT", repeated("NOT ", 64) + "N = 1", false},
+        {"100,000 OR", "N = 1" + repeated(" OR N = 2", 100000), false},
+        {"100,000 AND", "N = 1" + repeated(" AND N >= 1", 100000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.refused) {
+            EXPECT_NO_THROW(Filter::compile(c.text, rs.fields()));
+            continue;
+        }
+        try {
+            Filter::compile(c.text, rs.fields());
+            ADD_FAILURE() << "accepted";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Filtro inválido \""))) << e.message().toStdString();
+            // The message quotes the start of the text, not all of it.
+            EXPECT_LT(e.message().size(), 200);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("aninhados em mais de 64 níveis"))) << e.message().toStdString();
+        }
+    }
+
+    // The long chains select what they say.
+    QStringList got;
+    rs.setFilter("N = 1" + repeated(" OR N = 7", 100000));
+    rs.setFiltered(true);
+    for (rs.first(); !rs.eof(); rs.next()) got.append(rs.value("CODIGO").asText());
+    EXPECT_EQ(got.join(','), QStringLiteral("1.1,7"));
+    rs.setFilter(repeated("NOT ", 64) + "N = 1" + repeated(" AND N < 10", 1000));
+    got.clear();
+    for (rs.first(); !rs.eof(); rs.next()) got.append(rs.value("CODIGO").asText());
+    EXPECT_EQ(got.join(','), QStringLiteral("1.1"));
+    rs.setFiltered(false);
+}
+
+TEST(Filter, MessagesArePortuguese)
+{
+    const auto owned = sample();
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"CODIGO =", "Filtro inválido \"CODIGO =\": falta um valor na posição 9."},
+        {"CODIGO = 'x", "Filtro inválido \"CODIGO = 'x\": texto sem as aspas de fechamento na posição 10."},
+        {"NADA = 1", "Filtro inválido \"NADA = 1\": coluna \"NADA\" não encontrada na posição 1."},
+        {"(N = 1", "Filtro inválido \"(N = 1\": falta o \")\" na posição 7."},
+        {"FOO(N) = 1", "Filtro inválido \"FOO(N) = 1\": função \"FOO\" desconhecida na posição 1."},
+        {"N = 1.2.3", "Filtro inválido \"N = 1.2.3\": número \"1.2.3\" malformado na posição 5."},
+    };
+    for (const auto& c : cases) {
+        try {
+            Filter::compile(QString::fromUtf8(c.text), owned->fields());
+            ADD_FAILURE() << c.text;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+    }
+}

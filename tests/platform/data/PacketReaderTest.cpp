@@ -35,14 +35,55 @@ TEST(PacketReader, ChoosesTheEncodingFromMarkAndDeclaration)
     EXPECT_EQ(readText(withRow(utf8Decl, "A\xC3\xA7\xC3\xA3o")), QStringLiteral("Ação"));
     // No encoding: the ANSI code page.
     EXPECT_EQ(readText(withRow(ansiDecl, "A\xE7\xE3o")), QStringLiteral("Ação"));
-    // Declared UTF-8 but not valid UTF-8: the ANSI code page.
-    EXPECT_EQ(readText(withRow(utf8Decl, "A\xE7\xE3o")), QStringLiteral("Ação"));
     // A byte-order mark makes it UTF-8 whatever the declaration says; blanks may lead.
     EXPECT_EQ(readText(bom + " \r\n" + withRow(ansiDecl, "A\xC3\xA7\xC3\xA3o")), QStringLiteral("Ação"));
     // No declaration at all.
     EXPECT_EQ(readText(withRow({}, "x")), "x");
     // A character that Windows-1252 lacks is replaced.
     EXPECT_EQ(readText(withRow(utf8Decl, "\xE4\xB8\xAD-&#x4E2D;")), "?-?");
+}
+
+// A file that says it is UTF-8 but holds a byte that is not UTF-8 is refused,
+// naming the byte and its offset, instead of being read whole in Windows-1252
+// ("Câmara" would become "CÃ¢mara" in every row).
+TEST(PacketReader, DeclaredUtf8WithAnInvalidByteIsRefusedNamingTheByte)
+{
+    const QByteArray utf8Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const qsizetype valueAt = utf8Decl.size() + Fields.size() + qsizetype(sizeof "<ROW T=\"") - 1;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* byte;
+        qsizetype offset;
+    } cases[] = {
+        // "Câmara" well written, then one Windows-1252 byte.
+        {"one stray byte", withRow(utf8Decl, "C\xC3\xA2mara \xE9"), "0xE9", valueAt + 8},
+        {"all Windows-1252", withRow(utf8Decl, "A\xE7\xE3o"), "0xE7", valueAt + 1},
+        {"a sequence cut short", withRow(utf8Decl, "C\xC3mara"), "0xC3", valueAt + 1},
+        {"an overlong form", withRow(utf8Decl, "\xC0\xAF"), "0xC0", valueAt},
+        {"an encoded surrogate", withRow(utf8Decl, "\xED\xA0\x80"), "0xED", valueAt},
+        {"marked but not UTF-8", bom + withRow(utf8Decl, "\xE9"), "0xE9", 3 + valueAt},
+        {"marked, no declaration", bom + withRow({}, "x\xFF"), "0xFF", 3 + Fields.size() + 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordSet rs({FieldDef::text("KEEP", 10)});
+        rs.appendRecord({"mine"});
+        try {
+            Packet::fromBytes(c.bytes, rs);
+            ADD_FAILURE() << "read";
+        } catch (const PacketError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Arquivo XML inválido: o arquivo se declara UTF-8, mas o byte %1 na posição %2 "
+                                                  "(contada a partir de 0) não forma um caractere UTF-8 válido")
+                                       .arg(QLatin1String(c.byte)).arg(c.offset));
+        }
+        EXPECT_EQ(rs.fieldCount(), 1);
+        EXPECT_EQ(rs.value(0, 0).asText(), "mine");
+    }
+    // Without a declaration of UTF-8 the same bytes are Windows-1252 text.
+    EXPECT_EQ(readText(withRow("<?xml version=\"1.0\" standalone=\"yes\"?>", "C\xE2mara")), QStringLiteral("Câmara"));
+    EXPECT_EQ(readText(withRow("<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "C\xE2mara")), QStringLiteral("Câmara"));
 }
 
 TEST(PacketReader, ResolvesReferencesAndSkipsCommentsAndInstructions)

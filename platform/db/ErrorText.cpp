@@ -1,0 +1,118 @@
+#include "platform/db/ErrorText.h"
+
+namespace db {
+namespace {
+
+// Firebird's error codes (iberror.h), spelled out so that this file reads
+// without the client library's headers.
+enum Code : long {
+    BadDbFormat = 335544323L,
+    BugCheck = 335544333L,
+    DbCorrupt = 335544335L,
+    Deadlock = 335544336L,
+    IoError = 335544344L,
+    LockConflict = 335544345L,
+    NoPrivilege = 335544352L,
+    SystemRequest = 335544373L,
+    Unavailable = 335544375L,
+    WrongOds = 335544379L,
+    BadPage = 335544405L,
+    ConnectReject = 335544421L,
+    UpdateConflict = 335544451L,
+    Login = 335544472L,
+    LockTimeout = 335544510L,
+    Shutdown = 335544528L,
+    ConnectionLost = 335544648L,
+    NetworkError = 335544721L,
+    NetConnectError = 335544722L,
+    NetReadError = 335544726L,
+    NetWriteError = 335544727L,
+    IoOpenError = 335544734L,
+    IoAccessError = 335544739L,
+    LostDbConnection = 335544741L,
+    ReadOnlyDatabase = 335544765L,
+    AttachmentShutdown = 335544856L,
+    LoginError = 335545106L,
+};
+
+// Operating system errors that mean "no such file" or "no permission": an
+// errno of the server's or embedded engine's machine, or a Windows code.
+bool fileMissing(const StatusDetail& s)
+{
+    if (s.windowsError) return s.systemError == 2 /* ERROR_FILE_NOT_FOUND */ || s.systemError == 3 /* ERROR_PATH_NOT_FOUND */;
+    return s.systemError == 2 /* ENOENT */ || s.systemError == 20 /* ENOTDIR */;
+}
+bool accessDenied(const StatusDetail& s)
+{
+    if (s.windowsError) return s.systemError == 5 /* ERROR_ACCESS_DENIED */ || s.systemError == 32 /* ERROR_SHARING_VIOLATION */;
+    return s.systemError == 13 /* EACCES */ || s.systemError == 1 /* EPERM */ || s.systemError == 30 /* EROFS */;
+}
+
+QString operationText(const QString& operation)
+{
+    if (operation == u"read") return QStringLiteral("ler");
+    if (operation == u"write") return QStringLiteral("gravar");
+    if (operation == u"open") return QStringLiteral("abrir");
+    if (operation == u"close") return QStringLiteral("fechar");
+    if (operation == u"create") return QStringLiteral("criar");
+    if (operation == u"flush") return QStringLiteral("descarregar");
+    return QStringLiteral("acessar");
+}
+
+} // namespace
+
+QString statusExplanation(const StatusDetail& status)
+{
+    const auto has = [&](long code) { return status.codes.contains(code); };
+    // An I/O error names the operation and the file as its first two
+    // arguments; a file that is no database, the file as its first.
+    const QString first = status.arguments.value(0);
+    const QString operation = first;
+    const QString file = status.arguments.value(1);
+    const QString fileText = file.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(file);
+
+    if (has(IoError)) {
+        if ((has(IoOpenError) || has(IoAccessError) || operation == u"open") && fileMissing(status))
+            return QStringLiteral("O arquivo do banco de dados%1 não foi encontrado. Verifique o caminho do banco de dados na configuração.")
+                .arg(fileText);
+        if (accessDenied(status))
+            return QStringLiteral("Sem permissão para acessar o arquivo do banco de dados%1.").arg(fileText);
+        return QStringLiteral("Erro de leitura ou gravação do disco ao %1 o arquivo do banco de dados%2. "
+                              "Verifique o disco, a rede e o espaço livre.")
+            .arg(operationText(operation), fileText);
+    }
+    if (has(BugCheck))
+        return QStringLiteral("O Firebird encontrou uma inconsistência interna no banco de dados. "
+                              "Faça uma cópia do banco de dados e peça ao suporte técnico que o verifique.");
+    if (has(DbCorrupt) || has(BadPage))
+        return QStringLiteral("O banco de dados está danificado. Faça uma cópia do banco de dados e peça ao suporte técnico que o verifique.");
+    if (has(BadDbFormat))
+        return QStringLiteral("O arquivo%1 não é um banco de dados do Firebird.")
+            .arg(first.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(first));
+    if (has(WrongOds))
+        return QStringLiteral("O banco de dados foi criado por uma versão do Firebird que esta instalação não abre.");
+    if (has(Deadlock) || has(UpdateConflict))
+        return QStringLiteral("Conflito com outro usuário: o mesmo registro foi alterado por outra conexão ao mesmo tempo (deadlock).");
+    if (has(LockConflict) || has(LockTimeout))
+        return QStringLiteral("O registro está bloqueado por outro usuário. Tente novamente em alguns instantes.");
+    if (has(Login) || has(LoginError))
+        return QStringLiteral("O usuário ou a senha do banco de dados não foram aceitos pelo servidor.");
+    if (has(ConnectionLost) || has(LostDbConnection) || has(NetReadError) || has(NetWriteError) || has(AttachmentShutdown))
+        return QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
+    if (has(NetworkError) || has(NetConnectError) || has(ConnectReject))
+        return QStringLiteral("Não foi possível conectar ao servidor do banco de dados: o servidor não respondeu ou recusou a conexão. "
+                              "Verifique se o servidor Firebird está ligado e acessível pela rede.");
+    if (has(Shutdown))
+        return QStringLiteral("O banco de dados está desligado para manutenção.");
+    if (has(Unavailable))
+        return QStringLiteral("O banco de dados não está disponível: o servidor Firebird não está em execução ou não pôde ser carregado.");
+    if (has(ReadOnlyDatabase))
+        return QStringLiteral("O banco de dados está aberto somente para leitura.");
+    if (has(NoPrivilege))
+        return QStringLiteral("O usuário do banco de dados não tem permissão para esta operação.");
+    if (has(SystemRequest))
+        return QStringLiteral("O sistema operacional recusou uma operação do banco de dados.");
+    return {};
+}
+
+} // namespace db

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// A lock file that one process at a time holds in a folder, across the
+// processes and the machines that share the folder. The file records the
+// machine, the process and when it was taken. A lock whose process no longer
+// runs on this machine is stale and is taken over; a lock of another machine
+// cannot be judged from here and is respected until it is removed. Released
+// (the file removed) by `release` or when the object goes.
+class FolderLock {
+public:
+    // Who holds the lock, as its file records it.
+    struct Holder {
+        QString host;
+        qint64 pid = 0;
+        QString started;   // yyyy-MM-ddTHH:mm:ss, local time of the holder
+    };
+
+    enum class Outcome {
+        Taken,        // this process holds it now
+        HeldByOther,  // `holder` says who
+        Failed,       // the file could not be made: `reason` says why
+    };
+
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    Outcome take(const QString& path);
+    void release();
+
+    bool isHeld() const { return m_fd >= 0; }
+    // True when the lock taken was a stale one of a process that had ended.
+    bool tookOverStale() const { return m_tookOver; }
+    const Holder& holder() const { return m_holder; }
+    const QString& reason() const { return m_reason; }
+
+    // This machine's name as lock files record it.
+    static QString hostName();
+
+private:
+    int m_fd = -1;
+    QString m_path;
+    Holder m_holder;
+    QString m_reason;
+    bool m_tookOver = false;
+};

@@ -1,0 +1,367 @@
+// A run that stops on an error (a full disk, a database that fails midway)
+// leaves the load-type folder as a run killed at that moment would: the files
+// of an earlier run that it had not yet replaced stay, and no hash list gives
+// a file a digest it does not have. The reason reaches the window and the log
+// in the program's words.
+
+#include "tests/generator/GenerationTestSupport.h"
+#include "core/HashList.h"
+#include "generator/GenerationDriver.h"
+#include "generator/LayoutDescription.h"
+#include "generator/LayoutLists.h"
+#include "generator/LayoutMachinery.h"
+#include "generator/ProducerRegistry.h"
+#include "platform/data/Packet.h"
+#include "platform/os/FolderLock.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace gen;
+
+namespace {
+
+QString oneRow(const RunContext&)
+{
+    return QStringLiteral("SELECT 1 AS EMPRESA, 'X' AS VALOR FROM RDB$DATABASE");
+}
+
+const LayoutDescription ADIANTAMENTO{
+    .name = "ADIANTAMENTO",
+    .sources = {{.sql = oneRow}},
+    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
+};
+
+const LayoutDescription AGENCIA{
+    .name = "AGENCIA",
+    .sources = {{.sql = oneRow}},
+    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
+};
+
+// A disk that takes `room` bytes of the file whose name ends in `file` and
+// refuses the rest as full; other files are written whole.
+class FullDisk {
+public:
+    FullDisk(QString file, qint64 room)
+    {
+        m_previous = data::setPacketFileSink(
+            [file = std::move(file), room, taken = qint64(0)](QFileDevice& device, const char* bytes, qint64 size,
+                                                              std::error_code& error) mutable -> qint64 {
+                if (!device.fileName().endsWith(QLatin1Char('/') + file))
+                    return device.write(bytes, size);
+                const qint64 now = std::min(size, room - taken);
+                if (now <= 0) {
+                    error = std::make_error_code(std::errc::no_space_on_device);
+                    return -1;
+                }
+                taken += now;
+                return device.write(bytes, now);   // a short write, as a filling disk gives
+            });
+    }
+    ~FullDisk() { data::setPacketFileSink(std::move(m_previous)); }
+
+private:
+    data::PacketFileSink m_previous;
+};
+
+QString scalarText(gentest::TestDb& db, const QString& sql)
+{
+    db::Query q(db.connection());
+    q.prepare(sql);
+    q.execute();
+    const QString v = q.next() ? q.value(0).asText() : QString();
+    q.close();
+    return v;
+}
+
+class StoppedRun : public ::testing::Test {
+protected:
+    StoppedRun()
+        : db(QStringLiteral("stopped-run"))
+        , root(testsupport::tempDir(QStringLiteral("stopped-run")))
+    {
+        db.addClientAndEntities();
+        for (const char* sub : {"programa", "dados", "saida", "padroes"})
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        env.connection = &db.connection();
+        env.programFolder = root + "/programa/";
+        env.dataFolder = root + "/dados/";
+        env.standardFilesFolder = [this] { return root + "/padroes/"; };
+        env.packets = &gentest::packets();
+        driver = std::make_unique<GenerationDriver>(env, view);
+        folder = root + "/saida/" + loadFolderName(LoadType::Monthly, monthItem(5)) + "/";
+    }
+
+    RunRequest request() const
+    {
+        RunRequest r;
+        r.loadIndex = loadTypeIndex(LoadType::Monthly);
+        r.monthIndex = 4;
+        r.entityIndex = 0;
+        r.entityText = "0001 - PREFEITURA";
+        r.outputFolder = root + "/saida/";
+        for (const QString& item : choiceItems(LoadType::Monthly))
+            r.choices.append({item, !isIgnoredItem(item)});
+        r.options.validateResourceSources = false;
+        return r;
+    }
+
+    // The folder of an earlier run: both layout files and their true hash list.
+    void earlierRun()
+    {
+        QDir().mkpath(folder);
+        gentest::writeFile(folder + "ADIANTAMENTO.XML", "earlier ADIANTAMENTO");
+        gentest::writeFile(folder + "AGENCIA.XML", "earlier AGENCIA");
+        HashList hashes;
+        hashes.addFile("ADIANTAMENTO.XML", folder + "ADIANTAMENTO.XML");
+        hashes.addFile("AGENCIA.XML", folder + "AGENCIA.XML");
+        hashes.write(folder + HashList::fileName());
+        earlierHashList = gentest::readFile(folder + HashList::fileName());
+    }
+
+    // Every line of the folder's hash list, when it has one, gives its file
+    // the digest the file has.
+    void expectNoLyingHashList() const
+    {
+        const QString path = folder + HashList::fileName();
+        if (!QFileInfo::exists(path))
+            return;
+        for (const QString& line : gentest::readFile(path).split("\r\n", Qt::SkipEmptyParts)) {
+            const QString name = line.section(';', 0, 0);
+            EXPECT_EQ(line.section(';', 1).toStdString(), md5HexOfFile(folder + name).value_or("missing").toStdString())
+                << name.toStdString();
+        }
+    }
+
+    QString logText() const { return gentest::readFile(env.programFolder + "LOG_ERROS.XML"); }
+
+    gentest::TestDb db;
+    QString root;
+    QString folder;
+    QString earlierHashList;
+    DriverEnvironment env;
+    gentest::RecordingView view;
+    gentest::ScriptedMessages messages;
+    std::unique_ptr<GenerationDriver> driver;
+};
+
+} // namespace
+
+TEST_F(StoppedRun, AFailureInsideALayoutKeepsTheEarlierFilesAndTheirHashList)
+{
+    earlierRun();
+    // The database fails while the first layout reads its rows.
+    ProducerRegistry::Override adiantamento("ADIANTAMENTO", [](LayoutMachinery& m) {
+        m.setLayoutFile("ADIANTAMENTO.XML");
+        if (m.beginLayout())
+            throw std::runtime_error("database file appears corrupt (page 1234)");
+    });
+    ProducerRegistry::Override agencia(AGENCIA);
+
+    const RunSummary s = driver->run(request());
+    EXPECT_EQ(s.end, RunEnd::Failed);
+    EXPECT_EQ(gentest::readFile(folder + "ADIANTAMENTO.XML"), "earlier ADIANTAMENTO");
+    EXPECT_EQ(gentest::readFile(folder + "AGENCIA.XML"), "earlier AGENCIA");
+    // Nothing changed: the earlier list still tells the truth, and stays.
+    EXPECT_EQ(gentest::readFile(folder + HashList::fileName()), earlierHashList);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    EXPECT_EQ(messages.service().last().text.toStdString(),
+              "Erro na Geração dos Arquivos!\r\rDescrição do Erro: database file appears corrupt (page 1234)");
+    EXPECT_TRUE(logText().contains("database file appears corrupt (page 1234)"));
+    EXPECT_TRUE(logText().contains("ADIANTAMENTO.XML"));
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_TRUE(view.rows[0].failed);
+    EXPECT_FALSE(driver->isRunning());
+}
+
+TEST_F(StoppedRun, AFullDiskStopsWithTheSystemReasonAndKeepsWhatItHadNotReplaced)
+{
+    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    ProducerRegistry::Override agencia(AGENCIA);
+    struct Case {
+        QString file;   // the file the disk fills up in
+        qint64 room;    // bytes it still takes of it
+    };
+    const Case cases[] = {{"ADIANTAMENTO.XML", 0}, {"ADIANTAMENTO.XML", 100}, {"AGENCIA.XML", 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + " after " + std::to_string(c.room) + " bytes");
+        QDir(folder).removeRecursively();
+        earlierRun();
+        messages.service().clear();
+        const FullDisk disk(c.file, c.room);
+
+        const RunSummary s = driver->run(request());
+        EXPECT_EQ(s.end, RunEnd::Failed);
+        // The layout the disk filled up in keeps the earlier file; so does
+        // every later one; an earlier layout has its new, whole file.
+        EXPECT_EQ(gentest::readFile(folder + c.file), c.file == "AGENCIA.XML" ? "earlier AGENCIA" : "earlier ADIANTAMENTO");
+        EXPECT_EQ(gentest::readFile(folder + "AGENCIA.XML"), "earlier AGENCIA");
+        if (c.file == "AGENCIA.XML") {
+            EXPECT_TRUE(gentest::readFile(folder + "ADIANTAMENTO.XML").contains("<ROWDATA>"));
+        }
+        // No half-written file is left behind.
+        QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll(HashList::fileName());
+        EXPECT_EQ(files, (QStringList{"ADIANTAMENTO.XML", "AGENCIA.XML"}));
+        expectNoLyingHashList();
+
+        const QString expected = "Não foi possível gravar o arquivo \"" + QDir::toNativeSeparators(folder + c.file)
+                                 + "\". Não há espaço no disco.";
+        ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+        EXPECT_EQ(messages.service().last().text.toStdString(),
+                  ("Erro na Geração dos Arquivos!\r\rDescrição do Erro: " + expected).toStdString());
+        EXPECT_TRUE(logText().contains(expected.toHtmlEscaped())) << logText().toStdString();
+    }
+}
+
+// Another run's hold on a load-type folder: a process that takes the lock
+// named by ZEVAZ_RUN_LOCK and waits to be killed.
+TEST(RunLockHolder, DISABLED_Hold)
+{
+    const QString path = QString::fromLocal8Bit(qgetenv("ZEVAZ_RUN_LOCK"));
+    if (path.isEmpty())
+        GTEST_SKIP() << "started by StoppedRun only";
+    FolderLock lock;
+    if (lock.take(path) != FolderLock::Outcome::Taken)
+        FAIL() << "not taken";
+    std::printf("held\n");
+    std::fflush(stdout);
+    QThread::sleep(120);
+}
+
+TEST_F(StoppedRun, ASecondRunIntoTheSameFolderIsRefusedAtOnceAndChangesNothing)
+{
+    earlierRun();
+    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    ProducerRegistry::Override agencia(AGENCIA);
+    const QString lockPath = folder + GenerationDriver::lockFileName();
+
+    // Another run (another process) holds the folder.
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZEVAZ_RUN_LOCK", lockPath);
+    other.setProcessEnvironment(environment);
+    other.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=RunLockHolder.DISABLED_Hold"});
+    ASSERT_TRUE(other.waitForStarted());
+    QByteArray said;
+    while (!said.contains("held\n") && other.waitForReadyRead(30000))
+        said += other.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("held\n")) << said.toStdString();
+    const QByteArray lockBefore = gentest::readFile(lockPath).toUtf8();
+
+    const RunSummary s = driver->run(request());
+    EXPECT_EQ(s.end, RunEnd::Refused);
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    const QString text = messages.service().last().text;
+    EXPECT_TRUE(text.startsWith("Já existe uma geração de arquivos em andamento nesta pasta:\r"
+                                + QDir::toNativeSeparators(folder) + "\r\rComputador: " + FolderLock::hostName()
+                                + "\rProcesso: " + QString::number(other.processId()) + "\rIniciada em: "))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Nenhum arquivo foi alterado. Aguarde o fim dessa geração e volte a executar esta rotina."))
+        << text.toStdString();
+    EXPECT_EQ(messages.service().last().caption, "Atenção");
+    // Nothing changed: the files, the hash list, the other run's lock; no
+    // log was begun and no layout listed.
+    EXPECT_EQ(gentest::readFile(folder + "ADIANTAMENTO.XML"), "earlier ADIANTAMENTO");
+    EXPECT_EQ(gentest::readFile(folder + "AGENCIA.XML"), "earlier AGENCIA");
+    EXPECT_EQ(gentest::readFile(folder + HashList::fileName()), earlierHashList);
+    EXPECT_EQ(gentest::readFile(lockPath).toUtf8(), lockBefore);
+    EXPECT_FALSE(QFileInfo::exists(env.programFolder + "LOG_ERROS.XML"));
+    EXPECT_TRUE(view.rows.empty());
+
+    // The other run dies without releasing it: its lock is stale and the
+    // next run takes it over, and releases it at its end.
+    ::kill(pid_t(other.processId()), SIGKILL);
+    ASSERT_TRUE(other.waitForFinished(30000));
+    ASSERT_TRUE(QFileInfo::exists(lockPath));
+    messages.service().clear();
+    EXPECT_EQ(driver->run(request()).end, RunEnd::Completed) << gentest::lines(messages.texts());
+    EXPECT_FALSE(QFileInfo::exists(lockPath));
+    EXPECT_TRUE(gentest::readFile(folder + "AGENCIA.XML").contains("<ROWDATA>"));
+    expectNoLyingHashList();
+    EXPECT_TRUE(QFileInfo::exists(folder + HashList::fileName()));
+}
+
+// A run that makes the load-type folder for its lock and writes nothing
+// there leaves no folder behind.
+TEST_F(StoppedRun, ARunThatWritesNothingLeavesNoFolderOfItsOwn)
+{
+    RunRequest r = request();
+    r.options.hashList = false;
+    for (LayoutChoice& c : r.choices)
+        c.ticked = false;
+    EXPECT_EQ(driver->run(r).end, RunEnd::Completed) << gentest::lines(messages.texts());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// While another user's transaction holds the client record, the fix-ups do
+// not block the window: it keeps taking its events with the waiting caption,
+// and the run goes on once that transaction ends, or stops on a cancel.
+TEST_F(StoppedRun, FixUpsWaitForAnotherUsersLockWithTheWindowAnswering)
+{
+    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    db.exec("UPDATE CADCLI SET ZEVAZ_CONTA = 'X'");
+    db::Connection other;
+    other.open(testsupport::paramsFor(db.path()));
+
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled while waiting" : "the other user commits");
+        messages.service().clear();
+        other.startTransaction();
+        other.execute("UPDATE CADCLI SET MEXER = MEXER");   // holds the row
+        int waitingRounds = 0;
+        view.onEvents = [&] {
+            if (!view.partialCaption.startsWith("Ajustando o Banco de Dados... Se outro usuário estiver gravando"))
+                return;
+            if (++waitingRounds == 5) {
+                if (cancel)
+                    driver->requestCancel();
+                else
+                    other.commit();
+            }
+        };
+        const RunSummary s = driver->run(request());
+        view.onEvents = nullptr;
+        EXPECT_GE(waitingRounds, 5);
+        if (cancel) {
+            other.rollback();
+            EXPECT_EQ(s.end, RunEnd::Stopped);
+            EXPECT_TRUE(messages.service().last().text.startsWith("Geração Cancelada!\r")) << gentest::lines(messages.texts());
+            EXPECT_EQ(scalarText(db, "SELECT ZEVAZ_CONTA FROM CADCLI"), "X");
+        } else {
+            EXPECT_EQ(s.end, RunEnd::Completed) << gentest::lines(messages.texts());
+            EXPECT_EQ(messages.service().last().text, "Arquivos Gerados com Sucesso!");
+            EXPECT_EQ(scalarText(db, "SELECT ZEVAZ_CONTA FROM CADCLI"), "C");
+            db.exec("UPDATE CADCLI SET ZEVAZ_CONTA = 'X'");
+            QDir(folder).removeRecursively();
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder + "ADIANTAMENTO.XML") && cancel);
+    }
+}
+
+// A fix-up that fails (not for a lock) stops the run with its message: no
+// success is reported and no file written.
+TEST_F(StoppedRun, AFailedFixUpStopsTheRun)
+{
+    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    db.exec("UPDATE CADCLI SET ZEVAZ_CONTA = 'X'");
+    db.exec("CREATE EXCEPTION E_TESTE_AJUSTE 'ajuste recusado'");
+    db.exec("CREATE TRIGGER T_TESTE_AJUSTE FOR CADCLI BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE_AJUSTE; END");
+
+    const RunSummary s = driver->run(request());
+    EXPECT_EQ(s.end, RunEnd::Stopped);
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    EXPECT_EQ(messages.service().last().text, "Erro no processo de gravação do registro.\rTente Novamente!");
+    EXPECT_FALSE(QFileInfo::exists(folder + "ADIANTAMENTO.XML"));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}

@@ -1,0 +1,108 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+// Firebird's failures that users meet (a database file missing, a disk that
+// fails, a server that refuses the connection, ...) reach them in Portuguese;
+// Firebird's own lines stay below as technical detail, and the SQL errors
+// keep their lines alone for the error handling to read.
+
+namespace {
+
+db::StatusDetail status(QList<long> codes, QStringList arguments = {}, long systemError = 0, bool windows = false)
+{
+    return {std::move(codes), std::move(arguments), systemError, windows};
+}
+
+} // namespace
+
+TEST(DatabaseErrorText, CommonFailuresAreExplainedInPortuguese)
+{
+    const struct {
+        const char* what;
+        db::StatusDetail status;
+        const char* explanation;
+    } cases[] = {
+        {"file missing", status({335544344L, 335544734L}, {"open", "/dados/KORV2015.FDB"}, 2),
+         "O arquivo do banco de dados \"/dados/KORV2015.FDB\" não foi encontrado. Verifique o caminho do banco de dados na "
+         "configuração."},
+        {"no permission", status({335544344L, 335544734L}, {"open", "/dados/KORV2015.FDB"}, 13),
+         "Sem permissão para acessar o arquivo do banco de dados \"/dados/KORV2015.FDB\"."},
+        {"file missing on a Windows server", status({335544344L, 335544734L}, {"open", "C:\\DADOS\\KORV2015.FDB"}, 3, true),
+         "O arquivo do banco de dados \"C:\\DADOS\\KORV2015.FDB\" não foi encontrado. Verifique o caminho do banco de dados na "
+         "configuração."},
+        {"no permission on a Windows server", status({335544344L, 335544734L}, {"open", "C:\\DADOS\\KORV2015.FDB"}, 5, true),
+         "Sem permissão para acessar o arquivo do banco de dados \"C:\\DADOS\\KORV2015.FDB\"."},
+        {"I/O error during read", status({335544344L, 335544736L}, {"read", "/dados/KORV2015.FDB"}, 5 /* EIO */),
+         "Erro de leitura ou gravação do disco ao ler o arquivo do banco de dados \"/dados/KORV2015.FDB\". Verifique o disco, "
+         "a rede e o espaço livre."},
+        {"I/O error during write", status({335544344L}, {"write", "/dados/X.FDB"}, 28),
+         "Erro de leitura ou gravação do disco ao gravar o arquivo do banco de dados \"/dados/X.FDB\". Verifique o disco, a "
+         "rede e o espaço livre."},
+        {"consistency check", status({335544333L, 335544382L}, {"decompression overran buffer (179)"}),
+         "O Firebird encontrou uma inconsistência interna no banco de dados. Faça uma cópia do banco de dados e peça ao suporte "
+         "técnico que o verifique."},
+        {"damaged", status({335544335L}),
+         "O banco de dados está danificado. Faça uma cópia do banco de dados e peça ao suporte técnico que o verifique."},
+        {"not a database", status({335544323L}, {"/dados/NOTAS.TXT"}),
+         "O arquivo \"/dados/NOTAS.TXT\" não é um banco de dados do Firebird."},
+        {"lock conflict", status({335544345L, 335544510L}),
+         "O registro está bloqueado por outro usuário. Tente novamente em alguns instantes."},
+        {"deadlock", status({335544336L, 335544451L}),
+         "Conflito com outro usuário: o mesmo registro foi alterado por outra conexão ao mesmo tempo (deadlock)."},
+        {"connection refused", status({335544721L, 335544722L}, {"srv", "connect"}, 111),
+         "Não foi possível conectar ao servidor do banco de dados: o servidor não respondeu ou recusou a conexão. Verifique "
+         "se o servidor Firebird está ligado e acessível pela rede."},
+        {"connection lost", status({335544721L, 335544727L}, {"srv", "send"}, 32),
+         "A conexão com o servidor do banco de dados foi perdida."},
+        {"unavailable database", status({335544375L}),
+         "O banco de dados não está disponível: o servidor Firebird não está em execução ou não pôde ser carregado."},
+        {"shut down", status({335544528L}, {"/dados/KORV2015.FDB"}),
+         "O banco de dados está desligado para manutenção."},
+        {"login failed", status({335544472L}),
+         "O usuário ou a senha do banco de dados não foram aceitos pelo servidor."},
+        {"no privilege", status({335544352L}, {"SELECT", "TABLE", "CADCLI"}),
+         "O usuário do banco de dados não tem permissão para esta operação."},
+        // The SQL errors keep Firebird's lines alone: the error handling reads them.
+        {"table unknown", status({335544569L, 335544436L, 335544580L}, {"ZEVAZ_X"}), ""},
+        {"unique key", status({335544665L}, {"PK_T", "T"}), ""},
+        {"no status", status({}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList lines{QStringLiteral("first line of Firebird"), QStringLiteral("second line")};
+        const db::Error e(lines, -902, c.status);
+        EXPECT_EQ(e.explanation(), QString::fromUtf8(c.explanation));
+        EXPECT_EQ(e.lines(), lines);
+        EXPECT_EQ(e.gdsCode(), c.status.codes.value(0));
+        if (e.explanation().isEmpty())
+            EXPECT_EQ(e.message(), lines.join('\n'));
+        else
+            EXPECT_EQ(e.message(), e.explanation() + QStringLiteral("\n\nDetalhe técnico (Firebird, código %1):\n").arg(e.gdsCode())
+                                       + lines.join('\n'));
+    }
+}
+
+// The same from the engine itself: a database file that is not there.
+TEST(DatabaseErrorText, MissingDatabaseFileIsNamedInPortuguese)
+{
+    const QString folder = testsupport::tempDir(QStringLiteral("missing-database"));
+    db::ConnectionParams params = testsupport::paramsFor(folder + QStringLiteral("/KORV2015.FDB"));
+    db::Connection connection;
+    try {
+        connection.open(params);
+        FAIL() << "opened";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.explanation().startsWith(QStringLiteral("O arquivo do banco de dados \""))) << e.what();
+        EXPECT_TRUE(e.explanation().contains(QStringLiteral("KORV2015.FDB\" não foi encontrado."))) << e.what();
+        EXPECT_TRUE(e.message().startsWith(e.explanation()));
+        // Firebird's lines are kept as they came.
+        ASSERT_FALSE(e.lines().isEmpty());
+        EXPECT_TRUE(e.lines()[0].startsWith(QStringLiteral("I/O error"))) << e.what();
+        EXPECT_TRUE(e.message().endsWith(e.lines().join('\n')));
+    }
+    EXPECT_FALSE(connection.isOpen());
+}

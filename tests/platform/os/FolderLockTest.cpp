@@ -1,0 +1,92 @@
+// One holder of a folder's lock file at a time, across processes: a live
+// holder is respected, a dead one of this machine is taken over, one of
+// another machine is respected.
+
+#include "platform/os/FolderLock.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The holder: takes the lock named by ZEVAZ_FOLDER_LOCK, says so and waits to be killed.
+TEST(FolderLockChild, DISABLED_Hold)
+{
+    const QString path = QString::fromLocal8Bit(qgetenv("ZEVAZ_FOLDER_LOCK"));
+    if (path.isEmpty())
+        GTEST_SKIP() << "started by FolderLock only";
+    FolderLock lock;
+    if (lock.take(path) != FolderLock::Outcome::Taken)
+        FAIL() << "not taken";
+    std::printf("held\n");
+    std::fflush(stdout);
+    QThread::sleep(120);
+}
+
+TEST(FolderLock, OneHolderAcrossProcessesAndAStaleOneIsTakenOver)
+{
+    const QString folder = testsupport::tempDir("folder-lock");
+    const QString path = folder + "/GERACAO.LCK";
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZEVAZ_FOLDER_LOCK", path);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=FolderLockChild.DISABLED_Hold"});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray said;
+    while (!said.contains("held\n") && child.waitForReadyRead(30000))
+        said += child.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("held\n")) << said.toStdString();
+
+    FolderLock lock;
+    EXPECT_EQ(lock.take(path), FolderLock::Outcome::HeldByOther);
+    EXPECT_EQ(lock.holder().host, FolderLock::hostName());
+    EXPECT_EQ(lock.holder().pid, child.processId());
+    EXPECT_FALSE(lock.holder().started.isEmpty());
+    EXPECT_FALSE(lock.isHeld());
+
+    // Killed, the holder leaves its file: stale on this machine, taken over.
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    ASSERT_EQ(lock.take(path), FolderLock::Outcome::Taken);
+    EXPECT_TRUE(lock.tookOverStale());
+    EXPECT_TRUE(readAll(path).contains("pid=" + QByteArray::number(qint64(::getpid())) + "\n"));
+    // A second holder in the same process is refused as well.
+    FolderLock other;
+    EXPECT_EQ(other.take(path), FolderLock::Outcome::HeldByOther);
+    lock.release();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(other.take(path), FolderLock::Outcome::Taken);
+    EXPECT_FALSE(other.tookOverStale());
+    other.release();
+
+    // Another machine's lock cannot be judged from here: it is respected.
+    QFile foreign(path);
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("host=OUTRA-MAQUINA\npid=1\nstarted=2026-01-05T08:00:00\n");
+    foreign.close();
+    EXPECT_EQ(lock.take(path), FolderLock::Outcome::HeldByOther);
+    EXPECT_EQ(lock.holder().host, "OUTRA-MAQUINA");
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    EXPECT_EQ(lock.take(folder + "/nao-existe/GERACAO.LCK"), FolderLock::Outcome::Failed);
+    EXPECT_EQ(lock.reason(), "a pasta onde ela seria criada não existe");
+}
