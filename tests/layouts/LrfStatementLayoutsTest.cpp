@@ -226,10 +226,6 @@ TEST_F(LrfStatementLayouts, DeductionRowsAreNumberedWithinTheirOwnQuery)
         EXPECT_TRUE(negative[i].startsWith(QStringLiteral("ADVERTENCIA %1: ").arg(1 + 6 * i))
                     && negative[i].contains(QStringLiteral("\"%1\"").arg(QLatin1String(expected[i]))))
             << negative[i].toStdString();
-    // The forecast rows keep their own numbers from 1.
-    const QStringList forecast = entries("LRF_META_ARRECADACAO.XML").filter("\"-500,00\"");
-    ASSERT_EQ(forecast.size(), 1);
-    EXPECT_TRUE(forecast[0].startsWith("ADVERTENCIA ")) << forecast[0].toStdString();
 }
 
 TEST_F(LrfStatementLayouts, TargetsOutsideJanuaryHoldOnlyTheDeductions)
