@@ -86,6 +86,10 @@ struct FieldDescription {
     // Items built when the window is shown (from a standard file), in place of `items`.
     std::function<QList<ListItem>(StandardFiles&)> loadItems{};
     bool digitsOnly = false;    // the edit takes digits only (a number kept as text)
+    // A pick button for the field's lookup beside the control (unset: as the
+    // editor has one): the law's pick beside its year rather than its number.
+    std::optional<bool> pickButton{};
+    bool emphasisedDescription = false;   // the description label in green bold italics
 };
 
 // The test of a required field on "Confirmar": the control's text counts as
@@ -145,7 +149,13 @@ struct GridColumn {
     QString field{};
     QString title{};            // empty: the field's name
     bool centred = false;
+    // The cells' colour, a Windows value $00BBGGRR (unset: the rows' colour).
+    std::optional<quint32> colour{};
 };
+
+// How the grid paints its rows: alternating row colours, or the grid's own
+// colour with only the selected row highlighted, or the grid's defaults.
+enum class GridLook { Striped, HighlightOnly, Plain };
 
 struct RegisterDescription {
     QString windowClass{};      // TFrmConselho
@@ -185,6 +195,7 @@ struct RegisterDescription {
     // configured one (null: the configured one).
     std::function<QString(QueryRunner&, const QString& configured)> standardFilesFolder{};
     bool centredOnOwner = false;      // centred on the window that opened it (else on the screen)
+    GridLook gridLook = GridLook::Striped;
 
     const FieldDescription* field(const QString& name) const;
     // The register's own lookups, then the shared ones (entity, law).
