@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <algorithm>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -217,6 +219,11 @@ void LrfExportWindow::fillControls()
         item->setCheckState(Qt::Unchecked);
         item->setData(Qt::UserRole, entity.code);
     }
+    // The list as wide as the longest entity name (within reason), so that no
+    // name is cut.
+    const int names = m_entityList->sizeHintForColumn(0) + 2 * m_entityList->frameWidth()
+        + m_entityList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    m_entityList->setMinimumWidth(std::min(names, 560));
 
     const lrf::StoredChoices stored = m_settings.read();
     m_folderEdit->setText(stored.folder);

@@ -262,10 +262,15 @@ bool StandardFilesViewer::openFile(int index)
     m_editButtons = editable;
     m_signatureShown = material;
     m_filterButton = true;
-    m_recordsPanel = QStringLiteral("   Foi encontrado ") + padded(m_records.recordCount(), 6) + QStringLiteral(" Registro(s)");
+    countRecords();
     m_records.first();
     emit changed();
     return true;
+}
+
+void StandardFilesViewer::countRecords()
+{
+    m_recordsPanel = QStringLiteral("   Foi encontrado ") + padded(m_records.recordCount(), 6) + QStringLiteral(" Registro(s)");
 }
 
 void StandardFilesViewer::applyFilter()
@@ -289,6 +294,7 @@ void StandardFilesViewer::applyFilter()
         }
     }
     m_records.first();
+    countRecords();
     emit changed();
 }
 
@@ -296,6 +302,22 @@ void StandardFilesViewer::insertRow()
 {
     if (!m_editButtons || !m_records.isActive()) return;
     m_records.post();
+    // An empty row passes no filter: the filter is cleared first, so that the
+    // new row is shown and stays where the user can fill it.
+    // The row the user was on stays the current one.
+    if (m_records.isFiltered()) {
+        const QList<Value> current = m_records.isEmpty() ? QList<Value>() : m_records.rowValues(m_records.currentRow());
+        m_records.setFiltered(false);
+        m_records.setFilter({});
+        m_filterText.clear();
+        emit filterTextReplaced(m_filterText);
+        for (int row = 0; !current.isEmpty() && row < m_records.recordCount(); ++row) {
+            if (m_records.rowValues(row) == current) {
+                m_records.setRecNo(row + 1);
+                break;
+            }
+        }
+    }
     if (!m_records.insert()) return;
     try {
         m_records.post();
@@ -304,6 +326,7 @@ void StandardFilesViewer::insertRow()
         m_records.cancel();
         throw;
     }
+    countRecords();
     emit changed();
 }
 
@@ -311,6 +334,7 @@ void StandardFilesViewer::deleteRow()
 {
     if (!m_editButtons || !m_records.isActive() || m_records.isEmpty()) return;
     m_records.remove();
+    countRecords();
     emit changed();
 }
 

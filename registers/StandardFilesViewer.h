@@ -124,6 +124,8 @@ private:
     void closeRecords();
     void forgetLoadedFile();
     void setEditingOff();
+    // Panel 1 from the rows shown (under the filter in force).
+    void countRecords();
     QString pathOf(const QString& name) const;
     void showFolderMissing();
 

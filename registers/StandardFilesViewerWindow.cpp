@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
@@ -299,6 +300,11 @@ void StandardFilesViewerWindow::refreshList()
     if (!same) {
         fileList->clear();
         fileList->addItems(files);
+        // The list as wide as its longest name (within reason), so that no
+        // name is cut.
+        const int names = fileList->sizeHintForColumn(0) + 2 * fileList->frameWidth()
+            + fileList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+        fileList->setMinimumWidth(std::clamp(names, 120, 420));
     }
     fileList->setCurrentRow(m_viewer->loadedIndex());
 }

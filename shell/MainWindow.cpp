@@ -97,9 +97,9 @@ private:
 // Opens an address when the widget is clicked.
 class LinkOpener final : public QObject {
 public:
-    LinkOpener(QString address, QObject* parent)
+    LinkOpener(std::function<void()> open, QObject* parent)
         : QObject(parent)
-        , m_address(std::move(address))
+        , m_open(std::move(open))
     {
     }
 
@@ -107,18 +107,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonRelease)
-            QDesktopServices::openUrl(QUrl(m_address));
+            m_open();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QString m_address;
+    std::function<void()> m_open;
 };
 
-void makeLink(QWidget* widget, const QString& address)
+void makeLink(QWidget* widget, std::function<void()> open)
 {
     widget->setCursor(Qt::PointingHandCursor);
-    widget->installEventFilter(new LinkOpener(address, widget));
+    widget->installEventFilter(new LinkOpener(std::move(open), widget));
 }
 
 QPixmap makerLogo()
@@ -220,7 +220,7 @@ QWidget* MainWindow::buildMakerPanel()
     address->setObjectName(QStringLiteral("SiteFabricante"));
     address->setStyleSheet(QStringLiteral("color: #1f3a68; text-decoration: underline;"));
     for (QWidget* w : std::initializer_list<QWidget*>{logo, name, address})
-        makeLink(w, makerAddress());
+        makeLink(w, [this] { openAddress(makerAddress()); });
     texts->addWidget(name);
     texts->addWidget(address);
     layout->addWidget(logo);
@@ -461,7 +461,18 @@ void MainWindow::showErrorLog()
 
 void MainWindow::openCourtPortal()
 {
-    QDesktopServices::openUrl(QUrl(courtPortalAddress()));
+    openAddress(courtPortalAddress());
+}
+
+void MainWindow::openAddress(const QString& address)
+{
+    const bool opened = m_services.openAddress ? m_services.openAddress(address)
+                                               : QDesktopServices::openUrl(QUrl(address));
+    if (!opened)
+        msg::box(QStringLiteral("Não foi possível abrir o navegador de internet no endereço:\r%1\r\r"
+                                "Abra um navegador e digite esse endereço.")
+                     .arg(address),
+                 QStringLiteral("Atenção"), msg::Icon::Warning);
 }
 
 void MainWindow::openCitizenLrf()

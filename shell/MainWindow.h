@@ -27,6 +27,9 @@ struct MainWindowServices {
     QString programFolder;                            // ends in a separator
     QString version;                                  // programVersion
     QString ownExecutable;                            // the running program's file
+    // Opens an address in the browser; false when none could be started.
+    // Empty: the desktop's own browser.
+    std::function<bool(const QString& address)> openAddress;
 };
 
 // The program's main window: the frame of the child windows, the three
@@ -85,6 +88,9 @@ public:
 
     // The court's portal and the maker's site.
     static QString courtPortalAddress();
+    // Opens an address in the browser; when none can be started the user is
+    // told which address could not be opened.
+    void openAddress(const QString& address);
     static QString makerAddress();
     static QString makerName();
 

@@ -8,6 +8,7 @@
 #include "core/MainDataModule.h"
 #include "shell/NewsWindow.h"
 #include "core/UserConfig.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "generator/PacketFiles.h"
 #include "generator/ui/GenerationWindow.h"
@@ -98,6 +99,7 @@ ProgramComposition::ProgramComposition(ProgramServices services)
                                                                m_services.dataFolder);
     m_previousEnvironment = reg::installEnvironment(m_registers.get());
     m_reportLayouts = std::make_unique<layoutmanager::ReportLayoutModule>(m_services.dataModule->connection);
+    m_screenFit = std::make_unique<ui::ScreenFit>();
     compose();
 }
 

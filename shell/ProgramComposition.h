@@ -15,6 +15,7 @@ class QWidget;
 class MainDataModule;
 namespace reg { class ConnectionEnvironment; class Environment; }
 namespace layoutmanager { class ReportLayoutModule; }
+namespace ui { class ScreenFit; }
 
 // The register windows of the manual-entries menu, by window class: each is
 // made over the register windows' environment.
@@ -60,6 +61,8 @@ private:
     ProgramServices m_services;
     std::unique_ptr<reg::ConnectionEnvironment> m_registers;
     std::unique_ptr<layoutmanager::ReportLayoutModule> m_reportLayouts;
+    // Every window the program shows fits the screen.
+    std::unique_ptr<ui::ScreenFit> m_screenFit;
     reg::Environment* m_previousEnvironment = nullptr;
     gen::TenderDatesWindowOpener m_previousTenderDates;
     gen::JustificationWindowOpener m_previousJustification;

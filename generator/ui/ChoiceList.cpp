@@ -3,6 +3,7 @@
 #include "generator/LayoutLists.h"
 
 #include <QResizeEvent>
+#include <QStyle>
 
 namespace gen {
 
@@ -95,11 +96,16 @@ void ChoiceList::resizeEvent(QResizeEvent* event)
     layOutColumns();
 }
 
-// Items run down the columns, each a quarter of the list's width, and the
-// list scrolls sideways when they do not fit.
+// Items run down the columns, each a quarter of the list's width or as wide
+// as the longest name when that is wider (no name is cut), and the list
+// scrolls sideways when they do not fit.
 void ChoiceList::layOutColumns()
 {
-    const int width = qMax(80, viewport()->width() / Columns);
+    int widest = 0;
+    for (int row = 0; row < count(); ++row)
+        widest = qMax(widest, fontMetrics().horizontalAdvance(item(row)->text()));
+    const int check = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
+    const int width = qMax(qMax(80, viewport()->width() / Columns), widest + check + 16);
     const int height = qMax(fontMetrics().height() + 4, sizeHintForRow(0));
     setGridSize(QSize(width, height));
 }

@@ -9,6 +9,8 @@
 #include "generator/ui/ReferenceDateEdit.h"
 #include "generator/ui/TenderDatesWindow.h"
 #include "platform/messages/MessageService.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -74,6 +76,18 @@ GenerationWindow::GenerationWindow(GenerationWindowEnvironment environment, QWid
     buildChoicePage();
     buildSqlPage();
     installShortcuts();
+    // The reference date's calendar opens in the fiscal year (the client
+    // record's MEXER).
+    referenceDateEdit->setFiscalYear([this]() -> int {
+        if (!m_env.run.connection || !m_env.run.connection->isOpen())
+            return 0;
+        db::Query q(*m_env.run.connection);
+        q.prepare(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"));
+        q.execute();
+        const int year = q.next() ? q.value(0).asText().trimmed().toInt() : 0;
+        q.close();
+        return year;
+    });
 
     connect(loadTypeCombo, &QComboBox::currentIndexChanged, this, [this] { loadTypeChanged(); });
     connect(markAllBox, &QCheckBox::toggled, this, [this] { applyMarkAll(); });

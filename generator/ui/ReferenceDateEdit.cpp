@@ -1,6 +1,7 @@
 #include "generator/ui/ReferenceDateEdit.h"
 
 #include <QCalendarWidget>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,11 +79,29 @@ void ReferenceDateEdit::setDate(const QDate& date)
     setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
 
+QDate ReferenceDateEdit::calendarStart(const QDate& typed, const QDate& today, int fiscalYear)
+{
+    if (typed.isValid())
+        return typed;
+    if (fiscalYear <= 0 || today.year() == fiscalYear)
+        return today;
+    const QDate month(fiscalYear, today.month(), 1);
+    return QDate(fiscalYear, today.month(), std::min(today.day(), month.daysInMonth()));
+}
+
+QDate ReferenceDateEdit::calendarStart() const
+{
+    return calendarStart(date(), QDate::currentDate(), m_fiscalYear ? m_fiscalYear() : 0);
+}
+
 void ReferenceDateEdit::showCalendar()
 {
     QMenu popup(this);
     auto* calendar = new QCalendarWidget(&popup);
-    calendar->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
+    m_calendar = calendar;
+    const QDate start = calendarStart();
+    calendar->setSelectedDate(start);
+    calendar->setCurrentPage(start.year(), start.month());
     auto* action = new QWidgetAction(&popup);
     action->setDefaultWidget(calendar);
     popup.addAction(action);
@@ -91,6 +110,7 @@ void ReferenceDateEdit::showCalendar()
         popup.close();
     });
     popup.exec(m_edit->mapToGlobal(QPoint(0, m_edit->height())));
+    m_calendar = nullptr;
     m_edit->setFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QWidget>
+#include <functional>
 
 class QCalendarWidget;
 class QLineEdit;
@@ -30,6 +31,16 @@ public:
     void setDate(const QDate& date);
     void clear() { setText(QString()); }
 
+    // The fiscal year the calendar opens in (0 when unknown), asked each
+    // time the calendar opens.
+    void setFiscalYear(std::function<int()> fiscalYear) { m_fiscalYear = std::move(fiscalYear); }
+    // The day the calendar opens on: the day typed; otherwise today when it
+    // falls in the fiscal year, else the same day and month of the fiscal year.
+    static QDate calendarStart(const QDate& typed, const QDate& today, int fiscalYear);
+    QDate calendarStart() const;
+    // The calendar open over the edit (null when closed).
+    QCalendarWidget* openCalendar() const { return m_calendar; }
+
     QLineEdit* lineEdit() const { return m_edit; }
     QToolButton* calendarButton() const { return m_button; }
 
@@ -41,6 +52,8 @@ private:
 
     QLineEdit* m_edit;
     QToolButton* m_button;
+    QCalendarWidget* m_calendar = nullptr;
+    std::function<int()> m_fiscalYear;
 };
 
 } // namespace gen

@@ -23,10 +23,10 @@ msg::Icon iconOf(MsgDlgType type)
 QString standardDialogTitle(MsgDlgType type)
 {
     switch (type) {
-    case MsgDlgType::Warning: return QStringLiteral("Warning");
-    case MsgDlgType::Error: return QStringLiteral("Error");
-    case MsgDlgType::Information: return QStringLiteral("Information");
-    case MsgDlgType::Confirmation: return QStringLiteral("Confirm");
+    case MsgDlgType::Warning: return QStringLiteral("Aviso");
+    case MsgDlgType::Error: return QStringLiteral("Erro");
+    case MsgDlgType::Information: return QStringLiteral("Informação");
+    case MsgDlgType::Confirmation: return QStringLiteral("Confirmação");
     case MsgDlgType::Custom: return QCoreApplication::applicationName();
     }
     return {};

@@ -19,8 +19,9 @@ using MsgDlgButtons = QList<MsgDlgBtn>;
 // The modal result a button gives (Help gives none: it only shows help).
 int modalResultOf(MsgDlgBtn button);
 
-// The standard dialog: caption "Warning", "Error", "Information", "Confirm" (or the
-// application title when custom), English button captions ("OK", "Yes", "No", ...).
+// The standard dialog: the GUI library's own captions "Aviso", "Erro", "Informação",
+// "Confirmação" (or the application title when custom) and its button texts
+// ("OK", "&Sim", "&Não", "Cancelar", ...).
 int standardMessageDialog(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton = msg::None);
 msg::Request standardMessageRequest(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton = msg::None);
 

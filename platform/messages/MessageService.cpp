@@ -38,21 +38,23 @@ QString systemCaption(int result)
     }
 }
 
+// The GUI library's own button texts (Qt with its Brazilian Portuguese
+// translation); "&Todos" where the library has no text of its own.
 QString standardDialogCaption(int result)
 {
     switch (result) {
     case Ok: return QStringLiteral("OK");
-    case Cancel: return QStringLiteral("Cancel");
-    case Abort: return QStringLiteral("&Abort");
-    case Retry: return QStringLiteral("&Retry");
-    case Ignore: return QStringLiteral("&Ignore");
-    case Yes: return QStringLiteral("&Yes");
-    case No: return QStringLiteral("&No");
-    case Close: return QStringLiteral("&Close");
-    case Help: return QStringLiteral("&Help");
-    case All: return QStringLiteral("&All");
-    case NoToAll: return QStringLiteral("N&o to All");
-    case YesToAll: return QStringLiteral("Yes to &All");
+    case Cancel: return QStringLiteral("Cancelar");
+    case Abort: return QStringLiteral("Cancelar");
+    case Retry: return QStringLiteral("Repetir");
+    case Ignore: return QStringLiteral("Ignorar");
+    case Yes: return QStringLiteral("&Sim");
+    case No: return QStringLiteral("&Não");
+    case Close: return QStringLiteral("Fechar");
+    case Help: return QStringLiteral("Ajuda");
+    case All: return QStringLiteral("&Todos");
+    case NoToAll: return QStringLiteral("Nã&o para tudo");
+    case YesToAll: return QStringLiteral("Sim par&a tudo");
     default: return QStringLiteral("OK");
     }
 }

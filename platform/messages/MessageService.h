@@ -13,7 +13,7 @@ namespace msg {
 // The four kinds of box the users know.
 enum class Kind {
     SystemBox,      // system message box: caption "Atenção", "Erro", "Informação", ...
-    StandardDialog,  // the standard dialog: English captions ("Warning", "Error", "Information", "Confirm")
+    StandardDialog,  // the standard dialog: the GUI library's captions ("Aviso", "Erro", "Informação", "Confirmação")
     Plain,          // plain message titled with the application title
     CustomDialog,       // customMessageDialog: own caption and Portuguese buttons
 };
@@ -66,7 +66,7 @@ private:
 
 // The caption a button of the kind carries when the caller gives none: the
 // system box speaks the system's Portuguese, the standard dialog and
-// customMessageDialog start from English captions ("OK", "Yes", "No", ...).
+// customMessageDialog start from the GUI library's texts ("OK", "&Sim", "&Não", ...).
 QString defaultCaption(Kind kind, int result);
 
 // The buttons of a request as shown: a single OK when none is given, and each

@@ -18,6 +18,8 @@ inline constexpr quint32 gridEven = 0xEFF7F7;     // grid cells of even record n
 inline constexpr quint32 gridHighlight = 0x9CDEF7; // the selected or focused cell
 inline constexpr quint32 browseGrey = 0xE8E8E8;   // data controls in browse mode
 inline constexpr quint32 backdrop = 0x535353;     // the dimmed backdrop behind modal windows
+inline constexpr quint32 moneyGreen = 0xC0DCC0;   // the library's "money green"
+inline constexpr quint32 skyBlue = 0xF0CAA6;      // the library's "sky blue"
 } // namespace colors
 
 } // namespace ui

@@ -21,11 +21,23 @@ QColor GridRowDelegate::background(int recordNumber, bool selected, bool focused
     return fromWindowsColor(recordNumber % 2 != 0 ? colors::gridOdd : colors::gridEven);
 }
 
+void GridRowDelegate::setColumnBackground(int column, const QColor& colour)
+{
+    m_columns.insert(column, colour);
+}
+
+QColor GridRowDelegate::cellBackground(const QModelIndex& index, bool selected, bool focused) const
+{
+    if (!selected && !focused && m_columns.contains(index.column()))
+        return m_columns.value(index.column());
+    return background(index.row() + 1, selected, focused, m_mode);
+}
+
 void GridRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const bool focused = option.state.testFlag(QStyle::State_HasFocus);
-    const QColor fill = background(index.row() + 1, selected, focused, m_mode);
+    const QColor fill = cellBackground(index, selected, focused);
     if (!fill.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;

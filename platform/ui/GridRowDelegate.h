@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 // Paints grid cells as every grid of the program does: black text on $E6EFEF
@@ -20,10 +21,17 @@ public:
     // recordNumber is 1-based.
     static QColor background(int recordNumber, bool selected, bool focused, Mode mode);
 
+    // A column whose cells have a colour of their own (but the highlight).
+    void setColumnBackground(int column, const QColor& colour);
+    void clearColumnBackgrounds() { m_columns.clear(); }
+    // The background a cell is painted with; invalid when the grid's own.
+    QColor cellBackground(const QModelIndex& index, bool selected, bool focused) const;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     Mode m_mode;
+    QHash<int, QColor> m_columns;
 };
 
 } // namespace ui

@@ -10,6 +10,7 @@
 #include "registers/engine/MultiPartForm.h"
 #include "registers/engine/RegisterData.h"
 #include "registers/engine/RegisterView.h"
+#include "platform/ui/Colors.h"
 
 namespace reg::activedebt {
 
@@ -211,6 +212,27 @@ FieldDescription textField(const char* field, const char* caption, int length)
     return {.field = field, .caption = QString::fromUtf8(caption), .maxLength = length};
 }
 
+// The grids: the selected row highlighted, no alternating rows; the
+// inscription's code money green, a write-off's or an enforcement entry's own
+// code sky blue. The non-tax window's detail grids keep the grid's defaults.
+constexpr quint32 inscriptionCodeColour = ui::colors::moneyGreen;
+constexpr quint32 detailCodeColour = ui::colors::skyBlue;
+
+void paintDetailCodes(RegisterDescription& r, const KindDifferences& d)
+{
+    if (!d.detailsPainted) {
+        r.gridLook = GridLook::Plain;
+        return;
+    }
+    r.gridLook = GridLook::HighlightOnly;
+    for (GridColumn& c : r.grid) {
+        if (c.field == QLatin1String("CODINSC"))
+            c.colour = inscriptionCodeColour;
+        else if (c.field == QLatin1String("CODIGO"))
+            c.colour = detailCodeColour;
+    }
+}
+
 RequiredCheck required(const char* field, const char* message)
 {
     return {.field = field, .message = QString::fromUtf8(message)};
@@ -253,7 +275,8 @@ RegisterDescription inscriptionRegister(DebtKind kind, const KindDifferences& d)
     r.refreshOnLeavingEdit = true;
     FieldDescription revenue{.field = "CODRE", .caption = "Receita",
                              .editor = d.revenueDescriptionBeside ? Editor::RegisterCode : Editor::PickCode,
-                             .maxLength = 16, .mask = "9999.99.99.99.99;_", .lookup = revenueLookupName};
+                             .maxLength = 16, .mask = "9999.99.99.99.99;_", .lookup = revenueLookupName,
+                             .emphasisedDescription = d.revenueDescriptionBeside};
     r.fields = {codeField("Cód. Inscrição"), entityField(), dateField("DATAINSCRICAO", "Data de Inscrição"),
                 textField("ANOREF", "Ano Ref.", 4), revenue};
     if (d.kindOfInscription)
@@ -269,8 +292,9 @@ RegisterDescription inscriptionRegister(DebtKind kind, const KindDifferences& d)
                          .lookup = debtorLookupName});
         r.fields.append(textField("DESCRICAO", "Descrição", 100));
     }
-    r.grid = {{"CODIGO", "Código"}, {"EMPRESA", "Entidade"}, {"DATAINSCRICAO", "Inscrição"}, {"ANOREF", "Ano Ref."},
-              {"CODRE", "Receita"}};
+    r.grid = {{"CODIGO", "Código", false, inscriptionCodeColour}, {"EMPRESA", "Entidade"}, {"DATAINSCRICAO", "Inscrição"},
+              {"ANOREF", "Ano Ref."}, {"CODRE", "Receita"}};
+    r.gridLook = GridLook::HighlightOnly;
     if (kind == DebtKind::Tax)
         r.grid += QList<GridColumn>{{"DESCRICAOREC", "Descrição da Receita"}, {"TIPO", "Tipo"}, {"VALOR", "Valor"}};
     else
@@ -301,11 +325,14 @@ RegisterDescription writeOffRegister(DebtKind kind, const KindDifferences& d, co
                  .lookup = modalityLookupName},
                 amountField("VLRPRINCIPAL", "Vlr.Principal"), amountField("VLRENCARGOS", "Vlr.Encargos"),
                 dateField("DTBAIXA", "Data Baixa"), textField("MOTIVO", "Motivo", 120),
+                // The law's pick button sits beside its year.
                 {.field = "LEI_NUMERO", .caption = "Lei", .editor = Editor::LawNumber, .kind = ValueKind::Integer,
-                 .lookup = writeOffLawName},
-                {.field = "ANOLEI", .caption = "Ano Lei", .editor = Editor::LawYear, .maxLength = 4}};
+                 .lookup = writeOffLawName, .pickButton = false},
+                {.field = "ANOLEI", .caption = "Ano Lei", .editor = Editor::LawYear, .maxLength = 4,
+                 .lookup = writeOffLawName, .pickButton = true}};
     r.grid = {{"CODINSC", "Cód. Inscrição"}, {"CODIGO", "Cód. Baixa"}, {"MODALIDADE", "Modalidade"}, {"DTBAIXA", "Dt.Baixa"},
               {"VLRPRINCIPAL", "Vlr.Principal"}, {"VLRENCARGOS", "Vlr.Encargos"}, {"LEI_NUMERO", "Lei"}, {"MOTIVO", "Motivo"}};
+    paintDetailCodes(r, d);
     r.required = inscriptionPresent(kind, master);
     r.required += QList<RequiredCheck>{required("MODALIDADE", "Campo Modalidade Obrigatório!!!"),
                                        required("VLRPRINCIPAL", "Campo Vlr.Principal Obrigatório!!!"),
@@ -341,6 +368,7 @@ RegisterDescription enforcementRegister(DebtKind kind, const KindDifferences& d,
         r.grid.append(GridColumn{"CODIF", "Fornec."});
     r.grid += QList<GridColumn>{{"NUMPROTOC", "Nº Protocolo"}, {"DATAEXEC", "Data Execução"}, {"SITUACAO", "Situação"},
                                 {"VALOREXEC", "Valor da Execução"}};
+    paintDetailCodes(r, d);
     r.required = inscriptionPresent(kind, master);
     if (kind == DebtKind::Tax) {
         r.required += QList<RequiredCheck>{required("CODIF", "Campo Contribuinte Obrigatório!!!"),

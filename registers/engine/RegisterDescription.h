@@ -88,6 +88,10 @@ struct FieldDescription {
     std::function<QList<ListItem>(StandardFiles&)> loadItems{};
     bool digitsOnly = false;    // the edit takes digits only (a number kept as text)
     int maximum = 0;            // Spin: the greatest value it takes
+    // A pick button for the field's lookup beside the control (unset: as the
+    // editor has one): the law's pick beside its year rather than its number.
+    std::optional<bool> pickButton{};
+    bool emphasisedDescription = false;   // the description label in green bold italics
 };
 
 // The test of a required field on "Confirmar": the control's text counts as
@@ -147,7 +151,13 @@ struct GridColumn {
     QString field{};
     QString title{};            // empty: the field's name
     bool centred = false;
+    // The cells' colour, a Windows value $00BBGGRR (unset: the rows' colour).
+    std::optional<quint32> colour{};
 };
+
+// How the grid paints its rows: alternating row colours, or the grid's own
+// colour with only the selected row highlighted, or the grid's defaults.
+enum class GridLook { Striped, HighlightOnly, Plain };
 
 struct RegisterDescription {
     QString windowClass{};      // TFrmConselho
@@ -187,6 +197,7 @@ struct RegisterDescription {
     // configured one (null: the configured one).
     std::function<QString(QueryRunner&, const QString& configured)> standardFilesFolder{};
     bool centredOnOwner = false;      // centred on the window that opened it (else on the screen)
+    GridLook gridLook = GridLook::Striped;
 
     const FieldDescription* field(const QString& name) const;
     // The register's own lookups, then the shared ones (entity, law).

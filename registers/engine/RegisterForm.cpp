@@ -140,7 +140,7 @@ void RegisterForm::buildUi()
             line->addStretch(1);
         }
         const QString key = field.field.toUpper();
-        if (hasPickButton(field.editor)) {
+        if (field.pickButton.value_or(hasPickButton(field.editor))) {
             auto* pickButton = new QToolButton(owner);
             pickButton->setObjectName(QStringLiteral("Btn") + field.field);
             pickButton->setText(QStringLiteral("..."));
@@ -173,6 +173,8 @@ void RegisterForm::buildUi()
         if (hasLabel(field.editor)) {
             auto* label = new QLabel(owner);
             label->setObjectName(QStringLiteral("Lab") + field.field);
+            if (field.emphasisedDescription)
+                label->setStyleSheet(QStringLiteral("color: green; font-weight: bold; font-style: italic;"));
             line->addWidget(label, 1);
             m_labels.insert(key, label);
         }
@@ -265,7 +267,15 @@ void RegisterForm::buildGrid()
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_model = new data::RecordSetModel(&m_data.recordSet(), this);
     m_grid->setModel(m_model);
-    m_grid->setItemDelegate(new ui::GridRowDelegate(m_grid));
+    if (m_description.gridLook != GridLook::Plain) {
+        auto* rows = new ui::GridRowDelegate(m_grid, m_description.gridLook == GridLook::HighlightOnly
+                                                         ? ui::GridRowDelegate::Mode::HighlightOnly
+                                                         : ui::GridRowDelegate::Mode::Striped);
+        for (int c = 0; c < m_description.grid.size(); ++c)
+            if (m_description.grid[c].colour)
+                rows->setColumnBackground(c, ui::fromWindowsColor(*m_description.grid[c].colour));
+        m_grid->setItemDelegate(rows);
+    }
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/IniFile.h"
 #include "platform/text/Regional.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/gridsettings/GridSettings.h"
 #include "registers/gridsettings/GridSettingsSupport.h"
@@ -153,6 +154,8 @@ void AppropriationKindsWindow::load()
     m_entity->setCurrentIndex(ini.readInteger(QStringLiteral("VIDIZ"), QStringLiteral("COMBOTIPOENT"), 0));
     m_month->setCurrentIndex(ini.readInteger(QStringLiteral("VIDIZ"), QStringLiteral("COMBOMES"), 0));
     fillList();
+    // The window as wide as the columns need, within the screen.
+    ui::widenToColumns(this, m_grid);
     m_entity->setEnabled(true);
     m_month->setEnabled(true);
     connect(m_entity, &QComboBox::currentIndexChanged, this, &AppropriationKindsWindow::fillList);
@@ -182,6 +185,8 @@ void AppropriationKindsWindow::fillList()
     QList<Value> params;
     const QString sql = listSql(&params);
     reopenList(m_provider, m_changes, m_grid, sql, params);
+    // Every column, the last one too, within the grid's width.
+    ui::sizeColumnsToContents(m_grid);
 }
 
 // Writes the kinds changed in the grid.

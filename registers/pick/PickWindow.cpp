@@ -3,6 +3,7 @@
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/text/SqlLiteral.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/GridRowDelegate.h"
 
 #include <QHBoxLayout>
@@ -117,6 +118,9 @@ void PickWindow::buildUi()
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     resize(640, 420);
+    // Every column as wide as its heading and values, the window wider when
+    // they need it, within the screen.
+    ui::widenToColumns(this, m_grid);
 }
 
 void PickWindow::keyPressEvent(QKeyEvent* event)

@@ -10,10 +10,12 @@
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"
 #include "registers/pick/PickWindow.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -89,6 +91,17 @@ QList<Value> planItemsParams(int entity, int fiscalYear, const QDate& lastDay)
     return params;
 }
 
+QStringList missingExecutionFields(const QString& path)
+{
+    data::RecordSet file;
+    data::Packet::load(path, file);
+    QStringList missing;
+    for (const FieldDef& field : executionFields())
+        if (file.fieldIndex(field.name) < 0)
+            missing << field.name;
+    return missing;
+}
+
 // ---------------------------------------------------------------------------
 
 ExecutionFile::ExecutionFile(Environment& environment, QString path)
@@ -111,7 +124,7 @@ void ExecutionFile::applyFilter()
     m_rows.first();
 }
 
-void ExecutionFile::choose(const QString& entity, const QString& competence, bool rebuild)
+bool ExecutionFile::choose(const QString& entity, const QString& competence, bool rebuild)
 {
     if (rebuild) {
         // The whole file at once: the empty packet replaces it in one save.
@@ -123,6 +136,17 @@ void ExecutionFile::choose(const QString& entity, const QString& competence, boo
     const auto client = m_environment.queries().firstRow(QStringLiteral("select mexer from cadcli"));
     m_fiscalYear = client && !client->isEmpty() ? client->at(0).asText().trimmed() : QString();
     createExecutionFile(m_path);
+    if (const QStringList missing = missingExecutionFields(m_path); !missing.isEmpty()) {
+        msg::box(QStringLiteral("O arquivo %1 foi gravado por uma versão anterior do programa e não tem %2 %3.\r"
+                                "Os lançamentos não podem ser mostrados nem alterados.\r\r"
+                                "Para refazer o arquivo, marque \"Refazer os Calculos do Periodo Selecionado\" e "
+                                "escolha o período novamente (os percentuais já lançados nele serão eliminados).")
+                     .arg(QFileInfo(m_path).fileName(),
+                          missing.size() == 1 ? QStringLiteral("o campo") : QStringLiteral("os campos"),
+                          missing.join(QStringLiteral(", "))),
+                 QStringLiteral("Atenção"), msg::Icon::Warning);
+        return false;
+    }
     load();
     applyFilter();
     if (m_rows.recordCount() == 0) {
@@ -131,6 +155,7 @@ void ExecutionFile::choose(const QString& entity, const QString& competence, boo
         load();
         applyFilter();
     }
+    return true;
 }
 
 void ExecutionFile::compute()
@@ -355,9 +380,14 @@ void ExecutionWindow::periodChosen()
                                QStringLiteral("Atenção"), msg::No) == msg::Yes;
     if (m_period->currentIndex() < 0)
         return;
-    m_file.choose(m_entity->text(), m_period->currentText().left(2), rebuild);
+    if (!m_file.choose(m_entity->text(), m_period->currentText().left(2), rebuild)) {
+        showCurrent();
+        return;
+    }
     if (m_file.rows().recordCount() > 0)
         m_grid->selectRow(0);
+    // Every column in sight: the window wider when they need it, within the screen.
+    ui::widenToColumns(this, m_grid);
     showCurrent();
 }
 
@@ -458,6 +488,8 @@ NfeKeyWindow::NfeKeyWindow(QWidget* parent, QDate today)
     auto* layout = new QVBoxLayout(this);
     m_key = new QLineEdit(this);
     m_key->setMaxLength(44);
+    // Wide enough for the 44 digits of a key.
+    m_key->setMinimumWidth(m_key->fontMetrics().horizontalAdvance(QString(44, QLatin1Char('0'))) + 16);
     layout->addWidget(m_key);
     m_answer = new QLabel(QStringLiteral("..."), this);
     QFont bold = m_answer->font();

@@ -36,6 +36,9 @@ void createExecutionFile(const QString& path);
 QString planItemsSql(const QString& fiscalYear);
 QList<Value> planItemsParams(int entity, int fiscalYear, const QDate& lastDay);
 
+// The fields of the register that the file at `path` lacks.
+QStringList missingExecutionFields(const QString& path);
+
 // The file held in memory as the window works on it: every save writes all
 // rows with the change log, whatever the filter shows.
 class ExecutionFile {
@@ -46,8 +49,11 @@ public:
     const QString& path() const { return m_path; }
 
     // Chooses the entity and competence: rebuilding first replaces the file by
-    // the empty packet; rows are computed when the pair has none yet.
-    void choose(const QString& entity, const QString& competence, bool rebuild);
+    // the empty packet; rows are computed when the pair has none yet. A file
+    // that lacks fields of the register (written by an earlier form of the
+    // program) is left as it is: the user is told which fields are missing and
+    // how to rebuild it, and false is returned.
+    bool choose(const QString& entity, const QString& competence, bool rebuild);
     void save();
     // Deletes the current row and saves; false when no row is shown.
     bool removeCurrent();
@@ -77,6 +83,8 @@ public:
     QComboBox* periodCombo() const { return m_period; }
     QCheckBox* rebuildBox() const { return m_rebuild; }
     QTableView* grid() const { return m_grid; }
+    QLineEdit* planValueEdit() const { return m_rowEdits.value(4); }    // "Valor do PPA"
+    QLineEdit* planTargetEdit() const { return m_rowEdits.value(5); }   // "Metas"
     QLineEdit* financialEdit() const { return m_financial; }
     QLineEdit* physicalEdit() const { return m_physical; }
     QPushButton* editButton() const { return m_editButton; }

@@ -4,6 +4,7 @@
 #include "platform/data/QueryLoader.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/text/SqlLiteral.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/GridRowDelegate.h"
 #include "platform/messages/MessageService.h"
 #include "platform/ui/WindowHeading.h"
@@ -236,6 +237,10 @@ TenderSendDatesWindow::TenderSendDatesWindow(db::Connection& connection, qint64 
     m_grid->setItemDelegateForColumn(int(std::size(columns)) - 1, new SendDateDelegate(m_grid));
     reopen(1);
     resize(1100, 520);
+    // The columns as wide as their values, the window wider when they need
+    // it; within the screen the long texts give way so that "Data Geração"
+    // stays in sight.
+    ui::widenToColumns(this, m_grid);
 }
 
 TenderSendDatesWindow::~TenderSendDatesWindow() = default;
@@ -249,7 +254,7 @@ void TenderSendDatesWindow::reopen(int recNo)
     m_model->setColumns(shown);
     for (int c = 0; c < int(std::size(columns)); ++c)
         m_model->setColumnTitle(c, QString::fromUtf8(columns[c].title));
-    m_grid->resizeColumnsToContents();
+    ui::sizeColumnsToContents(m_grid, m_grid->isVisible() ? m_grid->viewport()->width() : 1 << 20);
     selectRow(recNo);
 }
 

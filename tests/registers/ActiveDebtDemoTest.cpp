@@ -5,6 +5,9 @@
 #include "platform/db/Query.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/MultiPartForm.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/GridRowDelegate.h"
+#include "tests/platform/ui/ModalDriver.h"
 #include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using data::FieldDef;
@@ -153,3 +157,84 @@ TEST_F(ActiveDebtDemo, ASavedInscriptionShowsItsCodeAndAWriteOffGoesUnderIt)
 }
 
 } // namespace
+
+// How the two windows paint their grids and the revenue's name, and where the
+// law's pick button sits.
+TEST_F(ActiveDebtDemo, GridColoursRevenueNameAndTheLawPickBesideItsYear)
+{
+    const QColor moneyGreen = ui::fromWindowsColor(ui::colors::moneyGreen);
+    const QColor skyBlue = ui::fromWindowsColor(ui::colors::skyBlue);
+    const QColor highlight = ui::fromWindowsColor(ui::colors::gridHighlight);
+    // The colour of a cell of a part's grid, plain or selected; "none" for
+    // the grid's own colour, "default" for a grid without the program's painting.
+    const auto colour = [](RegisterForm& part, int column, bool selected) -> QString {
+        auto* rows = qobject_cast<ui::GridRowDelegate*>(part.grid()->itemDelegate());
+        if (!rows)
+            return QStringLiteral("default");
+        const QColor c = rows->cellBackground(part.grid()->model()->index(0, column), selected, false);
+        return c.isValid() ? c.name() : QStringLiteral("none");
+    };
+    {
+        auto form = open("TFrmInscDivTrib");
+        ASSERT_TRUE(form);
+        // Inscriptions: the code money green, the other columns the grid's,
+        // no alternating rows; the selected row highlighted.
+        EXPECT_EQ(colour(form->part(0), 0, false), moneyGreen.name());
+        EXPECT_EQ(colour(form->part(0), 1, false), QStringLiteral("none"));
+        EXPECT_EQ(colour(form->part(0), 0, true), highlight.name());
+        EXPECT_EQ(colour(form->part(0), 3, true), highlight.name());
+        // Write-offs and enforcement entries: the inscription's code money
+        // green, their own code sky blue (on an inscription that has both).
+        RegisterForm& inscriptions = form->part(0);
+        for (int row = 0; row < inscriptions.grid()->model()->rowCount(); ++row) {
+            inscriptions.grid()->setCurrentIndex(inscriptions.grid()->model()->index(row, 0));
+            if (form->part(1).grid()->model()->rowCount() > 0 && form->part(2).grid()->model()->rowCount() > 0)
+                break;
+        }
+        for (int part : {1, 2}) {
+            SCOPED_TRACE(part);
+            EXPECT_EQ(colour(form->part(part), 0, false), moneyGreen.name());
+            EXPECT_EQ(colour(form->part(part), 1, false), skyBlue.name());
+            EXPECT_EQ(colour(form->part(part), 2, false), QStringLiteral("none"));
+        }
+        // The revenue's name beside its code in green bold italics.
+        QLabel* revenue = form->part(0).descriptionLabel(QStringLiteral("CODRE"));
+        ASSERT_TRUE(revenue);
+        revenue->ensurePolished();
+        EXPECT_TRUE(revenue->font().bold());
+        EXPECT_TRUE(revenue->font().italic());
+        EXPECT_EQ(revenue->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
+        // The law's pick button beside "Ano Lei", none beside "Lei".
+        RegisterForm& writeOffs = form->part(1);
+        EXPECT_FALSE(writeOffs.findChild<QToolButton*>(QStringLiteral("BtnLEI_NUMERO")));
+        auto* lawPick = writeOffs.findChild<QToolButton*>(QStringLiteral("BtnANOLEI"));
+        ASSERT_TRUE(lawPick);
+        QWidget* year = writeOffs.control(QStringLiteral("ANOLEI"));
+        const QRect yearAt(year->mapTo(&writeOffs, QPoint()), year->size());
+        const QRect pickAt(lawPick->mapTo(&writeOffs, QPoint()), lawPick->size());
+        EXPECT_GE(pickAt.left(), yearAt.right());
+        EXPECT_TRUE(pickAt.top() < yearAt.bottom() && yearAt.top() < pickAt.bottom());
+        // In edit mode it opens "Pesquisar Leis" and fills the law and its year.
+        writeOffs.button(QStringLiteral("BtnIncluir"))->click();
+        QString title;
+        testui::whenModalShown([&title](QWidget* pick) {
+            if (auto* heading = pick->findChild<QLabel*>(QStringLiteral("LabTitulo")))
+                title = heading->text();
+            qobject_cast<QDialog*>(pick)->accept();
+        });
+        lawPick->click();
+        EXPECT_EQ(title, QStringLiteral("Pesquisar Leis"));
+        EXPECT_FALSE(qobject_cast<QLineEdit*>(writeOffs.control(QStringLiteral("LEI_NUMERO")))->text().trimmed().isEmpty());
+        EXPECT_FALSE(qobject_cast<QLineEdit*>(year)->text().trimmed().isEmpty());
+        form->closeButton()->click();
+    }
+    {
+        // The non-tax window paints its inscriptions alike; its detail grids
+        // keep the grid's defaults.
+        auto form = open("TFrmInscDivNTrib");
+        ASSERT_TRUE(form);
+        EXPECT_EQ(colour(form->part(0), 0, false), moneyGreen.name());
+        EXPECT_EQ(colour(form->part(1), 0, false), QStringLiteral("default"));
+        EXPECT_EQ(colour(form->part(2), 1, false), QStringLiteral("default"));
+    }
+}

@@ -160,7 +160,7 @@ TEST_F(LawWindow, ConfirmChecksInOrder)
         if (c.message) {
             EXPECT_FALSE(saved);
             ASSERT_EQ(messages.count(), 1);
-            EXPECT_EQ(messages.last().caption, QStringLiteral("Warning"));
+            EXPECT_EQ(messages.last().caption, QStringLiteral("Aviso"));
             EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
             EXPECT_EQ(view.focused, QString::fromLatin1(c.focus));
             EXPECT_EQ(controller.mode(), Mode::Edit);
@@ -239,7 +239,7 @@ TEST_F(LawWindow, AFailedImportLeavesNoAppendedLaw)
     };
     EXPECT_EQ(laws::importLaws(*chain.data, load), laws::ImportResult::Failed);
     EXPECT_EQ(messages.last().text, laws::importFailed);
-    EXPECT_EQ(messages.last().caption, QStringLiteral("Error"));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
     EXPECT_EQ(chain.rs.recordCount(), 1);
     EXPECT_EQ(chain.rs.changeCount(), 0);
     EXPECT_FALSE(chain.transaction);

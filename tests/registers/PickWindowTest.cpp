@@ -1,9 +1,11 @@
 #include "platform/data/Packet.h"
 #include "registers/engine/Environment.h"
 #include "registers/pick/PickWindow.h"
+#include "platform/ui/ScreenFit.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,3 +195,40 @@ TEST(StandardFilePickWindow, AMissingFileRaisesTheLoadingError)
 }
 
 } // namespace
+
+// The law search lists the law register's columns: each column is as wide
+// as its heading and its longest value (DATAAPROVACAO, the law's text), and
+// the window is wide enough to show them, within a laptop's screen.
+TEST(SearchPickWindow, ColumnsAreAsWideAsTheirHeadingsAndValues)
+{
+    RowsEnvironment env;
+    env.fill = [](data::RecordSet& rows) {
+        rows.setFields({FieldDef::integer(QStringLiteral("EMPRESA")), FieldDef::text(QStringLiteral("LEI_NUMERO"), 10),
+                        FieldDef::integer(QStringLiteral("LEI_ANO")), FieldDef::date(QStringLiteral("DATAAPROVACAO")),
+                        FieldDef::text(QStringLiteral("EMENTA"), 200)});
+        rows.appendRecord({Value(1), Value("00012"), Value(2015), Value(QDate(2015, 3, 12)),
+                           Value("Dispõe sobre o plano plurianual do município para o quadriênio 2014-2017")});
+        rows.appendRecord({Value(2), Value("123"), Value(2015), Value(QDate(2015, 11, 30)), Value("Orçamento")});
+        rows.mergeChangeLog();
+    };
+    ui::setAvailableAreaOverride(QRect(0, 0, 1366, 728));
+    PickWindow w(searchPick(QStringLiteral("Pesquisar Leis"),
+                            QStringLiteral("SELECT * FROM ZEVAZ_LEI ORDER BY EMPRESA,lei_ano, LEI_NUMERO")),
+                 env);
+    ui::setAvailableAreaOverride({});
+    QTableView* grid = w.grid();
+    QHeaderView* header = grid->horizontalHeader();
+    const QFontMetrics values = grid->fontMetrics();
+    int total = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        SCOPED_TRACE(grid->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c));
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            EXPECT_GT(header->sectionSize(c),
+                      values.horizontalAdvance(grid->model()->index(r, c).data().toString()));
+        total += header->sectionSize(c);
+    }
+    EXPECT_GT(header->sectionSize(3), 100);   // "DATAAPROVACAO" no longer cut at 100 pixels
+    EXPECT_GE(w.width(), total);
+    EXPECT_LE(w.width(), 1366);
+}

@@ -6,6 +6,7 @@
 #include "registers/engine/Environment.h"
 #include "registers/ppa/PpaExecution.h"
 #include "tests/support/TestDatabase.h"
+#include "fixtures/generator/PlanBudgetLawData.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -251,6 +252,85 @@ TEST_F(PpaExecutionTest, TheWindowChoosesEditsAndConfirmsAnAprilRow)
     again.periodChosen();
     EXPECT_EQ(again.financialEdit()->text(), QStringLiteral("75,50"));
     EXPECT_EQ(again.physicalEdit()->text(), QStringLiteral("60,00"));
+}
+
+// On the demo municipality every period shows its saved rows with the plan's
+// value and target, without a word.
+TEST(PpaExecutionDemo, EveryPeriodShowsTheSavedRowsWithThePlansValueAndTarget)
+{
+    const QString database = testsupport::demoDatabase(QStringLiteral("ppa-demo"));
+    const QString folder = testsupport::tempDir(QStringLiteral("ppa-demo")) + QLatin1Char('/');
+    fixture::writeDemoPlanExecution(database, folder);
+    db::Connection connection;
+    connection.open(testsupport::paramsFor(database));
+    DatabaseEnvironment environment(connection, folder);
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope(messages);
+    ExecutionWindow window(environment);
+    window.entityEdit()->setText(QStringLiteral("1"));
+    for (int period = 0; period < 3; ++period) {
+        SCOPED_TRACE(period);
+        window.periodCombo()->setCurrentIndex(period);
+        window.periodChosen();
+        if (messages.count() > 0)
+            ADD_FAILURE() << messages.last().text.toStdString();
+        ASSERT_GT(window.file().rows().recordCount(), 0);
+        // The plan's value and target of every row, shown for the current one.
+        data::RecordSet& rows = window.file().rows();
+        bool valued = false;
+        for (int r = 0; r < rows.recordCount(); ++r) {
+            EXPECT_FALSE(rows.value(r, "PPA_VALOR").isNull());
+            EXPECT_FALSE(rows.value(r, "PPA_META").isNull());
+            valued = valued || rows.value(r, "PPA_VALOR").asDecimal().toDouble() > 0;
+        }
+        EXPECT_TRUE(valued);
+        EXPECT_FALSE(window.planValueEdit()->text().isEmpty());
+        EXPECT_FALSE(window.planTargetEdit()->text().isEmpty());
+        EXPECT_FALSE(window.financialEdit()->text().isEmpty());
+    }
+}
+
+// A file written by an earlier form of the register (without the plan's value
+// and target) is neither shown nor changed: the user is told in Portuguese
+// what is missing and how to rebuild it, and rebuilding works.
+TEST_F(PpaExecutionTest, AFileOfAnEarlierFormIsExplainedAndLeftAsItIs)
+{
+    data::RecordSet old({data::FieldDef::integer("Empresa"), data::FieldDef::text("PPA_Competencia", 2),
+                         data::FieldDef::text("FN_Codigo", 2), data::FieldDef::text("SFN_Codigo", 3),
+                         data::FieldDef::text("PRG_Codigo", 4), data::FieldDef::text("PRAT_Numero", 5),
+                         data::FieldDef::text("PPA_Exercicio", 4), data::FieldDef::float8("PPAEX_PercMetaFinanceira"),
+                         data::FieldDef::float8("PPAEX_PercMetaFisica")});
+    old.appendRecord({1, "04", "04", "122", "0010", "2001", "2016", 30.5, 20.0});
+    data::Packet::save(old, path(), data::Packet::Encoding::Ansi);
+    const std::string before = fileBytes();
+
+    DatabaseEnvironment environment(connection, folder);
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope(messages);
+    ExecutionWindow window(environment);
+    window.entityEdit()->setText(QStringLiteral("1"));
+    window.periodCombo()->setCurrentIndex(0);
+    window.periodChosen();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("O arquivo PPAExecucao.XML foi gravado por uma versão anterior do programa e não tem os "
+                             "campos PPA_VALOR, PPA_META.\rOs lançamentos não podem ser mostrados nem alterados.\r\r"
+                             "Para refazer o arquivo, marque \"Refazer os Calculos do Periodo Selecionado\" e escolha "
+                             "o período novamente (os percentuais já lançados nele serão eliminados)."));
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_TRUE(window.planValueEdit()->text().isEmpty());
+    window.editRow();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Não existem registros para alterar!!!"));
+
+    // Rebuilding gives the file its fields and the period its rows.
+    messages.clear();
+    messages.enqueue(msg::Yes);
+    window.rebuildBox()->setChecked(true);
+    window.periodChosen();
+    EXPECT_TRUE(reg::ppa::missingExecutionFields(path()).isEmpty());
+    EXPECT_EQ(window.file().rows().recordCount(), 2);
+    EXPECT_EQ(window.planValueEdit()->text(), QStringLiteral("300,25"));
 }
 
 // The key check: the validator's own message, then the answer line.

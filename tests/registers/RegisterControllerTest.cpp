@@ -147,7 +147,7 @@ TEST_F(CouncilWindow, RequiredFieldsAreTestedInOrderWithTheirMessagesAndFocus)
         EXPECT_FALSE(controller.confirm());
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().kind, msg::Kind::StandardDialog);
-        EXPECT_EQ(messages.last().caption, QStringLiteral("Warning"));
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Aviso"));
         EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
         EXPECT_EQ(view.focused, QString::fromLatin1(c.field));
         EXPECT_EQ(controller.mode(), Mode::Edit);
@@ -170,7 +170,7 @@ TEST_F(CouncilWindow, AnUnknownLawStopsTheSaveWithTheErrorDialog)
     view.texts = filledCouncil();
     EXPECT_FALSE(controller.confirm());
     EXPECT_EQ(messages.last().kind, msg::Kind::StandardDialog);
-    EXPECT_EQ(messages.last().caption, QStringLiteral("Error"));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
     EXPECT_EQ(messages.last().text, QStringLiteral("Campo de LEI e Ano da Lei não existem no cadastro de LEIS!!!"));
     EXPECT_EQ(view.focused, QStringLiteral("LEI_NUMERO"));
     EXPECT_EQ(controller.mode(), Mode::Edit);
@@ -193,7 +193,7 @@ TEST_F(CouncilWindow, ANewCouncilGetsTheGreatestCodePlusOne)
         EXPECT_EQ(chain.log, (QStringList{QStringLiteral("start"), QStringLiteral("apply 1"), QStringLiteral("commit")}));
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().kind, msg::Kind::StandardDialog);
-        EXPECT_EQ(messages.last().caption, QStringLiteral("Information"));
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Informação"));
         EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
         EXPECT_EQ(controller.mode(), Mode::Browse);
         EXPECT_EQ(view.closeCaption, QStringLiteral("Fecha&r"));
@@ -224,7 +224,7 @@ TEST_F(CouncilWindow, AFailedSaveStaysInEditModeAndCancelDiscardsTheRow)
     EXPECT_FALSE(controller.confirm());
     EXPECT_EQ(chain.log, (QStringList{QStringLiteral("start"), QStringLiteral("apply 1"), QStringLiteral("rollback")}));
     EXPECT_EQ(messages.last().kind, msg::Kind::StandardDialog);
-    EXPECT_EQ(messages.last().caption, QStringLiteral("Error"));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
     EXPECT_EQ(messages.last().text, QStringLiteral("Erro ao Gravar o Regitro!!!"));
     EXPECT_EQ(controller.mode(), Mode::Edit);
     EXPECT_EQ(view.closeCaption, QStringLiteral("Cancela&r"));
@@ -273,7 +273,7 @@ TEST_F(CouncilWindow, DeleteAsksAndReportsEachOutcome)
     EXPECT_FALSE(controller.remove());
     EXPECT_EQ(chain.log, (QStringList{QStringLiteral("start"), QStringLiteral("apply 1"), QStringLiteral("rollback")}));
     EXPECT_EQ(messages.last().text, QStringLiteral("Erro ao Excluir o Regitro!!!"));
-    EXPECT_EQ(messages.last().caption, QStringLiteral("Error"));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
     EXPECT_EQ(chain.rs.recordCount(), 2);   // the refused deletion is undone
     EXPECT_EQ(chain.rs.changeCount(), 0);
 
@@ -283,7 +283,7 @@ TEST_F(CouncilWindow, DeleteAsksAndReportsEachOutcome)
     EXPECT_TRUE(controller.remove());
     EXPECT_EQ(chain.log, (QStringList{QStringLiteral("start"), QStringLiteral("apply 1"), QStringLiteral("commit")}));
     EXPECT_EQ(messages.last().text, QStringLiteral("Registro Excluído com Sucesso!!!"));
-    EXPECT_EQ(messages.last().caption, QStringLiteral("Information"));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Informação"));
     EXPECT_EQ(chain.rs.recordCount(), 1);
     EXPECT_EQ(controller.mode(), Mode::Browse);
 }

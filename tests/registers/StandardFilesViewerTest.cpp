@@ -137,6 +137,39 @@ TEST_F(ViewerTest, FilterAndColumnSum)
     EXPECT_EQ(rs.recordCount(), 1);
 }
 
+// The count shows the rows the filter lets through; a row inserted under a
+// filter (which an empty row never passes) is shown: the filter is cleared and
+// the new row goes before the row the user was on.
+TEST_F(ViewerTest, CountFollowsTheFilterAndAnInsertedRowIsShown)
+{
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    data::RecordSet& rs = viewer->records();
+    EXPECT_EQ(viewer->recordsPanel(), QStringLiteral("   Foi encontrado 000004 Registro(s)"));
+    viewer->setFilterText(QStringLiteral("CODIGO = '02' OR CODIGO = '03'"));
+    viewer->applyFilter();
+    EXPECT_EQ(viewer->recordsPanel(), QStringLiteral("   Foi encontrado 000002 Registro(s)"));
+    rs.next();
+    ASSERT_EQ(rs.value("CODIGO").asText(), QStringLiteral("03"));
+
+    QStringList filterShown;
+    QObject::connect(viewer.get(), &StandardFilesViewer::filterTextReplaced,
+                     [&filterShown](const QString& text) { filterShown << text; });
+    viewer->insertRow();
+    EXPECT_FALSE(rs.isFiltered());
+    EXPECT_EQ(viewer->filterText(), QString());
+    EXPECT_EQ(filterShown, QStringList{QString()});
+    EXPECT_EQ(rs.recordCount(), 5);
+    EXPECT_EQ(viewer->recordsPanel(), QStringLiteral("   Foi encontrado 000005 Registro(s)"));
+    EXPECT_EQ(rs.recNo(), 3);
+    EXPECT_TRUE(rs.value("CODIGO").isNull() || rs.value("CODIGO").asText().isEmpty());
+    EXPECT_EQ(rs.value(3, "CODIGO").asText(), QStringLiteral("03"));
+
+    viewer->deleteRow();
+    EXPECT_EQ(viewer->recordsPanel(), QStringLiteral("   Foi encontrado 000004 Registro(s)"));
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(ViewerTest, ColumnSumOfSomethingNotANumberFailsWithoutASum)
 {
     viewer->show();

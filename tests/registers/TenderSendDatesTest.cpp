@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/tenderdates/TenderSendDates.h"
+#include "platform/ui/ScreenFit.h"
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/support/TestDatabase.h"
 
@@ -308,3 +309,23 @@ TEST_F(TenderSendDates, TheGenerationWindowsButtonSetsAndTakesASendDate)
 }
 
 } // namespace
+
+// On a laptop's screen the key column "Data Geração" is in sight, whole,
+// without scrolling sideways: the window takes the width the columns need
+// within the screen, and the long texts give way.
+TEST_F(TenderSendDates, TheSendDateColumnIsInSightOnALaptopScreen)
+{
+    ui::setAvailableAreaOverride(QRect(0, 0, 1366, 728));
+    TenderSendDatesWindow w(connection, 1);
+    ui::setAvailableAreaOverride({});
+    w.show();
+    QApplication::processEvents();
+    EXPECT_LE(w.width(), 1366);
+    QTableView* grid = w.grid();
+    QHeaderView* header = grid->horizontalHeader();
+    const int last = header->count() - 1;
+    ASSERT_EQ(grid->model()->headerData(last, Qt::Horizontal).toString(), QStringLiteral("Data Geração"));
+    EXPECT_GE(header->sectionSize(last), header->sectionSizeHint(last));
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid->viewport()->width());
+    EXPECT_GE(header->sectionViewportPosition(last), 0);
+}

@@ -32,6 +32,8 @@ struct Window {
     data::RecordSet log;
     int logReports = 0;
     bool developer = false;
+    QStringList addressesOpened;   // what the browser was asked to open
+    bool browserStarts = true;
     msg::ScriptedMessageService messages;
     msg::ScopedService scope{messages};
     std::unique_ptr<MainWindow> window;
@@ -45,6 +47,10 @@ struct Window {
         s.logRecords = &log;
         s.showLogReport = [this](const data::RecordSet&) { ++logReports; };
         s.setDeveloperMode = [this](bool on) { developer = on; };
+        s.openAddress = [this](const QString& address) {
+            addressesOpened << address;
+            return browserStarts;
+        };
         s.programFolder = folder.root;
         s.version = QStringLiteral("8.21.16.697");
         window = std::make_unique<MainWindow>(s);
@@ -365,4 +371,24 @@ TEST(MainWindow, OrganTypesNeedTheirStandardFile)
     w.window->openOrganTypes();
     w.window->openRevenueSettings();
     EXPECT_EQ(w.messages.count(), 1);
+}
+
+// "Site Aplic PUG" opens the court's portal; without a browser the user is
+// told which address could not be opened instead of nothing happening.
+TEST(MainWindow, CourtPortalWithoutABrowserSaysWhichAddressFailed)
+{
+    Window w(QStringLiteral("main-portal"));
+    QToolButton* portal = w.window->button(QStringLiteral("AdvSmoothButton2"));
+    ASSERT_TRUE(portal);
+    portal->click();
+    EXPECT_EQ(w.addressesOpened, QStringList{QStringLiteral("https://www.tce.mt.gov.br/aplic")});
+    EXPECT_EQ(w.messages.count(), 0);
+
+    w.browserStarts = false;
+    portal->click();
+    ASSERT_EQ(w.messages.count(), 1);
+    EXPECT_EQ(w.messages.last().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(w.messages.last().icon, msg::Icon::Warning);
+    EXPECT_TRUE(w.messages.last().text.contains(QStringLiteral("https://www.tce.mt.gov.br/aplic")));
+    EXPECT_TRUE(w.messages.last().text.startsWith(QStringLiteral("Não foi possível abrir o navegador")));
 }

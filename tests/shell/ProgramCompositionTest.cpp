@@ -10,11 +10,13 @@
 #include "generator/ui/GenerationWindow.h"
 #include "shell/MainWindowGroupBar.h"
 #include "shell/MainWindow.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "fixtures/generator/StandardFilesData.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/menu/ManualEntries.h"
 #include "registers/menu/ManualEntriesMenu.h"
+#include "registers/ppa/PpaExecution.h"
 #include "registers/tenderdates/TenderSendDates.h"
 #include "tests/support/TestDatabase.h"
 
@@ -24,6 +26,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QDialog>
+#include <QAbstractButton>
+#include <QScrollArea>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -59,6 +63,37 @@ const QList<std::pair<const char*, const char*>> buttonWindows = {
     {"AdvSmoothButton4", "TFrmNoticias"},   // hidden and disabled: opened directly
 };
 
+// A laptop screen of 1366×768 less a task bar of 40 pixels: the area every
+// window must fit in.
+const QRect laptopArea(0, 0, 1366, 728);
+
+// The window's frame lies inside the laptop's area and every button shown
+// lies inside the window (or inside `visibleArea` of it, for a child window
+// of the frame), where the user can reach it; buttons in a scrolling part are
+// reached by scrolling.
+void expectFitsTheLaptop(const QString& name, QWidget* window, QWidget* visibleArea = nullptr)
+{
+    QWidget* top = window->window();
+    EXPECT_TRUE(laptopArea.contains(top->frameGeometry()))
+        << name.toStdString() << " is " << top->frameGeometry().width() << "x" << top->frameGeometry().height()
+        << " at " << top->frameGeometry().x() << "," << top->frameGeometry().y();
+    QWidget* area = visibleArea ? visibleArea : top;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(top) || button->window() != top)
+            continue;
+        bool scrolled = false;
+        for (QWidget* p = button->parentWidget(); p && p != window; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<QScrollArea*>(p);
+        if (scrolled)
+            continue;
+        const QRect where(button->mapTo(area, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(area->rect().contains(where))
+            << name.toStdString() << ": \"" << button->text().toStdString() << "\" out of reach at " << where.y()
+            << " in " << area->width() << "x" << area->height() << " (window at least "
+            << window->minimumSizeHint().width() << "x" << window->minimumSizeHint().height() << ")";
+    }
+}
+
 // The first modal window shown while `action` runs; it is closed.
 struct ModalSeen {
     QString objectName;
@@ -78,6 +113,7 @@ ModalSeen runWatchingModal(const std::function<void()>& action, const std::funct
         timer.stop();
         seen.shown = true;
         seen.objectName = modal->objectName();
+        expectFitsTheLaptop(seen.objectName, modal);
         seen.placeholder = windows::isPlaceholder(modal);
         for (QWidget* child : modal->findChildren<QWidget*>())
             seen.placeholder = seen.placeholder || windows::isPlaceholder(child);
@@ -124,10 +160,14 @@ struct Program {
         services.tableDefinitionFolder = [this] { return folder.root + QStringLiteral("TABDEF/"); };
         composition = std::make_unique<ProgramComposition>(std::move(services));
         currentFiscalYear = QStringLiteral("2015");
+        // As the program shows it: maximised on the laptop's screen.
+        ui::setAvailableAreaOverride(laptopArea);
+        window->setGeometry(laptopArea);
         window->show();
     }
     ~Program()
     {
+        ui::setAvailableAreaOverride({});
         window.reset();
         composition.reset();
         currentFiscalYear.clear();
@@ -175,6 +215,8 @@ TEST(ProgramComposition, EveryButtonOfTheMainWindowOpensItsBuiltWindow)
             QMdiSubWindow* child = p.window->activeChild();
             ASSERT_TRUE(child) << name.toStdString() << " did not open";
             EXPECT_EQ(child->objectName(), QStringLiteral("child:") + name);
+            QApplication::processEvents();
+            expectFitsTheLaptop(name, child->widget(), p.window->mdiArea()->viewport());
             expectBuilt(name, windows::isPlaceholder(child->widget()));
         } else {
             const ModalSeen seen = runWatchingModal([&] {
@@ -250,12 +292,24 @@ TEST(ProgramComposition, PicturesOfTheDemoWindows)
     p.window->button(QStringLiteral("btnLancManual"))->click();
     auto* menu = qobject_cast<ManualEntriesMenu*>(p.window->activeChild()->widget());
     ASSERT_TRUE(menu);
-    for (const char* code : {"05.01", "05.02", "05.03", "18.01", "18.02", "18.03", "19.01", "19.02",
-                             "19.03", "19.04"}) {
+    for (const char* code : {"05.01", "05.02", "05.03", "09.01", "12.01", "17.01", "18.01", "18.02", "18.03",
+                             "19.01", "19.02", "19.03", "19.04"}) {
         const auto found = menu->tree()->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive);
         menu->tree()->setCurrentItem(found.first());
         runWatchingModal([menu] { menu->openCurrentItem(); },
-                         [&](QDialog* d) { save(d, code); });
+                         [&](QDialog* d) {
+                             // The PPA execution of the city hall's April.
+                             if (auto* ppa = qobject_cast<reg::ppa::ExecutionWindow*>(d)) {
+                                 ppa->entityEdit()->setText(QStringLiteral("1"));
+                                 ppa->periodCombo()->setCurrentIndex(0);
+                                 ppa->periodChosen();
+                             }
+                             std::cout << code << ": " << d->frameGeometry().width() << "x"
+                                       << d->frameGeometry().height() << " at " << d->frameGeometry().x() << ","
+                                       << d->frameGeometry().y() << (ui::contentScrolls(d) ? ", scrolling" : "")
+                                       << "\n";
+                             save(d, code);
+                         });
     }
     menu->tree()->expandAll();
     save(p.window.get(), "manual-entries-expanded");

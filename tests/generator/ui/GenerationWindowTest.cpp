@@ -6,7 +6,11 @@
 #include "tests/generator/ui/GenerationWindowSupport.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -311,4 +315,44 @@ TEST(ReferenceDateEdit, EmptyDateReadsZerosAndTextsKeepTheirPlaces)
     EXPECT_EQ(edit.text(), "00/00/0000");
     edit.setDate(QDate(2016, 1, 2));
     EXPECT_EQ(edit.text(), "02/01/2016");
+}
+
+// The reference date's calendar opens in the fiscal year (the client record's
+// MEXER), not in today's year; a typed day wins.
+TEST(GenerationWindow, ReferenceDateCalendarOpensInTheFiscalYear)
+{
+    struct Case {
+        QDate typed, today;
+        int fiscalYear;
+        QDate start;
+    };
+    const Case cases[] = {
+        {{}, {2026, 3, 31}, 2015, {2015, 3, 31}},
+        {{}, {2016, 2, 29}, 2015, {2015, 2, 28}},   // no 29 February in the fiscal year
+        {{}, {2015, 6, 10}, 2015, {2015, 6, 10}},
+        {{2015, 1, 5}, {2026, 3, 31}, 2015, {2015, 1, 5}},
+        {{}, {2026, 3, 31}, 0, {2026, 3, 31}},       // no fiscal year known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReferenceDateEdit::calendarStart(c.typed, c.today, c.fiscalYear), c.start)
+            << c.today.toString().toStdString() << " " << c.fiscalYear;
+
+    const QString folder = testsupport::tempDir("genwin-calendar");
+    EntityDatabase data("genwin-calendar", {{1, "Prefeitura"}});
+    const int fiscalYear = QDate::currentDate().year() - 3;
+    data.connection.execute(QStringLiteral("INSERT INTO CADCLI (MEXER) VALUES (?)"), {QString::number(fiscalYear)});
+    WindowUnderTest w(environment(&data.connection, folder));
+    w->loadTypeCombo->setCurrentIndex(loadTypeIndex(LoadType::Immediate));
+    int yearShown = 0, monthShown = 0;
+    QTimer::singleShot(0, [&] {
+        if (QCalendarWidget* calendar = w->referenceDateEdit->openCalendar()) {
+            yearShown = calendar->yearShown();
+            monthShown = calendar->monthShown();
+        }
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    w->referenceDateEdit->calendarButton()->click();
+    EXPECT_EQ(yearShown, fiscalYear);
+    EXPECT_EQ(monthShown, QDate::currentDate().month());
 }

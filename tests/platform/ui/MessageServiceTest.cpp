@@ -106,7 +106,7 @@ TEST(CustomMessageDialog, CaptionsButtonsAndResults)
         EXPECT_EQ(boxes.last().caption, expected);
         ASSERT_EQ(boxes.last().buttons.size(), 3);
         EXPECT_EQ(boxes.last().buttons[0].caption, QStringLiteral("Gravar e sair do cad"));   // 20 characters
-        EXPECT_EQ(boxes.last().buttons[1].caption, QStringLiteral("Cancel"));
+        EXPECT_EQ(boxes.last().buttons[1].caption, QStringLiteral("Cancelar"));
         EXPECT_EQ(boxes.last().buttons[2].result, msg::Abort);
     }
 }
@@ -116,13 +116,13 @@ TEST(StandardMessageDialog, LibraryCaptions)
     const msg::Request r = ui::standardMessageRequest(QStringLiteral("Gravado!"), MsgDlgType::Confirmation,
                                                  {MsgDlgBtn::YesToAll, MsgDlgBtn::Yes, MsgDlgBtn::No, MsgDlgBtn::All});
     EXPECT_EQ(r.kind, msg::Kind::StandardDialog);
-    EXPECT_EQ(r.caption, QStringLiteral("Confirm"));
+    EXPECT_EQ(r.caption, QStringLiteral("Confirmação"));
     QStringList captions;
     for (const msg::Button& b : r.buttons)
         captions << b.caption;
-    EXPECT_EQ(captions, (QStringList{"&Yes", "&No", "&All", "Yes to &All"}));
+    EXPECT_EQ(captions, (QStringList{"&Sim", "&Não", "&Todos", "Sim par&a tudo"}));
     EXPECT_EQ(r.defaultResult, msg::Yes);
-    EXPECT_EQ(ui::standardMessageRequest(QString(), MsgDlgType::Warning, {MsgDlgBtn::OK}).caption, QStringLiteral("Warning"));
+    EXPECT_EQ(ui::standardMessageRequest(QString(), MsgDlgType::Warning, {MsgDlgBtn::OK}).caption, QStringLiteral("Aviso"));
 }
 
 TEST(QtMessageService, ShowsCaptionTextButtonsAndFocusesTheDefault)
