@@ -20,7 +20,10 @@
 // twice, each time in a fresh process as the full run is: by the worker, and
 // inside the engine baseline, which runs side by side with the full run on a
 // copy of the demo ("scale-N-twin"), so that a machine whose speed drifts
-// over the minutes of a large scale slows both alike.
+// over the minutes of a large scale slows both alike. Each figure is printed
+// as the median of the runs with their range, "median [min-max]"; a ratio is
+// taken within each run before the median, so one whose range takes in the
+// figure it is compared with is inside the noise.
 //
 // ZEVAZ_BENCH_PREVIOUS_STATEMENTS=1 measures the bare fetch of the statements
 // of earlier versions (see bareFetch).
@@ -63,7 +66,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 #include <cstdio>
 
 using namespace gen;
@@ -342,18 +348,43 @@ ChildRun runChild(const QString& program, const QStringList& arguments, const QS
     return finishChild(child);
 }
 
-ChildRun best(const ChildRun& a, const ChildRun& b)
-{
-    if (a.exitCode != 0)
-        return b;
-    if (b.exitCode != 0)
-        return a;
-    ChildRun r = a;
-    r.ms = std::min(a.ms, b.ms);
-    r.cpuMs = std::min(a.cpuMs, b.cpuMs);
-    r.peakKb = std::min(a.peakKb, b.peakKb);
-    return r;
-}
+// The figures of several runs: their median and spread, so that a difference
+// smaller than the runs' own spread reads as noise.
+class Spread {
+public:
+    void add(double value) { values_.push_back(value); }
+    bool empty() const { return values_.empty(); }
+    double median() const
+    {
+        if (values_.empty())
+            return 0.0;
+        std::vector<double> v = sorted();
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+    }
+    double min() const { return values_.empty() ? 0.0 : *std::min_element(values_.begin(), values_.end()); }
+    double max() const { return values_.empty() ? 0.0 : *std::max_element(values_.begin(), values_.end()); }
+    // "median [min-max]" with the given decimals.
+    std::string text(int decimals) const
+    {
+        char buffer[96];
+        if (values_.size() < 2)
+            std::snprintf(buffer, sizeof buffer, "%.*f", decimals, median());
+        else
+            std::snprintf(buffer, sizeof buffer, "%.*f [%.*f-%.*f]", decimals, median(), decimals, min(), decimals,
+                          max());
+        return buffer;
+    }
+
+private:
+    std::vector<double> sorted() const
+    {
+        std::vector<double> v = values_;
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::vector<double> values_;
+};
 
 // The worker: the bare fetch of the queries of the demo at `root`, printed
 // as "<ms> <rows> <values> <cpu ms>" (best wall time, best processor time).
@@ -399,16 +430,31 @@ int fetchWorker(const QString& root, int runs, bool perQuery)
     return 0;
 }
 
-struct ScaleFigures {
-    int scale = 0;
+// One run of every measure at one scale.
+struct RunFigures {
     ChildRun baseline;
     ChildRun full;
     ChildRun fetch;      // the bare-fetch worker
     ChildRun engine;     // the baseline run followed by the bare fetch of the same queries
     qint64 bareMs = 0;
     qint64 bareCpuMs = 0;
+};
+
+struct ScaleFigures {
+    int scale = 0;
+    std::vector<RunFigures> runs;
     qint64 rows = 0;
     qint64 largestKb = 0;
+
+    // A figure of every run, as median and spread.
+    template<typename F>
+    Spread spread(F figure) const
+    {
+        Spread s;
+        for (const RunFigures& r : runs)
+            s.add(figure(r));
+        return s;
+    }
 };
 
 } // namespace
@@ -421,8 +467,8 @@ int main(int argc, char** argv)
     const QCommandLineOption scalesOpt(QStringLiteral("scales"), QStringLiteral("Demo scales (default 100,400,1600)."),
                                        QStringLiteral("N,..."), QStringLiteral("100,400,1600"));
     const QCommandLineOption scaleOpt(QStringLiteral("scale"), QStringLiteral("One demo scale."), QStringLiteral("N"));
-    const QCommandLineOption runsOpt(QStringLiteral("runs"), QStringLiteral("Runs of each measure (default 3)."),
-                                     QStringLiteral("R"), QStringLiteral("3"));
+    const QCommandLineOption runsOpt(QStringLiteral("runs"), QStringLiteral("Runs of each measure (default 5)."),
+                                     QStringLiteral("R"), QStringLiteral("5"));
     const QCommandLineOption folderOpt(QStringLiteral("folder"), QStringLiteral("Folder of the demo folders."),
                                        QStringLiteral("DIR"));
     const QCommandLineOption queriesOpt(QStringLiteral("queries"), QStringLiteral("Print each query's fetch time."));
@@ -476,25 +522,22 @@ int main(int argc, char** argv)
         const QString fetchOut = QDir(root).filePath(QStringLiteral("fetch.txt"));
         QList<QByteArray> fetchLines;
         // The worker's bare fetch, in a fresh process as the full run is.
-        const auto fetchRun = [&] {
+        const auto fetchRun = [&](RunFigures& run) {
             QStringList fetchArgs{QStringLiteral("--fetch-only"), root, QStringLiteral("--runs"), QStringLiteral("1")};
             if (parser.isSet(queriesOpt))
                 fetchArgs << QStringLiteral("--queries");
-            f.fetch = best(f.fetch, runChild(self, fetchArgs, fetchOut));
+            run.fetch = runChild(self, fetchArgs, fetchOut);
             QFile result(fetchOut);
             if (!result.open(QIODevice::ReadOnly))
                 return;
             fetchLines = result.readAll().trimmed().split('\n');
             const QList<QByteArray> parts = fetchLines.last().split(' ');
             if (parts.size() >= 3) {
-                const qint64 ms = parts[0].toLongLong();
-                f.bareMs = f.bareMs > 0 ? std::min(f.bareMs, ms) : ms;
+                run.bareMs = parts[0].toLongLong();
                 f.rows = parts[1].toLongLong();
             }
-            if (parts.size() >= 4) {
-                const qint64 cpuMs = parts[3].toLongLong();
-                f.bareCpuMs = f.bareCpuMs > 0 ? std::min(f.bareCpuMs, cpuMs) : cpuMs;
-            }
+            if (parts.size() >= 4)
+                run.bareCpuMs = parts[3].toLongLong();
         };
         // The full run and the engine baseline side by side, each on its own
         // copy of the demo: a machine whose speed drifts (one shared with
@@ -509,18 +552,18 @@ int main(int argc, char** argv)
                                      QStringLiteral("--layouts"), QStringLiteral("NENHUM"),
                                      QStringLiteral("--bare-fetch"), QStringLiteral("ALL")};
         for (int i = 0; i < runs; ++i) {
-            f.baseline = best(f.baseline, runChild(tool, common + QStringList{QStringLiteral("--layouts"),
-                                                                              QStringLiteral("NENHUM")}));
+            RunFigures run;
+            run.baseline = runChild(tool, common + QStringList{QStringLiteral("--layouts"), QStringLiteral("NENHUM")});
             StartedChild full = startChild(tool, common);
             StartedChild engine = startChild(tool, engineArgs);
-            const auto [fullRun, engineRun] = finishBoth(full, engine);
-            f.full = best(f.full, fullRun);
-            f.engine = best(f.engine, engineRun);
-            fetchRun();
-        }
-        if (f.full.exitCode != 0) {
-            std::fprintf(stderr, "the run at scale %d did not complete\n", scale);
-            return 1;
+            std::tie(run.full, run.engine) = finishBoth(full, engine);
+            fetchRun(run);
+            if (run.full.exitCode != 0 || run.baseline.exitCode != 0 || run.engine.exitCode != 0
+                || run.fetch.exitCode != 0) {
+                std::fprintf(stderr, "a run at scale %d did not complete\n", scale);
+                return 1;
+            }
+            f.runs.push_back(run);
         }
         f.largestKb = largestFileKb(output);
         if (parser.isSet(queriesOpt))
@@ -528,39 +571,71 @@ int main(int argc, char** argv)
                 std::printf("%s\n", fetchLines[i].constData());
         figures.push_back(f);
 
-        const long extraKb = f.full.peakKb - f.baseline.peakKb;
-        std::printf("scale %d, monthly load of May, best of %d runs, %lld source rows (this process: peak %ld KB)\n",
+        // Every figure is the median of the runs with their range [min-max];
+        // the differences and ratios are taken within each run (the full run
+        // against the baseline and the fetch of the same round) and then
+        // summed up, so a ratio whose range takes in 1.00 is within the noise.
+        const auto ms = [&](auto of) { return f.spread([&](const RunFigures& r) { return double(of(r)); }).text(0); };
+        std::printf("scale %d, monthly load of May, median [min-max] of %d runs, %lld source rows (this process: peak %ld KB)\n",
                     scale, runs, static_cast<long long>(f.rows), ownPeakKb());
-        std::printf("  full run:        %7lld ms, cpu %7lld ms, peak %ld KB\n", static_cast<long long>(f.full.ms),
-                    static_cast<long long>(f.full.cpuMs), f.full.peakKb);
-        std::printf("  baseline run:    %7lld ms, cpu %7lld ms, peak %ld KB (no layout ticked)\n",
-                    static_cast<long long>(f.baseline.ms), static_cast<long long>(f.baseline.cpuMs), f.baseline.peakKb);
-        std::printf("  bare fetch:      %7lld ms, cpu %7lld ms, peak %ld KB (its process: the baseline run and the fetch)\n",
-                    static_cast<long long>(f.bareMs), static_cast<long long>(f.bareCpuMs), f.fetch.peakKb);
-        std::printf("  engine baseline: %7lld ms, cpu %7lld ms, peak %ld KB (baseline run, then the bare fetch of the same queries; beside the full run)\n",
-                    static_cast<long long>(f.engine.ms), static_cast<long long>(f.engine.cpuMs), f.engine.peakKb);
-        std::printf("  peak - baseline: %7ld KB = %.2f x the largest layout file (%lld KB)\n", extraKb,
-                    f.largestKb > 0 ? double(extraKb) / double(f.largestKb) : 0.0, static_cast<long long>(f.largestKb));
-        const long ownKb = f.full.peakKb - f.engine.peakKb;
-        std::printf("  peak - engine baseline: %7ld KB = %.2f x the largest layout file (the program's own)\n", ownKb,
-                    f.largestKb > 0 ? double(ownKb) / double(f.largestKb) : 0.0);
-        std::printf("  time per row:    %7.1f us, cpu %7.1f us (full run less baseline)\n",
-                    f.rows > 0 ? 1000.0 * double(f.full.ms - f.baseline.ms) / double(f.rows) : 0.0,
-                    f.rows > 0 ? 1000.0 * double(f.full.cpuMs - f.baseline.cpuMs) / double(f.rows) : 0.0);
-        std::printf("  full - baseline against bare fetch: %.2f (wall time), %.2f (processor time)\n",
-                    f.bareMs > 0 ? double(f.full.ms - f.baseline.ms) / double(f.bareMs) : 0.0,
-                    f.bareCpuMs > 0 ? double(f.full.cpuMs - f.baseline.cpuMs) / double(f.bareCpuMs) : 0.0);
-        const qint64 engineFetchMs = f.engine.ms - f.baseline.ms;
-        const qint64 engineFetchCpuMs = f.engine.cpuMs - f.baseline.cpuMs;
-        std::printf("  full - baseline against engine baseline - baseline: %.2f (wall time), %.2f (processor time)\n",
-                    engineFetchMs > 0 ? double(f.full.ms - f.baseline.ms) / double(engineFetchMs) : 0.0,
-                    engineFetchCpuMs > 0 ? double(f.full.cpuMs - f.baseline.cpuMs) / double(engineFetchCpuMs) : 0.0);
+        std::printf("  full run:        %s ms, cpu %s ms, peak %s KB\n", ms([](const RunFigures& r) { return r.full.ms; }).c_str(),
+                    ms([](const RunFigures& r) { return r.full.cpuMs; }).c_str(),
+                    ms([](const RunFigures& r) { return r.full.peakKb; }).c_str());
+        std::printf("  baseline run:    %s ms, cpu %s ms, peak %s KB (no layout ticked)\n",
+                    ms([](const RunFigures& r) { return r.baseline.ms; }).c_str(),
+                    ms([](const RunFigures& r) { return r.baseline.cpuMs; }).c_str(),
+                    ms([](const RunFigures& r) { return r.baseline.peakKb; }).c_str());
+        std::printf("  bare fetch:      %s ms, cpu %s ms, peak %s KB (its process: the baseline run and the fetch)\n",
+                    ms([](const RunFigures& r) { return r.bareMs; }).c_str(),
+                    ms([](const RunFigures& r) { return r.bareCpuMs; }).c_str(),
+                    ms([](const RunFigures& r) { return r.fetch.peakKb; }).c_str());
+        std::printf("  engine baseline: %s ms, cpu %s ms, peak %s KB (baseline run, then the bare fetch of the same queries; beside the full run)\n",
+                    ms([](const RunFigures& r) { return r.engine.ms; }).c_str(),
+                    ms([](const RunFigures& r) { return r.engine.cpuMs; }).c_str(),
+                    ms([](const RunFigures& r) { return r.engine.peakKb; }).c_str());
+        const double largest = double(f.largestKb);
+        const auto ofLargest = [&](auto kb) {
+            return f.spread([&](const RunFigures& r) { return largest > 0 ? double(kb(r)) / largest : 0.0; }).text(2);
+        };
+        std::printf("  peak - baseline: %s KB = %s x the largest layout file (%lld KB)\n",
+                    ms([](const RunFigures& r) { return r.full.peakKb - r.baseline.peakKb; }).c_str(),
+                    ofLargest([](const RunFigures& r) { return r.full.peakKb - r.baseline.peakKb; }).c_str(),
+                    static_cast<long long>(f.largestKb));
+        std::printf("  peak - engine baseline: %s KB = %s x the largest layout file (the program's own)\n",
+                    ms([](const RunFigures& r) { return r.full.peakKb - r.engine.peakKb; }).c_str(),
+                    ofLargest([](const RunFigures& r) { return r.full.peakKb - r.engine.peakKb; }).c_str());
+        const double rows = double(f.rows);
+        const auto perRow = [&](auto us) {
+            return f.spread([&](const RunFigures& r) { return rows > 0 ? 1000.0 * double(us(r)) / rows : 0.0; }).text(1);
+        };
+        std::printf("  time per row:    %s us, cpu %s us (full run less baseline)\n",
+                    perRow([](const RunFigures& r) { return r.full.ms - r.baseline.ms; }).c_str(),
+                    perRow([](const RunFigures& r) { return r.full.cpuMs - r.baseline.cpuMs; }).c_str());
+        const auto ratio = [&](auto of) {
+            return f.spread([&](const RunFigures& r) {
+                        const auto [part, whole] = of(r);
+                        return whole > 0 ? double(part) / double(whole) : 0.0;
+                    }).text(2);
+        };
+        std::printf("  full - baseline against bare fetch: %s (wall time), %s (processor time)\n",
+                    ratio([](const RunFigures& r) { return std::pair(r.full.ms - r.baseline.ms, r.bareMs); }).c_str(),
+                    ratio([](const RunFigures& r) { return std::pair(r.full.cpuMs - r.baseline.cpuMs, r.bareCpuMs); }).c_str());
+        std::printf("  full - baseline against engine baseline - baseline: %s (wall time), %s (processor time)\n",
+                    ratio([](const RunFigures& r) {
+                        return std::pair(r.full.ms - r.baseline.ms, r.engine.ms - r.baseline.ms);
+                    }).c_str(),
+                    ratio([](const RunFigures& r) {
+                        return std::pair(r.full.cpuMs - r.baseline.cpuMs, r.engine.cpuMs - r.baseline.cpuMs);
+                    }).c_str());
         std::fflush(stdout);
     }
     if (figures.size() > 1 && figures.front().rows > 0 && figures.back().rows > 0) {
-        const auto perRow = [](const ScaleFigures& f) { return double(f.full.ms - f.baseline.ms) / double(f.rows); };
-        std::printf("time per row, scale %d against scale %d: %.2f\n", figures.back().scale, figures.front().scale,
-                    perRow(figures.front()) > 0 ? perRow(figures.back()) / perRow(figures.front()) : 0.0);
+        const auto perRow = [](const ScaleFigures& f) {
+            return f.spread([&](const RunFigures& r) { return double(r.full.ms - r.baseline.ms) / double(f.rows); })
+                .median();
+        };
+        std::printf("time per row (medians), scale %d against scale %d: %.2f\n", figures.back().scale,
+                    figures.front().scale, perRow(figures.front()) > 0 ? perRow(figures.back()) / perRow(figures.front()) : 0.0);
     }
     return 0;
 }
