@@ -6,6 +6,8 @@
 
 #include "tests/generator/GenerationTestSupport.h"
 #include "core/HashList.h"
+#include "fixtures/generator/StandardFilesData.h"
+#include "fixtures/generator/RevenueChart.h"
 #include "generator/GenerationDriver.h"
 #include "generator/LayoutDescription.h"
 #include "generator/LayoutLists.h"
@@ -91,6 +93,8 @@ protected:
         db.addClientAndEntities();
         for (const char* sub : {"programa", "dados", "saida", "padroes"})
             QDir(root).mkpath(QString::fromLatin1(sub));
+        fixture::writeDemoStandardFiles(root + "/padroes/");
+        gentest::writeFile(root + "/padroes/ESPECIFICACAO_RECEITA.XML", fixture::courtRevenueCodesPacket());
         env.connection = &db.connection();
         env.programFolder = root + "/programa/";
         env.dataFolder = root + "/dados/";
@@ -108,8 +112,9 @@ protected:
         r.entityIndex = 0;
         r.entityText = "0001 - PREFEITURA";
         r.outputFolder = root + "/saida/";
+        // The two layouts of the tests; the others are not ticked.
         for (const QString& item : choiceItems(LoadType::Monthly))
-            r.choices.append({item, !isIgnoredItem(item)});
+            r.choices.append({item, QStringList{"ADIANTAMENTO", "AGENCIA"}.contains(itemLayoutName(item))});
         r.options.validateResourceSources = false;
         return r;
     }
