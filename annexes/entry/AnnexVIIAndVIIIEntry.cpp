@@ -232,7 +232,7 @@ reg::RegisterDescription contributionsRegister(Annex annex)
             const QString part = value <= 4 ? QStringLiteral("Patronal") : QStringLiteral("Servidores");
             d.fields.append({.field = field, .caption = QString::fromUtf8(valueCaptions[value - 1]),
                              .kind = reg::ValueKind::Amount, .readOnly = value == 4 || value == 8, .tab = tab,
-                             .hint = part, .displayFormat = amountFormat});
+                             .group = part, .hint = part, .displayFormat = amountFormat});
             d.grid.append({field, QString::fromUtf8(gridWords[value - 1]) + QLatin1Char(' ')
                                       + QString::fromLatin1(areaTexts[a].gridSuffix), true});
         }

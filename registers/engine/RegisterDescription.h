@@ -73,6 +73,7 @@ struct FieldDescription {
     int zeroPad = 0;
     bool readOnly = false;    // shown, never edited nor written
     QString tab{};              // caption of the tab that holds the control (empty: above the tabs)
+    QString group{};            // caption of the frame (in its tab) that holds the control; a tab's frames stand side by side
     bool besidePrevious = false; // on the line of the previous control, without a caption of its own
     QString hint{};             // the control's hint (lines separated by "\r")
     int visibleItems = 0;       // List: lines the open list shows (0: the default)

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -113,9 +114,30 @@ void RegisterForm::buildUi()
             pages.insert(caption, grid);
         }
     }
+    // The frames of a tab (or of the panel) stand side by side on one line of it.
+    QHash<QString, QGridLayout*> frames;
+    QHash<QGridLayout*, QHBoxLayout*> frameLines;
+    const auto frameGrid = [&](QGridLayout* page, const QString& tab, const QString& caption) {
+        const QString key = tab + QLatin1Char('\n') + caption;
+        if (QGridLayout* frame = frames.value(key))
+            return frame;
+        QHBoxLayout*& frameLine = frameLines[page];
+        if (!frameLine) {
+            frameLine = new QHBoxLayout;
+            page->addLayout(frameLine, rows.value(page), 0, 1, 2);
+            rows[page] = rows.value(page) + 1;
+        }
+        auto* box = new QGroupBox(caption, page == panel ? static_cast<QWidget*>(this) : page->parentWidget());
+        auto* frame = new QGridLayout(box);
+        frameLine->addWidget(box);
+        frames.insert(key, frame);
+        return frame;
+    };
     QHBoxLayout* previousLine = nullptr;
     for (const FieldDescription& field : m_description.fields) {
         QGridLayout* grid = field.tab.isEmpty() ? panel : pages.value(field.tab, panel);
+        if (!field.group.isEmpty())
+            grid = frameGrid(grid, field.tab, field.group);
         QWidget* owner = grid == panel ? static_cast<QWidget*>(this) : grid->parentWidget();
         const bool beside = field.besidePrevious && previousLine;
         auto* line = beside ? previousLine : new QHBoxLayout;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -285,6 +286,13 @@ TEST_F(Contributions, TheWindowShowsItsAreasAndRecomputesClosingsOnlyWhileEditin
     EXPECT_EQ(model->columnCount(), 35);
     EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Saldo Ant. Patronal (Edu)"));
     EXPECT_EQ(model->headerData(34, Qt::Horizontal).toString(), QStringLiteral("Saldo Dev. Servidor (Dem)"));
+    // Each area's tab frames the employer part and the employee part apart.
+    for (const QString area : {QStringLiteral("ED"), QStringLiteral("SA"), QStringLiteral("FU"), QStringLiteral("DE")})
+        for (int value = 1; value <= 8; ++value) {
+            const auto* frame = qobject_cast<const QGroupBox*>(edit(*form, area + QStringLiteral("_VALOR%1").arg(value))->parentWidget());
+            ASSERT_TRUE(frame) << area.toStdString() << value;
+            EXPECT_EQ(frame->title(), value <= 4 ? QStringLiteral("Patronal") : QStringLiteral("Servidores"));
+        }
 
     // Browse mode: leaving an edit computes nothing.
     emit edit(*form, QStringLiteral("DE_VALOR7"))->editingFinished();
