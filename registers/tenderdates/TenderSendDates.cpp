@@ -289,8 +289,11 @@ bool TenderSendDatesWindow::storeSendDate(int row, const QString& typed)
     Value date;   // no digits: the stored date is cleared
     if (typed.contains(QRegularExpression(QStringLiteral("\\d")))) {
         const QDate parsed = QDate::fromString(typed.trimmed(), QStringLiteral("dd/MM/yyyy"));
-        if (!parsed.isValid())
+        if (!parsed.isValid()) {
+            // The cell keeps the stored date; the user is told why.
+            msg::box(QStringLiteral("Data Inválida no Campo Data Geração!"), QStringLiteral("Atenção"), msg::Icon::Warning);
             return false;
+        }
         date = Value(parsed);
     }
     const Value numlic = m_rows.value(row, QStringLiteral("NUMLIC"));

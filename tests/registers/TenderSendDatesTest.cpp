@@ -188,10 +188,11 @@ TEST_F(TenderSendDates, ATypedSendDateIsStoredForThatProcurementAndTheListKeepsI
     EXPECT_EQ(w.currentSendDate(), QString());
     EXPECT_EQ(w.grid()->currentIndex().row(), r);
 
-    // A text that is no date writes nothing.
+    // A text that is no date writes nothing, and says so.
     EXPECT_FALSE(w.storeSendDate(r, QStringLiteral("31/02/2015")));
     EXPECT_TRUE(storedDate(QStringLiteral("000903/14")).isNull());
-    EXPECT_EQ(messages.count(), 0);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Data Inválida no Campo Data Geração!"));
 }
 
 TEST_F(TenderSendDates, TheSearchFiltersTheChosenColumn)
