@@ -1,98 +1,53 @@
 #include "platform/os/FolderLock.h"
 
-#include "platform/os/FileErrorText.h"
-
 #include <QDateTime>
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSysInfo>
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
+// Qt's lock file does the work on every system: the file is made
+// exclusively and held while the lock is (a file lock where the system has
+// one), it records the process, the program and the machine, and a file of a
+// process of this machine that no longer runs is stale and may be removed by
+// one process at a time.
 
 namespace {
 
-// A lock file whose record was never written (its process died between
-// making it and writing it) counts as stale once it is this old.
-constexpr qint64 kUnwrittenStaleSeconds = 60;
-
-QString reasonOf(int error)
+// Why the lock file could not be made in `path`'s folder.
+QString failureReason(const QString& path)
 {
-    return systemErrorReason(std::error_code(error, std::generic_category()));
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("a pasta onde ela seria criada não existe");
+    if (!folder.isWritable())
+        return QStringLiteral("não há permissão para gravar na pasta");
+    return QStringLiteral("o sistema não permitiu criar o arquivo");
 }
 
-bool writeRecord(int fd)
+FolderLock::Holder holderOf(const QLockFile& lock, const QString& path)
 {
-    const QByteArray record = (QStringLiteral("host=") + FolderLock::hostName() + QStringLiteral("\npid=")
-                               + QString::number(qint64(::getpid())) + QStringLiteral("\nstarted=")
-                               + QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char('\n'))
-                                  .toUtf8();
-    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
-        return false;
-    qint64 done = 0;
-    while (done < record.size()) {
-        const ssize_t n = ::write(fd, record.constData() + done, size_t(record.size() - done));
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    ::fsync(fd);
-    return true;
-}
-
-FolderLock::Holder readRecord(int fd)
-{
-    QByteArray bytes;
-    char buffer[512];
-    ::lseek(fd, 0, SEEK_SET);
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0 && bytes.size() < 4096;)
-        bytes.append(buffer, qsizetype(n));
     FolderLock::Holder holder;
-    for (const QString& line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
-        const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
-        const QString value = line.section(QLatin1Char('='), 1).trimmed();
-        if (key == QLatin1String("host"))
-            holder.host = value;
-        else if (key == QLatin1String("pid"))
-            holder.pid = value.toLongLong();
-        else if (key == QLatin1String("started"))
-            holder.started = value;
+    qint64 pid = 0;
+    QString host, program;
+    if (lock.getLockInfo(&pid, &host, &program)) {
+        holder.pid = pid;
+        holder.host = host;
     }
+    const QDateTime written = QFileInfo(path).lastModified();
+    if (written.isValid())
+        holder.started = written.toString(Qt::ISODate);
     return holder;
-}
-
-bool processRuns(qint64 pid)
-{
-    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
-}
-
-bool isStale(const FolderLock::Holder& holder, int fd)
-{
-    if (holder.host.isEmpty() && holder.pid == 0) {
-        struct stat st {};
-        return ::fstat(fd, &st) == 0 && ::time(nullptr) - st.st_mtime > kUnwrittenStaleSeconds;
-    }
-    return holder.host == FolderLock::hostName() && holder.pid > 0 && !processRuns(holder.pid);
-}
-
-bool sameFile(int fd, const QByteArray& path)
-{
-    struct stat open {}, named {};
-    return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
-        && open.st_ino == named.st_ino;
 }
 
 } // namespace
 
 QString FolderLock::hostName()
 {
-    const QString name = QSysInfo::machineHostName();
-    return name.isEmpty() ? QStringLiteral("localhost") : name;
+    return QSysInfo::machineHostName();
 }
+
+FolderLock::FolderLock() = default;
 
 FolderLock::~FolderLock()
 {
@@ -105,72 +60,31 @@ FolderLock::Outcome FolderLock::take(const QString& path)
     m_holder = Holder();
     m_reason.clear();
     m_tookOver = false;
-    const QByteArray name = QFile::encodeName(path);
-    // A few rounds: a lock released or replaced while it is looked at is
-    // looked at again.
-    for (int round = 0; round < 5; ++round) {
-        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            // Held from the start, so that another process of this machine
-            // never judges it while its record is being written.
-            ::flock(fd, LOCK_EX | LOCK_NB);
-            if (!writeRecord(fd)) {
-                m_reason = reasonOf(errno != 0 ? errno : EIO);
-                ::close(fd);
-                ::unlink(name.constData());
-                return Outcome::Failed;
-            }
-            m_fd = fd;
-            m_path = path;
-            return Outcome::Taken;
-        }
-        if (errno != EEXIST) {
-            m_reason = reasonOf(errno);
-            return Outcome::Failed;
-        }
-        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) {
-            if (errno == ENOENT)
-                continue;   // released meanwhile
-            m_reason = reasonOf(errno);
-            return Outcome::Failed;
-        }
-        // A process of this machine that holds the lock holds the file too;
-        // holding it decides, between two processes that find the same
-        // stale lock, which one takes it over.
-        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (held && !sameFile(fd, name)) {
-            ::close(fd);
-            continue;
-        }
-        m_holder = readRecord(fd);
-        if (!held || !isStale(m_holder, fd)) {
-            ::close(fd);
-            return Outcome::HeldByOther;
-        }
-        if (!writeRecord(fd)) {
-            m_reason = reasonOf(errno != 0 ? errno : EIO);
-            ::close(fd);
-            return Outcome::Failed;
-        }
-        m_fd = fd;
-        m_path = path;
-        m_tookOver = true;
+    auto lock = std::make_unique<QLockFile>(path);
+    // Only a process that ended makes a lock stale, however long a run takes.
+    lock->setStaleLockTime(0);
+    const bool existed = QFileInfo::exists(path);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        m_tookOver = existed;
         return Outcome::Taken;
     }
-    m_reason = QStringLiteral("o arquivo de controle mudou enquanto era lido");
+    if (lock->error() == QLockFile::LockFailedError) {
+        m_holder = holderOf(*lock, path);
+        return Outcome::HeldByOther;
+    }
+    m_reason = failureReason(path);
     return Outcome::Failed;
 }
 
 void FolderLock::release()
 {
-    if (m_fd < 0)
-        return;
-    const QByteArray name = QFile::encodeName(m_path);
-    // Removed while still held, and only when it is still this lock's file.
-    if (sameFile(m_fd, name))
-        ::unlink(name.constData());
-    ::close(m_fd);
-    m_fd = -1;
-    m_path.clear();
+    if (m_lock)
+        m_lock->unlock();
+    m_lock.reset();
+}
+
+bool FolderLock::isHeld() const
+{
+    return m_lock && m_lock->isLocked();
 }

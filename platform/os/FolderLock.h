@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
+
 // A lock file that one process at a time holds in a folder, across the
 // processes and the machines that share the folder. The file records the
 // machine, the process and when it was taken. A lock whose process no longer
@@ -14,7 +18,7 @@ public:
     struct Holder {
         QString host;
         qint64 pid = 0;
-        QString started;   // yyyy-MM-ddTHH:mm:ss, local time of the holder
+        QString started;   // yyyy-MM-ddTHH:mm:ss, local time: when the file was written
     };
 
     enum class Outcome {
@@ -23,7 +27,7 @@ public:
         Failed,       // the file could not be made: `reason` says why
     };
 
-    FolderLock() = default;
+    FolderLock();
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -31,7 +35,7 @@ public:
     Outcome take(const QString& path);
     void release();
 
-    bool isHeld() const { return m_fd >= 0; }
+    bool isHeld() const;
     // True when the lock taken was a stale one of a process that had ended.
     bool tookOverStale() const { return m_tookOver; }
     const Holder& holder() const { return m_holder; }
@@ -41,8 +45,7 @@ public:
     static QString hostName();
 
 private:
-    int m_fd = -1;
-    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
     Holder m_holder;
     QString m_reason;
     bool m_tookOver = false;

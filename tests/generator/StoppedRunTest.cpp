@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QThread>
-#include <csignal>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -286,7 +285,7 @@ TEST_F(StoppedRun, ASecondRunIntoTheSameFolderIsRefusedAtOnceAndChangesNothing)
 
     // The other run dies without releasing it: its lock is stale and the
     // next run takes it over, and releases it at its end.
-    ::kill(pid_t(other.processId()), SIGKILL);
+    other.kill();   // SIGKILL: the holder ends without releasing
     ASSERT_TRUE(other.waitForFinished(30000));
     ASSERT_TRUE(QFileInfo::exists(lockPath));
     messages.service().clear();

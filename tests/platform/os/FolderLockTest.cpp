@@ -10,9 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -63,12 +61,12 @@ TEST(FolderLock, OneHolderAcrossProcessesAndAStaleOneIsTakenOver)
     EXPECT_FALSE(lock.isHeld());
 
     // Killed, the holder leaves its file: stale on this machine, taken over.
-    ::kill(pid_t(child.processId()), SIGKILL);
+    child.kill();   // SIGKILL: the holder ends without releasing
     ASSERT_TRUE(child.waitForFinished(30000));
     ASSERT_TRUE(QFileInfo::exists(path));
     ASSERT_EQ(lock.take(path), FolderLock::Outcome::Taken);
     EXPECT_TRUE(lock.tookOverStale());
-    EXPECT_TRUE(readAll(path).contains("pid=" + QByteArray::number(qint64(::getpid())) + "\n"));
+    EXPECT_TRUE(readAll(path).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
     // A second holder in the same process is refused as well.
     FolderLock other;
     EXPECT_EQ(other.take(path), FolderLock::Outcome::HeldByOther);
@@ -81,7 +79,7 @@ TEST(FolderLock, OneHolderAcrossProcessesAndAStaleOneIsTakenOver)
     // Another machine's lock cannot be judged from here: it is respected.
     QFile foreign(path);
     ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
-    foreign.write("host=OUTRA-MAQUINA\npid=1\nstarted=2026-01-05T08:00:00\n");
+    foreign.write("1\nzevaz\nOUTRA-MAQUINA\n");   // process, program, machine
     foreign.close();
     EXPECT_EQ(lock.take(path), FolderLock::Outcome::HeldByOther);
     EXPECT_EQ(lock.holder().host, "OUTRA-MAQUINA");
