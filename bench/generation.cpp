@@ -214,18 +214,7 @@ std::optional<FetchedSource> fetchPrevious(db::Connection& connection, const Run
     const gen::StatementFn* previous = gen::previousStatement(producer);
     if (!previous)
         return fetchSource(connection, context, producer);
-    FetchedSource fetched;
-    db::Query q(connection);
-    q.prepare((*previous)(context));
-    q.execute();
-    const int n = q.columnCount();
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            fetched.values += int(q.value(i).kind()) >= 0;
-        ++fetched.rows;
-    }
-    q.close();
-    return fetched;
+    return fetchStatement(connection, (*previous)(context));
 }
 
 FetchedSource bareFetch(db::Connection& connection, const RunContext& context, bool perQuery = false)

@@ -16,18 +16,13 @@ struct FetchedSource {
     qint64 values = 0;
 };
 
-// The rows and values of the producer's source query; none for a producer
-// without an SQL source.
-inline std::optional<FetchedSource> fetchSource(db::Connection& connection, const gen::RunContext& context, const QString& producer)
+// Every row and value of one statement read and nothing kept.
+inline FetchedSource fetchStatement(db::Connection& connection, const QString& sql, const QList<Value>& params = {})
 {
-    const gen::LayoutDescription* spec = gen::ProducerRegistry::instance().description(producer);
-    const gen::Source* source = spec ? spec->sourceFor(context) : nullptr;
-    if (!source || !source->sql)
-        return std::nullopt;
     FetchedSource fetched;
     db::Query q(connection);
-    q.prepare(source->sql(context));
-    q.execute(source->params ? source->params(context) : QList<Value>{});
+    q.prepare(sql);
+    q.execute(params);
     const int n = q.columnCount();
     while (q.next()) {
         for (int i = 0; i < n; ++i)
@@ -36,4 +31,15 @@ inline std::optional<FetchedSource> fetchSource(db::Connection& connection, cons
     }
     q.close();
     return fetched;
+}
+
+// The rows and values of the producer's source query; none for a producer
+// without an SQL source.
+inline std::optional<FetchedSource> fetchSource(db::Connection& connection, const gen::RunContext& context, const QString& producer)
+{
+    const gen::LayoutDescription* spec = gen::ProducerRegistry::instance().description(producer);
+    const gen::Source* source = spec ? spec->sourceFor(context) : nullptr;
+    if (!source || !source->sql)
+        return std::nullopt;
+    return fetchStatement(connection, source->sql(context), source->params ? source->params(context) : QList<Value>{});
 }

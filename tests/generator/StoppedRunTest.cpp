@@ -16,12 +16,11 @@
 #include "platform/data/Packet.h"
 #include "platform/os/FolderLock.h"
 #include "platform/db/Query.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <QThread>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -227,19 +226,11 @@ TEST_F(StoppedRun, AFullDiskStopsWithTheSystemReasonAndKeepsWhatItHadNotReplaced
     }
 }
 
-// Another run's hold on a load-type folder: a process that takes the lock
-// named by ZEVAZ_RUN_LOCK and waits to be killed.
+// Another run's hold on a load-type folder, in another process.
 TEST(RunLockHolder, DISABLED_Hold)
 {
-    const QString path = QString::fromLocal8Bit(qgetenv("ZEVAZ_RUN_LOCK"));
-    if (path.isEmpty())
+    if (!testsupport::holdLockOfEnvironment())
         GTEST_SKIP() << "started by StoppedRun only";
-    FolderLock lock;
-    if (lock.take(path) != FolderLock::Outcome::Taken)
-        FAIL() << "not taken";
-    std::printf("held\n");
-    std::fflush(stdout);
-    QThread::sleep(120);
 }
 
 TEST_F(StoppedRun, ASecondRunIntoTheSameFolderIsRefusedAtOnceAndChangesNothing)
@@ -251,16 +242,7 @@ TEST_F(StoppedRun, ASecondRunIntoTheSameFolderIsRefusedAtOnceAndChangesNothing)
 
     // Another run (another process) holds the folder.
     QProcess other;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ZEVAZ_RUN_LOCK", lockPath);
-    other.setProcessEnvironment(environment);
-    other.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=RunLockHolder.DISABLED_Hold"});
-    ASSERT_TRUE(other.waitForStarted());
-    QByteArray said;
-    while (!said.contains("held\n") && other.waitForReadyRead(30000))
-        said += other.readAllStandardOutput();
-    ASSERT_TRUE(said.contains("held\n")) << said.toStdString();
+    ASSERT_TRUE(testsupport::startLockHolder(other, lockPath, "RunLockHolder.DISABLED_Hold"));
     const QByteArray lockBefore = gentest::readFile(lockPath).toUtf8();
 
     const RunSummary s = driver->run(request());

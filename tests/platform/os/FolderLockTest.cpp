@@ -3,13 +3,13 @@
 // another machine is respected.
 
 #include "platform/os/FolderLock.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,18 +22,11 @@ QByteArray readAll(const QString& path)
 
 } // namespace
 
-// The holder: takes the lock named by ZEVAZ_FOLDER_LOCK, says so and waits to be killed.
+// The holder of the lock in another process, started by the test below.
 TEST(FolderLockChild, DISABLED_Hold)
 {
-    const QString path = QString::fromLocal8Bit(qgetenv("ZEVAZ_FOLDER_LOCK"));
-    if (path.isEmpty())
+    if (!testsupport::holdLockOfEnvironment())
         GTEST_SKIP() << "started by FolderLock only";
-    FolderLock lock;
-    if (lock.take(path) != FolderLock::Outcome::Taken)
-        FAIL() << "not taken";
-    std::printf("held\n");
-    std::fflush(stdout);
-    QThread::sleep(120);
 }
 
 TEST(FolderLock, OneHolderAcrossProcessesAndAStaleOneIsTakenOver)
@@ -42,16 +35,7 @@ TEST(FolderLock, OneHolderAcrossProcessesAndAStaleOneIsTakenOver)
     const QString path = folder + "/GERACAO.LCK";
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ZEVAZ_FOLDER_LOCK", path);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=FolderLockChild.DISABLED_Hold"});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray said;
-    while (!said.contains("held\n") && child.waitForReadyRead(30000))
-        said += child.readAllStandardOutput();
-    ASSERT_TRUE(said.contains("held\n")) << said.toStdString();
+    ASSERT_TRUE(testsupport::startLockHolder(child, path, "FolderLockChild.DISABLED_Hold"));
 
     FolderLock lock;
     EXPECT_EQ(lock.take(path), FolderLock::Outcome::HeldByOther);
