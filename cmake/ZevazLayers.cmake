@@ -1,13 +1,15 @@
 # One static library per layer, built from the sources of its folder.
 #
-#   zevaz_layer(<target> [EXCLUDE <subfolder>...] [PCH] LINKS <targets>...)
+#   zevaz_layer(<target> [WINDOWS] [EXCLUDE <subfolder>...] LINKS <targets>...)
 #
 # takes every .cpp and .h below the calling folder except the sub-folders
 # named in EXCLUDE (layers of their own) and links the targets it may use.
+# WINDOWS: the layer builds windows, and its sources get the window headers
+# precompiled as well.
 # Engine layers are marked with zevaz_forbid_widgets; the check at the end of
 # the configuration fails when one of them reaches Qt Widgets.
 function(zevaz_layer target)
-  cmake_parse_arguments(L "PCH" "" "EXCLUDE;LINKS" ${ARGN})
+  cmake_parse_arguments(L "WINDOWS" "" "EXCLUDE;LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   # A folder's main() belongs to its program, not to its layer.
@@ -17,8 +19,10 @@ function(zevaz_layer target)
   endforeach()
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC ${L_LINKS})
-  if(L_PCH)
-    zevaz_precompiled_headers(${target})
+  if(L_WINDOWS)
+    zevaz_precompiled_headers(${target} WINDOWS)
+  else()
+    zevaz_precompiled_headers(${target} ENGINE)
   endif()
 endfunction()
 
@@ -28,13 +32,30 @@ endfunction()
 set(ZEVAZ_LAYOUTS "$<LINK_LIBRARY:WHOLE_ARCHIVE,zevaz_layouts>")
 set(ZEVAZ_ANNEXES "$<LINK_LIBRARY:WHOLE_ARCHIVE,zevaz_annexes>")
 
-# The Qt headers every layer includes, compiled once by the platform and
-# reused by the layers above it (their other flags are the same).
-function(zevaz_precompiled_headers target)
-  if(target STREQUAL "zevaz_platform")
-    target_precompile_headers(${target} PRIVATE <QString> <QStringList> <QVector> <QHash> <QDate> <QDateTime>)
+# The headers most sources include, compiled once per set and reused by every
+# target of the set (their flags are the same): parsing Qt's headers is most
+# of what a source costs the compiler. The engine set is compiled by the
+# platform, the window set by the window kit.
+set(ZEVAZ_ENGINE_HEADERS <QString> <QStringList> <QVector> <QHash> <QDate> <QDateTime>
+    <QDir> <QFile> <QFileInfo> <QByteArray> <QSet> <QMap>)
+set(ZEVAZ_WINDOW_HEADERS ${ZEVAZ_ENGINE_HEADERS}
+    <QWidget> <QDialog> <QApplication> <QLabel> <QLineEdit> <QPushButton> <QToolButton>
+    <QComboBox> <QCheckBox> <QGroupBox> <QPlainTextEdit> <QTableView> <QHeaderView>
+    <QBoxLayout> <QGridLayout> <QKeyEvent> <QPainter>)
+
+#   zevaz_precompiled_headers(<target> ENGINE|WINDOWS)
+function(zevaz_precompiled_headers target kind)
+  if(kind STREQUAL "WINDOWS")
+    set(host zevaz_window_kit)
+    set(headers ${ZEVAZ_WINDOW_HEADERS})
   else()
-    target_precompile_headers(${target} REUSE_FROM zevaz_platform)
+    set(host zevaz_platform)
+    set(headers ${ZEVAZ_ENGINE_HEADERS})
+  endif()
+  if(target STREQUAL host)
+    target_precompile_headers(${target} PRIVATE ${headers})
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${host})
   endif()
 endfunction()
 

@@ -24,7 +24,7 @@ using namespace annex;
 
 namespace {
 
-const QDateTime kPrintedAt(QDate(2015, 6, 3), QTime(10, 20, 30));
+const QDateTime kTrialBalancePrintedAt(QDate(2015, 6, 3), QTime(10, 20, 30));
 
 // The non-empty texts of the line that holds the run `first` (trimmed, left to right);
 // empty when no run reads `first`.
@@ -131,7 +131,7 @@ protected:
 
     rpt::ReportDocument print(const char* printForm, const AnnexChoice& choice)
     {
-        return annextest::printed(QString::fromLatin1(printForm), *dataModule, choice, kPrintedAt).document;
+        return annextest::printed(QString::fromLatin1(printForm), *dataModule, choice, kTrialBalancePrintedAt).document;
     }
 
     static AnnexChoice may(const char* entity = "0")

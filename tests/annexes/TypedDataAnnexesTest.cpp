@@ -18,7 +18,7 @@ using namespace annex;
 
 namespace {
 
-const QDateTime kPrintedAt(QDate(2015, 6, 2), QTime(9, 30));
+const QDateTime kTypedDataPrintedAt(QDate(2015, 6, 2), QTime(9, 30));
 
 const char* const kTypedDataAnnexes[] = {"TFrmAnexoVII",   "TFrmAnexoVIII",  "TFrmAnexoXXIII",  "TFrmAnexoXXIV",
                                          "TFrmAnexoXXV",   "TFrmAnexoXXIX",  "TFrmAnexoXXX",    "TFrmAnexoXXXII",
@@ -91,7 +91,7 @@ protected:
         AnnexChoice choice;
         choice.month = QStringLiteral("05");
         choice.entityCode = QString::fromLatin1(entity);
-        return annextest::printed(QString::fromLatin1(printForm), *dataModule, choice, kPrintedAt).document;
+        return annextest::printed(QString::fromLatin1(printForm), *dataModule, choice, kTypedDataPrintedAt).document;
     }
 
     // A contribution row whose amount N (1..32, in ED, SA, FU, DE order) is base + N.
@@ -279,12 +279,12 @@ TEST(TypedDataAnnexesDemo, EveryAnnexPrintsLinesConsolidatedAndForOneEntity)
             choice.month = QStringLiteral("05");
             choice.entityCode = QString::fromLatin1(entity);
             sink.entries.clear();
-            printAnnex(*d, dataModule, choice, kPrintedAt);
+            printAnnex(*d, dataModule, choice, kTypedDataPrintedAt);
             ASSERT_EQ(sink.entries.size(), 1);
             const rpt::ReportDocument doc = sink.entries[0].document;
             // the same annex with its rows left out prints fewer lines
             sink.entries.clear();
-            printAnnex(annextest::withoutRows(*d), dataModule, choice, kPrintedAt);
+            printAnnex(annextest::withoutRows(*d), dataModule, choice, kTypedDataPrintedAt);
             ASSERT_EQ(sink.entries.size(), 1);
             EXPECT_GT(doc.lines().size(), sink.entries[0].document.lines().size())
                 << form << " entity " << entity << "\n" << doc.lines().join(QLatin1Char('|')).toStdString();
@@ -309,7 +309,7 @@ TEST(TypedDataAnnexesDemo, PicturesOfAnnexesVIIXXXAndXXXIV)
     choice.month = QStringLiteral("05");
     for (const char* form : {"TFrmAnexoVII", "TFrmAnexoXXX", "TFrmAnexoXXXIV"}) {
         sink.entries.clear();
-        printAnnex(*findAnnex(QString::fromLatin1(form)), dataModule, choice, kPrintedAt);
+        printAnnex(*findAnnex(QString::fromLatin1(form)), dataModule, choice, kTypedDataPrintedAt);
         ASSERT_EQ(sink.entries.size(), 1);
         const QString name = QString::fromLatin1(form).mid(9).toLower();
         rpt::pageImage(sink.entries[0].document, 0, 100)

@@ -16,7 +16,7 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void writeListedFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -78,10 +78,10 @@ TEST(HashList, FileHoldsOneSortedLinePerFileEndedByCrLf)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    writeFile(dir.filePath("LEI_ALTERADA.XML"), "abc");
-    writeFile(dir.filePath("LEI.XML"), "");
-    writeFile(dir.filePath("RPPS_TITULOS_PUBLICOS.XML"), "abc");
-    writeFile(dir.filePath("RPPS_TITULOS_PUBL_CUSTODIANTE.XML"), "");
+    writeListedFile(dir.filePath("LEI_ALTERADA.XML"), "abc");
+    writeListedFile(dir.filePath("LEI.XML"), "");
+    writeListedFile(dir.filePath("RPPS_TITULOS_PUBLICOS.XML"), "abc");
+    writeListedFile(dir.filePath("RPPS_TITULOS_PUBL_CUSTODIANTE.XML"), "");
 
     HashList list;
     for (const char* name : {"RPPS_TITULOS_PUBLICOS.XML", "LEI_ALTERADA.XML", "RPPS_TITULOS_PUBL_CUSTODIANTE.XML",
@@ -96,7 +96,7 @@ TEST(HashList, FileHoldsOneSortedLinePerFileEndedByCrLf)
     EXPECT_EQ(list.lines().first(), "RPPS_TITULOS_PUBLICOS.XML;900150983CD24FB0D6963F7D28E17F72");
 
     const QString target = dir.filePath(HashList::fileName());
-    writeFile(target, "an older list that is longer than the new one\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    writeListedFile(target, "an older list that is longer than the new one\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
     list.write(target);
     EXPECT_EQ(readAll(target), expected);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5) << "no temporary file left behind";

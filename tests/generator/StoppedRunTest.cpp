@@ -29,20 +29,20 @@ using namespace gen;
 
 namespace {
 
-QString oneRow(const RunContext&)
+QString oneRowSql(const RunContext&)
 {
     return QStringLiteral("SELECT 1 AS EMPRESA, 'X' AS VALOR FROM RDB$DATABASE");
 }
 
-const LayoutDescription ADIANTAMENTO{
+const LayoutDescription AdvanceLayout{
     .name = "ADIANTAMENTO",
-    .sources = {{.sql = oneRow}},
+    .sources = {{.sql = oneRowSql}},
     .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
 };
 
-const LayoutDescription AGENCIA{
+const LayoutDescription AgencyLayout{
     .name = "AGENCIA",
-    .sources = {{.sql = oneRow}},
+    .sources = {{.sql = oneRowSql}},
     .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
 };
 
@@ -167,7 +167,7 @@ TEST_F(StoppedRun, AFailureInsideALayoutKeepsTheEarlierFilesAndTheirHashList)
         if (m.beginLayout())
             throw std::runtime_error("database file appears corrupt (page 1234)");
     });
-    ProducerRegistry::Override agencia(AGENCIA);
+    ProducerRegistry::Override agencia(AgencyLayout);
 
     const RunSummary s = driver->run(request());
     EXPECT_EQ(s.end, RunEnd::Failed);
@@ -188,8 +188,8 @@ TEST_F(StoppedRun, AFailureInsideALayoutKeepsTheEarlierFilesAndTheirHashList)
 
 TEST_F(StoppedRun, AFullDiskStopsWithTheSystemReasonAndKeepsWhatItHadNotReplaced)
 {
-    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
-    ProducerRegistry::Override agencia(AGENCIA);
+    ProducerRegistry::Override adiantamento(AdvanceLayout);
+    ProducerRegistry::Override agencia(AgencyLayout);
     struct Case {
         QString file;   // the file the disk fills up in
         qint64 room;    // bytes it still takes of it
@@ -236,8 +236,8 @@ TEST(RunLockHolder, DISABLED_Hold)
 TEST_F(StoppedRun, ASecondRunIntoTheSameFolderIsRefusedAtOnceAndChangesNothing)
 {
     earlierRun();
-    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
-    ProducerRegistry::Override agencia(AGENCIA);
+    ProducerRegistry::Override adiantamento(AdvanceLayout);
+    ProducerRegistry::Override agencia(AgencyLayout);
     const QString lockPath = folder + GenerationDriver::lockFileName();
 
     // Another run (another process) holds the folder.
@@ -295,7 +295,7 @@ TEST_F(StoppedRun, ARunThatWritesNothingLeavesNoFolderOfItsOwn)
 // and the run goes on once that transaction ends, or stops on a cancel.
 TEST_F(StoppedRun, FixUpsWaitForAnotherUsersLockWithTheWindowAnswering)
 {
-    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    ProducerRegistry::Override adiantamento(AdvanceLayout);
     db.exec("UPDATE CADCLI SET ZEVAZ_CONTA = 'X'");
     db::Connection other;
     other.open(testsupport::paramsFor(db.path()));
@@ -339,7 +339,7 @@ TEST_F(StoppedRun, FixUpsWaitForAnotherUsersLockWithTheWindowAnswering)
 // success is reported and no file written.
 TEST_F(StoppedRun, AFailedFixUpStopsTheRun)
 {
-    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    ProducerRegistry::Override adiantamento(AdvanceLayout);
     db.exec("UPDATE CADCLI SET ZEVAZ_CONTA = 'X'");
     db.exec("CREATE EXCEPTION E_TESTE_AJUSTE 'ajuste recusado'");
     db.exec("CREATE TRIGGER T_TESTE_AJUSTE FOR CADCLI BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE_AJUSTE; END");

@@ -24,7 +24,7 @@ using reg::RegisterForm;
 namespace {
 
 const QString lawMissing = QStringLiteral("Campo de LEI e Ano da Lei não existem no cadastro de LEIS!!!");
-const QString savedText = QStringLiteral("Registro Gravado com Sucesso!!!");
+const QString savedMessage = QStringLiteral("Registro Gravado com Sucesso!!!");
 
 // The demo municipality and its standard files; the windows open through the
 // program's composition as the menu opens them.
@@ -149,7 +149,7 @@ TEST_F(PlanningPensionRegisters, EachWindowRefusesItsFirstMissingFieldAndSavesAC
         click(*form, "BtnConfirmar");
         ASSERT_EQ(messages.count(), 1);
         if (c.firstMessage.isEmpty()) {
-            EXPECT_EQ(messages.last().text, savedText);
+            EXPECT_EQ(messages.last().text, savedMessage);
             EXPECT_EQ(scalar(QStringLiteral("select count(*) from ") + table).asInt(), before + 1);
             click(*form, "BtnIncluir");
         } else {
@@ -166,7 +166,7 @@ TEST_F(PlanningPensionRegisters, EachWindowRefusesItsFirstMissingFieldAndSavesAC
         EXPECT_EQ(messages.count(), 0);
         click(*form, "BtnConfirmar");
         ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().text, savedText) << messages.last().text.toStdString();
+        EXPECT_EQ(messages.last().text, savedMessage) << messages.last().text.toStdString();
         EXPECT_EQ(messages.last().kind, c.savedKind);
         EXPECT_EQ(form->controller().mode(), reg::Mode::Browse);
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, QString::fromUtf8(c.savedCondition))),
@@ -349,7 +349,7 @@ TEST_F(PlanningPensionRegisters, AnImpactEstimateStartsUndeclaredAndSavesWithout
     enter(*form, QStringLiteral("DATA"), QStringLiteral("01072015"));
     enter(*form, QStringLiteral("ATO"), QStringLiteral("Lei 1.800/2015"));
     click(*form, "BtnConfirmar");
-    EXPECT_EQ(messages.last().text, savedText);
+    EXPECT_EQ(messages.last().text, savedMessage);
     EXPECT_EQ(scalar(QStringLiteral("select DECLARACAO from ZEVAZ_LRF_ESTIMATIVA where ATO = 'Lei 1.800/2015'")), Value("N"));
     EXPECT_TRUE(scalar(QStringLiteral("select TIPO from ZEVAZ_LRF_ESTIMATIVA where ATO = 'Lei 1.800/2015'")).isNull());
     // The refreshed rows carry the key the database gave.

@@ -13,7 +13,7 @@ using regtest::FakeView;
 namespace {
 
 // Answers the law check and the greatest-code query; counts the calls.
-class FakeQueries final : public QueryRunner {
+class FakeLawQueries final : public QueryRunner {
 public:
     bool lawFound = true;
     Value greatest;   // null: empty table
@@ -65,7 +65,7 @@ struct CouncilWindow : ::testing::Test {
     msg::ScriptedMessageService messages;
     msg::ScopedService scope{messages};
     FakeChain chain{councilFields(), QStringLiteral("CODIGO")};
-    FakeQueries queries;
+    FakeLawQueries queries;
     FakeView view;
     RegisterController controller{councils::councilRegister, *chain.data, queries, view};
 
@@ -304,7 +304,7 @@ TEST(SystemBoxesWindow, SpeaksThroughSystemBoxesAndIsSilentOnSuccess)
     msg::ScopedService scope(messages);
     const RegisterDescription description = systemBoxesRegister();
     FakeChain chain(councilFields(), QStringLiteral("CODIGO"));
-    FakeQueries queries;
+    FakeLawQueries queries;
     FakeView view;
     view.parse = &parseCouncil;
     RegisterController controller(description, *chain.data, queries, view);

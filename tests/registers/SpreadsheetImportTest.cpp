@@ -45,7 +45,7 @@ QString folderFor(const QString& name)
     return QDir(testsupport::tempDir(name)).absolutePath() + QLatin1Char('/');
 }
 
-QByteArray bytesOf(const QString& path)
+QByteArray latin1BytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -63,7 +63,7 @@ QMap<QString, QByteArray> folderContents(const QString& folder)
 {
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(folder).entryList(QDir::Files))
-        files.insert(name, bytesOf(folder + name));
+        files.insert(name, latin1BytesOf(folder + name));
     return files;
 }
 
@@ -116,12 +116,12 @@ TEST_F(SpreadsheetImportTest, TheFixtureWorkbookGivesTheGoldenFilesAndTheSameByt
     for (qsizetype sheet = 0; sheet < ImportedFiles.size(); ++sheet) {
         const QString& file = ImportedFiles[sheet];
         SCOPED_TRACE(file.toStdString());
-        const QByteArray bytes = bytesOf(folder + file);
+        const QByteArray bytes = latin1BytesOf(folder + file);
         // Golden copies are named by the sheet they come from.
         const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/spreadsheet/sheet-%1.XML").arg(sheet + 1);
         if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN"))
             writeBytes(golden, bytes);
-        EXPECT_EQ(bytes.toStdString(), bytesOf(golden).toStdString());
+        EXPECT_EQ(bytes.toStdString(), latin1BytesOf(golden).toStdString());
         // ANSI: no encoding in the declaration.
         EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" standalone=\"yes\"?>")) << bytes.left(60).toStdString();
     }
@@ -186,7 +186,7 @@ TEST_F(SpreadsheetImportTest, AWorkbookThatCannotBeReadChangesNothing)
     const QString damaged = folder + QStringLiteral("danificada.xls");
     writeBytes(damaged, QByteArray("PK\x03\x04 this is no workbook", 26));
     const QString truncated = folder + QStringLiteral("cortada.xls");
-    writeBytes(truncated, bytesOf(workbook(QStringLiteral("teste.xls"))).left(1500));
+    writeBytes(truncated, latin1BytesOf(workbook(QStringLiteral("teste.xls"))).left(1500));
     for (const QString& file : ImportedFiles)
         writeBytes(folder + file, "previous " + file.toLatin1());
 
@@ -241,7 +241,7 @@ TEST_F(SpreadsheetImportTest, ASheetThatFailsKeepsItsPreviousFileAndSaysSo)
     // The sheets read before are complete; the failing one left its file alone.
     EXPECT_EQ(load(folder + ImportedFiles[0])->recordCount(), 5);
     EXPECT_EQ(load(folder + ImportedFiles[1])->recordCount(), 3);
-    EXPECT_EQ(bytesOf(folder + ImportedFiles[2]), previous);
+    EXPECT_EQ(latin1BytesOf(folder + ImportedFiles[2]), previous);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);   // no temporary file left
 
     ASSERT_EQ(messages.count(), 1);   // and no "Arquivos Gerados Com Sucesso!"
@@ -327,7 +327,7 @@ TEST_F(SpreadsheetImportTest, TheDemoWorkbookGivesBackTheDemoFiles)
     ASSERT_TRUE(QFile::exists(demoWorkbook));
     QMap<QString, QByteArray> before;
     for (const QString& file : ImportedFiles) {
-        before.insert(file, bytesOf(demo.standardFilesFolder + file));
+        before.insert(file, latin1BytesOf(demo.standardFilesFolder + file));
         ASSERT_FALSE(before[file].isEmpty()) << file.toStdString();
     }
     Recorder seen;
@@ -335,7 +335,7 @@ TEST_F(SpreadsheetImportTest, TheDemoWorkbookGivesBackTheDemoFiles)
               ImportOutcome::Imported);
     EXPECT_EQ(messages.count(), 1);
     for (const QString& file : ImportedFiles)
-        EXPECT_EQ(bytesOf(demo.standardFilesFolder + file).toStdString(), before[file].toStdString())
+        EXPECT_EQ(latin1BytesOf(demo.standardFilesFolder + file).toStdString(), before[file].toStdString())
             << file.toStdString();
     EXPECT_TRUE(seen.statuses.contains(QStringLiteral("0130 - Combustíveis e Lubrificantes Automotivos")));
 
