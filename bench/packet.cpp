@@ -109,8 +109,13 @@ double scanTime(const QByteArray& bytes)
 // item, over the time per item of a plain scan of the same bytes, may grow by
 // at most kMaxGrowth from the smallest N to the largest. A limit in seconds
 // would say more about the machine than about the reader; the scan takes
-// the machine's own speed out of the ratio.
-constexpr double kMaxGrowth = 1.5;
+// the machine's own speed out of the ratio. The limit leaves room for what
+// the reader does not control: the record set of the smallest packet is built
+// in memory the run before gave back, while that of the largest (hundreds of
+// megabytes) is new memory each time, which the system clears page by page.
+// A reader that compares or hashes names at random places of a growing table
+// goes well past it.
+constexpr double kMaxGrowth = 1.75;
 
 int wideFiles(const QList<int>& sizes)
 {
