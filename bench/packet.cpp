@@ -3,8 +3,9 @@
 // same number of bytes to a new file with a plain fwrite loop, and, since a
 // packet is saved through a temporary file that is flushed to disk before it
 // replaces the old one, also with that loop followed by fdatasync. Last, the
-// reader on a packet of 100,000 columns and on a row of 100,000 attributes
-// ("--wide N" runs only these, with N of each).
+// reader on packets of 100,000 to 1,600,000 columns and on rows of as many
+// attributes, whose time per item must not grow with their number ("--wide"
+// runs only these; "--wide N,M" at the sizes given).
 #include "platform/data/Packet.h"
 #include "platform/data/PacketWriter.h"
 
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -64,43 +66,113 @@ QByteArray wideRow(int attributes)
     return b;
 }
 
-// Seconds to read the packet (refused or not).
+// Seconds to read the packet (refused or not), the best of three; the
+// record set is let go outside the clock.
 double readTime(const QByteArray& bytes, bool& refused)
 {
-    QElapsedTimer t;
-    t.start();
-    RecordSet rs;
-    refused = false;
-    try {
-        Packet::fromBytes(bytes, rs);
-    } catch (const std::exception&) {
-        refused = true;
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        RecordSet rs;
+        refused = false;
+        QElapsedTimer t;
+        t.start();
+        try {
+            Packet::fromBytes(bytes, rs);
+        } catch (const std::exception&) {
+            refused = true;
+        }
+        best = std::min(best, seconds(t));
     }
-    return seconds(t);
+    return best;
 }
 
-// The reader on hostile wide packets: a packet of many columns and a row of
-// many attributes must be read or refused in well under a second.
-int wideFiles(int size)
+// Seconds to scan the same bytes once, byte after byte, counting quotes: the
+// least any reader of them costs. The best of three.
+double scanTime(const QByteArray& bytes)
 {
-    bool refused = false;
-    const double columns = readTime(manyColumns(size), refused);
-    std::printf("  %d columns                  %7.3f s  (%s)\n", size, columns, refused ? "refused" : "read");
-    const double attributes = readTime(wideRow(size), refused);
-    std::printf("  a row of %d attributes      %7.3f s  (%s)\n", size, attributes, refused ? "refused" : "read");
-    return columns < 1.0 && attributes < 1.0 ? 0 : 1;
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        std::size_t quotes = 0;
+        for (const char c : bytes) quotes += c == '"';
+        volatile std::size_t sink = quotes;
+        (void)sink;
+        best = std::min(best, seconds(t));
+    }
+    return best;
 }
+
+// The reader on hostile wide packets, at each size: a packet of N columns
+// (N FIELD elements and one row of N attributes) and a packet whose one row
+// carries N attributes of no column. The reader must stay linear: its time per
+// item, over the time per item of a plain scan of the same bytes, may grow by
+// at most kMaxGrowth from the smallest N to the largest. A limit in seconds
+// would say more about the machine than about the reader; the scan takes
+// the machine's own speed out of the ratio. The limit leaves room for what
+// the reader does not control: the record set of the smallest packet is built
+// in memory the run before gave back, while that of the largest (hundreds of
+// megabytes) is new memory each time, which the system clears page by page.
+// A reader that compares or hashes names at random places of a growing table
+// goes well past it.
+constexpr double kMaxGrowth = 1.75;
+
+int wideFiles(const QList<int>& sizes)
+{
+    struct Shape {
+        const char* name;
+        QByteArray (*make)(int);
+        std::vector<double> perItem, scanPerItem;
+    };
+    Shape shapes[] = {{"columns", manyColumns, {}, {}}, {"attributes of one row", wideRow, {}, {}}};
+    for (Shape& shape : shapes) {
+        std::printf("  %s:\n", shape.name);
+        for (const int n : sizes) {
+            const QByteArray bytes = shape.make(n);
+            bool refused = false;
+            const double read = readTime(bytes, refused);
+            const double scan = scanTime(bytes);
+            shape.perItem.push_back(read / n);
+            shape.scanPerItem.push_back(scan / n);
+            std::printf("    N = %8d  %7.3f s  %7.1f ns per item  (scan of the bytes %6.1f ns per item)  %s\n", n, read,
+                        read / n * 1e9, scan / n * 1e9, refused ? "REFUSED" : "read");
+            if (refused) return 1;
+        }
+    }
+    if (sizes.size() < 2) {
+        std::printf("  (one size: no check of linearity; give two or more)\n");
+        return 0;
+    }
+    int failures = 0;
+    for (const Shape& shape : shapes) {
+        const double growth = (shape.perItem.back() / shape.perItem.front()) / (shape.scanPerItem.back() / shape.scanPerItem.front());
+        const bool ok = growth <= kMaxGrowth;
+        std::printf("  %-22s time per item, N = %d against N = %d, over the scan's: %5.2f (limit %.2f)  %s\n", shape.name,
+                    sizes.back(), sizes.front(), growth, kMaxGrowth, ok ? "ok" : "FAILS");
+        failures += ok ? 0 : 1;
+    }
+    return failures ? 1 : 0;
+}
+
+const QList<int> kWideSizes = {100000, 400000, 1600000};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // "--wide N": only the wide packets, N columns and N attributes.
+    // "--wide [N,N,...]": only the wide packets, at the sizes given (by
+    // default 100,000, 400,000 and 1,600,000), smallest first.
     const QStringList args = app.arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--wide")); i >= 0) {
+        QList<int> sizes;
+        if (i + 1 < args.size())
+            for (const QString& n : args[i + 1].split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (n.toInt() > 0) sizes.append(n.toInt());
+        if (sizes.isEmpty()) sizes = kWideSizes;
+        std::sort(sizes.begin(), sizes.end());
         std::printf("packet reader, wide packets:\n");
-        return wideFiles(i + 1 < args.size() ? args[i + 1].toInt() : 100000);
+        return wideFiles(sizes);
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("PACOTE.XML");
@@ -179,6 +251,6 @@ int main(int argc, char** argv)
     std::printf("  Packet::load                  %7.2f s  %8.1f MB/s  (target >= 50 MB/s)\n", read, mb / read);
     std::printf("  read back equal: %s\n", same ? "yes" : "NO");
     std::printf("packet reader, wide packets:\n");
-    const int wide = wideFiles(100000);
+    const int wide = wideFiles(kWideSizes);
     return same && wide == 0 ? 0 : 1;
 }

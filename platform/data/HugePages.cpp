@@ -32,6 +32,20 @@ void* allocateLarge(std::size_t bytes)
 #endif
 }
 
+void adviseLarge(void* p, std::size_t bytes)
+{
+#ifdef __linux__
+    if (bytes < 2 * kHugePageSize) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t from = (start + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+    const std::uintptr_t to = (start + bytes) / kHugePageSize * kHugePageSize;
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 void freeLarge(void* p, std::size_t bytes)
 {
 #ifdef __linux__

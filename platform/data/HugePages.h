@@ -13,6 +13,12 @@ constexpr std::size_t kHugePageSize = std::size_t(2) << 20;
 void* allocateLarge(std::size_t bytes);
 void freeLarge(void* p, std::size_t bytes);
 
+// Asks for huge pages under a large block that came from elsewhere (a Qt
+// list reserved ahead), before it is first written: the whole 2 MB stretches
+// inside [p, p + bytes). Only a hint; nothing happens where the system has
+// no huge pages.
+void adviseLarge(void* p, std::size_t bytes);
+
 // std::allocator for vectors that grow large (the rows of a record set):
 // blocks of 2 MB and more come from allocateLarge.
 template <class T> struct LargeAllocator {

@@ -1,6 +1,8 @@
 #include "platform/data/PacketReader.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/HugePages.h"
+#include "platform/data/NameIndex.h"
 #include "platform/data/PacketFormat.h"
 #include "platform/data/RowBlob.h"
 #include "platform/text/Cp1252.h"
@@ -110,82 +112,15 @@ struct Attr {
     bool escaped = false;    // holds "&"
 };
 
-// Names seen so far, kept as indexes into the caller's own list: open
-// addressing over one array of (hash, index) pairs, at most half full. A
-// list of a million names (a crafted element of that many attributes, a
-// packet of that many columns) takes a million steps and no allocation per
-// name; the caller says how two entries compare.
-class NameIndex {
-public:
-    void reset(std::size_t expected)
-    {
-        std::size_t capacity = 16;
-        while (capacity < expected * 2) capacity <<= 1;
-        m_slots.assign(capacity, Slot{});
-        m_count = 0;
-    }
+// The lists that grow with the columns of a packet or the attributes of an
+// element, which may run to millions: their large blocks on huge pages, where
+// a page fault costs as much as reading hundreds of attributes.
+template <class T> using Big = std::vector<T, LargeAllocator<T>>;
+using AttrList = Big<Attr>;
 
-    // Stores `index` under `hash` unless an equal entry is there: then that
-    // entry's index, and nothing is stored.
-    template <class Same> std::optional<std::uint32_t> insert(std::size_t hash, std::uint32_t index, Same&& same)
-    {
-        if ((m_count + 1) * 2 > m_slots.size()) grow();
-        const std::uint32_t h = fold(hash);
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            Slot& s = m_slots[i];
-            if (s.index == kEmpty) {
-                s = {h, index};
-                ++m_count;
-                return std::nullopt;
-            }
-            if (s.hash == h && same(s.index)) return s.index;
-        }
-    }
-
-    template <class Same> std::optional<std::uint32_t> find(std::size_t hash, Same&& same) const
-    {
-        if (m_slots.empty()) return std::nullopt;
-        const std::uint32_t h = fold(hash);
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            const Slot& s = m_slots[i];
-            if (s.index == kEmpty) return std::nullopt;
-            if (s.hash == h && same(s.index)) return s.index;
-        }
-    }
-
-private:
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::uint32_t index = kEmpty;
-    };
-    static std::uint32_t fold(std::size_t hash) { return std::uint32_t(hash ^ (std::uint64_t(hash) >> 32)); }
-
-    void grow()
-    {
-        std::vector<Slot> old;
-        old.swap(m_slots);
-        m_slots.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
-        const std::size_t mask = m_slots.size() - 1;
-        for (const Slot& s : old) {
-            if (s.index == kEmpty) continue;
-            std::size_t i = s.hash & mask;
-            while (m_slots[i].index != kEmpty) i = (i + 1) & mask;
-            m_slots[i] = s;
-        }
-    }
-
-    std::vector<Slot> m_slots;
-    std::size_t m_count = 0;
-};
-
-std::size_t hashOf(std::string_view s) { return std::hash<std::string_view>{}(s); }
-std::size_t hashOf(const QString& s)
-{
-    return std::hash<std::u16string_view>{}(std::u16string_view(reinterpret_cast<const char16_t*>(s.constData()), std::size_t(s.size())));
-}
+std::uint32_t hashOf(std::string_view s) { return nameHash(s); }
+std::uint32_t hashOf(std::u16string_view s) { return nameHash(s); }
+std::uint32_t hashOf(const QString& s) { return nameHash(s); }
 
 struct ChangeTriple {
     std::size_t row;
@@ -211,7 +146,13 @@ public:
         if (m_p == m_end || *m_p != '<') refuse(QStringLiteral("o arquivo não começa com \"<\""));
         if (startsWith("<?")) readDeclaration();
         if (m_utf8) refuseInvalidUtf8();
-        parseElements();
+        try {
+            parseElements();
+        } catch (const PacketError&) {
+            // Columns read before the fault that clash are named first.
+            if (!m_fieldsDone && !m_attrNames.empty()) requireDistinctColumns();
+            throw;
+        }
         if (!m_rootClosed) refuse(QStringLiteral("falta o elemento DATAPACKET"));
         return finish();
     }
@@ -246,65 +187,127 @@ private:
         return {reinterpret_cast<const char*>(start), std::size_t(m_p - start)};
     }
 
+    // The next attribute of a start tag into `a`; false at the end of the tag,
+    // with `closed` saying whether the element closed itself.
+    bool nextAttribute(Attr& a, bool& closed)
+    {
+        skipBlanks();
+        if (m_p == m_end) refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
+        if (*m_p == '>') {
+            ++m_p;
+            closed = false;
+            return false;
+        }
+        if (*m_p == '/') {
+            if (m_end - m_p < 2 || m_p[1] != '>') refuse(QStringLiteral("\"/\" sem \">\""));
+            m_p += 2;
+            closed = true;
+            return false;
+        }
+        a.name = name();
+        skipBlanks();
+        if (m_p == m_end || *m_p != '=') refuse(QStringLiteral("atributo %1 sem valor").arg(show(a.name)));
+        ++m_p;
+        skipBlanks();
+        if (m_p == m_end || (*m_p != '"' && *m_p != '\'')) refuse(QStringLiteral("atributo %1 sem aspas").arg(show(a.name)));
+        const unsigned char quote = *m_p++;
+        const void* close = std::memchr(m_p, quote, std::size_t(m_end - m_p));
+        if (!close) refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
+        a.raw = {reinterpret_cast<const char*>(m_p), std::size_t(static_cast<const unsigned char*>(close) - m_p)};
+        if (std::memchr(a.raw.data(), '<', a.raw.size())) refuse(QStringLiteral("\"<\" dentro do atributo %1").arg(show(a.name)));
+        a.escaped = std::memchr(a.raw.data(), '&', a.raw.size()) != nullptr;
+        m_p = static_cast<const unsigned char*>(close) + 1;
+        return true;
+    }
+
     // Attributes up to ">" or "/>"; answers whether the element closed itself.
-    // Whether a name comes twice is left to requireDistinct (and, for the
-    // rows, to readRow).
-    bool attributes(std::vector<Attr>& out)
+    // Whether a name comes twice is left to requireDistinct.
+    bool attributes(AttrList& out)
     {
         out.clear();
-        for (;;) {
-            skipBlanks();
-            if (m_p == m_end) refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
-            if (*m_p == '>') { ++m_p; return false; }
-            if (*m_p == '/') {
-                if (m_end - m_p < 2 || m_p[1] != '>') refuse(QStringLiteral("\"/\" sem \">\""));
-                m_p += 2;
-                return true;
+        Attr a;
+        bool closed = false;
+        while (nextAttribute(a, closed)) out.push_back(a);
+        return closed;
+    }
+
+    // The attributes of a row, each put in the slot of its column as it is
+    // read, so that a row of a million attributes keeps no list of them all:
+    // only the names of no column are kept, to be checked for repeats. What
+    // is wrong with the attributes is refused once the whole start tag is read
+    // (readRow), as for any other element: the first fault in their order.
+    bool rowAttributes()
+    {
+        std::fill(m_values.begin(), m_values.end(), nullptr);
+        m_rowAttrs.clear();
+        m_otherNames.clear();
+        m_rowFault = RowFault::None;
+        m_stateSeen = false;
+        m_lastColumn = std::size_t(-1);
+        Attr a;
+        bool closed = false;
+        while (nextAttribute(a, closed)) {
+            if (m_rowFault != RowFault::None) continue;
+            const int c = columnOf(a.name);
+            if (c >= 0) {
+                if (m_values[std::size_t(c)]) {
+                    m_rowFault = RowFault::Repeated;
+                    m_faultAttr = a;
+                    continue;
+                }
+                // Room for one attribute a column was made when the columns
+                // were read (prepareColumns): the slots' addresses hold.
+                m_rowAttrs.push_back(a);
+                m_values[std::size_t(c)] = &m_rowAttrs.back();
+            } else if (a.name == "RowState") {
+                if (m_stateSeen) {
+                    m_rowFault = RowFault::Repeated;
+                    m_faultAttr = a;
+                    continue;
+                }
+                m_stateSeen = true;
+                m_state = a;
+                std::string scratch;
+                if (!wholeNumber(plain(a, scratch))) {
+                    m_rowFault = RowFault::BadState;
+                    m_faultAttr = a;
+                }
+            } else {
+                m_otherNames.push_back(a.name);
             }
-            Attr a;
-            a.name = name();
-            skipBlanks();
-            if (m_p == m_end || *m_p != '=') refuse(QStringLiteral("atributo %1 sem valor").arg(show(a.name)));
-            ++m_p;
-            skipBlanks();
-            if (m_p == m_end || (*m_p != '"' && *m_p != '\'')) refuse(QStringLiteral("atributo %1 sem aspas").arg(show(a.name)));
-            const unsigned char quote = *m_p++;
-            const void* close = std::memchr(m_p, quote, std::size_t(m_end - m_p));
-            if (!close) refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
-            a.raw = {reinterpret_cast<const char*>(m_p), std::size_t(static_cast<const unsigned char*>(close) - m_p)};
-            if (std::memchr(a.raw.data(), '<', a.raw.size())) refuse(QStringLiteral("\"<\" dentro do atributo %1").arg(show(a.name)));
-            a.escaped = std::memchr(a.raw.data(), '&', a.raw.size()) != nullptr;
-            m_p = static_cast<const unsigned char*>(close) + 1;
-            out.push_back(a);
         }
+        return closed;
     }
 
     // Refuses a list that names an attribute twice. A short list is searched;
     // a long one goes through the index, so that an element of very many
     // attributes stays linear.
-    void requireDistinct(const std::vector<Attr>& attrs, const std::vector<std::uint32_t>* only = nullptr)
+    void requireDistinct(const AttrList& attrs)
     {
-        const std::size_t n = only ? only->size() : attrs.size();
-        const auto at = [&](std::size_t i) -> const Attr& { return attrs[only ? (*only)[i] : i]; };
+        requireDistinctNames(attrs.size(), [&](std::size_t i) { return attrs[i].name; });
+    }
+
+    template <class NameAt> void requireDistinctNames(std::size_t n, NameAt&& at)
+    {
         if (n <= ShortList) {
             for (std::size_t i = 1; i < n; ++i)
                 for (std::size_t j = 0; j < i; ++j)
-                    if (at(j).name == at(i).name) refuse(QStringLiteral("atributo %1 repetido").arg(show(at(i).name)));
+                    if (at(j) == at(i)) refuse(QStringLiteral("atributo %1 repetido").arg(show(at(i))));
             return;
         }
-        m_attrSeen.reset(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::string_view name = at(i).name;
-            if (m_attrSeen.insert(hashOf(name), std::uint32_t(i), [&](std::uint32_t j) { return at(j).name == name; }))
-                refuse(QStringLiteral("atributo %1 repetido").arg(show(name)));
-        }
+        m_hashes.resize(n);
+        for (std::size_t i = 0; i < n; ++i) m_hashes[i] = hashOf(at(i));
+        const std::uint32_t repeated = m_attrSeen.build(m_hashes.data(), m_hashes.size(), [&](std::uint32_t a, std::uint32_t b) { return at(a) == at(b); });
+        m_attrSeen.clear();
+        m_hashes = {};
+        if (repeated != NameIndex::kNone) refuse(QStringLiteral("atributo %1 repetido").arg(show(at(repeated))));
     }
 
     void readDeclaration()
     {
         m_p += 2;
         name();
-        std::vector<Attr> attrs;
+        AttrList attrs;
         for (;;) {
             skipBlanks();
             if (startsWith("?>")) { m_p += 2; break; }
@@ -412,7 +415,9 @@ private:
 
     QString unicode(std::string_view raw) const
     {
+        if (isAscii(raw) && !std::memchr(raw.data(), '&', raw.size())) return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
         QString out;
+        out.reserve(qsizetype(raw.size()));
         eachChar(raw, [&](char32_t c) {
             if (c >= 0x10000) {
                 out += QChar(QChar::highSurrogate(c));
@@ -437,7 +442,7 @@ private:
 
     void parseElements()
     {
-        std::vector<Attr> attrs;
+        AttrList attrs;
         for (;;) {
             skipBlanks();
             if (m_p == m_end) break;
@@ -458,10 +463,15 @@ private:
             ++m_p;
             const std::string_view n = name();
             if (m_rootClosed) refuse(QStringLiteral("elementos depois do fim do pacote"));
-            const bool closed = attributes(attrs);
-            // A row checks its attributes as it reads them (readRow).
+            // A row's attributes go to their columns as they are read.
             const bool row = !m_stack.empty() && m_stack.back().second == Elem::RowData && n == "ROW";
-            if (!row) requireDistinct(attrs);
+            bool closed = false;
+            if (row) {
+                closed = rowAttributes();
+            } else {
+                closed = attributes(attrs);
+                requireDistinct(attrs);
+            }
             if (int(m_stack.size()) + 1 > kMaxDepth) refuse(QStringLiteral("elementos aninhados em mais de 64 níveis"));
             const Elem kind = startElement(n, attrs);
             if (closed) endElement(kind);
@@ -470,7 +480,7 @@ private:
         if (!m_stack.empty()) refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
     }
 
-    Elem startElement(std::string_view n, const std::vector<Attr>& attrs)
+    Elem startElement(std::string_view n, const AttrList& attrs)
     {
         const Elem parent = m_stack.empty() ? Elem::Ignored : m_stack.back().second;
         if (m_stack.empty()) {
@@ -514,7 +524,7 @@ private:
             return Elem::Ignored;
         case Elem::RowData:
             if (n == "ROW") {
-                readRow(attrs);
+                readRow();
                 return Elem::Row;
             }
             return Elem::Ignored;
@@ -531,14 +541,21 @@ private:
 
     // --- metadata ------------------------------------------------------------
 
-    static int number(std::string_view text, const char* what)
+    // A whole number of no sign, blanks around it allowed.
+    static std::optional<int> wholeNumber(std::string_view text)
     {
         int v = 0;
         const std::string_view t = trimmed(text);
         const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || v < 0)
-            refuse(QStringLiteral("%1 malformado: \"%2\"").arg(QLatin1String(what), show(text)));
+        if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || v < 0) return std::nullopt;
         return v;
+    }
+
+    static int number(std::string_view text, const char* what)
+    {
+        const auto v = wholeNumber(text);
+        if (!v) refuse(QStringLiteral("%1 malformado: \"%2\"").arg(QLatin1String(what), show(text)));
+        return *v;
     }
 
     // Room for the columns of the FIELDS element just opened, counted ahead
@@ -551,15 +568,51 @@ private:
         std::size_t count = 0;
         for (std::size_t at = fields.find("<FIELD"); at != std::string_view::npos; at = fields.find("<FIELD", at + 6)) ++count;
         m_content.fields.reserve(qsizetype(count));
+        adviseLarge(m_content.fields.data(), std::size_t(m_content.fields.capacity()) * sizeof(FieldDef));
         m_attrNames.reserve(count);
-        m_foldedNames.reserve(count);
-        m_columnNames.reset(count);
-        m_columnAttrNames.reset(count);
+        m_nameHashes.reserve(count);
+        m_attrNameHashes.reserve(count);
     }
 
-    static bool isTrue(const QString& v) { return v.compare(u"true", Qt::CaseInsensitive) == 0; }
+    // Whether a flag attribute says "true", in any case.
+    bool isTrue(const Attr& a) const
+    {
+        if (!a.escaped && isAscii(a.raw)) {
+            static constexpr std::string_view word = "true";
+            return a.raw.size() == word.size()
+                   && std::equal(word.begin(), word.end(), a.raw.begin(), [](char w, char c) { return w == (c | 0x20); });
+        }
+        return unicode(a.raw).compare(u"true", Qt::CaseInsensitive) == 0;
+    }
 
-    void readField(const std::vector<Attr>& attrs)
+    // The text of an attribute that most columns spell alike (fieldtype,
+    // SUBTYPE): the text of the column before when the bytes are the same,
+    // shared instead of made again.
+    struct Recent {
+        std::string_view raw;
+        QString text;
+    };
+    QString recent(Recent& r, const Attr& a) const
+    {
+        if (r.raw.data() && r.raw == a.raw) return r.text;
+        r.text = unicode(a.raw);
+        r.raw = a.raw;
+        return r.text;
+    }
+
+    // Hash of a column name case-folded, without making the folded copy for
+    // a name of plain ASCII letters.
+    std::uint32_t foldedHash(const QString& name)
+    {
+        const char16_t* u = reinterpret_cast<const char16_t*>(name.constData());
+        const std::size_t n = std::size_t(name.size());
+        if (!std::all_of(u, u + n, [](char16_t c) { return c < 0x80; })) return hashOf(name.toCaseFolded());
+        m_foldScratch.resize(n);
+        for (std::size_t i = 0; i < n; ++i) m_foldScratch[i] = u[i] >= 'A' && u[i] <= 'Z' ? char16_t(u[i] | 0x20) : u[i];
+        return hashOf(std::u16string_view(m_foldScratch));
+    }
+
+    void readField(const AttrList& attrs)
     {
         if (m_fieldsDone) refuse(QStringLiteral("uma coluna depois das colunas"));
         FieldDef f;
@@ -568,15 +621,15 @@ private:
         for (const Attr& a : attrs) {
             if (a.name == "attrname") { attrName = unicode(a.raw); hasAttrName = true; }
             else if (a.name == "fieldname") f.name = unicode(a.raw);
-            else if (a.name == "fieldtype") { fieldType = unicode(a.raw); hasType = true; }
+            else if (a.name == "fieldtype") { fieldType = recent(m_recentType, a); hasType = true; }
             else if (a.name == "WIDTH") f.size = number(a.raw, "WIDTH");
             else if (a.name == "DECIMALS") f.decimals = number(a.raw, "DECIMALS");
-            else if (a.name == "SUBTYPE") f.subtype = unicode(a.raw);
-            else if (a.name == "readonly") f.readOnly = isTrue(unicode(a.raw));
-            else if (a.name == "required") f.required = isTrue(unicode(a.raw));
-            else if (a.name == "hidden") f.hidden = isTrue(unicode(a.raw));
-            else if (a.name == "linkfield") f.linkField = isTrue(unicode(a.raw));
-            else if (a.name == "CALCULATED") f.calculated = isTrue(unicode(a.raw));
+            else if (a.name == "SUBTYPE") f.subtype = recent(m_recentSubtype, a);
+            else if (a.name == "readonly") f.readOnly = isTrue(a);
+            else if (a.name == "required") f.required = isTrue(a);
+            else if (a.name == "hidden") f.hidden = isTrue(a);
+            else if (a.name == "linkfield") f.linkField = isTrue(a);
+            else if (a.name == "CALCULATED") f.calculated = isTrue(a);
         }
         if (!hasAttrName || attrName.isEmpty()) refuse(QStringLiteral("uma coluna sem attrname"));
         if (!hasType) refuse(QStringLiteral("coluna %1 sem fieldtype").arg(attrName));
@@ -586,35 +639,65 @@ private:
         if (f.kind == FieldKind::Decimal && f.decimals > ::Decimal::kMaxScale)
             refuse(QStringLiteral("coluna %1 com %2 casas decimais").arg(attrName).arg(f.decimals));
         if (f.name.isEmpty()) f.name = attrName;
-        // Names compare without regard to case; attribute names exactly.
-        const auto index = std::uint32_t(m_foldedNames.size());
-        const QString& folded = m_foldedNames.emplace_back(f.name.toCaseFolded());
-        if (m_columnNames.insert(hashOf(folded), index, [&](std::uint32_t i) { return m_foldedNames[i] == folded; }))
-            refuse(QStringLiteral("coluna %1 repetida").arg(f.name));
-        const QString& kept = m_attrNames.emplace_back(std::move(attrName));
-        if (m_columnAttrNames.insert(hashOf(kept), index, [&](std::uint32_t i) { return m_attrNames[i] == kept; }))
-            refuse(QStringLiteral("o mesmo nome de atributo %1 em duas colunas").arg(kept));
+        // Whether two columns clash is asked once all are read
+        // (requireDistinctColumns); here only the hashes are taken.
+        m_nameHashes.push_back(foldedHash(f.name));
+        m_attrNameHashes.push_back(hashOf(attrName));
+        m_attrNames.push_back(std::move(attrName));
         m_content.fields.append(std::move(f));
+    }
+
+    // Refuses two columns of one name (without regard to case) or of one
+    // attribute name (exactly), naming the first column that repeats an
+    // earlier one; when a column repeats both ways, the name comes first.
+    // Asked at the end of the columns and, should the file be refused before
+    // then, ahead of that refusal: the columns read until then clash first.
+    void requireDistinctColumns()
+    {
+        const QList<FieldDef>& fields = m_content.fields;
+        NameIndex& index = m_attrSeen;
+        const std::uint32_t name = index.build(m_nameHashes.data(), m_nameHashes.size(), [&](std::uint32_t a, std::uint32_t b) {
+            const QString& x = fields[qsizetype(a)].name;
+            const QString& y = fields[qsizetype(b)].name;
+            return x.toCaseFolded() == y.toCaseFolded();
+        });
+        const std::uint32_t attr = index.build(m_attrNameHashes.data(), m_attrNameHashes.size(), [&](std::uint32_t a, std::uint32_t b) { return m_attrNames[a] == m_attrNames[b]; });
+        index.clear();
+        if (name != NameIndex::kNone && name <= attr) refuse(QStringLiteral("coluna %1 repetida").arg(fields[qsizetype(name)].name));
+        if (attr != NameIndex::kNone) refuse(QStringLiteral("o mesmo nome de atributo %1 em duas colunas").arg(m_attrNames[attr]));
+    }
+
+    // The bytes of a column's attribute name as this file spells them.
+    std::string attrBytes(const QString& a) const
+    {
+        const char16_t* u = reinterpret_cast<const char16_t*>(a.constData());
+        if (std::all_of(u, u + a.size(), [](char16_t c) { return c < 0x80; })) return std::string(u, u + a.size());
+        return m_utf8 ? a.toStdString() : cp1252::encode(a).toStdString();
     }
 
     void prepareColumns()
     {
+        requireDistinctColumns();
         m_fieldsDone = true;
         m_columns.clear();
         m_columns.reserve(m_attrNames.size());
-        for (const QString& a : m_attrNames) m_columns.push_back(m_utf8 ? a.toStdString() : cp1252::encode(a).toStdString());
-        m_columnByName.reset(m_columns.size());
-        for (std::size_t i = 0; i < m_columns.size(); ++i) {
-            // The attribute names are distinct (readField), as their bytes.
-            m_columnByName.insert(hashOf(m_columns[i]), std::uint32_t(i), [](std::uint32_t) { return false; });
+        m_hashes.resize(m_attrNames.size());
+        for (std::size_t i = 0; i < m_attrNames.size(); ++i) {
+            m_columns.push_back(attrBytes(m_attrNames[i]));
+            m_hashes[i] = hashOf(m_columns[i]);
         }
+        // The attribute names are distinct (requireDistinctColumns), as their bytes.
+        m_columnByName.build(m_hashes.data(), m_hashes.size(), [](std::uint32_t, std::uint32_t) { return false; });
         m_values.assign(m_columns.size(), nullptr);
-        // The bytes are no longer needed; the folded names neither.
-        m_foldedNames = {};
+        m_rowAttrs.reserve(m_columns.size());
+        // The names as text are no longer needed; their hashes neither.
         m_attrNames = {};
+        m_nameHashes = {};
+        m_attrNameHashes = {};
+        m_hashes = {};
     }
 
-    void readParams(const std::vector<Attr>& attrs)
+    void readParams(const AttrList& attrs)
     {
         for (const Attr& a : attrs) {
             if (a.name == "CHANGE_LOG") {
@@ -628,7 +711,7 @@ private:
         }
     }
 
-    void readParamElement(const std::vector<Attr>& attrs)
+    void readParamElement(const AttrList& attrs)
     {
         PacketParam p;
         for (const Attr& a : attrs) {
@@ -671,31 +754,24 @@ private:
         return int(*found);
     }
 
-    void readRow(const std::vector<Attr>& attrs)
+    // A row whose attributes rowAttributes() has put in their columns.
+    void readRow()
     {
-        std::fill(m_values.begin(), m_values.end(), nullptr);
-        int state = 0;
-        bool stateSeen = false;
-        m_lastColumn = std::size_t(-1);
-        m_otherAttrs.clear();
-        // A column's attribute given twice is found in its slot; the other
-        // attributes (RowState, names of no column) are checked apart.
-        for (std::size_t i = 0; i < attrs.size(); ++i) {
-            const Attr& a = attrs[i];
-            const int c = columnOf(a.name);
-            if (c >= 0) {
-                if (m_values[std::size_t(c)]) refuse(QStringLiteral("atributo %1 repetido").arg(show(a.name)));
-                m_values[std::size_t(c)] = &a;
-            } else if (a.name == "RowState") {
-                if (stateSeen) refuse(QStringLiteral("atributo %1 repetido").arg(show(a.name)));
-                stateSeen = true;
-                std::string scratch;
-                state = number(plain(a, scratch), "RowState");
-            } else {
-                m_otherAttrs.push_back(std::uint32_t(i));
-            }
+        switch (m_rowFault) {
+        case RowFault::None: break;
+        case RowFault::Repeated: refuse(QStringLiteral("atributo %1 repetido").arg(show(m_faultAttr.name)));
+        case RowFault::BadState: {
+            std::string scratch;
+            number(plain(m_faultAttr, scratch), "RowState");
+            break;
         }
-        if (m_otherAttrs.size() > 1) requireDistinct(attrs, &m_otherAttrs);
+        }
+        int state = 0;
+        if (m_stateSeen) {
+            std::string scratch;
+            state = number(plain(m_state, scratch), "RowState");
+        }
+        if (m_otherNames.size() > 1) requireDistinctNames(m_otherNames.size(), [&](std::size_t i) { return m_otherNames[i]; });
         m_builder.start(int(m_columns.size()));
         const QList<FieldDef>& fields = m_content.fields;
         for (std::size_t c = 0; c < m_columns.size(); ++c) {
@@ -926,17 +1002,28 @@ private:
     std::vector<std::pair<std::string_view, Elem>> m_stack;
 
     RecordSetContent m_content;
-    std::vector<QString> m_attrNames;     // the columns' attrname, while the columns are read
-    std::vector<QString> m_foldedNames;   // the column names case-folded, the same while
-    NameIndex m_columnNames;              // into m_foldedNames
-    NameIndex m_columnAttrNames;          // into m_attrNames
+    Big<QString> m_attrNames;     // the columns' attrname, while the columns are read
+    Big<std::uint32_t> m_nameHashes;       // hash of each column name case-folded, the same while
+    Big<std::uint32_t> m_attrNameHashes;   // hash of each attrname, the same while
+    std::u16string m_foldScratch;
+    Recent m_recentType;
+    Recent m_recentSubtype;
+    Big<std::uint32_t> m_hashes;  // of the names in a list being checked or indexed
     static constexpr std::size_t ShortList = 16;
-    NameIndex m_attrSeen;                 // names of a long attribute list
-    std::vector<std::uint32_t> m_otherAttrs;   // a row's attributes that name no column
-    std::vector<std::string> m_columns;   // attrname bytes as the file spells them
+    NameIndex m_attrSeen;                 // names of a long list, while it is checked
+    // The row being read (rowAttributes): the attributes of its columns, the
+    // names of no column, and the first fault found, refused by readRow.
+    enum class RowFault { None, Repeated, BadState };
+    AttrList m_rowAttrs;
+    Big<std::string_view> m_otherNames;
+    RowFault m_rowFault = RowFault::None;
+    Attr m_faultAttr;
+    bool m_stateSeen = false;
+    Attr m_state;
+    Big<std::string> m_columns;   // attrname bytes as the file spells them
     NameIndex m_columnByName;             // into m_columns
     std::size_t m_lastColumn = 0;
-    std::vector<const Attr*> m_values;
+    Big<const Attr*> m_values;
     RowBuilder m_builder;
     std::string m_scratch;
     RowVector m_rows;

@@ -92,13 +92,11 @@ void RecordSet::applyFields(const QList<FieldDef>& fields)
     m_fields = fields;
     m_slotOf.clear();
     m_fieldOfSlot.clear();
-    m_fieldByName.clear();
     // Read through a const reference: the list is shared with the caller's,
     // and a non-const access would copy every column.
     const QList<FieldDef>& columns = m_fields;
     m_slotOf.reserve(columns.size());
     m_fieldOfSlot.reserve(columns.size());
-    m_fieldByName.reserve(columns.size());
     for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].isLookup()) {
             m_slotOf.append(-1);
@@ -106,8 +104,8 @@ void RecordSet::applyFields(const QList<FieldDef>& fields)
             m_slotOf.append(int(m_fieldOfSlot.size()));
             m_fieldOfSlot.append(i);
         }
-        m_fieldByName.insert(columns[i].name.toUpper(), i);
     }
+    rebuildFieldIndex();
     m_rows.clear();
     m_deleted.clear();
     m_arena.clear();
@@ -133,13 +131,29 @@ void RecordSet::addLookupField(const FieldDef& field)
     emit aboutToReset();
     m_fields.append(field);
     m_slotOf.append(-1);
-    m_fieldByName.insert(field.name.toUpper(), int(m_fields.size()) - 1);
+    rebuildFieldIndex();
     emit wasReset();
 }
 
 int RecordSet::fieldIndex(const QString& name) const
 {
-    return m_fieldByName.value(name.toUpper(), -1);
+    const QString upper = name.toUpper();
+    const auto found = m_fieldByName.find(detail::nameHash(upper), [&](std::uint32_t i) { return m_upperNames[i] == upper; });
+    return found ? int(*found) : -1;
+}
+
+// The index of the column names, made again in one go: a record set of very
+// many columns (a packet of a million) is indexed in time proportional to them.
+void RecordSet::rebuildFieldIndex()
+{
+    const QList<FieldDef>& columns = m_fields;
+    m_upperNames.clear();
+    m_upperNames.reserve(std::size_t(columns.size()));
+    std::vector<std::uint32_t, detail::LargeAllocator<std::uint32_t>> hashes;
+    hashes.reserve(std::size_t(columns.size()));
+    for (const FieldDef& f : columns) hashes.push_back(detail::nameHash(m_upperNames.emplace_back(f.name.toUpper())));
+    m_fieldByName.build(hashes.data(), hashes.size(), [&](std::uint32_t a, std::uint32_t b) { return m_upperNames[a] == m_upperNames[b]; },
+                        detail::NameIndex::Keep::Last);
 }
 
 int RecordSet::requireField(const QString& name) const

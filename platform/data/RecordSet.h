@@ -2,6 +2,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/FieldDef.h"
+#include "platform/data/NameIndex.h"
 #include "platform/data/Filter.h"
 #include "platform/data/StoredRow.h"
 #include "platform/data/Value.h"
@@ -233,13 +234,15 @@ private:
     void compileIndex();
     void setCurrent(int pos);
     void dropCaches();
+    void rebuildFieldIndex();
 
     struct SortKey { int slot; int field; bool desc; bool caseIns; };
 
     QList<FieldDef> m_fields;
     QList<int> m_slotOf;           // storage slot of each column; -1 for lookup columns
     QList<int> m_fieldOfSlot;
-    QHash<QString, int> m_fieldByName;   // upper-case name -> column
+    std::vector<QString, detail::LargeAllocator<QString>> m_upperNames;   // each column's name in upper case
+    detail::NameIndex m_fieldByName;     // upper-case name -> column (the last of equal names)
     detail::RowArena m_arena;      // every row version of the record set
     detail::RowVector m_rows;      // record order
     std::vector<DeletedRow> m_deleted;

@@ -24,6 +24,73 @@ QString readText(const QByteArray& bytes)
     return rs.value(0, 0).asText();
 }
 
+// Packets with a fault, or with more than one, and the fault the reader
+// names: always the first in the file, whether it is found as it is read or
+// once the list it belongs to is whole (the columns, a row's attributes).
+struct FaultCase {
+    const char* what;
+    QByteArray bytes;
+    const char* message;
+};
+
+QByteArray cutInLastColumn(const QByteArray& packet) { return packet.left(packet.indexOf("</FIELDS>") - 5); }
+
+QByteArray field(const QByteArray& attrs) { return "<FIELD " + attrs + "/>"; }
+QByteArray packet(const QByteArray& fields, const QByteArray& rows = {})
+{
+    return "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + fields + "</FIELDS><PARAMS/></METADATA><ROWDATA>" + rows
+           + "</ROWDATA></DATAPACKET>";
+}
+QByteArray columns(int n)
+{
+    QByteArray b;
+    for (int c = 0; c < n; ++c) b += field("attrname=\"C" + QByteArray::number(c) + "\" fieldtype=\"i4\"");
+    return b;
+}
+
+std::vector<FaultCase> faultCases()
+{
+    const QByteArray a = field("attrname=\"A\" fieldtype=\"i4\"");
+    const QByteArray b = field("attrname=\"B\" fieldtype=\"i4\"");
+    const QByteArray lowerB = field("attrname=\"b\" fieldtype=\"i4\"");
+    const QByteArray unknownType = field("attrname=\"Z\" fieldtype=\"xx\"");
+    const QByteArray wide = columns(5000);
+    QByteArray wideRepeats = wide;
+    // Two columns repeat earlier ones far apart: the first in the file is named.
+    wideRepeats.insert(wideRepeats.indexOf("attrname=\"C4000\""), "attrname=\"C17\" fieldtype=\"i4\"/><FIELD ");
+    wideRepeats.insert(wideRepeats.indexOf("attrname=\"C3000\""), "attrname=\"c2999\" fieldtype=\"i4\"/><FIELD ");
+    QByteArray wideRow = "<ROW A=\"1\"";
+    for (int i = 0; i < 5000; ++i) wideRow += " X" + QByteArray::number(i) + "=\"1\"";
+    QByteArray wideRowRepeats = wideRow;
+    wideRowRepeats.insert(wideRowRepeats.indexOf(" X4000="), " X12=\"2\"");
+    wideRowRepeats.insert(wideRowRepeats.indexOf(" X3000="), " X2222=\"2\"");
+    return {
+        {"a repeated name, then a column of no known kind", packet(a + b + lowerB + unknownType), "coluna b repetida"},
+        {"a repeated name, then a column without attrname", packet(a + b + lowerB + field("fieldtype=\"i4\"")), "coluna b repetida"},
+        {"a repeated name, then the file cut short", cutInLastColumn(packet(a + b + lowerB + a)), "coluna b repetida"},
+        {"a column of no known kind before the repeat", packet(a + unknownType + a), "coluna Z de tipo desconhecido \"xx\""},
+        {"a repeated attribute name, then a broken column",
+         packet(a + field("attrname=\"A\" fieldname=\"OUTRA\" fieldtype=\"i4\"") + unknownType),
+         "o mesmo nome de atributo A em duas colunas"},
+        {"the name repeated before the attribute name",
+         packet(a + b + field("attrname=\"a2\" fieldname=\"B\" fieldtype=\"i4\"") + field("attrname=\"A\" fieldname=\"X\" fieldtype=\"i4\"")),
+         "coluna B repetida"},
+        {"the attribute name repeated before the name",
+         packet(a + b + field("attrname=\"A\" fieldname=\"X\" fieldtype=\"i4\"") + field("attrname=\"a2\" fieldname=\"B\" fieldtype=\"i4\"")),
+         "o mesmo nome de atributo A em duas colunas"},
+        {"one column repeating both", packet(a + a), "coluna A repetida"},
+        {"many columns, two repeats", packet(wideRepeats), "coluna c2999 repetida"},
+        {"a row: a repeated column, then an unquoted attribute", packet(a, "<ROW A=\"1\" A=\"2\" Q=3/>"), "atributo Q sem aspas"},
+        {"a row: a repeated column before a bad RowState", packet(a, "<ROW A=\"1\" A=\"2\" RowState=\"x\"/>"), "atributo A repetido"},
+        {"a row: a bad RowState before a repeated column", packet(a, "<ROW A=\"1\" RowState=\"x\" A=\"2\"/>"), "RowState malformado: \"x\""},
+        {"a row: RowState twice", packet(a, "<ROW RowState=\"4\" A=\"1\" RowState=\"4\"/>"), "atributo RowState repetido"},
+        {"a row: a repeated column before repeated others", packet(a, "<ROW X=\"1\" X=\"1\" A=\"1\" A=\"2\"/>"), "atributo A repetido"},
+        {"a row: repeated others", packet(a, "<ROW X=\"1\" A=\"1\" Y=\"1\" X=\"2\"/>"), "atributo X repetido"},
+        {"a row of many attributes, two repeats", packet(a, wideRowRepeats + "/>"), "atributo X2222 repetido"},
+        {"a row of many attributes, its column again at the end", packet(a, wideRow + " A=\"2\"/>"), "atributo A repetido"},
+    };
+}
+
 } // namespace
 
 TEST(PacketReader, ChoosesTheEncodingFromMarkAndDeclaration)
@@ -196,6 +263,19 @@ TEST(PacketReader, WidePacketsAreReadWithoutFreezing)
     clock.restart();
     EXPECT_THROW(Packet::fromBytes(attributes.replace("/></ROWDATA>", " X0=\"2\"/></ROWDATA>"), row), PacketError);
     EXPECT_LT(clock.elapsed(), limitMs);
+}
+
+TEST(PacketReader, TheFirstFaultInTheFileIsTheOneNamed)
+{
+    for (const FaultCase& c : faultCases()) {
+        RecordSet rs;
+        try {
+            Packet::fromBytes(c.bytes, rs);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const PacketError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Arquivo XML inválido: ") + QString::fromUtf8(c.message)) << c.what;
+        }
+    }
 }
 
 TEST(PacketReader, EveryWellFormedPrefixOfAPacketIsRefusedCleanly)
