@@ -23,6 +23,7 @@
 // range, "median [min-max]"; a ratio is taken within each run.
 //
 //   build/bench/windows [--scales 1600] [--runs R] [--folder DIR] [--keep-demo]
+//                       [--parts registers,annexes,lrf,viewer,import]
 //
 // Everything is written below the folder (default: windows-data beside the
 // benchmark); the demo folders are kept between runs.
@@ -384,6 +385,8 @@ struct Session {
     db::Connection& bare;
     Table& table;
     QString folder;   // the scale's working folder, ends in "/"
+    QStringList parts;   // the measures after the start: registers, annexes, lrf, viewer, import
+    bool wants(const char* part) const { return parts.contains(QLatin1String(part)); }
 };
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
@@ -623,12 +626,17 @@ void oneRun(Session& s)
         std::fprintf(stderr, "the program did not start on the demo\n");
         return;
     }
-    registerFigures(s, *program);
-    annexes(s, *program);
-    citizenLrf(s, *program);
+    if (s.wants("registers"))
+        registerFigures(s, *program);
+    if (s.wants("annexes"))
+        annexes(s, *program);
+    if (s.wants("lrf"))
+        citizenLrf(s, *program);
     program.reset();
-    viewer(s);
-    spreadsheetImport(s);
+    if (s.wants("viewer"))
+        viewer(s);
+    if (s.wants("import"))
+        spreadsheetImport(s);
 }
 
 } // namespace
@@ -651,7 +659,11 @@ int main(int argc, char** argv)
                                        QStringLiteral("DIR"));
     const QCommandLineOption keepOpt(QStringLiteral("keep-demo"),
                                      QStringLiteral("Use a demo folder of the same scale built by an earlier build."));
-    parser.addOptions({scalesOpt, runsOpt, folderOpt, keepOpt});
+    const QCommandLineOption partsOpt(QStringLiteral("parts"),
+                                      QStringLiteral("The measures after the start (default: all of "
+                                                     "registers,annexes,lrf,viewer,import)."),
+                                      QStringLiteral("P,..."), QStringLiteral("registers,annexes,lrf,viewer,import"));
+    parser.addOptions({scalesOpt, runsOpt, folderOpt, keepOpt, partsOpt});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOpt).toInt());
     const QString base = QDir(parser.isSet(folderOpt) ? parser.value(folderOpt)
@@ -672,7 +684,8 @@ int main(int argc, char** argv)
         db::Connection bare;
         bare.open(mainConnectionParams());
         Table table;
-        Session session{log, bare, table, QDir(root).absolutePath() + QStringLiteral("/work/")};
+        Session session{log, bare, table, QDir(root).absolutePath() + QStringLiteral("/work/"),
+                        parser.value(partsOpt).split(QLatin1Char(','), Qt::SkipEmptyParts)};
         QDir().mkpath(session.folder);
         for (int i = 0; i < runs; ++i)
             oneRun(session);
