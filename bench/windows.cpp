@@ -129,9 +129,11 @@ qint64 bareFetch(db::Connection& connection, const QList<Statement>& statements,
     QElapsedTimer t;
     t.start();
     qint64 read = 0;
+    int replayed = 0;
     for (const Statement& s : statements) {
         if (!reads(s.sql))
             continue;
+        ++replayed;
         try {
             read += fetchStatement(connection, s.sql, s.params).rows;
         } catch (const db::Error& e) {
@@ -140,7 +142,7 @@ qint64 bareFetch(db::Connection& connection, const QList<Statement>& statements,
     }
     if (rows)
         *rows = read;
-    return t.nsecsElapsed();
+    return replayed ? t.nsecsElapsed() : 0;   // nothing to fetch: no baseline
 }
 
 // ---------------------------------------------------------------- figures
@@ -175,6 +177,8 @@ public:
             m_lines.push_back({what, goal, {}, note});
         }
         m_lines[it->second].runs.push_back(figure);
+        // Progress, for a long run: each figure as it is measured.
+        std::fprintf(stderr, "%s: %.1f ms (bare %.1f ms)\n", what.c_str(), figure.programMs, figure.bareMs);
         if (!note.empty())
             m_lines[it->second].note = note;
     }
