@@ -33,6 +33,7 @@
 // The demo folders are kept between runs (rebuilt when their scale or the
 // benchmark differs).
 
+#include "bench/BenchSupport.h"
 #include "core/MainConnection.h"
 #include "core/ParameterFile.h"
 #include "core/UserConfig.h"
@@ -73,38 +74,10 @@
 #include <cstdio>
 
 using namespace gen;
+using bench::demoFolder;
+using bench::Spread;
 
 namespace {
-
-// ---------------------------------------------------------------- the demo folder
-
-// The demo folder is kept between runs of the same benchmark build at the
-// same scale; a rebuilt benchmark may carry a changed fixture schema.
-fixture::DemoFolder demoFolder(const QString& root, int scale, bool keep)
-{
-    const QString marker = QDir(root).filePath(QStringLiteral("SCALE"));
-    // --keep-demo: a demo folder of the same scale is used as it is.
-    if (keep) {
-        QFile existing(marker);
-        if (existing.open(QIODevice::ReadOnly)
-            && existing.readAll().split(' ').value(0).trimmed() == QByteArray::number(scale))
-            return fixture::demoFolderLayout(root);
-    }
-    const QByteArray stamp = QByteArray::number(scale) + ' '
-        + QByteArray::number(QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toSecsSinceEpoch());
-    QFile f(marker);
-    if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == stamp)
-        return fixture::demoFolderLayout(root);
-    f.close();
-    QDir(root).removeRecursively();
-    QElapsedTimer t;
-    t.start();
-    const fixture::DemoFolder demo = fixture::createDemoFolder(root, scale);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(stamp);
-    std::printf("demo municipality at scale %d built in %.1f s\n", scale, t.elapsed() / 1000.0);
-    return demo;
-}
 
 // A copy of the demo folder, for the engine baseline that runs beside the
 // full run (the embedded engine opens a database file for one process only).
@@ -336,44 +309,6 @@ ChildRun runChild(const QString& program, const QStringList& arguments, const QS
     StartedChild child = startChild(program, arguments, outputFile);
     return finishChild(child);
 }
-
-// The figures of several runs: their median and spread, so that a difference
-// smaller than the runs' own spread reads as noise.
-class Spread {
-public:
-    void add(double value) { values_.push_back(value); }
-    bool empty() const { return values_.empty(); }
-    double median() const
-    {
-        if (values_.empty())
-            return 0.0;
-        std::vector<double> v = sorted();
-        const size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-    }
-    double min() const { return values_.empty() ? 0.0 : *std::min_element(values_.begin(), values_.end()); }
-    double max() const { return values_.empty() ? 0.0 : *std::max_element(values_.begin(), values_.end()); }
-    // "median [min-max]" with the given decimals.
-    std::string text(int decimals) const
-    {
-        char buffer[96];
-        if (values_.size() < 2)
-            std::snprintf(buffer, sizeof buffer, "%.*f", decimals, median());
-        else
-            std::snprintf(buffer, sizeof buffer, "%.*f [%.*f-%.*f]", decimals, median(), decimals, min(), decimals,
-                          max());
-        return buffer;
-    }
-
-private:
-    std::vector<double> sorted() const
-    {
-        std::vector<double> v = values_;
-        std::sort(v.begin(), v.end());
-        return v;
-    }
-    std::vector<double> values_;
-};
 
 // The worker: the bare fetch of the queries of the demo at `root`, printed
 // as "<ms> <rows> <values> <cpu ms>" (best wall time, best processor time).

@@ -308,13 +308,16 @@ void printAnnex(const AnnexDescription& d, MainDataModule& dataModule, const Ann
     rpt::RecordSetSource clientRecord(c);
     clientRecord.moveTo(c.currentRow());
     inputs.sources.insert(kClientSource, &clientRecord);
-    // the annex's second queries, looked up by their key
+    // the annex's second queries, looked up by their key; an annex without
+    // rows reads none of theirs (only their fields), as none would be looked up
     std::vector<std::unique_ptr<data::RecordSet>> lookupRows;
     std::vector<std::unique_ptr<rpt::RecordSetSource>> lookupRecords;
     std::vector<std::unique_ptr<rpt::LookupSource>> lookups;
     for (const AnnexLookup& l : d.lookups) {
         lookupRows.push_back(std::make_unique<data::RecordSet>());
-        data::openQuery(*lookupRows.back(), dataModule.connection, lookupQuery(d, l, choice, year));
+        const QString lookup = lookupQuery(d, l, choice, year);
+        data::openQuery(*lookupRows.back(), dataModule.connection,
+                        rows.isEmpty() ? QStringLiteral("SELECT FIRST 0 * FROM (") + lookup + QLatin1Char(')') : lookup);
         lookupRecords.push_back(std::make_unique<rpt::RecordSetSource>(*lookupRows.back()));
         lookups.push_back(std::make_unique<rpt::LookupSource>(*lookupRecords.back(), l.key, detail, l.key));
         inputs.sources.insert(l.name, lookups.back().get());

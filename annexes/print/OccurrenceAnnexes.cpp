@@ -342,8 +342,11 @@ AnnexDescription assetsWrittenOff()
     return d;
 }
 
-// The balance of an account up to the month's last day and its
-// reconciliation's book balance on that day.
+// The name the bank accounts annex reads the reconciliation under.
+const QString kReconciliation = QStringLiteral("Conciliacao");
+
+// The balance of an account up to the month's last day; its reconciliation's
+// book balance on that day is looked up by the account (CONTA_CONCILIA).
 QString bankAccounts(const char* balco, bool investment, const AnnexQueryInputs& in)
 {
     const QString day = sql::quotedStr(in.lastDay);
@@ -353,12 +356,19 @@ QString bankAccounts(const char* balco, bool investment, const AnnexQueryInputs&
     const QString zero = QStringLiteral("CAST(0 AS NUMERIC(18,2))");
     return QStringLiteral("SELECT A.BANCO, COALESCE(A.AGENCIA, '00000') AS AGENCIA, "
                           "COALESCE(A.CONTAC, A.CONTA) AS CONTA, A.RECUR AS DENOMINACAO, "
-                          "%1 AS DISPONIVEL, %2 AS APLICACAO, "
-                          "(SELECT SUM(K.SALDOBANCO) FROM CONCILIA(%3) K WHERE K.GRUPO = 5 AND K.CONTA = A.CONTA) "
-                          "AS CONCILIADO "
-                          "FROM DESCON A WHERE %4 %5 ")
-        .arg(investment ? zero : balance, investment ? balance : zero, day, QString::fromLatin1(balco),
-             in.entityCondition);
+                          "%1 AS DISPONIVEL, %2 AS APLICACAO, A.CONTA AS CONTA_CONCILIA "
+                          "FROM DESCON A WHERE %3 %4 ")
+        .arg(investment ? zero : balance, investment ? balance : zero, QString::fromLatin1(balco), in.entityCondition);
+}
+
+// The book balance of every bank account's reconciliation on the month's last
+// day: the reconciliation is run once for all the accounts, not once per
+// account printed (it reconciles every account each time it runs).
+QString reconciledBalances(const AnnexQueryInputs& in)
+{
+    return QStringLiteral("SELECT K.CONTA AS CONTA_CONCILIA, SUM(K.SALDOBANCO) AS CONCILIADO "
+                          "FROM CONCILIA(%1) K WHERE K.GRUPO = 5 GROUP BY K.CONTA")
+        .arg(sql::quotedStr(in.lastDay));
 }
 
 AnnexDescription bankAccountsAnnex()
@@ -383,8 +393,9 @@ AnnexDescription bankAccountsAnnex()
         {{"Denominação"}, "DENOMINACAO", 100, L, {}, true},
         {{"Em Conta Corrente", "Disponível"}, "DISPONIVEL", 38, R, kAmountFormat, false, balances},
         {{"Aplicação Financeira"}, "APLICACAO", 38, R, kAmountFormat, false, balances},
-        {{"Conciliado"}, "CONCILIADO", 38, R, kAmountFormat},
+        {{"Conciliado"}, "CONCILIADO", 38, R, kAmountFormat, false, {}, kReconciliation},
     };
+    d.lookups = {{kReconciliation, QStringLiteral("CONTA_CONCILIA"), reconciledBalances}};
     return d;
 }
 

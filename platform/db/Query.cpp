@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -64,7 +65,36 @@ StatementTimes& statementTimes()
     return times;
 }
 
+std::atomic<StatementWatcher*> watcher{nullptr};
+
+// The time of one call into the client, told to the watcher when there is one.
+class InsideClient {
+public:
+    InsideClient() : m_watcher(watcher.load(std::memory_order_relaxed))
+    {
+        if (m_watcher)
+            m_started = std::chrono::steady_clock::now();
+    }
+    ~InsideClient()
+    {
+        if (m_watcher)
+            m_watcher->inside(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_started)
+                                  .count());
+    }
+    InsideClient(const InsideClient&) = delete;
+    InsideClient& operator=(const InsideClient&) = delete;
+
+private:
+    StatementWatcher* m_watcher;
+    std::chrono::steady_clock::time_point m_started;
+};
+
 } // namespace
+
+StatementWatcher* watchStatements(StatementWatcher* w)
+{
+    return watcher.exchange(w);
+}
 
 class Query::Impl final : public ConnectionClient {
 public:
@@ -150,6 +180,7 @@ void Query::Impl::prepare(const QString& sql)
         temporary.reset(state().beginTransaction(status));
         transaction = temporary.get();
     }
+    InsideClient inside;
     fb::Ref<IStatement> statement(attachment->prepare(status.get(), transaction, unsigned(text.size()), text.constData(), 3,
                                                       IStatement::PREPARE_PREFETCH_METADATA));
     if (temporary) {
@@ -216,6 +247,9 @@ void Query::Impl::execute(const QList<Value>& params)
         prepare(m_sql);
     }
     close();
+    if (StatementWatcher* w = watcher.load(std::memory_order_relaxed))
+        w->executed(m_sql, params);
+    InsideClient inside;
     IAttachment* attachment = state().requireAttachment();
     fb::Status status;
     m_transaction = state().transaction.get();
@@ -275,6 +309,7 @@ bool Query::Impl::next()
     case Fetch::Cursor:
         break;
     }
+    InsideClient inside;
     const bool timed = !traceFile().isEmpty();
     const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     const int result = m_cursor->fetchNext(m_fetchStatus.get(), m_row.data());
@@ -401,6 +436,7 @@ Value Query::Impl::value(int i) const
         return codec::decode(row, f);
     ISC_QUAD id;
     std::memcpy(&id, row + f.offset, sizeof id);
+    InsideClient inside;
     const QByteArray bytes = blob::read(state().requireAttachment(), transaction(), id);
     if (f.isTextBlob())
         return codec::decodeText(bytes.constData(), bytes.size(), f.charset);
@@ -416,6 +452,7 @@ bool Query::Impl::readBlob(int i, const std::function<void(QByteArrayView)>& sin
         return false;
     ISC_QUAD id;
     std::memcpy(&id, m_row.data() + f.offset, sizeof id);
+    InsideClient inside;
     blob::read(state().requireAttachment(), transaction(), id, sink);
     return true;
 }

@@ -33,6 +33,19 @@ public:
     virtual void other(Value v) = 0;
 };
 
+// Told of the statements the queries of the process run, for a developer's
+// measures (the benchmarks): each execution's text and parameters, and the
+// time spent inside the database client preparing, executing and fetching
+// rows and reading BLOBs. Called on the thread that runs the statement.
+class StatementWatcher {
+public:
+    virtual ~StatementWatcher() = default;
+    virtual void executed(const QString& sql, const QList<Value>& params) = 0;
+    virtual void inside(qint64 nanoseconds) = 0;
+};
+// Installs the watcher of the whole process (null: none) and returns the previous one.
+StatementWatcher* watchStatements(StatementWatcher* watcher);
+
 // A forward-only statement on a connection. Columns by index (0-based) and by
 // name (case-insensitive). Prepare once and execute many times with new
 // parameters: the prepared statement and its buffers are reused.

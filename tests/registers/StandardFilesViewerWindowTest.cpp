@@ -7,14 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -163,58 +161,4 @@ TEST_F(ViewerWindowTest, CtrlThenTitleClickAddsTheColumnToTheFilter)
     emit form->grid->horizontalHeader()->sectionClicked(column("CODIGO"));
     EXPECT_EQ(form->filterEdit->toPlainText(), QStringLiteral("CODIGO"));
     EXPECT_EQ(form->model()->data(form->model()->index(0, column("CODIGO"))).toString(), QStringLiteral("04"));
-}
-
-// A quick check of a large file (not part of the suite): run with
-// --gtest_also_run_disabled_tests --gtest_filter='*LargeFile*'.
-TEST(ViewerLargeFile, DISABLED_OpensAndScrollsAHundredThousandRows)
-{
-    using data::FieldDef;
-    const QString folder = withSlash(testsupport::tempDir("viewer-large"));
-    data::RecordSet rs({FieldDef::fixedText("ELEM_Codigo", 8), FieldDef::fixedText("ELEM_Descricao", 120),
-                        FieldDef::fixedText("ELEM_Valor", 16), FieldDef::integer("ELEM_Ano")});
-    for (int i = 0; i < 100000; ++i)
-        rs.appendRecord({QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
-                         QStringLiteral("SUBELEMENTO DE DESPESA NÚMERO %1").arg(i), QStringLiteral("%1.%2").arg(i).arg(i % 100),
-                         2015});
-    rs.mergeChangeLog();
-    data::Packet::save(rs, folder + "GRANDE.XML", data::Packet::Encoding::Utf8);
-    data::Packet::save(rs, folder + "VERSAO.XML", data::Packet::Encoding::Utf8);
-
-    msg::ScriptedMessageService messages;
-    msg::ScopedService scope(messages);
-    StandardFilesViewerWindow form([folder] { return folder; }, folder + "TCEMTPARAM.INI");
-    form.show();
-    QApplication::processEvents();
-
-    QElapsedTimer t;
-    t.start();
-    form.fileList->setCurrentRow(0);
-    QApplication::processEvents();
-    form.grid->viewport()->repaint();
-    const qint64 opened = t.elapsed();
-    ASSERT_EQ(form.model()->rowCount(), 100000);
-
-    t.restart();
-    QScrollBar* bar = form.grid->verticalScrollBar();
-    for (int step = 0; step <= 50; ++step) {
-        bar->setValue(bar->maximum() * step / 50);
-        form.grid->viewport()->repaint();
-    }
-    const qint64 scrolled = t.elapsed();
-
-    t.restart();
-    emit form.grid->horizontalHeader()->sectionClicked(1);
-    form.grid->viewport()->repaint();
-    const qint64 sorted = t.elapsed();
-
-    t.restart();
-    form.filterEdit->setPlainText(QStringLiteral("ELEM_Codigo >= '00050000'"));
-    form.filterButton->click();
-    form.grid->viewport()->repaint();
-    const qint64 filtered = t.elapsed();
-    EXPECT_EQ(form.model()->rowCount(), 50000);
-    std::printf("open 100000 rows: %lld ms; 51 scroll steps with repaint: %lld ms; sort by a text column: %lld ms; "
-                "filter: %lld ms\n",
-                (long long)opened, (long long)scrolled, (long long)sorted, (long long)filtered);
 }

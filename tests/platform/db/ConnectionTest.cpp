@@ -122,6 +122,38 @@ TEST_F(DbTest, PreparedStatementRunsManyTimes)
     EXPECT_THROW(select.execute({}), db::Error);
 }
 
+// The benchmarks replay the statements a window ran and subtract the time
+// spent inside the client: the watcher sees every execution with its
+// parameters, and nothing once it is taken away.
+TEST_F(DbTest, WatcherSeesEachExecutionWithItsParametersAndTheTimeInside)
+{
+    struct Seen final : db::StatementWatcher {
+        QList<std::pair<QString, QList<Value>>> executions;
+        qint64 nanoseconds = 0;
+        void executed(const QString& sql, const QList<Value>& params) override { executions.append({sql, params}); }
+        void inside(qint64 ns) override { nanoseconds += ns; }
+    } seen;
+    connection.execute("CREATE TABLE T (ID INTEGER)");
+    db::StatementWatcher* previous = db::watchStatements(&seen);
+    connection.execute("INSERT INTO T VALUES (?)", {7});
+    db::Query select(connection);
+    select.prepare("SELECT ID FROM T WHERE ID = ?");
+    for (int id : {7, 8}) {
+        select.execute({id});
+        while (select.next()) {
+        }
+    }
+    EXPECT_EQ(db::watchStatements(previous), &seen);
+    scalar("SELECT COUNT(*) FROM T");
+
+    ASSERT_EQ(seen.executions.size(), 3);
+    EXPECT_EQ(seen.executions[0].first, QStringLiteral("INSERT INTO T VALUES (?)"));
+    EXPECT_EQ(seen.executions[0].second.value(0).asInt(), 7);
+    EXPECT_EQ(seen.executions[2].first, QStringLiteral("SELECT ID FROM T WHERE ID = ?"));
+    EXPECT_EQ(seen.executions[2].second.value(0).asInt(), 8);
+    EXPECT_GT(seen.nanoseconds, 0);
+}
+
 TEST_F(DbTest, ReturningAndProcedures)
 {
     connection.execute("CREATE TABLE T (ID INTEGER, NOME VARCHAR(10))");
