@@ -19,24 +19,9 @@ using namespace gen;
 
 namespace {
 
-// A layout of one constant row, for the places of the order the tests need.
-QString oneRow(const RunContext&)
-{
-    return QStringLiteral("SELECT 1 AS EMPRESA, 'X' AS VALOR FROM RDB$DATABASE");
-}
-
-const LayoutDescription ADIANTAMENTO{
-    .name = "ADIANTAMENTO",
-    .sources = {{.sql = oneRow}},
-    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
-};
-
-const LayoutDescription AGENCIA{
-    .name = "AGENCIA",
-    .sources = {{.sql = oneRow}},
-    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
-    .checks = {{ADVERTENCIA, always(), "Aviso de teste", ""}},
-};
+const LayoutDescription ADIANTAMENTO = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
+const LayoutDescription AGENCIA =
+    gentest::oneRowLayout(QStringLiteral("AGENCIA"), {{ADVERTENCIA, always(), "Aviso de teste", ""}});
 
 class Driver : public ::testing::Test {
 protected:

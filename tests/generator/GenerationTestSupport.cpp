@@ -123,4 +123,17 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.commit();
 }
 
+gen::LayoutDescription oneRowLayout(const QString& name, std::vector<gen::Check> checks)
+{
+    using namespace gen;
+    return LayoutDescription{
+        .name = name,
+        .sources = {{.sql = [](const RunContext&) {
+            return QStringLiteral("SELECT 1 AS EMPRESA, 'X' AS VALOR FROM RDB$DATABASE");
+        }}},
+        .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
+        .checks = std::move(checks),
+    };
+}
+
 } // namespace gentest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/GenerationView.h"
+#include "generator/LayoutDescription.h"
 #include "generator/PacketFiles.h"
 #include "generator/RunContext.h"
 #include "platform/db/Connection.h"
@@ -116,5 +117,9 @@ inline std::string lines(const QStringList& texts) { return texts.join(QLatin1Ch
 
 QString readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+
+// A layout `name` of one constant row (column VALOR = "X") with `checks`, for
+// the places of the load's order a test needs.
+gen::LayoutDescription oneRowLayout(const QString& name, std::vector<gen::Check> checks = {});
 
 } // namespace gentest

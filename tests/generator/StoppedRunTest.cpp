@@ -29,22 +29,8 @@ using namespace gen;
 
 namespace {
 
-QString oneRowSql(const RunContext&)
-{
-    return QStringLiteral("SELECT 1 AS EMPRESA, 'X' AS VALOR FROM RDB$DATABASE");
-}
-
-const LayoutDescription AdvanceLayout{
-    .name = "ADIANTAMENTO",
-    .sources = {{.sql = oneRowSql}},
-    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
-};
-
-const LayoutDescription AgencyLayout{
-    .name = "AGENCIA",
-    .sources = {{.sql = oneRowSql}},
-    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
-};
+const LayoutDescription AdvanceLayout = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
+const LayoutDescription AgencyLayout = gentest::oneRowLayout(QStringLiteral("AGENCIA"));
 
 // A disk that takes `room` bytes of the file whose name ends in `file` and
 // refuses the rest as full; other files are written whole.

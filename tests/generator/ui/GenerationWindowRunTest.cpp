@@ -34,11 +34,6 @@ using genwintest::WindowUnderTest;
 
 namespace {
 
-QString oneRow(const RunContext&)
-{
-    return QStringLiteral("SELECT 1 AS EMPRESA, 'X' AS VALOR FROM RDB$DATABASE");
-}
-
 QString noRows(const RunContext&)
 {
     return QStringLiteral("SELECT 1 AS EMPRESA, 'X' AS VALOR FROM RDB$DATABASE WHERE 1 = 0");
@@ -46,23 +41,11 @@ QString noRows(const RunContext&)
 
 // Four layouts of the monthly load: written, written with a warning, kept
 // back by an error, and without rows.
-const LayoutDescription ADIANTAMENTO{
-    .name = "ADIANTAMENTO",
-    .sources = {{.sql = oneRow}},
-    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
-};
-const LayoutDescription AGENCIA{
-    .name = "AGENCIA",
-    .sources = {{.sql = oneRow}},
-    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
-    .checks = {{ADVERTENCIA, always(), "Aviso de teste", "Menu de teste"}},
-};
-const LayoutDescription ALMOXARIFADO{
-    .name = "ALMOXARIFADO",
-    .sources = {{.sql = oneRow}},
-    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
-    .checks = {{ERRO, always(), "Erro de teste", "Menu de teste"}},
-};
+const LayoutDescription ADIANTAMENTO = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
+const LayoutDescription AGENCIA =
+    gentest::oneRowLayout(QStringLiteral("AGENCIA"), {{ADVERTENCIA, always(), "Aviso de teste", "Menu de teste"}});
+const LayoutDescription ALMOXARIFADO =
+    gentest::oneRowLayout(QStringLiteral("ALMOXARIFADO"), {{ERRO, always(), "Erro de teste", "Menu de teste"}});
 const LayoutDescription ALTERACAO_LDO{
     .name = "ALTERACAO_LDO",
     .sources = {{.sql = noRows}},
