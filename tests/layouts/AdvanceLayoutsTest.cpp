@@ -12,7 +12,7 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"ADIANTAMENTO",   "DEVOLUCAO_ADIANTAMENTO",  "PRESTACAO_CONTAS_ADIANTAMENTO",
+const QStringList AdvanceLayoutNames{"ADIANTAMENTO",   "DEVOLUCAO_ADIANTAMENTO",  "PRESTACAO_CONTAS_ADIANTAMENTO",
                           "PRESTACAO_CONTAS_ADIANT_DOC", "DIARIA", "ANULACAO_ESTORNO_DIARIA",
                           "PRESTACAO_CONTAS_DIARIA", "SOLICITACAO"};
 
@@ -22,7 +22,7 @@ const QString MenuDiarias = "Módulo Contas > Liquidação > Diárias";
 class AdvanceLayouts : public LayoutRun {
 protected:
     AdvanceLayouts()
-        : LayoutRun("advance-layouts", Layouts)
+        : LayoutRun("advance-layouts", AdvanceLayoutNames)
     {
         // The court's posts: a plain code and one of six digits.
         data::RecordSet posts({data::FieldDef::text("CFPESS_CODIGO", 10), data::FieldDef::text("CFPESS_DESCRICAO", 100)});
@@ -136,9 +136,9 @@ protected:
 
 TEST_F(AdvanceLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts)
+    for (const QString& layout : AdvanceLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : AdvanceLayoutNames)
         expectGolden(layout + ".XML");
 
     // The entity's latest advance law; the first decree of the month.

@@ -10,7 +10,7 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"CONVENIO",          "PARTICIPANTE_CONVENIO", "PARTICIPANTE_CONVENIO_CERTIDAO",
+const QStringList AgreementLayoutNames{"CONVENIO",          "PARTICIPANTE_CONVENIO", "PARTICIPANTE_CONVENIO_CERTIDAO",
                           "PRESTACAO_CONTAS_CONVENIO", "PUBLICACAO_CONVENIO",   "RESCISAO_CONVENIO",
                           "CONSORCIO_MUNICIPIOS_INICIO", "CONSORCIO_MUNICIPIOS_FIM"};
 
@@ -19,7 +19,7 @@ const QString MenuConvenios = "Módulo Contas > Cadastros Auxiliares > 8 - Conv�
 class AgreementLayouts : public LayoutRun {
 protected:
     AgreementLayouts()
-        : LayoutRun("agreement-layouts", Layouts)
+        : LayoutRun("agreement-layouts", AgreementLayoutNames)
     {
         db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'União Federal', '11222333000181')");
         db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (2, 'Município Exemplo', '52998224725')");
@@ -129,9 +129,9 @@ protected:
 
 TEST_F(AgreementLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts)
+    for (const QString& layout : AgreementLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : AgreementLayoutNames)
         expectGolden(layout + ".XML");
 
     const QString number = "(Convênio n.º 18)";
@@ -176,7 +176,7 @@ TEST_F(AgreementLayouts, FilesAndLogOfTheMonth)
 TEST_F(AgreementLayouts, AFindingKeepsItsFileOut)
 {
     ctx.options.filesWithErrors = false;
-    for (const QString& layout : Layouts)
+    for (const QString& layout : AgreementLayoutNames)
         run(layout);
     EXPECT_FALSE(exists("CONVENIO.XML"));
     EXPECT_FALSE(exists("PRESTACAO_CONTAS_CONVENIO.XML"));

@@ -8,7 +8,7 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"BENS_IMOVEIS", "BENS_MOVEIS", "BENS_MOVEIS_EMPENHO", "BENS_IMOVEIS_EMPENHO"};
+const QStringList AssetLayoutNames{"BENS_IMOVEIS", "BENS_MOVEIS", "BENS_MOVEIS_EMPENHO", "BENS_IMOVEIS_EMPENHO"};
 
 const QString MovableAccount = "123110101";
 const QString RealEstateAccount = "123210101";
@@ -16,7 +16,7 @@ const QString RealEstateAccount = "123210101";
 class AssetLayouts : public LayoutRun {
 protected:
     AssetLayouts()
-        : LayoutRun("asset-layouts", Layouts)
+        : LayoutRun("asset-layouts", AssetLayoutNames)
     {
         // Departments (organ, unit) through their sectors: a unit of one
         // character, one of two, and a department without organ and unit.
@@ -148,9 +148,9 @@ protected:
 
 TEST_F(AssetLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts)
+    for (const QString& layout : AssetLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : AssetLayoutNames)
         expectGolden(layout + ".XML");
 
     EXPECT_EQ(gentest::lines(entries("BENS_IMOVEIS.XML")),

@@ -57,7 +57,7 @@ TEST(LoanTerm, TextAndFindingOfTheTermNumber)
 
 // ---------------------------------------------------------------- layouts
 
-const QStringList Layouts{"COMODATO_BENS",
+const QStringList AssetLoanInventoryLayoutNames{"COMODATO_BENS",
                           "ITEM_COMODATO_BENS_MOVEIS",
                           "ITEM_COMODATO_BENS_IMOVEIS",
                           "COMISSAO_INV_BENS_MOVEIS",
@@ -65,13 +65,13 @@ const QStringList Layouts{"COMODATO_BENS",
                           "MEMBRO_INVENTARIO_BENS_MOVEIS",
                           "INVENTARIO_BENS_MOVEIS"};
 
-const QString MovableAccount = "123110101";
-const QString RealEstateAccount = "123210101";
+const QString LoanMovableAccount = "123110101";
+const QString LoanRealEstateAccount = "123210101";
 
 class AssetLoanInventoryLayouts : public LayoutRun {
 protected:
     AssetLoanInventoryLayouts()
-        : LayoutRun("asset-loan-inventory-layouts", Layouts)
+        : LayoutRun("asset-loan-inventory-layouts", AssetLoanInventoryLayoutNames)
     {
         db.exec("INSERT INTO PT_CADPATS (CODIGO_SET, NOSET_SET) VALUES (1, 'Almoxarifado Central')");
         db.exec("INSERT INTO PT_CADPATS (CODIGO_SET, NOSET_SET) VALUES (2, 'Posto de Saúde')");
@@ -105,21 +105,21 @@ protected:
         // Real estate on loan: received in May under a term of May; lent
         // under a term of May but acquired in 2013; received in May without
         // a term; received in May under a term number without date.
-        asset({.code = 21, .plate = "501", .group = 1, .account = RealEstateAccount, .acquired = "10.05.2015",
+        asset({.code = 21, .plate = "501", .group = 1, .account = LoanRealEstateAccount, .acquired = "10.05.2015",
                .kind = "RECEBIDO", .term = "00125/2015", .termDate = "10.05.2015", .deadline = "10.05.2019",
                .sector = 2, .description = "Prédio do posto de saúde cedido pelo Estado"});
         movement(21, "A", "10.05.2015", "90000.00");
         movement(21, "A", "10.06.2015", "5000.00");
-        asset({.code = 22, .plate = "502", .group = 1, .account = RealEstateAccount, .acquired = "15.03.2013",
+        asset({.code = 22, .plate = "502", .group = 1, .account = LoanRealEstateAccount, .acquired = "15.03.2013",
                .kind = "CEDIDO", .term = "00126/2015", .termDate = "25.05.2015", .deadline = "25.05.2020",
                .sector = 1, .description = "Terreno da antiga estação"});
         movement(22, "A", "15.03.2013", "70000.00");
-        asset({.code = 23, .plate = "503", .group = 1, .account = RealEstateAccount, .acquired = "02.05.2015",
+        asset({.code = 23, .plate = "503", .group = 1, .account = LoanRealEstateAccount, .acquired = "02.05.2015",
                .kind = "RECEBIDO", .term = Value(), .termDate = Value(), .description = "Sala comercial"});
-        asset({.code = 24, .plate = "504", .group = 1, .account = RealEstateAccount, .acquired = "03.05.2015",
+        asset({.code = 24, .plate = "504", .group = 1, .account = LoanRealEstateAccount, .acquired = "03.05.2015",
                .kind = "RECEBIDO", .term = "00127", .termDate = Value(), .description = "Galpão"});
         // Acquired after the month: its movement of May is not counted.
-        asset({.code = 25, .plate = "505", .group = 1, .account = RealEstateAccount, .acquired = "01.06.2015",
+        asset({.code = 25, .plate = "505", .group = 1, .account = LoanRealEstateAccount, .acquired = "01.06.2015",
                .kind = "C", .description = "Casa"});
         movement(25, "A", "31.05.2015", "7777.00");
 
@@ -143,7 +143,7 @@ protected:
         const char* plate = "";
         int group = 3;
         int entity = 1;
-        QString account = MovableAccount;
+        QString account = LoanMovableAccount;
         Value acquired = Value();
         Value kind = Value();
         Value term = Value();
@@ -188,9 +188,9 @@ protected:
 
 TEST_F(AssetLoanInventoryLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts)
+    for (const QString& layout : AssetLoanInventoryLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : AssetLoanInventoryLayoutNames)
         expectGolden(layout + ".XML");
 
     const QString assetRegister = "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e altere o patrimônio ";

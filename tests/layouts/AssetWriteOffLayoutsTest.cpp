@@ -9,7 +9,7 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"BAIXA_BENS_MOVEIS",
+const QStringList AssetWriteOffLayoutNames{"BAIXA_BENS_MOVEIS",
                           "BAIXA_BENS_IMOVEIS",
                           "DEPRECIACAO_BENS_IMOVEIS",
                           "DEPRECIACAO_BENS_MOVEIS",
@@ -21,8 +21,8 @@ const QStringList Layouts{"BAIXA_BENS_MOVEIS",
                           "COMISSAO_REAVALIACAO_BENS",
                           "MEMBRO_COMISSAO_REAVALIAC_BENS"};
 
-const QString MovableAccount = "123110101";
-const QString RealEstateAccount = "123210101";
+const QString WriteOffMovableAccount = "123110101";
+const QString WriteOffRealEstateAccount = "123210101";
 
 // Write-off kinds: not mapped, sale with tender (01), donation (02), theft
 // (03), sale of real estate (4), disposal (05).
@@ -41,7 +41,7 @@ struct WriteOff {
 class AssetWriteOffLayouts : public LayoutRun {
 protected:
     AssetWriteOffLayouts()
-        : LayoutRun("asset-write-off-layouts", Layouts)
+        : LayoutRun("asset-write-off-layouts", AssetWriteOffLayoutNames)
     {
         const auto kind = [&](int code, const Value& court) {
             db.exec("INSERT INTO PT_CADBAI (CODIGO_BAI, CODIGO_TCE_BAI) VALUES (?, ?)", {code, court});
@@ -117,11 +117,11 @@ protected:
         // Real-estate write-offs: a sale by the competition under a
         // registered law; a sale without tender under an unregistered law; an
         // unmapped kind without law.
-        asset({.code = 1, .plate = "501", .group = 1, .account = RealEstateAccount});
+        asset({.code = 1, .plate = "501", .group = 1, .account = WriteOffRealEstateAccount});
         writeOff(1, PropertySale, "12.05.2015", "10000.00", {.tender = 3, .law = "12"});
-        asset({.code = 2, .plate = "502", .group = 1, .account = RealEstateAccount});
+        asset({.code = 2, .plate = "502", .group = 1, .account = WriteOffRealEstateAccount});
         writeOff(2, PropertySale, "13.05.2015", "20000.00", {.law = "77"});
-        asset({.code = 3, .plate = "503", .group = 1, .account = RealEstateAccount});
+        asset({.code = 3, .plate = "503", .group = 1, .account = WriteOffRealEstateAccount});
         writeOff(3, Unmapped, "14.05.2015", "30000.00");
 
         // Depreciations: two of one asset by one ordinance on one day, one of
@@ -131,7 +131,7 @@ protected:
         asset({.code = 18, .plate = "1008"});
         revaluation(18, MayCommission, "31.05.2015", "-150.00");
         revaluation(18, MayCommission, "31.05.2015", "-50.00");
-        asset({.code = 4, .plate = "504", .group = 1, .account = RealEstateAccount});
+        asset({.code = 4, .plate = "504", .group = 1, .account = WriteOffRealEstateAccount});
         revaluation(4, FebruaryCommission, "31.05.2015", "-1000.00");
         asset({.code = 23, .plate = "1013", .entity = 2});
         revaluation(23, MayCommission, "31.05.2015", "-80.00");
@@ -140,7 +140,7 @@ protected:
         revaluation(19, MayCommission, "29.05.2015", "300.00");
         asset({.code = 20, .plate = "1010"});
         revaluation(20, MayCommission, "29.05.2015", "0.00");
-        asset({.code = 5, .plate = "505", .group = 1, .account = RealEstateAccount});
+        asset({.code = 5, .plate = "505", .group = 1, .account = WriteOffRealEstateAccount});
         revaluation(5, FebruaryCommission, "29.05.2015", "2500.55");
     }
 
@@ -149,7 +149,7 @@ protected:
         const char* plate = "";
         int group = 3;
         int entity = 1;
-        QString account = MovableAccount;
+        QString account = WriteOffMovableAccount;
         Value supplier = Value();
     };
     void asset(const Asset& a)
@@ -182,9 +182,9 @@ protected:
 
 TEST_F(AssetWriteOffLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts)
+    for (const QString& layout : AssetWriteOffLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : AssetWriteOffLayoutNames)
         expectGolden(layout + ".XML");
 
     const QString unmapped = "Tipo de Baixa da Modalidade não foi parametrizado. | Entre no Menu Configurações > "

@@ -16,13 +16,13 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"AGENCIA", "CONTA_BANCARIA", "CONTA_BANCARIA_INATIVA", "BANCO_NAO_OFICIAL", "ALMOXARIFADO"};
+const QStringList BankLayoutNames{"AGENCIA", "CONTA_BANCARIA", "CONTA_BANCARIA_INATIVA", "BANCO_NAO_OFICIAL", "ALMOXARIFADO"};
 const QString Manutencao = "Módulo Contas > Conta Corrente > Manutenção";
 
 class BankLayouts : public LayoutRun {
 protected:
     BankLayouts()
-        : LayoutRun("bank-layouts", Layouts)
+        : LayoutRun("bank-layouts", BankLayoutNames)
     {
         // The court's bank table: 001, 041 and 104 official, the others not.
         fixture::writeDemoStandardFiles(ctx.standardFilesFolder);
@@ -137,14 +137,14 @@ TEST_F(BankLayouts, AccountKindTextOfTheStatements)
 
 TEST_F(BankLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts) {
+    for (const QString& layout : BankLayoutNames) {
         const int ignored = log.ignoredCount();
         run(layout);
         if (layout == "CONTA_BANCARIA") {
             EXPECT_EQ(log.ignoredCount() - ignored, 1);
         }
     }
-    for (const QString& layout : Layouts)
+    for (const QString& layout : BankLayoutNames)
         expectGolden(layout + ".XML");
 
     EXPECT_EQ(gentest::lines(entries("AGENCIA.XML")),

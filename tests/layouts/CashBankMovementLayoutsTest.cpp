@@ -16,14 +16,14 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"MOVIMENTO_CAIXA", "MOVIMENTO_BANCO", "TRANSFERENCIA_BANCARIA", "CONCILIACAO_BANCARIA",
+const QStringList CashBankMovementLayoutNames{"MOVIMENTO_CAIXA", "MOVIMENTO_BANCO", "TRANSFERENCIA_BANCARIA", "CONCILIACAO_BANCARIA",
                           "TRANSFERENCIA_FINANCEIRA_RLZD", "MOVIMENTO_CONTA_CONTABIL_ZEVAZ"};
-const QString Manutencao = "Módulo Contas > Conta Corrente > Manutenção";
+const QString CashBankManutencao = "Módulo Contas > Conta Corrente > Manutenção";
 
 class CashBankMovementLayouts : public LayoutRun {
 protected:
     CashBankMovementLayouts()
-        : LayoutRun("cash-bank-layouts", Layouts)
+        : LayoutRun("cash-bank-layouts", CashBankMovementLayoutNames)
     {
         fixture::writeDemoStandardFiles(ctx.standardFilesFolder);
         db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, COD_TCE) VALUES (3, 'FUNDO', 7, NULL)");
@@ -160,9 +160,9 @@ protected:
 
 TEST_F(CashBankMovementLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts.mid(0, 5))
+    for (const QString& layout : CashBankMovementLayoutNames.mid(0, 5))
         run(layout);
-    for (const QString& layout : Layouts.mid(0, 5))
+    for (const QString& layout : CashBankMovementLayoutNames.mid(0, 5))
         expectGolden(layout + ".XML");
 
     // The cash account of the entity: the month's movement and the balance
@@ -175,12 +175,12 @@ TEST_F(CashBankMovementLayouts, FilesAndLogOfTheMonth)
 
     EXPECT_EQ(gentest::lines(entries("TRANSFERENCIA_BANCARIA.XML")),
               gentest::lines({
-                  "ERRO 3: Codigo do Banco não pode ser vazio (Conta: 7777-7) | " + Manutencao,
-                  "ERRO 3: Codigo do Agência não pode ser vazio | " + Manutencao + " (Conta: 7777-7)",
-                  "ERRO 4: Codigo do Banco não pode ser vazio (Conta: 1111-1) | " + Manutencao,
-                  "ERRO 4: Codigo do Agência não pode ser vazio  (Conta: 1111-1) | " + Manutencao,
-                  "ERRO 5: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic (Conta: 8888-8) | " + Manutencao,
-                  "ERRO 6: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic (Conta: 1212-1) | " + Manutencao,
+                  "ERRO 3: Codigo do Banco não pode ser vazio (Conta: 7777-7) | " + CashBankManutencao,
+                  "ERRO 3: Codigo do Agência não pode ser vazio | " + CashBankManutencao + " (Conta: 7777-7)",
+                  "ERRO 4: Codigo do Banco não pode ser vazio (Conta: 1111-1) | " + CashBankManutencao,
+                  "ERRO 4: Codigo do Agência não pode ser vazio  (Conta: 1111-1) | " + CashBankManutencao,
+                  "ERRO 5: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic (Conta: 8888-8) | " + CashBankManutencao,
+                  "ERRO 6: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic (Conta: 1212-1) | " + CashBankManutencao,
               }));
 
     EXPECT_EQ(gentest::lines(entries("CONCILIACAO_BANCARIA.XML")),

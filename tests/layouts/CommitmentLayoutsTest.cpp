@@ -9,12 +9,12 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"EMPENHO", "EMPENHO_SUBFUNCAO", "EMPENHO_OBRA_PROJETO", "ANULACAO_EMPENHO"};
+const QStringList CommitmentLayoutNames{"EMPENHO", "EMPENHO_SUBFUNCAO", "EMPENHO_OBRA_PROJETO", "ANULACAO_EMPENHO"};
 
 class CommitmentLayouts : public LayoutRun {
 protected:
     CommitmentLayouts()
-        : LayoutRun("commitment-layouts", Layouts)
+        : LayoutRun("commitment-layouts", CommitmentLayoutNames)
     {
         // Allocations: a budget one (unit "1"), an extra-budgetary one, the
         // education funds and one of the chamber.
@@ -100,9 +100,9 @@ protected:
 
 TEST_F(CommitmentLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts)
+    for (const QString& layout : CommitmentLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : CommitmentLayoutNames)
         expectGolden(layout + ".XML");
 
     const QString menu = "Módulo Contas > Despesa > 1 - Empenho";
@@ -121,7 +121,7 @@ TEST_F(CommitmentLayouts, FilesAndLogOfTheMonth)
 
     // Every file names the commitment the same way.
     const QRegularExpression number("^\\d{6}/2015$");
-    for (const QString& layout : Layouts)
+    for (const QString& layout : CommitmentLayoutNames)
         for (const QString& n : column(layout + ".XML", "EMP_Numero"))
             EXPECT_TRUE(number.match(n).hasMatch()) << layout.toStdString() << ": " << n.toStdString();
 }

@@ -10,14 +10,14 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"CONTRATO_DOTACAO", "CONTRATO_ACOMPANHAMENTO", "CONTRATO_FISCAL", "CONTRATO_EMPENHO"};
+const QStringList ContractFollowUpLayoutNames{"CONTRATO_DOTACAO", "CONTRATO_ACOMPANHAMENTO", "CONTRATO_FISCAL", "CONTRATO_EMPENHO"};
 
 const QString MenuAcompanhamento = "Configurações > Lançto. Manual > 15.00 Documentos > 15.05 Acompanhamento de Contrato";
 
 class ContractFollowUpLayouts : public LayoutRun {
 protected:
     ContractFollowUpLayouts()
-        : LayoutRun("contract-follow-up-layouts", Layouts)
+        : LayoutRun("contract-follow-up-layouts", ContractFollowUpLayoutNames)
     {
         ctx.dataFolder = folder + "/dados/";
         QDir().mkpath(ctx.dataFolder + "NOTAS");
@@ -101,9 +101,9 @@ protected:
 
 TEST_F(ContractFollowUpLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts)
+    for (const QString& layout : ContractFollowUpLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : ContractFollowUpLayoutNames)
         expectGolden(layout + ".XML");
 
     EXPECT_EQ(gentest::lines(entries("CONTRATO_ACOMPANHAMENTO.XML")),
@@ -132,7 +132,7 @@ TEST_F(ContractFollowUpLayouts, FilesAndLogOfTheMonth)
 TEST_F(ContractFollowUpLayouts, TheMissingInspectorKeepsOnlyItsFileOut)
 {
     ctx.options.filesWithErrors = false;
-    for (const QString& layout : Layouts)
+    for (const QString& layout : ContractFollowUpLayoutNames)
         run(layout);
     EXPECT_FALSE(exists("CONTRATO_FISCAL.XML"));
     for (const char* layout : {"CONTRATO_DOTACAO", "CONTRATO_ACOMPANHAMENTO", "CONTRATO_EMPENHO"})

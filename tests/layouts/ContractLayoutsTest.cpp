@@ -7,13 +7,13 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"CONTRATADO", "CONTRATADO_CERTIDAO", "CONTRATO", "CONTRATO_APOSTILAMENTO",
+const QStringList ContractLayoutNames{"CONTRATADO", "CONTRATADO_CERTIDAO", "CONTRATO", "CONTRATO_APOSTILAMENTO",
                           "PARALISACAO_RESCISAO_CONTRATO", "PUBLICACAO_CONTRATO"};
 
 class ContractLayouts : public LayoutRun {
 protected:
     ContractLayouts()
-        : LayoutRun("contract-layouts", Layouts)
+        : LayoutRun("contract-layouts", ContractLayoutNames)
     {
         db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'Empresa Um', '11222333000181')");
         db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (2, 'Pessoa Dois', '52998224725')");
@@ -84,7 +84,7 @@ const QString Anula = Contratos + " > Botão Anula";
 
 TEST_F(ContractLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts) {
+    for (const QString& layout : ContractLayoutNames) {
         const int ignored = log.ignoredCount();
         run(layout);
         // The second warning of each amendment's attachment is a duplicate.
@@ -92,7 +92,7 @@ TEST_F(ContractLayouts, FilesAndLogOfTheMonth)
             EXPECT_EQ(log.ignoredCount() - ignored, 2);
         }
     }
-    for (const QString& layout : Layouts)
+    for (const QString& layout : ContractLayoutNames)
         expectGolden(layout + ".XML");
 
     const QString badHistory = "Tipo de Histórico do Aditamento Inválido. (Contrato: 0014) | " + Contratos + " > Aba Aditamentos";

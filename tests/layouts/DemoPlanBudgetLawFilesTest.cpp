@@ -25,12 +25,12 @@ using namespace gen;
 
 namespace {
 
-const QStringList Layouts{"PPA", "PPA_EXECUCAO", "LOA", "LDO"};
+const QStringList DemoPlanBudgetLawLayoutNames{"PPA", "PPA_EXECUCAO", "LOA", "LDO"};
 
 // Runs the family; returns the written files' row counts (-1: no file).
 QMap<QString, int> runFamily(db::Connection& connection, const RunContext& ctx, GenerationLog& log)
 {
-    return demorun::runLayouts(connection, ctx, log, Layouts);
+    return demorun::runLayouts(connection, ctx, log, DemoPlanBudgetLawLayoutNames);
 }
 
 } // namespace

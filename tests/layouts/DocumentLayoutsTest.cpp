@@ -11,13 +11,13 @@ using namespace gen;
 
 namespace {
 
-const QStringList Layouts{"DOCUMENTO_DIVERSO", "DOCUMENTO_DIVERSO_PUBLICACAO", "DECRETO_LEGISLATIVO"};
-const QString Menu = "Menu Aplic > Lançamento Manual > 15 - Documentos > Documentos Diversos";
+const QStringList DocumentLayoutNames{"DOCUMENTO_DIVERSO", "DOCUMENTO_DIVERSO_PUBLICACAO", "DECRETO_LEGISLATIVO"};
+const QString DocumentMenu = "Menu Aplic > Lançamento Manual > 15 - Documentos > Documentos Diversos";
 
 class DocumentLayouts : public LayoutRun {
 protected:
     DocumentLayouts()
-        : LayoutRun("document-layouts", Layouts)
+        : LayoutRun("document-layouts", DocumentLayoutNames)
     {
         // CODIGO, DD_NUMERO, DD_EXERCICIO, DD_MESCOMPETENCIA, TDD_CODIGO, DD_NOMEARQPDF, TIPO_PERIODO, NRO_PERIODO,
         // TIPO, DATA_TEMP, LCPUBL_CODIGO, DDP_LOCALPUBLICACAO, DDP_DATAPUBLICACAO, DDP_TIPOPUBLICACAO,
@@ -115,7 +115,7 @@ TEST_F(DocumentLayouts, MonthlyFilesOfMay)
                       + "\" referente a Documento de Publicação não encontrado (Publicação n.º 5/2015) | "
                         "Providencie o PDF dentro da Pasta e tente gerar novamente.",
                   "ERRO 6: Informar o nome do arquivo PDF que contém o comprovante de publicação quando o TDD_Codigo "
-                  "for 107, 108 e 109 (Numero: 6/2015). | " + Menu,
+                  "for 107, 108 e 109 (Numero: 6/2015). | " + DocumentMenu,
               }));
 }
 
@@ -131,7 +131,7 @@ TEST_F(DocumentLayouts, DocumentWithoutTypeKeepsTheFileOut)
     run("DOCUMENTO_DIVERSO_PUBLICACAO");
 
     EXPECT_EQ(gentest::lines(entries("DOCUMENTO_DIVERSO.XML")),
-              gentest::lines({"ERRO 8: Tipo de Documento não informado. Documento: 8/2015 | " + Menu}));
+              gentest::lines({"ERRO 8: Tipo de Documento não informado. Documento: 8/2015 | " + DocumentMenu}));
     EXPECT_FALSE(exists("DOCUMENTO_DIVERSO.XML"));
     EXPECT_EQ(entries("DOCUMENTO_DIVERSO_PUBLICACAO.XML").size(), 2);
     EXPECT_EQ(column("DOCUMENTO_DIVERSO_PUBLICACAO.XML", "DD_Numero").size(), 6);

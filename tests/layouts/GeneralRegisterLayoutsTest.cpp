@@ -20,7 +20,7 @@ using gen::IdentificationKind;
 
 namespace {
 
-const QStringList Layouts{"CADASTRO_GERAL", "CADASTRO_GERAL_SOCIO"};
+const QStringList GeneralRegisterLayoutNames{"CADASTRO_GERAL", "CADASTRO_GERAL_SOCIO"};
 const QString Fornecedores = "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores";
 
 struct Creditor {
@@ -32,7 +32,7 @@ struct Creditor {
 class GeneralRegisterLayouts : public LayoutRun {
 protected:
     GeneralRegisterLayouts()
-        : LayoutRun("general-register-layouts", Layouts)
+        : LayoutRun("general-register-layouts", GeneralRegisterLayoutNames)
     {
         fixture::writeDemoStandardFiles(ctx.standardFilesFolder);
         db.exec("INSERT INTO TABMUNICIPIO (CODIGO, NOMECIDADE, UF) VALUES ('5108402', 'Várzea Grande', 'MT')");
@@ -107,9 +107,9 @@ protected:
 
 TEST_F(GeneralRegisterLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts)
+    for (const QString& layout : GeneralRegisterLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : GeneralRegisterLayoutNames)
         expectGolden(layout + ".XML");
 
     auto erro = [](int row, const QString& text) { return QStringLiteral("ERRO %1: %2 | ").arg(row).arg(text) + Fornecedores; };
@@ -165,7 +165,7 @@ TEST_F(GeneralRegisterLayouts, ImmediateLoadSendsTheParticipantsOfTheTendersOfTh
     db.exec("INSERT INTO DOCUMENTOS_RTF (NUMERO) VALUES (2)");
     db.exec("INSERT INTO DOCUMENTOS_RTF (NUMERO) VALUES (1)");
     immediateLoad();
-    for (const QString& layout : Layouts)
+    for (const QString& layout : GeneralRegisterLayoutNames)
         run(layout);
 
     EXPECT_EQ(column("CADASTRO_GERAL.XML", "CG_Identificacao"), QStringList({"11.222.333/0001-81", "390.533.447-05"}));
@@ -232,14 +232,14 @@ TEST(DemoMunicipalityGeneralRegister, BothLoadsWriteBothFilesWithRows)
         gen::GenerationLog log;
         gentest::RecordingView view;
         gen::LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-        m.setSelection(gen::LayoutSelection::allOf(Layouts));
-        for (const QString& layout : Layouts) {
+        m.setSelection(gen::LayoutSelection::allOf(GeneralRegisterLayoutNames));
+        for (const QString& layout : GeneralRegisterLayoutNames) {
             gen::ProducerRegistry::instance().run(layout, m);
             m.finishProducer();
         }
         for (const gen::LogEntry& e : log.entries())
             EXPECT_NE(e.status, gen::LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
-        for (const QString& layout : Layouts)
+        for (const QString& layout : GeneralRegisterLayoutNames)
             EXPECT_GT(gentest::packets().read(ctx.outputFolder() + layout + ".XML").count(), 0)
                 << layout.toStdString() << (immediate ? " (immediate)" : " (monthly)");
     }

@@ -25,7 +25,7 @@ TEST(JustificationSendKinds, EachLoadTypeHasItsKind)
 TEST(JustificationSendKinds, TheWindowsFileHasTheLayoutsColumns)
 {
     const QList<data::FieldDef> layout = sj::layoutFields();
-    const QList<data::FieldDef> file = justification::fields();
+    const QList<data::FieldDef> file = ::justification::fields();
     ASSERT_EQ(layout.size(), file.size());
     for (qsizetype i = 0; i < layout.size(); ++i) {
         EXPECT_EQ(layout[i].name, file[i].name);

@@ -15,7 +15,7 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"LDO_AMF_META_FISCAL", "LDO_AMF_RENUNCIA_REC_AUMEN_DES", "LDO_AMF_COMPENSACAO",
+const QStringList LdoAnnexLayoutNames{"LDO_AMF_META_FISCAL", "LDO_AMF_RENUNCIA_REC_AUMEN_DES", "LDO_AMF_COMPENSACAO",
                           "LDO_ARF_PASSIVO_RISCOS"};
 const QString Waivers = QStringLiteral("LDO_AMF_RENUNCIA_REC_AUMEN_DES.XML");
 const QString Compensations = QStringLiteral("LDO_AMF_COMPENSACAO.XML");
@@ -26,7 +26,7 @@ const QString HowToFixRisks = QStringLiteral("Menu Configurações > Lançto. Ma
 class LdoAnnexLayouts : public LayoutRun {
 protected:
     LdoAnnexLayouts()
-        : LayoutRun("ldo-annex-layouts", Layouts)
+        : LayoutRun("ldo-annex-layouts", LdoAnnexLayoutNames)
     {
         ctx.load = gen::LoadType::Planning;
         ctx.loadTypeLabel = QString::fromUtf8("PEÇAS DE PLANEJAMENTO");
@@ -82,7 +82,7 @@ protected:
 TEST_F(LdoAnnexLayouts, WithoutTargetsOrSideFileTheAnnexesHoldZerosAndNoInformation)
 {
     ctx.options.emptyFiles = true;
-    for (const QString& layout : Layouts.mid(0, 3))
+    for (const QString& layout : LdoAnnexLayoutNames.mid(0, 3))
         run(layout);
 
     const QStringList targets = rows(Targets, {"LEI_Numero", "TMF_Codigo", "TVMF_Codigo", "LAMF_Valor"});
@@ -144,7 +144,7 @@ TEST_F(LdoAnnexLayouts, LawTextsOfTheAnnexes)
         db.exec("DELETE FROM PPA_CADASTRO WHERE MODULO = 'LDO'");
         if (c.withLaw)
             law(2, c.number, "2014-06-30", "LDO", "NV");
-        for (const QString& layout : Layouts)
+        for (const QString& layout : LdoAnnexLayoutNames)
             run(layout);
         EXPECT_EQ(column(Targets, "LEI_Numero").first(), QString::fromUtf8(c.targets));
         EXPECT_EQ(column(Waivers, "LEI_Numero").first(), QString::fromUtf8(c.others));

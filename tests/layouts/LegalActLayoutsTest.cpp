@@ -14,7 +14,7 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"LEI", "LEI_ALTERADA", "DECRETO", "AUTORIZACAO_ABERTURA_CREDITO", "ALTERACAO_LOA",
+const QStringList LegalActLayoutNames{"LEI", "LEI_ALTERADA", "DECRETO", "AUTORIZACAO_ABERTURA_CREDITO", "ALTERACAO_LOA",
                           "ALTERACAO_PPA", "ALTERACAO_LDO"};
 
 const QString NotRegisteredFix =
@@ -23,7 +23,7 @@ const QString NotRegisteredFix =
 class LegalActLayouts : public LayoutRun {
 protected:
     LegalActLayouts()
-        : LayoutRun("legal-act-layouts", Layouts)
+        : LayoutRun("legal-act-layouts", LegalActLayoutNames)
     {
         // The budget law, the guidelines and the plan, registered in January;
         // the laws of May: a federal one, a second budget law (in force from
@@ -175,9 +175,9 @@ protected:
 
 TEST_F(LegalActLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts)
+    for (const QString& layout : LegalActLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : LegalActLayoutNames)
         expectGolden(layout + ".XML");
 
     // Federal law 10 (row 1) is checked for nothing; the third law's
@@ -254,7 +254,7 @@ TEST_F(LegalActLayouts, ErrorsKeepTheFilesBack)
 {
     ctx.options.filesWithErrors = false;
     db.exec("UPDATE PPA_CADASTRO SET LEI = NULL WHERE CODLEI = 2");
-    for (const QString& layout : Layouts)
+    for (const QString& layout : LegalActLayoutNames)
         run(layout);
     EXPECT_FALSE(exists("ALTERACAO_LOA.XML"));
     EXPECT_FALSE(exists("LEI.XML"));

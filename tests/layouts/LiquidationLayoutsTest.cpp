@@ -13,12 +13,12 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"LIQUIDACAO_EMPENHO", "ITEM_LIQUIDACAO_EMPENHO", "ANULACAO_LIQUIDACAO_EMPENHO", "NOTA_FISCAL"};
+const QStringList LiquidationLayoutNames{"LIQUIDACAO_EMPENHO", "ITEM_LIQUIDACAO_EMPENHO", "ANULACAO_LIQUIDACAO_EMPENHO", "NOTA_FISCAL"};
 
 class LiquidationLayouts : public LayoutRun {
 protected:
     LiquidationLayouts()
-        : LayoutRun("liquidation-layouts", Layouts)
+        : LayoutRun("liquidation-layouts", LiquidationLayoutNames)
     {
         ctx.dataFolder = folder + "/dados/";
         QDir().mkpath(ctx.dataFolder + "NOTAS");
@@ -118,9 +118,9 @@ protected:
 
 TEST_F(LiquidationLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts)
+    for (const QString& layout : LiquidationLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : LiquidationLayoutNames)
         expectGolden(layout + ".XML");
 
     EXPECT_EQ(gentest::lines(entries("LIQUIDACAO_EMPENHO.XML")),

@@ -14,13 +14,13 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"UG_DESPESA",           "UG_RECEITA",
+const QStringList LrfStatementLayoutNames{"UG_DESPESA",           "UG_RECEITA",
                           "LRF_META_ARRECADACAO", "LRF_CRONOGRAMA_DESEMBOLSO",
                           "LRF_ESTIMATIVA_IMPACTO", "LRF_AUDIENCIA_PUBLICA",
                           "LRF_PUBLICACAO_ANEXOS"};
 
 // The court codes the standard file knows (1.9.1.1.99.00.00 is left out).
-const char* const CourtCodes[] = {
+const char* const LrfStatementCourtCodes[] = {
     "1.0.0.0.00.00.00", "1.1.0.0.00.00.00", "1.1.1.0.00.00.00", "1.1.1.2.00.00.00", "1.1.1.2.04.00.00",
     "1.1.1.2.04.31.00", "1.1.2.0.00.00.00", "1.1.2.1.00.00.00", "1.1.2.1.99.00.00", "1.1.2.1.99.01.00",
     "9.0.0.0.00.00.00", "9.5.0.0.00.00.00", "9.5.1.0.00.00.00", "9.5.1.7.00.00.00", "9.5.1.7.21.00.00",
@@ -30,10 +30,10 @@ const char* const CourtCodes[] = {
 class LrfStatementLayouts : public LayoutRun {
 protected:
     LrfStatementLayouts()
-        : LayoutRun("lrf-statement-layouts", Layouts)
+        : LayoutRun("lrf-statement-layouts", LrfStatementLayoutNames)
     {
         ctx.deductionPrefix1 = "95";
-        writeCourtRevenueCodes(ctx.standardFilesFolder, CourtCodes);
+        writeCourtRevenueCodes(ctx.standardFilesFolder, LrfStatementCourtCodes);
 
         db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, COD_TCE) VALUES (3, 'FUNDO', 7, '1003')");
         db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, COD_TCE) VALUES (4, 'AUTARQUIA', 9, '1004')");

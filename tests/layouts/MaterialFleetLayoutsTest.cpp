@@ -13,7 +13,7 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"MOVIMENTO_MATERIAL", "MOVIMENTO_MATERIAL_REQUISICAO", "VEICULO", "USO_MENSAL_VEICULO",
+const QStringList MaterialFleetLayoutNames{"MOVIMENTO_MATERIAL", "MOVIMENTO_MATERIAL_REQUISICAO", "VEICULO", "USO_MENSAL_VEICULO",
                           "SEGURO_OBRIGATORIO_VEICULO"};
 
 const QString MenuVeiculos = "Módulo Compras > 06.Frota > 06.01 Cadastro de Veículos";
@@ -21,7 +21,7 @@ const QString MenuVeiculos = "Módulo Compras > 06.Frota > 06.01 Cadastro de Ve�
 class MaterialFleetLayouts : public LayoutRun {
 protected:
     MaterialFleetLayouts()
-        : LayoutRun("material-fleet-layouts", Layouts)
+        : LayoutRun("material-fleet-layouts", MaterialFleetLayoutNames)
     {
         // Allocations: one of the city hall, one without organ, one of the
         // chamber. The city hall's budget rows are entered out of their
@@ -194,9 +194,9 @@ protected:
 
 TEST_F(MaterialFleetLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts)
+    for (const QString& layout : MaterialFleetLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : MaterialFleetLayoutNames)
         expectGolden(layout + ".XML");
 
     const QString menuRequisicao = "Módulo Compras > Movimento > Requisição de Entrada ou Saida > Centro de Custo ou "

@@ -41,7 +41,7 @@ RunContext contextFor(LoadType load, const QString& month, const QString& entity
 }
 
 // The family's layouts in the driver's order of a load.
-QStringList familyOrder(LoadType load)
+QStringList pensionFamilyOrder(LoadType load)
 {
     QStringList out;
     for (const QString& producer : producerOrder(load))
@@ -51,11 +51,11 @@ QStringList familyOrder(LoadType load)
 }
 
 // Runs every layout of the family that the context's load lists.
-QStringList runFamily(db::Connection& connection, const RunContext& ctx, GenerationLog& log)
+QStringList runPensionFamily(db::Connection& connection, const RunContext& ctx, GenerationLog& log)
 {
     gentest::RecordingView view;
     LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    const QStringList layouts = familyOrder(ctx.load);
+    const QStringList layouts = pensionFamilyOrder(ctx.load);
     m.setSelection(LayoutSelection::allOf(layouts));
     for (const QString& layout : layouts) {
         ProducerRegistry::instance().run(layout, m);
@@ -64,7 +64,7 @@ QStringList runFamily(db::Connection& connection, const RunContext& ctx, Generat
     return layouts;
 }
 
-QStringList entries(const GenerationLog& log)
+QStringList pensionEntries(const GenerationLog& log)
 {
     QStringList out;
     for (const LogEntry& e : log.entries())
@@ -95,7 +95,7 @@ void expectGolden(const RunContext& ctx, const QString& run, const QString& file
 // 100 and a quota count of seven digits and two decimals do not fit their
 // columns; the rates' law is missing from the law register; a manager's
 // registration is longer than its column; a custodian is no creditor.
-void seed(gentest::TestDb& db)
+void seedPensionFund(gentest::TestDb& db)
 {
     db.addClientAndEntities();
     const char* const statements[] = {
@@ -186,16 +186,16 @@ const QStringList YearlyLayouts{"PREVIDENCIA_BENEFICIO", "PREVIDENCIA_CONTRIBUIC
 TEST(PensionFundLayouts, FilesOfTheInitialLoadJanuaryAndMay)
 {
     gentest::TestDb db(QStringLiteral("pension-fund-layouts"));
-    seed(db);
+    seedPensionFund(db);
     for (const SeededRun& run : SeededRuns) {
         SCOPED_TRACE(run.name);
         RunContext ctx = contextFor(run.load, QString::fromLatin1(run.month), QStringLiteral("1"),
                                     testsupport::tempDir(QStringLiteral("pension-fund-") + run.name));
         ctx.options.emptyFiles = true;
         GenerationLog log;
-        const QStringList layouts = runFamily(db.connection(), ctx, log);
+        const QStringList layouts = runPensionFamily(db.connection(), ctx, log);
         const bool january = QLatin1String(run.month) == QLatin1String("01");
-        EXPECT_EQ(gentest::lines(entries(log)),
+        EXPECT_EQ(gentest::lines(pensionEntries(log)),
                   gentest::lines(january ? QStringList{"ADVERTENCIA|PREVIDENCIA_CONTRIBUICAO.XML|1|"
                                                        + law::notRegisteredDescription("200", {}) + "|"
                                                        + law::NotRegisteredHowToFix}
@@ -210,11 +210,11 @@ TEST(PensionFundLayouts, FilesOfTheInitialLoadJanuaryAndMay)
 TEST(PensionFundLayouts, PolicyFileNamesItsPdfColumnWithTheTrailingBlank)
 {
     gentest::TestDb db(QStringLiteral("pension-fund-policy"));
-    seed(db);
+    seedPensionFund(db);
     const RunContext ctx = contextFor(LoadType::Monthly, QStringLiteral("05"), QStringLiteral("1"),
                                       testsupport::tempDir(QStringLiteral("pension-fund-policy")));
     GenerationLog log;
-    runFamily(db.connection(), ctx, log);
+    runPensionFamily(db.connection(), ctx, log);
     const QString text = gentest::readFile(ctx.outputFolder() + "RPPS_POLITICA_ANUAL_INVEST.XML");
     EXPECT_TRUE(text.contains(R"(<FIELD fieldname="PAINV_NomeArqPDF " attrname="PAINV_NomeArqPDF_" fieldtype="string" WIDTH="22"/>)"))
         << text.toStdString();
@@ -235,8 +235,8 @@ TEST(DemoMunicipalityPensionFund, EveryLoadWritesItsFilesWithRows)
         const RunContext ctx = contextFor(run.load, QString::fromLatin1(run.month), QStringLiteral("3"),
                                           testsupport::tempDir(QStringLiteral("pension-fund-demo-") + run.name));
         GenerationLog log;
-        const QStringList layouts = runFamily(connection, ctx, log);
-        EXPECT_EQ(gentest::lines(entries(log)), "");
+        const QStringList layouts = runPensionFamily(connection, ctx, log);
+        EXPECT_EQ(gentest::lines(pensionEntries(log)), "");
         const bool january = QLatin1String(run.month) == QLatin1String("01");
         for (const QString& layout : layouts) {
             if (run.load == LoadType::Monthly && YearlyLayouts.contains(layout) != january)

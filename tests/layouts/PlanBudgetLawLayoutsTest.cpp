@@ -19,14 +19,14 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"PPA", "PPA_EXECUCAO", "LOA", "LDO"};
+const QStringList PlanBudgetLawLayoutNames{"PPA", "PPA_EXECUCAO", "LOA", "LDO"};
 const QString ExecutionMissing = "ERRO 0: Não foi encontrado o PPA Execução cadastrado neste Periodo. | "
                                  "Menu Aplic > Lançamento Manual > 17 - PPA > Percentual Atualizado";
 
 class PlanBudgetLawLayouts : public LayoutRun {
 protected:
     PlanBudgetLawLayouts()
-        : LayoutRun("plan-budget-law-layouts", Layouts)
+        : LayoutRun("plan-budget-law-layouts", PlanBudgetLawLayoutNames)
     {
         ctx.dataFolder = folder + "/dados/";
         QDir().mkpath(ctx.dataFolder);
@@ -141,7 +141,7 @@ protected:
     {
         gentest::RecordingView otherView;
         gen::LayoutMachinery other(run, log, otherView, db.connection(), gentest::packets());
-        other.setSelection(gen::LayoutSelection::allOf(Layouts));
+        other.setSelection(gen::LayoutSelection::allOf(PlanBudgetLawLayoutNames));
         gen::ProducerRegistry::instance().run(layout, other);
         other.finishProducer();
         QFile::remove(outputPath(copy));

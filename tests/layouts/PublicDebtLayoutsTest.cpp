@@ -15,7 +15,7 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"DIVIDA_PUBLICA", "DIVIDA_PUBLICA_SALDO", "MOVIMENTO_DIVIDA_PUBLICA"};
+const QStringList PublicDebtLayoutNames{"DIVIDA_PUBLICA", "DIVIDA_PUBLICA_SALDO", "MOVIMENTO_DIVIDA_PUBLICA"};
 
 const QStringList DebtColumns{"DVPB_NumSequencial", "LEI_Numero", "DVPB_Data", "TDVPB_Codigo", "TDVPB_Outro",
                               "DVPB_NumDocumento", "TMO_Codigo", "DVPB_ValorAutorizadoLei", "DVPB_ValorContratado",
@@ -27,7 +27,7 @@ const QStringList MovementColumns{"DVPB_NumSequencial", "MDVPB_Data", "MDVPB_Tip
                                   "MDVPB_Valor", "MDVPB_NumParcela", "MDVPB_DataVencimento", "ORG_Codigo",
                                   "UNOR_Codigo", "EMP_Numero"};
 
-const char* const Menu = "Menu Aplic > Lançamento Manual > 12-Divida Pública > Inscrição";
+const char* const PublicDebtMenu = "Menu Aplic > Lançamento Manual > 12-Divida Pública > Inscrição";
 
 // A debt of the register; empty values are left null.
 struct Debt {
@@ -51,7 +51,7 @@ struct Debt {
 class PublicDebtLayouts : public LayoutRun {
 protected:
     PublicDebtLayouts()
-        : LayoutRun("public-debt-layouts", Layouts)
+        : LayoutRun("public-debt-layouts", PublicDebtLayoutNames)
     {
         db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'Banco Credor S.A.', '12345678000195')");
         db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (2, 'Credor sem documento', '  ')");
@@ -187,7 +187,7 @@ protected:
 
 QString checkOf(const char* description, int code)
 {
-    return QString::fromUtf8(description) + QStringLiteral("Código: \"%1\" | ").arg(code) + QString::fromUtf8(Menu);
+    return QString::fromUtf8(description) + QStringLiteral("Código: \"%1\" | ").arg(code) + QString::fromUtf8(PublicDebtMenu);
 }
 
 TEST_F(PublicDebtLayouts, DebtsOfTheMonthWithTheirContractSecuritiesOrNeither)

@@ -11,7 +11,7 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"RESPONSAVEL", "RESPONSAVEL_PERIODO_ATIVIDADE", "RESPONSAVEL_SALDO_DIVIDA",
+const QStringList ResponsiblePersonLayoutNames{"RESPONSAVEL", "RESPONSAVEL_PERIODO_ATIVIDADE", "RESPONSAVEL_SALDO_DIVIDA",
                           "REMUNERACAO_RESPONSAVEL", "CONTROLE_INTERNO_NORMAS", "CONTROLE_INTERNO_PLANO",
                           "CONTROLE_INTERNO_SCI", "CONSELHO_MUNICIPAL", "MEMBRO_CONSELHO_MUNICIPAL",
                           "REUNIAO_CONSELHO_MUNICIPAL"};
@@ -34,7 +34,7 @@ struct Term {
 class ResponsiblePersonLayouts : public LayoutRun {
 protected:
     ResponsiblePersonLayouts()
-        : LayoutRun("responsible-person-layouts", Layouts)
+        : LayoutRun("responsible-person-layouts", ResponsiblePersonLayoutNames)
     {
         const Value none;
         const Value rg = "123456789/SSP-MT";
@@ -150,9 +150,9 @@ protected:
 
 TEST_F(ResponsiblePersonLayouts, FilesAndLogOfTheMonth)
 {
-    for (const QString& layout : Layouts)
+    for (const QString& layout : ResponsiblePersonLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : ResponsiblePersonLayoutNames)
         expectGolden(layout + ".XML");
 
     auto erro = [](int row, const QString& text) { return QStringLiteral("ERRO %1: %2 | ").arg(row).arg(text) + Responsaveis; };
@@ -241,7 +241,7 @@ TEST_F(ResponsiblePersonLayouts, FilesAndLogOfTheMonth)
 TEST_F(ResponsiblePersonLayouts, ErrorsKeepTheFileOutWarningsDoNot)
 {
     ctx.options.filesWithErrors = false;
-    for (const QString& layout : Layouts)
+    for (const QString& layout : ResponsiblePersonLayoutNames)
         run(layout);
     for (const char* file : {"RESPONSAVEL.XML", "RESPONSAVEL_PERIODO_ATIVIDADE.XML", "REUNIAO_CONSELHO_MUNICIPAL.XML"})
         EXPECT_FALSE(exists(file)) << file;

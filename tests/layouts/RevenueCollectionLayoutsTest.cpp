@@ -13,10 +13,10 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList Layouts{"RECEITA_ARRECADADA_BCO", "RECEITA_ARRECADADA_OUTROS", "ANULACAO_ESTORNO_REC_ARREC_BCO",
+const QStringList RevenueCollectionLayoutNames{"RECEITA_ARRECADADA_BCO", "RECEITA_ARRECADADA_OUTROS", "ANULACAO_ESTORNO_REC_ARREC_BCO",
                           "ANULACAO_ESTORNO_REC_ARREC_OTR"};
 
-const char* const CourtCodes[] = {
+const char* const RevenueCollectionCourtCodes[] = {
     "1.0.0.0.00.00.00", "1.1.0.0.00.00.00", "1.1.1.0.00.00.00", "1.1.1.2.00.00.00", "1.1.1.2.04.00.00",
     "1.1.1.2.04.31.00", "1.1.2.0.00.00.00", "1.1.2.1.00.00.00", "1.1.2.1.99.00.00", "1.1.2.1.99.01.00",
     "1.3.0.0.00.00.00", "1.3.2.0.00.00.00", "1.3.2.8.00.00.00", "1.3.2.8.00.11.00", "1.7.0.0.00.00.00",
@@ -35,11 +35,11 @@ const char* const Unreferenced =
 class RevenueCollectionLayouts : public LayoutRun {
 protected:
     RevenueCollectionLayouts()
-        : LayoutRun("revenue-collection-layouts", Layouts)
+        : LayoutRun("revenue-collection-layouts", RevenueCollectionLayoutNames)
     {
         ctx.deductionPrefix1 = "95";
         ctx.deductionPrefix2 = "96";
-        writeCourtRevenueCodes(ctx.standardFilesFolder, CourtCodes);
+        writeCourtRevenueCodes(ctx.standardFilesFolder, RevenueCollectionCourtCodes);
 
         db.exec("INSERT INTO FONRO (FONRO, DESCRICAO) VALUES ('000100', 'RECURSOS ORDINÁRIOS')");
         db.exec("INSERT INTO FONRO (FONRO, DESCRICAO) VALUES ('999999', 'OUTRAS FONTES DE RECURSOS')");
@@ -159,7 +159,7 @@ TEST_F(RevenueCollectionLayouts, BankCollectionsAtEveryLevelWithTheDeductionsAnd
 // code below it, written once.
 TEST_F(RevenueCollectionLayouts, LevelRowsAddUpTheSiblingCodesBelowThem)
 {
-    std::vector<const char*> codes(std::begin(CourtCodes), std::end(CourtCodes));
+    std::vector<const char*> codes(std::begin(RevenueCollectionCourtCodes), std::end(RevenueCollectionCourtCodes));
     codes.insert(codes.end(), {"7.2.1.1.00.00.00", "7.2.1.1.01.00.00"});
     writeCourtRevenueCodes(ctx.standardFilesFolder, codes);
     allocation(10, 1, "7211.01.00.00", "7211.01.00.00");

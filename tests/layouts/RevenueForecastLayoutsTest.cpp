@@ -14,7 +14,7 @@ const QStringList Producers{"PREVISAO_RECEITA_NOVO", "PREVISAO_RECEITA"};
 const QString File = QStringLiteral("PREVISAO_RECEITA.XML");
 
 // The court codes the fixture knows (1.3.2.5.01.00.00 is left out).
-const char* const CourtCodes[] = {
+const char* const RevenueForecastCourtCodes[] = {
     "1.0.0.0.00.00.00", "1.1.0.0.00.00.00", "1.1.1.0.00.00.00", "1.1.1.2.00.00.00", "1.1.1.2.04.00.00",
     "1.1.1.2.04.31.00", "1.1.1.3.00.00.00", "1.1.1.3.05.00.00", "1.1.2.0.00.00.00", "1.1.2.1.00.00.00",
     "1.1.2.1.99.00.00", "1.3.0.0.00.00.00", "1.3.2.0.00.00.00", "1.3.2.5.00.00.00", "1.7.0.0.00.00.00",
@@ -49,7 +49,7 @@ protected:
     {
         ctx.deductionPrefix1 = "95";
         ctx.deductionPrefix2 = "96";
-        writeCourtRevenueCodes(ctx.standardFilesFolder, CourtCodes);
+        writeCourtRevenueCodes(ctx.standardFilesFolder, RevenueForecastCourtCodes);
 
         db.exec("INSERT INTO FONRO (FONRO, DESCRICAO) VALUES ('000100', 'RECURSOS ORDINÁRIOS')");
         db.exec("INSERT INTO FONRO (FONRO, DESCRICAO) VALUES ('999999', 'OUTRAS FONTES DE RECURSOS')");

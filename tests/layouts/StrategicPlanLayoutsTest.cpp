@@ -17,18 +17,18 @@ using namespace layouttest;
 
 namespace {
 
-const QStringList PlanningLayouts{"PLANO_ESTRATEGICO_PPA",       "PLANO_ESTRATEGICO_OBJETIVO",
+const QStringList StrategicPlanningLayouts{"PLANO_ESTRATEGICO_PPA",       "PLANO_ESTRATEGICO_OBJETIVO",
                                   "PLANO_ESTRAT_OBJET_ORGAO",    "PLANO_ESTRATEGICO_INICIATIVA",
                                   "INICIATIVA_PROJETO_ATIVIDADE", "PLANO_ESTRATEGICO_META",
                                   "PLANO_ESTRATEGICO_INDICADOR", "PLANO_ESTRAT_INDIC_INIC",
                                   "PROGRAMA_CATEGORIA_ECONOMICA"};
-const QStringList FollowUps{"PLANO_ESTRAT_META_ACOMPANHAM", "PLANO_ESTRAT_OBJET_ACOMPANHAM",
+const QStringList StrategicFollowUps{"PLANO_ESTRAT_META_ACOMPANHAM", "PLANO_ESTRAT_OBJET_ACOMPANHAM",
                             "PLANO_ESTRAT_INDIC_ACOMPANHAM"};
 
 class StrategicPlanLayouts : public LayoutRun {
 protected:
     StrategicPlanLayouts()
-        : LayoutRun("strategic-plan-layouts", PlanningLayouts + FollowUps)
+        : LayoutRun("strategic-plan-layouts", StrategicPlanningLayouts + StrategicFollowUps)
     {
         db.exec("INSERT INTO ZEVAZ_LEI (EMPRESA, LEI_NUMERO, LEI_ANO, ESFERA, NATUREZA) "
                 "VALUES (1, '01420', 2013, '3-Municipal', '07-PPA')");
@@ -162,7 +162,7 @@ protected:
     {
         gentest::RecordingView otherView;
         gen::LayoutMachinery other(run, log, otherView, db.connection(), gentest::packets());
-        other.setSelection(gen::LayoutSelection::allOf(PlanningLayouts + FollowUps));
+        other.setSelection(gen::LayoutSelection::allOf(StrategicPlanningLayouts + StrategicFollowUps));
         gen::ProducerRegistry::instance().run(layout, other);
         other.finishProducer();
         if (!copy.isEmpty()) {
@@ -187,7 +187,7 @@ protected:
 TEST_F(StrategicPlanLayouts, PlanningLoadWritesTheNineFiles)
 {
     const gen::RunContext run = planning();
-    for (const QString& layout : PlanningLayouts) {
+    for (const QString& layout : StrategicPlanningLayouts) {
         SCOPED_TRACE(layout.toStdString());
         runIn(run, layout, layout + ".planning.XML");
         expectGolden(layout + ".planning.XML");
@@ -253,7 +253,7 @@ TEST_F(StrategicPlanLayouts, FollowUpsOfDecember)
     const gen::RunContext run = december();
     for (const char* pdf : {"PEOA_201512_00001.PDF", "PEOA_201512_00002.PDF"})
         gentest::writeFile(run.outputFolder() + pdf, "%PDF-1.4");
-    for (const QString& layout : FollowUps) {
+    for (const QString& layout : StrategicFollowUps) {
         SCOPED_TRACE(layout.toStdString());
         runIn(run, layout, layout + ".december.XML");
         expectGolden(layout + ".december.XML");
@@ -274,12 +274,12 @@ TEST_F(StrategicPlanLayouts, FollowUpsOfDecember)
 // those are asked for).
 TEST_F(StrategicPlanLayouts, FollowUpsOfOtherMonthsHaveNoRows)
 {
-    for (const QString& layout : FollowUps) {
+    for (const QString& layout : StrategicFollowUps) {
         run(layout);
         EXPECT_FALSE(exists(layout + ".XML")) << layout.toStdString();
     }
     ctx.options.emptyFiles = true;
-    for (const QString& layout : FollowUps) {
+    for (const QString& layout : StrategicFollowUps) {
         runIn(ctx, layout);
         ASSERT_TRUE(exists(layout + ".XML")) << layout.toStdString();
         EXPECT_EQ(gentest::packets().read(outputPath(layout + ".XML")).count(), 0) << layout.toStdString();

@@ -91,7 +91,7 @@ namespace {
 
 const QStringList Parents{"CADASTRO_GERAL", "PROCESSO_LICITATORIO_SITUACAO", "PROC_LICIT_LOTE", "ITEM_PROC_LICIT",
                           "PARTICIPANTE_PROC_LICIT"};
-const QStringList Layouts{"PARTICIPACAO_PROC_LICIT_ITEM", "PARTICIPACAO_PROC_LICIT_LOTE", "SUBCONTRATACAO_PROC_LICIT"};
+const QStringList TenderBidLayoutNames{"PARTICIPACAO_PROC_LICIT_ITEM", "PARTICIPACAO_PROC_LICIT_LOTE", "SUBCONTRATACAO_PROC_LICIT"};
 
 const QString MissingKeyFix
     = "Esta é uma ocorrencia de verificação da existencia do registro em outras tabelas. Se houver problemas de "
@@ -189,7 +189,7 @@ struct Bid {
 class TenderBidLayouts : public LayoutRun {
 protected:
     TenderBidLayouts()
-        : LayoutRun("tender-bid-layouts", Parents + Layouts)
+        : LayoutRun("tender-bid-layouts", Parents + TenderBidLayoutNames)
     {
         toImmediateLoad(ctx);
         db.exec("UPDATE CADCLI SET EMPRESA = 1, ZEVAZ_NUMLIC = 'S'");
@@ -376,9 +376,9 @@ TEST_F(TenderBidLayouts, ImmediateLoadWritesTheThreeFiles)
 {
     seed();
     gentest::ScriptedMessages messages;
-    for (const QString& layout : Parents + Layouts)
+    for (const QString& layout : Parents + TenderBidLayoutNames)
         run(layout);
-    for (const QString& layout : Layouts)
+    for (const QString& layout : TenderBidLayoutNames)
         expectGolden(layout + ".XML");
     // The item bids: the save order puts creditor 2 (11.444...) before
     // creditor 1 (45.997...); the bids of the first sitting and of the failed
@@ -442,7 +442,7 @@ TEST_F(TenderBidLayouts, WholeImmediateLoadThroughTheDriver)
     const QString loadFolder = root + "saida/CARGA DE ENVIO IMEDIATO/";
     const QStringList written = QDir(loadFolder).entryList(QDir::Files, QDir::Name);
     EXPECT_TRUE(written.contains("HASH_ARQUIVOS_XMLS.TXT"));
-    for (const QString& layout : Layouts)
+    for (const QString& layout : TenderBidLayoutNames)
         EXPECT_TRUE(written.contains(layout + ".XML")) << layout.toStdString();
     for (const QString& file : written)
         expectGoldenFile(loadFolder + file, "immediate-load/" + file, root);

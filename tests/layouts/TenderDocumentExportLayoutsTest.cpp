@@ -20,8 +20,8 @@ using namespace layouttest;
 namespace {
 
 const QString Layout = "PROCESSO_LICITATORIO_DOCUMENTO";
-const QString File = "PROCESSO_LICITATORIO_DOCUMENTO.XML";
-const QStringList Parents{"PROCESSO_LICITATORIO_SITUACAO", "PROC_LICIT_ABERTURA_RETIFIC"};
+const QString ExportFile = "PROCESSO_LICITATORIO_DOCUMENTO.XML";
+const QStringList ExportParents{"PROCESSO_LICITATORIO_SITUACAO", "PROC_LICIT_ABERTURA_RETIFIC"};
 
 struct DocumentRow {
     int numero, numlic, tipo, chave, codpubl;
@@ -32,7 +32,7 @@ struct DocumentRow {
 class TenderDocumentExport : public LayoutRun {
 protected:
     TenderDocumentExport()
-        : LayoutRun("tender-document-export", Parents + QStringList{Layout})
+        : LayoutRun("tender-document-export", ExportParents + QStringList{Layout})
     {
         toImmediateLoad(ctx);
         fixture::writeDemoStandardFiles(ctx.standardFilesFolder);
@@ -114,11 +114,11 @@ protected:
     {
         return QDir(ctx.outputFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
-    QStringList entriesOfTheLayout() { return entries(File); }
+    QStringList entriesOfTheLayout() { return entries(ExportFile); }
     void runAll()
     {
         log.clear();
-        for (const QString& layout : Parents + QStringList{Layout})
+        for (const QString& layout : ExportParents + QStringList{Layout})
             run(layout);
     }
 
@@ -172,15 +172,15 @@ TEST_F(TenderDocumentExport, ImmediateLoadExportsNumbersAndStoresTheNames)
 {
     seed();
     runAll();
-    expectGolden(File);
+    expectGolden(ExportFile);
     writeStateFile("PROCESSO_LICITATORIO_DOCUMENTO.state.txt");
     expectGolden("PROCESSO_LICITATORIO_DOCUMENTO.state.txt");
     // The names were read before the export: the first run lists none and
     // misses every file; the homologation without a stored file is listed.
-    EXPECT_EQ(column(File, "PLICDOC_NumeroDocumento"), QStringList({"42", "43", "44", "45"}));
-    EXPECT_EQ(column(File, "PLICDOC_NomeArqPDF"), QStringList({"", "", "", ""}));
+    EXPECT_EQ(column(ExportFile, "PLICDOC_NumeroDocumento"), QStringList({"42", "43", "44", "45"}));
+    EXPECT_EQ(column(ExportFile, "PLICDOC_NomeArqPDF"), QStringList({"", "", "", ""}));
     // Minutes: no publication is mandatory for type 3.
-    EXPECT_EQ(column(File, "PLICDOC_VeicComunicacao"),
+    EXPECT_EQ(column(ExportFile, "PLICDOC_VeicComunicacao"),
               QStringList({"Diário Oficial do Município", "", "Diário Oficial de Contas", "Jornal A Gazeta"}));
     const QString missing = "ADVERTENCIA %1: Arquivo " + ctx.outputFolder()
         + " referente ao texto de Processo Licitatório não encontrado (Licitação n.º %2) | Módulo Compras > "
@@ -191,15 +191,15 @@ TEST_F(TenderDocumentExport, ImmediateLoadExportsNumbersAndStoresTheNames)
 
     // A second run for the date: the same numbers, and the names the first stored.
     runAll();
-    EXPECT_EQ(column(File, "PLICDOC_NumeroDocumento"), QStringList({"42", "43", "44", "45"}));
-    EXPECT_EQ(column(File, "PLICDOC_NomeArqPDF"),
+    EXPECT_EQ(column(ExportFile, "PLICDOC_NumeroDocumento"), QStringList({"42", "43", "44", "45"}));
+    EXPECT_EQ(column(ExportFile, "PLICDOC_NomeArqPDF"),
               QStringList({"PLICDOC_201505_00013.PDF", "PLICDOC_201505_00015.PDF", "", "PLICDOC_201505_00014.pdf"}));
     EXPECT_EQ(gentest::lines(entriesOfTheLayout()), gentest::lines({missing.arg(3).arg("00000000010/2015")}));
 
     // The next day numbers on from the 45 of the 15th (not the 99 of the 20th).
     toImmediateLoad(ctx, "16.05.2015");
     run(Layout);
-    EXPECT_EQ(column(File, "PLICDOC_NumeroDocumento"), QStringList({"46"}));
+    EXPECT_EQ(column(ExportFile, "PLICDOC_NumeroDocumento"), QStringList({"46"}));
     EXPECT_TRUE(sequence().contains("16|05|2015|PROCESSO_LICITATORIO_DOCUMENTO.XML|46"));
 }
 
@@ -239,7 +239,7 @@ TEST_F(TenderDocumentExport, ChecksOfTheDocumentModelAndType)
                   "\"00000000010/2015;12;5;01/03/2015\" | " + reference,
               }));
     // The rectifications (status 2, published on the tender's date) are found in the opening file.
-    EXPECT_EQ(column(File, "PLIC_Situacao"), QStringList({"0", "2", "5", "2"}));
+    EXPECT_EQ(column(ExportFile, "PLIC_Situacao"), QStringList({"0", "2", "5", "2"}));
 }
 
 // A name the database refuses (a type of four letters is one character too
@@ -360,7 +360,7 @@ TEST(DemoMunicipalityTenderDocuments, ImmediateLoadExportsAndNumbersTheDocuments
         }
         for (const gen::LogEntry& e : log.entries())
             EXPECT_NE(e.status, gen::LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
-        const QString written = ctx.outputFolder() + File;
+        const QString written = ctx.outputFolder() + ExportFile;
         return QFileInfo::exists(written) ? gentest::packets().read(written) : gen::SourceRows();
     };
     const auto columnOf = [](const gen::SourceRows& rows, const char* name) {

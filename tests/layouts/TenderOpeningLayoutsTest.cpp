@@ -17,8 +17,8 @@ namespace tender = gen::tender;
 
 namespace {
 
-const QStringList Parents{"PROCESSO_LICITATORIO", "COMISSAO_PROC_LICIT"};
-const QStringList Layouts{"PROC_LICIT_ABERTURA_RETIFIC", "PROC_LICIT_LOTE", "CANCELAMENTO_PROC_LICIT_LOTE",
+const QStringList OpeningParents{"PROCESSO_LICITATORIO", "COMISSAO_PROC_LICIT"};
+const QStringList TenderOpeningLayoutNames{"PROC_LICIT_ABERTURA_RETIFIC", "PROC_LICIT_LOTE", "CANCELAMENTO_PROC_LICIT_LOTE",
                           "ITEM_PROC_LICIT", "CANCELAMENTO_ITEM_PROC_LICIT"};
 
 struct TenderRow {
@@ -47,7 +47,7 @@ struct ItemRow {
 class TenderOpeningLayouts : public LayoutRun {
 protected:
     TenderOpeningLayouts()
-        : LayoutRun("tender-opening-layouts", Parents + Layouts)
+        : LayoutRun("tender-opening-layouts", OpeningParents + TenderOpeningLayoutNames)
     {
         toImmediateLoad(ctx);
         db.exec("UPDATE CADCLI SET EMPRESA = 1, ZEVAZ_NUMLIC = 'S'");
@@ -220,8 +220,8 @@ TEST_F(TenderOpeningLayouts, ImmediateLoadWritesTheFiveFiles)
 {
     seed();
     gentest::ScriptedMessages messages;
-    runAll(Parents + Layouts);
-    for (const QString& layout : Layouts)
+    runAll(OpeningParents + TenderOpeningLayoutNames);
+    for (const QString& layout : TenderOpeningLayoutNames)
         expectGolden(layout + ".XML");
     EXPECT_EQ(gentest::lines(messages.texts()),
               gentest::lines({"Soma Total dos Itens do XML \"PROC_LICIT_LOTE\":              55,555",
@@ -370,14 +370,14 @@ TEST(DemoMunicipalityTenderItems, ImmediateLoadWritesEveryFileWithRows)
     gentest::RecordingView view;
     gentest::ScriptedMessages messages;
     gen::LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(gen::LayoutSelection::allOf(Parents + Layouts));
-    for (const QString& layout : Parents + Layouts) {
+    m.setSelection(gen::LayoutSelection::allOf(OpeningParents + TenderOpeningLayoutNames));
+    for (const QString& layout : OpeningParents + TenderOpeningLayoutNames) {
         gen::ProducerRegistry::instance().run(layout, m);
         m.finishProducer();
     }
     for (const gen::LogEntry& e : log.entries())
         EXPECT_NE(e.status, gen::LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
-    for (const QString& layout : Layouts)
+    for (const QString& layout : TenderOpeningLayoutNames)
         EXPECT_GT(gentest::packets().read(ctx.outputFolder() + layout + ".XML").count(), 0) << layout.toStdString();
     EXPECT_EQ(messages.texts().size(), 2);
 }

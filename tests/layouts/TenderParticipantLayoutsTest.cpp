@@ -33,7 +33,7 @@ void touch(const QString& path)
     gentest::writeFile(path, "%PDF-1.4\n");
 }
 
-const QString MissingKeyFix
+const QString ParticipantMissingKeyFix
     = "Esta é uma ocorrencia de verificação da existencia do registro em outras tabelas. Se houver problemas de "
       "envio referente a este registro, verificar tais registros nos arquivos sendo enviado ou ja enviado.";
 
@@ -205,7 +205,7 @@ TEST_F(TenderParticipantLayouts, FilesAndLogOfTheImmediateLoad)
     const QString missingPerson
         = "ADVERTENCIA 1: Advertência de Integridade Referencial - Lançamento feito no XML \"%1\" não encontrado no "
           "XML Pai \"CADASTRO_GERAL\". Campos: \"CG_Identificacao\" - Resultado Procurado: \"529.982.247-25\" | "
-        + MissingKeyFix;
+        + ParticipantMissingKeyFix;
     expectEntries("PARTICIPANTE_PROC_LICIT.XML", {missingPerson.arg("PARTICIPANTE_PROC_LICIT.XML")});
 
     // Certificates of the latest sittings: the number padded to 25, an empty
@@ -296,7 +296,7 @@ TEST_F(TenderParticipantLayouts, SanctionsOfTheMonthByOrigin)
                          "ADVERTENCIA 3: Advertência de Integridade Referencial - Lançamento feito no XML "
                          "\"FORNECEDOR_SANCAO.XML\" não encontrado no XML Pai \"CADASTRO_GERAL\". Campos: "
                          "\"CG_Identificacao\" - Resultado Procurado: \"529.982.247-25\" | "
-                             + MissingKeyFix,
+                             + ParticipantMissingKeyFix,
                          "ERRO 4: Codigo do Tipo de Sanção não encontrado nas Tabela de Bancos do Aplic - "
                          "Fornecedor:11444777000161 | Módulo Contas > Cadastro Auxiliares > Fornecedores",
                          missingPdf(4, "3"), missingPdf(5, "4")});

@@ -17,11 +17,11 @@ namespace tender = gen::tender;
 
 namespace {
 
-const QStringList ImmediateLayouts {"COMISSAO_PROC_LICIT", "PROCESSO_LICITATORIO", "PROCESSO_LICITATORIO_DOTACAO",
+const QStringList ImmediateTenderLayouts {"COMISSAO_PROC_LICIT", "PROCESSO_LICITATORIO", "PROCESSO_LICITATORIO_DOTACAO",
                                     "PROCESSO_LICITATORIO_SITUACAO", "MEMBRO_COMISSAO_PROC_LICIT"};
 const QString Limits = "PROCESSO_LICITATORIO_LIMITES";
 
-struct TenderRow {
+struct TenderProcessRow {
     int numlic;
     Value proclic, datae, especietce, nro, numpro, licit, costCentre, dtadj, dtenc, dtreal, sent;
 };
@@ -29,12 +29,12 @@ struct TenderRow {
 class TenderProcessLayouts : public LayoutRun {
 protected:
     TenderProcessLayouts()
-        : LayoutRun("tender-process-layouts", ImmediateLayouts + QStringList {Limits})
+        : LayoutRun("tender-process-layouts", ImmediateTenderLayouts + QStringList {Limits})
     {
         db.exec("UPDATE CADCLI SET EMPRESA = 1, ZEVAZ_NUMLIC = 'S'");
     }
 
-    void tender(const TenderRow& t)
+    void tender(const TenderProcessRow& t)
     {
         db.exec("INSERT INTO CADLIC (NUMLIC, EMPRESA, PROCLIC, DATAE, ESPECIETCE, ESPECIETCE_NRO, NUMPRO, LICIT, "
                 "CODCCUSTO, DTADJ, DTENC, DTREAL, DTENVIO_TCE) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -252,9 +252,9 @@ TEST_F(TenderProcessLayouts, FilesAndLogOfTheImmediateLoad)
 {
     seed();
     toImmediateLoad(ctx);
-    for (const QString& layout : ImmediateLayouts)
+    for (const QString& layout : ImmediateTenderLayouts)
         run(layout);
-    for (const QString& layout : ImmediateLayouts)
+    for (const QString& layout : ImmediateTenderLayouts)
         expectGolden(layout + ".XML");
 
     // The commissions of the day's tenders, the one of 2014 too.
@@ -347,7 +347,7 @@ TEST_F(TenderProcessLayouts, OrdinanceWithoutDigitsIsLoggedAndTheRunGoesOn)
     commission(1, "S/N", "05.01.2015", {1});
     member(1, 1, "529.982.247-25", "PRESIDENTE");
     toImmediateLoad(ctx);
-    for (const QString& layout : ImmediateLayouts)
+    for (const QString& layout : ImmediateTenderLayouts)
         run(layout);
 
     const QString fix = tender::InvalidOrdinanceHowToFix;
@@ -402,7 +402,7 @@ TEST(DemoMunicipalityTenderProcesses, EveryFileWithRowsAndWithoutErrors)
         QStringList layouts;
     };
     for (const Load& load :
-         {Load {true, "05", ImmediateLayouts}, Load {false, "05", {Limits}}, Load {false, "04", {Limits}}}) {
+         {Load {true, "05", ImmediateTenderLayouts}, Load {false, "05", {Limits}}, Load {false, "04", {Limits}}}) {
         gen::RunContext ctx = gentest::monthlyContext(folder);
         ctx.monthCode = QString::fromLatin1(load.month);
         if (load.immediate)
