@@ -58,16 +58,7 @@ protected:
 
     RunRequest request(LoadType load)
     {
-        RunRequest r;
-        r.loadIndex = loadTypeIndex(load);
-        r.monthIndex = 4;   // "05 - MAIO"
-        r.referenceDate = "15/05/2015";
-        r.entityIndex = 0;
-        r.entityText = "0001 - PREFEITURA";
-        r.outputFolder = root + "/saida/";
-        for (const QString& item : choiceItems(load))
-            r.choices.append({item, !isIgnoredItem(item)});
-        return r;
+        return gentest::runRequest(load, root + "/saida/");
     }
 
     QString loadFolder(LoadType load) const

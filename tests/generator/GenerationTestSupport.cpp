@@ -2,6 +2,7 @@
 
 #include "generator/GenerationLog.h"
 #include "generator/LayoutDataset.h"
+#include "generator/LayoutLists.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -121,6 +122,21 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
     f.commit();
+}
+
+gen::RunRequest runRequest(gen::LoadType load, const QString& outputFolder,
+                           const std::function<bool(const QString& item)>& ticked)
+{
+    gen::RunRequest r;
+    r.loadIndex = gen::loadTypeIndex(load);
+    r.monthIndex = 4;
+    r.referenceDate = QStringLiteral("15/05/2015");
+    r.entityIndex = 0;
+    r.entityText = QStringLiteral("0001 - PREFEITURA");
+    r.outputFolder = outputFolder;
+    for (const QString& item : gen::choiceItems(load))
+        r.choices.append({item, ticked ? ticked(item) : !gen::isIgnoredItem(item)});
+    return r;
 }
 
 gen::LayoutDescription oneRowLayout(const QString& name, std::vector<gen::Check> checks)

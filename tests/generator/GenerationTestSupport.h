@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/GenerationDriver.h"
 #include "generator/GenerationView.h"
 #include "generator/LayoutDescription.h"
 #include "generator/PacketFiles.h"
@@ -111,6 +112,13 @@ gen::PacketFiles& packets();
 
 // A run context of the monthly load of May 2015 for entity 1 into `folder`.
 gen::RunContext monthlyContext(const QString& folder);
+
+// A run of `load` for May 2015 (month "05 - MAIO", reference date 15/05/2015)
+// of entity 1 into `outputFolder`, as the generation window asks for it, with
+// the items of the load's list for which `ticked` holds ticked (by default
+// every item that is not ignored).
+gen::RunRequest runRequest(gen::LoadType load, const QString& outputFolder,
+                           const std::function<bool(const QString& item)>& ticked = {});
 
 // Texts compared as std::string read well in failure messages.
 inline std::string lines(const QStringList& texts) { return texts.join(QLatin1Char('\n')).toStdString(); }

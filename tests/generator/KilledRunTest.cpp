@@ -135,14 +135,9 @@ TEST(KilledRunChild, DISABLED_Run)
     };
     GenerationDriver driver(env, view);
 
-    RunRequest r;
-    r.loadIndex = loadTypeIndex(LoadType::Monthly);
-    r.monthIndex = 4;
-    r.entityIndex = 0;
-    r.entityText = "0001 - PREFEITURA";
-    r.outputFolder = root + "saida/";
-    for (const QString& item : choiceItems(LoadType::Monthly))
-        r.choices.append({item, Layouts.contains(itemLayoutName(item))});
+    RunRequest r = gentest::runRequest(LoadType::Monthly, root + "saida/", [](const QString& item) {
+        return Layouts.contains(itemLayoutName(item));
+    });
     r.options.validateResourceSources = false;
     const RunSummary s = driver.run(r);
     EXPECT_EQ(s.end, RunEnd::Completed) << gentest::lines(messages.texts());

@@ -90,15 +90,10 @@ protected:
 
     RunRequest request() const
     {
-        RunRequest r;
-        r.loadIndex = loadTypeIndex(LoadType::Monthly);
-        r.monthIndex = 4;
-        r.entityIndex = 0;
-        r.entityText = "0001 - PREFEITURA";
-        r.outputFolder = root + "/saida/";
         // The two layouts of the tests; the others are not ticked.
-        for (const QString& item : choiceItems(LoadType::Monthly))
-            r.choices.append({item, QStringList{"ADIANTAMENTO", "AGENCIA"}.contains(itemLayoutName(item))});
+        RunRequest r = gentest::runRequest(LoadType::Monthly, root + "/saida/", [](const QString& item) {
+            return QStringList{"ADIANTAMENTO", "AGENCIA"}.contains(itemLayoutName(item));
+        });
         r.options.validateResourceSources = false;
         return r;
     }

@@ -133,15 +133,7 @@ void expectGoldenFile(const QString& written, const QString& golden, const QStri
 // for it, every layout of its list ticked.
 gen::RunRequest immediateLoad(const QString& outputFolder)
 {
-    gen::RunRequest r;
-    r.loadIndex = gen::loadTypeIndex(gen::LoadType::Immediate);
-    r.referenceDate = "15/05/2015";
-    r.entityIndex = 0;
-    r.entityText = "0001 - PREFEITURA";
-    r.outputFolder = outputFolder;
-    for (const QString& item : gen::choiceItems(gen::LoadType::Immediate))
-        r.choices.append({item, !gen::isIgnoredItem(item)});
-    return r;
+    return gentest::runRequest(gen::LoadType::Immediate, outputFolder);
 }
 
 // The procurement layouts of the immediate load's list.
