@@ -18,7 +18,8 @@ namespace layoutmanager { class ReportLayoutModule; }
 namespace ui { class ScreenFit; }
 
 // The register windows of the manual-entries menu, by window class: each is
-// made over the register windows' environment.
+// made over the register windows' environment, and refuses to open (null,
+// the user told why) while the environment's year data folder is unknown.
 struct RegisterWindow {
     const char* windowClass;
     QDialog* (*create)(QWidget* owner, reg::Environment& environment);

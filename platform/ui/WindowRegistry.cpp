@@ -120,7 +120,8 @@ QDialog* createDialog(const QString& name, QWidget* owner)
 {
     const Entry* known = find(name);
     const Entry entry = known ? *known : Entry{name, name, OpenMode::ModalFrame, false, {}};
-    return asDialog(create(entry, owner), owner);
+    QWidget* window = create(entry, owner);
+    return window ? asDialog(window, owner) : nullptr;
 }
 
 bool isPlaceholder(const QWidget* window)

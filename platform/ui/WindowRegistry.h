@@ -55,7 +55,8 @@ QWidget* create(const Entry& entry, QWidget* owner);
 
 // Creates the window of a class for a modal showing: the window itself when
 // it is a dialog, else a dialog holding it. An unknown class gives the
-// placeholder with the class as its title.
+// placeholder with the class as its title. Null when the window refused to
+// open (its factory gave none, having said why).
 QDialog* createDialog(const QString& name, QWidget* owner);
 // A dialog holding `window` (the window itself when it is one).
 QDialog* asDialog(QWidget* window, QWidget* owner);

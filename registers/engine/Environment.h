@@ -8,6 +8,8 @@
 #include <memory>
 
 namespace data { class RecordSet; }
+class QDialog;
+class QWidget;
 
 // What the register windows, the pick windows and the manual-entries menu
 // take from the program: the dataset chains, the connection's small reads,
@@ -35,5 +37,20 @@ public:
 // returned. environment() throws std::logic_error while none is installed.
 Environment* installEnvironment(Environment* environment);
 Environment& environment();
+
+// Said when a register window is asked for while the year data folder is unknown.
+inline const QString unknownDataFolder = QStringLiteral("Pasta de dados não definida. Verifique as configurações.");
+
+// Whether a register window may open: the environment knows its year data
+// folder. Otherwise the user is told (unknownDataFolder, box "Atenção") and
+// nothing is written anywhere.
+bool dataFolderKnown(Environment& environment);
+
+// A register window's factory that refuses to open without a data folder.
+template <QDialog* (*Create)(QWidget*, Environment&)>
+QDialog* createWithDataFolder(QWidget* owner, Environment& environment)
+{
+    return dataFolderKnown(environment) ? Create(owner, environment) : nullptr;
+}
 
 } // namespace reg

@@ -113,7 +113,8 @@ void ManualEntriesMenu::openItem(const QString& code)
         return;
     case ActionKind::Window: {
         std::unique_ptr<QDialog> window(windows::createDialog(action->target, this));
-        window->exec();
+        if (window)   // a window may refuse to open, having said why
+            window->exec();
         return;
     }
     }

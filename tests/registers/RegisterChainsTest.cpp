@@ -10,6 +10,7 @@
 #include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -51,6 +52,9 @@ public:
     reg::QueryRunner& queries() override { return noRows; }
     void loadRows(data::RecordSet&, const QString&, const QList<Value>&) override {}
     QString standardFilesFolder() override { return {}; }
+    QString dataFolder() override { return folder; }
+
+    QString folder;   // the year data folder ("": unknown)
 
 private:
     struct NoRows final : reg::QueryRunner {
@@ -62,11 +66,44 @@ private:
 TEST(RegisterChains, EveryRegisterWindowOfTheMenuWritesItsTableThroughAChainOfTheDataModule)
 {
     ChainCheckingEnvironment environment;
-    for (const RegisterWindow& window : registerWindows())
-        std::unique_ptr<QDialog>(window.create(nullptr, environment));
+    environment.folder = testsupport::tempDir(QStringLiteral("register-chains")) + QLatin1Char('/');
+    for (const RegisterWindow& window : registerWindows()) {
+        std::unique_ptr<QDialog> dialog(window.create(nullptr, environment));
+        EXPECT_TRUE(dialog) << window.windowClass;
+    }
     EXPECT_TRUE(environment.checked.contains(QStringLiteral("TFrmConselho")));
     EXPECT_TRUE(environment.checked.contains(QStringLiteral("TFrmConselhomembro")));
     EXPECT_TRUE(environment.checked.contains(QStringLiteral("TFrmConselhoReuniao")));
+}
+
+// Without a year data folder no register window opens: each says so, asks no
+// chain and writes nothing (the plan execution once wrote its file into the
+// current folder).
+TEST(RegisterChains, NoRegisterWindowOpensWithoutADataFolderAndNoneWritesIntoTheCurrentFolder)
+{
+    const QString current = testsupport::tempDir(QStringLiteral("register-chains-current"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current));
+    struct Back {
+        QString folder;
+        ~Back() { QDir::setCurrent(folder); }
+    } back{previous};
+
+    for (const QString& unknown : {QString(), QStringLiteral("  ")}) {
+        msg::ScriptedMessageService messages;
+        msg::ScopedService scope{messages};
+        ChainCheckingEnvironment environment;
+        environment.folder = unknown;
+        for (const RegisterWindow& window : registerWindows()) {
+            const int before = messages.count();
+            EXPECT_EQ(window.create(nullptr, environment), nullptr) << window.windowClass;
+            ASSERT_EQ(messages.count(), before + 1) << window.windowClass;
+            EXPECT_EQ(messages.last().text, QStringLiteral("Pasta de dados não definida. Verifique as configurações."));
+            EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        }
+        EXPECT_TRUE(environment.checked.isEmpty());
+    }
+    EXPECT_TRUE(QDir(current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 // --- a register window over the data module --------------------------------------
