@@ -4,6 +4,7 @@
 #include "platform/messages/MessageDialogs.h"
 #include "platform/messages/MessageService.h"
 #include "registers/common/SearchWindowLookup.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/MessagePolicy.h"
@@ -16,7 +17,6 @@ namespace reg::activedebt {
 
 namespace {
 
-const QString amountFormat = QStringLiteral("###,###,##0.00");
 const QString inscriptionMissing = QStringLiteral("Dados da Inscrição da Divida são Obrigatórios!!!");
 
 // What a part says: its own texts for an empty list, the delete question and
@@ -196,21 +196,9 @@ FieldDescription codeField(const char* caption)
     return {.field = "CODIGO", .caption = QString::fromUtf8(caption), .editor = Editor::Code, .kind = ValueKind::Integer};
 }
 
-FieldDescription dateField(const char* field, const char* caption)
-{
-    return {.field = field, .caption = QString::fromUtf8(caption), .editor = Editor::Date, .kind = ValueKind::Date,
-            .calendar = true};
-}
-
-FieldDescription amountField(const char* field, const char* caption)
-{
-    return {.field = field, .caption = QString::fromUtf8(caption), .kind = ValueKind::Amount, .displayFormat = amountFormat};
-}
-
-FieldDescription textField(const char* field, const char* caption, int length)
-{
-    return {.field = field, .caption = QString::fromUtf8(caption), .maxLength = length};
-}
+// Dates with their calendar, amounts with their picture.
+const FieldOptions debtDate{.calendar = true};
+const FieldOptions debtAmount{.displayFormat = amountPicture};
 
 // The grids: the selected row highlighted, no alternating rows; the
 // inscription's code money green, a write-off's or an enforcement entry's own
@@ -277,7 +265,7 @@ RegisterDescription inscriptionRegister(DebtKind kind, const KindDifferences& d)
                              .editor = d.revenueDescriptionBeside ? Editor::RegisterCode : Editor::PickCode,
                              .maxLength = 16, .mask = "9999.99.99.99.99;_", .lookup = revenueLookupName,
                              .emphasisedDescription = d.revenueDescriptionBeside};
-    r.fields = {codeField("Cód. Inscrição"), entityField(), dateField("DATAINSCRICAO", "Data de Inscrição"),
+    r.fields = {codeField("Cód. Inscrição"), entityField(), dateField("DATAINSCRICAO", "Data de Inscrição", debtDate),
                 textField("ANOREF", "Ano Ref.", 4), revenue};
     if (d.kindOfInscription)
         r.fields.append({.field = "TIPO", .caption = "Tipo de Inscrição", .editor = Editor::List,
@@ -285,7 +273,7 @@ RegisterDescription inscriptionRegister(DebtKind kind, const KindDifferences& d)
                                    {"2 - Tributária de Impostos", "2"},
                                    {"3 - Tributária de Taxas", "3"},
                                    {"4 - Inscrição de dívida atualizada e parcelada(renegociação)", "4"}}});
-    r.fields.append(amountField("VALOR", "Valor"));
+    r.fields.append(amountField("VALOR", "Valor", debtAmount));
     if (d.debtor) {
         r.fields.append(textField("PROCESSOTCE", "Processo TCE", 14));
         r.fields.append({.field = "CODIF", .caption = "Devedor", .editor = Editor::PickCode, .kind = ValueKind::Integer,
@@ -323,8 +311,8 @@ RegisterDescription writeOffRegister(DebtKind kind, const KindDifferences& d, co
     r.fields = {codeField("Cód. Baixa"),
                 {.field = "MODALIDADE", .caption = "Modalidade", .editor = Editor::PickCode, .maxLength = 2,
                  .lookup = modalityLookupName},
-                amountField("VLRPRINCIPAL", "Vlr.Principal"), amountField("VLRENCARGOS", "Vlr.Encargos"),
-                dateField("DTBAIXA", "Data Baixa"), textField("MOTIVO", "Motivo", 120),
+                amountField("VLRPRINCIPAL", "Vlr.Principal", debtAmount), amountField("VLRENCARGOS", "Vlr.Encargos", debtAmount),
+                dateField("DTBAIXA", "Data Baixa", debtDate), textField("MOTIVO", "Motivo", 120),
                 // The law's pick button sits beside its year.
                 {.field = "LEI_NUMERO", .caption = "Lei", .editor = Editor::LawNumber, .kind = ValueKind::Integer,
                  .lookup = writeOffLawName, .pickButton = false},
@@ -362,7 +350,7 @@ RegisterDescription enforcementRegister(DebtKind kind, const KindDifferences& d,
         textField("NUMPROTOC", "Nº Protocolo", 16),
         {.field = "SITUACAO", .caption = "Situação da Execução", .editor = Editor::List,
          .items = {{"1 - Judicial", "1"}, {"2 - Extrajudicial", "2"}}},
-        dateField("DATAEXEC", "Data Execução"), amountField("VALOREXEC", "Valor Execução")};
+        dateField("DATAEXEC", "Data Execução", debtDate), amountField("VALOREXEC", "Valor Execução", debtAmount)};
     r.grid = {{"CODINSC", "Cód. Inscrição"}, {"CODIGO", "Código"}};
     if (d.taxpayer)
         r.grid.append(GridColumn{"CODIF", "Fornec."});

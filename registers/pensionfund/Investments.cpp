@@ -3,6 +3,7 @@
 #include "core/TextRoutines.h"
 #include "platform/data/RecordSet.h"
 #include "registers/common/SearchWindowLookup.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterData.h"
 #include "registers/engine/RegisterView.h"
@@ -20,7 +21,7 @@ const QString fundLookup = QStringLiteral("FORNECEDOR_FUNDO");
 const QString institutionLookup = QStringLiteral("FORNECEDOR_FINAN");
 const QString documentTypesFile = QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML");
 const QString numberMask = QStringLiteral("#####/####;_");
-const QString amountFormat = QStringLiteral("###,###,##0.00");
+const FieldOptions investmentAmount{.displayFormat = amountPicture};
 
 LookupDescription investmentSearch()
 {
@@ -60,11 +61,6 @@ FieldDescription investmentField()
 {
     return {.field = "CODIGOINVEST", .caption = "Número do Investimento", .editor = Editor::PickCode,
             .kind = ValueKind::Integer, .lookup = investmentLookup};
-}
-
-FieldDescription amountField(const char* field, const char* caption)
-{
-    return {.field = field, .caption = caption, .kind = ValueKind::Amount, .displayFormat = amountFormat};
 }
 
 QList<ListItem> operationItems()
@@ -206,10 +202,10 @@ const RegisterDescription investmentMovementRegister{
         {.field = "DATAMOV", .caption = "Data Documento", .editor = Editor::Date, .kind = ValueKind::Date},
         {.field = "NUMAUTORIZACAO", .caption = "Número da Autorização", .editor = Editor::Masked, .maxLength = 10,
          .mask = numberMask},
-        amountField("QTDEQUOTA", "Qtd Quotas"),
-        amountField("VALORQUOTA", "Vlr Quota"),
-        amountField("VALORTOTAL", "Vlr Total Quota"),
-        amountField("VALORPATRIM", "Vlr Patrimônio"),
+        amountField("QTDEQUOTA", "Qtd Quotas", investmentAmount),
+        amountField("VALORQUOTA", "Vlr Quota", investmentAmount),
+        amountField("VALORTOTAL", "Vlr Total Quota", investmentAmount),
+        amountField("VALORPATRIM", "Vlr Patrimônio", investmentAmount),
     },
     .grid = {{"CODIGO", "Código"}, {"CODIGOINVEST", "Invest."}, {"TIPOOPERACAO", "Tipo Ope"}, {"DATAMOV", "Data Doc"},
              {"QTDEQUOTA", "Qtd.Quota"}, {"VALORQUOTA", "Vlr.Quota"}},

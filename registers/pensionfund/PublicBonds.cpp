@@ -3,6 +3,7 @@
 #include "core/TextRoutines.h"
 #include "platform/data/RecordSet.h"
 #include "registers/common/SearchWindowLookup.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/RegisterController.h"
@@ -61,17 +62,12 @@ FieldDescription yearField(bool navigates = true)
     return {.field = "ANO", .caption = "Ano", .maxLength = 4, .navigates = navigates};
 }
 
-FieldDescription dateField(const char* field, const char* caption, bool navigates)
-{
-    return {.field = field, .caption = caption, .editor = Editor::Date, .kind = ValueKind::Date,
-            .navigates = navigates, .calendar = true};
-}
-
-FieldDescription amountField(const char* field, const char* caption, bool navigates = false)
-{
-    return {.field = field, .caption = caption, .kind = ValueKind::Amount, .navigates = navigates,
-            .displayFormat = QStringLiteral("###,###,##0.00")};
-}
+// Dates with their calendar; amounts with their picture, most keeping
+// Enter, Down and Up to themselves.
+const FieldOptions bondDate{.calendar = true};
+const FieldOptions bondDateKeepingKeys{.navigates = false, .calendar = true};
+const FieldOptions bondAmount{.displayFormat = amountPicture};
+const FieldOptions bondAmountKeepingKeys{.navigates = false, .displayFormat = amountPicture};
 
 FieldDescription quantityField(const char* field)
 {
@@ -211,17 +207,17 @@ const RegisterDescription bondRegister{
          .mask = bondNumberMask},
         {.field = "TIPOTITULO", .caption = "Tipo do Título Público", .editor = Editor::List, .kind = ValueKind::Integer,
          .navigates = false, .loadItems = &bondTypeItems},
-        dateField("DATAEMISSAO", "Data Emissão", false),
-        dateField("DATAVCTO", "Data Vencimento", false),
-        dateField("DATANEG", "Data Negociação", false),
+        dateField("DATAEMISSAO", "Data Emissão", bondDateKeepingKeys),
+        dateField("DATAVCTO", "Data Vencimento", bondDateKeepingKeys),
+        dateField("DATANEG", "Data Negociação", bondDateKeepingKeys),
         {.field = "CODIF", .caption = "Corretora", .editor = Editor::RegisterCode, .kind = ValueKind::Integer,
          .lookup = brokerLookup},
         quantityField("QTDCOMPRA"),
-        amountField("PRECOCOMPRA", "Valor da Compra", true),
-        amountField("PRECOREFERENCIA", "Referência do Mercado"),
-        amountField("PRECOATUAL", "Valor Unitário Atual"),
-        amountField("TAXAJURO", "Juros Atual"),
-        amountField("TAXAJUROOPE", "Juros Operação"),
+        amountField("PRECOCOMPRA", "Valor da Compra", bondAmount),
+        amountField("PRECOREFERENCIA", "Referência do Mercado", bondAmountKeepingKeys),
+        amountField("PRECOATUAL", "Valor Unitário Atual", bondAmountKeepingKeys),
+        amountField("TAXAJURO", "Juros Atual", bondAmountKeepingKeys),
+        amountField("TAXAJUROOPE", "Juros Operação", bondAmountKeepingKeys),
         {.field = "TIPOOPE", .caption = "Forma de Realização da Operação de Compra", .editor = Editor::List,
          .kind = ValueKind::Integer, .items = operationFormItems(), .navigates = false},
     },
@@ -261,7 +257,7 @@ const RegisterDescription bondCustodianRegister{
         bondField(),
         {.field = "CODIF", .caption = "Instituição Custodiante dos Títulos", .editor = Editor::RegisterCode,
          .kind = ValueKind::Integer, .lookup = custodianLookup},
-        dateField("DATAINICIO", "Data Início", true),
+        dateField("DATAINICIO", "Data Início", bondDate),
         {.field = "NUMDOC", .caption = "Nº Documento", .maxLength = 10},
         {.field = "NOMEARQ", .caption = "Nome do Documento", .maxLength = 26},
     },
@@ -289,7 +285,7 @@ const RegisterDescription bondDocumentRegister{
         bondField(),
         {.field = "TIPODOC", .caption = "Tipo do Documento do Título Público", .editor = Editor::List,
          .kind = ValueKind::Integer, .navigates = false, .loadItems = &bondDocumentTypeItems},
-        dateField("DATADOC", "Data Documento", true),
+        dateField("DATADOC", "Data Documento", bondDate),
         {.field = "NUMDOC", .caption = "Nº Documento", .maxLength = 10},
         {.field = "NOMEARQ", .caption = "Nome do Documento", .maxLength = 25},
     },
@@ -316,17 +312,17 @@ const RegisterDescription bondMovementRegister{
         bondField(),
         {.field = "TIPOOPE", .caption = "Tipo Operação", .editor = Editor::List, .kind = ValueKind::Integer,
          .items = movementTypeItems(), .navigates = false},
-        dateField("DATAOPE", "Data Operação", true),
+        dateField("DATAOPE", "Data Operação", bondDate),
         {.field = "NUMAUT", .caption = "Nº Autorização Aplic/Resgate", .editor = Editor::Masked, .maxLength = 10,
          .mask = bondNumberMask},
         {.field = "NUMNOTA", .caption = "Nota de Negociação", .maxLength = 20, .navigates = false},
         {.field = "FORMAREA", .caption = "Forma de Realização da Operação", .editor = Editor::List,
          .kind = ValueKind::Integer, .items = operationFormItems(), .navigates = false},
         quantityField("QTD"),
-        amountField("PRECOUNIT", "Valor Unitário Atual"),
-        amountField("VALORTOTAL", "Valor da Compra", true),
-        amountField("PRECOREFERENCIA", "Referência do Mercado"),
-        amountField("TAXAJURO", "Juros Operação"),
+        amountField("PRECOUNIT", "Valor Unitário Atual", bondAmountKeepingKeys),
+        amountField("VALORTOTAL", "Valor da Compra", bondAmount),
+        amountField("PRECOREFERENCIA", "Referência do Mercado", bondAmountKeepingKeys),
+        amountField("TAXAJURO", "Juros Operação", bondAmountKeepingKeys),
     },
     .grid = {{"CODIGO", "Código"}, {"MES", "Mês"}, {"ANO", "Ano"}, {"CODIGOTITULO", "Cod Tit."},
              {"DATAOPE", "Data Oper."}, {"NUMAUT", "Nº Aut./Resg."}, {"TIPOOPE", "Operação"},

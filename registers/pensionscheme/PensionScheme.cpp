@@ -2,6 +2,7 @@
 
 #include "registers/common/SearchWindowLookup.h"
 #include "registers/common/TextItems.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterForm.h"
 
@@ -53,11 +54,6 @@ FieldDescription lawYearField()
 {
     return {.field = "ANOLEI", .caption = "Ano Lei", .editor = Editor::PickCode, .maxLength = 4, .mask = "0000",
             .lookup = lawSearch};
-}
-
-FieldDescription amountField(const char* field, const char* caption)
-{
-    return {.field = field, .caption = caption, .kind = ValueKind::Amount};
 }
 
 FieldDescription ugField()

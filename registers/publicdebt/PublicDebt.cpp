@@ -3,6 +3,7 @@
 #include "core/TextRoutines.h"
 #include "registers/common/ContractLookup.h"
 #include "registers/common/SearchWindowLookup.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterView.h"
 
@@ -82,20 +83,7 @@ LookupDescription debtLookup()
     return l;
 }
 
-FieldDescription amountField(const char* field, const char* caption)
-{
-    return {.field = field, .caption = QString::fromUtf8(caption), .kind = ValueKind::Amount, .maxLength = 24};
-}
-
-FieldDescription integerField(const char* field, const char* caption)
-{
-    return {.field = field, .caption = QString::fromUtf8(caption), .editor = Editor::Integer, .kind = ValueKind::Integer};
-}
-
-FieldDescription dateField(const char* field, const char* caption)
-{
-    return {.field = field, .caption = QString::fromUtf8(caption), .editor = Editor::Date, .kind = ValueKind::Date};
-}
+const FieldOptions debtAmount{.maxLength = 24};
 
 // A check of the debt window: its message and the field it focuses.
 std::optional<CheckFailure> fails(const char* message, const char* field)
@@ -250,10 +238,10 @@ const RegisterDescription debtRegister{
         {.field = "OUTRO_TIPO", .caption = "Outro Tipo de Dívida", .maxLength = 50},
         {.field = "NUMDOCUMENTO", .caption = "Núm. Documento", .maxLength = 20},
         {.field = "TIPOMOEDA", .caption = "Tipo Moeda", .editor = Editor::StdCode, .maxLength = 1, .lookup = "TIPO_MOEDA"},
-        amountField("VALORAUTORIZADO", "Valor Autorizado Lei"),
-        amountField("VALORCONTRATADO", "Valor Contratado"),
+        amountField("VALORAUTORIZADO", "Valor Autorizado Lei", debtAmount),
+        amountField("VALORCONTRATADO", "Valor Contratado", debtAmount),
         integerField("QTDPARCELA", "Qtd.Parcela"),
-        amountField("VALORPARCELA", "Valor Parcela"),
+        amountField("VALORPARCELA", "Valor Parcela", debtAmount),
         dateField("DTPRIMEIRAPARCELA", "Data 1ª Parcela"),
         {.field = "CODIF", .caption = "Credor", .editor = Editor::RegisterCode, .kind = ValueKind::Integer,
          .lookup = creditorLookupName},
@@ -289,7 +277,7 @@ const RegisterDescription balanceRegister{
         {.field = "CODDIVIDA", .caption = "Dívida", .editor = Editor::RegisterCode, .kind = ValueKind::Integer,
          .lookup = debtLookupName},
         dateField("DATAREF", "Data de Ref."),
-        amountField("VALOR", "Valor"),
+        amountField("VALOR", "Valor", debtAmount),
         integerField("QTDPARCELA", "Qtd.Parcela"),
     },
     .grid = {{"CODDIVIDA", "Cod. Dívida"}, {"DATAREF", "Data Ref."}, {"VALOR", "Valor"}, {"QTDPARCELA", "Qtde.Parcela"}},

@@ -1,6 +1,7 @@
 #include "registers/responsible/InternalControl.h"
 
 #include "registers/common/SearchWindowLookup.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterView.h"
 
@@ -46,12 +47,6 @@ FieldDescription monthField()
 FieldDescription yearField()
 {
     return {.field = "ANO", .caption = "Ano", .editor = Editor::Masked, .maxLength = 4, .mask = "0000"};
-}
-
-FieldDescription dateField(const char* field, const char* caption, const QString& hint = {})
-{
-    return {.field = field, .caption = QString::fromUtf8(caption), .editor = Editor::Date, .kind = ValueKind::Date,
-            .hint = hint};
 }
 
 QList<ListItem> yesNo()
@@ -127,7 +122,7 @@ const RegisterDescription controlNormRegister{
         {.field = "CODIGO", .caption = "Código", .editor = Editor::Code, .kind = ValueKind::Integer},
         entityField(),
         dateField("DATA_CADASTRO", "Data Referência",
-                  QStringLiteral("Se Informar a Data em 01/01 o registro\rserá enviado na Carga Inicial")),
+                  {.hint = QStringLiteral("Se Informar a Data em 01/01 o registro\rserá enviado na Carga Inicial")}),
         systemField(),
         {.field = "ASSUNTO", .caption = "Assunto/Norma", .maxLength = 255},
     },

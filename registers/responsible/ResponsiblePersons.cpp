@@ -3,6 +3,7 @@
 #include "core/DocumentChecks.h"
 #include "core/TextRoutines.h"
 #include "platform/messages/MessageService.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterView.h"
 
@@ -55,26 +56,7 @@ LookupDescription kindLookup(const QString& name, const QString& title, const QS
                          QStringLiteral("TRESP_DESCRICAO"), title, field);
 }
 
-FieldDescription text(const char* field, const char* caption, int length)
-{
-    return {.field = field, .caption = QString::fromUtf8(caption), .maxLength = length};
-}
-
-FieldDescription masked(const char* field, const char* caption, int length, const char* mask)
-{
-    return {.field = field, .caption = QString::fromUtf8(caption), .editor = Editor::Masked, .maxLength = length,
-            .mask = QString::fromLatin1(mask)};
-}
-
-FieldDescription dateField(const char* field, const char* caption)
-{
-    return {.field = field, .caption = QString::fromUtf8(caption), .editor = Editor::Date, .kind = ValueKind::Date};
-}
-
-FieldDescription amountField(const char* field, const char* caption)
-{
-    return {.field = field, .caption = QString::fromUtf8(caption), .kind = ValueKind::Amount, .maxLength = 24};
-}
+const FieldOptions personAmount{.maxLength = 24};
 
 QList<ListItem> yesNo()
 {
@@ -189,24 +171,24 @@ const RegisterDescription personRegister{
     .chain = "CdsCadResp", .table = "ZEVAZ_RESP", .messageStyle = MessageStyle::StandardDialog, .key = KeyRule::None,
     .keyField = "PESS_MATRICULA",
     .fields = {
-        text("PESS_MATRICULA", "Matricula", 10),
-        text("NOME", "Nome", 60),
-        text("CPF", "CPF", 20),
+        textField("PESS_MATRICULA", "Matricula", 10),
+        textField("NOME", "Nome", 60),
+        textField("CPF", "CPF", 20),
         {.field = "RG", .caption = "RG", .editor = Editor::Masked, .maxLength = 20, .mask = ">000000000/NNN-NN",
          .hint = "RG no formato (999999999/AAA-AA)\rou seja, nº do RG + barra + órgão emissor + traço + UF"},
-        text("CRC", "CRC", 16),
+        textField("CRC", "CRC", 16),
         {.field = "CASADO", .caption = "Casado", .editor = Editor::List, .maxLength = 3, .items = yesNo()},
-        text("CONJUGUE", "Conjuge", 60),
-        masked("CPFCONJUGUE", "CPF Conjuge", 14, "000.000.000-00"),
-        text("NOMEPAI", "Pai", 60),
-        text("NOMEMAE", "Mãe", 60),
-        text("ENDERECO", "Endereço", 50),
-        text("COMPLEMENTO", "Complemento", 20),
-        text("BAIRRO", "Bairro", 30),
-        masked("CEP", "CEP", 9, "00000-000"),
-        masked("FONE", "Telefone", 20, "(00)0000-0000"),
-        masked("CELULAR", "Celular", 20, "(00)0000-0000"),
-        text("EMAIL", "Email", 70),
+        textField("CONJUGUE", "Conjuge", 60),
+        maskedField("CPFCONJUGUE", "CPF Conjuge", 14, "000.000.000-00"),
+        textField("NOMEPAI", "Pai", 60),
+        textField("NOMEMAE", "Mãe", 60),
+        textField("ENDERECO", "Endereço", 50),
+        textField("COMPLEMENTO", "Complemento", 20),
+        textField("BAIRRO", "Bairro", 30),
+        maskedField("CEP", "CEP", 9, "00000-000"),
+        maskedField("FONE", "Telefone", 20, "(00)0000-0000"),
+        maskedField("CELULAR", "Celular", 20, "(00)0000-0000"),
+        textField("EMAIL", "Email", 70),
         {.field = "TIPO", .caption = "Tipo", .editor = Editor::List, .maxLength = 16,
          .items = {{QStringLiteral("1 - SERVIDOR"), {}}, {QStringLiteral("2 - NÃO SERVIDOR"), {}}}},
     },
@@ -224,11 +206,11 @@ const RegisterDescription remunerationRegister{
         {.field = "TIPO", .caption = "Tipo Resp.", .editor = Editor::PickCode, .maxLength = 2,
          .lookup = remunerationKindLookupName},
         {.field = "MES", .caption = "Mês", .editor = Editor::Masked, .maxLength = 2, .mask = "00", .hint = loadHint},
-        masked("ANO", "Ano", 4, "0000"),
-        text("LEI", "Lei", 10),
+        maskedField("ANO", "Ano", 4, "0000"),
+        textField("LEI", "Lei", 10),
         dateField("DTLEI", "Data Lei"),
         dateField("DTVIG", "Vig.Subsidio"),
-        amountField("VALOR", "Valor"),
+        amountField("VALOR", "Valor", personAmount),
     },
     .grid = {{"CODIGO"}, {"MES"}, {"ANO"}, {"LEI"}, {"DTLEI"}, {"EMPRESA"}, {"TIPO"}, {"DTVIG"}, {"VALOR"}},
     .required = {
@@ -290,8 +272,8 @@ const RegisterDescription debtBalanceRegister{
         {.field = "CODATIV", .caption = "Resp.Ativ.", .editor = Editor::PickCode, .kind = ValueKind::Integer,
          .lookup = activityLookupName},
         dateField("DATASALDO", "Data Saldo"),
-        text("ORIGEM_DIVIDA", "Descrição da Origem da Dívida", 256),
-        amountField("VALOR", "Valor"),
+        textField("ORIGEM_DIVIDA", "Descrição da Origem da Dívida", 256),
+        amountField("VALOR", "Valor", personAmount),
     },
     .required = {
         {"CODATIV", "Campo \"Resp.Ativ.\" Obrigatório!!!"},
