@@ -478,6 +478,7 @@ QDialog* createWindow(DebtKind kind, QWidget* owner, Environment& environment)
     revenues.chain = QStringLiteral("CdsRecTAB");
     revenues.table = QStringLiteral("RECTAB");
     environment.dataFor(revenues).reopen();
+    // The parts in the order of DebtPart.
     auto* form = new MultiPartForm(
         QStringLiteral("ZUV - UZ"),
         {{.description = &registers->inscriptions,
@@ -487,7 +488,7 @@ QDialog* createWindow(DebtKind kind, QWidget* owner, Environment& environment)
           .linkField = QStringLiteral("CODINSC")}},
         environment, owner);
     form->keepAlive(registers);
-    addWriteOffChecks(form->part(1).controller(), environment.queries());
+    addWriteOffChecks(form->part(DebtPart::WriteOffs).controller(), environment.queries());
     return form;
 }
 

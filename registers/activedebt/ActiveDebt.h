@@ -25,6 +25,9 @@ struct ActiveDebtRegisters {
     RegisterDescription enforcements;
 };
 
+// The parts of a debt window, in the window's order (the inscriptions are the master).
+enum class DebtPart { Inscriptions, WriteOffs, Enforcements };
+
 using MasterRow = std::function<const RegisterData*()>;
 std::shared_ptr<ActiveDebtRegisters> activeDebtRegisters(DebtKind kind, MasterRow master);
 

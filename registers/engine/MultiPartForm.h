@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QPushButton;
@@ -34,6 +35,14 @@ public:
 
     MultiPartController& controller() { return *m_controller; }
     RegisterForm& part(int index) { return *m_forms.at(std::size_t(index)); }
+    // A part by the window's own names of its parts (an enumeration in the
+    // order of the placements: the master first).
+    template <typename PartName>
+        requires std::is_enum_v<PartName>
+    RegisterForm& part(PartName name)
+    {
+        return part(static_cast<int>(name));
+    }
     int partCount() const { return int(m_forms.size()); }
     QTabWidget* pages() const { return m_pages; }
     QPushButton* closeButton() const { return m_close; }

@@ -4,6 +4,7 @@
 #include "platform/data/Packet.h"
 #include "platform/db/Query.h"
 #include "platform/messages/ScriptedMessageService.h"
+#include "registers/activedebt/ActiveDebt.h"
 #include "registers/engine/MultiPartForm.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/GridRowDelegate.h"
@@ -24,6 +25,7 @@
 
 using data::FieldDef;
 using reg::MultiPartForm;
+using reg::activedebt::DebtPart;
 using reg::RegisterForm;
 
 namespace {
@@ -76,7 +78,7 @@ TEST_F(ActiveDebtDemo, MovingInTheInscriptionGridChangesBothPages)
         EXPECT_EQ(messages.count(), 0);
         EXPECT_EQ(form->pages()->currentIndex(), 0);
         EXPECT_EQ(form->pages()->tabText(0), QStringLiteral("Lançamento de Baixa"));
-        RegisterForm& inscriptions = form->part(0);
+        RegisterForm& inscriptions = form->part(DebtPart::Inscriptions);
         ASSERT_GT(inscriptions.grid()->model()->rowCount(), 3);
         // Newest first.
         const Value newest = inscriptions.data().value(QStringLiteral("CODIGO"));
@@ -87,8 +89,8 @@ TEST_F(ActiveDebtDemo, MovingInTheInscriptionGridChangesBothPages)
         for (int row = 0; row < inscriptions.grid()->model()->rowCount(); ++row) {
             inscriptions.grid()->setCurrentIndex(inscriptions.grid()->model()->index(row, 0));
             const Value code = inscriptions.data().value(QStringLiteral("CODIGO"));
-            const QList<Value> writeOffs = links(form->part(1));
-            const QList<Value> enforcements = links(form->part(2));
+            const QList<Value> writeOffs = links(form->part(DebtPart::WriteOffs));
+            const QList<Value> enforcements = links(form->part(DebtPart::Enforcements));
             for (const Value& v : writeOffs + enforcements)
                 EXPECT_EQ(v, code);
             withDetails += !writeOffs.isEmpty() || !enforcements.isEmpty();
@@ -108,14 +110,14 @@ TEST_F(ActiveDebtDemo, ASavedInscriptionShowsItsCodeAndAWriteOffGoesUnderIt)
 {
     auto form = open("TFrmInscDivTrib");
     ASSERT_TRUE(form);
-    RegisterForm& inscriptions = form->part(0);
+    RegisterForm& inscriptions = form->part(DebtPart::Inscriptions);
     const Value before = scalar(QStringLiteral("select max(CODIGO) from ZEVAZ_INSCDIVTRIB"));
     // The revenue's name from the revenue table, beside its code.
     EXPECT_FALSE(inscriptions.descriptionLabel(QStringLiteral("CODRE"))->text().isEmpty());
 
     inscriptions.button(QStringLiteral("BtnIncluir"))->click();
-    EXPECT_FALSE(form->part(1).isEnabled());
-    EXPECT_FALSE(form->part(2).isEnabled());
+    EXPECT_FALSE(form->part(DebtPart::WriteOffs).isEnabled());
+    EXPECT_FALSE(form->part(DebtPart::Enforcements).isEnabled());
     EXPECT_EQ(form->closeButton()->text(), QStringLiteral("Cancela&r"));
     EXPECT_EQ(qobject_cast<QComboBox*>(inscriptions.control(QStringLiteral("TIPO")))->currentIndex(), 0);
     type(inscriptions, "EMPRESA", QStringLiteral("1"));
@@ -129,17 +131,17 @@ TEST_F(ActiveDebtDemo, ASavedInscriptionShowsItsCodeAndAWriteOffGoesUnderIt)
     ASSERT_GE(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("Registro Gravado com Sucesso!!!"));
     EXPECT_EQ(form->closeButton()->text(), QStringLiteral("Fecha&r"));
-    EXPECT_TRUE(form->part(1).isEnabled());
+    EXPECT_TRUE(form->part(DebtPart::WriteOffs).isEnabled());
 
     const Value code = scalar(QStringLiteral("select max(CODIGO) from ZEVAZ_INSCDIVTRIB"));
     EXPECT_GT(code.asInt(), before.asInt());
     // Re-read, newest first: the new inscription with the code the database gave it, and no details.
     EXPECT_EQ(inscriptions.data().value(QStringLiteral("CODIGO")), code);
     EXPECT_EQ(qobject_cast<QLineEdit*>(inscriptions.control(QStringLiteral("CODIGO")))->text(), QString::number(code.asInt()));
-    EXPECT_EQ(form->part(1).data().recordCount(), 0);
-    EXPECT_EQ(form->part(2).data().recordCount(), 0);
+    EXPECT_EQ(form->part(DebtPart::WriteOffs).data().recordCount(), 0);
+    EXPECT_EQ(form->part(DebtPart::Enforcements).data().recordCount(), 0);
 
-    RegisterForm& writeOffs = form->part(1);
+    RegisterForm& writeOffs = form->part(DebtPart::WriteOffs);
     writeOffs.button(QStringLiteral("BtnIncluir"))->click();
     EXPECT_FALSE(inscriptions.isEnabled());
     type(writeOffs, "MODALIDADE", QStringLiteral("7"));
@@ -179,33 +181,33 @@ TEST_F(ActiveDebtDemo, GridColoursRevenueNameAndTheLawPickBesideItsYear)
         ASSERT_TRUE(form);
         // Inscriptions: the code money green, the other columns the grid's,
         // no alternating rows; the selected row highlighted.
-        EXPECT_EQ(colour(form->part(0), 0, false), moneyGreen.name());
-        EXPECT_EQ(colour(form->part(0), 1, false), QStringLiteral("none"));
-        EXPECT_EQ(colour(form->part(0), 0, true), highlight.name());
-        EXPECT_EQ(colour(form->part(0), 3, true), highlight.name());
+        EXPECT_EQ(colour(form->part(DebtPart::Inscriptions), 0, false), moneyGreen.name());
+        EXPECT_EQ(colour(form->part(DebtPart::Inscriptions), 1, false), QStringLiteral("none"));
+        EXPECT_EQ(colour(form->part(DebtPart::Inscriptions), 0, true), highlight.name());
+        EXPECT_EQ(colour(form->part(DebtPart::Inscriptions), 3, true), highlight.name());
         // Write-offs and enforcement entries: the inscription's code money
         // green, their own code sky blue (on an inscription that has both).
-        RegisterForm& inscriptions = form->part(0);
+        RegisterForm& inscriptions = form->part(DebtPart::Inscriptions);
         for (int row = 0; row < inscriptions.grid()->model()->rowCount(); ++row) {
             inscriptions.grid()->setCurrentIndex(inscriptions.grid()->model()->index(row, 0));
-            if (form->part(1).grid()->model()->rowCount() > 0 && form->part(2).grid()->model()->rowCount() > 0)
+            if (form->part(DebtPart::WriteOffs).grid()->model()->rowCount() > 0 && form->part(DebtPart::Enforcements).grid()->model()->rowCount() > 0)
                 break;
         }
-        for (int part : {1, 2}) {
-            SCOPED_TRACE(part);
+        for (DebtPart part : {DebtPart::WriteOffs, DebtPart::Enforcements}) {
+            SCOPED_TRACE(int(part));
             EXPECT_EQ(colour(form->part(part), 0, false), moneyGreen.name());
             EXPECT_EQ(colour(form->part(part), 1, false), skyBlue.name());
             EXPECT_EQ(colour(form->part(part), 2, false), QStringLiteral("none"));
         }
         // The revenue's name beside its code in green bold italics.
-        QLabel* revenue = form->part(0).descriptionLabel(QStringLiteral("CODRE"));
+        QLabel* revenue = form->part(DebtPart::Inscriptions).descriptionLabel(QStringLiteral("CODRE"));
         ASSERT_TRUE(revenue);
         revenue->ensurePolished();
         EXPECT_TRUE(revenue->font().bold());
         EXPECT_TRUE(revenue->font().italic());
         EXPECT_EQ(revenue->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
         // The law's pick button beside "Ano Lei", none beside "Lei".
-        RegisterForm& writeOffs = form->part(1);
+        RegisterForm& writeOffs = form->part(DebtPart::WriteOffs);
         EXPECT_FALSE(writeOffs.findChild<QToolButton*>(QStringLiteral("BtnLEI_NUMERO")));
         auto* lawPick = writeOffs.findChild<QToolButton*>(QStringLiteral("BtnANOLEI"));
         ASSERT_TRUE(lawPick);
@@ -233,8 +235,8 @@ TEST_F(ActiveDebtDemo, GridColoursRevenueNameAndTheLawPickBesideItsYear)
         // keep the grid's defaults.
         auto form = open("TFrmInscDivNTrib");
         ASSERT_TRUE(form);
-        EXPECT_EQ(colour(form->part(0), 0, false), moneyGreen.name());
-        EXPECT_EQ(colour(form->part(1), 0, false), QStringLiteral("default"));
-        EXPECT_EQ(colour(form->part(2), 1, false), QStringLiteral("default"));
+        EXPECT_EQ(colour(form->part(DebtPart::Inscriptions), 0, false), moneyGreen.name());
+        EXPECT_EQ(colour(form->part(DebtPart::WriteOffs), 0, false), QStringLiteral("default"));
+        EXPECT_EQ(colour(form->part(DebtPart::Enforcements), 1, false), QStringLiteral("default"));
     }
 }
