@@ -90,6 +90,10 @@ QDialog* createBondWindow(QWidget* owner, Environment& environment)
     // The entity is looked for again when the year is left.
     form->onLeave(QStringLiteral("ANO"), [](RegisterForm& f) { f.codeEditLeft(QStringLiteral("ENTIDADE")); });
     new TypeNameRefresh(*form, environment);
+    form->controller().setBeforePost([form](RegisterData& data) {
+        nameBondType(*form, data);
+        return true;
+    });
     return form;
 }
 

@@ -104,16 +104,18 @@ AttachmentRule bondAttachment(const char* prefix)
             .requirements = {documentNumberFirst()}};
 }
 
-// The last check of the bond window: the bond keeps the name its type list
-// shows, then the purchase form must be chosen.
-bool typeNamedAndFormChosen(RegisterView& view)
+// The last check of the bond window: the purchase form must be chosen.
+bool purchaseFormChosen(RegisterView& view)
 {
-    if (auto* form = dynamic_cast<RegisterForm*>(&view))
-        form->data().setValue(QStringLiteral("TIPOTITULONOME"), Value(view.controlText(QStringLiteral("TIPOTITULO"))));
     return !view.controlText(QStringLiteral("TIPOOPE")).isEmpty();
 }
 
 } // namespace
+
+void nameBondType(const RegisterView& view, RegisterData& data)
+{
+    data.setValue(QStringLiteral("TIPOTITULONOME"), Value(view.controlText(QStringLiteral("TIPOTITULO"))));
+}
 
 QString paddedBondNumber(const QString& text)
 {
@@ -239,7 +241,7 @@ const RegisterDescription bondRegister{
         {"PRECOATUAL", "Campo Valor Unitário Atual Obrigatório!"},
         {"TAXAJURO", "Campo Juros Atual Obrigatório!"},
         {"TAXAJUROOPE", "Campo Juros da Operação Obrigatório!"},
-        {"TIPOOPE", "Campo Tipo da Operação Obrigatório!", &typeNamedAndFormChosen},
+        {"TIPOOPE", "Campo Tipo da Operação Obrigatório!", &purchaseFormChosen},
     },
     .lookups = {entitySearch(entityLookup), firmSearch(brokerLookup, "CODIF")},
     .reopenAfterSave = true,

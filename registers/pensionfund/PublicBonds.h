@@ -7,7 +7,7 @@
 class QDialog;
 class QWidget;
 namespace data { class RecordSet; }
-namespace reg { class Environment; }
+namespace reg { class Environment; class RegisterData; class RegisterView; }
 
 // The public bonds the pension fund bought, their custodians (with an
 // attached PDF), their documents (with an attached PDF) and their movements.
@@ -17,6 +17,10 @@ extern const RegisterDescription bondRegister;            // ZEVAZ_RPPS_TITULO
 extern const RegisterDescription bondCustodianRegister;   // ZEVAZ_RPPS_TITULO_CUSTO
 extern const RegisterDescription bondDocumentRegister;    // ZEVAZ_RPPS_TITULO_DOC
 extern const RegisterDescription bondMovementRegister;    // ZEVAZ_RPPS_TITULO_MOV
+
+// The step before a bond is posted: the bond keeps the name its type list
+// shows (TIPOTITULONOME).
+void nameBondType(const RegisterView& view, RegisterData& data);
 
 // A bond or authorisation number as the edit keeps it after it is left: the
 // part before the first "/" without blanks, left-padded with "0" to five
