@@ -1,6 +1,6 @@
 // The layout of the justification of documents not sent: the send kind of
 // each load type, and the layout's columns as the fields of the window's file.
-// Its run through the window is in tests/registers/JustificationRunTest.cpp.
+// Its run through the window is in tests/registers/justification/JustificationRunTest.cpp.
 
 #include "core/JustificationFolders.h"
 #include "layouts/JustificationLayout.h"
