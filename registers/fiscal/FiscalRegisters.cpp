@@ -14,21 +14,21 @@ namespace reg::fiscal {
 
 namespace {
 
-const QString entityOfEntidade = QStringLiteral("ENTIDADE_DO_REGISTRO");
+const QString registerEntityLookupName = QStringLiteral("ENTIDADE_DO_REGISTRO");
 
 // The entity pick and lookup writing into ENTIDADE.
-LookupDescription entityIntoEntidade()
+LookupDescription registerEntityLookup()
 {
     LookupDescription l = *sharedLookup(entityLookupName);
-    l.name = entityOfEntidade;
+    l.name = registerEntityLookupName;
     l.reads = {{QStringLiteral("empresa"), QStringLiteral("ENTIDADE")}};
     return l;
 }
 
-FieldDescription entidadeField()
+FieldDescription registerEntityField()
 {
     FieldDescription f = entityField(QStringLiteral("ENTIDADE"));
-    f.lookup = entityOfEntidade;
+    f.lookup = registerEntityLookupName;
     return f;
 }
 
@@ -87,7 +87,7 @@ const RegisterDescription impactEstimateRegister{
     .windowClass = "TFrmEstimativa", .heading = "Lançamento de Estimativa de Impacto",
     .chain = "CdsEstimativa", .table = "ZEVAZ_LRF_ESTIMATIVA", .key = KeyRule::Database,
     .fields = {
-        entidadeField(),
+        registerEntityField(),
         {.field = "DATA", .caption = "Data", .editor = Editor::Date, .kind = ValueKind::Date},
         {.field = "TIPO", .caption = "Tipo de Impacto", .editor = Editor::List, .kind = ValueKind::Integer,
          .navigates = false,
@@ -105,7 +105,7 @@ const RegisterDescription impactEstimateRegister{
         {"DATA", "Campo Data Obrigatório!!!"},
         {"ATO", "Campo Ato Administrativo Obrigatório!!!"},
     },
-    .lookups = {entityIntoEntidade()},
+    .lookups = {registerEntityLookup()},
     .reopenAfterSave = true,
     .doubleClickAlters = false,
 };
@@ -179,7 +179,7 @@ const RegisterDescription legislativeDecreeRegister{
     .windowClass = "TFrmDecretoLegislativo", .heading = "Lançamento de Decreto Legislativo",
     .chain = "CdsDecLeg", .table = "ZEVAZ_DECRETO_LEGISLATIVO", .key = KeyRule::None,
     .fields = {
-        entidadeField(),
+        registerEntityField(),
         {.field = "DATA", .caption = "Data", .editor = Editor::Date, .kind = ValueKind::Date},
         {.field = "ANO", .caption = "Exercicio", .maxLength = 4},
         {.field = "COD_DECISAO", .caption = "Decisão da Camara", .editor = Editor::List, .kind = ValueKind::Integer,
@@ -198,7 +198,7 @@ const RegisterDescription legislativeDecreeRegister{
         {"ANO", "Campo Exercicio Obrigatório!!!"},
         {"DATA", "Campo Data Obrigatório!!!"},
     },
-    .lookups = {entityIntoEntidade()},
+    .lookups = {registerEntityLookup()},
     .doubleClickAlters = false,
 };
 

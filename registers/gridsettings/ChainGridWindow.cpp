@@ -232,8 +232,8 @@ void ChainGridWindow::confirm()
         m_data.startTransaction();
     // The chain's save applies in the open transaction and commits it, or
     // rolls it back and shows what the database refused.
-    const int erros = m_data.changeCount() > 0 ? m_data.save() : 0;
-    if (erros != 0) {
+    const int refusedCount = m_data.changeCount() > 0 ? m_data.save() : 0;
+    if (refusedCount != 0) {
         if (m_data.inTransaction())
             m_data.rollback();
         msg::box(QStringLiteral("Erro ao Efetuar a Alteração!!!"), kInformation, msg::Icon::Information);

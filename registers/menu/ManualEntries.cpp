@@ -4,8 +4,8 @@ namespace reg::menu {
 
 namespace {
 
-const QString vetado = QStringLiteral("Item de Menu foi Vetado.");
-const QString desativado = QStringLiteral("Item de Menu foi Desativado.");
+const QString vetoedItem = QStringLiteral("Item de Menu foi Vetado.");
+const QString deactivatedItem = QStringLiteral("Item de Menu foi Desativado.");
 
 MenuItem window(const char* code, const char* title, const char* windowClass)
 {
@@ -27,8 +27,8 @@ QList<MenuItem> buildEntries()
     return {
         window("01.00", "Lei", "TFrmLeiManual"),
         group("02.00", "LRF"),
-        message("02.01", "Audiência Pública", vetado),
-        message("02.02", "Publicação de Anexos", vetado),
+        message("02.01", "Audiência Pública", vetoedItem),
+        message("02.02", "Publicação de Anexos", vetoedItem),
         window("02.03", "Estimativa de Impacto", "TFrmEstimativa"),
         window("03.00", "Banco não Oficial", "TFrmBcoNOficial"),
         group("05.00", "Conselho Municipal"),
@@ -54,7 +54,7 @@ QList<MenuItem> buildEntries()
         window("11.01", "Cadastro", "TFrmCadResp"),
         window("11.02", "Remuneração", "TFrmRemResp"),
         window("11.03", "Periodo Atividade", "TFrmRespAtiv"),
-        message("11.04", "Declaração de Bens", vetado),
+        message("11.04", "Declaração de Bens", vetoedItem),
         window("11.05", "Saldo Dívida", "TFrmRespDiv"),
         {QStringLiteral("11.06"), QStringLiteral("Fiscal de Contrato"), ActionKind::PlainMessage,
          QStringLiteral("Informações adaptadas diretamente do Cadastro de Contrato!")},
@@ -63,10 +63,10 @@ QList<MenuItem> buildEntries()
         window("12.02", "Saldo da Dívida", "TFrmDividaSaldo"),
         window("13.00", "LDO - Passivo/Riscos", "TFrmLdoRisco"),
         group("14.00", "Licitação"),
-        message("14.01", "Certidão de Participantes", desativado),
+        message("14.01", "Certidão de Participantes", deactivatedItem),
         group("15.00", "Documentos"),
         window("15.01", "Parametrização", "TFrmParamDocumento"),
-        message("15.02", "Justificativa dos Documentos Não Enviados", vetado),
+        message("15.02", "Justificativa dos Documentos Não Enviados", vetoedItem),
         window("15.03", "Documentos Diversos", "TFrmDocumentosDiversos"),
         window("15.04", "Acompanhamento de Contrato", "TFrmAcompanhaContrato"),
         message("16.00", "Receita Inexistentes",

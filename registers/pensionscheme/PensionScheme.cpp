@@ -56,7 +56,7 @@ FieldDescription lawYearField()
             .lookup = lawSearch};
 }
 
-FieldDescription ugField()
+FieldDescription managementUnitField()
 {
     return {.field = "UGCODIGO", .caption = "Código da UG", .maxLength = 7};
 }
@@ -167,7 +167,7 @@ const RegisterDescription payrollRegister{
         list("TIPOENTIDADE", "Tipo Entidade", 30, entityKindItems()),
         list("TIPORFOLHA", "Tipo de Folha", 40, textItems({"1-Servidor", "2-Inativo", "3-Pensionista"})),
         list("MES", "Mês de Referência", 15, monthItems()),
-        ugField(),
+        managementUnitField(),
         amountField("VALOR", "Valor"),
     },
     .grid = {{"EMPRESA", "Entidade"}, {"UGCODIGO", "UG"}, {"TIPOENTIDADE", "Tipo Entidade"}, {"TIPORFOLHA", "Tipo Folha"},
@@ -195,7 +195,7 @@ const RegisterDescription resourceRegister{
         list("MES", "Mês de Referência", 15, monthItems()),
         {.field = "DATA", .caption = "Data", .editor = Editor::Date, .kind = ValueKind::Date, .calendar = true},
         amountField("VALOR", "Valor"),
-        ugField(),
+        managementUnitField(),
     },
     .grid = {{"EMPRESA", "Empresa"}, {"UGCODIGO", "UG"}, {"TIPOENTIDADE", "Tipo Entidade"}, {"TIPORECURSO", "Tipo Recurso"},
              {"DATA", "Data"}, {"MES", "Mês Referência"}, {"VALOR", "Valor"}},

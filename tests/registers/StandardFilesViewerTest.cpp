@@ -108,9 +108,9 @@ TEST_F(ViewerTest, FilterAndColumnSum)
     viewer->show();
     ASSERT_TRUE(open("TIPO_ORGAO.XML"));
     data::RecordSet& rs = viewer->records();
-    const int valor = rs.fieldIndex("VALOR");
+    const int amountIndex = rs.fieldIndex("VALOR");
 
-    EXPECT_EQ(viewer->sumColumn(valor), Decimal(1344665, 3));
+    EXPECT_EQ(viewer->sumColumn(amountIndex), Decimal(1344665, 3));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().kind, msg::Kind::Plain);
     EXPECT_EQ(messages.last().text,
@@ -122,7 +122,7 @@ TEST_F(ViewerTest, FilterAndColumnSum)
     viewer->setFilterText(QStringLiteral("DESCRICAO = 'CÂMARA MUNICIPAL'\nOR CODIGO = '04'"));
     viewer->applyFilter();
     EXPECT_EQ(rs.recordCount(), 2);
-    EXPECT_EQ(StandardFilesViewer::columnSum(rs, valor), Decimal(11010, 2));
+    EXPECT_EQ(StandardFilesViewer::columnSum(rs, amountIndex), Decimal(11010, 2));
     viewer->setFilterText(QStringLiteral("  "));
     viewer->applyFilter();
     EXPECT_FALSE(rs.isFiltered());
@@ -373,13 +373,13 @@ TEST_F(ViewerTest, CtrlTitleClickAddsTheColumnToTheFilterAndEveryTitleClickSorts
     viewer->show();
     ASSERT_TRUE(open("TIPO_ORGAO.XML"));
     data::RecordSet& rs = viewer->records();
-    const int descricao = rs.fieldIndex("DESCRICAO");
+    const int descriptionIndex = rs.fieldIndex("DESCRICAO");
 
-    viewer->titleClicked(descricao);
+    viewer->titleClicked(descriptionIndex);
     EXPECT_TRUE(viewer->filterText().isEmpty());
-    EXPECT_EQ(rs.value(0, descricao).asText(), QStringLiteral("CÂMARA DE VEREADORES"));
-    viewer->titleClicked(descricao);
-    EXPECT_EQ(rs.value(0, descricao).asText(), QStringLiteral("PREFEITURA MUNICIPAL"));
+    EXPECT_EQ(rs.value(0, descriptionIndex).asText(), QStringLiteral("CÂMARA DE VEREADORES"));
+    viewer->titleClicked(descriptionIndex);
+    EXPECT_EQ(rs.value(0, descriptionIndex).asText(), QStringLiteral("PREFEITURA MUNICIPAL"));
 
     viewer->setFilterText(QStringLiteral("VALOR > '1'"));
     viewer->ctrlKeyDown();
@@ -387,6 +387,6 @@ TEST_F(ViewerTest, CtrlTitleClickAddsTheColumnToTheFilterAndEveryTitleClickSorts
     EXPECT_EQ(viewer->filterText(), QStringLiteral("VALOR > '1'\nCODIGO"));
     EXPECT_FALSE(viewer->ctrlPressed());
     EXPECT_EQ(rs.indexName(), QStringLiteral("idxCODIGOAsc"));
-    viewer->titleClicked(descricao);
+    viewer->titleClicked(descriptionIndex);
     EXPECT_EQ(viewer->filterText(), QStringLiteral("VALOR > '1'\nCODIGO"));
 }

@@ -272,8 +272,8 @@ TEST_F(GridSettingsWindows, AppropriationKindsAreSavedFromTheirPickLists)
     QAbstractItemModel* model = form->grid()->model();
     ASSERT_GT(model->rowCount(), 0);
     EXPECT_FALSE(model->flags(model->index(0, 7)) & Qt::ItemIsEditable);   // VALOR
-    const Value nlanc = form->changes().value(0, QStringLiteral("NLANC"));
-    ASSERT_FALSE(nlanc.isNull());
+    const Value entryNumber = form->changes().value(0, QStringLiteral("NLANC"));
+    ASSERT_FALSE(entryNumber.isNull());
 
     QTableView* grid = form->grid();
     const QModelIndex kind = model->index(0, 9);
@@ -286,7 +286,7 @@ TEST_F(GridSettingsWindows, AppropriationKindsAreSavedFromTheirPickLists)
     combo->setCurrentIndex(5);
     form->saveButton()->click();   // the cell is still being edited
     EXPECT_EQ(messages.last().text, QStringLiteral("Salvo com sucesso!"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT TIPO_MS FROM DESALD WHERE NLANC = ?"), {nlanc}),
+    EXPECT_EQ(rows(QStringLiteral("SELECT TIPO_MS FROM DESALD WHERE NLANC = ?"), {entryNumber}),
               (QList<QList<Value>>{{Value("6–Anulação decorrente de alteração do detalh. da despesa")}}));
 }
 
