@@ -10,6 +10,9 @@
 #include "platform/messages/MessageService.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/engine/MessagePolicy.h"
+#include "registers/engine/PacketFileData.h"
+#include "registers/engine/RegisterController.h"
+#include "registers/engine/RegisterDescription.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -53,7 +56,48 @@ const MessagePolicy& messages()
     return MessagePolicy::of(MessageStyle::StandardDialog);
 }
 
+// A required control: anything typed, blanks included, fills it.
+RequiredCheck filled(const QString& field, const char* message)
+{
+    return {field, QString::fromUtf8(message), [field](RegisterView& view) { return !view.controlText(field).isEmpty(); }};
+}
+
+RegisterDescription makeJustificationRegister()
+{
+    QList<ListItem> types;
+    for (const QString& item : typeItems)
+        types << ListItem{item, item.left(1)};
+    return {
+        .windowClass = QStringLiteral("FrmJustificaDoc"),
+        .heading = QStringLiteral("Justificativa de Documentos Não Enviados"),
+        .table = sj::fileName,
+        .key = KeyRule::None,
+        .keyField = {},
+        .fields = {
+            {.field = NameField, .caption = QStringLiteral("Nome do Arquivo PDF"), .maxLength = 30},
+            {.field = CodeField, .caption = QStringLiteral("Tipo de Justificativa"), .editor = Editor::List,
+             .kind = ValueKind::Integer, .items = types},
+            {.field = DescriptionField, .caption = QStringLiteral("Descrição da Justificativa"), .maxLength = 255},
+            {.field = CpfField, .caption = QStringLiteral("CPF do Responsável"), .maxLength = 20},
+            {.field = PageField, .caption = QStringLiteral("Pagina da Internet"), .maxLength = 255},
+        },
+        .required = {
+            filled(NameField, "Campo \"Nome do Arquivo PDF\" Obrigatório!!!"),
+            filled(CpfField, "Campo \"CPF do Responsável\" Obrigatório!!!"),
+            filled(CodeField, "Campo \"Tipo de Justificativa\" Obrigatório!!!"),
+            filled(DescriptionField, "Campo \"Descrição da Justificativa\" Obrigatório!!!"),
+        },
+        .caption = QStringLiteral("ZUV - UZ"),
+    };
+}
+
 } // namespace
+
+const RegisterDescription& justificationRegister()
+{
+    static const RegisterDescription description = makeJustificationRegister();
+    return description;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -108,15 +152,28 @@ void JustificationFile::clear()
     startEmpty();
 }
 
+void JustificationFile::reload()
+{
+    if (QFile::exists(path()))
+        data::Packet::load(path(), m_rows);
+}
+
 // ---------------------------------------------------------------------------
 
-JustificationWindow::JustificationWindow(QWidget* parent) : QDialog(parent)
+JustificationWindow::JustificationWindow(QWidget* parent)
+    : QDialog(parent)
+    , m_data(std::make_unique<RecordSetRegisterData>(
+          m_file.rows(), packetFileSteps([this](data::RecordSet&) { m_file.reload(); },
+                                         [this](data::RecordSet&) { m_file.save(); })))
 {
+    m_controller = std::make_unique<RegisterController>(justificationRegister(), *m_data, noQueries(), *this);
     setObjectName(QStringLiteral("FrmJustificaDoc"));
-    setWindowTitle(QStringLiteral("ZUV - UZ"));
+    setWindowTitle(justificationRegister().caption);
     buildUi();
     browseMode();
 }
+
+JustificationWindow::~JustificationWindow() = default;
 
 void JustificationWindow::buildUi()
 {
@@ -219,7 +276,61 @@ QString JustificationWindow::statusText() const
 
 bool JustificationWindow::inEditMode() const
 {
-    return m_confirmButton->isEnabled();
+    return m_controller->mode() == Mode::Edit;
+}
+
+QWidget* JustificationWindow::controlOf(const QString& field) const
+{
+    if (field == NameField)
+        return m_fileName;
+    if (field == CodeField)
+        return m_type;
+    if (field == DescriptionField)
+        return m_description;
+    if (field == CpfField)
+        return m_cpf;
+    if (field == PageField)
+        return m_page;
+    return nullptr;
+}
+
+void JustificationWindow::applyMode(Mode mode)
+{
+    if (mode == Mode::Edit)
+        editMode();
+    else
+        browseMode();
+}
+
+void JustificationWindow::setCloseButton(const QString& caption, bool enabled)
+{
+    m_closeButton->setText(caption);
+    m_closeButton->setEnabled(enabled);
+}
+
+void JustificationWindow::focusField(const QString& field)
+{
+    if (QWidget* control = controlOf(field))
+        control->setFocus();
+}
+
+QString JustificationWindow::controlText(const QString& field) const
+{
+    if (field == CodeField)
+        return m_type->currentText();
+    const auto* edit = qobject_cast<const QLineEdit*>(controlOf(field));
+    return edit ? edit->text() : QString();
+}
+
+// Texts as typed (none when empty); the justification type by the digit its item starts with.
+Value JustificationWindow::controlValue(const QString& field) const
+{
+    const QString text = controlText(field);
+    if (text.isEmpty())
+        return {};
+    if (field == CodeField)
+        return Value(text.left(1).toInt());
+    return Value(text);
 }
 
 // Browse mode: the row's controls and "Confirmar" disabled, everything else enabled.
@@ -249,7 +360,8 @@ void JustificationWindow::editMode()
 void JustificationWindow::showCurrent()
 {
     data::RecordSet& rs = m_file.rows();
-    const bool any = rs.recordCount() > 0 && rs.state() == data::EditState::Browse;
+    // A new row starts empty; a row being altered shows what it holds.
+    const bool any = rs.recordCount() > 0 && rs.state() != data::EditState::Insert;
     const auto text = [&](const QString& field) { return any ? rs.value(field).asText() : QString(); };
     m_fileName->setText(text(NameField));
     m_description->setText(text(DescriptionField));
@@ -306,26 +418,12 @@ void JustificationWindow::kindChosen(int kind)
 
 void JustificationWindow::insertRow()
 {
-    editMode();
-    m_file.rows().append();
-    m_fileName->clear();
-    m_description->clear();
-    m_cpf->clear();
-    m_page->clear();
-    m_type->setCurrentIndex(-1);
-    m_fileName->setFocus();
+    m_controller->include();
 }
 
 void JustificationWindow::alterRow()
 {
-    if (m_file.rows().recordCount() == 0) {
-        messages().nothingToAlter();
-        return;
-    }
-    editMode();
-    m_file.rows().edit();
-    selectTypeOfRow();
-    m_fileName->setFocus();
+    m_controller->alter();
 }
 
 void JustificationWindow::typeChosen()
@@ -338,50 +436,12 @@ void JustificationWindow::typeChosen()
 
 void JustificationWindow::confirm()
 {
-    struct Required {
-        QWidget* control;
-        QString text;
-        QString message;
-    };
-    const QList<Required> required = {
-        {m_fileName, m_fileName->text(), QStringLiteral("Campo \"Nome do Arquivo PDF\" Obrigatório!!!")},
-        {m_cpf, m_cpf->text(), QStringLiteral("Campo \"CPF do Responsável\" Obrigatório!!!")},
-        {m_type, m_type->currentText(), QStringLiteral("Campo \"Tipo de Justificativa\" Obrigatório!!!")},
-        {m_description, m_description->text(), QStringLiteral("Campo \"Descrição da Justificativa\" Obrigatório!!!")},
-    };
-    for (const Required& r : required) {
-        if (r.text.isEmpty()) {
-            messages().requiredMissing(r.message);
-            r.control->setFocus();
-            return;
-        }
-    }
-    data::RecordSet& rs = m_file.rows();
-    const auto textOrNull = [](const QString& t) { return t.isEmpty() ? Value() : Value(t); };
-    rs.setValue(NameField, textOrNull(m_fileName->text()));
-    rs.setValue(CodeField, Value(m_type->currentText().left(1).toInt()));
-    rs.setValue(DescriptionField, textOrNull(m_description->text()));
-    rs.setValue(CpfField, textOrNull(m_cpf->text()));
-    rs.setValue(PageField, textOrNull(m_page->text()));
-    rs.post();
-    m_file.save();
-    messages().saved();
-    closeOrCancel();
+    m_controller->confirm();
 }
 
 void JustificationWindow::deleteRow()
 {
-    if (m_file.rows().recordCount() == 0) {
-        messages().nothingToDelete();
-        return;
-    }
-    if (!messages().confirmDelete())
-        return;
-    m_file.rows().remove();
-    m_file.save();
-    m_type->setCurrentIndex(-1);
-    messages().deleted();
-    showCurrent();
+    m_controller->remove();
 }
 
 void JustificationWindow::clearFile()
@@ -396,14 +456,7 @@ void JustificationWindow::clearFile()
 
 void JustificationWindow::closeOrCancel()
 {
-    if (!inEditMode()) {
-        reject();
-        return;
-    }
-    browseMode();
-    if (m_file.rows().state() != data::EditState::Browse)
-        m_file.rows().cancel();
-    showCurrent();
+    m_controller->close();
 }
 
 } // namespace reg::justification

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/data/RecordSet.h"
+#include "registers/engine/RegisterView.h"
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -15,6 +17,12 @@ class QTableView;
 // The justification of documents not sent, kept in a file rather than in the
 // database: JUSTIFICATIVA_NAO_ENVIO_DOC.XML in the folder of a send kind
 // inside the output folder, one file per kind.
+namespace reg {
+class RecordSetRegisterData;
+class RegisterController;
+struct RegisterDescription;
+} // namespace reg
+
 namespace reg::justification {
 
 // The file of one send kind, held in memory while the window works on it.
@@ -42,6 +50,8 @@ public:
     void save();
     // Empties the file.
     void clear();
+    // Reads the file of the kind last opened again.
+    void reload();
 
 private:
     void startEmpty();
@@ -51,10 +61,17 @@ private:
     data::RecordSet m_rows;
 };
 
-class JustificationWindow final : public QDialog {
+// The register of a send kind's file, as the window shows it: the five
+// columns, the required ones checked in this order on "Confirmar".
+const RegisterDescription& justificationRegister();
+
+// The window runs the register engine's browse, edit and confirm over the
+// file of the chosen send kind.
+class JustificationWindow final : public QDialog, public RegisterView {
     Q_OBJECT
 public:
     explicit JustificationWindow(QWidget* parent = nullptr);
+    ~JustificationWindow() override;
 
     // The output folder (ending in a separator) and the starting send kind.
     void setOutputFolder(const QString& folder) { m_file.setOutputFolder(folder); }
@@ -87,6 +104,18 @@ public:
     void closeOrCancel();
     void typeChosen();
 
+    RegisterController& controller() { return *m_controller; }
+
+    // RegisterView
+    void applyMode(Mode mode) override;
+    void setCloseButton(const QString& caption, bool enabled) override;
+    void focusField(const QString& field) override;
+    QString controlText(const QString& field) const override;
+    Value controlValue(const QString& field) const override;
+    void showRecord() override { showCurrent(); }
+    void refreshDescriptions() override {}
+    void closeWindow() override { reject(); }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -97,8 +126,11 @@ private:
     void showCurrent();
     void selectTypeOfRow();
     bool inEditMode() const;
+    QWidget* controlOf(const QString& field) const;
 
     JustificationFile m_file;
+    std::unique_ptr<RecordSetRegisterData> m_data;
+    std::unique_ptr<RegisterController> m_controller;
     int m_startKind = 0;
     bool m_started = false;
     QComboBox* m_kind = nullptr;
