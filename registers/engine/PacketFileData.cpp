@@ -15,6 +15,9 @@ ChainSteps packetFileSteps(std::function<void(data::RecordSet&)> load, std::func
         .startTransaction = [] {},
         .commit = [] {},
         .rollback = [] {},
+        // Every save writes the rows as they are (a change log with them):
+        // nothing waits to be sent, nothing is undone on a cancel.
+        .pendingChanges = [](const data::RecordSet&) { return 0; },
     };
 }
 

@@ -16,6 +16,9 @@ struct ChainSteps {
     std::function<void()> startTransaction;
     std::function<void()> commit;
     std::function<void()> rollback;
+    // Changes still to send (null: the record set's change log). A register
+    // whose save writes the change log along with the rows has none.
+    std::function<int(const data::RecordSet&)> pendingChanges{};
 };
 
 // The current row's value of a register's column; null while the set has no
@@ -38,7 +41,7 @@ public:
     void remove() override { m_rs.remove(); }
     Value value(const QString& field) const override { return currentValue(m_rs, field); }
     void setValue(const QString& field, const Value& value) override { m_rs.setValue(field, value); }
-    int changeCount() const override { return m_rs.changeCount(); }
+    int changeCount() const override { return m_steps.pendingChanges ? m_steps.pendingChanges(m_rs) : m_rs.changeCount(); }
     int save() override { return m_steps.save(m_rs); }
     void cancelUpdates() override { m_rs.cancelUpdates(); }
     bool inTransaction() const override { return m_steps.inTransaction(); }

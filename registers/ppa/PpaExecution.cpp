@@ -9,6 +9,10 @@
 #include "platform/messages/MessageService.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"
+#include "registers/engine/MessagePolicy.h"
+#include "registers/engine/PacketFileData.h"
+#include "registers/engine/RegisterController.h"
+#include "registers/engine/RegisterDescription.h"
 #include "registers/pick/PickWindow.h"
 #include "platform/ui/GridColumns.h"
 
@@ -191,6 +195,12 @@ void ExecutionFile::save()
     data::Packet::save(m_rows, m_path, data::Packet::Encoding::Utf8);
 }
 
+void ExecutionFile::reload()
+{
+    load();
+    applyFilter();
+}
+
 bool ExecutionFile::removeCurrent()
 {
     if (m_rows.recordCount() == 0)
@@ -235,16 +245,80 @@ Value typedValue(const FieldDef& field, const QString& text)
     return data::RecordSetModel::valueFromEdit(field, text);
 }
 
+// The columns of the row's edits, in their order.
+const QStringList rowFields = {QStringLiteral("FN_Codigo"), QStringLiteral("SFN_Codigo"), QStringLiteral("PRG_Codigo"),
+                               QStringLiteral("PRAT_Numero"), QStringLiteral("PPA_VALOR"), QStringLiteral("PPA_META"),
+                               QStringLiteral("PPAEX_PercMetaFinanceira"), QStringLiteral("PPAEX_PercMetaFisica")};
+
+// How the window speaks: a plain message on a save, nothing when there is
+// no row to delete nor after a deletion, and its own deletion question.
+class ExecutionMessages final : public MessagePolicy {
+public:
+    void requiredMissing(const QString& text) const override { standard().requiredMissing(text); }
+    void checkFailed(const QString& text) const override { standard().checkFailed(text); }
+    void nothingToAlter() const override { standard().nothingToAlter(); }
+    void nothingToDelete() const override {}
+    bool confirmDelete() const override
+    {
+        return ui::askYesNo(QStringLiteral("Confirma Excluir registro indicado ?"), QStringLiteral("Atenção"), msg::Yes)
+            == msg::Yes;
+    }
+    void saveFailed() const override { standard().saveFailed(); }
+    void saved() const override { msg::showMessage(QStringLiteral("Gravação efetuada com Sucesso!")); }
+    void deleteFailed() const override { standard().deleteFailed(); }
+    void deleted() const override {}
+    QString closeCaption() const override { return QStringLiteral("Fecha&r"); }
+    QString cancelCaption() const override { return QStringLiteral("Cancela&r"); }
+
+private:
+    static const MessagePolicy& standard() { return MessagePolicy::of(MessageStyle::StandardDialog); }
+};
+
+RegisterDescription makeExecutionRegister()
+{
+    static const ExecutionMessages messages;
+    RegisterDescription r{
+        .windowClass = QStringLiteral("TFrmPPAExecucao"),
+        .heading = QStringLiteral("Lançamento de PPA Execução (Quadrimestral)"),
+        .table = executionFileName,
+        .key = KeyRule::None,
+        .keyField = {},
+        .caption = QStringLiteral("ZUV - UZ"),
+        .editOnly = true,
+        .alterFocusesFirst = false,
+        .messages = &messages,
+    };
+    for (const QString& field : rowFields)
+        r.fields << FieldDescription{.field = field};
+    return r;
+}
+
 } // namespace
 
-ExecutionWindow::ExecutionWindow(Environment& environment, QWidget* parent)
-    : QDialog(parent), m_environment(environment), m_file(environment, folderFile(environment))
+const RegisterDescription& executionRegister()
 {
-    setWindowTitle(QStringLiteral("ZUV - UZ"));
+    static const RegisterDescription description = makeExecutionRegister();
+    return description;
+}
+
+ExecutionWindow::ExecutionWindow(Environment& environment, QWidget* parent)
+    : QDialog(parent)
+    , m_environment(environment)
+    , m_file(environment, folderFile(environment))
+    , m_data(std::make_unique<RecordSetRegisterData>(
+          m_file.rows(), packetFileSteps([this](data::RecordSet&) { m_file.reload(); },
+                                         [this](data::RecordSet&) { m_file.save(); })))
+{
+    m_controller = std::make_unique<RegisterController>(executionRegister(), *m_data, noQueries(), *this);
+    // "Alterar" puts the focus on the financial percentage.
+    m_controller->setAfterAlter([this] { m_financial->setFocus(); });
+    setWindowTitle(executionRegister().caption);
     buildUi();
     browseMode();
     createExecutionFile(m_file.path());
 }
+
+ExecutionWindow::~ExecutionWindow() = default;
 
 void ExecutionWindow::buildUi()
 {
@@ -351,12 +425,66 @@ void ExecutionWindow::browseMode()
     m_closeButton->setText(QStringLiteral("Fecha&r"));
 }
 
+// Edit mode: the row's edits and "Confirmar" enabled, everything else but
+// the close button disabled.
+void ExecutionWindow::editMode()
+{
+    for (QLineEdit* e : m_rowEdits)
+        e->setEnabled(true);
+    m_confirmButton->setEnabled(true);
+    m_editButton->setEnabled(false);
+    m_deleteButton->setEnabled(false);
+    m_grid->setEnabled(false);
+    m_entity->setEnabled(false);
+    m_pickButton->setEnabled(false);
+    m_period->setEnabled(false);
+    m_rebuild->setEnabled(false);
+}
+
+void ExecutionWindow::applyMode(Mode mode)
+{
+    if (mode == Mode::Edit)
+        editMode();
+    else
+        browseMode();
+}
+
+void ExecutionWindow::setCloseButton(const QString& caption, bool enabled)
+{
+    m_closeButton->setText(caption);
+    m_closeButton->setEnabled(enabled);
+}
+
+QLineEdit* ExecutionWindow::editOf(const QString& field) const
+{
+    const qsizetype i = rowFields.indexOf(field);
+    return i < 0 ? nullptr : m_rowEdits.value(i);
+}
+
+void ExecutionWindow::focusField(const QString& field)
+{
+    if (QLineEdit* edit = editOf(field))
+        edit->setFocus();
+}
+
+QString ExecutionWindow::controlText(const QString& field) const
+{
+    const QLineEdit* edit = editOf(field);
+    return edit ? edit->text() : QString();
+}
+
+// The amounts read with the regional separators, the codes as typed.
+Value ExecutionWindow::controlValue(const QString& field) const
+{
+    const data::RecordSet& rs = m_file.rows();
+    const int i = rs.fieldIndex(field);
+    return i < 0 ? Value() : typedValue(rs.field(i), controlText(field));
+}
+
 void ExecutionWindow::showCurrent()
 {
     data::RecordSet& rs = m_file.rows();
-    const QStringList fields = {QStringLiteral("FN_Codigo"), QStringLiteral("SFN_Codigo"), QStringLiteral("PRG_Codigo"),
-                                QStringLiteral("PRAT_Numero"), QStringLiteral("PPA_VALOR"), QStringLiteral("PPA_META"),
-                                QStringLiteral("PPAEX_PercMetaFinanceira"), QStringLiteral("PPAEX_PercMetaFisica")};
+    const QStringList& fields = rowFields;
     for (int i = 0; i < fields.size(); ++i) {
         if (rs.recordCount() == 0) {
             m_rowEdits[i]->clear();
@@ -393,65 +521,23 @@ void ExecutionWindow::periodChosen()
 
 void ExecutionWindow::editRow()
 {
-    if (m_file.rows().recordCount() == 0) {
-        msg::box(QStringLiteral("Não existem registros para alterar!!!"), QStringLiteral("Informação"),
-                 msg::Icon::Information);
-        return;
-    }
-    for (QLineEdit* e : m_rowEdits)
-        e->setEnabled(true);
-    m_confirmButton->setEnabled(true);
-    m_editButton->setEnabled(false);
-    m_deleteButton->setEnabled(false);
-    m_grid->setEnabled(false);
-    m_entity->setEnabled(false);
-    m_pickButton->setEnabled(false);
-    m_period->setEnabled(false);
-    m_rebuild->setEnabled(false);
-    m_closeButton->setText(QStringLiteral("Cancela&r"));
-    m_file.rows().edit();
-    m_financial->setFocus();
+    m_controller->alter();
 }
 
 void ExecutionWindow::confirm()
 {
-    data::RecordSet& rs = m_file.rows();
-    const QStringList fields = {QStringLiteral("FN_Codigo"), QStringLiteral("SFN_Codigo"), QStringLiteral("PRG_Codigo"),
-                                QStringLiteral("PRAT_Numero"), QStringLiteral("PPA_VALOR"), QStringLiteral("PPA_META"),
-                                QStringLiteral("PPAEX_PercMetaFinanceira"), QStringLiteral("PPAEX_PercMetaFisica")};
-    for (int i = 0; i < fields.size(); ++i) {
-        const FieldDef& field = rs.field(fields[i]);
-        rs.setValue(fields[i], typedValue(field, m_rowEdits[i]->text()));
-    }
-    rs.post();
-    m_file.save();
-    msg::showMessage(QStringLiteral("Gravação efetuada com Sucesso!"));
-    browseMode();
-    showCurrent();
+    m_controller->confirm();
 }
 
 void ExecutionWindow::deleteRow()
 {
     // With no row shown there is nothing to delete: nothing is asked or saved.
-    if (m_file.rows().recordCount() == 0)
-        return;
-    if (ui::askYesNo(QStringLiteral("Confirma Excluir registro indicado ?"), QStringLiteral("Atenção"), msg::Yes)
-        != msg::Yes)
-        return;
-    m_file.removeCurrent();
-    showCurrent();
+    m_controller->remove();
 }
 
 void ExecutionWindow::closeOrCancel()
 {
-    if (!m_confirmButton->isEnabled()) {
-        reject();
-        return;
-    }
-    browseMode();
-    if (m_file.rows().state() != data::EditState::Browse)
-        m_file.rows().cancel();
-    showCurrent();
+    m_controller->close();
 }
 
 void ExecutionWindow::entityLeft()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/data/RecordSet.h"
+#include "registers/engine/RegisterView.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +15,12 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace reg { class Environment; }
+namespace reg {
+class Environment;
+class RecordSetRegisterData;
+class RegisterController;
+struct RegisterDescription;
+} // namespace reg
 
 // The four-monthly execution of the multi-year plan (PPA): one row per
 // entity, competence ("04", "08", "12") and plan item in PPAExecucao.XML of
@@ -46,6 +53,7 @@ public:
     ExecutionFile(Environment& environment, QString path);
 
     data::RecordSet& rows() { return m_rows; }
+    const data::RecordSet& rows() const { return m_rows; }
     const QString& path() const { return m_path; }
 
     // Chooses the entity and competence: rebuilding first replaces the file by
@@ -55,6 +63,8 @@ public:
     // how to rebuild it, and false is returned.
     bool choose(const QString& entity, const QString& competence, bool rebuild);
     void save();
+    // Reads the file again, filtered on the chosen entity and competence.
+    void reload();
     // Deletes the current row and saves; false when no row is shown.
     bool removeCurrent();
 
@@ -74,10 +84,17 @@ private:
     QString m_fiscalYear;
 };
 
-class ExecutionWindow final : public QDialog {
+// The register of the file's rows as the window edits them: the eight
+// columns of its edits, no required ones, saved as they are typed.
+const RegisterDescription& executionRegister();
+
+// The window runs the register engine's browse, edit and confirm over the
+// rows of the chosen entity and competence.
+class ExecutionWindow final : public QDialog, public RegisterView {
     Q_OBJECT
 public:
     ExecutionWindow(Environment& environment, QWidget* parent = nullptr);
+    ~ExecutionWindow() override;
 
     QLineEdit* entityEdit() const { return m_entity; }
     QComboBox* periodCombo() const { return m_period; }
@@ -101,13 +118,29 @@ public:
     void entityLeft();
     void pickEntity();
 
+    RegisterController& controller() { return *m_controller; }
+
+    // RegisterView
+    void applyMode(Mode mode) override;
+    void setCloseButton(const QString& caption, bool enabled) override;
+    void focusField(const QString& field) override;
+    QString controlText(const QString& field) const override;
+    Value controlValue(const QString& field) const override;
+    void showRecord() override { showCurrent(); }
+    void refreshDescriptions() override {}
+    void closeWindow() override { reject(); }
+
 private:
     void buildUi();
     void browseMode();
+    void editMode();
     void showCurrent();
+    QLineEdit* editOf(const QString& field) const;
 
     Environment& m_environment;
     ExecutionFile m_file;
+    std::unique_ptr<RecordSetRegisterData> m_data;
+    std::unique_ptr<RegisterController> m_controller;
     QLineEdit* m_entity = nullptr;
     QPushButton* m_pickButton = nullptr;
     QComboBox* m_period = nullptr;

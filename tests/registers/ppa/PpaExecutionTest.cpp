@@ -254,6 +254,42 @@ TEST_F(PpaExecutionTest, TheWindowChoosesEditsAndConfirmsAnAprilRow)
     EXPECT_EQ(again.physicalEdit()->text(), QStringLiteral("60,00"));
 }
 
+// "Excluir" asks its own question; No keeps the row, Yes takes it out of the
+// file at once and says nothing more. A row saved earlier stays saved when a
+// later edit is cancelled.
+TEST_F(PpaExecutionTest, TheWindowDeletesARowOnlyWhenTheUserConfirms)
+{
+    DatabaseEnvironment environment(connection, folder);
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope(messages);
+    ExecutionWindow window(environment);
+    window.entityEdit()->setText(QStringLiteral("1"));
+    window.periodCombo()->setCurrentIndex(0);
+    window.periodChosen();
+    ASSERT_EQ(fileRows().size(), 2);
+
+    window.editRow();
+    window.financialEdit()->setText(QStringLiteral("10"));
+    window.confirm();
+    window.editRow();
+    window.closeOrCancel();
+    messages.clear();
+
+    messages.enqueue(msg::No);
+    window.deleteRow();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Confirma Excluir registro indicado ?"));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(fileRows().size(), 2);
+
+    messages.enqueue(msg::Yes);
+    window.deleteRow();
+    EXPECT_EQ(messages.count(), 2);
+    EXPECT_EQ(fileRows(), QStringList{"1 10 301 0010 2002 2016 04 0 0 0 0"});
+    EXPECT_EQ(window.file().rows().recordCount(), 1);
+    EXPECT_EQ(window.closeButton()->text(), QStringLiteral("Fecha&r"));
+}
+
 // On the demo municipality every period shows its saved rows with the plan's
 // value and target, without a word.
 TEST(PpaExecutionDemo, EveryPeriodShowsTheSavedRowsWithThePlansValueAndTarget)
