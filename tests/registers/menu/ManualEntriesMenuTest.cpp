@@ -3,11 +3,14 @@
 #include "registers/engine/Environment.h"
 #include "registers/menu/ManualEntries.h"
 #include "registers/menu/ManualEntriesMenu.h"
+#include "registers/ppa/PpaExecution.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/db/Connection.h"
 #include "tests/platform/ui/ModalDriver.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -131,6 +134,40 @@ TEST_F(MenuTest, AnItemWhoseWindowIsNotBuiltOpensAPlaceholderNamingIt)
     doubleClick(QStringLiteral("01.00"));
     EXPECT_TRUE(shown.contains(QStringLiteral("TFrmLeiManual: janela ainda não disponível nesta versão")))
         << shown.toStdString();
+}
+
+// A register window that refuses to open (no year data folder) has said why;
+// the menu opens nothing and stays as it was.
+TEST_F(MenuTest, AWindowThatRefusesToOpenLeavesTheMenuAsItWas)
+{
+    declareManualEntryWindows();
+    const QString name = QStringLiteral("TFrmPPAExecucao");
+    windows::Factory previous;
+    ASSERT_TRUE(windows::setFactory(
+        name, [this](QWidget* owner) -> QWidget* { return reg::createWithDataFolder<&reg::ppa::createExecutionWindow>(owner, environment); },
+        &previous));
+    struct Restore {
+        QString name;
+        windows::Factory factory;
+        ~Restore() { windows::setFactory(name, factory); }
+    } restore{name, previous};
+
+    // Any window that did open is noted and closed (the timer ends with the test).
+    bool opened = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&opened] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            modal->reject();
+        }
+    });
+    watch.start();
+    doubleClick(QStringLiteral("17.01"));
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, reg::unknownDataFolder);
+    EXPECT_EQ(windows::createDialog(name, nullptr), nullptr);
 }
 
 } // namespace
