@@ -71,7 +71,7 @@ FieldDescription date(const char* field, const char* caption, bool navigates = t
 RequiredCheck dateRequired(const char* field, const char* message)
 {
     const QString name = QString::fromLatin1(field);
-    return {name, QString::fromUtf8(message), [name](reg::RegisterView& view) { return !view.controlValue(name).isNull(); }};
+    return {name, QString::fromUtf8(message), [name](const reg::RegisterView& view) { return !view.controlValue(name).isNull(); }};
 }
 
 QString heading(const char* numeral)

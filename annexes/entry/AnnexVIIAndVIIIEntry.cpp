@@ -155,19 +155,20 @@ QDialog* createWindow(Annex annex, QWidget* owner, reg::Environment& environment
     auto saving = std::make_shared<Saving>();
     auto description = std::make_shared<reg::RegisterDescription>(contributionsRegister(annex));
     description->required.append(
-        {QStringLiteral("MES"), QStringLiteral("Campo Mês Obrigatório!"), [&environment, saving](reg::RegisterView& view) {
-             // The month as two digits ("3" is kept "03"), the year the fiscal year.
-             const QString text = view.controlText(QStringLiteral("MES")).trimmed();
+        {QStringLiteral("MES"), QStringLiteral("Campo Mês Obrigatório!"),
+         [](const reg::RegisterView& view) {
              bool ok = false;
-             const int month = text.toInt(&ok);
-             if (!ok)
-                 return false;
+             view.controlText(QStringLiteral("MES")).trimmed().toInt(&ok);
+             return ok;
+         },
+         [&environment, saving](reg::RegisterView& view) {
+             // The month as two digits ("3" is kept "03"), the year the fiscal year.
+             const int month = view.controlText(QStringLiteral("MES")).trimmed().toInt();
              view.setControlText(QStringLiteral("MES"), QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
              saving->entity = view.controlText(QStringLiteral("ENTIDADE")).trimmed();
              saving->year = contributions::ContributionService(environment).fiscalYear();
              if (auto* form = dynamic_cast<RegisterForm*>(&view))
                  form->data().setValue(QStringLiteral("ANO"), Value(saving->year));
-             return true;
          }});
     auto* form = new RegisterForm(*description, environment, owner);
     // The description lives as long as the window.

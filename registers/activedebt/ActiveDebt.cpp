@@ -243,7 +243,7 @@ QList<RequiredCheck> inscriptionPresent(DebtKind kind, const MasterRow& master)
 {
     const auto check = [master](const char* field, bool masked, const QString& message) {
         return RequiredCheck{.field = QString(), .message = message,
-                             .test = [master, field, masked](RegisterView&) { return !blankValue(master(), field, masked); }};
+                             .test = [master, field, masked](const RegisterView&) { return !blankValue(master(), field, masked); }};
     };
     if (kind == DebtKind::Tax)
         return {check("CODIGO", false, inscriptionMissing)};

@@ -97,7 +97,7 @@ bool listTextChosen(const RegisterView& view, const QString& field)
 
 // Gazette number and page: required when a publication type other than
 // "5 - Outros" is chosen.
-bool gazetteFieldPresent(RegisterView& view, const QString& field)
+bool gazetteFieldPresent(const RegisterView& view, const QString& field)
 {
     const QString type = view.controlText(QStringLiteral("DDP_TIPOPUBLICACAO"));
     if (type.isEmpty() || !publicationHasGazette(type))
@@ -189,13 +189,13 @@ const RegisterDescription miscDocumentRegister{
         {"DD_NOMEARQPDF", "Campo \"Nome do Arquivo PDF\" Obrigatório!!!"},
         {"DD_NUMERO", "Campo \"Nº Sequencial do Documento\" Obrigatório!!!"},
         {"TDD_CODIGO", "Campo \"Tipo de Documento\" Obrigatório!!!",
-         [](RegisterView& v) { return listTextChosen(v, QStringLiteral("TDD_CODIGO")); }},
+         [](const RegisterView& v) { return listTextChosen(v, QStringLiteral("TDD_CODIGO")); }},
         {"LCPUBL_CODIGO", "Campo \"Tipo de Documento de Publicação\" Obrigatório!!!",
-         [](RegisterView& v) { return listTextChosen(v, QStringLiteral("LCPUBL_CODIGO")); }},
+         [](const RegisterView& v) { return listTextChosen(v, QStringLiteral("LCPUBL_CODIGO")); }},
         {"DDP_NUMDIARIO", "Campo \"Numero do Diário/Jornal\" Obrigatório!!!",
-         [](RegisterView& v) { return gazetteFieldPresent(v, QStringLiteral("DDP_NUMDIARIO")); }},
+         [](const RegisterView& v) { return gazetteFieldPresent(v, QStringLiteral("DDP_NUMDIARIO")); }},
         {"DDP_PAGINA", "Campo \"Número da Página\" Obrigatório!!!",
-         [](RegisterView& v) { return gazetteFieldPresent(v, QStringLiteral("DDP_PAGINA")); }},
+         [](const RegisterView& v) { return gazetteFieldPresent(v, QStringLiteral("DDP_PAGINA")); }},
         {"DD_EXERCICIO", "Campo \"Exercicio\" Obrigatório!!!"},
         {"MES", "Campo \"Mes\" Obrigatório!!!"},
         {"DD_MESCOMPETENCIA", "Campo \"Mes Competência\" Obrigatório!!!"},

@@ -168,6 +168,8 @@ bool RegisterController::requiredFieldsPresent(qsizetype from, qsizetype to)
             m_view.focusField(check.field);
             return false;
         }
+        if (check.normalise)
+            check.normalise(m_view);
     }
     return true;
 }

@@ -100,9 +100,12 @@ struct FieldDescription {
 struct RequiredCheck {
     QString field{};
     QString message{};          // the exact text shown
-    // A test of its own in place of the blank test (true: passed); it may
-    // normalise the control's text.
-    std::function<bool(RegisterView&)> test{};
+    // A test of its own in place of the blank test (true: passed); it only reads.
+    std::function<bool(const RegisterView&)> test{};
+    // A step run once the test has passed, before the next check: it puts
+    // the controls in the form they are kept in (a number padded, fields the
+    // row does not need emptied).
+    std::function<void(RegisterView&)> normalise{};
 };
 
 // The law named by number and year must exist in the law register.

@@ -59,7 +59,7 @@ const MessagePolicy& messages()
 // A required control: anything typed, blanks included, fills it.
 RequiredCheck filled(const QString& field, const char* message)
 {
-    return {field, QString::fromUtf8(message), [field](RegisterView& view) { return !view.controlText(field).isEmpty(); }};
+    return {field, QString::fromUtf8(message), [field](const RegisterView& view) { return !view.controlText(field).isEmpty(); }};
 }
 
 RegisterDescription makeJustificationRegister()

@@ -45,23 +45,28 @@ bool hasDigit(const QString& text)
 
 // The certificate's validity, document number and file name: required while
 // the person holds a certificate; emptied when not.
-bool validityGiven(RegisterView& view)
+bool validityGiven(const RegisterView& view)
 {
     return !certificateHeld(view) || hasDigit(view.controlText(QStringLiteral("DATAVALCERT")));
 }
 
-bool documentNumberGiven(RegisterView& view)
+bool documentNumberGiven(const RegisterView& view)
 {
     return !certificateHeld(view) || !isEmptyOrBlank(view.controlText(QStringLiteral("NUMDOC")));
 }
 
-bool fileNameGiven(RegisterView& view)
+bool fileNameGiven(const RegisterView& view)
+{
+    return !certificateHeld(view) || !isEmptyOrBlank(view.controlText(QStringLiteral("NOMEARQ")));
+}
+
+// Without a certificate its validity, document and file are kept empty.
+void emptyCertificateFieldsWhenNotHeld(RegisterView& view)
 {
     if (certificateHeld(view))
-        return !isEmptyOrBlank(view.controlText(QStringLiteral("NOMEARQ")));
+        return;
     for (const char* field : {"DATAVALCERT", "NUMDOC", "NOMEARQ"})
         view.setControlText(QString::fromLatin1(field), QString());
-    return true;
 }
 
 } // namespace
@@ -173,7 +178,7 @@ const RegisterDescription managerRegister{
         {"POSSUICERT", "Possui Certificado Obrigatório!"},
         {"DATAVALCERT", "Validade do Certificado Obrigatório!", &validityGiven},
         {"NUMDOC", "Nº do Documento Obrigatório!", &documentNumberGiven},
-        {"NOMEARQ", "Nome do Documento Obrigatório!", &fileNameGiven},
+        {"NOMEARQ", "Nome do Documento Obrigatório!", &fileNameGiven, &emptyCertificateFieldsWhenNotHeld},
         {"ANO", "Ano Obrigatório!"},
     },
     .lookups = {entitySearch(entityLookup), personSearch(), firmSearch(certifierLookup, "CODIF")},

@@ -68,12 +68,16 @@ QList<ListItem> operationItems()
     return {{"1 - Saldo", "1"}, {"2 - Aplicação", "2"}, {"3 - Resgate", "3"}, {"4 - Valorização/Desvalorização", "4"}};
 }
 
-bool validInvestmentNumber(RegisterView& view)
+bool validInvestmentNumber(const RegisterView& view)
 {
-    const std::optional<QString> number = normalisedInvestmentNumber(view.controlText(QStringLiteral("NUM_INVEST")));
-    if (number)
+    return normalisedInvestmentNumber(view.controlText(QStringLiteral("NUM_INVEST"))).has_value();
+}
+
+// A valid number is kept in its normal form.
+void normaliseInvestmentNumber(RegisterView& view)
+{
+    if (const std::optional<QString> number = normalisedInvestmentNumber(view.controlText(QStringLiteral("NUM_INVEST"))))
         view.setControlText(QStringLiteral("NUM_INVEST"), *number);
-    return number.has_value();
 }
 
 } // namespace
@@ -152,7 +156,7 @@ const RegisterDescription investmentRegister{
         {"ENTIDADE", "Campo Entidade Obrigatório!"},
         {"MES", "Campo Mês Obrigatório!"},
         {"NUM_INVEST", "Campo Numero do Investimento Obrigatório!"},
-        {"NUM_INVEST", "Campo Numero do Investimento Inválido!", &validInvestmentNumber},
+        {"NUM_INVEST", "Campo Numero do Investimento Inválido!", &validInvestmentNumber, &normaliseInvestmentNumber},
         {"TIPO", "Campo Tipo de Investimento Obrigatório!"},
         {"CODIF_FUNDO", "Campo CNPJ Fundo Obrigatório!"},
         {"CODIF_FINAN", "Campo CNPJ Instit. Financeira Obrigatório!"},

@@ -105,7 +105,7 @@ AttachmentRule bondAttachment(const char* prefix)
 }
 
 // The last check of the bond window: the purchase form must be chosen.
-bool purchaseFormChosen(RegisterView& view)
+bool purchaseFormChosen(const RegisterView& view)
 {
     return !view.controlText(QStringLiteral("TIPOOPE")).isEmpty();
 }

@@ -131,7 +131,7 @@ const RegisterDescription controlNormRegister{
     .required = {
         {"EMPRESA", "Campo Entidade Obrigatório!!!"},
         {"DATA_CADASTRO", "Campo Data de Cadastro Obrigatório!!!",
-         [](RegisterView& v) { return !v.controlValue(QStringLiteral("DATA_CADASTRO")).isNull(); }},
+         [](const RegisterView& v) { return !v.controlValue(QStringLiteral("DATA_CADASTRO")).isNull(); }},
         {"SADM", "Campo Sistema Administrativo Obrigatório!!!"},
         {"ASSUNTO", "Campo Assunto/Norma Obrigatório!!!"},
     },
@@ -159,7 +159,7 @@ const RegisterDescription controlPlanRegister{
         {"MES", "Campo Mês Obrigatório!!!"},
         {"ANO", "Campo Ano Obrigatório!!!"},
         {"PERC", "Campo Percentual Conclusão Obrigatório!!!",
-         [](RegisterView& v) { return !v.controlValue(QStringLiteral("PERC")).isNull(); }},
+         [](const RegisterView& v) { return !v.controlValue(QStringLiteral("PERC")).isNull(); }},
     },
     .lookups = {systemLookup(QStringLiteral("SADM"))},
     .refreshOnLeavingEdit = true,

@@ -64,7 +64,7 @@ QList<ListItem> yesNo()
 }
 
 // Dates and amounts count as empty when the control holds no value of their kind.
-bool hasValue(RegisterView& view, const char* field)
+bool hasValue(const RegisterView& view, const char* field)
 {
     return !view.controlValue(QString::fromLatin1(field)).isNull();
 }
@@ -219,9 +219,9 @@ const RegisterDescription remunerationRegister{
         {"MES", "Campo Mês Obrigatório!!!"},
         {"ANO", "Campo Ano Obrigatório!!!"},
         {"LEI", "Campo Lei Obrigatório!!!"},
-        {"DTLEI", "Campo Data da Lei Obrigatório!!!", [](RegisterView& v) { return hasValue(v, "DTLEI"); }},
-        {"DTVIG", "Campo Data da Vigência Obrigatório!!!", [](RegisterView& v) { return hasValue(v, "DTVIG"); }},
-        {"VALOR", "Campo Valor Obrigatório!!!", [](RegisterView& v) { return hasValue(v, "VALOR"); }},
+        {"DTLEI", "Campo Data da Lei Obrigatório!!!", [](const RegisterView& v) { return hasValue(v, "DTLEI"); }},
+        {"DTVIG", "Campo Data da Vigência Obrigatório!!!", [](const RegisterView& v) { return hasValue(v, "DTVIG"); }},
+        {"VALOR", "Campo Valor Obrigatório!!!", [](const RegisterView& v) { return hasValue(v, "VALOR"); }},
     },
     .lookups = {kindLookup(remunerationKindLookupName, QStringLiteral("T.I. TIPO RESPONSÁVEL"), QStringLiteral("TIPO"))},
     .refreshOnLeavingEdit = true,
@@ -248,7 +248,7 @@ const RegisterDescription activityRegister{
     .required = {
         {"PESS_MATRICULA", "Campo \"Responsável\" Obrigatório!!!"},
         {"TIPO_RESP", "Campo \"Tipo Responsável\" Obrigatório!!!"},
-        {"DATA_REF", "Campo \"Data Inicio/Fim\" Obrigatório!!!", [](RegisterView& v) { return hasValue(v, "DATA_REF"); }},
+        {"DATA_REF", "Campo \"Data Inicio/Fim\" Obrigatório!!!", [](const RegisterView& v) { return hasValue(v, "DATA_REF"); }},
         {"ORG_CODIGO", "Campo \"Orgão\" Obrigatório!!!"},
     },
     .lookups = {tableLookup(personLookupName, QStringLiteral("TFrmLocResp"),
@@ -277,9 +277,9 @@ const RegisterDescription debtBalanceRegister{
     },
     .required = {
         {"CODATIV", "Campo \"Resp.Ativ.\" Obrigatório!!!"},
-        {"DATASALDO", "Campo \"Data Saldo\" Obrigatório!!!", [](RegisterView& v) { return hasValue(v, "DATASALDO"); }},
+        {"DATASALDO", "Campo \"Data Saldo\" Obrigatório!!!", [](const RegisterView& v) { return hasValue(v, "DATASALDO"); }},
         {"ORIGEM_DIVIDA", "Campo \"Origem da Dívida\" Obrigatório!!!"},
-        {"VALOR", "Campo \"Valor\" Obrigatório!!!", [](RegisterView& v) { return hasValue(v, "VALOR"); }},
+        {"VALOR", "Campo \"Valor\" Obrigatório!!!", [](const RegisterView& v) { return hasValue(v, "VALOR"); }},
     },
     .lookups = {tableLookup(activityLookupName, QStringLiteral("TFrmLocAtiv"),
                             QStringLiteral("SELECT * FROM ZEVAZ_RESPATIV ORDER BY CODIGO"), QStringLiteral("codigo"),

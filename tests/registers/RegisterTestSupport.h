@@ -89,6 +89,7 @@ public:
     }
     void focusField(const QString& field) override { focused = field; }
     QString controlText(const QString& field) const override { return texts.value(field); }
+    void setControlText(const QString& field, const QString& text) override { texts[field] = text; }
     Value controlValue(const QString& field) const override
     {
         const QString t = texts.value(field);

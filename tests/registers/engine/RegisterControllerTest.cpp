@@ -355,6 +355,59 @@ TEST(SystemBoxesWindow, SpeaksThroughSystemBoxesAndIsSilentOnSuccess)
     EXPECT_EQ(messages.count(), beforeDelete + 1);   // only the question
 }
 
+// A check only reads; its normalising step runs once it has passed and
+// before the next check, and what it leaves is what the row keeps.
+TEST(RequiredFieldTest, ANormalisingStepFollowsItsPassedCheckOnly)
+{
+    const RegisterDescription padded{
+        .windowClass = "TFrmTeste", .table = "TESTE", .key = KeyRule::None, .keyField = {},
+        .fields = {{.field = "NUM", .caption = "Número"}, {.field = "NOME", .caption = "Nome"}},
+        .required = {
+            {"NUM", "Campo Número Inválido!",
+             [](const RegisterView& v) {
+                 bool ok = false;
+                 v.controlText(QStringLiteral("NUM")).toInt(&ok);
+                 return ok;
+             },
+             [](RegisterView& v) {
+                 v.setControlText(QStringLiteral("NUM"), v.controlText(QStringLiteral("NUM")).rightJustified(3, QLatin1Char('0')));
+             }},
+            {"NOME", "Campo Nome Obrigatório!"},
+        },
+    };
+    struct Case {
+        const char* number;
+        const char* name;
+        const char* message;        // "" when saved
+        const char* numberAfter;
+    };
+    const Case cases[] = {
+        {"x", "", "Campo Número Inválido!", "x"},
+        {"7", "", "Campo Nome Obrigatório!", "007"},
+        {"7", "Ana", "", "007"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number + std::string("/") + c.name);
+        msg::ScriptedMessageService messages;
+        msg::ScopedService scope{messages};
+        FakeChain chain{{FieldDef::text(QStringLiteral("NUM"), 3), FieldDef::text(QStringLiteral("NOME"), 20)}};
+        FakeLawQueries queries;
+        FakeView view;
+        RegisterController controller{padded, *chain.data, queries, view};
+        controller.include();
+        view.texts = {{QStringLiteral("NUM"), QString::fromUtf8(c.number)}, {QStringLiteral("NOME"), QString::fromUtf8(c.name)}};
+        const bool saved = controller.confirm();
+        EXPECT_EQ(saved, *c.message == 0);
+        EXPECT_EQ(view.texts.value(QStringLiteral("NUM")), QString::fromUtf8(c.numberAfter));
+        if (saved) {
+            EXPECT_EQ(chain.rs.value(QStringLiteral("NUM")), Value(QStringLiteral("007")));
+        } else {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
+        }
+    }
+}
+
 TEST(RequiredFieldTest, MaskedFieldsAreEmptyWithoutDigits)
 {
     const FieldDescription cpf{.field = "CPF", .editor = Editor::Masked, .mask = "000.000.000-00"};
