@@ -41,4 +41,9 @@ FieldDescription amountField(const QString& field, const QString& caption, const
     return withOptions({.field = field, .caption = caption, .kind = ValueKind::Amount}, options);
 }
 
+QList<ListItem> yesNoItems()
+{
+    return {{QStringLiteral("SIM"), {}}, {QStringLiteral("NÃO"), {}}};
+}
+
 } // namespace reg

@@ -29,4 +29,7 @@ FieldDescription dateField(const QString& field, const QString& caption, const F
 // An exact decimal typed with the regional separators.
 FieldDescription amountField(const QString& field, const QString& caption, const FieldOptions& options = {});
 
+// The items of a "SIM" / "NÃO" list, each stored as its text.
+QList<ListItem> yesNoItems();
+
 } // namespace reg

@@ -49,11 +49,6 @@ FieldDescription yearField()
     return {.field = "ANO", .caption = "Ano", .editor = Editor::Masked, .maxLength = 4, .mask = "0000"};
 }
 
-QList<ListItem> yesNo()
-{
-    return {{QStringLiteral("SIM"), {}}, {QStringLiteral("NÃO"), {}}};
-}
-
 } // namespace
 
 CentralOrganRule centralOrganRule(const QString& instituted)
@@ -96,7 +91,7 @@ const RegisterDescription controlSystemRegister{
         yearField(),
         {.field = "LEI", .caption = "Lei", .editor = Editor::PickCode, .maxLength = 10, .lookup = lawPickName},
         dateField("DTLEI", "Data Lei"),
-        {.field = "IMPLANTADO", .caption = "Implantado", .editor = Editor::List, .maxLength = 3, .items = yesNo()},
+        {.field = "IMPLANTADO", .caption = "Implantado", .editor = Editor::List, .maxLength = 3, .items = yesNoItems()},
         {.field = "ORGAO", .caption = "Orgão Central", .editor = Editor::Radio, .maxLength = 1,
          .items = {{QStringLiteral("1 - Poder Executivo"), QStringLiteral("1")},
                    {QStringLiteral("2 - Poder Legislativo (sem subordinação às normas)"), QStringLiteral("2")},

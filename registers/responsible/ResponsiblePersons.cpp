@@ -58,11 +58,6 @@ LookupDescription kindLookup(const QString& name, const QString& title, const QS
 
 const FieldOptions personAmount{.maxLength = 24};
 
-QList<ListItem> yesNo()
-{
-    return {{QStringLiteral("SIM"), {}}, {QStringLiteral("NÃO"), {}}};
-}
-
 // Dates and amounts count as empty when the control holds no value of their kind.
 bool hasValue(const RegisterView& view, const char* field)
 {
@@ -177,7 +172,7 @@ const RegisterDescription personRegister{
         {.field = "RG", .caption = "RG", .editor = Editor::Masked, .maxLength = 20, .mask = ">000000000/NNN-NN",
          .hint = "RG no formato (999999999/AAA-AA)\rou seja, nº do RG + barra + órgão emissor + traço + UF"},
         textField("CRC", "CRC", 16),
-        {.field = "CASADO", .caption = "Casado", .editor = Editor::List, .maxLength = 3, .items = yesNo()},
+        {.field = "CASADO", .caption = "Casado", .editor = Editor::List, .maxLength = 3, .items = yesNoItems()},
         textField("CONJUGUE", "Conjuge", 60),
         maskedField("CPFCONJUGUE", "CPF Conjuge", 14, "000.000.000-00"),
         textField("NOMEPAI", "Pai", 60),
@@ -242,7 +237,7 @@ const RegisterDescription activityRegister{
                    {QStringLiteral("2-Fim Atividade"), QStringLiteral("2")}}},
         dateField("DATA_REF", "Data Inicio/Fim"),
         {.field = "ORG_CODIGO", .caption = "Orgão", .editor = Editor::PickCode, .maxLength = 2, .lookup = organLookupName},
-        {.field = "ORDENADOR", .caption = "Ordenador", .editor = Editor::List, .maxLength = 3, .items = yesNo()},
+        {.field = "ORDENADOR", .caption = "Ordenador", .editor = Editor::List, .maxLength = 3, .items = yesNoItems()},
     },
     .grid = {{"CODIGO"}, {"PESS_MATRICULA"}, {"TIPO_RESP"}, {"TIPO_ATIV"}, {"DATA_REF"}, {"ORG_CODIGO"}, {"ORDENADOR"}},
     .required = {
