@@ -51,8 +51,11 @@ public:
     reg::QueryRunner& queries() override { return noRows; }
     void loadRows(data::RecordSet&, const QString&, const QList<Value>&) override {}
     QString standardFilesFolder() override { return {}; }
+    // The windows that keep a file of their own (PPA execution) write it here.
+    QString dataFolder() override { return folder; }
 
 private:
+    const QString folder = testsupport::tempDir(QStringLiteral("register-chains")) + QLatin1Char('/');
     struct NoRows final : reg::QueryRunner {
         std::optional<QList<Value>> firstRow(const QString&, const QList<Value>&) override { return std::nullopt; }
     } noRows;
