@@ -9,6 +9,7 @@
 #include "platform/report/ReportSink.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "tests/annexes/AnnexTestSupport.h"
+#include "tests/support/Golden.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -154,11 +155,11 @@ QByteArray described(const rpt::RecordingSink::Entry& e)
 }
 
 // The described document equals tests/data/golden/cash-balance-term/<name>.txt
-// (with ZEVAZ_UPDATE_GOLDEN set, the golden file is written instead).
+// (with ZEVAZ_UPDATE_GOLDEN=1, the golden file is written instead).
 void expectGolden(const rpt::RecordingSink::Entry& e, const QString& name)
 {
     const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/cash-balance-term/") + name + QStringLiteral(".txt");
-    annextest::expectGoldenFile(golden, described(e));
+    testsupport::expectMatchesGolden(described(e), golden);
 }
 
 TEST_F(CashBalanceTerm, ConsolidatedCoversEveryEntityUpToTheMonthsLastDay)

@@ -7,6 +7,7 @@
 #include "platform/data/Packet.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/justification/JustificationWindow.h"
+#include "tests/support/Golden.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -100,13 +101,7 @@ TEST_F(JustificationWindowTest, ConfirmedRowIsInTheFileAtOnce)
 
     const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/justification/MENSAL.XML");
     const QByteArray bytes = bytesOf(fileOf(2));
-    if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(golden).absolutePath());
-        QFile f(golden);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    EXPECT_EQ(bytes.toStdString(), bytesOf(golden).toStdString());
+    testsupport::expectMatchesGolden(bytes, golden);
 }
 
 TEST_F(JustificationWindowTest, ConfirmChecksTheRequiredControlsInOrder)
