@@ -8,6 +8,7 @@
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/justification/JustificationWindow.h"
 #include "tests/support/Golden.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -237,11 +238,9 @@ TEST_F(JustificationWindowTest, FolderThatCannotBeCreatedStopsTheLoading)
 
 namespace {
 
-TEST_F(JustificationWindowTest, PictureWithTwoJustifications)
+TEST_F(JustificationWindowTest, DISABLED_PictureWithTwoJustifications)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     window.resize(900, 560);
     window.show();
     typeRow("BALANCETE_201505.PDF", 0, "Arquivo com 95 MB, acima do limite de envio", "123.456.789-09",

@@ -10,6 +10,7 @@
 #include "platform/messages/ScriptedMessageService.h"
 #include "tests/annexes/AnnexTestSupport.h"
 #include "tests/support/Golden.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -252,13 +253,11 @@ TEST_F(CashBalanceTerm, MonthAndYearTagsReadTheChosenMonthAndTheFiscalYear)
         << sink.entries[0].document.lines().join(u'|').toStdString();
 }
 
-// A picture of the term's page for a person to look at; runs only when
-// ZEVAZ_SCREENSHOT_DIR names a folder.
-TEST_F(CashBalanceTerm, PictureOfThePage)
+// A picture of the term's page for a person to look at; taken by
+// take-pictures.
+TEST_F(CashBalanceTerm, DISABLED_PictureOfThePage)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     const auto e = print("05", "1", true);
     ASSERT_TRUE(rpt::pageImage(e.document, 0, 100).save(QDir(pictures).filePath(QStringLiteral("cash-balance-term.png"))));
 }
