@@ -66,6 +66,25 @@ QMap<QString, int> runLayouts(db::Connection& connection, const RunContext& ctx,
     return rows;
 }
 
+QMap<QString, int> runProducers(db::Connection& connection, const RunContext& ctx, GenerationLog& log,
+                                const QStringList& producers, const QStringList& ticked)
+{
+    QDir().mkpath(ctx.outputFolder());
+    gentest::RecordingView view;
+    LayoutMachinery m(ctx, log, view, connection, gentest::packets());
+    m.setSelection(LayoutSelection::allOf(ticked));
+    for (const QString& producer : producers) {
+        ProducerRegistry::instance().run(producer, m);
+        m.finishProducer();
+    }
+    QMap<QString, int> rows;
+    for (const QString& layout : ticked) {
+        const QString file = ctx.outputFolder() + layout + ".XML";
+        rows[layout] = QFileInfo::exists(file) ? gentest::packets().read(file).count() : -1;
+    }
+    return rows;
+}
+
 void expectNoErrors(const GenerationLog& log)
 {
     for (const LogEntry& e : log.entries())

@@ -25,6 +25,10 @@ gen::RunContext initialLoad(const QString& folder);
 // them selected; returns the written files' row counts (-1: no file).
 QMap<QString, int> runLayouts(db::Connection& connection, const gen::RunContext& ctx, gen::GenerationLog& log,
                               const QStringList& layouts);
+// The same with the producers run in the order given and the layouts
+// `ticked` selected; the row counts are those of the ticked layouts.
+QMap<QString, int> runProducers(db::Connection& connection, const gen::RunContext& ctx, gen::GenerationLog& log,
+                                const QStringList& producers, const QStringList& ticked);
 // No error logged.
 void expectNoErrors(const gen::GenerationLog& log);
 // Runs the layouts into `ctx`'s folder; no error may be logged and every
