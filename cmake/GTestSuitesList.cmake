@@ -25,7 +25,8 @@ if(NOT EXISTS "${ZEVAZ_SUITES_LIST}" OR "${ZEVAZ_SUITES_BINARY}" IS_NEWER_THAN "
       if(NOT suite MATCHES "(^|/)DISABLED_")
         string(APPEND content
           "add_test([==[${ZEVAZ_SUITES_PREFIX}${suite}]==] \"${ZEVAZ_SUITES_BINARY}\" [==[--gtest_filter=${suite}.*]==])\n"
-          "set_tests_properties([==[${ZEVAZ_SUITES_PREFIX}${suite}]==] PROPERTIES ENVIRONMENT [==[${ZEVAZ_SUITES_ENVIRONMENT}]==] TIMEOUT 1800)\n")
+          "set_tests_properties([==[${ZEVAZ_SUITES_PREFIX}${suite}]==] PROPERTIES ENVIRONMENT [==[${ZEVAZ_SUITES_ENVIRONMENT}]==] TIMEOUT 1800\n"
+          "                     FIXTURES_REQUIRED zevaz_source_tree)\n")
       endif()
     endif()
   endforeach()

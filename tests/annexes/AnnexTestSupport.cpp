@@ -1,5 +1,6 @@
 #include "tests/annexes/AnnexTestSupport.h"
 
+#include "tests/support/Golden.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -18,24 +19,9 @@ QString pagedText(const rpt::ReportDocument& document)
     return text;
 }
 
-void expectGoldenFile(const QString& path, const QByteArray& actual)
-{
-    if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QSaveFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << path.toStdString();
-        out.write(actual);
-        ASSERT_TRUE(out.commit()) << path.toStdString();
-        return;
-    }
-    QFile expected(path);
-    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << path.toStdString();
-    EXPECT_EQ(actual.toStdString(), expected.readAll().toStdString()) << path.toStdString();
-}
-
 void expectGoldenPages(const rpt::ReportDocument& document, const QString& fileName)
 {
-    expectGoldenFile(QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/annexes/") + fileName, pagedText(document).toUtf8());
+    testsupport::expectMatchesGolden(pagedText(document).toUtf8(), QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/annexes/") + fileName);
 }
 
 int pageOf(const rpt::ReportDocument& document, const QString& text)

@@ -20,9 +20,6 @@ namespace annextest {
 // The pages one after another, each opened by a line "=== page N".
 QString pagedText(const rpt::ReportDocument& document);
 
-// The bytes equal the golden file at `path`; with ZEVAZ_UPDATE_GOLDEN set the
-// golden file is written instead.
-void expectGoldenFile(const QString& path, const QByteArray& actual);
 // pagedText(document) equals tests/data/golden/annexes/<fileName>.
 void expectGoldenPages(const rpt::ReportDocument& document, const QString& fileName);
 

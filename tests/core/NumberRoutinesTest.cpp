@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Formatar, LaysTheAmountOnThePicture)
+TEST(MaskFormat, LaysTheAmountOnThePicture)
 {
     struct Case { const char* mask; const char* value; const char* out; };
     const Case cases[] = {

@@ -60,7 +60,7 @@ protected:
     LayoutMachinery m;
 };
 
-const LayoutDescription& orgao()
+const LayoutDescription& organLayout()
 {
     const LayoutDescription* spec = ProducerRegistry::instance().description("ORGAO");
     EXPECT_NE(spec, nullptr);
@@ -86,7 +86,7 @@ TEST_F(Engine, OrganLayoutListsTheOrgansCreatedInTheMonth)
     db.exec("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME) VALUES (1, '1', '05', 'OUTRO MES')");
     db.exec("INSERT INTO DESALD (FICHA, DTLAN) VALUES (14, '12.04.2015')");
 
-    runLayout(orgao(), m);
+    runLayout(organLayout(), m);
     ASSERT_TRUE(exists("ORGAO.XML")) << descriptions().join("\n").toStdString();
     const SourceRows rows = written("ORGAO.XML");
     ASSERT_EQ(rows.count(), 1);
@@ -97,7 +97,7 @@ TEST_F(Engine, OrganLayoutListsTheOrgansCreatedInTheMonth)
 
     // For an entity of another type, court types 24 and 27 are listed.
     ctx.entityType = "2";
-    runLayout(orgao(), m);
+    runLayout(organLayout(), m);
     EXPECT_EQ(written("ORGAO.XML").count(), 2);
 }
 
@@ -111,7 +111,7 @@ TEST_F(Engine, OrganChecksRunInTheirOrderAndEveryRowIsWritten)
     db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, PODER, DOTAC) VALUES (20, 2, '09', 1, 0)");
     db.exec("INSERT INTO DESALD (FICHA, DTLAN) VALUES (20, '20.05.2015')");
     ctx.entity = "0";                          // every entity
-    runLayout(orgao(), m);
+    runLayout(organLayout(), m);
 
     EXPECT_FALSE(exists("ORGAO.XML"));
     EXPECT_EQ(gentest::lines(descriptions()),
@@ -262,8 +262,8 @@ TEST(RegisteredLayouts, SourceQueriesPrepareOnTheFixtureSchema)
             const Source* source = spec->sourceFor(ctx);
             if (!source || (!source->sql && !source->statement))
                 continue;   // rows from a side file or a routine
-            for (const QString& tipo : {QStringLiteral("1"), QStringLiteral("2")}) {
-                ctx.entityType = tipo;
+            for (const QString& entityType : {QStringLiteral("1"), QStringLiteral("2")}) {
+                ctx.entityType = entityType;
                 db::Query query(db.connection());
                 const QString sql = source->sql ? source->sql(ctx) : source->statement(ctx, RunState());
                 EXPECT_NO_THROW(query.prepare(sql)) << spec->name.toStdString() << " load " << i;
@@ -803,13 +803,13 @@ TEST_F(Engine, EmptinessAndSizeChecksSeeTheTextAsTheFileHoldsIt)
             "VALUES (1, '1', '09', ASCII_CHAR(1) || ASCII_CHAR(31), '01')");
     db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, PODER, DOTAC) VALUES (10, 1, '09', 1, 0)");
     db.exec("INSERT INTO DESALD (FICHA, DTLAN) VALUES (10, '12.05.2015')");
-    runLayout(orgao(), m);
+    runLayout(organLayout(), m);
     EXPECT_TRUE(descriptions().contains("Nome do Orgão não pode ser vazio (Orgão:09)")) << descriptions().join("\n").toStdString();
     EXPECT_FALSE(exists("ORGAO.XML"));
 
     // Row 1 holds only left-out characters where it has any text; row 2 the
     // same values with one written character each.
-    const LayoutDescription teste{
+    const LayoutDescription testLayout{
         .name = "TESTE",
         .sources = {{.sql = [](const RunContext&) {
             return QStringLiteral(
@@ -824,7 +824,7 @@ TEST_F(Engine, EmptinessAndSizeChecksSeeTheTextAsTheFileHoldsIt)
                    {ERRO, [](const Row& r) { return r.out("D").isEmpty(); }, "D vazio", ""}},
     };
     log.clear();
-    runLayout(teste, m);
+    runLayout(testLayout, m);
     QStringList errors;
     for (const LogEntry& e : log.entries())
         if (e.status == LogStatus::Error)

@@ -49,42 +49,23 @@ RunContext initialLoad(const QString& folder)
     return ctx;
 }
 
-QMap<QString, int> runLayouts(db::Connection& connection, const RunContext& ctx, GenerationLog& log,
-                              const QStringList& layouts)
+QMap<QString, int> runProducers(db::Connection& connection, const RunContext& ctx, GenerationLog& log,
+                                const QStringList& producers, const QStringList& ticked)
 {
     QDir().mkpath(ctx.outputFolder());
     gentest::RecordingView view;
     LayoutMachinery m(ctx, log, view, connection, gentest::packets());
-    m.setSelection(LayoutSelection::allOf(layouts));
-    QMap<QString, int> rows;
-    for (const QString& layout : layouts) {
-        ProducerRegistry::instance().run(layout, m);
+    m.setSelection(LayoutSelection::allOf(ticked));
+    for (const QString& producer : producers) {
+        ProducerRegistry::instance().run(producer, m);
         m.finishProducer();
+    }
+    QMap<QString, int> rows;
+    for (const QString& layout : ticked) {
         const QString file = ctx.outputFolder() + layout + ".XML";
         rows[layout] = QFileInfo::exists(file) ? gentest::packets().read(file).count() : -1;
     }
     return rows;
-}
-
-void expectNoErrors(const GenerationLog& log)
-{
-    for (const LogEntry& e : log.entries())
-        EXPECT_NE(e.status, LogStatus::Error) << e.file.toStdString() << ": " << e.description.toStdString();
-}
-
-void expectRowsWithoutErrors(db::Connection& connection, const RunContext& ctx, const QStringList& layouts)
-{
-    expectRowsWithoutErrors(connection, ctx, layouts, layouts);
-}
-
-void expectRowsWithoutErrors(db::Connection& connection, const RunContext& ctx, const QStringList& layouts,
-                             const QStringList& withRows)
-{
-    GenerationLog log;
-    const QMap<QString, int> rows = runLayouts(connection, ctx, log, layouts);
-    expectNoErrors(log);
-    for (const QString& layout : withRows)
-        EXPECT_GT(rows.value(layout, -1), 0) << layout.toStdString();
 }
 
 SourceRows rowsOf(const RunContext& ctx, const QString& layout)

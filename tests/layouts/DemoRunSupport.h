@@ -21,17 +21,11 @@ gen::RunContext monthlyLoadToItsLastDay(const QString& folder, int month);
 gen::RunContext planningLoad(const QString& folder);
 gen::RunContext initialLoad(const QString& folder);
 
-// Runs the registered producers of `layouts` one by one, as a load with only
-// them selected; returns the written files' row counts (-1: no file).
-QMap<QString, int> runLayouts(db::Connection& connection, const gen::RunContext& ctx, gen::GenerationLog& log,
-                              const QStringList& layouts);
-// No error logged.
-void expectNoErrors(const gen::GenerationLog& log);
-// Runs the layouts into `ctx`'s folder; no error may be logged and every
-// layout of `withRows` (all of them when not given) must be written with rows.
-void expectRowsWithoutErrors(db::Connection& connection, const gen::RunContext& ctx, const QStringList& layouts);
-void expectRowsWithoutErrors(db::Connection& connection, const gen::RunContext& ctx, const QStringList& layouts,
-                             const QStringList& withRows);
+// Runs the registered `producers` in the order given, as a load with the
+// layouts `ticked` selected; returns the ticked layouts' row counts (-1: no
+// file).
+QMap<QString, int> runProducers(db::Connection& connection, const gen::RunContext& ctx, gen::GenerationLog& log,
+                                const QStringList& producers, const QStringList& ticked);
 
 // The rows of a written layout file.
 gen::SourceRows rowsOf(const gen::RunContext& ctx, const QString& layout);

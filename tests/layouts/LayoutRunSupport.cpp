@@ -1,5 +1,7 @@
 #include "tests/layouts/LayoutRunSupport.h"
 
+#include "tests/support/Golden.h"
+
 #include "generator/ProducerRegistry.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
@@ -103,17 +105,7 @@ QStringList LayoutRun::entries(const QString& file) const
 
 void LayoutRun::expectGolden(const QString& file)
 {
-    const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/") + file;
-    QFile written(outputPath(file));
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString() << " was not written";
-    const QByteArray bytes = written.readAll();
-    if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN")) {
-        gentest::writeFile(golden, bytes);
-        return;
-    }
-    QFile expected(golden);
-    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << golden.toStdString();
-    EXPECT_EQ(bytes.toStdString(), expected.readAll().toStdString()) << file.toStdString();
+    testsupport::expectFileMatchesGolden(outputPath(file), QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/") + file);
 }
 
 } // namespace layouttest

@@ -40,7 +40,7 @@ protected:
     // The log entries of one layout file as "STATUS row: description | how to fix".
     QStringList entries(const QString& file) const;
     // The file's bytes equal those of tests/data/golden/<file> (with
-    // ZEVAZ_UPDATE_GOLDEN set, the golden file is written instead).
+    // ZEVAZ_UPDATE_GOLDEN=1, the golden file is written instead).
     void expectGolden(const QString& file);
     QDate date(const char* ddmmyyyy) const { return QDate::fromString(QString::fromLatin1(ddmmyyyy), "dd.MM.yyyy"); }
 

@@ -9,6 +9,7 @@
 #include "generator/LawReference.h"
 #include "generator/ProducerOrder.h"
 #include "generator/ProducerRegistry.h"
+#include "tests/support/Golden.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -73,21 +74,11 @@ QStringList pensionEntries(const GenerationLog& log)
 }
 
 // The file's bytes equal tests/data/golden/pension-fund/<run>/<file> (with
-// ZEVAZ_UPDATE_GOLDEN set, the golden file is written instead).
+// ZEVAZ_UPDATE_GOLDEN=1, the golden file is written instead).
 void expectGolden(const RunContext& ctx, const QString& run, const QString& file)
 {
-    const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/pension-fund/") + run + QLatin1Char('/') + file;
-    QFile written(ctx.outputFolder() + file);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << run.toStdString() << "/" << file.toStdString() << " was not written";
-    const QByteArray bytes = written.readAll();
-    if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(golden).absolutePath());
-        gentest::writeFile(golden, bytes);
-        return;
-    }
-    QFile expected(golden);
-    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << golden.toStdString();
-    EXPECT_EQ(bytes.toStdString(), expected.readAll().toStdString()) << run.toStdString() << "/" << file.toStdString();
+    testsupport::expectFileMatchesGolden(ctx.outputFolder() + file,
+                                         QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/pension-fund/") + run + QLatin1Char('/') + file);
 }
 
 // The fund of entity 1, with rows of entity 2 that no run of entity 1 sends.

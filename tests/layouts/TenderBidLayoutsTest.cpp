@@ -12,6 +12,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/TenderBidFigures.h"
 #include "tests/layouts/LayoutRunSupport.h"
+#include "tests/support/Golden.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -110,23 +111,15 @@ QString missingParent(const QString& file, int row, const QString& parent, const
 }
 
 // The bytes of `written` equal tests/data/golden/<golden> once the run's own
-// folder is named "<pasta>" (with ZEVAZ_UPDATE_GOLDEN set, the golden file is
+// folder is named "<pasta>" (with ZEVAZ_UPDATE_GOLDEN=1, the golden file is
 // written instead).
 void expectGoldenFile(const QString& written, const QString& golden, const QString& runFolder)
 {
-    const QString path = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/") + golden;
     QFile file(written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << written.toStdString() << " was not written";
     QByteArray bytes = file.readAll();
     bytes.replace(runFolder.toUtf8(), "<pasta>/");
-    if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        gentest::writeFile(path, bytes);
-        return;
-    }
-    QFile expected(path);
-    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << path.toStdString();
-    EXPECT_EQ(bytes.toStdString(), expected.readAll().toStdString()) << golden.toStdString();
+    testsupport::expectMatchesGolden(bytes, QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/") + golden);
 }
 
 // The immediate load of 15/05/2015 of entity 1 as the generation window asks

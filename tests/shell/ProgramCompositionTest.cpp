@@ -18,6 +18,7 @@
 #include "registers/menu/ManualEntriesMenu.h"
 #include "registers/ppa/PpaExecution.h"
 #include "registers/tenderdates/TenderSendDates.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -257,13 +258,11 @@ TEST(ProgramComposition, EveryWindowOfTheManualEntriesMenuOpensItsBuiltWindow)
     }
 }
 
-// Pictures of the demo's main windows for a person to look at; runs only when
-// ZEVAZ_SCREENSHOT_DIR names a folder.
-TEST(ProgramComposition, PicturesOfTheDemoWindows)
+// Pictures of the demo's main windows for a person to look at; taken by
+// take-pictures.
+TEST(ProgramComposition, DISABLED_PicturesOfTheDemoWindows)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     const auto save = [&pictures](QWidget* w, const char* name) {
         QApplication::processEvents();
         w->grab().save(QDir(pictures).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));

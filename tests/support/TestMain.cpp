@@ -5,7 +5,100 @@ using TestApplication = QApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #endif
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Tests write only inside their temporary folders. Each test process runs in
+// a fresh empty working folder of its own, so that a file written to a
+// relative path (the working folder) shows up there; after every test the
+// folder must still be empty, and the folder the process was started from
+// (build/tests under ctest) must have gained nothing. A test that leaves a
+// file behind fails the run, named with the file.
+QSet<QString> entriesOf(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+class WorkingFolderGuard : public ::testing::EmptyTestEventListener {
+public:
+    WorkingFolderGuard(QString startFolder, QString workFolder)
+        : startFolder_(std::move(startFolder)), workFolder_(std::move(workFolder)), startEntries_(entriesOf(startFolder_))
+    {
+    }
+
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        const QString name = QStringLiteral("%1.%2").arg(QString::fromUtf8(test.test_suite_name()), QString::fromUtf8(test.name()));
+        // Anything in the working folder was written to a relative path.
+        for (const QString& entry : entriesOf(workFolder_)) {
+            report(name, QDir(workFolder_).filePath(entry));
+            const QFileInfo info(QDir(workFolder_).filePath(entry));
+            if (info.isDir() && !info.isSymLink())
+                QDir(info.filePath()).removeRecursively();
+            else
+                QFile::remove(info.filePath());
+        }
+        // A new entry in the starting folder is reported once.
+        for (const QString& entry : entriesOf(startFolder_)) {
+            if (!startEntries_.contains(entry)) {
+                report(name, QDir(startFolder_).filePath(entry));
+                startEntries_.insert(entry);
+            }
+        }
+    }
+
+    bool clean() const { return strays_.isEmpty(); }
+    void printSummary() const
+    {
+        if (strays_.isEmpty())
+            return;
+        std::fprintf(stderr, "\n%lld file(s) written outside the tests' temporary folders:\n", static_cast<long long>(strays_.size()));
+        for (const QString& line : strays_)
+            std::fprintf(stderr, "  %s\n", qPrintable(line));
+    }
+
+private:
+    void report(const QString& test, const QString& path)
+    {
+        const QString line = QStringLiteral("%1 left %2").arg(test, path);
+        std::fprintf(stderr, "[ STRAY FILE ] %s\n", qPrintable(line));
+        strays_ << line;
+    }
+
+    QString startFolder_;
+    QString workFolder_;
+    QSet<QString> startEntries_;
+    QStringList strays_;
+};
+
+// A report file named on the command line with a relative path still goes
+// to the starting folder.
+void anchorOutputFlag(const QString& startFolder)
+{
+    const std::string output = GTEST_FLAG_GET(output);
+    const auto colon = output.find(':');
+    if (colon == std::string::npos || colon + 1 == output.size())
+        return;
+    const QString path = QString::fromStdString(output.substr(colon + 1));
+    if (QDir::isAbsolutePath(path))
+        return;
+    GTEST_FLAG_SET(output, output.substr(0, colon + 1) + QDir(startFolder).absoluteFilePath(path).toStdString()
+                               + (path.endsWith(QLatin1Char('/')) ? "/" : ""));
+}
+
+} // namespace
 
 // Windows are driven offscreen; one application object serves every test of
 // the binary. The engine layers' tests run without Qt Widgets.
@@ -14,5 +107,20 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+
+    const QString startFolder = QDir::currentPath();
+    const QString workFolder = testsupport::tempDir(QStringLiteral("cwd-%1").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    anchorOutputFlag(startFolder);
+    if (!QDir::setCurrent(workFolder)) {
+        std::fprintf(stderr, "Cannot enter the working folder %s\n", qPrintable(workFolder));
+        return 1;
+    }
+    auto* guard = new WorkingFolderGuard(startFolder, workFolder);
+    ::testing::UnitTest::GetInstance()->listeners().Append(guard);   // owned by GoogleTest
+
+    const int result = RUN_ALL_TESTS();
+    guard->printSummary();
+    const bool clean = guard->clean();
+    QDir::setCurrent(startFolder);
+    return result != 0 ? result : (clean ? 0 : 1);
 }

@@ -110,7 +110,7 @@ protected:
     ProducerRegistry::Override adiantamento{ADIANTAMENTO};
     ProducerRegistry::Override agencia{AGENCIA};
     ProducerRegistry::Override almoxarifado{ALMOXARIFADO};
-    ProducerRegistry::Override alteracaoLdo{ALTERACAO_LDO};
+    ProducerRegistry::Override ldoChangeOverride{ALTERACAO_LDO};
 };
 
 } // namespace

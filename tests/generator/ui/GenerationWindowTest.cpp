@@ -157,9 +157,9 @@ TEST(GenerationWindow, SettingsAreWrittenAndReadBackKeepingOtherKeys)
 TEST(GenerationWindow, IndexesOutOfRangeInTheSettingsAreClamped)
 {
     struct Case {
-        const char* tipo;
-        const char* referencia;
-        const char* entidade;
+        const char* typeSetting;
+        const char* referenceSetting;
+        const char* entitySetting;
         int load;
         int month;
         int entity;
@@ -172,10 +172,10 @@ TEST(GenerationWindow, IndexesOutOfRangeInTheSettingsAreClamped)
     };
     EntityDatabase data("genwin-clamp", {{1, "A"}, {2, "B"}, {3, "C"}});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tipo);
+        SCOPED_TRACE(c.typeSetting);
         const QString folder = testsupport::tempDir("genwin-clamp");
         writeFile(folder + "/TCEMTPARAM.INI", QStringLiteral("[ZEVAZ]\r\nTIPOARQUIVO=%1\r\nREFERENCIA=%2\r\nENTIDADE=%3\r\n")
-                                                  .arg(c.tipo, c.referencia, c.entidade));
+                                                  .arg(c.typeSetting, c.referenceSetting, c.entitySetting));
         WindowUnderTest w(environment(&data.connection, folder));
         EXPECT_EQ(w->loadTypeCombo->currentIndex(), c.load);
         EXPECT_EQ(w->entityCombo->currentIndex(), c.entity);

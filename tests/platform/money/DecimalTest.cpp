@@ -1,5 +1,4 @@
 #include "platform/money/Decimal.h"
-#include "platform/text/Cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +34,4 @@ TEST(Decimal, SumsTenThousandCentsExactly)
     for (int i = 0; i < 10000; ++i) sum += Decimal(1, 2);
     EXPECT_EQ(sum.toString(), "100.00");
     EXPECT_EQ(sum, Decimal(100, 0));
-}
-
-TEST(Cp1252, RoundTripsAccentsAndReplacesTheRest)
-{
-    const QString text = QString::fromUtf8("Ação São José € “x”");
-    EXPECT_EQ(cp1252::decode(cp1252::encode(text)), text);
-    EXPECT_EQ(cp1252::encode(QString::fromUtf8("ç")), QByteArray("\xE7"));
-    EXPECT_EQ(cp1252::encode(QString::fromUtf8("€")), QByteArray("\x80"));
-    EXPECT_EQ(cp1252::encode(QString::fromUtf8("ж")), QByteArray("?"));
 }

@@ -14,40 +14,40 @@ TEST(EntryNavigation, EnterAndDownGoForwardUpGoesBack)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* codigo = new QLineEdit;
-    auto* quantidade = new QSpinBox;
+    auto* codeEdit = new QLineEdit;
+    auto* quantityEdit = new QSpinBox;
     auto* disabled = new QLineEdit;
     disabled->setEnabled(false);
-    auto* nome = new QLineEdit;
-    auto* obs = new QPlainTextEdit;
+    auto* nameEdit = new QLineEdit;
+    auto* notesEdit = new QPlainTextEdit;
     auto* grid = new QTableView;
     auto* ok = new QPushButton(QStringLiteral("OK"));
-    for (QWidget* w : std::initializer_list<QWidget*>{codigo, quantidade, disabled, nome, obs, grid, ok})
+    for (QWidget* w : std::initializer_list<QWidget*>{codeEdit, quantityEdit, disabled, nameEdit, notesEdit, grid, ok})
         layout->addWidget(w);
     ui::EntryNavigation::install(&window);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    codigo->setFocus();
+    codeEdit->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(quantidade->hasFocus());
+    EXPECT_TRUE(quantityEdit->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_TRUE(nome->hasFocus());   // the disabled edit is passed over
-    EXPECT_EQ(quantidade->value(), 0);
+    EXPECT_TRUE(nameEdit->hasFocus());   // the disabled edit is passed over
+    EXPECT_EQ(quantityEdit->value(), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    EXPECT_TRUE(quantidade->hasFocus());
+    EXPECT_TRUE(quantityEdit->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    EXPECT_TRUE(codigo->hasFocus());
+    EXPECT_TRUE(codeEdit->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(quantidade->hasFocus());
+    EXPECT_TRUE(quantityEdit->hasFocus());
 
     // Multi-line text keeps Enter for its lines.
-    obs->setFocus();
-    QTest::keyClick(obs, Qt::Key_A);
-    QTest::keyClick(obs, Qt::Key_Return);
-    EXPECT_TRUE(obs->hasFocus());
-    EXPECT_EQ(obs->toPlainText(), QStringLiteral("a\n"));
+    notesEdit->setFocus();
+    QTest::keyClick(notesEdit, Qt::Key_A);
+    QTest::keyClick(notesEdit, Qt::Key_Return);
+    EXPECT_TRUE(notesEdit->hasFocus());
+    EXPECT_EQ(notesEdit->toPlainText(), QStringLiteral("a\n"));
 
     // Enter on a button presses it.
     QSignalSpy clicked(ok, &QPushButton::clicked);

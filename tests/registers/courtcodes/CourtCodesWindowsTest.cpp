@@ -9,6 +9,7 @@
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/courtcodes/CourtCodes.h"
 #include "tests/registers/RegisterTestSupport.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -426,13 +427,11 @@ TEST_F(CourtCodesWindows, WithoutTheCourtDescriptionsTheWindowSaysSoOnceAndWorks
 
 namespace {
 
-// Pictures of the windows for a person to look at; runs only when
-// ZEVAZ_SCREENSHOT_DIR names a folder.
-TEST_F(CourtCodesWindows, PicturesOfTheWindows)
+// Pictures of the windows for a person to look at; taken by
+// take-pictures.
+TEST_F(CourtCodesWindows, DISABLED_PicturesOfTheWindows)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     auto revenues = openRevenues();
     revenues->resize(900, 420);
     QApplication::processEvents();

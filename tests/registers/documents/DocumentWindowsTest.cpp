@@ -8,6 +8,7 @@
 #include "registers/documents/Documents.h"
 #include "registers/engine/RegisterForm.h"
 #include "tests/registers/RegisterTestSupport.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -350,11 +351,9 @@ TEST_F(DocumentWindows, AFollowUpOfAnUnknownContractIsRefused)
               Value(std::int64_t(0)));
 }
 
-TEST_F(DocumentWindows, PictureOfAMiscellaneousDocument)
+TEST_F(DocumentWindows, DISABLED_PictureOfAMiscellaneousDocument)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     auto form = open("TFrmDocumentosDiversos");
     ASSERT_TRUE(form);
     // A four-month fiscal-management report published in the state gazette.

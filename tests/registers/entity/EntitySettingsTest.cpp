@@ -10,6 +10,7 @@
 #include "registers/engine/RegisterForm.h"
 #include "registers/entity/EntitySettings.h"
 #include "tests/registers/RegisterTestSupport.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -234,13 +235,11 @@ TEST_F(EntitySettings, EnterMovesOnInEveryEditButTheRegistrationNumber)
 
 namespace {
 
-// A picture of the accountant's tab for a person to look at; runs only when
-// ZEVAZ_SCREENSHOT_DIR names a folder.
-TEST_F(EntitySettings, PictureOfTheAccountantTab)
+// A picture of the accountant's tab for a person to look at; taken by
+// take-pictures.
+TEST_F(EntitySettings, DISABLED_PictureOfTheAccountantTab)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     auto form = open();
     form->resize(1000, 640);
     form->tabs()->setCurrentIndex(2);

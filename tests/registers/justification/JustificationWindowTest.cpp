@@ -7,6 +7,8 @@
 #include "platform/data/Packet.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/justification/JustificationWindow.h"
+#include "tests/support/Golden.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -100,13 +102,7 @@ TEST_F(JustificationWindowTest, ConfirmedRowIsInTheFileAtOnce)
 
     const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/justification/MENSAL.XML");
     const QByteArray bytes = bytesOf(fileOf(2));
-    if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(golden).absolutePath());
-        QFile f(golden);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    EXPECT_EQ(bytes.toStdString(), bytesOf(golden).toStdString());
+    testsupport::expectMatchesGolden(bytes, golden);
 }
 
 TEST_F(JustificationWindowTest, ConfirmChecksTheRequiredControlsInOrder)
@@ -242,11 +238,9 @@ TEST_F(JustificationWindowTest, FolderThatCannotBeCreatedStopsTheLoading)
 
 namespace {
 
-TEST_F(JustificationWindowTest, PictureWithTwoJustifications)
+TEST_F(JustificationWindowTest, DISABLED_PictureWithTwoJustifications)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     window.resize(900, 560);
     window.show();
     typeRow("BALANCETE_201505.PDF", 0, "Arquivo com 95 MB, acima do limite de envio", "123.456.789-09",

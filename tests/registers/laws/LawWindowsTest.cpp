@@ -7,6 +7,7 @@
 #include "registers/engine/RegisterForm.h"
 #include "registers/laws/LawRegister.h"
 #include "tests/registers/RegisterTestSupport.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractItemView>
@@ -218,12 +219,10 @@ TEST_F(LawWindows, ALawTextThatIsNoNumberImportsNothing)
 }
 
 // A picture of the window with the nature list open, for a person to look
-// at; runs only when ZEVAZ_SCREENSHOT_DIR names a folder.
-TEST_F(LawWindows, PictureWithTheNatureListOpen)
+// at; taken by take-pictures.
+TEST_F(LawWindows, DISABLED_PictureWithTheNatureListOpen)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     auto form = open();
     form->button(QStringLiteral("BtnAlterar"))->click();
     QComboBox* natures = list(*form, "NATUREZA");

@@ -11,6 +11,7 @@
 #include "registers/pensionfund/Governance.h"
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/registers/RegisterTestSupport.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractButton>
@@ -431,11 +432,9 @@ TEST_F(GovernanceWindows, KeysMoveOnAsEachWindowSaysAndTheYearLooksTheEntityUp)
 
 // A picture of the manager window altering a certified manager, its
 // certificate panel usable, when a folder for pictures is given.
-TEST_F(GovernanceWindows, PictureOfTheManagerWindowWithItsCertificate)
+TEST_F(GovernanceWindows, DISABLED_PictureOfTheManagerWindowWithItsCertificate)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     auto form = open("TFrmRPPSResp");
     ASSERT_TRUE(form);
     form->grid()->setCurrentIndex(form->grid()->model()->index(0, 0));

@@ -10,6 +10,7 @@
 #include "registers/pick/PickWindow.h"
 #include "registers/publicdebt/PublicDebt.h"
 #include "tests/registers/RegisterTestSupport.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractButton>
@@ -582,12 +583,10 @@ TEST_F(PublicDebtWindows, CancellingARefusedSaveDropsItBeforeTheRowsAreReadAgain
 namespace {
 
 // The debt window with a court-ordered payment (kind "11") being included,
-// saved as a picture when ZEVAZ_SCREENSHOT_DIR names a folder.
-TEST_F(PublicDebtWindows, PictureOfACourtOrderedPayment)
+// saved as a picture by take-pictures.
+TEST_F(PublicDebtWindows, DISABLED_PictureOfACourtOrderedPayment)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     auto form = open("TFrmDividaPublica");
     form->button(QStringLiteral("BtnIncluir"))->click();
     typeCommonFields(*form, "11");

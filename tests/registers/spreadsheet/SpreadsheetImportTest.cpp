@@ -15,6 +15,7 @@
 #include "platform/text/Regional.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/StandardFilesViewer.h"
+#include "tests/support/Golden.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -119,9 +120,7 @@ TEST_F(SpreadsheetImportTest, TheFixtureWorkbookGivesTheGoldenFilesAndTheSameByt
         const QByteArray bytes = latin1BytesOf(folder + file);
         // Golden copies are named by the sheet they come from.
         const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/spreadsheet/sheet-%1.XML").arg(sheet + 1);
-        if (qEnvironmentVariableIsSet("ZEVAZ_UPDATE_GOLDEN"))
-            writeBytes(golden, bytes);
-        EXPECT_EQ(bytes.toStdString(), latin1BytesOf(golden).toStdString());
+        testsupport::expectMatchesGolden(bytes, golden);
         // ANSI: no encoding in the declaration.
         EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" standalone=\"yes\"?>")) << bytes.left(60).toStdString();
     }

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/MemoryDataSource.h"
 #include "platform/messages/ScriptedMessageService.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -330,11 +331,9 @@ TEST(LayoutFileName, ProposedNameLeavesOutMarks)
 
 namespace {
 
-TEST_F(LayoutManagerTest, PictureWithAPreview)
+TEST_F(LayoutManagerTest, DISABLED_PictureWithAPreview)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     rpt::MemoryDataSource rows({"ARQUIVO", "LINHA", "DESCRICAO"},
                                {{Value("EMPENHO.XML"), Value(12), Value("Credor sem CPF/CNPJ")},
                                 {Value("LIQUIDACAO_EMPENHO.XML"), Value(3), Value("Data da liquidação anterior ao empenho")}});

@@ -11,6 +11,7 @@
 #include "platform/print/ReportRenderer.h"
 #include "platform/report/ReportSink.h"
 #include "tests/annexes/AnnexTestSupport.h"
+#include "tests/support/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -297,11 +298,9 @@ TEST(TypedDataAnnexesDemo, EveryAnnexPrintsLinesConsolidatedAndForOneEntity)
 }
 
 // Pictures of a page of Annexes VII, XXX and XXXIV on the demo.
-TEST(TypedDataAnnexesDemo, PicturesOfAnnexesVIIXXXAndXXXIV)
+TEST(TypedDataAnnexesDemo, DISABLED_PicturesOfAnnexesVIIXXXAndXXXIV)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     annextest::DemoSession demo(QStringLiteral("typed-picture"));
     MainDataModule& dataModule = demo.dataModule;
     rpt::RecordingSink& sink = demo.sink;

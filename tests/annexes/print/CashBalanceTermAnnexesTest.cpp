@@ -9,6 +9,8 @@
 #include "platform/report/ReportSink.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "tests/annexes/AnnexTestSupport.h"
+#include "tests/support/Golden.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -154,11 +156,11 @@ QByteArray described(const rpt::RecordingSink::Entry& e)
 }
 
 // The described document equals tests/data/golden/cash-balance-term/<name>.txt
-// (with ZEVAZ_UPDATE_GOLDEN set, the golden file is written instead).
+// (with ZEVAZ_UPDATE_GOLDEN=1, the golden file is written instead).
 void expectGolden(const rpt::RecordingSink::Entry& e, const QString& name)
 {
     const QString golden = QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/cash-balance-term/") + name + QStringLiteral(".txt");
-    annextest::expectGoldenFile(golden, described(e));
+    testsupport::expectMatchesGolden(described(e), golden);
 }
 
 TEST_F(CashBalanceTerm, ConsolidatedCoversEveryEntityUpToTheMonthsLastDay)
@@ -251,13 +253,11 @@ TEST_F(CashBalanceTerm, MonthAndYearTagsReadTheChosenMonthAndTheFiscalYear)
         << sink.entries[0].document.lines().join(u'|').toStdString();
 }
 
-// A picture of the term's page for a person to look at; runs only when
-// ZEVAZ_SCREENSHOT_DIR names a folder.
-TEST_F(CashBalanceTerm, PictureOfThePage)
+// A picture of the term's page for a person to look at; taken by
+// take-pictures.
+TEST_F(CashBalanceTerm, DISABLED_PictureOfThePage)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     const auto e = print("05", "1", true);
     ASSERT_TRUE(rpt::pageImage(e.document, 0, 100).save(QDir(pictures).filePath(QStringLiteral("cash-balance-term.png"))));
 }

@@ -15,6 +15,7 @@
 #include "platform/report/ReportSink.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "tests/annexes/AnnexTestSupport.h"
+#include "tests/support/Golden.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
@@ -132,11 +133,11 @@ QString pagesText(const rpt::ReportDocument& document)
 }
 
 // Compares with tests/data/golden/annexes/<name>.txt (with
-// ZEVAZ_UPDATE_GOLDEN set, the golden file is written instead).
+// ZEVAZ_UPDATE_GOLDEN=1, the golden file is written instead).
 void expectGolden(const QString& name, const QString& actual)
 {
-    annextest::expectGoldenFile(QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/annexes/") + name + QStringLiteral(".txt"),
-                                actual.toUtf8());
+    testsupport::expectMatchesGolden(actual.toUtf8(),
+                                     QStringLiteral(ZEVAZ_TEST_DATA_DIR "/golden/annexes/") + name + QStringLiteral(".txt"));
 }
 
 class AnnexPrints : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "platform/report/ReportSink.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "tests/annexes/AnnexTestSupport.h"
+#include "tests/support/Pictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -355,11 +356,9 @@ TEST_F(OccurrenceAnnexesTest, OptionsWindowPrintsWithTheKindsTickedAndCloses)
 }
 
 // Pictures of the options window and of a page of Annex XIX on the demo.
-TEST(OccurrenceAnnexesDemo, PictureOfTheOptionsWindowAndOfAnnexXIX)
+TEST(OccurrenceAnnexesDemo, DISABLED_PictureOfTheOptionsWindowAndOfAnnexXIX)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     annextest::DemoSession demo(QStringLiteral("occ-pictures"));
     MainDataModule& dataModule = demo.dataModule;
     rpt::RecordingSink& sink = demo.sink;

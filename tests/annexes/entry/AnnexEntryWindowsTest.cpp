@@ -13,6 +13,7 @@
 #include "registers/engine/RegisterForm.h"
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/registers/RegisterTestSupport.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -363,12 +364,10 @@ TEST_F(AnnexEntryWindows, EachOpensFromTheAnnexWindowsTyping)
     }
 }
 
-// A picture of annex XXX on its demo rows, for the eye (with ZEVAZ_SCREENSHOT_DIR).
-TEST_F(AnnexEntryWindows, PictureOfAnnexXxx)
+// A picture of annex XXX on its demo rows, for the eye (taken by take-pictures).
+TEST_F(AnnexEntryWindows, DISABLED_PictureOfAnnexXxx)
 {
-    const QString pictures = qEnvironmentVariable("ZEVAZ_SCREENSHOT_DIR");
-    if (pictures.isEmpty())
-        GTEST_SKIP() << "ZEVAZ_SCREENSHOT_DIR not set";
+    const QString pictures = testsupport::picturesFolder();
     auto form = open(QStringLiteral("TFrmDigXXX"));
     ASSERT_TRUE(form);
     form->grid()->setCurrentIndex(form->grid()->model()->index(1, 0));
