@@ -23,7 +23,7 @@ const QString kVersionFile = QStringLiteral("VERSAO.XML");
 
 void warnOk(const QString& text)
 {
-    ui::customMessageDialog(text, ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK}, kAttentionCaption, {QStringLiteral("OK")}, 0,
+    ui::customMessageDialog(text, ui::DialogType::Warning, {ui::DialogButton::OK}, kAttentionCaption, {QStringLiteral("OK")}, 0,
                             msg::Ok);
 }
 
@@ -57,7 +57,7 @@ bool standardFilesAccepted(const QString& versao)
     }
     // The digits, left-padded to sixteen (the last sixteen when longer), read
     // as an integer.
-    const QString digits = strZero1(versao, 16);
+    const QString digits = strZero(16, versao);
     bool ok = false;
     const qlonglong value = digits.toLongLong(&ok);
     if (!ok || value > std::numeric_limits<int>::max())
@@ -210,7 +210,7 @@ void StartupSequence::offerGeneralSettings(const QString& firstLine)
     const int answer = ui::customMessageDialog(
         firstLine + QStringLiteral("\rDeseja abrir as configurações para ajustar o caminho?\r\r") + configuredFolderLine()
             + QStringLiteral("\rObs.: Necessário que o caminho destes XMLs seja na pasta \"TABDEF/MT\" do sistema"),
-        ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No}, kAttentionCaption,
+        ui::DialogType::Warning, {ui::DialogButton::Yes, ui::DialogButton::No}, kAttentionCaption,
         {QStringLiteral("&Sim"), QStringLiteral("&Não")}, 0, msg::Yes);
     if (answer == msg::Yes)
         m_view.openGeneralSettings();
