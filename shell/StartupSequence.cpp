@@ -39,10 +39,10 @@ bool installerAccepted(const PeFileVersion& version)
     return numbers(version) >= numbers(kAcceptedInstaller);
 }
 
-bool standardFilesAccepted(const QString& versao)
+bool standardFilesAccepted(const QString& standardFilesVersion)
 {
     static const QRegularExpression dotted(QStringLiteral("^(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})$"));
-    const auto match = dotted.match(versao.trimmed());
+    const auto match = dotted.match(standardFilesVersion.trimmed());
     if (match.hasMatch()) {
         PeFileVersion v;
         bool fits = true;
@@ -57,7 +57,7 @@ bool standardFilesAccepted(const QString& versao)
     }
     // The digits, left-padded to sixteen (the last sixteen when longer), read
     // as an integer.
-    const QString digits = strZero(16, versao);
+    const QString digits = strZero(16, standardFilesVersion);
     bool ok = false;
     const qlonglong value = digits.toLongLong(&ok);
     if (!ok || value > std::numeric_limits<int>::max())
@@ -191,11 +191,11 @@ StartupSequence::Check StartupSequence::checkStandardFiles()
         offerGeneralSettings(QStringLiteral("Não foi encontrado os arquivos XML Padrão para leitura."));
         return Check::Stop;
     }
-    const QString versao = m_standardFiles.readVersion(versionFile);
-    if (!standardFilesAccepted(versao)) {
+    const QString standardFilesVersion = m_standardFiles.readVersion(versionFile);
+    if (!standardFilesAccepted(standardFilesVersion)) {
         warnOk(QStringLiteral("É Necessário Executar o \"BRENTAL8\" para que os novos arquivos sejam "
                               "disponibilizados.\r\rVersão Brental : ")
-               + versao
+               + standardFilesVersion
                + QStringLiteral("\rVersão Aceita..: %1 (ou superior)\r\rExecute-o e volte a abrir este Módulo!\r\r")
                      .arg(kAcceptedInstallerDigits)
                + configuredFolderLine());
@@ -219,13 +219,13 @@ void StartupSequence::offerGeneralSettings(const QString& firstLine)
 
 bool StartupSequence::checkTableDefinitions()
 {
-    const int nroScript = m_database.tableDefinitionVersion();
-    if (nroScript >= kAcceptedTableDefinitions)
+    const int databaseScriptNumber = m_database.tableDefinitionVersion();
+    if (databaseScriptNumber >= kAcceptedTableDefinitions)
         return true;
     warnOk(QStringLiteral("A Tabela de Definições (TABDEF) está desatualizada!!!\r\rVersão TabDef : %1\rVersão "
                           "Aceita..: %2 (ou superior)\r\rEntre no Módulo Principal > Menu Atualização e efetue a "
                           "atualização do mesmo!!!")
-               .arg(nroScript)
+               .arg(databaseScriptNumber)
                .arg(kAcceptedTableDefinitions));
     m_view.closeWindow();
     return false;

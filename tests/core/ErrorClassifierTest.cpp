@@ -188,7 +188,7 @@ TEST(ErrorClassifier, NamesAreCutInsideTheText)
 
 namespace {
 
-const QString atencao = QStringLiteral("Atenção!!! \r\r");
+const QString attentionPrefix = QStringLiteral("Atenção!!! \r\r");
 
 QStringList texts(const DatabaseErrorOutcome& out)
 {
@@ -220,30 +220,30 @@ TEST(ErrorClassifier, DatabaseErrorRules)
             "contato com seu representante ou suporte técnico, informando o problema abaixo.\r\rDescrição do "
             "problema: \r") + deadlock});
     }
-    const QString anulado = QStringLiteral("exception 3\nvalor_menor_anulado\nValor menor que o anulado \"X\" fim");
-    EXPECT_EQ(texts(classifyDatabaseError(anulado, noProbe())),
-              QStringList{atencao + QStringLiteral("Erro de checagem! Com essa alteração o valor poderá ficar negativo "
+    const QString annulledBelowValue = QStringLiteral("exception 3\nvalor_menor_anulado\nValor menor que o anulado \"X\" fim");
+    EXPECT_EQ(texts(classifyDatabaseError(annulledBelowValue, noProbe())),
+              QStringList{attentionPrefix + QStringLiteral("Erro de checagem! Com essa alteração o valor poderá ficar negativo "
                                                    "devido já existir uma anulação! \rA Operação será cancelada.\r\r "
                                                    "Checagem:\nVALOR_MENOR_ANULADO\nVALOR MENOR QUE O ANULADO \"")});
 
     const QString fk = QStringLiteral("violation of FOREIGN KEY constraint \"FK_MEMBRO_CONSELHO\" on table \"ZEVAZ_CONSMEMBRO\"");
     EXPECT_EQ(texts(classifyDatabaseError(fk, noProbe())),
-              QStringList{atencao + QStringLiteral("Existem Registros que dependem do Registro que você está tentando "
+              QStringList{attentionPrefix + QStringLiteral("Existem Registros que dependem do Registro que você está tentando "
                                                    "alterar ou excluir...\rA Operação será cancelada.\r\r Erro de chave "
                                                    "estrangeira:\nFK_MEMBRO_CONSELHO\"")});
 
     const QString unique = QStringLiteral("attempt to store duplicate value (visible to active transactions) in unique index \"IX_1\"");
     EXPECT_EQ(texts(classifyDatabaseError(unique, noProbe())),
-              QStringList{atencao + QStringLiteral("Violação de Chave Primária! Registro já Existe...\r\rA Operação será "
+              QStringList{attentionPrefix + QStringLiteral("Violação de Chave Primária! Registro já Existe...\r\rA Operação será "
                                                    "cancelada.\r")
                           + upperAscii(unique)});
 
     EXPECT_EQ(texts(classifyDatabaseError(QStringLiteral("Field 'X' must have a value"), noProbe())),
-              QStringList{atencao + QStringLiteral("Campo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor")});
+              QStringList{attentionPrefix + QStringLiteral("Campo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor")});
 
     const QString column = QStringLiteral("Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nNOPE");
     EXPECT_EQ(texts(classifyDatabaseError(column, noProbe())),
-              QStringList{atencao + QStringLiteral("Campo não encontrado na Tabela do Banco de Dados...\rEfetuar "
+              QStringList{attentionPrefix + QStringLiteral("Campo não encontrado na Tabela do Banco de Dados...\rEfetuar "
                                                    "Atualização do TABDEF...\r\rPode ser Necessário Atualizar o Banco do "
                                                    "Exercicio Anterior\r\rErro Campo Não Encontrado:")
                           + upperAscii(column)});
@@ -271,7 +271,7 @@ TEST(ErrorClassifier, LockedDatabaseAsksTheProbe)
 
     const auto byUser = texts(classifyDatabaseError(
         locked, probeGiving(LockState{QStringLiteral("S"), QStringLiteral("MARIA"), QStringLiteral("Fechamento do mês")})));
-    EXPECT_EQ(byUser, QStringList{atencao + QStringLiteral(
+    EXPECT_EQ(byUser, QStringList{attentionPrefix + QStringLiteral(
         "Operação não permitida, banco de dados bloqueado para manutenção!\r\rA Operação será cancelada.\r\r"
         "Usuário responsável pelo bloqueio: MARIA\rMensagem do usuário: Fechamento do mês\r\rErro:") + locked});
 

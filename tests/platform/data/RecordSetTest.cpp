@@ -320,10 +320,10 @@ TEST(RecordSet, LocateStaysLinearWhileAppending)
 
 TEST(RecordSet, LookupColumnsReadAnotherRecordSet)
 {
-    RecordSet saldo({FieldDef::text("BALCO", 10), FieldDef::decimal("DEBITOATE", 15, 2)});
-    saldo.appendRecord({"111", Decimal(1000, 2)});
+    RecordSet balances({FieldDef::text("BALCO", 10), FieldDef::decimal("DEBITOATE", 15, 2)});
+    balances.appendRecord({"111", Decimal(1000, 2)});
     RecordSet rel({FieldDef::text("BALCO", 10)});
-    rel.addLookupField(FieldDef::lookupField("DEBITOATE", FieldKind::Decimal, 15, {&saldo, "BALCO", "BALCO", "DEBITOATE"}));
+    rel.addLookupField(FieldDef::lookupField("DEBITOATE", FieldKind::Decimal, 15, {&balances, "BALCO", "BALCO", "DEBITOATE"}));
     rel.appendRecord({"111"});
     rel.appendRecord({"222"});
     EXPECT_EQ(rel.value(0, "DEBITOATE").asDecimal().toString(), "10.00");

@@ -14,33 +14,33 @@ TEST(EntryNavigation, EnterAndDownGoForwardUpGoesBack)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* codigo = new QLineEdit;
-    auto* quantidade = new QSpinBox;
+    auto* codeEdit = new QLineEdit;
+    auto* quantityEdit = new QSpinBox;
     auto* disabled = new QLineEdit;
     disabled->setEnabled(false);
-    auto* nome = new QLineEdit;
+    auto* nameEdit = new QLineEdit;
     auto* obs = new QPlainTextEdit;
     auto* grid = new QTableView;
     auto* ok = new QPushButton(QStringLiteral("OK"));
-    for (QWidget* w : std::initializer_list<QWidget*>{codigo, quantidade, disabled, nome, obs, grid, ok})
+    for (QWidget* w : std::initializer_list<QWidget*>{codeEdit, quantityEdit, disabled, nameEdit, obs, grid, ok})
         layout->addWidget(w);
     ui::EntryNavigation::install(&window);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    codigo->setFocus();
+    codeEdit->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(quantidade->hasFocus());
+    EXPECT_TRUE(quantityEdit->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_TRUE(nome->hasFocus());   // the disabled edit is passed over
-    EXPECT_EQ(quantidade->value(), 0);
+    EXPECT_TRUE(nameEdit->hasFocus());   // the disabled edit is passed over
+    EXPECT_EQ(quantityEdit->value(), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    EXPECT_TRUE(quantidade->hasFocus());
+    EXPECT_TRUE(quantityEdit->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    EXPECT_TRUE(codigo->hasFocus());
+    EXPECT_TRUE(codeEdit->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(quantidade->hasFocus());
+    EXPECT_TRUE(quantityEdit->hasFocus());
 
     // Multi-line text keeps Enter for its lines.
     obs->setFocus();
