@@ -129,7 +129,7 @@ QString entityCodeForPrint(bool entityGroupShown, const QString& typedCode)
 {
     if (!entityGroupShown)
         return QStringLiteral("0");
-    return QString::number(Value(strZero1(typedCode, 4)).asInt());
+    return QString::number(Value(strZero(4, typedCode)).asInt());
 }
 
 QString monthForPrint(const QString& monthItem)

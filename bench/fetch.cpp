@@ -132,12 +132,12 @@ qint64 fetchBare(const QString& database)
     IAttachment* att = provider->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     check(st);
     const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
-    ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
-    IStatement* stmt = att->prepare(&st, tra, 0, Sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
+    ITransaction* transaction = att->startTransaction(&st, sizeof tpb, tpb);
+    IStatement* stmt = att->prepare(&st, transaction, 0, Sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
     check(st);
     IMessageMetadata* meta = stmt->getOutputMetadata(&st);
     std::vector<unsigned char> buffer(meta->getMessageLength(&st));
-    IResultSet* cursor = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
+    IResultSet* cursor = stmt->openCursor(&st, transaction, nullptr, nullptr, meta, 0);
     check(st);
     qint64 rows = 0;
     while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
@@ -146,7 +146,7 @@ qint64 fetchBare(const QString& database)
     cursor->close(&st);
     meta->release();
     stmt->free(&st);
-    tra->commit(&st);
+    transaction->commit(&st);
     att->detach(&st);
     check(st);
     dpb->dispose();

@@ -121,13 +121,13 @@ void Chain::reportOperationError(Operation operation, const QString& message)
     case ErrorHook::DatabaseError:
         showDatabaseError(message);
         break;
-    case ErrorHook::Balancete:
+    case ErrorHook::TrialBalance:
         if (operation == Operation::Post)
             showLedgerError(message);
         break;
     case ErrorHook::None:
     case ErrorHook::ReconcileDatabaseError:
-    case ErrorHook::ReconcileBalancete:
+    case ErrorHook::ReconcileTrialBalance:
         break;
     }
 }
@@ -138,14 +138,14 @@ int Chain::save()
         post();
     if (!m_connection.inTransaction())
         m_connection.startTransaction();
-    const int erros = m_provider.applyUpdates(m_records);
-    if (erros == 0) {
+    const int errorCount = m_provider.applyUpdates(m_records);
+    if (errorCount == 0) {
         m_connection.commit();
     } else {
         m_connection.rollback();
         reportApplyErrors();
     }
-    return erros;
+    return errorCount;
 }
 
 void Chain::reportApplyErrors()
@@ -156,8 +156,8 @@ void Chain::reportApplyErrors()
         case ErrorHook::ReconcileDatabaseError:
             showDatabaseError(error.message);
             break;
-        case ErrorHook::Balancete:
-        case ErrorHook::ReconcileBalancete:
+        case ErrorHook::TrialBalance:
+        case ErrorHook::ReconcileTrialBalance:
             showLedgerError(error.message);
             break;
         case ErrorHook::None:

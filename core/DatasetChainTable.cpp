@@ -60,11 +60,11 @@ constexpr std::array kChains = {
     ChainSpec{.name = "cdsbalancete",
               .command = "SELECT A.UG, A.MES, A.BALCO, B.TITCO, A.SALDO_INICIAL, A.CREDI, A.DEBIT, A.SALDO_FINAL "
               "FROM CONPLA_TCE_MES A INNER JOIN CONPLA_TCE B ON B.BALCO = A.BALCO ORDER BY A.UG, A.MES, A.BALCO",
-              .updateTable = "CONPLA_TCE_MES", .errors = ErrorHook::Balancete},
+              .updateTable = "CONPLA_TCE_MES", .errors = ErrorHook::TrialBalance},
     ChainSpec{.name = "cds_saldos",
               .command = "SELECT SUM(A.SALDO_INICIAL) AS SALDO_INICIAL, SUM(A.CREDI) AS CREDI, SUM(A.DEBIT) AS "
               "DEBIT, SUM(A.SALDO_FINAL) AS SALDO_FINAL FROM CONPLA_TCE_MES A INNER JOIN CONPLA_TCE B ON B.BALCO = "
-              "A.BALCO", .updateTable = "CONPLA_TCE_MES", .errors = ErrorHook::ReconcileBalancete},
+              "A.BALCO", .updateTable = "CONPLA_TCE_MES", .errors = ErrorHook::ReconcileTrialBalance},
 
     // --- SQL queries with a stored command ---------------------------------
     ChainSpec{.name = "QrAtualiza", .command = "SELECT * FROM VERSAO", .flags = QueryOnly},

@@ -31,8 +31,8 @@ enum class ErrorHook {
     None,            // errors reach the caller (and the application-wide handler)
     DatabaseError,      // post, edit, delete and apply errors are shown by showDatabaseError
     ReconcileDatabaseError,   // apply errors are shown by showDatabaseError
-    Balancete,       // post and apply errors: "Atenção: O seguinte erro ocorreu: ..." (row skipped on apply)
-    ReconcileBalancete,    // apply errors only, the same message
+    TrialBalance,     // post and apply errors: "Atenção: O seguinte erro ocorreu: ..." (row skipped on apply)
+    ReconcileTrialBalance,    // apply errors only, the same message
 };
 
 // A looked-up column added when the chain opens: `resultField` of the row of

@@ -13,10 +13,5 @@ bool isLeapYear(int year);
 // The last day of the month as two digits: "31", "30", "29"/"28" for
 // February; "" for a month outside 1..12.
 QString lastDayText(const QString& month, const QString& year);
-// The day number of the last day of the month; ConvertError outside 1..12.
-int lastDayOfMonth(int month, int year);
 // The month's name for a month-number text; "" outside 1..12.
-QString mesExtenso(const QString& month);
-// The period (YYMM, YYYYMM, MM/YY or MM/YYYY) moved back n months, written in
-// its own form: "0301" back 2 is "0211", "01/15" back 1 is "12/14".
-QString previousPeriod(const QString& period, int n);
+QString monthNameOf(const QString& month);

@@ -69,11 +69,11 @@ Values GeneralSettings::load() const
 
     const QString parameters = findFileCaseInsensitive(m_programFolder, QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
     if (!parameters.isEmpty()) {
-        data::RecordSet cds;
-        data::Packet::load(parameters, cds);
-        cds.first();
-        if (!cds.isEmpty())
-            v.standardFilesFolder = cds.value(QStringLiteral("LOCAL_APLIC")).asText();
+        data::RecordSet rows;
+        data::Packet::load(parameters, rows);
+        rows.first();
+        if (!rows.isEmpty())
+            v.standardFilesFolder = rows.value(QStringLiteral("LOCAL_APLIC")).asText();
     }
 
     db::Query client(m_connection);
@@ -81,12 +81,12 @@ Values GeneralSettings::load() const
     client.execute();
     if (client.next()) {
         const QString detail = firstColumnText(client.value(QStringLiteral("ZEVAZ_NIVELDETALHA")));
-        v.detailLevel = detail == QLatin1String("M")   ? DetailLevel::Modalidade
-                        : detail == QLatin1String("E") ? DetailLevel::Elemento
+        v.detailLevel = detail == QLatin1String("M")   ? DetailLevel::ByModality
+                        : detail == QLatin1String("E") ? DetailLevel::ByElement
                                                        : DetailLevel::None;
         const QString numbering = firstColumnText(client.value(QStringLiteral("ZEVAZ_NUMLIC")));
-        v.tenderNumbering = numbering == QLatin1String("S")   ? TenderNumbering::Sequencial
-                            : numbering == QLatin1String("M") ? TenderNumbering::PorModalidade
+        v.tenderNumbering = numbering == QLatin1String("S")   ? TenderNumbering::Sequential
+                            : numbering == QLatin1String("M") ? TenderNumbering::ByModality
                                                               : TenderNumbering::None;
     }
     client.close();
@@ -101,23 +101,23 @@ Values GeneralSettings::load() const
 void GeneralSettings::confirm(const Values& values)
 {
     // The parameter file: one row, one column, written whole.
-    data::RecordSet cds({data::FieldDef::text(QStringLiteral("LOCAL_APLIC"), 255)});
-    cds.appendRecord({Value(values.standardFilesFolder)});
+    data::RecordSet rows({data::FieldDef::text(QStringLiteral("LOCAL_APLIC"), 255)});
+    rows.appendRecord({Value(values.standardFilesFolder)});
     const QString target = parameterFile();
     const QString existing = resolveCaseInsensitive(target);
-    data::Packet::save(cds, target, data::Packet::Encoding::Utf8);
+    data::Packet::save(rows, target, data::Packet::Encoding::Utf8);
     if (existing != target)
         QFile::remove(existing);   // the same file under another letter case
 
     switch (values.detailLevel) {
-    case DetailLevel::Modalidade: writeClientSetting(QStringLiteral("ZEVAZ_NIVELDETALHA"), QStringLiteral("M")); break;
-    case DetailLevel::Elemento: writeClientSetting(QStringLiteral("ZEVAZ_NIVELDETALHA"), QStringLiteral("E")); break;
+    case DetailLevel::ByModality: writeClientSetting(QStringLiteral("ZEVAZ_NIVELDETALHA"), QStringLiteral("M")); break;
+    case DetailLevel::ByElement: writeClientSetting(QStringLiteral("ZEVAZ_NIVELDETALHA"), QStringLiteral("E")); break;
     case DetailLevel::None: break;
     }
     writeClientSetting(QStringLiteral("ZEVAZ_CONTA"), QStringLiteral("C"));
     switch (values.tenderNumbering) {
-    case TenderNumbering::Sequencial: writeClientSetting(QStringLiteral("ZEVAZ_NUMLIC"), QStringLiteral("S")); break;
-    case TenderNumbering::PorModalidade: writeClientSetting(QStringLiteral("ZEVAZ_NUMLIC"), QStringLiteral("M")); break;
+    case TenderNumbering::Sequential: writeClientSetting(QStringLiteral("ZEVAZ_NUMLIC"), QStringLiteral("S")); break;
+    case TenderNumbering::ByModality: writeClientSetting(QStringLiteral("ZEVAZ_NUMLIC"), QStringLiteral("M")); break;
     case TenderNumbering::None: break;
     }
 

@@ -14,9 +14,9 @@ namespace db { class Connection; }
 namespace generalsettings {
 
 // ZEVAZ_NIVELDETALHA: "M" (item 1), "E" (item 2); none selected otherwise.
-enum class DetailLevel { None, Modalidade, Elemento };
+enum class DetailLevel { None, ByModality, ByElement };
 // ZEVAZ_NUMLIC: "S" (item 1), "M" (item 2); none selected otherwise.
-enum class TenderNumbering { None, Sequencial, PorModalidade };
+enum class TenderNumbering { None, Sequential, ByModality };
 // DATAMOVDIARIO: "FINAL" (item 1), anything else "INICIAL" (item 2).
 enum class JournalDate { FinalPreviousYear, InitialCurrentYear };
 

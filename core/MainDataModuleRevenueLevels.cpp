@@ -97,7 +97,7 @@ void MainDataModule::fixRevenueCodeLevels()
             chain.open(kRowsWithoutLevels);
             data::RecordSet& rows = chain.records();
             for (rows.first(); !rows.eof(); rows.next()) {
-                const auto levels = revenue::levelsOf(achaCodRe(rows.value(QStringLiteral("CODRE_ORIGEM")).asText()),
+                const auto levels = revenue::levelsOf(revenueCodeByLevels(rows.value(QStringLiteral("CODRE_ORIGEM")).asText()),
                                                       parentOf);
                 if (!levels)
                     continue;

@@ -31,7 +31,7 @@ bool MainDataModule::checkReportSignatures(const QString& entityCode)
     openReportSignatures();
 
     // "0007" and "7" name the same entity; the file keeps the code without zeros.
-    const QString code = QString::number(strZero1(entityCode, 4).toInt());
+    const QString code = QString::number(strZero(4, entityCode).toInt());
     reportSignatures.setFilter(QStringLiteral(" COD_EMPRESA = '") + code + QLatin1Char('\''));
     reportSignatures.setFiltered(true);
     if (reportSignatures.recordCount() > 0)

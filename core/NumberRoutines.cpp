@@ -16,7 +16,7 @@ double roundDecimal(double x, int decimals)
     return roundDecimal(*exact, decimals).toDouble();
 }
 
-QString formatar(const QString& mask, const Decimal& x)
+QString formatOnPicture(const QString& mask, const Decimal& x)
 {
     // 1. decimals: the characters after the first "," (none without one)
     const int comma = onebased::pos(QStringLiteral(","), mask);
@@ -45,8 +45,8 @@ QString formatar(const QString& mask, const Decimal& x)
     return result;
 }
 
-QString formatar(const QString& mask, double x)
+QString formatOnPicture(const QString& mask, double x)
 {
     const auto exact = floatformat::decimalFromDouble(x);
-    return formatar(mask, exact ? *exact : Decimal::fromDouble(x, 6));
+    return formatOnPicture(mask, exact ? *exact : Decimal::fromDouble(x, 6));
 }

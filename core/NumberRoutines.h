@@ -19,6 +19,6 @@ double roundDecimal(double x, int decimals);
 // decimals are the characters after the first "," of the mask; groups are
 // marked with "." where the mask has them; the result is left-padded with
 // blanks to the mask's length; a "-" right before a group mark moves over
-// it. formatar("###.###.##0,00", 1234.5) = "      1.234,50".
-QString formatar(const QString& mask, const Decimal& x);
-QString formatar(const QString& mask, double x);
+// it. formatOnPicture("###.###.##0,00", 1234.5) = "      1.234,50".
+QString formatOnPicture(const QString& mask, const Decimal& x);
+QString formatOnPicture(const QString& mask, double x);

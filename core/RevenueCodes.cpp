@@ -23,19 +23,15 @@ QString grouped(const QString& text, std::initializer_list<int> widths)
 
 } // namespace
 
-QString achaCodRe(const QString& code)
+QString revenueCodeByLevels(const QString& code)
 {
     QString plain = code;
     plain.remove(QLatin1Char('.'));
     return grouped(rightPadded(plain, 12), {1, 1, 1, 1, 2, 2, 2});
 }
 
-QString formataCodRe(const QString& code)
+QString revenueCodeByCourtGroups(const QString& code)
 {
     return grouped(rightPadded(onlyDigits(code), 12), {4, 2, 2, 2});
 }
 
-QString zeroPadTo10(const QString& text)
-{
-    return rightPadded(text, 10);
-}

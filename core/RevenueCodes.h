@@ -6,9 +6,7 @@
 
 // d.d.d.d.dd.dd.dd: the points removed, right-padded with "0" to 12 characters,
 // the first ten grouped 1.1.1.1.2.2.2. "1918.21.00.00.00" -> "1.9.1.8.21.00.00".
-QString achaCodRe(const QString& code);
+QString revenueCodeByLevels(const QString& code);
 // dddd.dd.dd.dd: the digits right-padded with "0" to 12, the first ten grouped
 // 4.2.2.2. "19182100" -> "1918.21.00.00".
-QString formataCodRe(const QString& code);
-// text right-padded with "0" to 10 characters.
-QString zeroPadTo10(const QString& text);
+QString revenueCodeByCourtGroups(const QString& code);

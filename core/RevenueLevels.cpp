@@ -44,7 +44,7 @@ std::optional<std::array<QString, 7>> levelsOf(const QString& notation, const Pa
         QString candidate = current;
         if (k < level) {
             if (const auto parent = parentOf(current))
-                candidate = achaCodRe(*parent);
+                candidate = revenueCodeByLevels(*parent);
         }
         // A level at or above the current code's own keeps the code itself.
         if (!allZero(current) && k >= codeLevel(current))

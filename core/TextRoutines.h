@@ -13,29 +13,14 @@ bool isEmptyOrBlank(const QString& text);                 // empty or blanks onl
 QString allTrim(const QString& text);            // every blank removed, inner ones too
 QString rTrim(const QString& text);              // trailing blanks removed; blanks only keep one
 QString onlyDigits(const QString& text);          // the digits, in order
-QString pegaNumero(const QString& text);         // the same as onlyDigits
-// Every character that is neither a letter, a blank nor a digit becomes a
-// blank, then the digits are removed, then one blank is appended.
-QString onlyCarac(const QString& text);
-bool isDigitText(const QString& text);               // text occurs in "0123456789"
 std::optional<std::int64_t> wholeNumberOf(const QString& text);   // a typed whole number; nullopt when unreadable
-bool isCarac(const QString& text);               // text occurs in the blank and letter list
 QString toUpperAscii(const QString& text);              // a..z to A..Z only; accented letters unchanged
 QString lastChars(const QString& text, int n);       // last n characters, or the whole text
 QString replicate(int n, QChar c);                  // c repeated n times
-QString iifStr(bool condition, const QString& a, const QString& b);
-QString replaceChar(const QString& text, QChar oldChar, QChar newChar);
 
 // The digits of text left-padded with "0" to n characters, then the last n:
 // strZero(6, "12.3-4") = "001234", strZero(3, "12345") = "345".
 QString strZero(int n, const QString& text);
-QString strZero1(const QString& text, int n);
 // The integer left-padded with "0" to n characters, then the last n:
 // intZero(4, 7) = "0007", intZero(3, -5) = "0-5".
 QString intZero(int n, long long value);
-QString intZero1(long long value, int n);
-
-// A line feed followed by the characters of text from the 1-based position pos
-// up to and including the first double quote at or after it (or to the end);
-// used to cut a constraint or column name out of a database error text.
-QString lineUpToQuote(int pos, const QString& text);

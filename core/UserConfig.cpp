@@ -35,20 +35,20 @@ QString perUserFolder()
 }
 
 struct Config {
-    QString ano, servidor, soServidor, caminhoBaseDados, diretorioServidor, diretorioServidorTabdef;
+    QString year, server, serverSystem, databasePath, serverFolder, serverTableDefinitionFolder;
 };
 
 Config readConfig()
 {
     const IniFile ini(userConfigFile());
     Config c;
-    c.ano = ini.readString(Section, QStringLiteral("Ano"));
-    c.servidor = ini.readString(Section, QStringLiteral("Servidor"));
-    c.soServidor = ini.readString(Section, QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS"));
-    c.caminhoBaseDados = ini.readString(Section, QStringLiteral("Caminho_Base_Dados"));
-    c.diretorioServidor = ini.readString(Section, QStringLiteral("Diretorio_Servidor"));
-    c.diretorioServidorTabdef = ini.readString(Section, QStringLiteral("Diretorio_Servidor_TABDEF"));
-    if (c.diretorioServidorTabdef.trimmed().isEmpty()) c.diretorioServidorTabdef = c.diretorioServidor;
+    c.year = ini.readString(Section, QStringLiteral("Ano"));
+    c.server = ini.readString(Section, QStringLiteral("Servidor"));
+    c.serverSystem = ini.readString(Section, QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS"));
+    c.databasePath = ini.readString(Section, QStringLiteral("Caminho_Base_Dados"));
+    c.serverFolder = ini.readString(Section, QStringLiteral("Diretorio_Servidor"));
+    c.serverTableDefinitionFolder = ini.readString(Section, QStringLiteral("Diretorio_Servidor_TABDEF"));
+    if (c.serverTableDefinitionFolder.trimmed().isEmpty()) c.serverTableDefinitionFolder = c.serverFolder;
     return c;
 }
 
@@ -121,18 +121,18 @@ QString folderByCode(const QString& code)
 {
     const QString c = code.trimmed().toUpper();
     const Config cfg = readConfig();
-    const bool serverMode = !cfg.servidor.isEmpty();
-    const QString year = QStringLiteral("ARQ") + cfg.ano;
+    const bool serverMode = !cfg.server.isEmpty();
+    const QString year = QStringLiteral("ARQ") + cfg.year;
 
     if (c == QLatin1String("B")) {
         if (serverMode) {
-            const QChar s = cfg.soServidor == QLatin1String("LINUX") ? QLatin1Char('/') : QLatin1Char('\\');
-            return cfg.servidor + QLatin1Char(':') + cfg.caminhoBaseDados + year + s;
+            const QChar s = cfg.serverSystem == QLatin1String("LINUX") ? QLatin1Char('/') : QLatin1Char('\\');
+            return cfg.server + QLatin1Char(':') + cfg.databasePath + year + s;
         }
-        return subfolder(cfg.caminhoBaseDados, year);
+        return subfolder(cfg.databasePath, year);
     }
-    if (c == QLatin1String("D")) return subfolder(serverMode ? cfg.diretorioServidor : cfg.caminhoBaseDados, year);
-    if (c == QLatin1String("TD")) return tableDefinitionFolder(serverMode ? cfg.diretorioServidorTabdef : cfg.caminhoBaseDados);
-    if (c == QLatin1String("RTM")) return reportTemplateFolder(serverMode ? cfg.diretorioServidor : cfg.caminhoBaseDados);
+    if (c == QLatin1String("D")) return subfolder(serverMode ? cfg.serverFolder : cfg.databasePath, year);
+    if (c == QLatin1String("TD")) return tableDefinitionFolder(serverMode ? cfg.serverTableDefinitionFolder : cfg.databasePath);
+    if (c == QLatin1String("RTM")) return reportTemplateFolder(serverMode ? cfg.serverFolder : cfg.databasePath);
     return {};
 }

@@ -87,7 +87,7 @@ const Check UnmappedWriteOffKind{
 // kind is not mapped.
 QString movableModality(const Row& r)
 {
-    return r.isEmpty("MODALIDADE") ? QString() : strZero1(r.text("MODALIDADE"), 2);
+    return r.isEmpty("MODALIDADE") ? QString() : strZero(2, r.text("MODALIDADE"));
 }
 // Sales, donations and the other modalities that name who received the asset.
 bool namesSupplier(const Row& r)

@@ -172,8 +172,8 @@ void traceDroppedRow(const Row& r)
     const QString picture = QStringLiteral("###.###.##0,00");
     r.state().value<QStringList>(DroppedAccounts)
         << groupedAccount(r.out(QStringLiteral("ECTCE_Codigo"))) + QStringLiteral(" - Debito: ")
-               + formatar(picture, r.decimal(QStringLiteral("MCC_VALORDEBITO"))) + QStringLiteral(" - Credito: ")
-               + formatar(picture, r.decimal(QStringLiteral("MCC_VALORCREDITO")));
+               + formatOnPicture(picture, r.decimal(QStringLiteral("MCC_VALORDEBITO"))) + QStringLiteral(" - Credito: ")
+               + formatOnPicture(picture, r.decimal(QStringLiteral("MCC_VALORCREDITO")));
 }
 
 // The trace of a developer's run, made afresh beside the load folders.

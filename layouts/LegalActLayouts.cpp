@@ -74,7 +74,7 @@ QString natureDigits(const Row& r)
     for (const QChar ch : text)
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
             return {};
-    return strZero1(text, 2);
+    return strZero(2, text);
 }
 
 bool natureUnreadable(const Row& r)

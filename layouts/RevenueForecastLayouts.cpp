@@ -38,7 +38,7 @@ ForecastColumns forecastColumns(const RunContext& c)
     if (c.is(LoadType::Planning))
         return {true, QStringLiteral("PR.TOTAL")};
     // The column of the load month: VJANEIRO .. VDEZEMBRO (March VMARCO).
-    return {false, QStringLiteral("PR.V") + mesExtenso(c.monthCode).toUpper()};
+    return {false, QStringLiteral("PR.V") + monthNameOf(c.monthCode).toUpper()};
 }
 
 // The columns every part selects after its level code, and its grouping.

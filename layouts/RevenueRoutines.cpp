@@ -14,7 +14,7 @@ namespace gen::revenues {
 QString courtRevenueCode(const Row& row, const QString& code)
 {
     const QString shown = code.isEmpty() || code.startsWith(QLatin1Char('0')) ? QStringLiteral("VAZIO") : code;
-    const QString court = achaCodRe(code.left(16));
+    const QString court = revenueCodeByLevels(code.left(16));
     if (!row.standardHas(CourtRevenueCodes, QStringLiteral("ESPRC_CODIGO"), court))
         row.machinery().addLogEntry(
             LogStatus::Error,

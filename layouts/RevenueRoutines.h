@@ -27,7 +27,7 @@ namespace revenues {
 inline constexpr char CourtRevenueCodes[] = "ESPECIFICACAO_RECEITA";
 
 // The court revenue code (1.1.1.2.04.31.00) of a revenue code in any notation
-// (achaCodRe of its first 16 characters). When the layout's standard file
+// (revenueCodeByLevels of its first 16 characters). When the layout's standard file
 // ESPECIFICACAO_RECEITA lacks it, an error is logged with row 0 naming the
 // code ("VAZIO" for an empty code or one beginning with "0"). The converted
 // code is returned in every case.

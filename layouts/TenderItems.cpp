@@ -106,7 +106,7 @@ QString processYearSql(const QString& tender)
 
 std::optional<QString> itemGroupNumber(const QString& itemGroupText)
 {
-    const QString digits = strZero1(itemGroupText, 20);
+    const QString digits = strZero(20, itemGroupText);
     bool ok = false;
     const qlonglong value = digits.toLongLong(&ok);
     if (!ok || value > std::numeric_limits<qint32>::max())

@@ -85,7 +85,7 @@ std::function<void(LayoutMachinery&, const RunState&)> showTotal(const QString& 
     return [layout](LayoutMachinery& m, const RunState& state) {
         m.view().messages().show(msg::plainRequest(
             QStringLiteral("Soma Total dos Itens do XML \"%1\": ").arg(layout)
-            + formatar(QStringLiteral("###.###.###.##0,000"), state.value<Decimal>(ValueTotal))));
+            + formatOnPicture(QStringLiteral("###.###.###.##0,000"), state.value<Decimal>(ValueTotal))));
     };
 }
 
@@ -176,7 +176,7 @@ const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
         ModalityCodeOfRow,
         Check{ERRO,
               [](const Row& r) {
-                  return !onebased::occursIn(strZero1(r.derivedText(PublicationStatus), 2), QStringLiteral("01,02"));
+                  return !onebased::occursIn(strZero(2, r.derivedText(PublicationStatus)), QStringLiteral("01,02"));
               },
               [](const Row& r) {
                   return QStringLiteral("Tipo de Situação inválida para este XML. (Valido somente Situações: "

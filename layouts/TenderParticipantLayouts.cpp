@@ -235,13 +235,13 @@ const LayoutDescription FORNECEDOR_SANCAO{
         maskedIdentification(),
         generalRegisterReference(),
         Derive{SanctionNumber, [](Row& r) {
-                   return Value(strZero1(r.text("NUM_SANCAO"), 11) + QLatin1Char('/') + r.text("ANO_SANCAO"));
+                   return Value(strZero(11, r.text("NUM_SANCAO")) + QLatin1Char('/') + r.text("ANO_SANCAO"));
                }},
     },
     .columns = {
         // The sanction's code and the year of its start.
         {"SANC_Numero", text(16), S(16), [](const Row& r) {
-             return Value(strZero1(r.text("CODIGO"), 11) + QLatin1Char('/') + onebased::copy(r.text("DATA_BLOQ"), 7, 4));
+             return Value(strZero(11, r.text("CODIGO")) + QLatin1Char('/') + onebased::copy(r.text("DATA_BLOQ"), 7, 4));
          }},
         {"TSANC_Codigo", integer(), I(), col("TSANC_CODIGO")},
         {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},

@@ -190,7 +190,7 @@ bool withJudgement(const Row& r)
 
 bool adjudicated(const Row& r)
 {
-    return onebased::occursIn(strZero1(r.derivedText(PublicationStatus), 2), QStringLiteral("05,06"));
+    return onebased::occursIn(strZero(2, r.derivedText(PublicationStatus)), QStringLiteral("05,06"));
 }
 
 const LayoutDescription PROCESSO_LICITATORIO_SITUACAO{

@@ -185,11 +185,11 @@ void GeneralSettingsWindow::showValues(const Values& v)
 {
     standardFolderEdit->setText(v.standardFilesFolder);
     if (v.detailLevel != DetailLevel::None)
-        detailLevelGroup->button(v.detailLevel == DetailLevel::Modalidade ? 1 : 2)->setChecked(true);
+        detailLevelGroup->button(v.detailLevel == DetailLevel::ByModality ? 1 : 2)->setChecked(true);
     bankAccountGroup->button(2)->setChecked(true);
     bankAccountBox->setEnabled(false);
     if (v.tenderNumbering != TenderNumbering::None)
-        tenderNumberingGroup->button(v.tenderNumbering == TenderNumbering::Sequencial ? 1 : 2)->setChecked(true);
+        tenderNumberingGroup->button(v.tenderNumbering == TenderNumbering::Sequential ? 1 : 2)->setChecked(true);
     journalDateCombo->setCurrentIndex(v.journalDate == JournalDate::FinalPreviousYear ? 0 : 1);
 }
 
@@ -206,11 +206,11 @@ Values GeneralSettingsWindow::values() const
 {
     Values v;
     v.standardFilesFolder = standardFolderEdit->text();
-    v.detailLevel = detailLevelGroup->checkedId() == 1   ? DetailLevel::Modalidade
-                    : detailLevelGroup->checkedId() == 2 ? DetailLevel::Elemento
+    v.detailLevel = detailLevelGroup->checkedId() == 1   ? DetailLevel::ByModality
+                    : detailLevelGroup->checkedId() == 2 ? DetailLevel::ByElement
                                                     : DetailLevel::None;
-    v.tenderNumbering = tenderNumberingGroup->checkedId() == 1   ? TenderNumbering::Sequencial
-                        : tenderNumberingGroup->checkedId() == 2 ? TenderNumbering::PorModalidade
+    v.tenderNumbering = tenderNumberingGroup->checkedId() == 1   ? TenderNumbering::Sequential
+                        : tenderNumberingGroup->checkedId() == 2 ? TenderNumbering::ByModality
                                                         : TenderNumbering::None;
     v.journalDate = journalDateCombo->currentText() == finalPreviousYearItem() ? JournalDate::FinalPreviousYear
                                                                       : JournalDate::InitialCurrentYear;

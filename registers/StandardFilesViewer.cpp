@@ -191,7 +191,7 @@ void StandardFilesViewer::listFolder()
 
 void StandardFilesViewer::showFolderMissing()
 {
-    ui::standardMessageDialog(QStringLiteral("Pasta não Encontrada. Verifique!"), ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes});
+    ui::standardMessageDialog(QStringLiteral("Pasta não Encontrada. Verifique!"), ui::DialogType::Warning, {ui::DialogButton::Yes});
 }
 
 void StandardFilesViewer::leaveFolder()
@@ -343,18 +343,18 @@ bool StandardFilesViewer::save()
     if (!m_editButtons) return false;
     if (m_loadedPath.isEmpty() || !QFileInfo::exists(m_loadedPath)) {
         ui::standardMessageDialog(QStringLiteral("Arquivo ou Pasta não Encontrada ou não foi Selecionada."),
-                       ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes});
+                       ui::DialogType::Warning, {ui::DialogButton::Yes});
         return false;
     }
     try {
         m_records.post();
         data::Packet::save(m_records, m_loadedPath, data::Packet::Encoding::Utf8);
     } catch (const std::exception&) {
-        ui::standardMessageDialog(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!"), ui::MsgDlgType::Error,
-                       {ui::MsgDlgBtn::Yes});
+        ui::standardMessageDialog(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!"), ui::DialogType::Error,
+                       {ui::DialogButton::Yes});
         return false;
     }
-    ui::standardMessageDialog(QStringLiteral("Arquivo Salvo com Sucesso!"), ui::MsgDlgType::Information, {ui::MsgDlgBtn::Yes});
+    ui::standardMessageDialog(QStringLiteral("Arquivo Salvo com Sucesso!"), ui::DialogType::Information, {ui::DialogButton::Yes});
     return true;
 }
 
@@ -395,7 +395,7 @@ Decimal StandardFilesViewer::sumColumn(int field)
     m_records.post();
     const Decimal sum = columnSum(m_records, field);
     m_records.first();
-    msg::showMessage(QStringLiteral("Soma: ") + allTrim(formatar(sumMask(), sum)) +
+    msg::showMessage(QStringLiteral("Soma: ") + allTrim(formatOnPicture(sumMask(), sum)) +
                      QStringLiteral("\r\rObservação: Para colunas de valores cuja a decimal for maior que 2 casas "
                                     "em nosso sistema\resta soma não será precisa, pois os campos no XML do layout "
                                     "do APLIC tem no maximo 2 casas."));

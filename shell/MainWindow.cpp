@@ -190,16 +190,16 @@ QWidget* MainWindow::buildBanner()
     auto* layout = new QHBoxLayout(banner);
     layout->setContentsMargins(8, 8, 12, 8);
     layout->addStretch(1);
-    auto* sair = new QToolButton(banner);
-    sair->setObjectName(QStringLiteral("SpeedButton1"));
-    sair->setText(QStringLiteral("Sair"));
-    sair->setCursor(Qt::PointingHandCursor);
-    sair->setMinimumSize(90, 40);
-    sair->setStyleSheet(QStringLiteral(
+    auto* exitButton = new QToolButton(banner);
+    exitButton->setObjectName(QStringLiteral("SpeedButton1"));
+    exitButton->setText(QStringLiteral("Sair"));
+    exitButton->setCursor(Qt::PointingHandCursor);
+    exitButton->setMinimumSize(90, 40);
+    exitButton->setStyleSheet(QStringLiteral(
         "QToolButton { color: white; font-weight: bold; background: #8b1c1c; border: 1px solid #4a0d0d;"
         " border-radius: 5px; padding: 6px 14px; } QToolButton:hover { background: #a82525; }"));
-    connect(sair, &QToolButton::clicked, this, &MainWindow::closeChildOrQuit);
-    layout->addWidget(sair);
+    connect(exitButton, &QToolButton::clicked, this, &MainWindow::closeChildOrQuit);
+    layout->addWidget(exitButton);
     return banner;
 }
 
@@ -241,16 +241,16 @@ void MainWindow::buildGroups()
             connect(b, &QToolButton::clicked, this, s.handler);
         }
     };
-    const int geracao = m_groups->addGroup(QStringLiteral("Geração"), QStringLiteral("RzGroup1"));
-    add(geracao, {
+    const int generationGroup = m_groups->addGroup(QStringLiteral("Geração"), QStringLiteral("RzGroup1"));
+    add(generationGroup, {
                      {" Gera XML", "btnGerar", &MainWindow::openGeneration},
                      {" Visualizar Erros e Advertências", "BtnVisualizaErros", &MainWindow::showErrorLog},
                      {"Site Aplic PUG", "AdvSmoothButton2", &MainWindow::openCourtPortal},
                      {" LRF Cidadão", "btnLRFCidadao", &MainWindow::openCitizenLrf},
                      {" Diario Razão", "BtnDiario", &MainWindow::startJournal},
                  });
-    const int configuracoes = m_groups->addGroup(QStringLiteral("Configurações"), QStringLiteral("RzGroup2"));
-    add(configuracoes, {
+    const int settingsGroup = m_groups->addGroup(QStringLiteral("Configurações"), QStringLiteral("RzGroup2"));
+    add(settingsGroup, {
                            {" Entidades", "btnEntidade", &MainWindow::openEntities},
                            {" Tipo de Orgão", "btnTipoOrgao", &MainWindow::openOrganTypes},
                            {"Arquivos Padrão APLIC", "btnVisualiza", &MainWindow::openStandardFiles},
@@ -261,8 +261,8 @@ void MainWindow::buildGroups()
                            {"Importar XLS", "AdvSmoothButton1", &MainWindow::openSpreadsheetImport},
                            {"Cad. Geral", "BtnCadastroGeral", &MainWindow::openGeneralRegister},
                        });
-    const int anexos = m_groups->addGroup(QStringLiteral("Anexos"), QStringLiteral("RzGroup3"));
-    add(anexos, {
+    const int annexesGroup = m_groups->addGroup(QStringLiteral("Anexos"), QStringLiteral("RzGroup3"));
+    add(annexesGroup, {
                     {" Anexos", "btnAnexos", &MainWindow::openAnnexes},
                     {" Ultimas Alterações", "AdvSmoothButton4", &MainWindow::openLatestChanges},
                 });
@@ -271,7 +271,7 @@ void MainWindow::buildGroups()
     news->setEnabled(false);
     news->setVisible(false);
     // The window as stored leaves "Configurações" open; the start-up closes all.
-    m_groups->open(configuracoes);
+    m_groups->open(settingsGroup);
 }
 
 QToolButton* MainWindow::button(const QString& objectName) const

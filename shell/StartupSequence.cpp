@@ -23,7 +23,7 @@ const QString kVersionFile = QStringLiteral("VERSAO.XML");
 
 void warnOk(const QString& text)
 {
-    ui::customMessageDialog(text, ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK}, kAttentionCaption, {QStringLiteral("OK")}, 0,
+    ui::customMessageDialog(text, ui::DialogType::Warning, {ui::DialogButton::OK}, kAttentionCaption, {QStringLiteral("OK")}, 0,
                             msg::Ok);
 }
 
@@ -39,10 +39,10 @@ bool installerAccepted(const PeFileVersion& version)
     return numbers(version) >= numbers(kAcceptedInstaller);
 }
 
-bool standardFilesAccepted(const QString& versao)
+bool standardFilesAccepted(const QString& standardFilesVersion)
 {
     static const QRegularExpression dotted(QStringLiteral("^(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})$"));
-    const auto match = dotted.match(versao.trimmed());
+    const auto match = dotted.match(standardFilesVersion.trimmed());
     if (match.hasMatch()) {
         PeFileVersion v;
         bool fits = true;
@@ -57,7 +57,7 @@ bool standardFilesAccepted(const QString& versao)
     }
     // The digits, left-padded to sixteen (the last sixteen when longer), read
     // as an integer.
-    const QString digits = strZero1(versao, 16);
+    const QString digits = strZero(16, standardFilesVersion);
     bool ok = false;
     const qlonglong value = digits.toLongLong(&ok);
     if (!ok || value > std::numeric_limits<int>::max())
@@ -191,11 +191,11 @@ StartupSequence::Check StartupSequence::checkStandardFiles()
         offerGeneralSettings(QStringLiteral("Não foi encontrado os arquivos XML Padrão para leitura."));
         return Check::Stop;
     }
-    const QString versao = m_standardFiles.readVersion(versionFile);
-    if (!standardFilesAccepted(versao)) {
+    const QString standardFilesVersion = m_standardFiles.readVersion(versionFile);
+    if (!standardFilesAccepted(standardFilesVersion)) {
         warnOk(QStringLiteral("É Necessário Executar o \"BRENTAL8\" para que os novos arquivos sejam "
                               "disponibilizados.\r\rVersão Brental : ")
-               + versao
+               + standardFilesVersion
                + QStringLiteral("\rVersão Aceita..: %1 (ou superior)\r\rExecute-o e volte a abrir este Módulo!\r\r")
                      .arg(kAcceptedInstallerDigits)
                + configuredFolderLine());
@@ -210,7 +210,7 @@ void StartupSequence::offerGeneralSettings(const QString& firstLine)
     const int answer = ui::customMessageDialog(
         firstLine + QStringLiteral("\rDeseja abrir as configurações para ajustar o caminho?\r\r") + configuredFolderLine()
             + QStringLiteral("\rObs.: Necessário que o caminho destes XMLs seja na pasta \"TABDEF/MT\" do sistema"),
-        ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No}, kAttentionCaption,
+        ui::DialogType::Warning, {ui::DialogButton::Yes, ui::DialogButton::No}, kAttentionCaption,
         {QStringLiteral("&Sim"), QStringLiteral("&Não")}, 0, msg::Yes);
     if (answer == msg::Yes)
         m_view.openGeneralSettings();
@@ -219,13 +219,13 @@ void StartupSequence::offerGeneralSettings(const QString& firstLine)
 
 bool StartupSequence::checkTableDefinitions()
 {
-    const int nroScript = m_database.tableDefinitionVersion();
-    if (nroScript >= kAcceptedTableDefinitions)
+    const int databaseScriptNumber = m_database.tableDefinitionVersion();
+    if (databaseScriptNumber >= kAcceptedTableDefinitions)
         return true;
     warnOk(QStringLiteral("A Tabela de Definições (TABDEF) está desatualizada!!!\r\rVersão TabDef : %1\rVersão "
                           "Aceita..: %2 (ou superior)\r\rEntre no Módulo Principal > Menu Atualização e efetue a "
                           "atualização do mesmo!!!")
-               .arg(nroScript)
+               .arg(databaseScriptNumber)
                .arg(kAcceptedTableDefinitions));
     m_view.closeWindow();
     return false;

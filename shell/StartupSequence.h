@@ -86,7 +86,7 @@ bool installerAccepted(const PeFileVersion& version);
 // VERSAO of the standard files: a dotted four-part version compares number
 // by number; any other text by its digits read as one number (800192 and
 // above pass). Throws AppError when those digits are no integer.
-bool standardFilesAccepted(const QString& versao);
+bool standardFilesAccepted(const QString& standardFilesVersion);
 
 // The fix-up of the miscellaneous-documents table run at every start.
 QString documentKindFixUp();

@@ -35,7 +35,7 @@ const QString HelpPage = QStringLiteral("::/ENSINO/ENSINO_MA_QUADRO_1.htm");
 
 void information(const QString& text)
 {
-    ui::standardMessageDialog(text, ui::MsgDlgType::Information, {ui::MsgDlgBtn::OK});
+    ui::standardMessageDialog(text, ui::DialogType::Information, {ui::DialogButton::OK});
 }
 
 bool askYesNoBox(const QString& text, const QString& caption)

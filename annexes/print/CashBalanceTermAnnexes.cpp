@@ -35,7 +35,7 @@ QString printTermText(rpt::ReportContext& context, const QString& text)
         if (tag == QLatin1String("ano"))
             return context.value(kClientSource, QStringLiteral("MEXER")).asText().trimmed();
         if (tag == QLatin1String("mes"))
-            return mesExtenso(context.variable(kMonthVariable).asText());
+            return monthNameOf(context.variable(kMonthVariable).asText());
         if (tag == QLatin1String("saldocaixa"))
             return termAmount(context.value(kCashBalanceField).asDecimal());
         if (tag == QLatin1String("saldocorrente"))

@@ -347,7 +347,7 @@ const QString kReconciliation = QStringLiteral("Conciliacao");
 
 // The balance of an account up to the month's last day; its reconciliation's
 // book balance on that day is looked up by the account (CONTA_CONCILIA).
-QString bankAccounts(const char* balco, bool investment, const AnnexQueryInputs& in)
+QString bankAccounts(const char* accountFilter, bool investment, const AnnexQueryInputs& in)
 {
     const QString day = sql::quotedStr(in.lastDay);
     const QString balance = QStringLiteral("CAST((SELECT SUM(O.CREDI) - SUM(O.DEBIT) FROM ORDCAI O "
@@ -358,7 +358,7 @@ QString bankAccounts(const char* balco, bool investment, const AnnexQueryInputs&
                           "COALESCE(A.CONTAC, A.CONTA) AS CONTA, A.RECUR AS DENOMINACAO, "
                           "%1 AS DISPONIVEL, %2 AS APLICACAO, A.CONTA AS CONTA_CONCILIA "
                           "FROM DESCON A WHERE %3 %4 ")
-        .arg(investment ? zero : balance, investment ? balance : zero, QString::fromLatin1(balco), in.entityCondition);
+        .arg(investment ? zero : balance, investment ? balance : zero, QString::fromLatin1(accountFilter), in.entityCondition);
 }
 
 // The book balance of every bank account's reconciliation on the month's last

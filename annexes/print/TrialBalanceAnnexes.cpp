@@ -207,7 +207,7 @@ AnnexDescription annexII()
             return rpt::computed(rect, [name = totalName(c)](const rpt::ReportContext& ctx) {
                 if (ctx.total(kClassRows).isZero())
                     return Value(QString());
-                return Value(formatar(kClassMask, ctx.total(name)));
+                return Value(formatOnPicture(kClassMask, ctx.total(name)));
             });
         });
     };

@@ -150,7 +150,7 @@ void ReportSignaturesWindow::showEvent(QShowEvent* event)
 void ReportSignaturesWindow::prepare()
 {
     // "0012" and "12" are one entity; no code at all is every entity ("0").
-    m_entityCode = QString::number(strZero1(m_entityCode, 4).toInt());
+    m_entityCode = QString::number(strZero(4, m_entityCode).toInt());
     QString label = QStringLiteral(" Empresa: ") + m_entityCode;
     const auto row = m_entityCode == QLatin1String("0") ? std::nullopt : entityRow(m_dataModule.connection, m_entityCode);
     if (row)

@@ -8,56 +8,56 @@ namespace {
 
 constexpr int maxCaptionLength = 20;
 
-msg::Icon iconOf(MsgDlgType type)
+msg::Icon iconOf(DialogType type)
 {
     switch (type) {
-    case MsgDlgType::Warning: return msg::Icon::Warning;
-    case MsgDlgType::Error: return msg::Icon::Error;
-    case MsgDlgType::Information: return msg::Icon::Information;
-    case MsgDlgType::Confirmation: return msg::Icon::Question;
-    case MsgDlgType::Custom: return msg::Icon::None;
+    case DialogType::Warning: return msg::Icon::Warning;
+    case DialogType::Error: return msg::Icon::Error;
+    case DialogType::Information: return msg::Icon::Information;
+    case DialogType::Confirmation: return msg::Icon::Question;
+    case DialogType::Custom: return msg::Icon::None;
     }
     return msg::Icon::None;
 }
 
-QString standardDialogTitle(MsgDlgType type)
+QString standardDialogTitle(DialogType type)
 {
     switch (type) {
-    case MsgDlgType::Warning: return QStringLiteral("Aviso");
-    case MsgDlgType::Error: return QStringLiteral("Erro");
-    case MsgDlgType::Information: return QStringLiteral("Informação");
-    case MsgDlgType::Confirmation: return QStringLiteral("Confirmação");
-    case MsgDlgType::Custom: return QCoreApplication::applicationName();
+    case DialogType::Warning: return QStringLiteral("Aviso");
+    case DialogType::Error: return QStringLiteral("Erro");
+    case DialogType::Information: return QStringLiteral("Informação");
+    case DialogType::Confirmation: return QStringLiteral("Confirmação");
+    case DialogType::Custom: return QCoreApplication::applicationName();
     }
     return {};
 }
 
-QString customDialogTitle(MsgDlgType type)
+QString customDialogTitle(DialogType type)
 {
     switch (type) {
-    case MsgDlgType::Warning: return QStringLiteral("Atenção");
-    case MsgDlgType::Error: return QStringLiteral("Erro");
-    case MsgDlgType::Information: return QStringLiteral("Informação");
-    case MsgDlgType::Confirmation: return QStringLiteral("Confirmação");
-    case MsgDlgType::Custom: return QCoreApplication::applicationName();
+    case DialogType::Warning: return QStringLiteral("Atenção");
+    case DialogType::Error: return QStringLiteral("Erro");
+    case DialogType::Information: return QStringLiteral("Informação");
+    case DialogType::Confirmation: return QStringLiteral("Confirmação");
+    case DialogType::Custom: return QCoreApplication::applicationName();
     }
     return {};
 }
 
 // The set of buttons in creation order, each once.
-MsgDlgButtons inCreationOrder(MsgDlgButtons buttons)
+DialogButtons inCreationOrder(DialogButtons buttons)
 {
     std::sort(buttons.begin(), buttons.end());
     buttons.erase(std::unique(buttons.begin(), buttons.end()), buttons.end());
     return buttons;
 }
 
-QList<msg::Button> standardDialogButtons(const MsgDlgButtons& buttons)
+QList<msg::Button> standardDialogButtons(const DialogButtons& buttons)
 {
     QList<msg::Button> out;
-    for (MsgDlgBtn b : inCreationOrder(buttons)) {
+    for (DialogButton b : inCreationOrder(buttons)) {
         const int result = modalResultOf(b);
-        out.append(msg::Button{msg::defaultCaption(msg::Kind::StandardDialog, b == MsgDlgBtn::Help ? msg::Help : result),
+        out.append(msg::Button{msg::defaultCaption(msg::Kind::StandardDialog, b == DialogButton::Help ? msg::Help : result),
                                result});
     }
     return out;
@@ -65,26 +65,26 @@ QList<msg::Button> standardDialogButtons(const MsgDlgButtons& buttons)
 
 } // namespace
 
-int modalResultOf(MsgDlgBtn button)
+int modalResultOf(DialogButton button)
 {
     switch (button) {
-    case MsgDlgBtn::Yes: return msg::Yes;
-    case MsgDlgBtn::No: return msg::No;
-    case MsgDlgBtn::OK: return msg::Ok;
-    case MsgDlgBtn::Cancel: return msg::Cancel;
-    case MsgDlgBtn::Abort: return msg::Abort;
-    case MsgDlgBtn::Retry: return msg::Retry;
-    case MsgDlgBtn::Ignore: return msg::Ignore;
-    case MsgDlgBtn::All: return msg::All;
-    case MsgDlgBtn::NoToAll: return msg::NoToAll;
-    case MsgDlgBtn::YesToAll: return msg::YesToAll;
-    case MsgDlgBtn::Help: return msg::None;
-    case MsgDlgBtn::Close: return msg::Close;
+    case DialogButton::Yes: return msg::Yes;
+    case DialogButton::No: return msg::No;
+    case DialogButton::OK: return msg::Ok;
+    case DialogButton::Cancel: return msg::Cancel;
+    case DialogButton::Abort: return msg::Abort;
+    case DialogButton::Retry: return msg::Retry;
+    case DialogButton::Ignore: return msg::Ignore;
+    case DialogButton::All: return msg::All;
+    case DialogButton::NoToAll: return msg::NoToAll;
+    case DialogButton::YesToAll: return msg::YesToAll;
+    case DialogButton::Help: return msg::None;
+    case DialogButton::Close: return msg::Close;
     }
     return msg::None;
 }
 
-msg::Request standardMessageRequest(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton)
+msg::Request standardMessageRequest(const QString& text, DialogType type, DialogButtons buttons, int defaultButton)
 {
     msg::Request r;
     r.kind = msg::Kind::StandardDialog;
@@ -97,12 +97,12 @@ msg::Request standardMessageRequest(const QString& text, MsgDlgType type, MsgDlg
     return r;
 }
 
-int standardMessageDialog(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton)
+int standardMessageDialog(const QString& text, DialogType type, DialogButtons buttons, int defaultButton)
 {
     return msg::show(standardMessageRequest(text, type, std::move(buttons), defaultButton));
 }
 
-msg::Request customMessageRequest(const QString& message, MsgDlgType kind, MsgDlgButtons buttons,
+msg::Request customMessageRequest(const QString& message, DialogType kind, DialogButtons buttons,
                              const QString& caption, const QStringList& captions, int defaultButton)
 {
     msg::Request r = standardMessageRequest(message, kind, std::move(buttons), defaultButton);
@@ -114,7 +114,7 @@ msg::Request customMessageRequest(const QString& message, MsgDlgType kind, MsgDl
     return r;
 }
 
-int customMessageDialog(const QString& message, MsgDlgType kind, MsgDlgButtons buttons, const QString& caption,
+int customMessageDialog(const QString& message, DialogType kind, DialogButtons buttons, const QString& caption,
                         const QStringList& captions, int /*helpContext: no help file is shipped*/, int defaultButton)
 {
     return msg::show(customMessageRequest(message, kind, std::move(buttons), caption, captions, defaultButton));
@@ -122,7 +122,7 @@ int customMessageDialog(const QString& message, MsgDlgType kind, MsgDlgButtons b
 
 msg::Request yesNoRequest(const QString& message, const QString& caption, int defaultButton)
 {
-    return customMessageRequest(message, MsgDlgType::Warning, {MsgDlgBtn::Yes, MsgDlgBtn::No}, caption,
+    return customMessageRequest(message, DialogType::Warning, {DialogButton::Yes, DialogButton::No}, caption,
                                 {QStringLiteral("&Sim"), QStringLiteral("&Não")}, defaultButton);
 }
 

@@ -10,30 +10,30 @@
 // through msg:: so that tests and unattended runs can answer them.
 namespace ui {
 
-enum class MsgDlgType { Warning, Error, Information, Confirmation, Custom };
+enum class DialogType { Warning, Error, Information, Confirmation, Custom };
 
 // The standard dialog buttons, in the order a dialog creates them.
-enum class MsgDlgBtn { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Close };
-using MsgDlgButtons = QList<MsgDlgBtn>;
+enum class DialogButton { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Close };
+using DialogButtons = QList<DialogButton>;
 
 // The modal result a button gives (Help gives none: it only shows help).
-int modalResultOf(MsgDlgBtn button);
+int modalResultOf(DialogButton button);
 
 // The standard dialog: the GUI library's own captions "Aviso", "Erro", "Informação",
 // "Confirmação" (or the application title when custom) and its button texts
 // ("OK", "&Sim", "&Não", "Cancelar", ...).
-int standardMessageDialog(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton = msg::None);
-msg::Request standardMessageRequest(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int defaultButton = msg::None);
+int standardMessageDialog(const QString& text, DialogType type, DialogButtons buttons, int defaultButton = msg::None);
+msg::Request standardMessageRequest(const QString& text, DialogType type, DialogButtons buttons, int defaultButton = msg::None);
 
 // A dialog with its own caption (by kind when empty: "Atenção", "Erro", "Informação",
 // "Confirmação", the application title) whose buttons, in creation order, take
 // the given captions (at most 20 characters each) as far as captions are given.
 // The button whose modal result is defaultButton gets the focus. Returns the
 // modal result of the button pressed.
-int customMessageDialog(const QString& message, MsgDlgType kind, MsgDlgButtons buttons,
+int customMessageDialog(const QString& message, DialogType kind, DialogButtons buttons,
                         const QString& caption = {}, const QStringList& captions = {},
                         int helpContext = 0, int defaultButton = msg::None);
-msg::Request customMessageRequest(const QString& message, MsgDlgType kind, MsgDlgButtons buttons,
+msg::Request customMessageRequest(const QString& message, DialogType kind, DialogButtons buttons,
                              const QString& caption = {}, const QStringList& captions = {},
                              int defaultButton = msg::None);
 

@@ -34,8 +34,8 @@ class PartMessages final : public MessagePolicy {
 public:
     explicit PartMessages(PartTexts texts) : m_texts(std::move(texts)) {}
 
-    void requiredMissing(const QString& text) const override { dialog(text, ui::MsgDlgType::Warning); }
-    void checkFailed(const QString& text) const override { dialog(text, ui::MsgDlgType::Error); }
+    void requiredMissing(const QString& text) const override { dialog(text, ui::DialogType::Warning); }
+    void checkFailed(const QString& text) const override { dialog(text, ui::DialogType::Error); }
     void nothingToAlter() const override { information(m_texts.nothingToAlter); }
     void nothingToDelete() const override { information(m_texts.nothingToDelete); }
     bool confirmDelete() const override
@@ -44,15 +44,15 @@ public:
                         {{QString(), msg::Yes}, {QString(), msg::No}}, msg::No)
             == msg::Yes;
     }
-    void saveFailed() const override { dialog(QStringLiteral("Erro ao Gravar o Regitro!!!"), ui::MsgDlgType::Error); }
-    void saved() const override { dialog(QStringLiteral("Registro Gravado com Sucesso!!!"), ui::MsgDlgType::Information); }
-    void deleteFailed() const override { dialog(m_texts.deleteFailed, ui::MsgDlgType::Error); }
-    void deleted() const override { dialog(m_texts.deleted, ui::MsgDlgType::Information); }
+    void saveFailed() const override { dialog(QStringLiteral("Erro ao Gravar o Regitro!!!"), ui::DialogType::Error); }
+    void saved() const override { dialog(QStringLiteral("Registro Gravado com Sucesso!!!"), ui::DialogType::Information); }
+    void deleteFailed() const override { dialog(m_texts.deleteFailed, ui::DialogType::Error); }
+    void deleted() const override { dialog(m_texts.deleted, ui::DialogType::Information); }
     QString closeCaption() const override { return QStringLiteral("Fecha&r"); }
     QString cancelCaption() const override { return QStringLiteral("Cancela&r"); }
 
 private:
-    static void dialog(const QString& text, ui::MsgDlgType type) { ui::standardMessageDialog(text, type, {ui::MsgDlgBtn::OK}); }
+    static void dialog(const QString& text, ui::DialogType type) { ui::standardMessageDialog(text, type, {ui::DialogButton::OK}); }
     static void information(const QString& text) { msg::box(text, QStringLiteral("Informação"), msg::Icon::Information); }
 
     PartTexts m_texts;

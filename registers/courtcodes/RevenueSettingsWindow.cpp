@@ -267,14 +267,14 @@ void RevenueSettingsWindow::searchCourtCode()
     search->setObjectName(QStringLiteral("FrmPesqReceitasTCE"));
     search->deductionFilter = courtDeductionCodes;
     // The deduction's own group: "9" and its code's next digits in court notation.
-    search->searchStart = QStringLiteral("9") + achaCodRe(m_deductions.value(QStringLiteral("CODRE")).asText()).mid(1, 7);
+    search->searchStart = QStringLiteral("9") + revenueCodeByLevels(m_deductions.value(QStringLiteral("CODRE")).asText()).mid(1, 7);
     const int result = m_runSearch(*search);
     if (result != QDialog::Accepted || search->accounts().isEmpty())
         return;
     const QString chosen = search->accounts().value(QStringLiteral("ESPRC_CODIGO")).asText();
     if (m_deductions.state() == data::EditState::Browse)
         m_deductions.edit();
-    m_deductions.setValue(QStringLiteral("COD_TCE"), Value(formataCodRe(chosen)));
+    m_deductions.setValue(QStringLiteral("COD_TCE"), Value(revenueCodeByCourtGroups(chosen)));
     m_deductions.post();
 }
 

@@ -264,7 +264,7 @@ void WriteOffTypesWindow::showCourtDescription()
 {
     QString text;
     if (m_descriptions.isActive() && m_types.isActive() && !m_types.isEmpty()) {
-        const QString code = pegaNumero(m_types.value(courtCodeField).asText());
+        const QString code = onlyDigits(m_types.value(courtCodeField).asText());
         const int row = code.isEmpty() ? -1 : m_descriptions.findRow(QStringLiteral("CODIGO"), {Value(code)});
         if (row >= 0)
             text = m_descriptions.value(row, QStringLiteral("DESCRICAO")).asText();

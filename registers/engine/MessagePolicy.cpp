@@ -18,20 +18,20 @@ bool askDelete()
 // The standard dialog for checks and results.
 class StandardDialogPolicy final : public MessagePolicy {
 public:
-    void requiredMissing(const QString& text) const override { dialog(text, ui::MsgDlgType::Warning); }
-    void checkFailed(const QString& text) const override { dialog(text, ui::MsgDlgType::Error); }
+    void requiredMissing(const QString& text) const override { dialog(text, ui::DialogType::Warning); }
+    void checkFailed(const QString& text) const override { dialog(text, ui::DialogType::Error); }
     void nothingToAlter() const override { information(QStringLiteral("Não existem registros para alterar!!!")); }
     void nothingToDelete() const override { information(QStringLiteral("Não existem registros para excluir!!!")); }
     bool confirmDelete() const override { return askDelete(); }
-    void saveFailed() const override { dialog(QStringLiteral("Erro ao Gravar o Regitro!!!"), ui::MsgDlgType::Error); }
-    void saved() const override { dialog(QStringLiteral("Registro Gravado com Sucesso!!!"), ui::MsgDlgType::Information); }
-    void deleteFailed() const override { dialog(QStringLiteral("Erro ao Excluir o Regitro!!!"), ui::MsgDlgType::Error); }
-    void deleted() const override { dialog(QStringLiteral("Registro Excluído com Sucesso!!!"), ui::MsgDlgType::Information); }
+    void saveFailed() const override { dialog(QStringLiteral("Erro ao Gravar o Regitro!!!"), ui::DialogType::Error); }
+    void saved() const override { dialog(QStringLiteral("Registro Gravado com Sucesso!!!"), ui::DialogType::Information); }
+    void deleteFailed() const override { dialog(QStringLiteral("Erro ao Excluir o Regitro!!!"), ui::DialogType::Error); }
+    void deleted() const override { dialog(QStringLiteral("Registro Excluído com Sucesso!!!"), ui::DialogType::Information); }
     QString closeCaption() const override { return QStringLiteral("Fecha&r"); }
     QString cancelCaption() const override { return QStringLiteral("Cancela&r"); }
 
 private:
-    static void dialog(const QString& text, ui::MsgDlgType type) { ui::standardMessageDialog(text, type, {ui::MsgDlgBtn::OK}); }
+    static void dialog(const QString& text, ui::DialogType type) { ui::standardMessageDialog(text, type, {ui::DialogButton::OK}); }
     static void information(const QString& text)
     {
         msg::box(text, QStringLiteral("Informação"), msg::Icon::Information);

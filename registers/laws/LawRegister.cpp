@@ -78,7 +78,7 @@ QList<ListItem> natureItems(const data::RecordSet& natures)
     const int code = natures.fieldIndex(QStringLiteral("NLEI_CODIGO"));
     const int description = natures.fieldIndex(QStringLiteral("NLEI_DESCRICAO"));
     for (int row = 0; row < natures.recordCount(); ++row)
-        texts << strZero1(natures.value(row, code).asText(), 2) + QLatin1Char('-')
+        texts << strZero(2, natures.value(row, code).asText()) + QLatin1Char('-')
                 + natures.value(row, description).asText().left(27);
     std::stable_sort(texts.begin(), texts.end(),
                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
@@ -260,7 +260,7 @@ ImportResult importLaws(RegisterData& laws, const std::function<void(data::Recor
         // The appended laws go with the refused apply, so that no later save
         // of another law sends them unasked.
         laws.cancelUpdates();
-        ui::standardMessageDialog(importFailed, ui::MsgDlgType::Error, {ui::MsgDlgBtn::OK});
+        ui::standardMessageDialog(importFailed, ui::DialogType::Error, {ui::DialogButton::OK});
         return ImportResult::Failed;
     }
     msg::box(importDone, QStringLiteral("Informação"), msg::Icon::Information);

@@ -24,33 +24,13 @@ TEST(DateRoutines, LastDayOfTheMonthAsText)
     EXPECT_THROW(lastDayText("02", "dois mil"), ConvertError);
 }
 
-TEST(DateRoutines, LastDayOfTheMonthAsNumber)
-{
-    EXPECT_EQ(lastDayOfMonth(2, 2016), 29);
-    EXPECT_EQ(lastDayOfMonth(2, 2015), 28);
-    EXPECT_EQ(lastDayOfMonth(12, 2015), 31);
-    EXPECT_EQ(lastDayOfMonth(9, 2015), 30);
-    EXPECT_THROW(lastDayOfMonth(13, 2015), ConvertError);
-}
-
 TEST(DateRoutines, MonthNames)
 {
-    EXPECT_EQ(mesExtenso("1"), "Janeiro");
-    EXPECT_EQ(mesExtenso("03"), "Marco");
-    EXPECT_EQ(mesExtenso("12"), "Dezembro");
-    EXPECT_EQ(mesExtenso("0"), "");
-    EXPECT_EQ(mesExtenso("13"), "");
-    EXPECT_THROW(mesExtenso("mar"), ConvertError);
+    EXPECT_EQ(monthNameOf("1"), "Janeiro");
+    EXPECT_EQ(monthNameOf("03"), "Marco");
+    EXPECT_EQ(monthNameOf("12"), "Dezembro");
+    EXPECT_EQ(monthNameOf("0"), "");
+    EXPECT_EQ(monthNameOf("13"), "");
+    EXPECT_THROW(monthNameOf("mar"), ConvertError);
     ASSERT_EQ(monthNames.size(), 12);
-}
-
-TEST(DateRoutines, PeriodsMoveBackInTheirOwnForm)
-{
-    struct Case { const char* period; int n; const char* out; };
-    const Case cases[] = {
-        {"0301", 2, "0211"}, {"201501", 1, "201412"}, {"01/15", 1, "12/14"}, {"0001", 1, "9912"},
-        {"03/2015", 3, "12/2014"}, {"1506", 0, "1506"}, {"201503", 14, "201401"}, {"1512", 11, "1501"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(previousPeriod(c.period, c.n), c.out) << c.period << " - " << c.n;
-    EXPECT_THROW(previousPeriod("ab12", 1), ConvertError);
 }

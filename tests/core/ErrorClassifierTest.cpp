@@ -220,8 +220,8 @@ TEST(ErrorClassifier, DatabaseErrorRules)
             "contato com seu representante ou suporte técnico, informando o problema abaixo.\r\rDescrição do "
             "problema: \r") + deadlock});
     }
-    const QString anulado = QStringLiteral("exception 3\nvalor_menor_anulado\nValor menor que o anulado \"X\" fim");
-    EXPECT_EQ(texts(classifyDatabaseError(anulado, noProbe())),
+    const QString annulledBelowValue = QStringLiteral("exception 3\nvalor_menor_anulado\nValor menor que o anulado \"X\" fim");
+    EXPECT_EQ(texts(classifyDatabaseError(annulledBelowValue, noProbe())),
               QStringList{attentionPrefix + QStringLiteral("Erro de checagem! Com essa alteração o valor poderá ficar negativo "
                                                    "devido já existir uma anulação! \rA Operação será cancelada.\r\r "
                                                    "Checagem:\nVALOR_MENOR_ANULADO\nVALOR MENOR QUE O ANULADO \"")});

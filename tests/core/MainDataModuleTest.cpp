@@ -51,47 +51,47 @@ TEST_F(MainDataModuleTest, RegisterChainSavesInsertEditAndDeleteAndReadsThemBack
     maindata::Chain& council = dm->chain(QStringLiteral("cdsconselho"));   // any case
     EXPECT_EQ(&council, &dm->chain(QStringLiteral("CdsConselho")));
     council.open();
-    data::RecordSet& cds = council.records();
-    ASSERT_TRUE(cds.append());
-    EXPECT_EQ(cds.value(QStringLiteral("CODIGO")).asInt(), 0);   // the database gives the key
-    cds.setValue(QStringLiteral("EMPRESA"), 1);
-    cds.setValue(QStringLiteral("NATUREZA"), QStringLiteral("Deliberativo"));
+    data::RecordSet& rows = council.records();
+    ASSERT_TRUE(rows.append());
+    EXPECT_EQ(rows.value(QStringLiteral("CODIGO")).asInt(), 0);   // the database gives the key
+    rows.setValue(QStringLiteral("EMPRESA"), 1);
+    rows.setValue(QStringLiteral("NATUREZA"), QStringLiteral("Deliberativo"));
     EXPECT_EQ(dm->save(council), 0);
     EXPECT_EQ(dm->refusedChanges, 0);
     EXPECT_FALSE(dm->connection.inTransaction());
 
     council.open();
-    ASSERT_EQ(cds.recordCount(), 1);
-    EXPECT_GT(cds.value(QStringLiteral("CODIGO")).asInt(), 0);
-    cds.edit();
-    cds.setValue(QStringLiteral("NATUREZA"), QStringLiteral("Consultivo"));   // left in edit: save posts it
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_GT(rows.value(QStringLiteral("CODIGO")).asInt(), 0);
+    rows.edit();
+    rows.setValue(QStringLiteral("NATUREZA"), QStringLiteral("Consultivo"));   // left in edit: save posts it
     EXPECT_EQ(dm->save(council), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT NATUREZA FROM ZEVAZ_CONSMUNIC")), QStringLiteral("Consultivo"));
 
     council.open();
-    cds.first();
-    cds.remove();
+    rows.first();
+    rows.remove();
     EXPECT_EQ(dm->save(council), 0);
     council.open();
-    EXPECT_TRUE(cds.isEmpty());
+    EXPECT_TRUE(rows.isEmpty());
 }
 
 TEST_F(MainDataModuleTest, RefusedSaveRollsBackEveryChangeAndKeepsThem)
 {
     maindata::Chain& council = dm->chain(QStringLiteral("CdsConselho"));
     council.open();
-    data::RecordSet& cds = council.records();
+    data::RecordSet& rows = council.records();
     for (int i = 0; i < 2; ++i) {   // the same key twice: the second insert is refused
-        cds.append();
-        cds.setValue(QStringLiteral("CODIGO"), 7);
-        cds.setValue(QStringLiteral("EMPRESA"), 1);
-        cds.post();
+        rows.append();
+        rows.setValue(QStringLiteral("CODIGO"), 7);
+        rows.setValue(QStringLiteral("EMPRESA"), 1);
+        rows.post();
     }
     EXPECT_GT(dm->save(council), 0);
     EXPECT_GT(dm->refusedChanges, 0);
     EXPECT_FALSE(dm->connection.inTransaction());
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM ZEVAZ_CONSMUNIC")), QStringLiteral("0"));
-    EXPECT_EQ(cds.changeCount(), 2);   // nothing the user typed is lost
+    EXPECT_EQ(rows.changeCount(), 2);   // nothing the user typed is lost
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 

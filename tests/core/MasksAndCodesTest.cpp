@@ -47,10 +47,8 @@ TEST(DocumentMasks, PostalCode)
 
 TEST(RevenueCodes, CourtNotations)
 {
-    EXPECT_EQ(achaCodRe("1918.21.00.00.00"), "1.9.1.8.21.00.00");
-    EXPECT_EQ(achaCodRe("11"), "1.1.0.0.00.00.00");
-    EXPECT_EQ(formataCodRe("19182100"), "1918.21.00.00");
-    EXPECT_EQ(formataCodRe("1.9.1.8.21.00.00"), "1918.21.00.00");
-    EXPECT_EQ(zeroPadTo10("1112"), "1112000000");
-    EXPECT_EQ(zeroPadTo10("12345678901"), "12345678901");
+    EXPECT_EQ(revenueCodeByLevels("1918.21.00.00.00"), "1.9.1.8.21.00.00");
+    EXPECT_EQ(revenueCodeByLevels("11"), "1.1.0.0.00.00.00");
+    EXPECT_EQ(revenueCodeByCourtGroups("19182100"), "1918.21.00.00");
+    EXPECT_EQ(revenueCodeByCourtGroups("1.9.1.8.21.00.00"), "1918.21.00.00");
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(MaskFormat, LaysTheAmountOnThePicture)
+TEST(AmountPicture, LaysTheAmountOnThePicture)
 {
     struct Case { const char* mask; const char* value; const char* out; };
     const Case cases[] = {
@@ -17,8 +17,8 @@ TEST(MaskFormat, LaysTheAmountOnThePicture)
         {"##0,00", "123456.7", "123456,70"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(formatar(c.mask, *Decimal::parse(c.value)), c.out) << c.mask << " " << c.value;
-        EXPECT_EQ(formatar(c.mask, Decimal::parse(c.value)->toDouble()), c.out) << c.mask << " " << c.value;
+        EXPECT_EQ(formatOnPicture(c.mask, *Decimal::parse(c.value)), c.out) << c.mask << " " << c.value;
+        EXPECT_EQ(formatOnPicture(c.mask, Decimal::parse(c.value)->toDouble()), c.out) << c.mask << " " << c.value;
     }
 }
 

@@ -86,18 +86,18 @@ protected:
         data::Packet::save(codes, standard + QStringLiteral("ESPECIFICACAO_RECEITA.XML"));
     }
 
-    void addRevenue(const QString& codre, const QString& origin, const QString& valid, const QString& n1 = {})
+    void addRevenue(const QString& revenueCode, const QString& origin, const QString& valid, const QString& n1 = {})
     {
         dm->connection.execute(QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, N1) VALUES (?, 'R', ?, ?, ?)"),
-                            {codre, origin, valid, n1.isEmpty() ? Value() : Value(n1)});
+                            {revenueCode, origin, valid, n1.isEmpty() ? Value() : Value(n1)});
     }
 
     // "N1|N2|...|N8" of a revenue code, "-" for null.
-    std::string levels(const QString& codre)
+    std::string levels(const QString& revenueCode)
     {
         db::Query q(dm->connection);
         q.prepare(QStringLiteral("SELECT N1, N2, N3, N4, N5, N6, N7, N8 FROM RECTAB WHERE CODRE = ?"));
-        q.execute({codre});
+        q.execute({revenueCode});
         EXPECT_TRUE(q.next());
         QStringList out;
         for (int i = 0; i < 8; ++i)

@@ -39,7 +39,7 @@ const QString Failure = QStringLiteral("Erro no processo de gravação do regist
 
 } // namespace
 
-TEST_F(SqlRoutines, ExecutaSqlRunsSilentlyAndReportsFailureAsFalse)
+TEST_F(SqlRoutines, ExecSqlQuietlyRunsSilentlyAndReportsFailureAsFalse)
 {
     routinestest::RecordingMessages messages;
     EXPECT_TRUE(execSqlQuietly(connection, "INSERT INTO ROTINA_T (ID, CIDADE) VALUES (1, 'Cuiabá')"));

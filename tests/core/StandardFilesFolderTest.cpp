@@ -26,13 +26,13 @@ protected:
         const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
         root = testsupport::tempDir(QStringLiteral("aplic-") + name.left(40)) + QLatin1Char('/');
         program = root + QStringLiteral("programa/");
-        tabdef = root + QStringLiteral("KORV_8/TABDEF/");
-        standard = tabdef + QStringLiteral("MT/");
+        tableDefinitionFolder = root + QStringLiteral("KORV_8/TABDEF/");
+        standard = tableDefinitionFolder + QStringLiteral("MT/");
         QDir().mkpath(program);
         QDir().mkpath(standard);
     }
 
-    StandardFilesFolder lookup() { return StandardFilesFolder(program, [this] { return tabdef; }, working); }
+    StandardFilesFolder lookup() { return StandardFilesFolder(program, [this] { return tableDefinitionFolder; }, working); }
 
     void writeParameters(const QString& fileName, const QString& folder)
     {
@@ -54,7 +54,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QString root, program, tabdef, standard;
+    QString root, program, tableDefinitionFolder, standard;
     data::RecordSet working;
     msg::ScriptedMessageService messages;
     msg::ScopedService scope{messages};

@@ -56,19 +56,11 @@ TEST(TextRoutines, BlanksAreSpacesOnly)
     EXPECT_EQ(rTrim(" a\t "), " a\t");
 }
 
-TEST(TextRoutines, DigitsAndCharacters)
+TEST(TextRoutines, Digits)
 {
     EXPECT_EQ(onlyDigits("12.345-6/7a"), "1234567");
     EXPECT_EQ(onlyDigits("abc"), "");
-    EXPECT_EQ(pegaNumero("R$ 1,50"), "150");
-    EXPECT_EQ(onlyCarac(QStringLiteral("Rua 7, nº 3")), "Rua   n   ");
-    EXPECT_TRUE(isDigitText("5"));
-    EXPECT_FALSE(isDigitText(""));
-    EXPECT_FALSE(isDigitText("a"));
-    EXPECT_TRUE(isCarac("w"));
-    EXPECT_TRUE(isCarac(" "));
-    EXPECT_FALSE(isCarac(""));
-    EXPECT_FALSE(isCarac(QStringLiteral("ç")));
+    EXPECT_EQ(onlyDigits("R$ 1,50"), "150");
 }
 
 TEST(TextRoutines, UpperChangesAsciiLettersOnly)
@@ -76,16 +68,13 @@ TEST(TextRoutines, UpperChangesAsciiLettersOnly)
     EXPECT_EQ(toUpperAscii(QStringLiteral("Operação não permitida")), QStringLiteral("OPERAçãO NãO PERMITIDA"));
 }
 
-TEST(TextRoutines, RightReplicIifSubstitui)
+TEST(TextRoutines, LastCharactersAndRepetition)
 {
     EXPECT_EQ(lastChars("APLIC_XML\\", 10), "APLIC_XML\\");
     EXPECT_EQ(lastChars("ABCDEF", 2), "EF");
     EXPECT_EQ(lastChars("ABC", 0), "");
     EXPECT_EQ(replicate(3, '0'), "000");
     EXPECT_EQ(replicate(-1, '0'), "");
-    EXPECT_EQ(iifStr(true, "a", "b"), "a");
-    EXPECT_EQ(iifStr(false, "a", "b"), "b");
-    EXPECT_EQ(replaceChar("1.234.5", '.', ','), "1,234,5");
 }
 
 TEST(TextRoutines, ZeroFillingPadsAndKeepsTheLastCharacters)
@@ -96,19 +85,9 @@ TEST(TextRoutines, ZeroFillingPadsAndKeepsTheLastCharacters)
     };
     for (const auto& c : strCases) {
         EXPECT_EQ(strZero(c.n, c.text), c.expected) << c.n << " " << c.text;
-        EXPECT_EQ(strZero1(c.text, c.n), c.expected) << c.n << " " << c.text;
     }
     EXPECT_EQ(intZero(4, 7), "0007");
     EXPECT_EQ(intZero(3, -5), "0-5");
     EXPECT_EQ(intZero(2, 123), "23");
-    EXPECT_EQ(intZero1(9, 2), "09");
-}
-
-TEST(TextRoutines, RetornaCutsUpToTheNextDoubleQuote)
-{
-    const QString text = "violation of FOREIGN KEY constraint \"FK_X\" on table \"T\"";
-    const int at = onebased::pos("\"", text) + 1;
-    EXPECT_EQ(lineUpToQuote(at, text), "\nFK_X\"");
-    EXPECT_EQ(lineUpToQuote(3, "abcdef"), "\ncdef");
-    EXPECT_EQ(lineUpToQuote(10, "abc"), "\n");
+    EXPECT_EQ(intZero(2, 9), "09");
 }

@@ -73,8 +73,8 @@ TEST_F(GeneralSettingsTest, ConfirmWritesEveryStoreAndTheyReadBack)
 {
     Values v;
     v.standardFilesFolder = QStringLiteral("/opt/KORV_8/TABDEF/MT/");
-    v.detailLevel = DetailLevel::Elemento;
-    v.tenderNumbering = TenderNumbering::PorModalidade;
+    v.detailLevel = DetailLevel::ByElement;
+    v.tenderNumbering = TenderNumbering::ByModality;
     v.journalDate = JournalDate::FinalPreviousYear;
     settings().confirm(v);
 
@@ -100,12 +100,12 @@ TEST_F(GeneralSettingsTest, ConfirmWritesEveryStoreAndTheyReadBack)
 
     const Values back = settings().load();
     EXPECT_EQ(back.standardFilesFolder, v.standardFilesFolder);
-    EXPECT_EQ(back.detailLevel, DetailLevel::Elemento);
-    EXPECT_EQ(back.tenderNumbering, TenderNumbering::PorModalidade);
+    EXPECT_EQ(back.detailLevel, DetailLevel::ByElement);
+    EXPECT_EQ(back.tenderNumbering, TenderNumbering::ByModality);
     EXPECT_EQ(back.journalDate, JournalDate::FinalPreviousYear);
 
-    v.detailLevel = DetailLevel::Modalidade;
-    v.tenderNumbering = TenderNumbering::Sequencial;
+    v.detailLevel = DetailLevel::ByModality;
+    v.tenderNumbering = TenderNumbering::Sequential;
     v.journalDate = JournalDate::InitialCurrentYear;
     settings().confirm(v);
     EXPECT_EQ(client(QStringLiteral("ZEVAZ_NIVELDETALHA")), QStringLiteral("M"));

@@ -227,7 +227,7 @@ TEST(MainWindow, ChildWindowClosingItselfTakesItsFrameAlong)
     EXPECT_TRUE(w.children().isEmpty());
 }
 
-TEST(MainWindow, SairClosesTheChildFirstThenAsksBeforeEnding)
+TEST(MainWindow, ExitButtonClosesTheChildFirstThenAsksBeforeEnding)
 {
     Window w(QStringLiteral("main-sair"));
     QPointer<QWidget> child = w.window->openWindow(QStringLiteral("TFrmAplic2015"));

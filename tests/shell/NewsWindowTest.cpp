@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-TEST(NewsWindow, ShowsItsFixedTextReadOnlyAndFecharClosesIt)
+TEST(NewsWindow, ShowsItsFixedTextReadOnlyAndTheCloseButtonClosesIt)
 {
     QPointer<QWidget> window = createNewsWindow(nullptr);
     auto* news = qobject_cast<NewsWindow*>(window.data());

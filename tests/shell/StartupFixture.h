@@ -27,7 +27,7 @@ public:
     bool connects = true;
     std::exception_ptr connectFailure;   // what connect() raises when it does not connect
     startup::ClientRecord client{QStringLiteral("2015"), QStringLiteral("PREFEITURA MUNICIPAL DE DEMO")};
-    int nroScript = 9336;
+    int databaseScriptNumber = 9336;
 
     void connect() override
     {
@@ -46,7 +46,7 @@ public:
     int tableDefinitionVersion() override
     {
         m_journal.calls << QStringLiteral("tabdef");
-        return nroScript;
+        return databaseScriptNumber;
     }
     void fixRevenueLevels() override { m_journal.calls << QStringLiteral("revenue levels"); }
     bool executeSilently(const QString& statement) override
@@ -101,10 +101,10 @@ struct ProgramFolder {
         for (const QString& f : QDir(root).entryList({QStringLiteral("*.exe"), QStringLiteral("*.EXE")}, QDir::Files))
             QFile::remove(root + f);
     }
-    void versionFile(const QString& versao)
+    void versionFile(const QString& standardFilesVersion)
     {
         fixture::writeFileAtomically(standard + QStringLiteral("VERSAO.XML"),
-                                     fixture::oneRowTextPacket(QStringLiteral("VERSAO"), 20, versao, false));
+                                     fixture::oneRowTextPacket(QStringLiteral("VERSAO"), 20, standardFilesVersion, false));
     }
     void brokenVersionFile()
     {

@@ -151,7 +151,7 @@ TEST(Startup, OutdatedInstallerShowsItsDigitsAndSkipsTheVersionFile)
 {
     StartupRun run(QStringLiteral("startup-oldinstaller"));
     run.folder.installer(8, 0, 0, 191);
-    run.database.nroScript = 9335;
+    run.database.databaseScriptNumber = 9335;
     EXPECT_EQ(run.start(), Outcome::WindowClosed);
     ASSERT_EQ(run.messages.count(), 2);
     const msg::Request& first = run.messages.shown().at(0);
@@ -193,13 +193,13 @@ TEST(Startup, InstallerVersionsCompareNumberByNumber)
 TEST(Startup, StandardFilesVersionsCompareNumberByNumberOrByTheirDigits)
 {
     struct Case {
-        const char* versao;
+        const char* standardFilesVersion;
         bool accepted;
     };
     for (const Case& c : {Case{"8.0.0.192", true}, Case{"8.0.0.191", false}, Case{"800192", true},
                           Case{"800191", false}, Case{"8.1.0.0", true}, Case{"10.0.0.0", true},
                           Case{"Versão 8.0.0.192", true}, Case{"", false}, Case{"sem versão", false}})
-        EXPECT_EQ(startup::standardFilesAccepted(QString::fromUtf8(c.versao)), c.accepted) << c.versao;
+        EXPECT_EQ(startup::standardFilesAccepted(QString::fromUtf8(c.standardFilesVersion)), c.accepted) << c.standardFilesVersion;
     // Digits too many for an integer are no number.
     EXPECT_THROW(startup::standardFilesAccepted(QStringLiteral("80019212345")), std::exception);
 }
@@ -279,10 +279,10 @@ TEST(Startup, NoStandardFilesFolderSkipsTheVersionFileAndGoesOn)
 
 TEST(Startup, OutdatedTableDefinitionsStopTheFixUps)
 {
-    for (const int nroScript : {9335, 9336}) {
+    for (const int databaseScriptNumber : {9335, 9336}) {
         StartupRun run(QStringLiteral("startup-tabdef"));
-        run.database.nroScript = nroScript;
-        const bool passes = nroScript >= 9336;
+        run.database.databaseScriptNumber = databaseScriptNumber;
+        const bool passes = databaseScriptNumber >= 9336;
         EXPECT_EQ(run.start(), passes ? Outcome::Ready : Outcome::WindowClosed);
         EXPECT_EQ(run.messages.count(), passes ? 0 : 1);
         EXPECT_EQ(run.journal.has(QStringLiteral("revenue levels")), passes);

@@ -51,14 +51,14 @@ protected:
                      const char* element, const char* carriedElement, const QDate& date, const char* liquidated,
                      const char* paid)
     {
-        ++ficha;
+        ++allocationNumber;
         const auto text = [](const char* t) { return t ? Value(QString::fromLatin1(t)) : Value(); };
         run(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, FUNCAO, TIPO, BALCO, EXTRA) VALUES (?, ?, ?, ?, ?, ?)"),
-            {ficha, entity, text(function), text(type), text(account), extra ? "S" : "N"});
+            {allocationNumber, entity, text(function), text(type), text(account), extra ? "S" : "N"});
         run(QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, CATEC, CATEC_ANT) VALUES (?, ?, ?, ?)"),
-            {QString::number(ficha), ficha, text(element), text(carriedElement)});
+            {QString::number(allocationNumber), allocationNumber, text(element), text(carriedElement)});
         run(QStringLiteral("INSERT INTO VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, VAPAG) VALUES (?, 1, ?, ?, ?)"),
-            {ficha, date, *Decimal::parse(QString::fromLatin1(liquidated)), *Decimal::parse(QString::fromLatin1(paid))});
+            {allocationNumber, date, *Decimal::parse(QString::fromLatin1(liquidated)), *Decimal::parse(QString::fromLatin1(paid))});
     }
 
     void seed()
@@ -136,7 +136,7 @@ protected:
     msg::ScopedService scope{messages};
     MainDataModule dataModule;
     std::unique_ptr<reg::ConnectionEnvironment> environment;
-    int ficha = 0;
+    int allocationNumber = 0;
 };
 
 TEST_F(Contributions, TheFillTakesEachAreaAndPartFromTheMonthsLiquidations)

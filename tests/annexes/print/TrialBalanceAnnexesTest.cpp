@@ -200,10 +200,10 @@ TEST_F(TrialBalanceAnnexes, AnnexIIIPlacesBalancesByNatureAndSumsEveryRow)
               QStringList({"TOTAL GERAL:", "8.450,00", "520,00", "40,00", "40,00", "0,00", "0,00", "8.490,00",
                            "520,00"}));
     // the page footer: the sums of the rows printed so far
-    const QStringList soma = lineOf(doc.pages[0], QStringLiteral("SOMA:"));
-    ASSERT_EQ(soma.size(), 9);
-    EXPECT_NE(soma[1], QStringLiteral("8.450,00"));
-    EXPECT_EQ(soma[5], QStringLiteral("0,00"));
+    const QStringList sumLine = lineOf(doc.pages[0], QStringLiteral("SOMA:"));
+    ASSERT_EQ(sumLine.size(), 9);
+    EXPECT_NE(sumLine[1], QStringLiteral("8.450,00"));
+    EXPECT_EQ(sumLine[5], QStringLiteral("0,00"));
 }
 
 TEST_F(TrialBalanceAnnexes, OptionsOfTheWindowReachTheAnnex)

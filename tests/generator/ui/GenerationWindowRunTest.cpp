@@ -108,7 +108,7 @@ protected:
     GenerationWindowEnvironment env;
     int printed = -1;
     ProducerRegistry::Override adiantamento{ADIANTAMENTO};
-    ProducerRegistry::Override agencia{AGENCIA};
+    ProducerRegistry::Override branchOverride{AGENCIA};
     ProducerRegistry::Override almoxarifado{ALMOXARIFADO};
     ProducerRegistry::Override ldoChangeOverride{ALTERACAO_LDO};
 };

@@ -7,8 +7,8 @@
 // the requests the dialog functions build.
 
 using msg::ScriptedMessageService;
-using ui::MsgDlgBtn;
-using ui::MsgDlgType;
+using ui::DialogButton;
+using ui::DialogType;
 
 TEST(ScriptedMessageService, RecordsEveryBoxAndAnswersFromItsQueueThenByPolicy)
 {
@@ -52,8 +52,8 @@ TEST(CustomMessageDialog, CaptionsButtonsAndResults)
     msg::ScopedService scoped(boxes);
 
     // The program's question: "&Sim" and "&Não", Yes preselected.
-    EXPECT_EQ(ui::customMessageDialog(QStringLiteral("Deseja abrir?"), MsgDlgType::Warning,
-                                      {MsgDlgBtn::No, MsgDlgBtn::Yes}, QStringLiteral("Atenção"),
+    EXPECT_EQ(ui::customMessageDialog(QStringLiteral("Deseja abrir?"), DialogType::Warning,
+                                      {DialogButton::No, DialogButton::Yes}, QStringLiteral("Atenção"),
                                       {QStringLiteral("&Sim"), QStringLiteral("&Não")}, 0, msg::Yes),
               msg::Yes);
     const msg::Request& q = boxes.last();
@@ -68,14 +68,14 @@ TEST(CustomMessageDialog, CaptionsButtonsAndResults)
     EXPECT_EQ(q.defaultResult, 6);
 
     // No caption argument: the title follows the kind; captions run out: the English ones.
-    struct Row { MsgDlgType type; const char* title; };
-    const Row rows[] = {{MsgDlgType::Warning, "Atenção"}, {MsgDlgType::Error, "Erro"},
-                        {MsgDlgType::Information, "Informação"}, {MsgDlgType::Confirmation, "Confirmação"},
-                        {MsgDlgType::Custom, ""}};
+    struct Row { DialogType type; const char* title; };
+    const Row rows[] = {{DialogType::Warning, "Atenção"}, {DialogType::Error, "Erro"},
+                        {DialogType::Information, "Informação"}, {DialogType::Confirmation, "Confirmação"},
+                        {DialogType::Custom, ""}};
     for (const Row& row : rows) {
-        ui::customMessageDialog(QStringLiteral("x"), row.type, {MsgDlgBtn::OK, MsgDlgBtn::Cancel, MsgDlgBtn::Abort}, {},
+        ui::customMessageDialog(QStringLiteral("x"), row.type, {DialogButton::OK, DialogButton::Cancel, DialogButton::Abort}, {},
                                 {QStringLiteral("Gravar e sair do cadastro agora mesmo")});
-        const QString expected = row.type == MsgDlgType::Custom ? QCoreApplication::applicationName()
+        const QString expected = row.type == DialogType::Custom ? QCoreApplication::applicationName()
                                                                 : QString::fromUtf8(row.title);
         EXPECT_EQ(boxes.last().caption, expected);
         ASSERT_EQ(boxes.last().buttons.size(), 3);
@@ -87,8 +87,8 @@ TEST(CustomMessageDialog, CaptionsButtonsAndResults)
 
 TEST(StandardMessageDialog, LibraryCaptions)
 {
-    const msg::Request r = ui::standardMessageRequest(QStringLiteral("Gravado!"), MsgDlgType::Confirmation,
-                                                 {MsgDlgBtn::YesToAll, MsgDlgBtn::Yes, MsgDlgBtn::No, MsgDlgBtn::All});
+    const msg::Request r = ui::standardMessageRequest(QStringLiteral("Gravado!"), DialogType::Confirmation,
+                                                 {DialogButton::YesToAll, DialogButton::Yes, DialogButton::No, DialogButton::All});
     EXPECT_EQ(r.kind, msg::Kind::StandardDialog);
     EXPECT_EQ(r.caption, QStringLiteral("Confirmação"));
     QStringList captions;
@@ -96,5 +96,5 @@ TEST(StandardMessageDialog, LibraryCaptions)
         captions << b.caption;
     EXPECT_EQ(captions, (QStringList{"&Sim", "&Não", "&Todos", "Sim par&a tudo"}));
     EXPECT_EQ(r.defaultResult, msg::Yes);
-    EXPECT_EQ(ui::standardMessageRequest(QString(), MsgDlgType::Warning, {MsgDlgBtn::OK}).caption, QStringLiteral("Aviso"));
+    EXPECT_EQ(ui::standardMessageRequest(QString(), DialogType::Warning, {DialogButton::OK}).caption, QStringLiteral("Aviso"));
 }

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-using ui::MsgDlgBtn;
-using ui::MsgDlgType;
+using ui::DialogButton;
+using ui::DialogType;
 
 namespace {
 
@@ -51,8 +51,8 @@ TEST(QtMessageService, ShowsCaptionTextButtonsAndFocusesTheDefault)
         focused = focus && focus == box->defaultButton() ? focus->text() : QString();
         buttonNamed(box, QStringLiteral("&Sim"))->click();
     });
-    const int result = ui::customMessageDialog(QStringLiteral("Linha 1\rLinha <2>"), MsgDlgType::Warning,
-                                               {MsgDlgBtn::Yes, MsgDlgBtn::No}, QStringLiteral("Atenção"),
+    const int result = ui::customMessageDialog(QStringLiteral("Linha 1\rLinha <2>"), DialogType::Warning,
+                                               {DialogButton::Yes, DialogButton::No}, QStringLiteral("Atenção"),
                                                {QStringLiteral("&Sim"), QStringLiteral("&Não")}, 0, msg::Yes);
     EXPECT_EQ(result, msg::Yes);
     EXPECT_EQ(title, QStringLiteral("Atenção"));
@@ -66,7 +66,7 @@ TEST(QtMessageService, EscapeAndBorderGiveCancelOrNo)
     msg::QtMessageService qt;
     msg::ScopedService scoped(qt);
     testui::whenModalShown([](QWidget* w) { w->close(); });
-    EXPECT_EQ(ui::standardMessageDialog(QStringLiteral("Excluir?"), MsgDlgType::Confirmation, {MsgDlgBtn::Yes, MsgDlgBtn::No},
+    EXPECT_EQ(ui::standardMessageDialog(QStringLiteral("Excluir?"), DialogType::Confirmation, {DialogButton::Yes, DialogButton::No},
                              msg::Yes),
               msg::No);
     testui::whenModalShown([](QWidget* w) { w->close(); });
