@@ -52,8 +52,8 @@
 //         .name = "ORGAO",
 //         .sources = {{.sql = orgaoQuery}},        // every load type; entity filter on
 //         .columns = {
-//             {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-//             {"ORG_Nome", text(120), S(120), col("ORG_NOME")},
+//             {"ORG_Codigo", text(2), col("ORG_CODIGO")},        // asText(2)
+//             {"ORG_Nome", text(120), col("ORG_NOME")},
 //         },
 //         .checks = {
 //             {ERRO, isEmpty("ORG_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO})",
@@ -73,8 +73,9 @@
 // Values. A column's value is a function of the Row (LayoutRow.h): `col` (a
 // source column, typed as it came), `zero` (`strZero`), `constant`, `derived`
 // (a value of a derive step), `var` (a ProducerVars member), `attachment()`,
-// or any lambda returning a Value or a QString. The formatter (`S`, `V`, `D`,
-// `I`, or `raw()` for none) turns it into the file's text; the column keeps it
+// or any lambda returning a Value or a QString. The formatter (`asText(n)`,
+// `asAmount()`, `asDate()`, `asInteger()`, or `raw()` for none; a text
+// column without one takes `asText` of its size) turns it into the file's text; the column keeps it
 // as the dataset stores it (texts cut to their size, integers read).
 //
 // Texts. Descriptions and how-to-fix texts are templates: "{NAME}" is a
@@ -178,15 +179,15 @@ struct ColumnType {
 inline ColumnType text(int size) { return {LayoutField::Kind::Text, size}; }
 inline ColumnType integer() { return {LayoutField::Kind::Integer, 0}; }
 
-// The value formatter of a column: a kind and a width, or none.
+// The value formatter of a column (ValueFormatter.h): a kind and a width, or none.
 struct Format {
     std::optional<FormatKind> kind = {};
     int width = 0;
 };
-inline Format S(int width) { return {FormatKind::Text, width}; }
-inline Format V(int width = 2) { return {FormatKind::Amount, width}; }
-inline Format D(int width = 10) { return {FormatKind::Date, width}; }
-inline Format I(int width = 0) { return {FormatKind::Integer, width}; }
+inline Format asText(int width) { return {FormatKind::Text, width}; }            // the first `width` characters
+inline Format asAmount(int decimals = 2) { return {FormatKind::Amount, decimals}; } // 2 decimals, or 1
+inline Format asDate() { return {FormatKind::Date, 10}; }                        // dd/mm/yyyy
+inline Format asInteger() { return {FormatKind::Integer, 0}; }                   // the value as it is
 inline Format raw() { return {}; }   // the value's text, unformatted
 
 using ValueFn = std::function<Value(const Row&)>;
@@ -198,11 +199,22 @@ ValueFn derived(const QString& name);               // a value of a derive step
 ValueFn var(QString ProducerVars::*member);         // a per-row value of the family routines
 ValueFn attachment();                               // the row's attachment name (`attachmentFile`)
 
+// A layout column. Without a formatter, a text column keeps the first
+// characters of its size (`asText` of its size) and an integer column its
+// value as it is (`asInteger`):
+//     {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+//     {"EMP_Valor", text(17), asAmount(), col("EMP_VALOR")},
 struct Column {
-    QString name = {};
-    ColumnType type = {};
-    Format format = {};
-    ValueFn value = {};
+    Column(QString name, ColumnType type, ValueFn value);
+    Column(QString name, ColumnType type, Format format, ValueFn value)
+        : name(std::move(name)), type(type), format(format), value(std::move(value))
+    {
+    }
+
+    QString name;
+    ColumnType type;
+    Format format;
+    ValueFn value;
 };
 
 // ---------------------------------------------------------------- texts

@@ -176,22 +176,22 @@ const LayoutDescription ADIANTAMENTO{
     },
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
-        {"PESS_Matricula", text(10), S(10), derived("PESS_Matricula")},
-        {"ADTO_Tipo", text(1), S(1), advanceKind()},
-        {"ADTO_Data", text(10), D(10), col("DATAE")},
+        {"PESS_Matricula", text(10), derived("PESS_Matricula")},
+        {"ADTO_Tipo", text(1), advanceKind()},
+        {"ADTO_Data", text(10), asDate(), col("DATAE")},
         {"ADTO_DataLimite", text(10), raw(), [](const Row& r) {
              return Value(lastDayText(r.run().monthCode, r.run().year) + QLatin1Char('/') + r.run().monthCode
                           + QLatin1Char('/') + r.run().year);
          }},
-        {"ADTO_Valor", text(17), V(2), col("ADTO_VALOR")},
-        {"ADTO_Objetivo", text(120), S(120), col("ADTO_OBJETIVO")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-        {"DECR_Numero", text(10), S(10), [](const Row& r) {
+        {"ADTO_Valor", text(17), asAmount(), col("ADTO_VALOR")},
+        {"ADTO_Objetivo", text(120), col("ADTO_OBJETIVO")},
+        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"DECR_Numero", text(10), [](const Row& r) {
              return Value(r.isEmpty("DECR_NUMERO") ? QString() : decreeText(r.text("DECR_NUMERO"), r.text("ANODECRETO")));
          }},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumber()},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumber()},
     },
 };
 
@@ -218,17 +218,17 @@ const LayoutDescription DEVOLUCAO_ADIANTAMENTO{
     .steps = {registrationCheck()},
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
-        {"PESS_Matricula", text(10), S(10), derived("PESS_Matricula")},
-        {"ADTO_Tipo", text(1), S(1), advanceKind()},
+        {"PESS_Matricula", text(10), derived("PESS_Matricula")},
+        {"ADTO_Tipo", text(1), advanceKind()},
         // The last day of the period when the journal dates are put there.
-        {"DVADTO_Data", text(10), D(10), [](const Row& r) {
+        {"DVADTO_Data", text(10), asDate(), [](const Row& r) {
              if (r.run().options.journalDatesAtPeriodEnd)
                  return Value(QDate(r.run().year.toInt(), r.run().monthCode.toInt(), r.run().dayCode.toInt()));
              return r.value("DATA_DEVOLUCAO");
          }},
-        {"DVADTO_TipoDocumento", text(1), S(1), constant("2")},
-        {"DVADTO_NumDocumento", text(10), S(10), col("DVADTO_NUMDOCUMENTO")},
-        {"DVADTO_Valor", text(17), V(2), col("DVADTO_VALOR")},
+        {"DVADTO_TipoDocumento", text(1), constant("2")},
+        {"DVADTO_NumDocumento", text(10), col("DVADTO_NUMDOCUMENTO")},
+        {"DVADTO_Valor", text(17), asAmount(), col("DVADTO_VALOR")},
     },
 };
 
@@ -258,12 +258,12 @@ const LayoutDescription PRESTACAO_CONTAS_ADIANTAMENTO{
     .steps = {registrationCheck()},
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
-        {"PESS_Matricula", text(10), S(10), derived("PESS_Matricula")},
-        {"ADTO_Tipo", text(1), S(1), advanceKind()},
-        {"PCAD_Data", text(10), D(10), col("PCAD_DATA")},
-        {"PCAD_Aprovada", text(1), S(1), constant("S")},
-        {"PCAD_MotivoNaoAprovacao", text(250), S(250), constant("")},
-        {"PCAD_Providencias", text(250), S(250), constant("")},
+        {"PESS_Matricula", text(10), derived("PESS_Matricula")},
+        {"ADTO_Tipo", text(1), advanceKind()},
+        {"PCAD_Data", text(10), asDate(), col("PCAD_DATA")},
+        {"PCAD_Aprovada", text(1), constant("S")},
+        {"PCAD_MotivoNaoAprovacao", text(250), constant("")},
+        {"PCAD_Providencias", text(250), constant("")},
     },
 };
 
@@ -281,15 +281,15 @@ const LayoutDescription PRESTACAO_CONTAS_ADIANT_DOC{
     .steps = {registrationCheck()},
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
-        {"PESS_Matricula", text(10), S(10), derived("PESS_Matricula")},
-        {"PCADDOC_NumDocumento", text(44), S(44), col("PCADDOC_NUMDOCUMENTO")},
-        {"PCADDOC_TipoDocumento", integer(), I(0), constant("9")},
-        {"ADTO_Tipo", text(1), S(1), advanceKind()},
-        {"PCAD_Data", text(10), D(10), col("PCAD_DATA")},
-        {"PCADDOC_CPF_CNPJ", text(20), S(20), constant("")},
-        {"PCADDOC_Credor", text(80), S(80), col("PCADDOC_CREDOR")},
-        {"PCADDOC_ObjetoDespesa", text(255), S(255), col("PCADDOC_OBJETODESPESA")},
-        {"PCADDOC_Valor", text(17), V(2), col("PCADDOC_VALOR")},
+        {"PESS_Matricula", text(10), derived("PESS_Matricula")},
+        {"PCADDOC_NumDocumento", text(44), col("PCADDOC_NUMDOCUMENTO")},
+        {"PCADDOC_TipoDocumento", integer(), asInteger(), constant("9")},
+        {"ADTO_Tipo", text(1), advanceKind()},
+        {"PCAD_Data", text(10), asDate(), col("PCAD_DATA")},
+        {"PCADDOC_CPF_CNPJ", text(20), constant("")},
+        {"PCADDOC_Credor", text(80), col("PCADDOC_CREDOR")},
+        {"PCADDOC_ObjetoDespesa", text(255), col("PCADDOC_OBJETODESPESA")},
+        {"PCADDOC_Valor", text(17), asAmount(), col("PCADDOC_VALOR")},
     },
 };
 
@@ -383,12 +383,12 @@ const LayoutDescription DIARIA{
     .steps = diariaSteps(),
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOSAIDA")},
-        {"DIAR_IdentificBeneficiado", text(20), S(20), derived("Beneficiado")},
-        {"DIAR_IdentificTipo", integer(), I(1), col("TIPO_IDENTIF")},
-        {"DIAR_DataSaida", text(10), D(10), travelDateColumn("DT_SAIDA")},
-        {"DIAR_DataRetorno", text(10), D(10), travelDateColumn("DT_CHEGADA")},
-        {"DIAR_Valor", text(17), V(2), col("DIAR_VALOR")},
-        {"DIAR_QtdeDiaria", text(6), V(1), col("DIAR_QTDEDIARIA")},
+        {"DIAR_IdentificBeneficiado", text(20), derived("Beneficiado")},
+        {"DIAR_IdentificTipo", integer(), asInteger(), col("TIPO_IDENTIF")},
+        {"DIAR_DataSaida", text(10), asDate(), travelDateColumn("DT_SAIDA")},
+        {"DIAR_DataRetorno", text(10), asDate(), travelDateColumn("DT_CHEGADA")},
+        {"DIAR_Valor", text(17), asAmount(), col("DIAR_VALOR")},
+        {"DIAR_QtdeDiaria", text(6), asAmount(1), col("DIAR_QTDEDIARIA")},
         {"CFPESSD_TipoDiaria", text(1), raw(), servantOnly(FormatKind::Text, 1, col("TIPODIARIA"))},
         {"CFPESSD_NaturezaDiaria", text(2), raw(), servantOnly(FormatKind::Text, 2, col("NATUREZADIARIA"))},
         {"CFPESS_Codigo", text(7), raw(), servantOnly(FormatKind::Text, 7, derived("CargoCodigo"))},
@@ -396,13 +396,13 @@ const LayoutDescription DIARIA{
         {"CFPESSUG_Codigo", text(10), raw(), servantOnly(FormatKind::Text, 10, [](const Row& r) {
              return Value(strZero(10, onlyDigits(r.text("CARGOLEICRIACAO"))));
          })},
-        {"DIAR_CidadeOrigem", text(50), S(50), col("DIAR_CIDADEORIGEM")},
-        {"DIAR_Destino", text(50), S(50), col("DIAR_DESTINO")},
-        {"DIAR_Objetivo", text(120), S(120), col("MOTIVO")},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOSAIDA")},
-        {"DIAR_DataLiquidacao", text(10), D(10), col("DTPAG")},
+        {"DIAR_CidadeOrigem", text(50), col("DIAR_CIDADEORIGEM")},
+        {"DIAR_Destino", text(50), col("DIAR_DESTINO")},
+        {"DIAR_Objetivo", text(120), col("MOTIVO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumberOfYear("NEMPG", "ANOSAIDA")},
+        {"DIAR_DataLiquidacao", text(10), asDate(), col("DTPAG")},
     },
 };
 
@@ -446,10 +446,10 @@ const LayoutDescription ANULACAO_ESTORNO_DIARIA{
     },
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
-        {"DIAR_IdentificBeneficiado", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"AEDIAR_Data", text(10), D(10), col("AEDIAR_DATA")},
-        {"AEDIAR_Valor", text(17), V(2), col("AEDIAR_VALOR")},
-        {"AEDIAR_Motivo", text(120), S(120), col("AEDIAR_MOTIVO")},
+        {"DIAR_IdentificBeneficiado", text(20), var(&ProducerVars::cpfCnpj)},
+        {"AEDIAR_Data", text(10), asDate(), col("AEDIAR_DATA")},
+        {"AEDIAR_Valor", text(17), asAmount(), col("AEDIAR_VALOR")},
+        {"AEDIAR_Motivo", text(120), col("AEDIAR_MOTIVO")},
     },
 };
 
@@ -483,12 +483,12 @@ const LayoutDescription PRESTACAO_CONTAS_DIARIA{
     .steps = prestacaoDiariaSteps(),
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOSAIDA")},
-        {"DIAR_IdentificBeneficiado", text(20), S(20), derived("Beneficiado")},
-        {"PCDIARIA_Data", text(10), D(10), col("PCDIARIA_DATA")},
-        {"PCDIARIA_Valor", text(17), V(2), col("PCDIARIA_VALOR")},
-        {"PCDIARIA_Aprovada", text(1), S(1), constant("S")},
-        {"PCDIARIA_MotivoNaoAprovacao", text(250), S(250), constant("")},
-        {"PCDIARIA_Providencias", text(250), S(250), constant("")},
+        {"DIAR_IdentificBeneficiado", text(20), derived("Beneficiado")},
+        {"PCDIARIA_Data", text(10), asDate(), col("PCDIARIA_DATA")},
+        {"PCDIARIA_Valor", text(17), asAmount(), col("PCDIARIA_VALOR")},
+        {"PCDIARIA_Aprovada", text(1), constant("S")},
+        {"PCDIARIA_MotivoNaoAprovacao", text(250), constant("")},
+        {"PCDIARIA_Providencias", text(250), constant("")},
     },
 };
 
@@ -527,18 +527,18 @@ const LayoutDescription SOLICITACAO{
               MenuSolicitacao},
     },
     .columns = {
-        {"SOLIC_NumProcesso", text(16), S(16), [](const Row& r) {
+        {"SOLIC_NumProcesso", text(16), [](const Row& r) {
              return r.isEmpty("NEMPG") ? Value(QString()) : processNumber("ANOPROCESSO")(r);
          }},
-        {"SOLIC_Tipo", integer(), S(1), col("SOLIC_TIPO")},
+        {"SOLIC_Tipo", integer(), asText(1), col("SOLIC_TIPO")},
         {"SOLIC_DataProcesso", text(10), raw(), [](const Row& r) {
              return Value(r.isEmpty("SOLIC_DATAPROCESSO")
                               ? QString()
                               : formatValue(FormatKind::Date, r.value("SOLIC_DATAPROCESSO"), 10, {}));
          }},
-        {"PESS_Matricula", text(10), S(10), derived("PESS_Matricula")},
-        {"SOLIC_Descricao", text(255), S(255), col("SOLIC_DESCRICAO")},
-        {"VEIC_Identificacao", text(30), S(30), col("VEIC_IDENTIFICACAO")},
+        {"PESS_Matricula", text(10), derived("PESS_Matricula")},
+        {"SOLIC_Descricao", text(255), col("SOLIC_DESCRICAO")},
+        {"VEIC_Identificacao", text(30), col("VEIC_IDENTIFICACAO")},
     },
 };
 

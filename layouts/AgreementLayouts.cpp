@@ -34,8 +34,8 @@ QString agreementColumns(const RunContext& c)
 }
 
 const std::vector<Column> AgreementKey{
-    {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
-    {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
+    {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
+    {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
 };
 
 // ---------------------------------------------------------------- CONVENIO
@@ -170,15 +170,15 @@ const LayoutDescription CONVENIO{
         agreementNumbering(true),
     },
     .columns = AgreementKey + std::vector<Column>{
-        {"CONV_Natureza", text(1), S(1), col("CONV_NATUREZA")},
-        {"CONV_Tipo", text(1), S(1), col("CONV_TIPO")},
-        {"CONV_Modalidade", text(1), S(1), col("CONV_MODALIDADE")},
-        {"CONV_ParticFederal", text(6), V(2), derived("Participacao1")},
-        {"CONV_ParticEstadual", text(6), V(2), derived("Participacao2")},
-        {"CONV_ParticMunicipal", text(6), V(2), derived("Participacao3")},
-        {"CONV_ParticNaoGovernamental", text(6), V(2), derived("Participacao4")},
-        {"TMO_Codigo", text(1), S(1), constant("1")},
-        {"CONV_DataAssinatura", text(10), D(), col("CONV_DATAASSINATURA")},
+        {"CONV_Natureza", text(1), col("CONV_NATUREZA")},
+        {"CONV_Tipo", text(1), col("CONV_TIPO")},
+        {"CONV_Modalidade", text(1), col("CONV_MODALIDADE")},
+        {"CONV_ParticFederal", text(6), asAmount(), derived("Participacao1")},
+        {"CONV_ParticEstadual", text(6), asAmount(), derived("Participacao2")},
+        {"CONV_ParticMunicipal", text(6), asAmount(), derived("Participacao3")},
+        {"CONV_ParticNaoGovernamental", text(6), asAmount(), derived("Participacao4")},
+        {"TMO_Codigo", text(1), constant("1")},
+        {"CONV_DataAssinatura", text(10), asDate(), col("CONV_DATAASSINATURA")},
         // The due date belongs to the agreement and to the amendments that
         // change the term.
         {"CONV_DataVencimento", text(10), raw(), [](const Row& r) {
@@ -187,25 +187,25 @@ const LayoutDescription CONVENIO{
              return Value(formatValue(FormatKind::Date, r.value("CONV_DATAVENCIMENTO"), 10,
                                       {u"CONVENIO", u"CONV_DataVencimento"}));
          }},
-        {"CONV_Objetivo", text(255), S(255), col("CONV_OBJETIVO")},
-        {"CONV_DataPublicacao", text(10), D(), col("CONV_DATAPUBLICACAO")},
-        {"CONV_TipoAditivoValor", text(1), S(1), col("CONV_TIPOADITIVOVALOR")},
-        {"CONV_Valor", text(17), V(2), col("CONV_VALOR")},
+        {"CONV_Objetivo", text(255), col("CONV_OBJETIVO")},
+        {"CONV_DataPublicacao", text(10), asDate(), col("CONV_DATAPUBLICACAO")},
+        {"CONV_TipoAditivoValor", text(1), col("CONV_TIPOADITIVOVALOR")},
+        {"CONV_Valor", text(17), asAmount(), col("CONV_VALOR")},
         {"CONV_NumParcela", integer(), raw(), [](const Row& r) {
              if (r.text("CONV_MODALIDADE") == QLatin1String("2"))
                  return Value(QString());
              return Value(formatValue(FormatKind::Integer, r.value("CONV_NUMPARCELA"), 0,
                                       {u"CONVENIO", u"CONV_NumParcela"}));
          }},
-        {"CONV_TipoPrestacaoContas", text(2), S(2), col("CONV_TIPOPRESTACAOCONTAS")},
-        {"CONV_NomeArqPDF", text(21), S(21), constant("")},
-        {"BCO_Codigo", text(3), S(3), col("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), col("AGN_CODIGO")},
-        {"CCBCO_Numero", text(16), S(16), col("CCBCO_NUMERO")},
-        {"CCBCO_Tipo", text(1), S(1), derived("TipoContaBancaria")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-        {"CONV_Obra", text(1), S(1), col("CONV_OBRA")},
-        {"CONV_AreaAplicacao", text(2), S(2), col("CONV_AREAAPLICACAO")},
+        {"CONV_TipoPrestacaoContas", text(2), col("CONV_TIPOPRESTACAOCONTAS")},
+        {"CONV_NomeArqPDF", text(21), constant("")},
+        {"BCO_Codigo", text(3), col("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), col("AGN_CODIGO")},
+        {"CCBCO_Numero", text(16), col("CCBCO_NUMERO")},
+        {"CCBCO_Tipo", text(1), derived("TipoContaBancaria")},
+        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"CONV_Obra", text(1), col("CONV_OBRA")},
+        {"CONV_AreaAplicacao", text(2), col("CONV_AREAAPLICACAO")},
     },
 };
 
@@ -268,7 +268,7 @@ const LayoutDescription PARTICIPANTE_CONVENIO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = participanteQuery}},
     .derive = {maskedIdentification(), agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
         {"PCONV_PercParticip", text(6), raw(), [](const Row& r) {
              return notModalityTwo(r) ? Value(formatValue(FormatKind::Amount, r.value("PCONV_PERCPARTICIP"), 2,
                                                           {u"PARTICIPANTE_CONVENIO", u"PCONV_PercParticip"}))
@@ -287,11 +287,11 @@ const LayoutDescription PARTICIPANTE_CONVENIO_CERTIDAO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = participanteCertidaoQuery}},
     .derive = {maskedIdentification(), agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"PCONVC_Numero", text(25), S(25), col("PCONVC_NUMERO")},
-        {"TCERT_Codigo", text(2), S(2), col("TCERT_CODIGO")},
-        {"PCONVC_DataEmissao", text(10), D(), col("PCONVC_DATAEMISSAO")},
-        {"PCONVC_DataValidade", text(10), D(), col("PCONVC_DATAVALIDADE")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"PCONVC_Numero", text(25), col("PCONVC_NUMERO")},
+        {"TCERT_Codigo", text(2), col("TCERT_CODIGO")},
+        {"PCONVC_DataEmissao", text(10), asDate(), col("PCONVC_DATAEMISSAO")},
+        {"PCONVC_DataValidade", text(10), asDate(), col("PCONVC_DATAVALIDADE")},
     },
 };
 
@@ -325,28 +325,28 @@ const LayoutDescription PRESTACAO_CONTAS_CONVENIO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = prestacaoContasQuery}},
     .derive = {agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
-        {"PCCONV_NumParcela", integer(), I(1), col("PCCONV_NUMPARCELA")},
-        {"PCCONV_Data", text(10), D(), col("PCCONV_DATA")},
-        {"PCCONV_OrigemRecurso", text(1), S(1), col("PCCONV_ORIGEMRECURSO")},
+        {"PCCONV_NumParcela", integer(), asInteger(), col("PCCONV_NUMPARCELA")},
+        {"PCCONV_Data", text(10), asDate(), col("PCCONV_DATA")},
+        {"PCCONV_OrigemRecurso", text(1), col("PCCONV_ORIGEMRECURSO")},
         {"PCCONV_NumProtocolo", text(16), raw(), [](const Row& r) {
              return Value(strZero(11, onlyDigits(r.text("PCCONV_NUMPROTOCOLO"))) + QLatin1Char('/')
                           + r.text("ANOCONVENIO"));
          }},
-        {"PCCONV_NumOficioEncamin", text(16), S(16), col("PCCONV_NUMOFICIOENCAMIN")},
+        {"PCCONV_NumOficioEncamin", text(16), col("PCCONV_NUMOFICIOENCAMIN")},
         // The letter's date only when one is given.
-        {"PCCONV_DataOficioEncamin", text(10), D(), [](const Row& r) {
+        {"PCCONV_DataOficioEncamin", text(10), asDate(), [](const Row& r) {
              return onlyDigits(r.text("PCCONV_DATAOFICIOENCAMIN")).isEmpty() ? Value()
                                                                               : r.value("PCCONV_DATAOFICIOENCAMIN");
          }},
-        {"PCCONV_Valor", text(17), V(17), col("PCCONV_VALOR")},
-        {"PCCONV_Aprovada", text(1), S(1), col("PCCONV_APROVADA")},
-        {"PCCONV_MotivoNaoAprovacao", text(250), S(250), [](const Row& r) {
+        {"PCCONV_Valor", text(17), asAmount(), col("PCCONV_VALOR")},
+        {"PCCONV_Aprovada", text(1), col("PCCONV_APROVADA")},
+        {"PCCONV_MotivoNaoAprovacao", text(250), [](const Row& r) {
              return notApproved(r) ? r.value("PCCONV_MOTIVONAOAPROVACAO") : Value(QString());
          }},
-        {"PCCONV_Providencias", text(250), S(250), [](const Row& r) {
+        {"PCCONV_Providencias", text(250), [](const Row& r) {
              return notApproved(r) ? r.value("PCCONV_PROVIDENCIAS") : Value(QString());
          }},
-        {"PCCONV_RendimentoAplicacao", text(17), V(17), col("PCCONV_RENDIMENTOAPLICACAO")},
+        {"PCCONV_RendimentoAplicacao", text(17), asAmount(), col("PCCONV_RENDIMENTOAPLICACAO")},
     },
     .checks = {
         {ERRO, isEmpty("PCCONV_ORIGEMRECURSO"),
@@ -379,9 +379,9 @@ const LayoutDescription PUBLICACAO_CONVENIO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = publicacaoQuery}},
     .derive = {agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
-        {"PCONV_Data", text(10), D(), col("PCONV_DATA")},
-        {"PCONV_Tipo", text(1), S(1), col("PCONV_TIPO")},
-        {"PCONV_VeicComunicacao", text(255), S(255), col("PCONV_VEICCOMUNICACAO")},
+        {"PCONV_Data", text(10), asDate(), col("PCONV_DATA")},
+        {"PCONV_Tipo", text(1), col("PCONV_TIPO")},
+        {"PCONV_VeicComunicacao", text(255), col("PCONV_VEICCOMUNICACAO")},
     },
 };
 
@@ -390,11 +390,11 @@ const LayoutDescription RESCISAO_CONVENIO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = rescisaoQuery}},
     .derive = {agreementNumbering(true)},
     .columns = {
-        {"CONV_NUMERO", text(16), S(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NUMADITIVO", text(16), S(16), var(&ProducerVars::agreementAmendment)},
-        {"RCONV_DATA", text(10), D(), col("RCONV_DATA")},
-        {"RCONV_MOTIVO", text(120), S(120), col("RCONV_MOTIVO")},
-        {"RCONV_DATAPUBLICACAO", text(10), D(), col("RCONV_DATAPUBLICACAO")},
+        {"CONV_NUMERO", text(16), var(&ProducerVars::agreementNumber)},
+        {"CONV_NUMADITIVO", text(16), var(&ProducerVars::agreementAmendment)},
+        {"RCONV_DATA", text(10), asDate(), col("RCONV_DATA")},
+        {"RCONV_MOTIVO", text(120), col("RCONV_MOTIVO")},
+        {"RCONV_DATAPUBLICACAO", text(10), asDate(), col("RCONV_DATAPUBLICACAO")},
     },
 };
 
@@ -410,8 +410,8 @@ QString consorcioQuery(const RunContext& c, const QString& dateColumn)
 }
 
 const std::vector<Column> ConsortiumColumns{
-    {"CMI_CodigoMunicipio", text(6), S(6), col("CMI_CODIGOMUNICIPIO")},
-    {"CMI_DataInicio", text(10), D(), col("CMI_DATAINICIO")},
+    {"CMI_CodigoMunicipio", text(6), col("CMI_CODIGOMUNICIPIO")},
+    {"CMI_DataInicio", text(10), asDate(), col("CMI_DATAINICIO")},
 };
 
 const LayoutDescription CONSORCIO_MUNICIPIOS_INICIO{
@@ -426,7 +426,7 @@ const LayoutDescription CONSORCIO_MUNICIPIOS_FIM{
     .sources = {{.loads = {LoadType::Monthly},
                  .sql = [](const RunContext& c) { return consorcioQuery(c, QStringLiteral("DATAFIM")); }}},
     .columns = ConsortiumColumns + std::vector<Column>{
-        {"CMF_DataFim", text(10), D(), col("CMF_DATAFIM")},
+        {"CMF_DataFim", text(10), asDate(), col("CMF_DATAFIM")},
     },
 };
 

@@ -48,9 +48,9 @@ const LayoutDescription AGENCIA{
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = agenciaQuery}},
     .standardFiles = {BankTable},
     .columns = {
-        {"BCO_Codigo", text(3), S(3), col("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), col("AGN_CODIGO")},
-        {"AGN_Nome", text(50), S(50), col("AGN_NOME")},
+        {"BCO_Codigo", text(3), col("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), col("AGN_CODIGO")},
+        {"AGN_Nome", text(50), col("AGN_NOME")},
     },
     .checks = bank::bankChecks({
         .bankEmpty = "Codigo do Banco não pode ser vazio",
@@ -101,15 +101,15 @@ const LayoutDescription CONTA_BANCARIA{
         {"TipoConta", [](Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
     },
     .columns = {
-        {"BCO_Codigo", text(3), S(3), col("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), col("AGN_CODIGO")},
-        {"CCBCO_Numero", text(16), S(16), col("CCBCO_NUMERO")},
-        {"CCBCO_Tipo", text(1), S(1), derived("TipoConta")},
-        {"CCBCO_DataAbertura", text(10), D(10), col("CCBCO_DATAABERTURA")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"CB_ContaUG", text(1), S(1), col("CB_CONTAUG")},
-        {"CCBCO_NaturezaRecurso", integer(), S(1), col("CCBCO_NATUREZARECURSO")},
-        {"ECTCE_Codigo", text(11), S(11), col("ECTCE_CODIGO")},
+        {"BCO_Codigo", text(3), col("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), col("AGN_CODIGO")},
+        {"CCBCO_Numero", text(16), col("CCBCO_NUMERO")},
+        {"CCBCO_Tipo", text(1), derived("TipoConta")},
+        {"CCBCO_DataAbertura", text(10), asDate(), col("CCBCO_DATAABERTURA")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CB_ContaUG", text(1), col("CB_CONTAUG")},
+        {"CCBCO_NaturezaRecurso", integer(), asText(1), col("CCBCO_NATUREZARECURSO")},
+        {"ECTCE_Codigo", text(11), col("ECTCE_CODIGO")},
     },
     .checks = std::vector<Check>{
                   {ERRO, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); }, "CNPJ da Entidade não pode ser vazio (Conta: {CCBCO_NUMERO})",
@@ -144,12 +144,12 @@ const LayoutDescription CONTA_BANCARIA_INATIVA{
     .sources = {{.loads = {LoadType::Monthly}, .sql = contaBancariaInativaQuery}},
     .standardFiles = {BankTable},
     .columns = {
-        {"BCO_Codigo", text(3), S(3), col("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), col("AGN_CODIGO")},
-        {"CCBCO_Numero", text(16), S(16), col("CCBCO_NUMERO")},
-        {"CCBCO_Tipo", text(1), S(1), kindOfAccount()},
-        {"CCBCOI_DataInativacao", text(10), D(10), col("CCBCOI_DATAINATIVACAO")},
-        {"CCBCOI_MotivoInativacao", text(120), S(120), col("CCBCOI_MOTIVOINATIVACAO")},
+        {"BCO_Codigo", text(3), col("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), col("AGN_CODIGO")},
+        {"CCBCO_Numero", text(16), col("CCBCO_NUMERO")},
+        {"CCBCO_Tipo", text(1), kindOfAccount()},
+        {"CCBCOI_DataInativacao", text(10), asDate(), col("CCBCOI_DATAINATIVACAO")},
+        {"CCBCOI_MotivoInativacao", text(120), col("CCBCOI_MOTIVOINATIVACAO")},
     },
     .checks = bank::bankChecks({
         .bankEmpty = "Codigo do Banco não pode ser vazio (Conta: {CCBCO_NUMERO})",
@@ -196,8 +196,8 @@ const LayoutDescription BANCO_NAO_OFICIAL{
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = bancoNaoOficialQuery}},
     .standardFiles = {BankTable},
     .columns = {
-        {"BCONOF_Codigo", text(3), S(3), col("BCONOF_CODIGO")},
-        {"LEI_Numero", text(10), S(10), [](const Row& r) {
+        {"BCONOF_Codigo", text(3), col("BCONOF_CODIGO")},
+        {"LEI_Numero", text(10), [](const Row& r) {
              return Value(strZero(5, r.text("LEI_NUMERO")) + QLatin1Char('/') + r.text("ANOLEI"));
          }},
     },
@@ -241,7 +241,7 @@ const LayoutDescription ALMOXARIFADO{
         {"ALMO_MesReferencia", text(2), raw(), [](const Row& r) {
              return Value(r.run().is(LoadType::Initial) ? QStringLiteral("99") : r.run().monthCode);
          }},
-        {"ALMO_Saldo", text(17), V(2), col("SALDO")},
+        {"ALMO_Saldo", text(17), asAmount(), col("SALDO")},
     },
 };
 

@@ -27,9 +27,9 @@ const QString ContractType = QStringLiteral("CAST(NULLIF(TRIM(CT.TIPOCO), '') AS
 const QString Exercise = QStringLiteral("(SELECT CADCLI.MEXER FROM CADCLI)");
 
 const std::vector<Column> ContractKey{
-    {"CONT_Numero", text(16), S(16), var(&ProducerVars::contractNumber)},
-    {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
-    {"CONT_Tipo", integer(), I(1), col("CONT_TIPO")},
+    {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
+    {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+    {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
 };
 
 // ---------------------------------------------------------------- CONTRATO_DOTACAO
@@ -80,23 +80,23 @@ const LayoutDescription CONTRATO_DOTACAO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = contratoDotacaoQuery}},
     .derive = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), col("UNOR_CODIGO")},
-        {"FN_Codigo", text(2), S(2), col("FN_CODIGO")},
-        {"SFN_Codigo", text(3), S(3), col("SFN_CODIGO")},
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"PRAT_Numero", text(5), S(5), zero("PRAT_CODIGO", 5)},
-        {"CTEC_Codigo", text(1), S(1), col("CTEC_CODIGO")},
-        {"NDESP_Codigo", text(1), S(1), col("NDESP_CODIGO")},
-        {"MDAP_Codigo", text(2), S(2), col("MDAP_CODIGO")},
-        {"ELDE_Codigo", text(2), S(2), col("ELDE_CODIGO")},
-        {"SELDE_Codigo", text(2), S(2), col("SELDE_CODIGO")},
-        {"CONTD_NaturezaValor", text(1), S(1), col("CONTD_NATUREZAVALOR")},
-        {"CONTD_Valor", text(17), V(2), col("CONTD_VALOR")},
-        {"DRIDS_Codigo", text(1), S(1), zero("DRIDS_CODIGO", 1)},
-        {"DRGRP_Codigo", text(1), S(1), zero("DRGRP_CODIGO", 1)},
-        {"DRESP_Codigo", text(2), S(2), zero("DRESP_CODIGO", 2)},
-        {"DESTREC_CODIGO", text(6), S(6), zero("DESTREC_CODIGO", 6)},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), col("UNOR_CODIGO")},
+        {"FN_Codigo", text(2), col("FN_CODIGO")},
+        {"SFN_Codigo", text(3), col("SFN_CODIGO")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"PRAT_Numero", text(5), zero("PRAT_CODIGO", 5)},
+        {"CTEC_Codigo", text(1), col("CTEC_CODIGO")},
+        {"NDESP_Codigo", text(1), col("NDESP_CODIGO")},
+        {"MDAP_Codigo", text(2), col("MDAP_CODIGO")},
+        {"ELDE_Codigo", text(2), col("ELDE_CODIGO")},
+        {"SELDE_Codigo", text(2), col("SELDE_CODIGO")},
+        {"CONTD_NaturezaValor", text(1), col("CONTD_NATUREZAVALOR")},
+        {"CONTD_Valor", text(17), asAmount(), col("CONTD_VALOR")},
+        {"DRIDS_Codigo", text(1), zero("DRIDS_CODIGO", 1)},
+        {"DRGRP_Codigo", text(1), zero("DRGRP_CODIGO", 1)},
+        {"DRESP_Codigo", text(2), zero("DRESP_CODIGO", 2)},
+        {"DESTREC_CODIGO", text(6), zero("DESTREC_CODIGO", 6)},
     },
 };
 
@@ -151,8 +151,8 @@ const LayoutDescription CONTRATO_ACOMPANHAMENTO{
               MenuAcompanhamento},
     },
     .columns = ContractKey + std::vector<Column>{
-        {"CONTAC_DataRelatorio", text(10), D(), col("CONTAC_DATARELATORIO")},
-        {"CONTAC_NomeArqPDF", text(23), S(23), attachment()},
+        {"CONTAC_DataRelatorio", text(10), asDate(), col("CONTAC_DATARELATORIO")},
+        {"CONTAC_NomeArqPDF", text(23), attachment()},
     },
 };
 
@@ -175,12 +175,12 @@ const LayoutDescription CONTRATO_FISCAL{
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contratoFiscalQuery}},
     .derive = {contractNumbering(true), agreementNumbering(false)},
     .columns = ContractKey + std::vector<Column>{
-        {"CG_Identificacao", text(20), S(20), [](const Row& r) {
+        {"CG_Identificacao", text(20), [](const Row& r) {
              return Value(maskCnpjCpfCei(onlyDigits(r.text("CG_IDENTIFICACAO"))));
          }},
-        {"CONTF_TipoPeriodo", integer(), I(1), col("CONTF_TIPOPERIODO")},
+        {"CONTF_TipoPeriodo", integer(), asInteger(), col("CONTF_TIPOPERIODO")},
         // The signature date as the program shows a date (dd/mm/yyyy).
-        {"CONTF_Data", text(10), S(10), [](const Row& r) { return Value(r.text("CONTF_DATA")); }},
+        {"CONTF_Data", text(10), [](const Row& r) { return Value(r.text("CONTF_DATA")); }},
     },
     .checks = {
         {ERRO, isEmpty("CG_IDENTIFICACAO"), "CPF do Fiscal do Contrato não informado.",
@@ -210,9 +210,9 @@ const LayoutDescription CONTRATO_EMPENHO{
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contratoEmpenhoQuery}},
     .derive = {contractNumbering(true), agreementNumbering(false)},
     .columns = ContractKey + std::vector<Column>{
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), col("UNOR_CODIGO")},
-        {"EMP_Numero", text(11), S(11), expense::commitmentNumberOfYear("EMP_NUMERO", "ANOEMPENHO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), col("UNOR_CODIGO")},
+        {"EMP_Numero", text(11), expense::commitmentNumberOfYear("EMP_NUMERO", "ANOEMPENHO")},
     },
 };
 

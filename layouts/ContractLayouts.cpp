@@ -39,9 +39,9 @@ QString contractColumns(const RunContext& c)
 }
 
 const std::vector<Column> ContractKey{
-    {"CONT_Numero", text(16), S(16), var(&ProducerVars::contractNumber)},
-    {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
-    {"CONT_Tipo", integer(), I(1), col("CONT_TIPO")},
+    {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
+    {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+    {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
 };
 
 // ---------------------------------------------------------------- CONTRATO
@@ -144,36 +144,36 @@ const LayoutDescription CONTRATO{
          }},
     },
     .columns = {
-        {"CONT_Numero", text(16), S(16), var(&ProducerVars::contractNumber)},
-        {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
-        {"CONT_Tipo", integer(), I(1), col("CONT_TIPO")},
-        {"CONT_Natureza", text(1), S(1), col("CONT_NATUREZA")},
-        {"CONT_DataAssinatura", text(10), D(), col("CONT_DATAASSINATURA")},
+        {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
+        {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+        {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
+        {"CONT_Natureza", text(1), col("CONT_NATUREZA")},
+        {"CONT_DataAssinatura", text(10), asDate(), col("CONT_DATAASSINATURA")},
         {"CONT_DataVencimento", text(10), raw(), [](const Row& r) {
              if (onebased::occursIn(strZero(2, r.text("CONT_NATUREZA")), "02,05"))
                  return Value(QString());
              return Value(formatValue(FormatKind::Date, r.value("CONT_DATAVENCIMENTO"), 10, {u"CONTRATO", u"CONT_DataVencimento"}));
          }},
-        {"CONT_Objetivo", text(255), S(255), col("CONT_OBJETIVO")},
-        {"CONT_NomeRespJuridico", text(50), S(50), [](const Row& r) {
+        {"CONT_Objetivo", text(255), col("CONT_OBJETIVO")},
+        {"CONT_NomeRespJuridico", text(50), [](const Row& r) {
              return r.value(byLawyer(r) ? "CONT_NOMERESPJURIDICO1" : "CONT_NOMERESPJURIDICO");
          }},
-        {"CONT_NumOAB", text(10), S(10), [](const Row& r) {
+        {"CONT_NumOAB", text(10), [](const Row& r) {
              return Value(byLawyer(r) ? strZero(10, onlyDigits(r.text("CONT_NUMOAB"))) : QString());
          }},
-        {"CONT_PercCaucao", text(6), V(2), constant("")},
-        {"TMO_Codigo", text(1), S(1), constant("1")},
-        {"CONT_Valor", text(17), V(2), derived("Valor")},
-        {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
-        {"PLIC_Numero", text(16), S(16), col("PLIC_NUMERO")},
-        {"MLIC_Codigo", text(2), S(2), zero("MLIC_CODIGO", 2)},
-        {"CONT_NomeArqPDF", text(21), S(21), attachment()},
-        {"CONT_NomeArqPDFFundamento", text(21), S(21), [](const Row& r) {
+        {"CONT_PercCaucao", text(6), asAmount(), constant("")},
+        {"TMO_Codigo", text(1), constant("1")},
+        {"CONT_Valor", text(17), asAmount(), derived("Valor")},
+        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
+        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
+        {"PLIC_Numero", text(16), col("PLIC_NUMERO")},
+        {"MLIC_Codigo", text(2), zero("MLIC_CODIGO", 2)},
+        {"CONT_NomeArqPDF", text(21), attachment()},
+        {"CONT_NomeArqPDFFundamento", text(21), [](const Row& r) {
              return Value(natureIsOne(r) ? QString() : r.vars().attachmentFile);
          }},
-        {"CONC_Numero", text(16), S(16), constant("")},
-        {"CONC_Tipo", integer(), S(1), constant("")},
+        {"CONC_Numero", text(16), constant("")},
+        {"CONC_Tipo", integer(), asText(1), constant("")},
     },
     .checks = {
         {ERRO, isEmpty("CONT_DATAASSINATURA"),
@@ -239,10 +239,10 @@ const LayoutDescription CONTRATADO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = contratadoQuery}},
     .derive = {MaskedIdentification, contractNumbering(true)},
     .columns = {
-        {"CONT_Numero", text(16), S(16), var(&ProducerVars::contractNumber)},
-        {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
-        {"CONT_Tipo", integer(), I(2), col("CONT_TIPO")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
+        {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
+        {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+        {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
     },
     .checks = {EmptyContractType, EmptyIdentification},
 };
@@ -252,11 +252,11 @@ const LayoutDescription CONTRATADO_CERTIDAO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = contratadoCertidaoQuery}},
     .derive = {MaskedIdentification, contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"CCERT_Numero", text(25), S(25), col("CCERT_NUMERO")},
-        {"TCERT_Codigo", text(2), S(2), col("TCERT_CODIGO")},
-        {"CCERT_DataEmissao", text(10), D(), col("CCERT_DATAEMISSAO")},
-        {"CCERT_DataValidade", text(10), D(), col("CCERT_DATAVALIDADE")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CCERT_Numero", text(25), col("CCERT_NUMERO")},
+        {"TCERT_Codigo", text(2), col("TCERT_CODIGO")},
+        {"CCERT_DataEmissao", text(10), asDate(), col("CCERT_DATAEMISSAO")},
+        {"CCERT_DataValidade", text(10), asDate(), col("CCERT_DATAVALIDADE")},
     },
     .checks = {
         EmptyIdentification,
@@ -304,12 +304,12 @@ const LayoutDescription PUBLICACAO_CONTRATO{
     .derive = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
         // An amendment's publication has a date of its own.
-        {"PCONT_Data", text(10), D(), [](const Row& r) {
+        {"PCONT_Data", text(10), asDate(), [](const Row& r) {
              return r.value(r.vars().contractAmendment.left(11) != "00000000000" ? "PCONT_DATAPUBL" : "PCONT_DATA");
          }},
-        {"PCONT_Tipo", text(1), S(1), col("PCONT_TIPO")},
-        {"PCONT_VeicComunicacao", text(255), S(255), col("PCONT_VEICCOMUNICACAO")},
-        {"PCONT_NomeArqPDF", text(22), S(22), attachment()},
+        {"PCONT_Tipo", text(1), col("PCONT_TIPO")},
+        {"PCONT_VeicComunicacao", text(255), col("PCONT_VEICCOMUNICACAO")},
+        {"PCONT_NomeArqPDF", text(22), attachment()},
     },
     .checks = {
         {ADVERTENCIA, attachmentMissing(), AttachmentWarning, "Contrato n.º {CONT_NUMERO}"},
@@ -338,10 +338,10 @@ const LayoutDescription CONTRATO_APOSTILAMENTO{
     .attachment = AttachmentName{"CONTA_", byColumn("TERMO")},
     .derive = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
-        {"CONTA_Numero", text(16), S(16), col("CONTA_NUMERO")},
-        {"CONTA_Data", text(10), D(), col("CONTA_DATA")},
-        {"CONTA_NomeArqPDF", text(22), S(22), attachment()},
-        {"CONTA_Valor", text(17), V(2), col("CONTA_VALOR")},
+        {"CONTA_Numero", text(16), col("CONTA_NUMERO")},
+        {"CONTA_Data", text(10), asDate(), col("CONTA_DATA")},
+        {"CONTA_NomeArqPDF", text(22), attachment()},
+        {"CONTA_Valor", text(17), asAmount(), col("CONTA_VALOR")},
     },
     .checks = {
         {ADVERTENCIA, attachmentMissing(), AttachmentWarning, "Contrato n.º {CONT_NUMERO}"},
@@ -370,9 +370,9 @@ const LayoutDescription PARALISACAO_RESCISAO_CONTRATO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = paralisacaoRescisaoQuery}},
     .derive = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
-        {"PRCONT_Data", text(10), D(), col("PRCONT_DATA")},
-        {"PRCONT_Tipo", text(1), S(1), col("PRCONT_TIPO")},
-        {"PRCONT_Motivo", text(120), S(120), col("PRCONT_MOTIVO")},
+        {"PRCONT_Data", text(10), asDate(), col("PRCONT_DATA")},
+        {"PRCONT_Tipo", text(1), col("PRCONT_TIPO")},
+        {"PRCONT_Motivo", text(120), col("PRCONT_MOTIVO")},
         {"PRCONT_Prazo", text(10), raw(), [](const Row& r) {
              return isSuspension(r) ? Value(formatValue(FormatKind::Date, r.value("PRCONT_PRAZO"), 10,
                                                         {u"PARALISACAO_RESCISAO_CONTRATO", u"PRCONT_Prazo"}))

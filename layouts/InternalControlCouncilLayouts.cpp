@@ -42,11 +42,11 @@ const LayoutDescription CONTROLE_INTERNO_NORMAS{
     .sources = {{.loads = {LoadType::Monthly}, .sql = normasQuery}},
     .attachment = AttachmentName{"CIN_", byColumn("CIN_CODIGO")},
     .columns = {
-        {"CIN_Codigo", text(10), S(10),
+        {"CIN_Codigo", text(10),
          [](const Row& r) { return Value(QStringLiteral("SCI-") + strZero(6, r.text("CIN_CODIGO"))); }},
-        {"CIN_SistemaAdministrativo", integer(), I(1), col("CIN_SISTEMAADMINISTRATIVO")},
-        {"CIN_AssuntoNorma", text(255), S(255), col("CIN_ASSUNTONORMA")},
-        {"CIN_NomeArqPDF", text(20), S(20), attachment()},
+        {"CIN_SistemaAdministrativo", integer(), asInteger(), col("CIN_SISTEMAADMINISTRATIVO")},
+        {"CIN_AssuntoNorma", text(255), col("CIN_ASSUNTONORMA")},
+        {"CIN_NomeArqPDF", text(20), attachment()},
     },
     .checks = {missingAttachment("Controle Interno Normas", "CIN_CODIGO")},
 };
@@ -67,10 +67,10 @@ const LayoutDescription CONTROLE_INTERNO_PLANO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = planoQuery}},
     .attachment = AttachmentName{"CIP_", byColumn("CIP_SISTEMAADMINISTRATIVO")},
     .columns = {
-        {"CIP_SistemaAdministrativo", integer(), I(1), col("CIP_SISTEMAADMINISTRATIVO")},
-        {"CIP_MesReferencia", text(2), S(2), col("CIP_MESREFERENCIA")},
-        {"CIP_PercentualConclusao", text(6), V(2), col("CIP_PERCENTUALCONCLUSAO")},
-        {"CIP_NomeArqPDF", text(20), S(20), attachment()},
+        {"CIP_SistemaAdministrativo", integer(), asInteger(), col("CIP_SISTEMAADMINISTRATIVO")},
+        {"CIP_MesReferencia", text(2), col("CIP_MESREFERENCIA")},
+        {"CIP_PercentualConclusao", text(6), asAmount(), col("CIP_PERCENTUALCONCLUSAO")},
+        {"CIP_NomeArqPDF", text(20), attachment()},
     },
     .checks = {missingAttachment("Controle Interno Plano", "CIP_SISTEMAADMINISTRATIVO")},
 };
@@ -100,10 +100,10 @@ const LayoutDescription CONTROLE_INTERNO_SCI{
     .sources = {{.loads = {LoadType::Monthly}, .sql = sciQuery}},
     .steps = {Derive{"VarLeiNumero", sciLaw}},
     .columns = {
-        {"CIS_Mes", text(2), S(2), col("CIN_MES")},
-        {"CIS_SCIImplantadoLei", text(1), S(1), col("CIN_SCIIMPLANTADOLEI")},
-        {"CIS_UCIOrgaoCentral", text(1), S(1), col("CIN_UCIORGAOCENTRAL")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
+        {"CIS_Mes", text(2), col("CIN_MES")},
+        {"CIS_SCIImplantadoLei", text(1), col("CIN_SCIIMPLANTADOLEI")},
+        {"CIS_UCIOrgaoCentral", text(1), col("CIN_UCIORGAOCENTRAL")},
+        {"LEI_Numero", text(10), derived("VarLeiNumero")},
     },
 };
 
@@ -115,9 +115,9 @@ const QString CouncilColumns = QStringLiteral(
     "CMUNIC_NATUREZACODIGO, B.DATAINICIO AS CMUNIC_DATAINICIO");
 
 const std::vector<Column> CouncilKey{
-    {"TCMUNIC_Codigo", text(2), S(2), col("TCMUNIC_CODIGO")},
-    {"CMUNIC_NaturezaCodigo", text(2), S(2), col("CMUNIC_NATUREZACODIGO")},
-    {"CMUNIC_DataInicio", text(10), D(), col("CMUNIC_DATAINICIO")},
+    {"TCMUNIC_Codigo", text(2), col("TCMUNIC_CODIGO")},
+    {"CMUNIC_NaturezaCodigo", text(2), col("CMUNIC_NATUREZACODIGO")},
+    {"CMUNIC_DataInicio", text(10), asDate(), col("CMUNIC_DATAINICIO")},
 };
 
 QString conselhoQuery(const RunContext& c)
@@ -139,7 +139,7 @@ const LayoutDescription CONSELHO_MUNICIPAL{
                                                           r.text("EMPRESA"), {}, true, ADVERTENCIA));
                }},
     },
-    .columns = CouncilKey + std::vector<Column>{{"LEI_Numero", text(10), S(10), derived("VarLeiNumero")}},
+    .columns = CouncilKey + std::vector<Column>{{"LEI_Numero", text(10), derived("VarLeiNumero")}},
 };
 
 // The member's document name ("DCM" for a decree, "PCM" for an ordinance, the
@@ -163,16 +163,16 @@ const LayoutDescription MEMBRO_CONSELHO_MUNICIPAL{
     .name = "MEMBRO_CONSELHO_MUNICIPAL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = membroQuery}},
     .columns = CouncilKey + std::vector<Column>{
-        {"MCMUNIC_NumDocumento", text(16), S(16),
+        {"MCMUNIC_NumDocumento", text(16),
          [](const Row& r) { return Value(strZero(11, r.text("MCMUNIC_NUMDOCUMENTO")) + QLatin1Char('/') + r.text("ANO")); }},
-        {"MCMUNIC_CPF", text(14), S(14), col("MCMUNIC_CPF")},
-        {"MCMUNIC_Nome", text(50), S(50), col("MCMUNIC_NOME")},
-        {"MCMUNIC_Tipo", text(1), S(1), col("MCMUNIC_TIPO")},
-        {"MCMUNIC_DataVigencia", text(10), S(10), [](const Row& r) { return Value(r.text("MCMUNIC_DATAVIGENCIA")); }},
-        {"MCMUNIC_Representatividade", text(120), S(120), col("MCMUNIC_REPRESENTATIVIDADE")},
-        {"MCMUNIC_TipoDocumento", text(1), S(1), col("MCMUNIC_TIPODOCUMENTO")},
-        {"MCMUNIC_DataDocumento", text(10), D(), col("MCMUNIC_DATADOCUMENTO")},
-        {"MCMUNIC_NomeArqPDF", text(24), S(24), constant("")},
+        {"MCMUNIC_CPF", text(14), col("MCMUNIC_CPF")},
+        {"MCMUNIC_Nome", text(50), col("MCMUNIC_NOME")},
+        {"MCMUNIC_Tipo", text(1), col("MCMUNIC_TIPO")},
+        {"MCMUNIC_DataVigencia", text(10), [](const Row& r) { return Value(r.text("MCMUNIC_DATAVIGENCIA")); }},
+        {"MCMUNIC_Representatividade", text(120), col("MCMUNIC_REPRESENTATIVIDADE")},
+        {"MCMUNIC_TipoDocumento", text(1), col("MCMUNIC_TIPODOCUMENTO")},
+        {"MCMUNIC_DataDocumento", text(10), asDate(), col("MCMUNIC_DATADOCUMENTO")},
+        {"MCMUNIC_NomeArqPDF", text(24), constant("")},
     },
 };
 
@@ -193,10 +193,10 @@ const LayoutDescription REUNIAO_CONSELHO_MUNICIPAL{
     .sources = {{.loads = {LoadType::Monthly}, .sql = reuniaoQuery}},
     .attachment = AttachmentName{"RCMUNIC_", byRecNo()},
     .columns = CouncilKey + std::vector<Column>{
-        {"RCMUNIC_Data", text(10), D(), col("RCMUNIC_DATA")},
-        {"RCMUNIC_TipoReuniao", text(1), S(1), col("RCMUNIC_TIPOREUNIAO")},
-        {"RCMUNIC_NomeArqPDF", text(24), S(24), attachment()},
-        {"RCMUNIC_NumSequencial", integer(), I(10), col("RCMUNIC_NUMSEQUENCIAL")},
+        {"RCMUNIC_Data", text(10), asDate(), col("RCMUNIC_DATA")},
+        {"RCMUNIC_TipoReuniao", text(1), col("RCMUNIC_TIPOREUNIAO")},
+        {"RCMUNIC_NomeArqPDF", text(24), attachment()},
+        {"RCMUNIC_NumSequencial", integer(), asInteger(), col("RCMUNIC_NUMSEQUENCIAL")},
     },
     .checks = {
         {ADVERTENCIA, attachmentMissing(), "Indicativo: Arquivo {VarArqPDF} não encontrado",

@@ -144,7 +144,7 @@ const LayoutDescription LDO_AMF_META_FISCAL{
         {"LEI_Numero", text(10), raw(), lawColumn()},
         {"TMF_Codigo", integer(), raw(), col("LINHA")},
         {"TVMF_Codigo", integer(), raw(), col("COLUNA")},
-        {"LAMF_Valor", text(17), V(2), col("VALOR")},
+        {"LAMF_Valor", text(17), asAmount(), col("VALOR")},
     },
 };
 
@@ -177,8 +177,8 @@ const LayoutDescription LDO_AMF_RENUNCIA_REC_AUMEN_DES{
         {"LEI_Numero", text(10), raw(), lawColumn()},
         {"LAMFRRAD_Tipo", integer(), raw(), col("TIPO")},
         {"LAMFRRAD_NumSequencial", integer(), raw(), col("SEQUENCIAL")},
-        {"LAMFRRAD_Valor", text(17), V(2), col("VALOR")},
-        {"LAMFRRAD_Descricao", text(255), S(255), col("DESCRICAO")},
+        {"LAMFRRAD_Valor", text(17), asAmount(), col("VALOR")},
+        {"LAMFRRAD_Descricao", text(255), col("DESCRICAO")},
     },
 };
 
@@ -267,8 +267,8 @@ const LayoutDescription LDO_AMF_COMPENSACAO{
         {"LAMFRRAD_Tipo", integer(), raw(), constant(QStringLiteral("1"))},
         {"LAMFRRAD_NumSequencial", integer(), raw(), [](const Row& r) { return Value(r.recNo()); }},
         {"LAMFC_NumSequencial", integer(), raw(), [](const Row& r) { return Value(r.recNo()); }},
-        {"LAMFC_Valor", text(17), V(2), derived("Compensacao")},
-        {"LAMFC_Descricao", text(255), S(255), col("TRIBUTO")},
+        {"LAMFC_Valor", text(17), asAmount(), derived("Compensacao")},
+        {"LAMFC_Descricao", text(255), col("TRIBUTO")},
     },
 };
 
@@ -322,10 +322,10 @@ const LayoutDescription LDO_ARF_PASSIVO_RISCOS{
     .steps = {Step::routine(noteKind)},
     .columns = {
         {"LEI_Numero", text(10), raw(), lawColumn()},
-        {"TPC_Codigo", integer(), I(1), liabilityKind},
-        {"LARFPR_DescricaoPassivo", text(255), S(255), col("PASSIVO")},
-        {"LARFPR_Valor", text(17), V(2), col("VALOR")},
-        {"LARFPR_DescricaoProvidencias", text(255), S(255), col("PROVIDENCIA")},
+        {"TPC_Codigo", integer(), asInteger(), liabilityKind},
+        {"LARFPR_DescricaoPassivo", text(255), col("PASSIVO")},
+        {"LARFPR_Valor", text(17), asAmount(), col("VALOR")},
+        {"LARFPR_DescricaoProvidencias", text(255), col("PROVIDENCIA")},
     },
     .afterLoop = requiredKinds(),
     .hooks = {.beforeQuery = [](LayoutMachinery& m, RunState& s) { keepLaw(m, s, lawText); }},

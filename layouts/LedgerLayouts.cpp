@@ -215,11 +215,11 @@ const LayoutDescription MOVIMENTO_CONTA_CONTABIL_ZEVAZ_NOVO{
         Step::routine(showAndNoteClosing),
     },
     .columns = {
-        {"ECTCE_Codigo", text(11), S(11), col("ECTCE_CODIGO")},
+        {"ECTCE_Codigo", text(11), col("ECTCE_CODIGO")},
         {"MCC_Data", text(10), raw(), dateText},
-        {"TMC_Codigo", text(1), S(1), col("TMC_CODIGO")},
-        {"MCC_ValorDebito", text(17), V(2), col("MCC_VALORDEBITO")},
-        {"MCC_ValorCredito", text(17), V(2), col("MCC_VALORCREDITO")},
+        {"TMC_Codigo", text(1), col("TMC_CODIGO")},
+        {"MCC_ValorDebito", text(17), asAmount(), col("MCC_VALORDEBITO")},
+        {"MCC_ValorCredito", text(17), asAmount(), col("MCC_VALORCREDITO")},
     },
     .dropRepeatedKey = KeyDrop{.columns = {"ECTCE_Codigo", "TMC_Codigo", "MCC_Data"},
                                .caption = [](const Row& r) {
@@ -277,14 +277,14 @@ const LayoutDescription LANCAMENTO_CONTABIL_DIARIO_TCE{
               "Módulo Diario > Lançamento de Rotina > Manutenção > Procure o lançamento e insira uma descrição."},
     },
     .columns = {
-        {"ECTCE_Codigo", text(11), S(11), col("ECTCE_CODIGO")},
+        {"ECTCE_Codigo", text(11), col("ECTCE_CODIGO")},
         {"MCC_Data", text(10), raw(), dateText},
-        {"TMC_Codigo", text(1), S(1), col("TMC_CODIGO")},
-        {"LCDTCE_ContaCorrente", text(255), S(255), derived("ContaCorrente")},
-        {"LCDTCE_NumSequencial", integer(), I(0), col("SEQUENCIA")},
-        {"LCDTCE_ValorDebito", text(17), V(2), col("MCC_VALORDEBITO")},
-        {"LCDTCE_ValorCredito", text(17), V(2), col("MCC_VALORCREDITO")},
-        {"LCDTCE_Historico", text(255), S(255), col("LCDTCE_HISTORICO")},
+        {"TMC_Codigo", text(1), col("TMC_CODIGO")},
+        {"LCDTCE_ContaCorrente", text(255), derived("ContaCorrente")},
+        {"LCDTCE_NumSequencial", integer(), asInteger(), col("SEQUENCIA")},
+        {"LCDTCE_ValorDebito", text(17), asAmount(), col("MCC_VALORDEBITO")},
+        {"LCDTCE_ValorCredito", text(17), asAmount(), col("MCC_VALORCREDITO")},
+        {"LCDTCE_Historico", text(255), col("LCDTCE_HISTORICO")},
     },
 };
 

@@ -142,17 +142,17 @@ const LayoutDescription LEI{
               MenuLei + "Natureza da Lei"},
     },
     .columns = {
-        {"LEI_Numero", text(10), S(10),
+        {"LEI_Numero", text(10),
          [](const Row& r) { return Value(lawText(r, "LEI_NUMERO", "ANOLEI")); }},
-        {"LEI_EsferaOrigem", text(1), S(1), col("LEI_ESFERAORIGEM")},
+        {"LEI_EsferaOrigem", text(1), col("LEI_ESFERAORIGEM")},
         {"LEI_Natureza", integer(), raw(),
          [](const Row& r) {
              const QString digits = natureDigits(r);
              return isMunicipal(r) && !digits.isEmpty() ? Value(QString::number(digits.toInt())) : Value(QString());
          }},
         {"LEI_DataAprovacao", text(10), raw(), municipalOnly(FormatKind::Date, 10, col("LEI_DATAAPROVACAO"))},
-        {"LEI_Altera", text(1), S(1), col("LEI_ALTERA")},
-        {"LEI_NomeArqPDF", text(20), S(20),
+        {"LEI_Altera", text(1), col("LEI_ALTERA")},
+        {"LEI_NomeArqPDF", text(20),
          [](const Row& r) { return Value(isMunicipal(r) ? r.vars().attachmentFile : QString()); }},
         {"LEI_DataPublicacao", text(10), raw(), municipalOnly(FormatKind::Date, 10, col("LEI_DATAPUBLICACAO"))},
         {"LEI_VeicComunicacao", text(255), raw(), municipalOnly(FormatKind::Text, 255, col("LEI_VEICCOMUNICACAO"))},
@@ -194,11 +194,11 @@ const LayoutDescription LEI_ALTERADA{
          .sql = [](const RunContext& c) { return leiAlteradaQuery(inMonth(QStringLiteral("A.DATACADASTRO"), c)); }},
     },
     .columns = {
-        {"Lei_Numero", text(10), S(10),
+        {"Lei_Numero", text(10),
          [](const Row& r) { return Value(lawText(r, "LEI_NUMERO", "ANOLEI")); }},
-        {"Lei_NumeroAltera", text(10), S(10),
+        {"Lei_NumeroAltera", text(10),
          [](const Row& r) { return Value(lawText(r, "LEI_NUMEROALTERA", "ANOLEIALTERA")); }},
-        {"Lei_Tipo", text(1), S(1), [](const Row& r) { return Value(r.text("LEI_TIPO").left(1)); }},
+        {"Lei_Tipo", text(1), [](const Row& r) { return Value(r.text("LEI_TIPO").left(1)); }},
     },
 };
 
@@ -263,16 +263,16 @@ const LayoutDescription DECRETO{
               "Modulo Orçamento > Parâmetros > Orçamentário > Campo Local da Publicação"},
     },
     .columns = {
-        {"DECR_Numero", text(10), S(10),
+        {"DECR_Numero", text(10),
          [](const Row& r) { return Value(decreeText(r.text("DECR_NUMERO"), r.text("ANODECRETO"))); }},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-        {"DECR_Data", text(10), D(10), col("DECR_DATA")},
-        {"DECR_Tipo", text(1), S(1), constant({})},
-        {"DECR_NomeArqPDF", text(21), S(21), attachment()},
-        {"LEI_NumeroDecrAlterado", text(10), S(10), constant({})},
-        {"DECR_NumeroAlterado", text(10), S(10), constant({})},
-        {"DECR_DataPublicacao", text(10), D(10), col("DTPUBLICACAO")},
-        {"DECR_VeicComunicacao", text(255), S(255), col("DECR_VeicComunicacao")},
+        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"DECR_Data", text(10), asDate(), col("DECR_DATA")},
+        {"DECR_Tipo", text(1), constant({})},
+        {"DECR_NomeArqPDF", text(21), attachment()},
+        {"LEI_NumeroDecrAlterado", text(10), constant({})},
+        {"DECR_NumeroAlterado", text(10), constant({})},
+        {"DECR_DataPublicacao", text(10), asDate(), col("DTPUBLICACAO")},
+        {"DECR_VeicComunicacao", text(255), col("DECR_VeicComunicacao")},
     },
 };
 
@@ -298,9 +298,9 @@ const LayoutDescription AUTORIZACAO_ABERTURA_CREDITO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = autorizacaoMonthly}},
     .steps = {Derive{"VarLeiNumero", budgetLaw}},
     .columns = {
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-        {"ABC_Tipo", text(1), S(1), col("ABC_TIPO")},
-        {"ABC_ValorAutorizado", text(17), V(17), col("ABC_VALORAUTORIZADO")},
+        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"ABC_Tipo", text(1), col("ABC_TIPO")},
+        {"ABC_ValorAutorizado", text(17), asAmount(), col("ABC_VALORAUTORIZADO")},
     },
 };
 

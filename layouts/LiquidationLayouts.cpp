@@ -163,19 +163,19 @@ const LayoutDescription LIQUIDACAO_EMPENHO{
               "Módulo Contas > Despesas > Liquidação > Campo Tipo de Documento."},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumber()},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber()},
-        {"LIQ_Data", text(10), D(10), col("LIQ_DATA")},
-        {"LIQ_Valor", text(17), V(2), col("LIQ_VALOR")},
-        {"PESS_Matricula", text(10), S(10), [](const Row& r) {
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumber()},
+        {"LIQ_Numero", text(11), liquidationNumber()},
+        {"LIQ_Data", text(10), asDate(), col("LIQ_DATA")},
+        {"LIQ_Valor", text(17), asAmount(), col("LIQ_VALOR")},
+        {"PESS_Matricula", text(10), [](const Row& r) {
              return Value(r.isEmpty("PESS_MATRICULA") ? QString() : strZero(10, r.text("PESS_MATRICULA")));
          }},
-        {"LIQ_TipoDocumentoHabil", integer(), S(1), col("LIQ_TIPODOCUMENTOHABIL")},
-        {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
-        {"LIQ_DataExigibilidade", text(10), S(10), constant("")},
+        {"LIQ_TipoDocumentoHabil", integer(), asText(1), col("LIQ_TIPODOCUMENTOHABIL")},
+        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
+        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
+        {"LIQ_DataExigibilidade", text(10), constant("")},
     },
 };
 
@@ -282,18 +282,18 @@ const LayoutDescription ITEM_LIQUIDACAO_EMPENHO{
                }},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumber()},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber()},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumber()},
+        {"LIQ_Numero", text(11), liquidationNumber()},
         {"ELDE_Codigo", text(2), raw(), derived("Elemento")},
         {"SELDE_Codigo", text(2), raw(), derived("SubElemento")},
         {"DELDE_Codigo", text(2), raw(), derived("Detalhe")},
-        {"ILIQ_TipoLancamento", text(1), S(1), col("ILIQ_TIPOLANCAMENTO")},
-        {"ILIQ_Data", text(10), D(10), col("ILIQ_DATA")},
+        {"ILIQ_TipoLancamento", text(1), col("ILIQ_TIPOLANCAMENTO")},
+        {"ILIQ_Data", text(10), asDate(), col("ILIQ_DATA")},
         {"ILIQ_Quantidade", text(13), raw(), derived("Quantidade")},
         {"ILIQ_UnidadeMedida", text(2), raw(), derived("UnidadeMedida")},
-        {"ILIQ_Valor", text(17), V(17), col("ILIQ_VALOR")},
+        {"ILIQ_Valor", text(17), asAmount(), col("ILIQ_VALOR")},
         {"ILIQ_TipoServicoEngenharia", integer(), raw(), derived("TipoServicoEngenharia")},
     },
 };
@@ -330,15 +330,15 @@ const LayoutDescription ANULACAO_LIQUIDACAO_EMPENHO{
     .name = "ANULACAO_LIQUIDACAO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = anulacaoLiquidacaoQuery}},
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
         {"EMP_Numero", text(11), raw(), commitmentNumberOfYear("NEMPG", "ANOEMP")},
         {"LIQ_Numero", text(11), raw(), commitmentNumberOfYear("LIQ_NUMERO", "ANOLIQ")},
         {"ANUL_NumNotaAnulacao", text(11), raw(),
          numberOfYear("ANUL_NUMNOTAANULACAO", [](const Row& r) { return r.run().year; })},
-        {"ANUL_Data", text(10), D(10), col("ANUL_DATA")},
-        {"ANUL_Valor", text(17), V(17), col("ANUL_VALOR")},
-        {"ANUL_Motivo", text(120), S(120), col("ANUL_MOTIVO")},
+        {"ANUL_Data", text(10), asDate(), col("ANUL_DATA")},
+        {"ANUL_Valor", text(17), asAmount(), col("ANUL_VALOR")},
+        {"ANUL_Motivo", text(120), col("ANUL_MOTIVO")},
     },
     .checks = {
         {ERRO, isEmpty("ANUL_MOTIVO"),
@@ -408,31 +408,31 @@ const LayoutDescription NOTA_FISCAL{
               "Numero da NF-e não pode ser vazio (Empenho n.º {NEMPG})", "Módulo Contas > Liquidação "},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumber()},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber()},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"NTFSC_Serie", text(3), S(3), col("NTFSC_SERIE")},
-        {"NTFSC_Numero", text(10), S(10), [](const Row& r) { return Value(r.text("NTFSC_NUMERO").mid(2, 10)); }},
-        {"NTFSC_Modelo", integer(), I(2), col("NTFSC_MODELO")},
-        {"NTFSC_NumeroNFE", text(44), S(44), [](const Row& r) {
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumber()},
+        {"LIQ_Numero", text(11), liquidationNumber()},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"NTFSC_Serie", text(3), col("NTFSC_SERIE")},
+        {"NTFSC_Numero", text(10), [](const Row& r) { return Value(r.text("NTFSC_NUMERO").mid(2, 10)); }},
+        {"NTFSC_Modelo", integer(), asInteger(), col("NTFSC_MODELO")},
+        {"NTFSC_NumeroNFE", text(44), [](const Row& r) {
              return isElectronic(r) ? r.value("NTFSC_NUMERONFE") : Value(QString());
          }},
-        {"NTFSC_NumComprovanteSEFAZMT", text(9), S(9), col("NTFSC_NUMCOMPROVANTESEFAZMT")},
-        {"NTFSC_DataNota", text(10), D(10), col("NTFSC_DATANOTA")},
-        {"NTFSC_ValorNota", text(17), V(2), col("NTFSC_VALORNOTA")},
-        {"NTFSC_ValorLiquido", text(17), V(2), col("NTFSC_VALORLIQUIDO")},
+        {"NTFSC_NumComprovanteSEFAZMT", text(9), col("NTFSC_NUMCOMPROVANTESEFAZMT")},
+        {"NTFSC_DataNota", text(10), asDate(), col("NTFSC_DATANOTA")},
+        {"NTFSC_ValorNota", text(17), asAmount(), col("NTFSC_VALORNOTA")},
+        {"NTFSC_ValorLiquido", text(17), asAmount(), col("NTFSC_VALORLIQUIDO")},
         {"NTFSC_ValorDesconto", text(17), raw(), constant("0.00")},
-        {"NTFSC_Objeto", text(255), S(255), col("NTFSC_OBJETO")},
-        {"NTFSC_CodVerificacaoNFISS", text(20), S(20), [](const Row& r) {
+        {"NTFSC_Objeto", text(255), col("NTFSC_OBJETO")},
+        {"NTFSC_CodVerificacaoNFISS", text(20), [](const Row& r) {
              if (r.text("NTFSC_MODELO") != "2")
                  return Value(QString());
              const QString code = allTrim(r.text("NTFSC_CODVERIFICACAONFISS"));
              return Value(code.isEmpty() ? QStringLiteral("NÃO POSSUI") : code);
          }},
         // An electronic invoice has no PDF; without an invoice date the name stays as read.
-        {"NTFSC_NomeArqPDF", text(22), S(22), [](const Row& r) {
+        {"NTFSC_NomeArqPDF", text(22), [](const Row& r) {
              return Value(hasInvoiceDate(r) && isElectronic(r) ? QString() : r.vars().attachmentFile);
          }},
     },

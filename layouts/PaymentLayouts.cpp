@@ -65,11 +65,11 @@ const LayoutDescription PAGAMENTO_EMPENHO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = pagamentoEmpenhoQuery}},
     .steps = {agreementNumbering(false)},
     .columns = {
-        {"PGTO_Numero", text(16), S(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
-        {"PGTO_Data", text(10), D(10), col("DTLAN")},
-        {"PGTO_Valor", text(17), V(2), col("PGTO_VALOR")},
-        {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
+        {"PGTO_Numero", text(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
+        {"PGTO_Data", text(10), asDate(), col("DTLAN")},
+        {"PGTO_Valor", text(17), asAmount(), col("PGTO_VALOR")},
+        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
+        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
     },
 };
 
@@ -162,22 +162,22 @@ const LayoutDescription PAGAMENTO_EMPENHO_DOCUMENTO{
     .name = "PAGAMENTO_EMPENHO_DOCUMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = pagamentoDocumentoQuery}},
     .columns = {
-        {"PGTODOC_NumDocumento", text(20), S(20), [](const Row& r) {
+        {"PGTODOC_NumDocumento", text(20), [](const Row& r) {
              return blankDocument(r) ? r.value("ORDPG") : r.value("PGTODOC_NUMDOCUMENTO");
          }},
-        {"PGTODOC_TipoDocumento", text(1), S(1), [](const Row& r) { return Value(documentKindOf(r)); }},
-        {"PGTO_Numero", text(16), S(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
-        {"PGTODOC_Valor", text(17), V(2), col("PGTODOC_VALOR")},
-        {"BCO_Codigo", text(3), S(3), [](const Row& r) { return withBank(r) ? r.value("BCO_CODIGO") : Value(); }},
-        {"AGN_Codigo", text(10), S(10), [](const Row& r) { return withBank(r) ? r.value("AGN_CODIGO") : Value(); }},
-        {"CCBCO_Numero", text(16), S(16), [](const Row& r) { return withBank(r) ? r.value("CCBCO_NUMERO") : Value(); }},
-        {"CCBCO_Tipo", text(1), S(1), [](const Row& r) {
+        {"PGTODOC_TipoDocumento", text(1), [](const Row& r) { return Value(documentKindOf(r)); }},
+        {"PGTO_Numero", text(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
+        {"PGTODOC_Valor", text(17), asAmount(), col("PGTODOC_VALOR")},
+        {"BCO_Codigo", text(3), [](const Row& r) { return withBank(r) ? r.value("BCO_CODIGO") : Value(); }},
+        {"AGN_Codigo", text(10), [](const Row& r) { return withBank(r) ? r.value("AGN_CODIGO") : Value(); }},
+        {"CCBCO_Numero", text(16), [](const Row& r) { return withBank(r) ? r.value("CCBCO_NUMERO") : Value(); }},
+        {"CCBCO_Tipo", text(1), [](const Row& r) {
              return withBank(r) ? Value(bank::accountKind(r.text("CCBCO_TIPO"))) : Value();
          }},
-        {"BCO_CodigoCredor", text(3), S(3), constant("")},
-        {"AGN_CodigoCredor", text(10), S(10), constant("")},
-        {"CCBCO_NumeroCredor", text(16), S(16), constant("")},
-        {"CCBCO_TipoCredor", text(1), S(1), constant("")},
+        {"BCO_CodigoCredor", text(3), constant("")},
+        {"AGN_CodigoCredor", text(10), constant("")},
+        {"CCBCO_NumeroCredor", text(16), constant("")},
+        {"CCBCO_TipoCredor", text(1), constant("")},
     },
     .hooks = {.beforeClose = mergeDocuments},
 };
@@ -205,12 +205,12 @@ const LayoutDescription PAGAMENTO_EMPENHO_LIQUIDACAO{
     .name = "PAGAMENTO_EMPENHO_LIQUIDACAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = pagamentoLiquidacaoQuery}},
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
-        {"PGTO_Numero", text(16), S(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
-        {"PGTO_JustificativaForaOrdem", text(255), S(255), constant("")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
+        {"LIQ_Numero", text(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
+        {"PGTO_Numero", text(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
+        {"PGTO_JustificativaForaOrdem", text(255), constant("")},
     },
 };
 
@@ -247,12 +247,12 @@ const LayoutDescription ANULACAO_PAGAMENTO_EMPENHO{
     .name = "ANULACAO_PAGAMENTO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = anulacaoPagamentoQuery}},
     .columns = {
-        {"PGTO_Numero", text(16), S(16), paymentNumberOf("PGTO_NUMERO", "ANOPAGAMENTO")},
-        {"ANUL_NumNotaAnulacao", text(11), S(11), [](const Row& r) {
+        {"PGTO_Numero", text(16), paymentNumberOf("PGTO_NUMERO", "ANOPAGAMENTO")},
+        {"ANUL_NumNotaAnulacao", text(11), [](const Row& r) {
              return Value(strZero(6, r.text("ANUL_NUMNOTAANULACAO")) + QLatin1Char('/') + r.text("ANOANULACAO"));
          }},
-        {"ANUL_Data", text(10), D(10), col("ANUL_DATA")},
-        {"ANUL_Valor", text(17), V(17), col("ANUL_VALOR")},
+        {"ANUL_Data", text(10), asDate(), col("ANUL_DATA")},
+        {"ANUL_Valor", text(17), asAmount(), col("ANUL_VALOR")},
         {"ANUL_Motivo", text(120), raw(), constant("ANULAÇÃO DE PAGAMENTO")},
     },
 };
@@ -289,16 +289,16 @@ const LayoutDescription RECIBO_PAGTO_EVENTUAL{
         return Value(r.vars().cpfCnpj);
     }}},
     .columns = {
-        {"RPGPS_Numero", text(10), S(10), col("RPGPS_NUMERO")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
-        {"RCPGTOEV_DataEmissao", text(10), D(10), col("RCPGTOEV_DATAEMISSAO")},
-        {"RCPGTOEV_Descricao", text(120), S(120), col("RCPGTOEV_DESCRICAO")},
-        {"RCPGTOEV_ValorBruto", text(17), V(2), col("VAPAG")},
-        {"RCPGTOEV_ValorLiquido", text(17), V(2), col("VAPAG")},
+        {"RPGPS_Numero", text(10), col("RPGPS_NUMERO")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
+        {"LIQ_Numero", text(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
+        {"RCPGTOEV_DataEmissao", text(10), asDate(), col("RCPGTOEV_DATAEMISSAO")},
+        {"RCPGTOEV_Descricao", text(120), col("RCPGTOEV_DESCRICAO")},
+        {"RCPGTOEV_ValorBruto", text(17), asAmount(), col("VAPAG")},
+        {"RCPGTOEV_ValorLiquido", text(17), asAmount(), col("VAPAG")},
     },
 };
 
@@ -320,12 +320,12 @@ const LayoutDescription CONSIGNACAO{
     .name = "CONSIGNACAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = consignacaoQuery}},
     .columns = {
-        {"CONS_NumSequencial", integer(), I(1), [](const Row& r) { return Value(QString::number(r.recNo())); }},
-        {"CONS_Descricao", text(255), S(255), col("CONS_DESCRICAO")},
-        {"CONS_SaldoExercAnterior", text(17), V(17), col("SALDO_INICIAL")},
-        {"CONS_InscricaoExercicio", text(17), V(17), col("CREDI")},
-        {"CONS_PagamentoExercicio", text(17), V(17), col("DEBIT")},
-        {"CONS_CancelamentoExercicio", text(17), V(17), col("SALDO_FINAL")},
+        {"CONS_NumSequencial", integer(), asInteger(), [](const Row& r) { return Value(QString::number(r.recNo())); }},
+        {"CONS_Descricao", text(255), col("CONS_DESCRICAO")},
+        {"CONS_SaldoExercAnterior", text(17), asAmount(), col("SALDO_INICIAL")},
+        {"CONS_InscricaoExercicio", text(17), asAmount(), col("CREDI")},
+        {"CONS_PagamentoExercicio", text(17), asAmount(), col("DEBIT")},
+        {"CONS_CancelamentoExercicio", text(17), asAmount(), col("SALDO_FINAL")},
     },
 };
 

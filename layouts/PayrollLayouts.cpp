@@ -89,13 +89,13 @@ const LayoutDescription PESSOAL_CONTRATO_EFETIVADO{
     .name = "PESSOAL_CONTRATO_EFETIVADO",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = pessoalContratoEfetivado}},
     .columns = {
-        {"PESS_Matricula", text(10), S(10), col("PESS_Matricula")},
-        {"CONTP_Numero", text(16), S(16), col("CONTP_Numero")},
-        {"CONTP_NumAditivo", text(16), S(16), col("CONTP_NumAditivo")},
-        {"CONTE_DataEfetivacao", text(10), S(10), col("CONTE_DataEfetivacao")},
-        {"CONTE_NumProtocoloTCE", text(16), S(16), col("CONTE_NumProtocoloTCE")},
-        {"CONTE_RegimePrevidencia", integer(), I(), col("CONTE_RegimePrevidencia")},
-        {"CONTE_NomeArqPDF", text(22), S(22), col("CONTE_NomeArqPDF")},
+        {"PESS_Matricula", text(10), col("PESS_Matricula")},
+        {"CONTP_Numero", text(16), col("CONTP_Numero")},
+        {"CONTP_NumAditivo", text(16), col("CONTP_NumAditivo")},
+        {"CONTE_DataEfetivacao", text(10), col("CONTE_DataEfetivacao")},
+        {"CONTE_NumProtocoloTCE", text(16), col("CONTE_NumProtocoloTCE")},
+        {"CONTE_RegimePrevidencia", integer(), asInteger(), col("CONTE_RegimePrevidencia")},
+        {"CONTE_NomeArqPDF", text(22), col("CONTE_NomeArqPDF")},
     },
 };
 

@@ -93,14 +93,14 @@ const LayoutDescription PPA{
                 {.loads = {LoadType::Monthly}, .sql = ppaMonthly}},
     .steps = {Step::routine(ppaRow)},
     .columns = {
-        {"FN_Codigo", text(2), S(2), col("FN_CODIGO")},
-        {"SFN_Codigo", text(3), S(3), col("SFN_CODIGO")},
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"PPA_Exercicio", text(4), S(4), col("PPA_EXERCICIO")},
-        {"PRAT_NUMERO", text(5), S(5), zero("PRAT_NUMERO", 5)},
-        {"PPA_ValorMetaFinanceira", text(17), V(17), col("PPA_VALORMETAFINANCEIRA")},
-        {"PPA_ValorMetaFisica", text(17), V(17), col("PPA_VALORMETAFISICA")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
+        {"FN_Codigo", text(2), col("FN_CODIGO")},
+        {"SFN_Codigo", text(3), col("SFN_CODIGO")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"PPA_Exercicio", text(4), col("PPA_EXERCICIO")},
+        {"PRAT_NUMERO", text(5), zero("PRAT_NUMERO", 5)},
+        {"PPA_ValorMetaFinanceira", text(17), asAmount(), col("PPA_VALORMETAFINANCEIRA")},
+        {"PPA_ValorMetaFisica", text(17), asAmount(), col("PPA_VALORMETAFISICA")},
+        {"LEI_Numero", text(10), derived("VarLeiNumero")},
     },
 };
 
@@ -146,14 +146,14 @@ const LayoutDescription PPA_EXECUCAO{
                  .rows = planExecutionRows,
                  .memo = QStringLiteral(" Os Resultados estão em XML de Lançamento MANUAL ")}},
     .columns = {
-        {"FN_Codigo", text(2), S(2), col("FN_Codigo")},
-        {"SFN_Codigo", text(3), S(3), col("SFN_Codigo")},
-        {"PRG_Codigo", text(4), S(4), col("PRG_Codigo")},
-        {"PRAT_Numero", text(5), S(5), zero("PRAT_Numero", 5)},
-        {"PPA_Exercicio", text(4), S(4), col("PPA_Exercicio")},
-        {"PPAEX_Competencia", integer(), I(1), [](const Row& r) { return Value(QString::number(r.run().monthCode.toInt())); }},
-        {"PPAEX_PercMetaFinanceira", text(6), V(6), col("PPAEX_PercMetaFinanceira")},
-        {"PPAEX_PercMetaFisica", text(6), V(6), col("PPAEX_PercMetaFisica")},
+        {"FN_Codigo", text(2), col("FN_Codigo")},
+        {"SFN_Codigo", text(3), col("SFN_Codigo")},
+        {"PRG_Codigo", text(4), col("PRG_Codigo")},
+        {"PRAT_Numero", text(5), zero("PRAT_Numero", 5)},
+        {"PPA_Exercicio", text(4), col("PPA_Exercicio")},
+        {"PPAEX_Competencia", integer(), asInteger(), [](const Row& r) { return Value(QString::number(r.run().monthCode.toInt())); }},
+        {"PPAEX_PercMetaFinanceira", text(6), asAmount(), col("PPAEX_PercMetaFinanceira")},
+        {"PPAEX_PercMetaFisica", text(6), asAmount(), col("PPAEX_PercMetaFisica")},
     },
     // Sent with the monthly loads of April, August and December only.
     .stopAfterBegin = [](LayoutMachinery& m, RunState&) {
@@ -189,10 +189,10 @@ const LayoutDescription LOA{
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = loaQuery, .entityFilter = false}},
     .steps = {Step::routine(loaLaw)},
     .columns = {
-        {"LOA_AnoExercicio", text(4), S(4), col("LOA_ANOEXERCICIO")},
-        {"LOA_PercARO", text(6), V(2), col("LOA_PERCARO")},
-        {"LOA_PercCredSup", text(6), V(2), col("LOA_PERCCREDSUP")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
+        {"LOA_AnoExercicio", text(4), col("LOA_ANOEXERCICIO")},
+        {"LOA_PercARO", text(6), asAmount(), col("LOA_PERCARO")},
+        {"LOA_PercCredSup", text(6), asAmount(), col("LOA_PERCCREDSUP")},
+        {"LEI_Numero", text(10), derived("VarLeiNumero")},
     },
 };
 
@@ -283,10 +283,10 @@ const LayoutDescription LDO{
         {"PRG_Codigo", text(4), raw(), col("PRG_CODIGO")},
         {"FN_Codigo", text(2), raw(), col("FN_CODIGO")},
         {"SFN_Codigo", text(3), raw(), col("SFN_CODIGO")},
-        {"PRAT_Numero", text(5), S(5), zero("PRAT_NUMERO", 5)},
-        {"LDO_ValorMetaFinanceira", text(17), V(2), col("LDO_VALORMETAFINANCEIRA")},
-        {"LDO_ValorMetaFisica", text(17), V(2), col("LDO_VALORMETAFISICA")},
-        {"LEI_Numero", text(10), S(10), [](const Row& r) { return Value(r.state().value<QString>(GuidelinesLawText)); }},
+        {"PRAT_Numero", text(5), zero("PRAT_NUMERO", 5)},
+        {"LDO_ValorMetaFinanceira", text(17), asAmount(), col("LDO_VALORMETAFINANCEIRA")},
+        {"LDO_ValorMetaFisica", text(17), asAmount(), col("LDO_VALORMETAFISICA")},
+        {"LEI_Numero", text(10), [](const Row& r) { return Value(r.state().value<QString>(GuidelinesLawText)); }},
     },
 };
 

@@ -176,16 +176,16 @@ LayoutDescription revenueForecast(const char* producer, std::function<QString(co
             {"PVRC_MesReferencia", text(2), raw(), [](const Row& r) {
                  return Value(r.run().is(LoadType::Planning) ? QStringLiteral("00") : r.run().monthCode);
              }},
-            {"PVRC_Valor", text(17), V(2), [](const Row& r) {
+            {"PVRC_Valor", text(17), asAmount(), [](const Row& r) {
                  const Value& v = r.value("VALOR");
                  return v.isNull() || !v.asDecimal().isNegative() ? v : Value(-v.asDecimal());
              }},
-            {"PVRC_TipoPrevisao", integer(), S(1), zero("PVRC_TIPOPREVISAO", 1)},
-            {"DRIDS_Codigo", text(1), S(1), zero("DRIDS_CODIGO", 1)},
-            {"DRGRP_Codigo", text(1), S(1), zero("DRGRP_CODIGO", 1)},
-            {"DRESP_Codigo", text(2), S(2), zero("DRESP_CODIGO", 2)},
-            {"DESTREC_Codigo", text(6), S(6), zero("DESTREC_CODIGO", 6)},
-            {"DESTREC_OUTRO", text(60), S(60), col("DESTREC_OUTRO")},
+            {"PVRC_TipoPrevisao", integer(), asText(1), zero("PVRC_TIPOPREVISAO", 1)},
+            {"DRIDS_Codigo", text(1), zero("DRIDS_CODIGO", 1)},
+            {"DRGRP_Codigo", text(1), zero("DRGRP_CODIGO", 1)},
+            {"DRESP_Codigo", text(2), zero("DRESP_CODIGO", 2)},
+            {"DESTREC_Codigo", text(6), zero("DESTREC_CODIGO", 6)},
+            {"DESTREC_OUTRO", text(60), col("DESTREC_OUTRO")},
         },
         .dropRepeatedKey = KeyDrop{KeyColumns, " Conta Ignorada duplicada - Conta: {@ESPRC_Codigo}"},
         .saveOrder = {"ESPRC_Codigo", "PVRC_MesReferencia", "DRIDS_Codigo", "DRGRP_Codigo", "DRESP_Codigo",

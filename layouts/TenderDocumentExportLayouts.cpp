@@ -316,15 +316,15 @@ const LayoutDescription PROCESSO_LICITATORIO_DOCUMENTO{
         statusReference(),
     },
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"PLIC_Situacao", integer(), I(), col("PLIC_SITUACAO")},
-        {"PLIC_DataSituacao", text(10), D(), col("PLIC_DATASITUACAO")},
-        {"PLICDOC_TipoDocumento", integer(), I(), col("PLICDOC_TIPODOCUMENTO")},
-        {"PLICDOC_NumeroDocumento", text(20), S(20),
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"PLIC_Situacao", integer(), asInteger(), col("PLIC_SITUACAO")},
+        {"PLIC_DataSituacao", text(10), asDate(), col("PLIC_DATASITUACAO")},
+        {"PLICDOC_TipoDocumento", integer(), asInteger(), col("PLICDOC_TIPODOCUMENTO")},
+        {"PLICDOC_NumeroDocumento", text(20),
          [](const Row& r) { return Value(numberText(r.state().value<qint64>(StartingNumber) + r.recNo())); }},
-        {"PLICDOC_NomeArqPDF", text(24), S(24), attachment()},
-        {"PLICDOC_VeicComunicacao", text(255), S(255), derived(Vehicle)},
+        {"PLICDOC_NomeArqPDF", text(24), attachment()},
+        {"PLICDOC_VeicComunicacao", text(255), derived(Vehicle)},
     },
 };
 

@@ -67,10 +67,10 @@ QStringList openingKey(const Row& r)
 const QStringList OpeningKeyColumns{"PLIC_Numero", "MLIC_Codigo", "PLIC_Data", "PLIC_Situacao"};
 // The columns every file of the opening begins with: its key.
 const std::vector<Column> OpeningKey{
-    {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-    {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-    {"PLIC_Data", text(10), D(), col("PLIC_DATA")},
-    {"PLIC_Situacao", integer(), I(), derived(PublicationStatus)},
+    {"PLIC_Numero", text(16), derived(TenderNumber)},
+    {"MLIC_Codigo", text(2), derived(ModalityCode)},
+    {"PLIC_Data", text(10), asDate(), col("PLIC_DATA")},
+    {"PLIC_Situacao", integer(), asInteger(), derived(PublicationStatus)},
 };
 
 ValueFn cancellationReason()
@@ -205,24 +205,24 @@ const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
         }),
     },
     .columns = OpeningKey + std::vector<Column>{
-        {"PLIC_Tipo", text(1), S(1), unlessDispensation(col("PLIC_TIPO"))},
-        {"PLIC_DataLimEntrProposta", text(10), S(10), unlessDispensation([](const Row& r) { return Value(r.text("DTENV")); })},
-        {"PLIC_RegistroPreco", text(1), S(1), unlessDispensation(col("REGISTROPRECO"))},
-        {"PLIC_NomeRespJuridico", text(50), S(50),
+        {"PLIC_Tipo", text(1), unlessDispensation(col("PLIC_TIPO"))},
+        {"PLIC_DataLimEntrProposta", text(10), unlessDispensation([](const Row& r) { return Value(r.text("DTENV")); })},
+        {"PLIC_RegistroPreco", text(1), unlessDispensation(col("REGISTROPRECO"))},
+        {"PLIC_NomeRespJuridico", text(50),
          [](const Row& r) { return signedByLawyer(r) ? Value(r.text("PARECERRESP")) : Value(QString()); }},
-        {"PLIC_NumOAB", text(10), S(10),
+        {"PLIC_NumOAB", text(10),
          [](const Row& r) {
              return signedByLawyer(r) ? Value(strZero(10, onlyDigits(r.text("PARECERRESPDOC")))) : Value(QString());
          }},
-        {"PLIC_ValorEstimado", text(17), V(2), derived(EstimatedValue)},
-        {"PLIC_ValorCustoCopia", text(17), V(2), constant(QStringLiteral("0.00"))},
-        {"PLIC_Objeto", text(255), S(255), col("DISCR")},
-        {"PLIC_Motivo", text(120), S(120),
+        {"PLIC_ValorEstimado", text(17), asAmount(), derived(EstimatedValue)},
+        {"PLIC_ValorCustoCopia", text(17), asAmount(), constant(QStringLiteral("0.00"))},
+        {"PLIC_Objeto", text(255), col("DISCR")},
+        {"PLIC_Motivo", text(120),
          [](const Row& r) { return isDispensation(r) ? Value(r.text("DISCR")) : Value(QString()); }},
-        {"CMPLIC_NumPortaria", text(16), S(16), derived(CommissionNumber)},
-        {"PLIC_LoteItem", text(1), S(1), derived(ItemGroupKind)},
-        {"PLIC_ParaMicroEmpresa", integer(), I(), col("MICROEMPRESA")},
-        {"PLIC_DataAberturaSessaoPublica", text(10), S(10), [](const Row& r) { return Value(r.text("PLIC_DATAABERTURA")); }},
+        {"CMPLIC_NumPortaria", text(16), derived(CommissionNumber)},
+        {"PLIC_LoteItem", text(1), derived(ItemGroupKind)},
+        {"PLIC_ParaMicroEmpresa", integer(), asInteger(), col("MICROEMPRESA")},
+        {"PLIC_DataAberturaSessaoPublica", text(10), [](const Row& r) { return Value(r.text("PLIC_DATAABERTURA")); }},
     },
     .hooks = {.beforeBegin = tender::groupItems},
 };
@@ -275,11 +275,11 @@ const LayoutDescription PROC_LICIT_LOTE{
         addToTotal(QStringLiteral("PLICLOTE_VALESTIMADO")),
     },
     .columns = OpeningKey + std::vector<Column>{
-        {"PLICLOTE_NumeroLote", integer(), I(), derived(ItemGroupNumber)},
-        {"PLICLOTE_DescricaoLote", text(255), S(255), col("DESCR")},
-        {"PLICLOTE_QuantidadeItem", text(13), V(17), col("PLICLOTE_QUANTIDADEITEM")},
-        {"PLICLOTE_ValEstimado", text(17), V(2), col("PLICLOTE_VALESTIMADO")},
-        {"PLICLOTE_LoteMicroEmpresa", text(1), S(1), col("MICROEMPRESA")},
+        {"PLICLOTE_NumeroLote", integer(), asInteger(), derived(ItemGroupNumber)},
+        {"PLICLOTE_DescricaoLote", text(255), col("DESCR")},
+        {"PLICLOTE_QuantidadeItem", text(13), asAmount(), col("PLICLOTE_QUANTIDADEITEM")},
+        {"PLICLOTE_ValEstimado", text(17), asAmount(), col("PLICLOTE_VALESTIMADO")},
+        {"PLICLOTE_LoteMicroEmpresa", text(1), col("MICROEMPRESA")},
     },
     .references = {{"PROC_LICIT_ABERTURA_RETIFIC", OpeningKeyColumns, openingKey, namesItsTender}},
     .hooks = {.afterRows = showTotal(QStringLiteral("PROC_LICIT_LOTE"))},
@@ -298,9 +298,9 @@ const LayoutDescription CANCELAMENTO_PROC_LICIT_LOTE{
         ModalityCodeOfRow,
     },
     .columns = OpeningKey + std::vector<Column>{
-        {"PLICLOTE_NumeroLote", integer(), I(), derived(ItemGroupNumber)},
+        {"PLICLOTE_NumeroLote", integer(), asInteger(), derived(ItemGroupNumber)},
         {"CLLIC_Data", text(10), raw(), formattedDate},
-        {"CLLIC_Motivo", text(255), S(255), cancellationReason()},
+        {"CLLIC_Motivo", text(255), cancellationReason()},
     },
     .references = {{"PROC_LICIT_LOTE", OpeningKeyColumns + QStringList{"PLICLOTE_NumeroLote"},
                     [](const Row& r) { return openingKey(r) << r.derivedText(ItemGroupNumber); }, namesItsTender}},
@@ -343,19 +343,19 @@ const LayoutDescription ITEM_PROC_LICIT{
         addToTotal(QStringLiteral("IPLIC_VALESTIMADO")),
     },
     .columns = OpeningKey + std::vector<Column>{
-        {"PLICLOTE_NumeroLote", integer(), I(), derived(ItemGroupNumber)},
-        {"IPLIC_NumeroItem", integer(), I(), col("IPLIC_NUMEROITEM")},
-        {"IPLIC_DescricaoItem", text(255), S(255), col("DISC1")},
-        {"ELDE_Codigo", text(2), S(2), element("ELEMENTO")},
-        {"SELDE_Codigo", text(2), S(2), element("DESDOBRO")},
-        {"DELDE_Codigo", text(2), S(2), element("SUBDESDOBRO")},
-        {"IPLIC_Quantidade", text(13), V(2), col("IPLIC_QUANTIDADE")},
-        {"IPLIC_UnidadeMedida", text(2), S(2),
+        {"PLICLOTE_NumeroLote", integer(), asInteger(), derived(ItemGroupNumber)},
+        {"IPLIC_NumeroItem", integer(), asInteger(), col("IPLIC_NUMEROITEM")},
+        {"IPLIC_DescricaoItem", text(255), col("DISC1")},
+        {"ELDE_Codigo", text(2), element("ELEMENTO")},
+        {"SELDE_Codigo", text(2), element("DESDOBRO")},
+        {"DELDE_Codigo", text(2), element("SUBDESDOBRO")},
+        {"IPLIC_Quantidade", text(13), asAmount(), col("IPLIC_QUANTIDADE")},
+        {"IPLIC_UnidadeMedida", text(2),
          [](const Row& r) {
              return Value(r.isEmpty("UNIDADE") ? QStringLiteral("09") : strZero(2, r.text("UNIDADE")));
          }},
-        {"IPLIC_ValEstimado", text(17), V(3), col("IPLIC_VALESTIMADO")},
-        {"IPLIC_ItemMicroEmpresa", text(1), S(1),
+        {"IPLIC_ValEstimado", text(17), asAmount(), col("IPLIC_VALESTIMADO")},
+        {"IPLIC_ItemMicroEmpresa", text(1),
          [](const Row& r) {
              if (!inItemGroup(r))
                  return Value(QString());
@@ -386,10 +386,10 @@ const LayoutDescription CANCELAMENTO_ITEM_PROC_LICIT{
         ModalityCodeOfRow,
     },
     .columns = OpeningKey + std::vector<Column>{
-        {"IPLIC_NumeroItem", integer(), I(), col("IPLIC_NUMEROITEM")},
-        {"PLICLOTE_NumeroLote", integer(), I(), derived(ItemGroupNumber)},
+        {"IPLIC_NumeroItem", integer(), asInteger(), col("IPLIC_NUMEROITEM")},
+        {"PLICLOTE_NumeroLote", integer(), asInteger(), derived(ItemGroupNumber)},
         {"CILIC_Data", text(10), raw(), formattedDate},
-        {"CILIC_Motivo", text(255), S(255), cancellationReason()},
+        {"CILIC_Motivo", text(255), cancellationReason()},
     },
     .references = {{"ITEM_PROC_LICIT",
                     OpeningKeyColumns + QStringList{"IPLIC_NumeroItem", "PLICLOTE_NumeroLote"},

@@ -81,11 +81,11 @@ const LayoutDescription PARTICIPANTE_PROC_LICIT{
         tenderReference(),
     },
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"PTPLIC_Tipo", text(1), S(1), col("PTPLIC_TIPO")},
-        {"PPLIC_NumDAMCustoCopiaEdital", text(16), S(16), constant(QString())},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"PTPLIC_Tipo", text(1), col("PTPLIC_TIPO")},
+        {"PPLIC_NumDAMCustoCopiaEdital", text(16), constant(QString())},
     },
 };
 
@@ -126,14 +126,14 @@ const LayoutDescription PARTICIPANTE_PROC_LICIT_CERTID{
         }),
     },
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"CERTP_Numero", text(25), S(25), certificateNumber},
-        {"TCERT_Codigo", text(2), S(2), col("TCERT_CODIGO")},
-        {"CERTP_DataEmissao", text(10), D(), col("CERTP_DATAEMISSAO")},
-        {"CERTP_DataValidade", text(10), D(), col("CERTP_DATAVALIDADE")},
-        {"CERTP_NomeArqPDF", text(22), S(22), constant(QString())},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CERTP_Numero", text(25), certificateNumber},
+        {"TCERT_Codigo", text(2), col("TCERT_CODIGO")},
+        {"CERTP_DataEmissao", text(10), asDate(), col("CERTP_DATAEMISSAO")},
+        {"CERTP_DataValidade", text(10), asDate(), col("CERTP_DATAVALIDADE")},
+        {"CERTP_NomeArqPDF", text(22), constant(QString())},
     },
 };
 
@@ -175,11 +175,11 @@ const LayoutDescription CONVIDADO_PROC_LICIT{
         generalRegisterReference(),
     },
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"CVLIC_DataRecConvite", text(10), D(), col("CVLIC_DATARECCONVITE")},
-        {"CVLIC_NomeArqPDF", text(22), S(22), attachment()},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CVLIC_DataRecConvite", text(10), asDate(), col("CVLIC_DATARECCONVITE")},
+        {"CVLIC_NomeArqPDF", text(22), attachment()},
     },
 };
 
@@ -240,29 +240,29 @@ const LayoutDescription FORNECEDOR_SANCAO{
     },
     .columns = {
         // The sanction's code and the year of its start.
-        {"SANC_Numero", text(16), S(16), [](const Row& r) {
+        {"SANC_Numero", text(16), [](const Row& r) {
              return Value(strZero1(r.text("CODIGO"), 11) + QLatin1Char('/') + onebased::copy(r.text("DATA_BLOQ"), 7, 4));
          }},
-        {"TSANC_Codigo", integer(), I(), col("TSANC_CODIGO")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"SANC_Origem", text(1), S(1), col("ORIGEM_SANCAO")},
-        {"CONT_Numero", text(16), S(16), forOrigins({"1", "2"}, [](const Row& r) { return r.derivedText(SanctionNumber); })},
-        {"CONT_NumAditivo", text(16), S(16), [](const Row& r) {
+        {"TSANC_Codigo", integer(), asInteger(), col("TSANC_CODIGO")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"SANC_Origem", text(1), col("ORIGEM_SANCAO")},
+        {"CONT_Numero", text(16), forOrigins({"1", "2"}, [](const Row& r) { return r.derivedText(SanctionNumber); })},
+        {"CONT_NumAditivo", text(16), [](const Row& r) {
              if (origin(r) == QLatin1String("1"))
                  return Value(QStringLiteral("00000000000/") + r.text("ANO_SANCAO"));
              return Value(origin(r) == QLatin1String("2") ? r.derivedText(SanctionNumber) : QString());
          }},
-        {"PLIC_Numero", text(16), S(16), forOrigins({"3"}, [](const Row& r) { return r.derivedText(SanctionNumber); })},
-        {"MLIC_Codigo", text(2), S(2), forOrigins({"3"}, [](const Row& r) { return r.text("TIP_SANCAO"); })},
-        {"SANC_DataInicio", text(10), S(10), forOrigins({"1", "2", "7", "8"}, [](const Row& r) { return r.text("DATA_BLOQ"); })},
-        {"SANC_DataFim", text(10), S(10),
+        {"PLIC_Numero", text(16), forOrigins({"3"}, [](const Row& r) { return r.derivedText(SanctionNumber); })},
+        {"MLIC_Codigo", text(2), forOrigins({"3"}, [](const Row& r) { return r.text("TIP_SANCAO"); })},
+        {"SANC_DataInicio", text(10), forOrigins({"1", "2", "7", "8"}, [](const Row& r) { return r.text("DATA_BLOQ"); })},
+        {"SANC_DataFim", text(10),
          forOrigins({"1", "2", "7", "8"}, [](const Row& r) { return r.text("DATA_BLOQ_FIM"); })},
         // No value (rather than the formatter's 0) for the other origins.
         {"TDD_Codigo", integer(), raw(), [](const Row& r) {
              return r.isEmpty("TDD_CODIGO") ? Value() : Value(formatValue(FormatKind::Integer, r.value("TDD_CODIGO"), 0, {}));
          }},
-        {"SANC_NomeArqPDF", text(21), S(21), attachment()},
-        {"CONT_Tipo", integer(), S(2), [](const Row& r) { return fromContract(r) ? r.value("TIP_SANCAO") : Value(); }},
+        {"SANC_NomeArqPDF", text(21), attachment()},
+        {"CONT_Tipo", integer(), asText(2), [](const Row& r) { return fromContract(r) ? r.value("TIP_SANCAO") : Value(); }},
     },
 };
 

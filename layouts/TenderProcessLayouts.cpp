@@ -77,9 +77,9 @@ const LayoutDescription COMISSAO_PROC_LICIT{
         commissionNumberOf("CMPLIC_NUMPORTARIA"),
     },
     .columns = {
-        {"CMPLIC_NumPortaria", text(16), S(16), derived(CommissionNumber)},
-        {"CMPLIC_DataPortaria", text(10), D(), col("CMPLIC_DATAPORTARIA")},
-        {"CMPLIC_NomeArqPDF", text(23), S(23), constant(QString())},
+        {"CMPLIC_NumPortaria", text(16), derived(CommissionNumber)},
+        {"CMPLIC_DataPortaria", text(10), asDate(), col("CMPLIC_DATAPORTARIA")},
+        {"CMPLIC_NomeArqPDF", text(23), constant(QString())},
     },
 };
 
@@ -100,9 +100,9 @@ const LayoutDescription PROCESSO_LICITATORIO{
     .sources = {{.loads = {LoadType::Immediate}, .sql = processoQuery}},
     .steps = {TenderNumberOfRow, ModalityCodeOfRow},
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"CG_Identificacao", text(20), S(20), constant(QString())},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"CG_Identificacao", text(20), constant(QString())},
     },
     .dropRepeatedKey = KeyDrop{{"PLIC_Numero"}, {}},
 };
@@ -153,9 +153,9 @@ const LayoutDescription PROCESSO_LICITATORIO_DOTACAO{
               }},
     },
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"DOT_CodigoResumido", text(51), S(51), col("DOT_CODIGORESUMIDO")},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"DOT_CodigoResumido", text(51), col("DOT_CODIGORESUMIDO")},
     },
 };
 
@@ -209,10 +209,10 @@ const LayoutDescription PROCESSO_LICITATORIO_SITUACAO{
         tenderReference(),
     },
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"PLIC_Situacao", integer(), I(), derived(PublicationStatus)},
-        {"PLIC_DataSituacao", text(10), D(), col("PLIC_DATASITUACAO")},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"PLIC_Situacao", integer(), asInteger(), derived(PublicationStatus)},
+        {"PLIC_DataSituacao", text(10), asDate(), col("PLIC_DATASITUACAO")},
         {"PLIC_DataAdjudicacao", text(10), raw(), dateWhen("PLIC_DATAADJUDICACAO", adjudicated)},
         {"PLIC_DataJulgamentoProposta", text(10), raw(), dateWhen("PLIC_DATAJULGAMENTOPROPOSTA", withJudgement)},
     },
@@ -259,11 +259,11 @@ const LayoutDescription MEMBRO_COMISSAO_PROC_LICIT{
         }),
     },
     .columns = {
-        {"CMPLIC_NumPortaria", text(16), S(16), derived(CommissionNumber)},
-        {"MCMPLIC_Tipo", text(1), S(1), col("MCMPLIC_TIPO")},
-        {"MCMPLIC_NumSequencial", integer(), I(), col("MCMPLIC_NUMSEQUENCIAL")},
-        {"MCMPLIC_Funcao", text(1), S(1), col("MCMPLIC_FUNCAO")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
+        {"CMPLIC_NumPortaria", text(16), derived(CommissionNumber)},
+        {"MCMPLIC_Tipo", text(1), col("MCMPLIC_TIPO")},
+        {"MCMPLIC_NumSequencial", integer(), asInteger(), col("MCMPLIC_NUMSEQUENCIAL")},
+        {"MCMPLIC_Funcao", text(1), col("MCMPLIC_FUNCAO")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
     },
 };
 
@@ -298,12 +298,12 @@ const LayoutDescription PROCESSO_LICITATORIO_LIMITES{
     },
     .columns = {
         {"Lei_Numero", text(10), raw(), derived("VarLeiNumero")},
-        {"PLICLIM_ObraConvite", text(17), V(2), col("CNVOBR")},
-        {"PLICLIM_ObraTomadaPreco", text(17), V(2), col("TMDOBR")},
-        {"PLICLIM_ObraConcorrencia", text(17), V(2), col("CNCOBR")},
-        {"PLICLIM_ComprasConvite", text(17), V(2), col("CNVCOM")},
-        {"PLICLIM_ComprasTomadaPreco", text(17), V(2), col("TMDCOM")},
-        {"PLICLIM_ComprasConcorrencia", text(17), V(2), col("CNCCOM")},
+        {"PLICLIM_ObraConvite", text(17), asAmount(), col("CNVOBR")},
+        {"PLICLIM_ObraTomadaPreco", text(17), asAmount(), col("TMDOBR")},
+        {"PLICLIM_ObraConcorrencia", text(17), asAmount(), col("CNCOBR")},
+        {"PLICLIM_ComprasConvite", text(17), asAmount(), col("CNVCOM")},
+        {"PLICLIM_ComprasTomadaPreco", text(17), asAmount(), col("TMDCOM")},
+        {"PLICLIM_ComprasConcorrencia", text(17), asAmount(), col("CNCCOM")},
     },
 };
 

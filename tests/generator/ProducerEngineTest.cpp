@@ -145,12 +145,12 @@ const LayoutDescription TESTE{
     .attachment = AttachmentName{"TST_", byRecNo()},
     .derive = {{"ROTULO", [](Row& r) { return Value(r.text("NOME").toUpper()); }}},
     .columns = {
-        {"TST_Nome", text(3), S(10), derived("ROTULO")},
-        {"TST_Valor", text(17), V(2), col("VALOR")},
-        {"TST_Data", text(10), D(), col("DATA")},
-        {"TST_Numero", integer(), I(), col("NUMERO")},
+        {"TST_Nome", text(3), asText(10), derived("ROTULO")},
+        {"TST_Valor", text(17), asAmount(), col("VALOR")},
+        {"TST_Data", text(10), asDate(), col("DATA")},
+        {"TST_Numero", integer(), asInteger(), col("NUMERO")},
         {"TST_Codigo", text(5), raw(), zero("NUMERO", 5)},
-        {"TST_NomeArqPDF", text(20), S(20), attachment()},
+        {"TST_NomeArqPDF", text(20), attachment()},
     },
     .checks = {
         {ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
@@ -233,7 +233,7 @@ TEST_F(Engine, EmptySourceCheckLogsOnceAndAppendsNothing)
                      }}},
         .whenEmpty = Check{ERRO, {}, "Projeto Atividade esta sem lançamento e é necessário.",
                            "PPA > Programas > Programas - Metas - Ações"},
-        .columns = {{"X", text(1), S(1), constant("x")}},
+        .columns = {{"X", text(1), constant("x")}},
     };
     ProducerRegistry::Override use(VAZIO);
     ctx.options.emptyFiles = true;
@@ -289,9 +289,9 @@ QString stepRows(const RunContext&)
 std::vector<Column> stepColumns()
 {
     return {
-        {"TST_Codigo", text(2), S(2), col("CODIGO")},
-        {"TST_Nome", text(20), S(20), col("NOME")},
-        {"TST_Valor", text(17), V(2), col("VALOR")},
+        {"TST_Codigo", text(2), col("CODIGO")},
+        {"TST_Nome", text(20), col("NOME")},
+        {"TST_Valor", text(17), asAmount(), col("VALOR")},
     };
 }
 
@@ -492,7 +492,7 @@ TEST_F(Engine, SidePacketAndRoutineRowsRunThroughTheSameAnatomy)
         .name = "TESTE",
         .sources = {{.rows = sidePacket([side](const RunContext&) { return side; }, missing),
                      .memo = " Os Resultados estão em XML de Lançamento MANUAL "}},
-        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Nome", text(20), S(20), col("NOME")}},
+        .columns = {{"TST_Codigo", text(2), col("CODIGO")}, {"TST_Nome", text(20), col("NOME")}},
         .checks = {{ADVERTENCIA, isEmpty("NOME"), "Nome vazio ({CODIGO})", ""}},
     };
 
@@ -523,7 +523,7 @@ TEST_F(Engine, SidePacketAndRoutineRowsRunThroughTheSameAnatomy)
                          std::vector<std::vector<Value>> data{{Value("7"), Value("SETE")}, {Value("8"), Value("OITO")}};
                          return SourceRows({"CODIGO", "NOME"}, std::move(data));
                      }}},
-        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Nome", text(20), S(20), col("NOME")}},
+        .columns = {{"TST_Codigo", text(2), col("CODIGO")}, {"TST_Nome", text(20), col("NOME")}},
     };
     runLayout(fromRoutine, m);
     EXPECT_EQ(written("TESTE.XML").count(), 2);
@@ -543,7 +543,7 @@ TEST_F(Engine, RowLookupFeedsTheChecksAndMaySkipTheRowSilently)
                           .skipWhenMissing = true}),
             Check{ADVERTENCIA, isEmpty("ORG.NOME"), "Orgão {CODIGO} sem nome", ""},
         },
-        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Orgao", text(20), S(20), col("ORG.NOME")}},
+        .columns = {{"TST_Codigo", text(2), col("CODIGO")}, {"TST_Orgao", text(20), col("ORG.NOME")}},
     };
     runLayout(spec, m);
     const SourceRows rows = written("TESTE.XML");
@@ -583,10 +583,10 @@ TEST_F(Engine, RowLookupKeepsItsAnswerByKeyUnlessItReadsWhatTheRunWrites)
                 return RowAction::Keep;
             }),
         },
-        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")},
-                    {"TST_Guardado", text(20), S(20), col("KEPT.NOME")},
-                    {"TST_Lido", text(20), S(20), col("ASKED.NOME")},
-                    {"TST_So02", text(20), S(20), col("ONLY02.NOME")}},
+        .columns = {{"TST_Codigo", text(2), col("CODIGO")},
+                    {"TST_Guardado", text(20), col("KEPT.NOME")},
+                    {"TST_Lido", text(20), col("ASKED.NOME")},
+                    {"TST_So02", text(20), col("ONLY02.NOME")}},
     };
     ProducerRegistry::Override layout(spec);
     ProducerRegistry::instance().run("TESTE", m);   // as the driver runs it: its reads in one transaction
@@ -712,7 +712,7 @@ TEST_F(Engine, AttachmentsFromTheRegisterAndTheNotesFolder)
             Check{ADVERTENCIA, equals("NOTAS", "False"), "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ({CODIGO})",
                   ""},
         },
-        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Arquivo", text(20), S(20), attachment()}},
+        .columns = {{"TST_Codigo", text(2), col("CODIGO")}, {"TST_Arquivo", text(20), attachment()}},
     };
     runLayout(spec, m);
     EXPECT_EQ(gentest::lines(descriptions()),
@@ -817,7 +817,7 @@ TEST_F(Engine, EmptinessAndSizeChecksSeeTheTextAsTheFileHoldsIt)
                 "ASCII_CHAR(4) AS D FROM RDB$DATABASE UNION ALL "
                 "SELECT 1, 'X' || ASCII_CHAR(1), ' X', 'ABCD', 'Y' FROM RDB$DATABASE");
         }}},
-        .columns = {{"D", text(5), S(5), col("D")}},
+        .columns = {{"D", text(5), col("D")}},
         .checks = {{ERRO, isEmpty("A"), "A vazio ({A})", ""},
                    {ERRO, isBlank("B"), "B em branco", ""},
                    {ERRO, longerThan("C", 3), "C longo", ""},

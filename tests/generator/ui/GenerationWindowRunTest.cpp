@@ -49,7 +49,7 @@ const LayoutDescription ALMOXARIFADO =
 const LayoutDescription ALTERACAO_LDO{
     .name = "ALTERACAO_LDO",
     .sources = {{.sql = noRows}},
-    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
+    .columns = {{"VALOR", text(1), col("VALOR")}},
 };
 
 const QStringList chosenLayouts{"ADIANTAMENTO", "AGENCIA", "ALMOXARIFADO", "ALTERACAO_LDO"};
