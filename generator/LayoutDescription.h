@@ -56,9 +56,9 @@
 //             {"ORG_Nome", text(120), col("ORG_NOME")},
 //         },
 //         .checks = {
-//             {ERRO, isEmpty("ORG_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO})",
-//              MenuTabelaDespesa},
-//             {ERRO, duplicateOf({"ORG_Codigo"}),
+//             {LogStatus::Error, isEmpty("ORG_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO})",
+//              ExpenseTableMenu},
+//             {LogStatus::Error, duplicateOf({"ORG_Codigo"}),
 //              "Código do Orgão em Duplicidade (Entidade : {EMPRESA} - Orgão: {ORG_CODIGO})", ...},
 //         },
 //     };
@@ -86,7 +86,7 @@
 // Conditions. `isEmpty`, `isBlank`, `longerThan`, `equals`, `attachmentMissing`,
 // `duplicateOf` (a row with the same layout columns is already in the file) or
 // any lambda of the Row; combine them with !, && and ||. Warnings are checks
-// with the status ADVERTENCIA; `At::NoRow` logs row number 0.
+// with the status LogStatus::Warning; `At::NoRow` logs row number 0.
 //
 // Lookups. Derive steps and hooks reach the shared routines through
 // `row.machinery()`: lawReference, supplierName, checkForeignKey,
@@ -120,9 +120,6 @@
 
 namespace gen {
 
-// The status column of the family tables.
-inline constexpr LogStatus ERRO = LogStatus::Error;
-inline constexpr LogStatus ADVERTENCIA = LogStatus::Warning;
 
 struct Check;
 
@@ -164,7 +161,7 @@ struct Source {
 //
 //     .sources = {{.loads = {LoadType::Monthly},
 //                  .rows = sidePacket([](const RunContext& c) { return c.dataFolder + "PPAExecucao.XML"; },
-//                                     Check{ERRO, {}, "Não foi encontrado o PPA Execução ...", "Menu Aplic > ..."}),
+//                                     Check{LogStatus::Error, {}, "Não foi encontrado o PPA Execução ...", "Menu Aplic > ..."}),
 //                  .memo = " Os Resultados estão em XML de Lançamento MANUAL "}},
 //     .sources = {{.statement = [](const RunContext& c, const RunState& s) {   // after a beforeBegin hook
 //                      return itemQuery(c, s.value<bool>("AGRUPADO")); }}},
@@ -286,7 +283,7 @@ enum class At { CurrentRow, NoRow };
 enum class RowAction { Keep, Skip };
 
 struct Check {
-    LogStatus status = ERRO;
+    LogStatus status = LogStatus::Error;
     Condition when = {};
     Text description = {};
     Text howToFix = {};
@@ -337,9 +334,9 @@ struct Derive {
 // (with `howToFixFailedCopy`), its value left empty, and the row goes on.
 //
 //     .steps = {
-//         Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"), "Nome do Arquivo ...", ...},
+//         Check{LogStatus::Warning, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"), "Nome do Arquivo ...", ...},
 //         copyFromNotes("NOTAS", !attachmentMissing() && attachmentNameStartsWith("CONTAC")),
-//         Check{ADVERTENCIA, equals("NOTAS", "False") , "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ...", ...},
+//         Check{LogStatus::Warning, equals("NOTAS", "False") , "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ...", ...},
 //     },
 Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing = false,
                      QString howToFixFailedCopy = {});
@@ -364,7 +361,7 @@ QString notesPath(const RunContext& run, const QString& fileName);
 //                   .sql = "SELECT CONPLA_TCE FROM CONPLA WHERE CONTA = ?",
 //                   .params = [](const Row& r) { return QList<Value>{r.value("CONTA")}; },
 //                   .skipWhenMissing = true}),
-//     Check{ERRO, isEmpty("PLANO.CONPLA_TCE"), ...},
+//     Check{LogStatus::Error, isEmpty("PLANO.CONPLA_TCE"), ...},
 struct Lookup {
     QString name = {};
     QString sql = {};
@@ -379,7 +376,7 @@ struct Lookup {
 // checkForeignKey ...), which may leave the row out silently (Skip).
 //
 //     .steps = {
-//         Check{ERRO, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio", MenuMetas},
+//         Check{LogStatus::Error, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio", TargetsMenu},
 //         Derive{"VarLeiNumero", planLaw},            // lawReference logs its own warning here
 //     },
 class Step {
@@ -428,11 +425,11 @@ struct KeyDrop {
 // (sums, flags, "seen" sets). Logged with row 0, or with the last row's
 // number when `at` is At::CurrentRow.
 //
-//     .afterLoop = {{ERRO, [](const RunState& s, const RunContext& run) {
+//     .afterLoop = {{LogStatus::Error, [](const RunState& s, const RunContext& run) {
 //                        return run.monthCode == "12" && !s.value<bool>("TEM_ENCERRAMENTO"); },
 //                    "É obrigatório enviar o tipo ...", "..."}},
 struct FinalCheck {
-    LogStatus status = ERRO;
+    LogStatus status = LogStatus::Error;
     std::function<bool(const RunState&, const RunContext&)> when = {};
     QString description = {};
     QString howToFix = {};

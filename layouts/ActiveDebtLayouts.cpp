@@ -20,7 +20,7 @@ namespace {
 
 using namespace revenues;
 
-const QString MenuNonTaxDebt = QStringLiteral("Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > NÃO Tributária");
+const QString NonTaxDebtMenu = QStringLiteral("Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > NÃO Tributária");
 
 // The revenue code of the inscription, as the accounting notation has it
 // (dddd.dd.dd.dd); a code kept with a fifth group reaches the same levels.
@@ -214,7 +214,7 @@ const LayoutDescription INSCRICAO_DIV_ATIVA_NAO_TRIBUT{
     .steps = {
         courtCode(),
         maskedDebtor(),
-        Check{ERRO, noDebtor(), "Código do Devedor não pode ser vazio (Código Cadastro:{CODIGO})", MenuNonTaxDebt},
+        Check{LogStatus::Error, noDebtor(), "Código do Devedor não pode ser vazio (Código Cadastro:{CODIGO})", NonTaxDebtMenu},
     },
     .columns = NonTaxInscription + std::vector<Column>{
         {"CG_Identificacao", text(20), derived("CPFCNPJ")},
@@ -283,9 +283,9 @@ const LayoutDescription BAIXA_DIV_ATIVA_NAO_TRIBUT{
     .steps = {
         courtCode(),
         maskedDebtor(),
-        Check{ERRO, noDebtor(), "Código do Devedpr não pode ser vazio",
+        Check{LogStatus::Error, noDebtor(), "Código do Devedpr não pode ser vazio",
               "Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > NÃO Tributária > Aba Lançamento de Baixa "},
-        Check{ERRO, isEmpty("SEQUENCIAL"), "Código do Inscrição não pode ser vazio",
+        Check{LogStatus::Error, isEmpty("SEQUENCIAL"), "Código do Inscrição não pode ser vazio",
               "Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > Não Tributária > Aba Lançamento de Baixa"},
     },
     .columns = {

@@ -22,12 +22,12 @@ namespace {
 
 using namespace expense;
 
-const QString MenuEmpenho = QStringLiteral("Módulo Contas > Despesa > 1 - Empenho");
-const QString MenuMatricula =
+const QString CommitmentMenu = QStringLiteral("Módulo Contas > Despesa > 1 - Empenho");
+const QString SupplierRegistrationMenu =
     QStringLiteral("Módulo Contas > Cadastros Auxiliares > Fornecedores > Aba Outras Opções > Matricula");
-const QString MenuDiarias = QStringLiteral("Módulo Contas > Liquidação > Diárias");
-const QString MenuAnulacaoDiaria = QStringLiteral("Módulo Contas > Despesas > Liquidação > Diaria ");
-const QString MenuSolicitacao = QStringLiteral("Módulo Contas > Prestação de Contas > 1 - Adiantamentos");
+const QString TravelAllowanceMenu = QStringLiteral("Módulo Contas > Liquidação > Diárias");
+const QString TravelAllowanceAnnulmentMenu = QStringLiteral("Módulo Contas > Despesas > Liquidação > Diaria ");
+const QString AdvancesMenu = QStringLiteral("Módulo Contas > Prestação de Contas > 1 - Adiantamentos");
 
 // The per-diem commitments: their classification holds 3.3.90.14.
 const QString PerDiemClassification = QStringLiteral("D.CATEC LIKE '%3.3.90.14%'");
@@ -51,7 +51,7 @@ Derive registrationCheck()
                 if (registration.isEmpty()) {
                     r.error(QStringLiteral("Matricula do Fornecedor/Servidor não pode ser vazia (Empenho n.º ")
                                 + r.text(QStringLiteral("NEMPG")) + QLatin1Char(')'),
-                            MenuMatricula);
+                            SupplierRegistrationMenu);
                     return Value(QString());
                 }
                 return Value(strZero(10, registration.left(10)));
@@ -59,10 +59,10 @@ Derive registrationCheck()
 }
 
 // The advance kind: "1" for material (3.3.90.30), "2" for anything else.
-ValueFn advanceKind(const QString& catec = QStringLiteral("CATEC"))
+ValueFn advanceKind(const QString& categoryColumn = QStringLiteral("CATEC"))
 {
-    return [catec](const Row& r) {
-        return Value(r.text(catec).startsWith(QLatin1String("3.3.90.30")) ? QStringLiteral("1") : QStringLiteral("2"));
+    return [categoryColumn](const Row& r) {
+        return Value(r.text(categoryColumn).startsWith(QLatin1String("3.3.90.30")) ? QStringLiteral("1") : QStringLiteral("2"));
     };
 }
 
@@ -100,10 +100,10 @@ const Text KindMissing = "Tipo de Identificação do Funcionário não pode ser 
 std::vector<Step> beneficiaryChecks(const Text& beneficiaryMissing)
 {
     return {
-        Check{ERRO, [](const Row& r) { return identificationKind(r).isEmpty(); }, KindMissing, MenuDiarias},
-        Check{ERRO,
+        Check{LogStatus::Error, [](const Row& r) { return identificationKind(r).isEmpty(); }, KindMissing, TravelAllowanceMenu},
+        Check{LogStatus::Error,
               [](const Row& r) { return !identificationKind(r).isEmpty() && r.derivedText("Beneficiado").isEmpty(); },
-              beneficiaryMissing, MenuDiarias},
+              beneficiaryMissing, TravelAllowanceMenu},
     };
 }
 
@@ -135,7 +135,7 @@ ValueFn servantOnly(FormatKind kind, int width, ValueFn value)
 
 // ---------------------------------------------------------------- ADIANTAMENTO
 
-QString adiantamentoQuery(const RunContext& c)
+QString advanceQuery(const RunContext& c)
 {
     // One advance law: the entity's own before another's, then the latest.
     const QString law = QStringLiteral(
@@ -162,10 +162,10 @@ QString adiantamentoQuery(const RunContext& c)
 
 const LayoutDescription ADIANTAMENTO{
     .name = "ADIANTAMENTO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = adiantamentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = advanceQuery}},
     .steps = {
-        Check{ERRO, isEmpty("ADTO_OBJETIVO"), "Histórico do Empenho não pode ser vazia (Empenho n.º {NEMPG})",
-              MenuEmpenho},
+        Check{LogStatus::Error, isEmpty("ADTO_OBJETIVO"), "Histórico do Empenho não pode ser vazia (Empenho n.º {NEMPG})",
+              CommitmentMenu},
         registrationCheck(),
         Derive{"VarLeiNumero", [](Row& r) {
                    r.vars().lawText = r.machinery().lawReference(QStringLiteral("LEI"), r.text("LEI_NUMERO"),
@@ -197,7 +197,7 @@ const LayoutDescription ADIANTAMENTO{
 
 // ---------------------------------------------------------------- DEVOLUCAO_ADIANTAMENTO
 
-QString devolucaoQuery(const RunContext& c)
+QString advanceRefundQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT D.EMPRESA, C.NEMPG, EXTRACT(YEAR FROM C.DATAE) AS ANOEMP, E.MATRICULA, B.CATEC, "
@@ -214,7 +214,7 @@ QString devolucaoQuery(const RunContext& c)
 
 const LayoutDescription DEVOLUCAO_ADIANTAMENTO{
     .name = "DEVOLUCAO_ADIANTAMENTO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = devolucaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = advanceRefundQuery}},
     .steps = {registrationCheck()},
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
@@ -295,7 +295,7 @@ const LayoutDescription PRESTACAO_CONTAS_ADIANT_DOC{
 
 // ---------------------------------------------------------------- DIARIA
 
-QString diariaQuery(const RunContext& c)
+QString travelAllowanceQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, D.NEMPG, EXTRACT(YEAR FROM A.DT_SAIDA) AS ANOSAIDA, A.TIPO_IDENTIF, A.MATRICULA, "
@@ -328,7 +328,7 @@ RowAction compareTravelDates(Row& r)
             valid = false;
             r.error(QStringLiteral("O conteúdo do campo %1 \"%2\" não é uma data válida - Nº Empenho: %3")
                         .arg(Captions[i], r.text(Columns[i]), r.text(QStringLiteral("NEMPG"))),
-                    MenuDiarias);
+                    TravelAllowanceMenu);
         }
     }
     if (valid && travelDate(r, QStringLiteral("DT_CHEGADA")) < travelDate(r, QStringLiteral("DT_SAIDA")))
@@ -336,7 +336,7 @@ RowAction compareTravelDates(Row& r)
                                "Data de Saida \"%2\" - Nº Empenho: %3")
                     .arg(r.text(QStringLiteral("DT_CHEGADA")), r.text(QStringLiteral("DT_SAIDA")),
                          r.text(QStringLiteral("NEMPG"))),
-                MenuDiarias);
+                TravelAllowanceMenu);
     return RowAction::Keep;
 }
 
@@ -350,37 +350,37 @@ ValueFn travelDateColumn(const QString& column)
     };
 }
 
-std::vector<Step> diariaSteps()
+std::vector<Step> travelAllowanceSteps()
 {
     std::vector<Step> steps{perDiemBeneficiary()};
     for (Step& s : beneficiaryChecks("A Matricula ou CPF do Funcionário não pode ser vazio (CPF: {CPF}) Nº Empenho: {NEMPG}"))
         steps.push_back(std::move(s));
-    steps.push_back(Check{ERRO, isEmpty("MOTIVO"),
+    steps.push_back(Check{LogStatus::Error, isEmpty("MOTIVO"),
                           "O conteúdo do campo \"DIAR_Objetivo\" (\"\") é obrigatório e deve estar preenchido com um "
                           "valor válido, Nº Empenho: {NEMPG}",
-                          MenuDiarias});
+                          TravelAllowanceMenu});
     steps.push_back(Derive{"CargoCodigo", [](Row& r) { return Value(postCode(r.text("CARGO_CODIGO"))); }});
-    steps.push_back(Check{ERRO, Condition(byRegistration) && [](const Row& r) { return postCodeOf(r).isEmpty(); },
+    steps.push_back(Check{LogStatus::Error, Condition(byRegistration) && [](const Row& r) { return postCodeOf(r).isEmpty(); },
                           "O conteúdo do campo \"Codigo do Cargo\" (\"\") é obrigatório quando a diária for concedida "
                           "a servidor (Nº Empenho: {NEMPG}",
-                          MenuDiarias});
-    steps.push_back(Check{ERRO,
+                          TravelAllowanceMenu});
+    steps.push_back(Check{LogStatus::Error,
                           Condition(byRegistration) && [](const Row& r) {
                               return !postCodeOf(r).isEmpty()
                                   && !r.standardHas("CARGO_FUNCAO_PESSOAL", "CFPESS_CODIGO", postCodeOf(r));
                           },
                           "O conteúdo do campo \"Codigo do Cargo\" (\"{CARGO_CODIGO}\") não é um valor válido. "
                           "Nº Empenho: {NEMPG}",
-                          MenuDiarias});
+                          TravelAllowanceMenu});
     steps.push_back(Step::routine(compareTravelDates));
     return steps;
 }
 
 const LayoutDescription DIARIA{
     .name = "DIARIA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = diariaQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = travelAllowanceQuery}},
     .standardFiles = {"CARGO_FUNCAO_PESSOAL"},
-    .steps = diariaSteps(),
+    .steps = travelAllowanceSteps(),
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOSAIDA")},
         {"DIAR_IdentificBeneficiado", text(20), derived("Beneficiado")},
@@ -408,7 +408,7 @@ const LayoutDescription DIARIA{
 
 // ---------------------------------------------------------------- ANULACAO_ESTORNO_DIARIA
 
-QString anulacaoDiariaQuery(const RunContext& c)
+QString travelAllowanceAnnulmentQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, D.NEMPG, EXTRACT(YEAR FROM D.DATAE) AS ANOEMP, A.CPF, A.MATRICULA, "
@@ -428,21 +428,21 @@ IdentificationFault beneficiaryFault(const Row& r)
 
 const LayoutDescription ANULACAO_ESTORNO_DIARIA{
     .name = "ANULACAO_ESTORNO_DIARIA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = anulacaoDiariaQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = travelAllowanceAnnulmentQuery}},
     .steps = {
         Derive{"VarCPFCNPJ", [](Row& r) {
                    const QString beneficiary = r.isEmpty("CPF") ? r.text("MATRICULA") : r.text("CPF");
                    r.vars().cpfCnpj = maskCnpjCpfCei(beneficiary);
                    return Value(r.vars().cpfCnpj);
                }},
-        Check{ERRO, [](const Row& r) { return beneficiaryFault(r) == IdentificationFault::Empty; },
-              "CPF do Beneficiado da Liquidação (Empenho N.º: {NEMPG} não pode ser vazio", MenuAnulacaoDiaria},
-        Check{ERRO,
+        Check{LogStatus::Error, [](const Row& r) { return beneficiaryFault(r) == IdentificationFault::Empty; },
+              "CPF do Beneficiado da Liquidação (Empenho N.º: {NEMPG} não pode ser vazio", TravelAllowanceAnnulmentMenu},
+        Check{LogStatus::Error,
               [](const Row& r) {
                   const IdentificationFault f = beneficiaryFault(r);
                   return f != IdentificationFault::Empty && f != IdentificationFault::None;
               },
-              "CPF do Beneficiado da Liquidação (Empenho N.º: {NEMPG} Inválido", MenuAnulacaoDiaria},
+              "CPF do Beneficiado da Liquidação (Empenho N.º: {NEMPG} Inválido", TravelAllowanceAnnulmentMenu},
     },
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
@@ -455,7 +455,7 @@ const LayoutDescription ANULACAO_ESTORNO_DIARIA{
 
 // ---------------------------------------------------------------- PRESTACAO_CONTAS_DIARIA
 
-QString prestacaoDiariaQuery(const RunContext& c)
+QString travelAllowanceAccountabilityQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, D.NEMPG, EXTRACT(YEAR FROM A.DT_SAIDA) AS ANOSAIDA, A.TIPO_IDENTIF, A.MATRICULA, "
@@ -469,7 +469,7 @@ QString prestacaoDiariaQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("AD.DTPRESTACAO"), c), PerDiemClassification);
 }
 
-std::vector<Step> prestacaoDiariaSteps()
+std::vector<Step> travelAllowanceAccountabilitySteps()
 {
     std::vector<Step> steps{perDiemBeneficiary()};
     for (Step& s : beneficiaryChecks("A Matricula ou CPF do Funcionário não pode ser vazio (CPF: {CPF})"))
@@ -479,8 +479,8 @@ std::vector<Step> prestacaoDiariaSteps()
 
 const LayoutDescription PRESTACAO_CONTAS_DIARIA{
     .name = "PRESTACAO_CONTAS_DIARIA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = prestacaoDiariaQuery}},
-    .steps = prestacaoDiariaSteps(),
+    .sources = {{.loads = {LoadType::Monthly}, .sql = travelAllowanceAccountabilityQuery}},
+    .steps = travelAllowanceAccountabilitySteps(),
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOSAIDA")},
         {"DIAR_IdentificBeneficiado", text(20), derived("Beneficiado")},
@@ -494,7 +494,7 @@ const LayoutDescription PRESTACAO_CONTAS_DIARIA{
 
 // ---------------------------------------------------------------- SOLICITACAO
 
-QString solicitacaoQuery(const RunContext& c)
+QString advanceRequestQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT C.EMPRESA, B.NEMPG, EXTRACT(YEAR FROM B.DATAE) AS ANOPROCESSO, "
@@ -519,12 +519,12 @@ QString solicitacaoQuery(const RunContext& c)
 
 const LayoutDescription SOLICITACAO{
     .name = "SOLICITACAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = solicitacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = advanceRequestQuery}},
     .steps = {
-        Check{ERRO, isEmpty("NEMPG"), "Número do Processo não pode ser vazia (Empenho n.º {NEMPG})", MenuSolicitacao},
+        Check{LogStatus::Error, isEmpty("NEMPG"), "Número do Processo não pode ser vazia (Empenho n.º {NEMPG})", AdvancesMenu},
         registrationCheck(),
-        Check{ERRO, isEmpty("SOLIC_DESCRICAO"), "Descrição da Solicitação não pode ser vazia (Empenho n.º {NEMPG})",
-              MenuSolicitacao},
+        Check{LogStatus::Error, isEmpty("SOLIC_DESCRICAO"), "Descrição da Solicitação não pode ser vazia (Empenho n.º {NEMPG})",
+              AdvancesMenu},
     },
     .columns = {
         {"SOLIC_NumProcesso", text(16), [](const Row& r) {

@@ -23,8 +23,8 @@ namespace {
 
 using namespace amendments;
 
-const QString MenuConvenios = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 8 - Convênios");
-const QString MenuPrestacao = QStringLiteral(
+const QString AgreementsMenu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 8 - Convênios");
+const QString GrantAccountabilityMenu = QStringLiteral(
     "Módulo Contas > Prestação de Contas > AUX/SUBVENÇÃO/CONTRIBUIÇÕES - CONCEDIDOS > Prestação de Contas ");
 
 // The number, year and amendment columns every agreement query begins with.
@@ -82,7 +82,7 @@ const QString AgreementTerms = QStringLiteral(
     "CAST(CASE WHEN CV.NUMOBRA IS NULL THEN 'N' ELSE 'S' END AS VARCHAR(1)) AS CONV_OBRA, "
     "CV.FUNCAO AS CONV_AREAAPLICACAO, CV.CONVENIO ");
 
-QString convenioQuery(const RunContext& c)
+QString agreementQuery(const RunContext& c)
 {
     const QString terms = AgreementTerms.arg(bank::accountKindSql(QStringLiteral("B")));
     // The agreements signed in the month, then the amendments launched in it;
@@ -123,17 +123,17 @@ QString agreementNumberText(const Row& r)
 
 Check required(const char* column, const char* what)
 {
-    return {ERRO, isEmpty(QString::fromLatin1(column)),
+    return {LogStatus::Error, isEmpty(QString::fromLatin1(column)),
             [what](const Row& r) {
                 return QString::fromUtf8(what) + QStringLiteral(" (Convênio n.º ") + agreementNumberText(r)
                     + QLatin1Char(')');
             },
-            MenuConvenios};
+            AgreementsMenu};
 }
 
 const LayoutDescription CONVENIO{
     .name = "CONVENIO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = convenioQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = agreementQuery}},
     .derive = {
         {"TipoContaBancaria", [](Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
         {"LeiNumero", [](Row& r) { return lawPart(r, 0); }},
@@ -156,15 +156,15 @@ const LayoutDescription CONVENIO{
         required("CONV_DATAPUBLICACAO", "Data de Publicação do Convênio não Informado"),
         required("CONV_OBJETIVO", "Objetivo do Convênio não Informado"),
         required("CONV_AREAAPLICACAO", "Área de Aplicação do Convênio não Informado"),
-        Check{ERRO, [](const Row& r) { return r.derived("SomaParticipacoes").asDecimal() != Decimal(100, 0); },
+        Check{LogStatus::Error, [](const Row& r) { return r.derived("SomaParticipacoes").asDecimal() != Decimal(100, 0); },
               [](const Row& r) {
                   return sharesSumMessage(agreementNumberText(r), r.derived("SomaParticipacoes").asDecimal());
               },
-              MenuConvenios},
+              AgreementsMenu},
         Derive{"VarLeiNumero", [](Row& r) {
                    r.vars().lawText = r.machinery().lawReference("LEI", r.derivedText("LeiNumero"),
                                                                  r.derivedText("LeiAno"), r.text("EMPRESA"), "23",
-                                                                 true, ERRO);
+                                                                 true, LogStatus::Error);
                    return Value(r.vars().lawText);
                }},
         agreementNumbering(true),
@@ -220,7 +220,7 @@ struct Party {
 };
 const Party Parties[] = {{"1", "CODIF_CONC", "PARTICCONC"}, {"2", "CODIF", "PARTICFAVOR"}};
 
-QString participanteQuery(const RunContext& c)
+QString participantQuery(const RunContext& c)
 {
     QStringList selections;
     for (const Party& p : Parties)
@@ -241,7 +241,7 @@ QString participanteQuery(const RunContext& c)
         + QStringLiteral(") X ORDER BY X.SIDE, X.CONVENIO");
 }
 
-QString participanteCertidaoQuery(const RunContext& c)
+QString participantCertificateQuery(const RunContext& c)
 {
     QStringList selections;
     for (const Party& p : Parties)
@@ -265,7 +265,7 @@ bool notModalityTwo(const Row& r)
 
 const LayoutDescription PARTICIPANTE_CONVENIO{
     .name = "PARTICIPANTE_CONVENIO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = participanteQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = participantQuery}},
     .derive = {maskedIdentification(), agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
         {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
@@ -284,7 +284,7 @@ const LayoutDescription PARTICIPANTE_CONVENIO{
 
 const LayoutDescription PARTICIPANTE_CONVENIO_CERTIDAO{
     .name = "PARTICIPANTE_CONVENIO_CERTIDAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = participanteCertidaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = participantCertificateQuery}},
     .derive = {maskedIdentification(), agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
         {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
@@ -297,7 +297,7 @@ const LayoutDescription PARTICIPANTE_CONVENIO_CERTIDAO{
 
 // ---------------------------------------------------------------- PRESTACAO_CONTAS_CONVENIO
 
-QString prestacaoContasQuery(const RunContext& c)
+QString agreementAccountabilityQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1 DS.NUMSUB AS PCCONV_NUMPARCELA, DS.DTPAG AS PCCONV_DATA, "
@@ -322,7 +322,7 @@ bool notApproved(const Row& r)
 
 const LayoutDescription PRESTACAO_CONTAS_CONVENIO{
     .name = "PRESTACAO_CONTAS_CONVENIO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = prestacaoContasQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = agreementAccountabilityQuery}},
     .derive = {agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
         {"PCCONV_NumParcela", integer(), asInteger(), col("PCCONV_NUMPARCELA")},
@@ -349,15 +349,15 @@ const LayoutDescription PRESTACAO_CONTAS_CONVENIO{
         {"PCCONV_RendimentoAplicacao", text(17), asAmount(), col("PCCONV_RENDIMENTOAPLICACAO")},
     },
     .checks = {
-        {ERRO, isEmpty("PCCONV_ORIGEMRECURSO"),
+        {LogStatus::Error, isEmpty("PCCONV_ORIGEMRECURSO"),
          "Origem do Recurso do da Prestação do Convênio não pode ser vazia (Convênio n.º {CONV_NUMERO})",
-         MenuPrestacao},
+         GrantAccountabilityMenu},
     },
 };
 
 // ---------------------------------------------------------------- PUBLICACAO_CONVENIO, RESCISAO_CONVENIO
 
-QString publicacaoQuery(const RunContext& c)
+QString publicationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1 CV.DTPUB AS PCONV_DATA, '1' AS PCONV_TIPO, 'NÃO CONSTA' AS PCONV_VEICCOMUNICACAO "
@@ -365,7 +365,7 @@ QString publicacaoQuery(const RunContext& c)
         .arg(agreementColumns(c), inMonth(QStringLiteral("CV.DTPUB"), c));
 }
 
-QString rescisaoQuery(const RunContext& c)
+QString terminationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1 CV.DATA_ANU AS RCONV_DATA, CV.MOTIVO_ANU AS RCONV_MOTIVO, "
@@ -376,7 +376,7 @@ QString rescisaoQuery(const RunContext& c)
 
 const LayoutDescription PUBLICACAO_CONVENIO{
     .name = "PUBLICACAO_CONVENIO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = publicacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = publicationQuery}},
     .derive = {agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
         {"PCONV_Data", text(10), asDate(), col("PCONV_DATA")},
@@ -387,7 +387,7 @@ const LayoutDescription PUBLICACAO_CONVENIO{
 
 const LayoutDescription RESCISAO_CONVENIO{
     .name = "RESCISAO_CONVENIO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = rescisaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = terminationQuery}},
     .derive = {agreementNumbering(true)},
     .columns = {
         {"CONV_NUMERO", text(16), var(&ProducerVars::agreementNumber)},
@@ -400,7 +400,7 @@ const LayoutDescription RESCISAO_CONVENIO{
 
 // ---------------------------------------------------------------- CONSORCIO_MUNICIPIOS_INICIO, ..._FIM
 
-QString consorcioQuery(const RunContext& c, const QString& dateColumn)
+QString consortiumQuery(const RunContext& c, const QString& dateColumn)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.CODIGOMUNICIPIO AS CMI_CODIGOMUNICIPIO, A.DATAINICIO AS CMI_DATAINICIO, "
@@ -417,14 +417,14 @@ const std::vector<Column> ConsortiumColumns{
 const LayoutDescription CONSORCIO_MUNICIPIOS_INICIO{
     .name = "CONSORCIO_MUNICIPIOS_INICIO",
     .sources = {{.loads = {LoadType::Monthly},
-                 .sql = [](const RunContext& c) { return consorcioQuery(c, QStringLiteral("DATAINICIO")); }}},
+                 .sql = [](const RunContext& c) { return consortiumQuery(c, QStringLiteral("DATAINICIO")); }}},
     .columns = ConsortiumColumns,
 };
 
 const LayoutDescription CONSORCIO_MUNICIPIOS_FIM{
     .name = "CONSORCIO_MUNICIPIOS_FIM",
     .sources = {{.loads = {LoadType::Monthly},
-                 .sql = [](const RunContext& c) { return consorcioQuery(c, QStringLiteral("DATAFIM")); }}},
+                 .sql = [](const RunContext& c) { return consortiumQuery(c, QStringLiteral("DATAFIM")); }}},
     .columns = ConsortiumColumns + std::vector<Column>{
         {"CMF_DataFim", text(10), asDate(), col("CMF_DATAFIM")},
     },

@@ -93,7 +93,7 @@ QString loanItemQuery(const RunContext& c, const QString& accounts, const QStrin
 // The term of an item names its asset as group and plate.
 const Step ItemTerm = loanTermOfRow([](const Row& r) { return r.text("GRUPO") + QLatin1Char('/') + r.text("CHAPA"); });
 
-const Check NoLoanKind{ERRO, isEmpty("ICOMD_TIPO"), "Tipo do Comodato não pode ser vazio",
+const Check NoLoanKind{LogStatus::Error, isEmpty("ICOMD_TIPO"), "Tipo do Comodato não pode ser vazio",
                        "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e altere o patrimônio Grupo: "
                        "{GRUPO} Chapa: {CHAPA}"};
 
@@ -191,7 +191,7 @@ const LayoutDescription MEMBRO_INVENTARIO_BENS_MOVEIS{
     .sources = {{.loads = {LoadType::Monthly}, .sql = memberQuery, .entityFilter = false}},
     .steps = {
         responsibleIdentifier(MemberIdentifier, CommissionOrigin),
-        Check{ERRO, isEmpty(MemberType),
+        Check{LogStatus::Error, isEmpty(MemberType),
               [](const Row& r) {
                   return QStringLiteral("Identificação do Membro da Comissão não Informado. CPF/Matricula: ")
                       + r.text(MemberIdentifier);
@@ -285,7 +285,7 @@ const LayoutDescription INVENTARIO_BENS_MOVEIS{
          }},
     },
     .checks = {
-        {ERRO, isEmpty(InventoryOrdinance), "Numero da Portaria não pode ser vazia.",
+        {LogStatus::Error, isEmpty(InventoryOrdinance), "Numero da Portaria não pode ser vazia.",
          "Módulo Patrimonio > Menu Tabelas > Cadastro de Comissão > Deverá haver pelo menos uma comissão cadastrada "
          "com sua portaria. Caso ja tenha cadastrado, verifique tambem os registros de movimentação de bens se foi "
          "informado o código de comissão. (Necessário para todos os registros)"},

@@ -80,7 +80,7 @@ Derive writeOffLaw(bool logIt)
 }
 
 const Check UnmappedWriteOffKind{
-    ERRO, isEmpty("MODALIDADE"), "Tipo de Baixa da Modalidade não foi parametrizado.",
+    LogStatus::Error, isEmpty("MODALIDADE"), "Tipo de Baixa da Modalidade não foi parametrizado.",
     "Entre no Menu Configurações > Lançto. Manual > 20.00 Tipo de Baixa e parametrize os códigos em vermelho."};
 
 // The court modality of a movable write-off in two digits; empty when the
@@ -114,10 +114,10 @@ const LayoutDescription BAIXA_BENS_MOVEIS{
         Derive{"CG_IDENTIFICACAO", [](Row& r) {
                    return Value(namesSupplier(r) ? maskCnpjCpfCei(r.text("INSMF")) : QString());
                }},
-        Check{ADVERTENCIA, [](const Row& r) { return namesSupplier(r) && r.derivedText("CG_IDENTIFICACAO").isEmpty(); },
+        Check{LogStatus::Warning, [](const Row& r) { return namesSupplier(r) && r.derivedText("CG_IDENTIFICACAO").isEmpty(); },
               "Identificação do Fornecedor não Encontrado no Cadastro do Patrimônio (Patrimônio n.º {GRUPOCHAPA})!!!",
               "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e informe o Fornecedor."},
-        Check{ERRO, [](const Row& r) { return isSaleByTender(r) && r.isEmpty("PLIC_NUMERO"); },
+        Check{LogStatus::Error, [](const Row& r) { return isSaleByTender(r) && r.isEmpty("PLIC_NUMERO"); },
               "Numero do Processo Licitatório não Encontrado no Cadastro do Patrimônio (Patrimônio n.º {GRUPOCHAPA}). "
               "Obrigatorio quando o tipo de baixa for \"1-Venda (com licitação)\"",
               "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens."},
@@ -152,7 +152,7 @@ const LayoutDescription BAIXA_BENS_IMOVEIS{
     .steps = {
         writeOffLaw(true),
         UnmappedWriteOffKind,
-        Check{ERRO, [](const Row& r) { return isRealEstateSale(r) && r.isEmpty("PLIC_NUMERO"); },
+        Check{LogStatus::Error, [](const Row& r) { return isRealEstateSale(r) && r.isEmpty("PLIC_NUMERO"); },
               [](const Row& r) {
                   return QStringLiteral("Número da Licitação não informado para o Imóvel n.º ")
                       + assetKey(r.text("GRUPOCHAPA")) + QLatin1Char(')');
@@ -225,13 +225,13 @@ LayoutDescription depreciation(const DepreciationFile& f)
 
 const LayoutDescription DEPRECIACAO_BENS_IMOVEIS = depreciation({
     "DEPRECIACAO_BENS_IMOVEIS", "DPIMOV", RealEstateAccounts, 23,
-    {ERRO, isEmpty("MATR_ORDENA"), "Matricula do Ordenador de Despesa não Informado. Empresa: {EMPRESA}",
+    {LogStatus::Error, isEmpty("MATR_ORDENA"), "Matricula do Ordenador de Despesa não Informado. Empresa: {EMPRESA}",
      "Módulo TCE-MT > Configurações > Entidade"},
 });
 
 const LayoutDescription DEPRECIACAO_BENS_MOVEIS = depreciation({
     "DEPRECIACAO_BENS_MOVEIS", "DPMOV", MovableAccounts, 22,
-    {ERRO, isEmpty("MATR_ORDENA"), "Ordenador de Despesa que autorizou o lançamento contábil não encontrado.",
+    {LogStatus::Error, isEmpty("MATR_ORDENA"), "Ordenador de Despesa que autorizou o lançamento contábil não encontrado.",
      "Configurações > Entidades > Aba Autorizador de Despesa > Campo Matricula."},
 });
 
@@ -283,7 +283,7 @@ QString revaluationKindSql(const QString& alias)
 
 // The revaluations (depreciations among them) of the month: each commission
 // once per day and kind.
-QString reavaliacaoQuery(const RunContext& c)
+QString revaluationQuery(const RunContext& c)
 {
     return QStringLiteral("SELECT DISTINCT C.EMPRESA_PAT AS EMPRESA, %1, B.DATA_MOV, %2 AS RVBENS_TIPO "
                           "FROM PT_COMISSAO_REAV A %3"
@@ -294,7 +294,7 @@ QString reavaliacaoQuery(const RunContext& c)
 
 const LayoutDescription REAVALIACAO_BENS{
     .name = "REAVALIACAO_BENS",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = reavaliacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = revaluationQuery}},
     .columns = {
         {"CMRVBENS_NumPortaria", text(16), ordinanceNumberOfRow()},
         {"RVBENS_Data", text(10), asDate(), col("DATA_MOV")},
@@ -369,7 +369,7 @@ const LayoutDescription MEMBRO_COMISSAO_REAVALIAC_BENS{
                  .entityFilter = false}},
     .steps = {
         responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", CommissionOrigin),
-        Check{ERRO, isEmpty("RESP_IDENTIFICTIPO"),
+        Check{LogStatus::Error, isEmpty("RESP_IDENTIFICTIPO"),
               [](const Row& r) {
                   return QStringLiteral("Identificação do Membro da Comissão não Informado. CPF/Matricula: ")
                       + r.text("RESP_IDENTIFICRESPONSAVEL");

@@ -17,7 +17,7 @@ namespace {
 
 using bank::BankTable;
 
-const QString MenuContaCorrente = QStringLiteral("Módulo Contas > Conta Corrente > Manutenção");
+const QString CurrentAccountMenu = QStringLiteral("Módulo Contas > Conta Corrente > Manutenção");
 
 // Accounts registered on 01/01/2009 are never sent with the month.
 const QString NotOfConversionDay = QStringLiteral("'01.01.2009'");
@@ -30,7 +30,7 @@ ValueFn kindOfAccount()
 
 // ---------------------------------------------------------------- AGENCIA
 
-QString agenciaQuery(const RunContext& c)
+QString bankBranchQuery(const RunContext& c)
 {
     const QString period = c.is(LoadType::Monthly)
         ? QStringLiteral(" AND %1 AND B.DTLAN <> %2").arg(inMonth(QStringLiteral("B.DTLAN"), c), NotOfConversionDay)
@@ -45,7 +45,7 @@ QString agenciaQuery(const RunContext& c)
 
 const LayoutDescription AGENCIA{
     .name = "AGENCIA",
-    .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = agenciaQuery}},
+    .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = bankBranchQuery}},
     .standardFiles = {BankTable},
     .columns = {
         {"BCO_Codigo", text(3), col("BCO_CODIGO")},
@@ -54,11 +54,11 @@ const LayoutDescription AGENCIA{
     },
     .checks = bank::bankChecks({
         .bankEmpty = "Codigo do Banco não pode ser vazio",
-        .bankEmptyFix = MenuContaCorrente,
+        .bankEmptyFix = CurrentAccountMenu,
         .bankUnknown = "Codigo do Banco não encontrado nas Tabela de Bancos do Aplic - Agência:{AGN_CODIGO}",
-        .bankUnknownFix = MenuContaCorrente,
+        .bankUnknownFix = CurrentAccountMenu,
         .branchEmpty = "Codigo do Agência não pode ser vazio",
-        .branchEmptyFix = MenuContaCorrente,
+        .branchEmptyFix = CurrentAccountMenu,
     }),
 };
 
@@ -77,7 +77,7 @@ const QString ResourceNature = QStringLiteral(
     "WHEN A.BALCO_TCE = '11112010103' THEN '8' "
     "ELSE '5' END");
 
-QString contaBancariaQuery(const RunContext& c)
+QString bankAccountQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.BANCO AS BCO_CODIGO, A.AGENCIA AS AGN_CODIGO, A.%1 AS CCBCO_NUMERO, "
@@ -91,7 +91,7 @@ QString contaBancariaQuery(const RunContext& c)
 
 const LayoutDescription CONTA_BANCARIA{
     .name = "CONTA_BANCARIA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = contaBancariaQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = bankAccountQuery}},
     .standardFiles = {BankTable},
     .derive = {
         {"VarCPFCNPJ", [](Row& r) {
@@ -112,22 +112,22 @@ const LayoutDescription CONTA_BANCARIA{
         {"ECTCE_Codigo", text(11), col("ECTCE_CODIGO")},
     },
     .checks = std::vector<Check>{
-                  {ERRO, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); }, "CNPJ da Entidade não pode ser vazio (Conta: {CCBCO_NUMERO})",
-                   MenuContaCorrente},
+                  {LogStatus::Error, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); }, "CNPJ da Entidade não pode ser vazio (Conta: {CCBCO_NUMERO})",
+                   CurrentAccountMenu},
               }
         + bank::bankChecks({
             .bankEmpty = "Codigo do Banco não pode ser vazio (Conta: {CCBCO_NUMERO})",
-            .bankEmptyFix = MenuContaCorrente,
+            .bankEmptyFix = CurrentAccountMenu,
             .bankUnknown = "Codigo do Banco não encontrado nas Tabela de Bancos do Aplic",
             .bankUnknownFix = "Módulo Contas > Conta Corrente > Manutenção (Conta: {CCBCO_NUMERO})",
             .branchEmpty = "Codigo do Agência não pode ser vazio (Conta: {CCBCO_NUMERO})",
-            .branchEmptyFix = MenuContaCorrente,
+            .branchEmptyFix = CurrentAccountMenu,
         }),
 };
 
 // ---------------------------------------------------------------- CONTA_BANCARIA_INATIVA
 
-QString contaBancariaInativaQuery(const RunContext& c)
+QString inactiveBankAccountQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.BANCO AS BCO_CODIGO, A.AGENCIA AS AGN_CODIGO, A.%1 AS CCBCO_NUMERO, "
@@ -141,7 +141,7 @@ QString contaBancariaInativaQuery(const RunContext& c)
 
 const LayoutDescription CONTA_BANCARIA_INATIVA{
     .name = "CONTA_BANCARIA_INATIVA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = contaBancariaInativaQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = inactiveBankAccountQuery}},
     .standardFiles = {BankTable},
     .columns = {
         {"BCO_Codigo", text(3), col("BCO_CODIGO")},
@@ -153,11 +153,11 @@ const LayoutDescription CONTA_BANCARIA_INATIVA{
     },
     .checks = bank::bankChecks({
         .bankEmpty = "Codigo do Banco não pode ser vazio (Conta: {CCBCO_NUMERO})",
-        .bankEmptyFix = MenuContaCorrente,
+        .bankEmptyFix = CurrentAccountMenu,
         .bankUnknown = "Codigo do Banco não encontrado nas Tabela de Bancos do Aplic",
-        .bankUnknownFix = MenuContaCorrente,
+        .bankUnknownFix = CurrentAccountMenu,
         .branchEmpty = "Codigo do Agência não pode ser vazio (Conta: {CCBCO_NUMERO})",
-        .branchEmptyFix = MenuContaCorrente,
+        .branchEmptyFix = CurrentAccountMenu,
     }),
 };
 
@@ -169,7 +169,7 @@ QString authorisationPeriod(const RunContext& c)
     return (c.is(LoadType::Planning) ? QStringLiteral("00") : c.monthCode) + QLatin1Char('/') + c.year;
 }
 
-QString bancoNaoOficialQuery(const RunContext& c)
+QString unofficialBankQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.CODIGO_BANCO AS BCONOF_CODIGO, A.LEI_NUMERO, A.ANOLEI "
@@ -193,7 +193,7 @@ bool isNonOfficialBank(const Row& r, const QString& code)
 
 const LayoutDescription BANCO_NAO_OFICIAL{
     .name = "BANCO_NAO_OFICIAL",
-    .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = bancoNaoOficialQuery}},
+    .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = unofficialBankQuery}},
     .standardFiles = {BankTable},
     .columns = {
         {"BCONOF_Codigo", text(3), col("BCONOF_CODIGO")},
@@ -202,7 +202,7 @@ const LayoutDescription BANCO_NAO_OFICIAL{
          }},
     },
     .checks = {
-        {ERRO, [](const Row& r) { return !isNonOfficialBank(r, r.text("BCONOF_CODIGO")); },
+        {LogStatus::Error, [](const Row& r) { return !isNonOfficialBank(r, r.text("BCONOF_CODIGO")); },
          "Codigo do Banco ({BCONOF_CODIGO}) não encontrado nas Tabela de Bancos não Oficial do Aplic",
          "Módulo ZEV/AZ > Lançamento Manual > 1 Bancos não Oficiais"},
     },
@@ -213,7 +213,7 @@ const LayoutDescription BANCO_NAO_OFICIAL{
 // One row: the absolute balance of the warehouse accounts (1156...) of the
 // entity in the period, 0 without entries. The opening entries of the year
 // make the initial load's balance.
-QString almoxarifadoQuery(const RunContext& c)
+QString storeroomQuery(const RunContext& c)
 {
     QString filter;
     if (c.entity != QLatin1String("0"))
@@ -235,7 +235,7 @@ QString almoxarifadoQuery(const RunContext& c)
 
 const LayoutDescription ALMOXARIFADO{
     .name = "ALMOXARIFADO",
-    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = almoxarifadoQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = storeroomQuery, .entityFilter = false}},
     .columns = {
         {"ALMO_Exercicio", text(4), raw(), [](const Row& r) { return Value(r.run().year); }},
         {"ALMO_MesReferencia", text(2), raw(), [](const Row& r) {

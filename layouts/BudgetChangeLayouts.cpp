@@ -13,14 +13,14 @@
 namespace gen {
 namespace {
 
-const QString MenuDotacao = QStringLiteral("Configurações > Dotação");
+const QString AllocationSettingsMenu = QStringLiteral("Configurações > Dotação");
 
 // ---------------------------------------------------------------- ALTERACAO_LOA
 
 // The change kind's first character; kinds 5 and 6 need no law and no decree.
 const QString ChangeKind = QStringLiteral("SUBSTRING(A.TIPO_MS FROM 1 FOR 1)");
 
-QString alteracaoLoaMonthly(const RunContext& c)
+QString budgetLawChangeMonthly(const RunContext& c)
 {
     const QString withoutAct = QStringLiteral("CASE WHEN ") + ChangeKind + QStringLiteral(" IN ('5','6') THEN '' ELSE ");
     return QStringLiteral(
@@ -90,20 +90,20 @@ RowAction lawAndDecree(Row& r)
 
 const LayoutDescription ALTERACAO_LOA{
     .name = "ALTERACAO_LOA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = alteracaoLoaMonthly}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = budgetLawChangeMonthly}},
     .steps = {
-        Check{ERRO, isEmpty("ALTLOA_TIPORECURSOS"),
+        Check{LogStatus::Error, isEmpty("ALTLOA_TIPORECURSOS"),
               [](const Row& r) {
                   return "Tipo de Recurso do Registro de Dotação com data " + quotedDate(r)
                       + " não foi informado e é necessário.";
               },
-              MenuDotacao},
-        Check{ERRO, !isEmpty("ALTLOA_TIPORECURSOS") && isEmpty("ALTLOA_TIPOALTERACAO"),
+              AllocationSettingsMenu},
+        Check{LogStatus::Error, !isEmpty("ALTLOA_TIPORECURSOS") && isEmpty("ALTLOA_TIPOALTERACAO"),
               [](const Row& r) {
                   return "Tipo de Alteração do Registro de Dotação com data " + quotedDate(r)
                       + " não foi informado e é necessário.";
               },
-              MenuDotacao},
+              AllocationSettingsMenu},
         Step::routine(lawAndDecree),
     },
     .columns = {

@@ -16,8 +16,8 @@
 namespace gen {
 namespace {
 
-const QString MenuTabelaDespesa = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa");
-const QString MenuUnidadeOrcamentaria = QStringLiteral("Menu Lanç. Manual > 07 - Unidade Orçamentária");
+const QString ExpenseTableMenu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa");
+const QString BudgetUnitMenu = QStringLiteral("Menu Lanç. Manual > 07 - Unidade Orçamentária");
 
 // ---------------------------------------------------------------- shared conditions
 
@@ -42,7 +42,7 @@ const QString ActionKind = QStringLiteral(
 // ---------------------------------------------------------------- ORGAO
 
 // Monthly: organs created during the month outside the approved budget.
-QString orgaoMonthly(const RunContext& c)
+QString organMonthly(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, B.NOME AS ORG_NOME "
@@ -57,7 +57,7 @@ QString orgaoMonthly(const RunContext& c)
 
 // Planning and initial loads: the organs of the approved budget, with the
 // exclusions of the monthly source.
-QString orgaoOfBudget(const RunContext& c)
+QString organOfBudget(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, B.NOME AS ORG_NOME "
@@ -70,18 +70,18 @@ QString orgaoOfBudget(const RunContext& c)
 const LayoutDescription ORGAO{
     .name = "ORGAO",
     .sources = {
-        {.loads = {LoadType::Monthly}, .sql = orgaoMonthly},
-        {.loads = {LoadType::Planning, LoadType::Initial}, .sql = orgaoOfBudget},
+        {.loads = {LoadType::Monthly}, .sql = organMonthly},
+        {.loads = {LoadType::Planning, LoadType::Initial}, .sql = organOfBudget},
     },
     .columns = {
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"ORG_Nome", text(120), col("ORG_NOME")},
     },
     .checks = {
-        {ERRO, isEmpty("ORG_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO})", MenuTabelaDespesa},
-        {ERRO, longerThan("ORG_CODIGO", 2),
-         "Código do Orgão não pode ser maior que 2 Digitos (Orgão:{ORG_CODIGO})", MenuTabelaDespesa},
-        {ERRO, duplicateOf({"ORG_Codigo"}),
+        {LogStatus::Error, isEmpty("ORG_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO})", ExpenseTableMenu},
+        {LogStatus::Error, longerThan("ORG_CODIGO", 2),
+         "Código do Orgão não pode ser maior que 2 Digitos (Orgão:{ORG_CODIGO})", ExpenseTableMenu},
+        {LogStatus::Error, duplicateOf({"ORG_Codigo"}),
          "Código do Orgão em Duplicidade (Entidade : {EMPRESA} - Orgão: {ORG_CODIGO})",
          "Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa. (Só pode haver um orgão para cada entidade. "
          "Tente cadastrar um orgão diferente para cada entidade)"},
@@ -90,7 +90,7 @@ const LayoutDescription ORGAO{
 
 // ---------------------------------------------------------------- ORGAO_TIPO
 
-QString orgaoTipoMonthly(const RunContext& c)
+QString organTypeMonthly(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, B.CODAUDESP AS ORG_TIPO "
@@ -102,7 +102,7 @@ QString orgaoTipoMonthly(const RunContext& c)
 }
 
 // Every entity's organs of the approved budget.
-QString orgaoTipoPlanning(const RunContext& c)
+QString organTypePlanning(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, B.CODAUDESP AS ORG_TIPO "
@@ -115,15 +115,15 @@ QString orgaoTipoPlanning(const RunContext& c)
 const LayoutDescription ORGAO_TIPO{
     .name = "ORGAO_TIPO",
     .sources = {
-        {.loads = {LoadType::Monthly}, .sql = orgaoTipoMonthly},
-        {.loads = {LoadType::Planning}, .sql = orgaoTipoPlanning, .entityFilter = false},
+        {.loads = {LoadType::Monthly}, .sql = organTypeMonthly},
+        {.loads = {LoadType::Planning}, .sql = organTypePlanning, .entityFilter = false},
     },
     .columns = {
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"ORG_Tipo", integer(), asInteger(), col("ORG_TIPO")},
     },
     .checks = {
-        {ERRO, isEmpty("ORG_TIPO"), "Tipo do Orgão não pode ser vazio (Orgao:{ORG_CODIGO})",
+        {LogStatus::Error, isEmpty("ORG_TIPO"), "Tipo do Orgão não pode ser vazio (Orgao:{ORG_CODIGO})",
          "Módulo Aplic > Configurações > Tipo de Orgão"},
     },
 };
@@ -143,7 +143,7 @@ const QString UnitLawYear = QStringLiteral(
     "IIF(C.EMPRESA = A.EMPRESA, 0, 1), C.DATAAPROVACAO DESC NULLS LAST) AS ANOLEI");
 
 // Monthly: units created during the month outside the approved budget.
-QString unidadeMonthly(const RunContext& c)
+QString unitMonthly(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, A.UNIDADE AS UNOR_CODIGO, B.NOME AS UNOR_NOME, "
@@ -158,7 +158,7 @@ QString unidadeMonthly(const RunContext& c)
 }
 
 // Planning and initial loads: the units of the approved budget.
-QString unidadeOfBudget(const RunContext&)
+QString unitOfBudget(const RunContext&)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, A.UNIDADE AS UNOR_CODIGO, B.NOME AS UNOR_NOME, "
@@ -187,24 +187,24 @@ Value unitLaw(Row& r)
 const LayoutDescription UNIDADE_ORCAMENTARIA{
     .name = "UNIDADE_ORCAMENTARIA",
     .sources = {
-        {.loads = {LoadType::Monthly}, .sql = unidadeMonthly},
-        {.loads = {LoadType::Planning, LoadType::Initial}, .sql = unidadeOfBudget},
+        {.loads = {LoadType::Monthly}, .sql = unitMonthly},
+        {.loads = {LoadType::Planning, LoadType::Initial}, .sql = unitOfBudget},
     },
     .steps = {
-        Check{ERRO, isEmpty("LEI_NUMERO"),
+        Check{LogStatus::Error, isEmpty("LEI_NUMERO"),
               [](const Row& r) {
                   return "Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:" + unitText(r) + " - "
                       + r.text("UNOR_NOME") + ")";
               },
-              MenuUnidadeOrcamentaria},
-        Check{ERRO, !isEmpty("LEI_NUMERO") && isEmpty("ANOLEI"),
+              BudgetUnitMenu},
+        Check{LogStatus::Error, !isEmpty("LEI_NUMERO") && isEmpty("ANOLEI"),
               [](const Row& r) {
                   return "Data da Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:" + unitText(r) + ")";
               },
-              MenuUnidadeOrcamentaria},
+              BudgetUnitMenu},
         Derive{"VarLeiNumero", unitLaw},
-        Check{ERRO, isEmpty("UNOR_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO}.{@UNOR_Codigo})",
-              MenuTabelaDespesa},
+        Check{LogStatus::Error, isEmpty("UNOR_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO}.{@UNOR_Codigo})",
+              ExpenseTableMenu},
     },
     .columns = {
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
@@ -222,7 +222,7 @@ const QString ProgramColumns = QStringLiteral(
     "PC.LEI AS LEI_NUMERO, EXTRACT(YEAR FROM PC.DTLEI) AS ANOLEI, ");
 
 // The programmes of the approved budget with their budgeted total.
-QString programaPlanning(const RunContext&)
+QString programmePlanning(const RunContext&)
 {
     return QStringLiteral("SELECT DR.EMPRESA, DR.PROGRAMA AS PRG_CODIGO, ") + ProgramColumns
         + QStringLiteral(
@@ -237,7 +237,7 @@ QString programaPlanning(const RunContext&)
 // The programmes of a plan law of the month whose allocations changed in the
 // month: the budgeted total plus the changes. The budgeted total is the same
 // on every changed allocation of the programme and counts once.
-QString programaMonthly(const RunContext& c)
+QString programmeMonthly(const RunContext& c)
 {
     const QString first = QStringLiteral("01.") + c.monthCode + QLatin1Char('.') + c.year;
     const QString last = c.dayCode + QLatin1Char('.') + c.monthCode + QLatin1Char('.') + c.year;
@@ -267,13 +267,13 @@ Value planLaw(Row& r)
 const LayoutDescription PROGRAMA{
     .name = "PROGRAMA",
     .sources = {
-        {.loads = {LoadType::Planning}, .sql = programaPlanning},
-        {.loads = {LoadType::Monthly}, .sql = programaMonthly},
+        {.loads = {LoadType::Planning}, .sql = programmePlanning},
+        {.loads = {LoadType::Monthly}, .sql = programmeMonthly},
     },
     .steps = {
-        Check{ERRO, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio",
+        Check{LogStatus::Error, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio",
               "Módulo Orçamento > Despesa > Metas e Indicadores "},
-        Check{ERRO, isEmpty("PRG_DESCRICAO"), "Nome do Programa não pode ser vazio",
+        Check{LogStatus::Error, isEmpty("PRG_DESCRICAO"), "Nome do Programa não pode ser vazio",
               "Módulo Orçamento > Despesa > Tabela da Despesa"},
         Derive{"VarLeiNumero", planLaw},
     },
@@ -289,7 +289,7 @@ const LayoutDescription PROGRAMA{
 
 // ---------------------------------------------------------------- PROJETO_ATIVIDADE, PRODUTO_UNIDADE_MEDIDA
 
-QString projetoPlanning(const RunContext&)
+QString projectPlanning(const RunContext&)
 {
     return QStringLiteral(
                "SELECT DISTINCT C.PROGRAMA AS PRG_CODIGO, A.ORGAO AS ORG_CODIGO, A.EMPRESA, A.PROJATIV AS PRAT_NUMERO, "
@@ -303,7 +303,7 @@ QString projetoPlanning(const RunContext&)
 }
 
 // Actions entered in the month on allocations outside the approved budget.
-QString projetoMonthly(const RunContext& c)
+QString projectMonthly(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.PROGRAMA AS PRG_CODIGO, A.ORGAO AS ORG_CODIGO, A.EMPRESA, A.PROJATIV AS PRAT_NUMERO, "
@@ -321,8 +321,8 @@ QString projetoMonthly(const RunContext& c)
 const LayoutDescription PROJETO_ATIVIDADE{
     .name = "PROJETO_ATIVIDADE",
     .sources = {
-        {.loads = {LoadType::Planning}, .sql = projetoPlanning},
-        {.loads = {LoadType::Monthly}, .sql = projetoMonthly},
+        {.loads = {LoadType::Planning}, .sql = projectPlanning},
+        {.loads = {LoadType::Monthly}, .sql = projectMonthly},
     },
     .columns = {
         {"PRAT_Numero", text(5), zero("PRAT_NUMERO", 5)},
@@ -346,7 +346,7 @@ const QString ProductColumns = QStringLiteral(
     ", B.NOME AS PRAT_DESCRICAO, B.NOME AS PRAT_OBJETIVO, U.ZEVAZ_COD AS UNIDADE_MT, B.INDICADOR, "
     "A.PROJATIV AS PRUM_Codigo ");
 
-QString produtoPlanning(const RunContext&)
+QString productPlanning(const RunContext&)
 {
     return QStringLiteral("SELECT DISTINCT A.EMPRESA, A.PROJATIV AS PRAT_NUMERO, ") + ActionKind + ProductColumns
         + QStringLiteral(
@@ -356,7 +356,7 @@ QString produtoPlanning(const RunContext&)
                "LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = B.UNIDADE");
 }
 
-QString produtoMonthly(const RunContext& c)
+QString productMonthly(const RunContext& c)
 {
     return QStringLiteral("SELECT DISTINCT A.EMPRESA, A.PROJATIV AS PRAT_NUMERO, ") + ActionKind + ProductColumns
         + QStringLiteral(
@@ -371,8 +371,8 @@ QString produtoMonthly(const RunContext& c)
 const LayoutDescription PRODUTO_UNIDADE_MEDIDA{
     .name = "PRODUTO_UNIDADE_MEDIDA",
     .sources = {
-        {.loads = {LoadType::Planning}, .sql = produtoPlanning},
-        {.loads = {LoadType::Monthly}, .sql = produtoMonthly},
+        {.loads = {LoadType::Planning}, .sql = productPlanning},
+        {.loads = {LoadType::Monthly}, .sql = productMonthly},
     },
     .columns = {
         {"PRUM_Codigo", text(10), col("PRUM_Codigo")},
@@ -380,11 +380,11 @@ const LayoutDescription PRODUTO_UNIDADE_MEDIDA{
         {"PRUM_DescricaoProduto", text(255), col("INDICADOR")},
     },
     .checks = {
-        {ERRO, isEmpty("UNIDADE_MT"),
+        {LogStatus::Error, isEmpty("UNIDADE_MT"),
          "Unidade de Medida do ZEV/AZ do Indicador da Ação n.º {PRUM_Codigo} não Informado",
          "Módulo Conta > Cadastro Auxiliares > 12 - Produtos > Unidade de Medida de Produtos > Campo Unidade de "
          "Medida TCE."},
-        {ERRO, isEmpty("INDICADOR"), "Indicador da Ação n.º {PRUM_Codigo} não Informado",
+        {LogStatus::Error, isEmpty("INDICADOR"), "Indicador da Ação n.º {PRUM_Codigo} não Informado",
          "Módulo PPA/LDO > Tabelas Auxiliares > 06 - Projeto/Atividade/Operação Especial"},
     },
 };
@@ -417,7 +417,7 @@ const QString AllocationGroups =
 // The client record's level of detail of the allocations ("M" or "E").
 const QString DetailLevel = QStringLiteral("(SELECT CADCLI.ZEVAZ_NIVELDETALHA FROM CADCLI)");
 
-QString dotacaoPlanning(const RunContext&)
+QString allocationPlanning(const RunContext&)
 {
     return QStringLiteral("SELECT ") + allocationColumns()
         + QStringLiteral(
@@ -432,7 +432,7 @@ QString dotacaoPlanning(const RunContext&)
 
 // Budget lines outside the approved budget whose first entry lies in the
 // month; they have no appropriation of their own.
-QString dotacaoMonthly(const RunContext& c)
+QString allocationMonthly(const RunContext& c)
 {
     return QStringLiteral("SELECT ") + allocationColumns()
         + QStringLiteral(
@@ -452,8 +452,8 @@ QString dotacaoMonthly(const RunContext& c)
 const LayoutDescription DOTACAO{
     .name = "DOTACAO",
     .sources = {
-        {.loads = {LoadType::Planning}, .sql = dotacaoPlanning},
-        {.loads = {LoadType::Monthly}, .sql = dotacaoMonthly},
+        {.loads = {LoadType::Planning}, .sql = allocationPlanning},
+        {.loads = {LoadType::Monthly}, .sql = allocationMonthly},
     },
     .columns = {
         {"ORG_Codigo", text(2), col("ORGAO")},
@@ -483,7 +483,7 @@ const LayoutDescription DOTACAO{
 // ---------------------------------------------------------------- TRANSFERENCIA_FINANCEIRA_PRVST
 
 // The schedule of transfers of every entity of the municipality.
-QString transferenciaPlanning(const RunContext&)
+QString transferPlanning(const RunContext&)
 {
     return QStringLiteral(
         "SELECT A.EMPRESA, CASE WHEN A.STATUS = 'À REPASSAR' THEN 1 ELSE 2 END AS TTRF_TIPO, "
@@ -495,8 +495,8 @@ QString transferenciaPlanning(const RunContext&)
 
 const LayoutDescription TRANSFERENCIA_FINANCEIRA_PRVST{
     .name = "TRANSFERENCIA_FINANCEIRA_PRVST",
-    .sources = {{.loads = {LoadType::Planning}, .sql = transferenciaPlanning, .entityFilter = false}},
-    .whenEmpty = Check{ERRO, {}, "Transferencia Financeira Prevista esta sem lançamento e é necessário.",
+    .sources = {{.loads = {LoadType::Planning}, .sql = transferPlanning, .entityFilter = false}},
+    .whenEmpty = Check{LogStatus::Error, {}, "Transferencia Financeira Prevista esta sem lançamento e é necessário.",
                        "Orçamento > Cronograma > Cronograma de Transferencia Financeiras"},
     .columns = {
         {"TTRF_Tipo", text(1), col("TTRF_TIPO")},
@@ -504,7 +504,7 @@ const LayoutDescription TRANSFERENCIA_FINANCEIRA_PRVST{
         {"TRFPREV_Valor", text(17), asAmount(), col("TRFPREV_VALOR")},
     },
     .checks = {
-        {ERRO, isEmpty("TRFPREV_COD_ENTIDADE"),
+        {LogStatus::Error, isEmpty("TRFPREV_COD_ENTIDADE"),
          "Necessário parametrizar o Código de Entidade de Acordo com o APLIC.",
          "Menu Configurações > Entidade > Aba Dados Entidade > Campo Código ZEV/AZ (Verifique se todas as entidades "
          "tem o código informado neste campo).",

@@ -145,7 +145,7 @@ const LayoutDescription INSCRICAO_RESTO_PAGAR{
         Step::lookup({.name = "EXIGIBILIDADE",
                       .sql = LatestLiquidationSql,
                       .params = [](const Row& r) { return QList<Value>{r.value("PKEMP")}; }}),
-        Check{ERRO, [](const Row& r) { return isProcessed(r) && !exigibility(r).isValid(); },
+        Check{LogStatus::Error, [](const Row& r) { return isProcessed(r) && !exigibility(r).isValid(); },
               [](const Row& r) {
                   return QStringLiteral("Informe da Data da Exigibilidade quando o Tipo for = 2 (Processado).  Empenho: ")
                       + strZero(6, r.text("NEMPG")) + QLatin1Char('/') + QString::number(r.date("DATAE").year());
@@ -179,7 +179,7 @@ const LayoutDescription INSCRICAO_RESTO_PAGAR{
 
 // ---------------------------------------------------------------- MOVIMENTO_RESTO_PAGAR
 
-const QString MenuEmpenho = QStringLiteral("Módulo Contas > Despesa > Empenho");
+const QString CommitmentMenu = QStringLiteral("Módulo Contas > Despesa > Empenho");
 
 // "Unidade Orçamentária Inválido (Empenho n.º 00123/2014)".
 QString invalidUnitText(const Row& r)
@@ -190,15 +190,15 @@ QString invalidUnitText(const Row& r)
 }
 
 // The organ and unit checks of the carried-over movements, one after the other.
-const Check EmptyOrgan{ERRO, isEmpty("ORG_CODIGO"), invalidUnitText, MenuEmpenho};
-const Check EmptyUnit{ERRO, isEmpty("UNOR_CODIGO"), invalidUnitText, MenuEmpenho};
+const Check EmptyOrgan{LogStatus::Error, isEmpty("ORG_CODIGO"), invalidUnitText, CommitmentMenu};
+const Check EmptyUnit{LogStatus::Error, isEmpty("UNOR_CODIGO"), invalidUnitText, CommitmentMenu};
 
 // The seven movements of the carried-over commitments in the month. Every
 // select gives: entity, organ, unit, commitment number and year, kind, date,
 // modality, motive, justification and value. With the dates at the period's
 // end every select is dated on its last day and the payments are no longer
 // grouped by their dates.
-QString movimentoQuery(const RunContext& c)
+QString carriedOverMovementQuery(const RunContext& c)
 {
     const bool atPeriodEnd = c.options.journalDatesAtPeriodEnd;
     const auto dateOf = [&](const char* column) {
@@ -284,7 +284,7 @@ const std::vector<Column> MovementKey{
 
 const LayoutDescription MOVIMENTO_RESTO_PAGAR{
     .name = "MOVIMENTO_RESTO_PAGAR",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = movimentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = carriedOverMovementQuery}},
     .steps = {EmptyOrgan, EmptyUnit},
     .columns = MovementKey + std::vector<Column>{
         {"TMOVRP_ModalidadeMovimento", integer(), asInteger(), col("MODALIDADE")},
@@ -303,7 +303,7 @@ const LayoutDescription MOVIMENTO_RESTO_PAGAR{
 
 // One item per liquidation of a carried-over commitment in the month, under
 // the element and sub-element of the year the commitment was made in.
-QString itemRestoPagarQuery(const RunContext& c)
+QString carriedOverItemQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT C.EMPRESA, %1 AS ORG_CODIGO, %2 AS UNOR_CODIGO, B.NEMPG, EXTRACT(YEAR FROM B.DATAE) AS ANOEMP, "
@@ -321,7 +321,7 @@ QString itemRestoPagarQuery(const RunContext& c)
 
 const LayoutDescription ITEM_RESTO_PAGAR_NAO_PROCESSAD{
     .name = "ITEM_RESTO_PAGAR_NAO_PROCESSAD",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = itemRestoPagarQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = carriedOverItemQuery}},
     .steps = {EmptyOrgan, EmptyUnit},
     .columns = MovementKey + std::vector<Column>{
         {"TMOVRP_ModalidadeMovimento", integer(), asText(1), constant("4")},
@@ -339,7 +339,7 @@ const LayoutDescription ITEM_RESTO_PAGAR_NAO_PROCESSAD{
 
 // The journal's reimbursement revenue of the month (accounts 4192106... and
 // 419329951...), per account, date and movement kind.
-QString receitaRessarcimentoQuery(const RunContext& c)
+QString reimbursementRevenueQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.UG AS EMPRESA, A.BALCO, %1 AS MCC_DATA, "
@@ -357,11 +357,11 @@ QString receitaRessarcimentoQuery(const RunContext& c)
 
 const LayoutDescription RECEITA_RESSARCIMENTO{
     .name = "RECEITA_RESSARCIMENTO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = receitaRessarcimentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = reimbursementRevenueQuery}},
     // One name for every row of the month: the sequence number is always 0.
     .attachment = AttachmentName{"RR_", byColumn("RR_NUMSEQUENCIAL")},
     .steps = {
-        Check{ADVERTENCIA, attachmentMissing(),
+        Check{LogStatus::Warning, attachmentMissing(),
               "Indicativo: Crie ou altere Arquivo {@RR_NomeArqPDF} confome solicitado pelo Aplic",
               "Lançto n.º {RR_NUMSEQUENCIAL}"},
     },

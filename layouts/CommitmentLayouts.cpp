@@ -18,11 +18,11 @@ namespace {
 using namespace amendments;
 using namespace expense;
 
-const QString MenuEmpenho = QStringLiteral("Módulo Contas > Despesa > 1 - Empenho");
+const QString CommitmentMenu = QStringLiteral("Módulo Contas > Despesa > 1 - Empenho");
 
 // ---------------------------------------------------------------- EMPENHO
 
-QString empenhoQuery(const RunContext& c)
+QString commitmentQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, B.ORGAO AS ORG_CODIGO, B.UNIDADE AS UNOR_CODIGO, A.NEMPG, A.DATAE, "
@@ -83,7 +83,7 @@ bool isEngineeringNature(const Row& r)
 
 const LayoutDescription EMPENHO{
     .name = "EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentQuery}},
     .derive = {
         maskedIdentification(),
         agreementNumbering(false),
@@ -145,12 +145,12 @@ const LayoutDescription EMPENHO{
         {"DESTREC_CODIGO", text(6), zero("DESTREC_CODIGO", 6)},
     },
     .checks = {
-        {ERRO, isEmpty("EMP_DESCRICAO"), "Histórico do Empenho não Informado (Empenho: {NEMPG})", MenuEmpenho},
-        {ERRO, [](const Row& r) { return ground(r).isEmpty() || ground(r) == "0"; },
+        {LogStatus::Error, isEmpty("EMP_DESCRICAO"), "Histórico do Empenho não Informado (Empenho: {NEMPG})", CommitmentMenu},
+        {LogStatus::Error, [](const Row& r) { return ground(r).isEmpty() || ground(r) == "0"; },
          "Tipo do Fundamento de Compra Direta \"{EMP_FUNDAMENTOCOMPRADIRETA}\" do Empenho não Informado ou esta "
          "inválida. (Empenho: {NEMPG})",
-         MenuEmpenho},
-        {ADVERTENCIA,
+         CommitmentMenu},
+        {LogStatus::Warning,
          [](const Row& r) {
              return (ground(r) == "1" || r.derivedText("CompraDiretaProcesso") == "S") && r.isEmpty("PLIC_NUMERO");
          },
@@ -162,7 +162,7 @@ const LayoutDescription EMPENHO{
 
 // ---------------------------------------------------------------- EMPENHO_SUBFUNCAO
 
-QString empenhoSubfuncaoQuery(const RunContext& c)
+QString commitmentSubfunctionQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, B.ORGAO AS ORG_CODIGO, B.UNIDADE AS UNOR_CODIGO, A.NEMPG, A.DATAE, "
@@ -175,7 +175,7 @@ QString empenhoSubfuncaoQuery(const RunContext& c)
 
 const LayoutDescription EMPENHO_SUBFUNCAO{
     .name = "EMPENHO_SUBFUNCAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoSubfuncaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentSubfunctionQuery}},
     .columns = {
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
@@ -187,7 +187,7 @@ const LayoutDescription EMPENHO_SUBFUNCAO{
 
 // ---------------------------------------------------------------- EMPENHO_OBRA_PROJETO
 
-QString empenhoObraProjetoQuery(const RunContext& c)
+QString commitmentWorkProjectQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, CASE WHEN C.ZEVAZ_TIPOENG = '03' THEN '2' ELSE '1' END AS EMPOP_TIPO, "
@@ -201,7 +201,7 @@ QString empenhoObraProjetoQuery(const RunContext& c)
 
 const LayoutDescription EMPENHO_OBRA_PROJETO{
     .name = "EMPENHO_OBRA_PROJETO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoObraProjetoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentWorkProjectQuery}},
     .columns = {
         {"EMPOP_Tipo", integer(), asInteger(), col("EMPOP_TIPO")},
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
@@ -214,7 +214,7 @@ const LayoutDescription EMPENHO_OBRA_PROJETO{
 
 // ---------------------------------------------------------------- ANULACAO_EMPENHO
 
-QString anulacaoEmpenhoQuery(const RunContext& c)
+QString commitmentAnnulmentQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, B.ORGAO AS ORG_CODIGO, B.UNIDADE AS UNOR_CODIGO, C.NEMPG AS EMP_NUMERO, "
@@ -229,7 +229,7 @@ QString anulacaoEmpenhoQuery(const RunContext& c)
 
 const LayoutDescription ANULACAO_EMPENHO{
     .name = "ANULACAO_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = anulacaoEmpenhoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentAnnulmentQuery}},
     .columns = {
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
@@ -242,8 +242,8 @@ const LayoutDescription ANULACAO_EMPENHO{
         {"ANUL_NumProcessoTCE", text(14), raw(), constant("")},
     },
     .checks = {
-        {ERRO, isEmpty("ANUL_MOTIVO"), "Histórico do Empenho de Anulação não pode ser vazio (Empenho: {@EMP_Numero})",
-         MenuEmpenho},
+        {LogStatus::Error, isEmpty("ANUL_MOTIVO"), "Histórico do Empenho de Anulação não pode ser vazio (Empenho: {@EMP_Numero})",
+         CommitmentMenu},
     },
 };
 

@@ -18,7 +18,7 @@ namespace {
 
 using namespace amendments;
 
-const QString MenuAcompanhamento =
+const QString ContractFollowUpMenu =
     QStringLiteral("Configurações > Lançto. Manual > 15.00 Documentos > 15.05 Acompanhamento de Contrato");
 
 // The court's contract type; an empty one stays empty instead of failing the query.
@@ -55,7 +55,7 @@ QString allocationSelect(const QString& amendment, const QString& nature, const 
         .arg(amendment, nature, ContractType, from, where);
 }
 
-QString contratoDotacaoQuery(const RunContext& c)
+QString contractAllocationQuery(const RunContext& c)
 {
     // The allocations of the contracts signed in the month, and those of the
     // exercise of the contracts amended in the month.
@@ -77,7 +77,7 @@ QString contratoDotacaoQuery(const RunContext& c)
 
 const LayoutDescription CONTRATO_DOTACAO{
     .name = "CONTRATO_DOTACAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = contratoDotacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contractAllocationQuery}},
     .derive = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
@@ -102,7 +102,7 @@ const LayoutDescription CONTRATO_DOTACAO{
 
 // ---------------------------------------------------------------- CONTRATO_ACOMPANHAMENTO
 
-QString contratoAcompanhamentoQuery(const RunContext& c)
+QString contractFollowUpQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT CT.EMPRESA, CT.CODIGO AS CONT_NUMERO, CT.ANO AS CONT_ANO, CAP.TERMO AS CONT_NUMADITIVO, "
@@ -129,7 +129,7 @@ bool copyFailed(const Row& r)
 
 const LayoutDescription CONTRATO_ACOMPANHAMENTO{
     .name = "CONTRATO_ACOMPANHAMENTO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = contratoAcompanhamentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contractFollowUpQuery}},
     .attachment = AttachmentName{.column = "CONTAC_NOMEARQPDF"},
     .derive = {
         {"NaturezaRelatorio", reportNature},
@@ -138,17 +138,17 @@ const LayoutDescription CONTRATO_ACOMPANHAMENTO{
     // The register places the report in the attachments folder: it is copied
     // into the load-type folder whenever it lies there, over an older copy.
     .steps = {
-        copyFromNotes("NOTAS", always(), false, MenuAcompanhamento),
-        Check{ADVERTENCIA, attachmentMissing() && !Condition(copyFailed), ContractAttachmentWarning,
+        copyFromNotes("NOTAS", always(), false, ContractFollowUpMenu),
+        Check{LogStatus::Warning, attachmentMissing() && !Condition(copyFailed), ContractAttachmentWarning,
               "Contrato n.º {CONT_NUMERO}"},
-        Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"),
+        Check{LogStatus::Warning, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"),
               "Nome do Arquivo PDF do Contrato de Acompanhamento não esta de acordo com o Layout do TCE-MT "
               "(Contrato Nº : {CONT_NUMERO})",
-              MenuAcompanhamento},
-        Check{ADVERTENCIA, !attachmentMissing() && attachmentNameStartsWith("CONTAC") && equals("NOTAS", "False"),
+              ContractFollowUpMenu},
+        Check{LogStatus::Warning, !attachmentMissing() && attachmentNameStartsWith("CONTAC") && equals("NOTAS", "False"),
               "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" o Arquivo PDF do Acompanhamento do Contrato. "
               "(Contrato Nº: {CONT_NUMERO})",
-              MenuAcompanhamento},
+              ContractFollowUpMenu},
     },
     .columns = ContractKey + std::vector<Column>{
         {"CONTAC_DataRelatorio", text(10), asDate(), col("CONTAC_DATARELATORIO")},
@@ -158,7 +158,7 @@ const LayoutDescription CONTRATO_ACOMPANHAMENTO{
 
 // ---------------------------------------------------------------- CONTRATO_FISCAL
 
-QString contratoFiscalQuery(const RunContext& c)
+QString contractInspectorQuery(const RunContext& c)
 {
     // In the initial load the month "99" selects no contract.
     return QStringLiteral(
@@ -172,7 +172,7 @@ QString contratoFiscalQuery(const RunContext& c)
 
 const LayoutDescription CONTRATO_FISCAL{
     .name = "CONTRATO_FISCAL",
-    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contratoFiscalQuery}},
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contractInspectorQuery}},
     .derive = {contractNumbering(true), agreementNumbering(false)},
     .columns = ContractKey + std::vector<Column>{
         {"CG_Identificacao", text(20), [](const Row& r) {
@@ -183,14 +183,14 @@ const LayoutDescription CONTRATO_FISCAL{
         {"CONTF_Data", text(10), [](const Row& r) { return Value(r.text("CONTF_DATA")); }},
     },
     .checks = {
-        {ERRO, isEmpty("CG_IDENTIFICACAO"), "CPF do Fiscal do Contrato não informado.",
+        {LogStatus::Error, isEmpty("CG_IDENTIFICACAO"), "CPF do Fiscal do Contrato não informado.",
          "Complete para o contrato: {CONT_NUMERO}"},
     },
 };
 
 // ---------------------------------------------------------------- CONTRATO_EMPENHO
 
-QString contratoEmpenhoQuery(const RunContext& c)
+QString contractCommitmentQuery(const RunContext& c)
 {
     // Ordinary commitments of the month on contracts with allocations; in the
     // initial load the month "99" selects none.
@@ -207,7 +207,7 @@ QString contratoEmpenhoQuery(const RunContext& c)
 
 const LayoutDescription CONTRATO_EMPENHO{
     .name = "CONTRATO_EMPENHO",
-    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contratoEmpenhoQuery}},
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contractCommitmentQuery}},
     .derive = {contractNumbering(true), agreementNumbering(false)},
     .columns = ContractKey + std::vector<Column>{
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},

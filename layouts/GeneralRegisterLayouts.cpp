@@ -15,7 +15,7 @@
 namespace gen {
 namespace {
 
-const QString MenuFornecedores = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores");
+const QString SuppliersMenu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores");
 
 // Register rows not yet sent to the court, of the creditor table under
 // `alias`. The rows follow the register's codes, so that the row numbers of
@@ -25,23 +25,23 @@ QString notYetSent(const QString& alias)
     return QStringLiteral(" AND (( %1.ENVIADO_TCE IS NULL ) OR ( %1.ENVIADO_TCE = 'N' )) ").arg(alias);
 }
 
-// The creditor `codif` takes part in a tender sent to the court on the
+// The creditor `supplierCode` takes part in a tender sent to the court on the
 // reference date (once, however many tenders of the day it takes part in).
 // The second alternative, a document row of the creditor on top of the same
 // participation, adds no row of its own.
-QString inTenderSentOn(const QString& codif, const RunContext& c)
+QString inTenderSentOn(const QString& supplierCode, const RunContext& c)
 {
     const QString participates = QStringLiteral(
                                      "EXISTS (SELECT 1 FROM PROLIC P INNER JOIN CADLIC L ON L.NUMLIC = P.NUMLIC "
                                      "WHERE P.CODIF = %1 AND L.DTENVIO_TCE = %2)")
-                                     .arg(codif, sql::quotedStr(c.referenceDateText));
+                                     .arg(supplierCode, sql::quotedStr(c.referenceDateText));
     return QStringLiteral("(%1 OR (%1 AND EXISTS (SELECT 1 FROM DOCUMENTOS_RTF D WHERE D.NUMERO = %2)))")
-        .arg(participates, codif);
+        .arg(participates, supplierCode);
 }
 
 // ---------------------------------------------------------------- CADASTRO_GERAL
 
-QString cadastroGeralQuery(const RunContext& c)
+QString generalRegisterQuery(const RunContext& c)
 {
     const QString select = QStringLiteral(
         "SELECT A.CODIF, A.INSMF AS CG_IDENTIFICACAO, "
@@ -103,7 +103,7 @@ Value address(const Row& r)
 
 const LayoutDescription CADASTRO_GERAL{
     .name = "CADASTRO_GERAL",
-    .sources = {{.loads = {LoadType::Monthly, LoadType::Immediate}, .sql = cadastroGeralQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly, LoadType::Immediate}, .sql = generalRegisterQuery, .entityFilter = false}},
     .standardFiles = {"MUNICIPIO"},
     .steps = {
         maskedIdentification(),
@@ -116,15 +116,15 @@ const LayoutDescription CADASTRO_GERAL{
                    default: return Value(QString());
                    }
                }},
-        Check{ERRO, [](const Row& r) { return fault(r, IdentificationFault::Empty); },
-              "CPF/CNPJ do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
-        Check{ERRO, [](const Row& r) { return fault(r, IdentificationFault::InvalidCpf); },
-              "CPF do Fornecedor n.º {CODIF} Inválido", MenuFornecedores},
-        Check{ERRO, [](const Row& r) { return fault(r, IdentificationFault::InvalidCnpj); },
-              "CNPJ do Fornecedor n.º {CODIF} Inválido", MenuFornecedores},
-        Check{ERRO, [](const Row& r) { return fault(r, IdentificationFault::InvalidLength); },
-              "CPF/CNPJ do Fornecedor n.º {CODIF} Inválido", MenuFornecedores},
-        Check{ERRO, [](const Row& r) { return r.derivedText("TipoPessoa").isEmpty(); },
+        Check{LogStatus::Error, [](const Row& r) { return fault(r, IdentificationFault::Empty); },
+              "CPF/CNPJ do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
+        Check{LogStatus::Error, [](const Row& r) { return fault(r, IdentificationFault::InvalidCpf); },
+              "CPF do Fornecedor n.º {CODIF} Inválido", SuppliersMenu},
+        Check{LogStatus::Error, [](const Row& r) { return fault(r, IdentificationFault::InvalidCnpj); },
+              "CNPJ do Fornecedor n.º {CODIF} Inválido", SuppliersMenu},
+        Check{LogStatus::Error, [](const Row& r) { return fault(r, IdentificationFault::InvalidLength); },
+              "CPF/CNPJ do Fornecedor n.º {CODIF} Inválido", SuppliersMenu},
+        Check{LogStatus::Error, [](const Row& r) { return r.derivedText("TipoPessoa").isEmpty(); },
               "Tipo do Fornecedor n.º {CODIF} Inválido",
               "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores - Informar(1 para Pessoa Juridica ou 2 para "
               "Pessoa Fisica)"},
@@ -143,28 +143,28 @@ const LayoutDescription CADASTRO_GERAL{
                }},
         inscription("InscricaoMunicipal", "INSCIM"),
         inscription("InscricaoEstadual", "INEST"),
-        Check{ERRO, isEmpty("CG_NOME"), "Nome do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
-        Check{ERRO, isEmpty("CG_ENDERECO"), "Endereco do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
-        Check{ERRO, isEmpty("CG_BAIRRO"), "Bairro do Endereço do Fornecedor n.º {CODIF} não pode ser vazio",
-              MenuFornecedores},
-        Check{ERRO, isEmpty("CG_CIDADE"), "Cidade do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
+        Check{LogStatus::Error, isEmpty("CG_NOME"), "Nome do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
+        Check{LogStatus::Error, isEmpty("CG_ENDERECO"), "Endereco do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
+        Check{LogStatus::Error, isEmpty("CG_BAIRRO"), "Bairro do Endereço do Fornecedor n.º {CODIF} não pode ser vazio",
+              SuppliersMenu},
+        Check{LogStatus::Error, isEmpty("CG_CIDADE"), "Cidade do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
         Derive{"CodMunicipio", [](Row& r) { return Value(onlyDigits(r.text("CG_CODMUNICIPIO"))); }},
-        Check{ERRO, [](const Row& r) { return r.derivedText("CodMunicipio").isEmpty(); },
-              "Código do Municipio do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
-        Check{ERRO,
+        Check{LogStatus::Error, [](const Row& r) { return r.derivedText("CodMunicipio").isEmpty(); },
+              "Código do Municipio do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
+        Check{LogStatus::Error,
               [](const Row& r) {
                   const QString code = r.derivedText("CodMunicipio");
                   return !code.isEmpty() && !r.standardHas("MUNICIPIO", "MUN_CODIGO", code);
               },
               "O Código do Municipio \"{CG_CIDADE}\" do Fornecedor n.º \"{CODIF}\" é inválido. Código Inválido => "
               "\"{CG_CODMUNICIPIO}\"",
-              MenuFornecedores},
+              SuppliersMenu},
         Derive{"CEP", [](Row& r) { return Value(formatCep(r.text("CG_CEP"))); }},
-        Check{ERRO, [](const Row& r) { return r.derivedText("CEP").isEmpty(); },
-              "CEP da Cidade do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
-        Check{ERRO, [](const Row& r) { return !r.derivedText("CEP").isEmpty() && r.derivedText("CEP").size() != 9; },
-              "CEP da Cidade do Fornecedor n.º {CODIF} inválido ({CEP})", MenuFornecedores},
-        Check{ERRO, isEmpty("CG_UF"), "UF da Cidade do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
+        Check{LogStatus::Error, [](const Row& r) { return r.derivedText("CEP").isEmpty(); },
+              "CEP da Cidade do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
+        Check{LogStatus::Error, [](const Row& r) { return !r.derivedText("CEP").isEmpty() && r.derivedText("CEP").size() != 9; },
+              "CEP da Cidade do Fornecedor n.º {CODIF} inválido ({CEP})", SuppliersMenu},
+        Check{LogStatus::Error, isEmpty("CG_UF"), "UF da Cidade do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
     },
     .columns = {
         {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
@@ -189,7 +189,7 @@ const LayoutDescription CADASTRO_GERAL{
 
 // ---------------------------------------------------------------- CADASTRO_GERAL_SOCIO
 
-QString cadastroGeralSocioQuery(const RunContext& c)
+QString generalRegisterPartnerQuery(const RunContext& c)
 {
     const QString select = QStringLiteral(
         "SELECT A.CODIF, A.CODIF_SOCIO, B.INSMF AS CG_IDENTIFICACAO, C.INSMF AS CGS_IDENTIFICACAO, "
@@ -216,19 +216,19 @@ Value boardOfTradeDate(const Row& r)
 
 const LayoutDescription CADASTRO_GERAL_SOCIO{
     .name = "CADASTRO_GERAL_SOCIO",
-    .sources = {{.loads = {LoadType::Monthly, LoadType::Immediate}, .sql = cadastroGeralSocioQuery,
+    .sources = {{.loads = {LoadType::Monthly, LoadType::Immediate}, .sql = generalRegisterPartnerQuery,
                  .entityFilter = false}},
     .steps = {
         maskedIdentification(),
         Derive{"SocioCPFCNPJ", [](Row& r) { return Value(maskCnpjCpfCei(r.text("CGS_IDENTIFICACAO"))); }},
-        Check{ERRO, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); },
-              "CPF/CNPJ do Fornecedor (Código: {CODIF}) não pode ser vazio", MenuFornecedores},
+        Check{LogStatus::Error, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); },
+              "CPF/CNPJ do Fornecedor (Código: {CODIF}) não pode ser vazio", SuppliersMenu},
         // The firm must be in the general register of this run (a warning).
         generalRegisterReference(),
-        Check{ERRO, [](const Row& r) { return r.derivedText("SocioCPFCNPJ").isEmpty(); },
-              "CPF/CNPJ do Fornecedor (Código: {CODIF_SOCIO}) não pode ser vazio", MenuFornecedores},
-        Check{ERRO, isEmpty("CGS_NOME"), "Nome do Fornecedor (Código: {CODIF_SOCIO}) não pode ser vazio",
-              MenuFornecedores},
+        Check{LogStatus::Error, [](const Row& r) { return r.derivedText("SocioCPFCNPJ").isEmpty(); },
+              "CPF/CNPJ do Fornecedor (Código: {CODIF_SOCIO}) não pode ser vazio", SuppliersMenu},
+        Check{LogStatus::Error, isEmpty("CGS_NOME"), "Nome do Fornecedor (Código: {CODIF_SOCIO}) não pode ser vazio",
+              SuppliersMenu},
     },
     .columns = {
         {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},

@@ -16,7 +16,7 @@ namespace {
 // with its path.
 Check missingAttachment(const QString& subject, const QString& number)
 {
-    return Check{ADVERTENCIA, attachmentMissing(),
+    return Check{LogStatus::Warning, attachmentMissing(),
                  [subject, number](const Row& r) {
                      return "Arquivo " + r.run().outputFolder() + r.vars().attachmentFile
                          + " referente ao texto de Controle Interno Normas não encontrado (" + subject + " n.º "
@@ -27,7 +27,7 @@ Check missingAttachment(const QString& subject, const QString& number)
 
 // ---------------------------------------------------------------- CONTROLE_INTERNO_NORMAS
 
-QString normasQuery(const RunContext& c)
+QString councilRulesQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.CODIGO AS CIN_CODIGO, A.SADM AS CIN_SISTEMAADMINISTRATIVO, "
@@ -39,7 +39,7 @@ QString normasQuery(const RunContext& c)
 
 const LayoutDescription CONTROLE_INTERNO_NORMAS{
     .name = "CONTROLE_INTERNO_NORMAS",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = normasQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = councilRulesQuery}},
     .attachment = AttachmentName{"CIN_", byColumn("CIN_CODIGO")},
     .columns = {
         {"CIN_Codigo", text(10),
@@ -53,7 +53,7 @@ const LayoutDescription CONTROLE_INTERNO_NORMAS{
 
 // ---------------------------------------------------------------- CONTROLE_INTERNO_PLANO
 
-QString planoQuery(const RunContext& c)
+QString councilPlanQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.CODIGO, A.SADM AS CIP_SISTEMAADMINISTRATIVO, A.MES AS CIP_MESREFERENCIA, "
@@ -64,7 +64,7 @@ QString planoQuery(const RunContext& c)
 
 const LayoutDescription CONTROLE_INTERNO_PLANO{
     .name = "CONTROLE_INTERNO_PLANO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = planoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = councilPlanQuery}},
     .attachment = AttachmentName{"CIP_", byColumn("CIP_SISTEMAADMINISTRATIVO")},
     .columns = {
         {"CIP_SistemaAdministrativo", integer(), asInteger(), col("CIP_SISTEMAADMINISTRATIVO")},
@@ -92,7 +92,7 @@ Value sciLaw(Row& r)
     if (r.text("CIN_SCIIMPLANTADOLEI") != QLatin1String("S"))
         return Value(QString());
     return Value(r.machinery().lawReference("SCI", r.text("LEI_NUMERO"), r.text("ANOLEI"), r.text("EMPRESA"), {}, true,
-                                            ADVERTENCIA));
+                                            LogStatus::Warning));
 }
 
 const LayoutDescription CONTROLE_INTERNO_SCI{
@@ -120,7 +120,7 @@ const std::vector<Column> CouncilKey{
     {"CMUNIC_DataInicio", text(10), asDate(), col("CMUNIC_DATAINICIO")},
 };
 
-QString conselhoQuery(const RunContext& c)
+QString councilQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, B.CODIGO, %1, B.LEI_NUMERO, B.ANOLEI "
@@ -131,12 +131,12 @@ QString conselhoQuery(const RunContext& c)
 
 const LayoutDescription CONSELHO_MUNICIPAL{
     .name = "CONSELHO_MUNICIPAL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = conselhoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = councilQuery}},
     .steps = {
         // The law's findings are warnings here.
         Derive{"VarLeiNumero", [](Row& r) {
                    return Value(r.machinery().lawReference("CONSELHO", r.text("LEI_NUMERO"), r.text("ANOLEI"),
-                                                          r.text("EMPRESA"), {}, true, ADVERTENCIA));
+                                                          r.text("EMPRESA"), {}, true, LogStatus::Warning));
                }},
     },
     .columns = CouncilKey + std::vector<Column>{{"LEI_Numero", text(10), derived("VarLeiNumero")}},
@@ -144,7 +144,7 @@ const LayoutDescription CONSELHO_MUNICIPAL{
 
 // The member's document name ("DCM" for a decree, "PCM" for an ordinance, the
 // number, ".PDF") comes with the rows but is not sent.
-QString membroQuery(const RunContext& c)
+QString councilMemberQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, %1, A.NUMDOCUMENTO AS MCMUNIC_NUMDOCUMENTO, EXTRACT(YEAR FROM B.DATAINICIO) AS ANO, "
@@ -161,7 +161,7 @@ QString membroQuery(const RunContext& c)
 
 const LayoutDescription MEMBRO_CONSELHO_MUNICIPAL{
     .name = "MEMBRO_CONSELHO_MUNICIPAL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = membroQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = councilMemberQuery}},
     .columns = CouncilKey + std::vector<Column>{
         {"MCMUNIC_NumDocumento", text(16),
          [](const Row& r) { return Value(strZero(11, r.text("MCMUNIC_NUMDOCUMENTO")) + QLatin1Char('/') + r.text("ANO")); }},
@@ -178,7 +178,7 @@ const LayoutDescription MEMBRO_CONSELHO_MUNICIPAL{
 
 // Ordered by date, council and number, so that the attachments, named by the
 // row's number, keep their names from run to run.
-QString reuniaoQuery(const RunContext& c)
+QString meetingQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, %1, COALESCE(A.NUMSEQUENCIAL, 0) AS RCMUNIC_NUMSEQUENCIAL, "
@@ -190,7 +190,7 @@ QString reuniaoQuery(const RunContext& c)
 
 const LayoutDescription REUNIAO_CONSELHO_MUNICIPAL{
     .name = "REUNIAO_CONSELHO_MUNICIPAL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = reuniaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = meetingQuery}},
     .attachment = AttachmentName{"RCMUNIC_", byRecNo()},
     .columns = CouncilKey + std::vector<Column>{
         {"RCMUNIC_Data", text(10), asDate(), col("RCMUNIC_DATA")},
@@ -199,10 +199,10 @@ const LayoutDescription REUNIAO_CONSELHO_MUNICIPAL{
         {"RCMUNIC_NumSequencial", integer(), asInteger(), col("RCMUNIC_NUMSEQUENCIAL")},
     },
     .checks = {
-        {ADVERTENCIA, attachmentMissing(), "Indicativo: Arquivo {VarArqPDF} não encontrado",
+        {LogStatus::Warning, attachmentMissing(), "Indicativo: Arquivo {VarArqPDF} não encontrado",
          "Tipo Conselho n.º: {TCMUNIC_CODIGO}Natureza Conselho n.º: {CMUNIC_NATUREZACODIGO}Data Inicio Conselho n.º: "
          "{CMUNIC_DATAINICIO}"},
-        {ERRO, [](const Row& r) { return r.integer("RCMUNIC_NUMSEQUENCIAL") == 0; }, "Numero Sequencial não informado",
+        {LogStatus::Error, [](const Row& r) { return r.integer("RCMUNIC_NUMSEQUENCIAL") == 0; }, "Numero Sequencial não informado",
          "Lançto Manual > 05.00 Conselho Municipal > 05.03 Reunião. Tipo Conselho n.º: {TCMUNIC_CODIGO} - Natureza "
          "Conselho n.º: {CMUNIC_NATUREZACODIGO} - Data Inicio Conselho n.º: {CMUNIC_DATAINICIO}"},
     },

@@ -218,11 +218,11 @@ bool waiverWritten(const Row& r)
 
 // The compensation amount: a number field by its value, a text as a
 // Brazilian amount ("1.500,50"); none when it holds no digit.
-std::optional<Decimal> compensationAmount(const Value& compe)
+std::optional<Decimal> compensationAmount(const Value& compensationValue)
 {
-    if (compe.kind() == Value::Kind::Int || compe.kind() == Value::Kind::Decimal || compe.kind() == Value::Kind::Float)
-        return compe.asDecimal();
-    const QString text = compe.asText();
+    if (compensationValue.kind() == Value::Kind::Int || compensationValue.kind() == Value::Kind::Decimal || compensationValue.kind() == Value::Kind::Float)
+        return compensationValue.asDecimal();
+    const QString text = compensationValue.asText();
     if (onlyDigits(text).isEmpty())
         return std::nullopt;
     QString amount;
@@ -274,7 +274,7 @@ const LayoutDescription LDO_AMF_COMPENSACAO{
 
 // ---------------------------------------------------------------- LDO_ARF_PASSIVO_RISCOS
 
-const QString MenuRiscos = QStringLiteral("Menu Configurações > Lançto. Manual > 13.00 LDO - Passivo/Riscos");
+const QString LdoRisksMenu = QStringLiteral("Menu Configurações > Lançto. Manual > 13.00 LDO - Passivo/Riscos");
 const QString KindsSeen = QStringLiteral("TIPOS");
 
 // The liability kind: empty without one.
@@ -299,13 +299,13 @@ std::vector<FinalCheck> requiredKinds()
     std::vector<FinalCheck> checks;
     for (const char* kind : {"1", "2", "3", "4", "5", "6", "7", "8", "99"}) {
         const QString k = QString::fromLatin1(kind);
-        checks.push_back({ERRO,
+        checks.push_back({LogStatus::Error,
                           [k](const RunState& s, const RunContext&) {
                               return !onebased::occursIn(k, s.value<QStringList>(KindsSeen).join(QLatin1Char(',')));
                           },
                           QStringLiteral("LDO Passivo Riscos esta sem lançamento de TIPO \"") + k
                               + QStringLiteral("\" e é necessário."),
-                          MenuRiscos});
+                          LdoRisksMenu});
     }
     return checks;
 }
@@ -318,7 +318,7 @@ const LayoutDescription LDO_ARF_PASSIVO_RISCOS{
                                            "ORDER BY CODIGO");
                  },
                  .entityFilter = false}},
-    .whenEmpty = Check{ERRO, {}, "LDO Passivo Riscos esta sem lançamento e é necessário.", MenuRiscos, At::NoRow},
+    .whenEmpty = Check{LogStatus::Error, {}, "LDO Passivo Riscos esta sem lançamento e é necessário.", LdoRisksMenu, At::NoRow},
     .steps = {Step::routine(noteKind)},
     .columns = {
         {"LEI_Numero", text(10), raw(), lawColumn()},

@@ -227,7 +227,7 @@ const LayoutDescription MOVIMENTO_CONTA_CONTABIL_ZEVAZ_NOVO{
                                        + groupedAccount(r.out(QStringLiteral("ECTCE_Codigo")));
                                },
                                .onDrop = traceDroppedRow},
-    .afterLoop = {{ERRO,
+    .afterLoop = {{LogStatus::Error,
                    [](const RunState& s, const RunContext& run) {
                        return run.monthCode == QLatin1String("12") && !s.value<bool>(QStringLiteral("ENCERRAMENTO"));
                    },
@@ -273,7 +273,7 @@ const LayoutDescription LANCAMENTO_CONTABIL_DIARIO_TCE{
     .steps = {
         Derive{"ContaCorrente",
                [](Row& r) { return Value(r.isEmpty(QStringLiteral("TAG")) ? QString() : ledger::currentAccountKey(r)); }},
-        Check{ERRO, isEmpty("LCDTCE_HISTORICO"), "Descrição do Lançamento \"{SEQUENCIA}\" não pode ser vazio",
+        Check{LogStatus::Error, isEmpty("LCDTCE_HISTORICO"), "Descrição do Lançamento \"{SEQUENCIA}\" não pode ser vazio",
               "Módulo Diario > Lançamento de Rotina > Manutenção > Procure o lançamento e insira uma descrição."},
     },
     .columns = {

@@ -18,7 +18,7 @@ namespace {
 using namespace amendments;
 using namespace expense;
 
-const QString MenuNotas = QStringLiteral("Módulo Contas > Despesa > Liquidação > Numero das Notas Fiscais");
+const QString InvoiceNumbersMenu = QStringLiteral("Módulo Contas > Despesa > Liquidação > Numero das Notas Fiscais");
 
 // The run's month as statement parameter of the per-row lookups.
 int monthOf(const Row& r) { return r.run().monthCode.toInt(); }
@@ -37,7 +37,7 @@ QString inMonthParameter(const QString& dateColumn)
 
 // ---------------------------------------------------------------- LIQUIDACAO_EMPENHO
 
-QString liquidacaoEmpenhoQuery(const RunContext& c)
+QString liquidationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT C.EMPRESA, C.ORGAO AS ORG_CODIGO, C.UNIDADE AS UNOR_CODIGO, B.NEMPG, B.DATAE, "
@@ -121,7 +121,7 @@ bool receiptPaidOnAnotherDay(const Row& r)
 
 const LayoutDescription LIQUIDACAO_EMPENHO{
     .name = "LIQUIDACAO_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidacaoEmpenhoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationQuery}},
     .steps = {
         agreementNumbering(false),
         Step::lookup({.name = "DATA_PAGAMENTO",
@@ -131,10 +131,10 @@ const LayoutDescription LIQUIDACAO_EMPENHO{
                       },
                       // Only a receipt liquidation is held to its payment's date.
                       .when = [](const Row& r) { return documentKind(r) == "2"; }}),
-        Check{ADVERTENCIA, receiptPaidOnAnotherDay,
+        Check{LogStatus::Warning, receiptPaidOnAnotherDay,
               "ADVERTÊNCIA: Para Liquidação de RECIBOS a Data precisa ser a mesma data da Liquidação.",
               "Módulo Contas > Ordem de Pagamento > Empenho: '{NEMPG}'"},
-        Check{ERRO, isEmpty("PESS_MATRICULA"),
+        Check{LogStatus::Error, isEmpty("PESS_MATRICULA"),
               "Matricula do Responsável pela Liquidação não Informado. Empresa/Orgao/Unidade: "
               "{EMPRESA}/{ORG_CODIGO}/{UNOR_CODIGO} EMP: {NEMPG}",
               "Módulo Contas > Cadastro Auxiliares > 10 - Autorizador de Despesa da Unidade Orçamentária"},
@@ -143,7 +143,7 @@ const LayoutDescription LIQUIDACAO_EMPENHO{
                       .params = [](const Row& r) { return QList<Value>{monthOf(r)} + liquidationOfRow(r); },
                       // Only an invoice liquidation needs its invoice.
                       .when = [](const Row& r) { return documentKind(r) == "1"; }}),
-        Check{ERRO, [](const Row& r) { return documentKind(r) == "1" && !r.derived("NOTA_FISCAL").asBool(); },
+        Check{LogStatus::Error, [](const Row& r) { return documentKind(r) == "1" && !r.derived("NOTA_FISCAL").asBool(); },
               "Para Liquidação do Tipo \"Nota Fiscal\" será necessário ter uma Nota Fiscal Cadastrada. Caso o "
               "lançamento não tenha Nota Fiscal, altere o tipo de documento para outro. Empenho/Liquidação: "
               "\"{NEMPG}/{LIQ_NUMERO}\"",
@@ -156,7 +156,7 @@ const LayoutDescription LIQUIDACAO_EMPENHO{
                       },
                       // Only a receipt liquidation needs its payment.
                       .when = [](const Row& r) { return documentKind(r) == "2"; }}),
-        Check{ERRO, [](const Row& r) { return documentKind(r) == "2" && !r.derived("PAGAMENTO_RECIBO").asBool(); },
+        Check{LogStatus::Error, [](const Row& r) { return documentKind(r) == "2" && !r.derived("PAGAMENTO_RECIBO").asBool(); },
               "Para Liquidação do Tipo \"Recibo\" será necessário ter um Lançamento de Pagamento Efetuado. Caso o "
               "lançamento não tenha Pagamento, altere o tipo de documento para outro. Empenho/Liquidação: "
               "\"{NEMPG}/{LIQ_NUMERO}\"",
@@ -181,7 +181,7 @@ const LayoutDescription LIQUIDACAO_EMPENHO{
 
 // ---------------------------------------------------------------- ITEM_LIQUIDACAO_EMPENHO
 
-QString itemLiquidacaoQuery(const RunContext& c)
+QString liquidationItemQuery(const RunContext& c)
 {
     const QString select = QStringLiteral(
         "SELECT D.EMPRESA, D.ORGAO AS ORG_CODIGO, D.UNIDADE AS UNOR_CODIGO, B.NEMPG, B.DATAE, %1 AS LIQ_NUMERO, "
@@ -233,7 +233,7 @@ const Text ItemIdentification =
 
 const LayoutDescription ITEM_LIQUIDACAO_EMPENHO{
     .name = "ITEM_LIQUIDACAO_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = itemLiquidacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationItemQuery}},
     .standardFiles = {"SUBELEMENTO_DESPESA"},
     .steps = {
         Derive{"Elemento", [](Row& r) { return Value(text2(r, "ELDE_CODIGO")); }},
@@ -258,12 +258,12 @@ const LayoutDescription ITEM_LIQUIDACAO_EMPENHO{
         Derive{"UnidadeMedida", [](Row& r) {
                    return Value(r.derivedText("Detalhe") != "00" ? text2(r, "ILIQ_UNIDADEMEDIDA") : QStringLiteral("99"));
                }},
-        Check{ERRO, [](const Row& r) { return isEngineeringItem(r) && workKind(r).isEmpty(); },
+        Check{LogStatus::Error, [](const Row& r) { return isEngineeringItem(r) && workKind(r).isEmpty(); },
               "O Campo ILIQ_TipoServicoEngenharia é Obrigatório informar quando o Elemento for 51, independentemente "
               "do SubElemento ou  o Elemento for 36 e SubElementos for 06 ou 22 ou o Elemento for 39 e SubElementos "
               "for 05 ou 16 ou 21.",
               ItemIdentification},
-        Check{ERRO,
+        Check{LogStatus::Error,
               [](const Row& r) {
                   return isEngineeringItem(r) && isKindFour(r) && !OtherServicesNatures.contains(nature(r));
               },
@@ -300,7 +300,7 @@ const LayoutDescription ITEM_LIQUIDACAO_EMPENHO{
 
 // ---------------------------------------------------------------- ANULACAO_LIQUIDACAO_EMPENHO
 
-QString anulacaoLiquidacaoQuery(const RunContext& c)
+QString liquidationAnnulmentQuery(const RunContext& c)
 {
     // Annulment lines that agree in every column but the amount become one row.
     return QStringLiteral(
@@ -328,7 +328,7 @@ ValueFn numberOfYear(const QString& number, std::function<QString(const Row&)> y
 
 const LayoutDescription ANULACAO_LIQUIDACAO_EMPENHO{
     .name = "ANULACAO_LIQUIDACAO_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = anulacaoLiquidacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationAnnulmentQuery}},
     .columns = {
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
@@ -341,7 +341,7 @@ const LayoutDescription ANULACAO_LIQUIDACAO_EMPENHO{
         {"ANUL_Motivo", text(120), col("ANUL_MOTIVO")},
     },
     .checks = {
-        {ERRO, isEmpty("ANUL_MOTIVO"),
+        {LogStatus::Error, isEmpty("ANUL_MOTIVO"),
          [](const Row& r) {
              return QStringLiteral("Histórico da Anulação de Liquidação do Empenho não pode ser vazio (Empenho: ")
                  + strZero(6, r.text("NEMPG")) + QLatin1Char('/') + r.text("ANOEMP")
@@ -354,7 +354,7 @@ const LayoutDescription ANULACAO_LIQUIDACAO_EMPENHO{
 
 // ---------------------------------------------------------------- NOTA_FISCAL
 
-QString notaFiscalQuery(const RunContext& c)
+QString invoiceQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT D.EMPRESA, D.ORGAO AS ORG_CODIGO, D.UNIDADE AS UNOR_CODIGO, C.NEMPG, C.DATAE, "
@@ -383,28 +383,28 @@ bool pdfExpected(const Row& r) { return hasInvoiceDate(r) && !isElectronic(r); }
 
 const LayoutDescription NOTA_FISCAL{
     .name = "NOTA_FISCAL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = notaFiscalQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = invoiceQuery}},
     .attachment = AttachmentName{.column = "NTFSC_NOMEARQPDF"},
     .steps = {
         Derive{"VarCPFCNPJ", [](Row& r) {
                    r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
                    return Value(r.vars().cpfCnpj);
                }},
-        Check{ERRO, !Condition(hasInvoiceDate), "Data da Nota Fiscal não pode ser vazia (Empenho n.º {NEMPG})", MenuNotas},
-        Check{ADVERTENCIA, Condition(pdfExpected) && [](const Row& r) { return r.vars().attachmentFile.isEmpty(); },
-              "Arquivo PDF da Nota Fiscal não foi informado (Empenho/Nº da NF: {NEMPG}/{NTFSC_NUMERO})", MenuNotas},
-        Check{ADVERTENCIA,
+        Check{LogStatus::Error, !Condition(hasInvoiceDate), "Data da Nota Fiscal não pode ser vazia (Empenho n.º {NEMPG})", InvoiceNumbersMenu},
+        Check{LogStatus::Warning, Condition(pdfExpected) && [](const Row& r) { return r.vars().attachmentFile.isEmpty(); },
+              "Arquivo PDF da Nota Fiscal não foi informado (Empenho/Nº da NF: {NEMPG}/{NTFSC_NUMERO})", InvoiceNumbersMenu},
+        Check{LogStatus::Warning,
               Condition(pdfExpected) && [](const Row& r) { return !r.vars().attachmentFile.isEmpty(); }
                   && !attachmentNameStartsWith("NTFS"),
               "Nome do Arquivo PDF da Nota Fiscal não esta de acordo com o Layout do TCE-MT (Empenho/Nº da NF: "
               "{NEMPG}/{NTFSC_NUMERO})",
-              MenuNotas},
-        copyFromNotes("NOTAS", Condition(pdfExpected) && attachmentNameStartsWith("NTFS"), false, MenuNotas),
-        Check{ADVERTENCIA, equals("NOTAS", "False"),
+              InvoiceNumbersMenu},
+        copyFromNotes("NOTAS", Condition(pdfExpected) && attachmentNameStartsWith("NTFS"), false, InvoiceNumbersMenu),
+        Check{LogStatus::Warning, equals("NOTAS", "False"),
               "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" o Arquivo PDF da Nota Fiscal. (Empenho/Nº da NF: "
               "{NEMPG}/{NTFSC_NUMERO})",
-              MenuNotas},
-        Check{ERRO, Condition(isElectronic) && isEmpty("NTFSC_NUMERONFE"),
+              InvoiceNumbersMenu},
+        Check{LogStatus::Error, Condition(isElectronic) && isEmpty("NTFSC_NUMERONFE"),
               "Numero da NF-e não pode ser vazio (Empenho n.º {NEMPG})", "Módulo Contas > Liquidação "},
     },
     .columns = {

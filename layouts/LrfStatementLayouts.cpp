@@ -22,7 +22,7 @@ const LoadSet MonthlyOnly{LoadType::Monthly};
 
 // ---------------------------------------------------------------- UG_DESPESA
 
-QString ugDespesaQuery(const RunContext& c)
+QString expenseUnitQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT C.EMPRESA, C.COD_TCE AS UG_CODIGO, B.FUNCAO AS FN_CODIGO, B.SUBFUNCAO AS SFN_CODIGO, "
@@ -39,7 +39,7 @@ QString ugDespesaQuery(const RunContext& c)
 
 const LayoutDescription UG_DESPESA{
     .name = "UG_DESPESA",
-    .sources = {{.loads = MonthlyOnly, .sql = ugDespesaQuery, .entityFilter = false}},
+    .sources = {{.loads = MonthlyOnly, .sql = expenseUnitQuery, .entityFilter = false}},
     .columns = {
         {"UG_Codigo", text(7), col("UG_CODIGO")},
         {"FN_Codigo", text(2), col("FN_CODIGO")},
@@ -63,7 +63,7 @@ const LayoutDescription UG_DESPESA{
 
 // ---------------------------------------------------------------- UG_RECEITA
 
-QString ugReceitaQuery(const RunContext& c)
+QString revenueUnitQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT C.EMPRESA, C.COD_TCE AS UG_CODIGO, COALESCE(RT.CODRE_ORIGEM, B.CODRE) AS ESPRC_CODIGO, "
@@ -80,7 +80,7 @@ const Derive CourtCode{"CodigoReceita", [](Row& r) { return Value(courtRevenueCo
 
 const LayoutDescription UG_RECEITA{
     .name = "UG_RECEITA",
-    .sources = {{.loads = MonthlyOnly, .sql = ugReceitaQuery, .entityFilter = false}},
+    .sources = {{.loads = MonthlyOnly, .sql = revenueUnitQuery, .entityFilter = false}},
     .standardFiles = {CourtRevenueCodes},
     .steps = {CourtCode},
     .columns = {
@@ -225,7 +225,7 @@ const LayoutDescription LRF_META_ARRECADACAO{
     .steps = {
         Step::routine(skipMergedLevels),
         CourtCode,
-        Check{ADVERTENCIA, negativeOutsideDeductions, negativeTarget,
+        Check{LogStatus::Warning, negativeOutsideDeductions, negativeTarget,
               "Este valor sera incluido como positivo no xml. Caso não seja, revise os lançamentos no Modulo "
               "Orçamento > COronograma > Previsão Arrecadação "},
     },
@@ -332,7 +332,7 @@ const LayoutDescription LRF_ESTIMATIVA_IMPACTO{
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = estimateQuery}},
     .attachment = AttachmentName{"LRFEI_", byColumn("CODIGO")},
     .steps = {
-        Check{ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
+        Check{LogStatus::Warning, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
          ""},
     },
     .columns = {
@@ -364,7 +364,7 @@ const LayoutDescription LRF_AUDIENCIA_PUBLICA{
                  }}},
     .attachment = AttachmentName{"LRFAP_", byRecNo()},
     .steps = {
-        Check{ADVERTENCIA, attachmentMissing(), "Indicativo: Arquivo {VarArqPDF} não encontrado", ""},
+        Check{LogStatus::Warning, attachmentMissing(), "Indicativo: Arquivo {VarArqPDF} não encontrado", ""},
     },
     .columns = {
         {"LRFAP_Data", text(10), col("DATA")},

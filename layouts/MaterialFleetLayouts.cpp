@@ -20,7 +20,7 @@ namespace {
 
 using namespace assets;
 
-const QString MenuCadastroVeiculos = QStringLiteral("Módulo Compras > 06.Frota > 06.01 Cadastro de Veículos");
+const QString VehicleRegisterMenu = QStringLiteral("Módulo Compras > 06.Frota > 06.01 Cadastro de Veículos");
 
 // A column assigned only when `when` holds for the row, through its formatter;
 // otherwise the column is left without value.
@@ -152,7 +152,7 @@ const LayoutDescription MOVIMENTO_MATERIAL{
         {"MVMAT_ValorTotal", text(17), asAmount(), col("MVMAT_VALORTOTAL")},
     },
     .checks = {
-        {ERRO, isEmpty("ORG_CODIGO"), "Orgão e Unidade não foi informada e é obrigatória. Entidade: {EMPRESA}",
+        {LogStatus::Error, isEmpty("ORG_CODIGO"), "Orgão e Unidade não foi informada e é obrigatória. Entidade: {EMPRESA}",
          "Módulo Compras > Movimento > Requisição de Entrada ou Saida > Centro de Custo ou Verifique se a foi Ficha "
          "vinculada ao pedido."},
     },
@@ -255,7 +255,7 @@ const LayoutDescription VEICULO{
         {"TVEIC_Codigo", integer(), asText(1), col("TVEIC_CODIGO")},
     },
     .checks = {
-        {ERRO, isBlank("TVEIC_CODIGO"), "Tipo do Veículo não Informado (Veiculo:{VEIC_IDENTIFICACAO})",
+        {LogStatus::Error, isBlank("TVEIC_CODIGO"), "Tipo do Veículo não Informado (Veiculo:{VEIC_IDENTIFICACAO})",
          "Módulo Compras > Menu Frota > Cadastro de Veículos "},
     },
 };
@@ -368,7 +368,7 @@ void warnOfInsuranceOutsideRegister(LayoutMachinery& m, const SourceRows&)
         m.logWarning(QStringLiteral("Veículo pago o Seguro Obrigatório porém não cadastrado no patrimônio. Ignorado "
                                     "para geração! (Veiculo Placa: ")
                          + sourceText(plates.value(r, plate)) + QLatin1Char(')'),
-                     MenuCadastroVeiculos, r + 1);
+                     VehicleRegisterMenu, r + 1);
 }
 
 const LayoutDescription SEGURO_OBRIGATORIO_VEICULO{
@@ -381,9 +381,9 @@ const LayoutDescription SEGURO_OBRIGATORIO_VEICULO{
         {"SGVEIC_Valor", text(17), asAmount(), col("SGVEIC_VALOR")},
     },
     .checks = {
-        {ERRO, isEmpty("SGVEIC_VALOR"),
+        {LogStatus::Error, isEmpty("SGVEIC_VALOR"),
          "Valor de pagamento do Seguro Obrigatório não foi Informado (Veiculo Placa: {VEIC_IDENTIFICACAO})",
-         MenuCadastroVeiculos},
+         VehicleRegisterMenu},
     },
     // The warning pass runs over its own query before the rows.
     .hooks = {.beforeLoop = warnOfInsuranceOutsideRegister},

@@ -36,7 +36,7 @@ const QString NotWithholding = QStringLiteral("(A.CHEQN IS NULL OR A.CHEQN <> 'D
 // that an order paid entirely by withholdings still has its row. The agreement
 // columns are carried to the outer select, where the amendment of the
 // agreement is read (the table expression stands for the agreement there).
-QString pagamentoEmpenhoQuery(const RunContext& c)
+QString commitmentPaymentQuery(const RunContext& c)
 {
     const QString part = QStringLiteral(
         "SELECT D.EMPRESA, A.ORDPG, EXTRACT(YEAR FROM A.DTLAN) AS ANOPAGAMENTO, A.DTLAN, CV.NUMCONV AS CONV_NUMERO, "
@@ -62,7 +62,7 @@ QString pagamentoEmpenhoQuery(const RunContext& c)
 
 const LayoutDescription PAGAMENTO_EMPENHO{
     .name = "PAGAMENTO_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = pagamentoEmpenhoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentPaymentQuery}},
     .steps = {agreementNumbering(false)},
     .columns = {
         {"PGTO_Numero", text(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
@@ -75,7 +75,7 @@ const LayoutDescription PAGAMENTO_EMPENHO{
 
 // ---------------------------------------------------------------- PAGAMENTO_EMPENHO_DOCUMENTO
 
-QString pagamentoDocumentoQuery(const RunContext& c)
+QString paymentDocumentQuery(const RunContext& c)
 {
     // entity, order, year, document number, kind, bank, branch, account, account kind text; value
     const QString part = QStringLiteral(
@@ -160,7 +160,7 @@ void mergeDocuments(LayoutMachinery&, LayoutDataset& dataset)
 
 const LayoutDescription PAGAMENTO_EMPENHO_DOCUMENTO{
     .name = "PAGAMENTO_EMPENHO_DOCUMENTO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = pagamentoDocumentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = paymentDocumentQuery}},
     .columns = {
         {"PGTODOC_NumDocumento", text(20), [](const Row& r) {
              return blankDocument(r) ? r.value("ORDPG") : r.value("PGTODOC_NUMDOCUMENTO");
@@ -184,7 +184,7 @@ const LayoutDescription PAGAMENTO_EMPENHO_DOCUMENTO{
 
 // ---------------------------------------------------------------- PAGAMENTO_EMPENHO_LIQUIDACAO
 
-QString pagamentoLiquidacaoQuery(const RunContext& c)
+QString liquidationPaymentQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT D.EMPRESA, D.ORGAO AS ORG_CODIGO, D.UNIDADE AS UNOR_CODIGO, C.NEMPG, "
@@ -203,7 +203,7 @@ QString pagamentoLiquidacaoQuery(const RunContext& c)
 
 const LayoutDescription PAGAMENTO_EMPENHO_LIQUIDACAO{
     .name = "PAGAMENTO_EMPENHO_LIQUIDACAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = pagamentoLiquidacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationPaymentQuery}},
     .columns = {
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
@@ -219,7 +219,7 @@ const LayoutDescription PAGAMENTO_EMPENHO_LIQUIDACAO{
 // The annulled order is found through the annulment's sub-entry (the order of
 // the sub-entry it annuls) or through the commitment entry the annulment
 // belongs to (the order of the entry that entry annuls).
-QString anulacaoPagamentoQuery(const RunContext& c)
+QString paymentAnnulmentQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT COALESCE(G.EMPRESA, I.EMPRESA) AS EMPRESA, COALESCE(E.ORDPG, L.ORDPG) AS PGTO_NUMERO, "
@@ -245,7 +245,7 @@ QString anulacaoPagamentoQuery(const RunContext& c)
 
 const LayoutDescription ANULACAO_PAGAMENTO_EMPENHO{
     .name = "ANULACAO_PAGAMENTO_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = anulacaoPagamentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = paymentAnnulmentQuery}},
     .columns = {
         {"PGTO_Numero", text(16), paymentNumberOf("PGTO_NUMERO", "ANOPAGAMENTO")},
         {"ANUL_NumNotaAnulacao", text(11), [](const Row& r) {
@@ -259,7 +259,7 @@ const LayoutDescription ANULACAO_PAGAMENTO_EMPENHO{
 
 // ---------------------------------------------------------------- RECIBO_PAGTO_EVENTUAL
 
-QString reciboPagtoEventualQuery(const RunContext& c)
+QString occasionalPaymentReceiptQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT D.EMPRESA, B.CATEC, O.ORDPGSEQ AS RPGPS_NUMERO, F.INSMF AS CG_IDENTIFICACAO, "
@@ -283,7 +283,7 @@ QString reciboPagtoEventualQuery(const RunContext& c)
 
 const LayoutDescription RECIBO_PAGTO_EVENTUAL{
     .name = "RECIBO_PAGTO_EVENTUAL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = reciboPagtoEventualQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = occasionalPaymentReceiptQuery}},
     .steps = {Derive{"VarCPFCNPJ", [](Row& r) {
         r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
         return Value(r.vars().cpfCnpj);
@@ -307,7 +307,7 @@ const LayoutDescription RECIBO_PAGTO_EVENTUAL{
 // The balances of the payroll consignment accounts (2188...) listed among the
 // extra-budget accounts, as December holds them. In the order of the
 // accounts, since the running number follows the rows.
-QString consignacaoQuery(const RunContext&)
+QString consignationBalanceQuery(const RunContext&)
 {
     return QStringLiteral(
         "SELECT A.UG AS EMPRESA, A.BALCO, B.TITCO AS CONS_DESCRICAO, A.SALDO_INICIAL, A.CREDI, A.DEBIT, A.SALDO_FINAL "
@@ -318,7 +318,7 @@ QString consignacaoQuery(const RunContext&)
 
 const LayoutDescription CONSIGNACAO{
     .name = "CONSIGNACAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = consignacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = consignationBalanceQuery}},
     .columns = {
         {"CONS_NumSequencial", integer(), asInteger(), [](const Row& r) { return Value(QString::number(r.recNo())); }},
         {"CONS_Descricao", text(255), col("CONS_DESCRICAO")},

@@ -75,7 +75,7 @@ bool registerPlaceholders()
     return true;
 }
 
-QString pessoalContratoEfetivado(const RunContext&)
+QString effectiveStaffContractQuery(const RunContext&)
 {
     return QStringLiteral(
         "select  TE.EMPRESA,   '' as PESS_Matricula,   '' as CONTP_Numero,   '' as CONTP_NumAditivo,   '' as "
@@ -87,7 +87,7 @@ QString pessoalContratoEfetivado(const RunContext&)
 // empty: the file is written only when files without records are wanted.
 const LayoutDescription PESSOAL_CONTRATO_EFETIVADO{
     .name = "PESSOAL_CONTRATO_EFETIVADO",
-    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = pessoalContratoEfetivado}},
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = effectiveStaffContractQuery}},
     .columns = {
         {"PESS_Matricula", text(10), col("PESS_Matricula")},
         {"CONTP_Numero", text(16), col("CONTP_Numero")},

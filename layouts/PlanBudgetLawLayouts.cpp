@@ -108,7 +108,7 @@ const LayoutDescription PPA{
 
 const QString MonthsOfPlanExecution = QStringLiteral("04,08,12");
 const Check PlanExecutionMissing{
-    ERRO, {}, "Não foi encontrado o PPA Execução cadastrado neste Periodo.",
+    LogStatus::Error, {}, "Não foi encontrado o PPA Execução cadastrado neste Periodo.",
     "Menu Aplic > Lançamento Manual > 17 - PPA > Percentual Atualizado"};
 
 // The side file of the PPA execution register, its rows of the chosen entity
@@ -163,7 +163,7 @@ const LayoutDescription PPA_EXECUCAO{
 
 // ---------------------------------------------------------------- LOA
 
-QString loaQuery(const RunContext& c)
+QString budgetLawQuery(const RunContext& c)
 {
     QString sql = QStringLiteral(
         "SELECT (SELECT CADCLI.MEXER FROM CADCLI) AS LOA_ANOEXERCICIO, 0 AS LOA_PERCARO, A.PERCE AS LOA_PERCCREDSUP, "
@@ -186,7 +186,7 @@ RowAction loaLaw(Row& r)
 
 const LayoutDescription LOA{
     .name = "LOA",
-    .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = loaQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = budgetLawQuery, .entityFilter = false}},
     .steps = {Step::routine(loaLaw)},
     .columns = {
         {"LOA_AnoExercicio", text(4), col("LOA_ANOEXERCICIO")},
@@ -198,7 +198,7 @@ const LayoutDescription LOA{
 
 // ---------------------------------------------------------------- LDO
 
-const QString MenuProgramas = QStringLiteral("PPA > Programas > Programas - Metas - Ações");
+const QString PlanProgrammesMenu = QStringLiteral("PPA > Programas > Programas - Metas - Ações");
 const QString GuidelinesLawText = QStringLiteral("LEI_LDO");
 
 // The date the plan is read at: none in the planning load, the last day of
@@ -238,15 +238,15 @@ std::optional<SourceRows> guidelinesRows(LayoutMachinery& m, RunState& state)
 
     QHash<qint64, QString> programmeCode;
     for (const plan::Programme& p : programmes)
-        programmeCode.insert(p.codprog, p.code);
+        programmeCode.insert(p.programmeId, p.code);
     std::vector<std::vector<Value>> rows;
     for (const plan::Action& a : actions) {
         const int k = year.index - 1;
-        const auto found = programmeCode.constFind(a.codprog);
-        rows.push_back({Value(std::int64_t(a.entity)), Value(std::int64_t(a.codprog)), Value(a.programmeCode),
+        const auto found = programmeCode.constFind(a.programmeId);
+        rows.push_back({Value(std::int64_t(a.entity)), Value(std::int64_t(a.programmeId)), Value(a.programmeCode),
                         found == programmeCode.constEnd() ? Value() : Value(*found),
                         Value(found != programmeCode.constEnd()), Value(a.function), Value(a.subfunction),
-                        Value(a.projativ), k >= 0 ? Value(a.final.financial[k]) : Value(),
+                        Value(a.projectActivity), k >= 0 ? Value(a.final.financial[k]) : Value(),
                         k >= 0 ? Value(a.final.physical[k]) : Value()});
     }
     SourceRows out({"EMPRESA", "CODPROG", "PROGRAMA_ACAO", "PRG_CODIGO", "PROGRAMA_LDO", "FN_CODIGO", "SFN_CODIGO",
@@ -274,10 +274,10 @@ const LayoutDescription LDO{
         // An action whose programme is not among the guidelines' programmes
         // (excluded, or included by a law that does not apply yet) has no
         // programme to be sent under.
-        Check{ADVERTENCIA, [](const Row& r) { return !r.value("PROGRAMA_LDO").asBool(); },
+        Check{LogStatus::Warning, [](const Row& r) { return !r.value("PROGRAMA_LDO").asBool(); },
               "Programa da Ação não está entre os Programas da LDO; a Ação não será enviada "
               "(Programa: {PROGRAMA_ACAO} - Ação: {PRAT_NUMERO})",
-              MenuProgramas, At::CurrentRow, RowAction::Skip},
+              PlanProgrammesMenu, At::CurrentRow, RowAction::Skip},
     },
     .columns = {
         {"PRG_Codigo", text(4), raw(), col("PRG_CODIGO")},

@@ -21,7 +21,7 @@ namespace {
 
 using namespace amendments;
 
-const QString MenuInscricao = QStringLiteral("Menu Aplic > Lançamento Manual > 12-Divida Pública > Inscrição");
+const QString PublicDebtInscriptionMenu = QStringLiteral("Menu Aplic > Lançamento Manual > 12-Divida Pública > Inscrição");
 
 // ---------------------------------------------------------------- debt types
 
@@ -213,43 +213,43 @@ const LayoutDescription DIVIDA_PUBLICA{
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = debtQuery}},
     .steps = {
         contractFlag(),
-        Check{ERRO, [](const Row& r) { return backedByContract(r) && r.vars().contractNumber.isEmpty(); },
+        Check{LogStatus::Error, [](const Row& r) { return backedByContract(r) && r.vars().contractNumber.isEmpty(); },
               ofDebt("O Numero do Contrato da Divida Pública não pode ser vazio quando DVPB_ContratoTitulo for igual "
                      "a 1. Código: "),
-              MenuInscricao},
+              PublicDebtInscriptionMenu},
         debtLaw(),
-        Check{ERRO, [](const Row& r) { return !withoutLaw(r) && r.derivedText(QStringLiteral("LeiTexto")).isEmpty(); },
-              ofDebt("A Lei da Divida Pública não pode ser vazio. Código: "), MenuInscricao},
+        Check{LogStatus::Error, [](const Row& r) { return !withoutLaw(r) && r.derivedText(QStringLiteral("LeiTexto")).isEmpty(); },
+              ofDebt("A Lei da Divida Pública não pode ser vazio. Código: "), PublicDebtInscriptionMenu},
         takenFor("OutroTipo", anotherType, "OUTRO_TIPO"),
-        Check{ERRO, Condition(anotherType) && derivedEmpty("OutroTipo"),
-              ofDebt("A Identificação do Tipo de Divida Pública não pode ser vazio. Código: "), MenuInscricao},
+        Check{LogStatus::Error, Condition(anotherType) && derivedEmpty("OutroTipo"),
+              ofDebt("A Identificação do Tipo de Divida Pública não pode ser vazio. Código: "), PublicDebtInscriptionMenu},
         takenFor("Documento", withDocument, "NUMDOCUMENTO"),
-        Check{ERRO, Condition(withDocument) && derivedEmpty("Documento"),
+        Check{LogStatus::Error, Condition(withDocument) && derivedEmpty("Documento"),
               ofDebt("O Numero do Termo de Confissão da Divida Fiscal ou Documento do Precatório/ARO/Oper. Credito da "
                      "Divida Pública não pode ser vazio. Código: "),
-              MenuInscricao},
+              PublicDebtInscriptionMenu},
         authorisedValue(),
-        Check{ERRO, [](const Row& r) {
+        Check{LogStatus::Error, [](const Row& r) {
                   return !withoutLaw(r) && r.derivedText(QStringLiteral("ValorAutorizado")) == QLatin1String("0.00");
               },
-              ofDebt("O Valor Autorizado por Lei não foi Informado. Código: "), MenuInscricao},
+              ofDebt("O Valor Autorizado por Lei não foi Informado. Código: "), PublicDebtInscriptionMenu},
         takenFor("Banco", withBank, "BANCO"),
-        Check{ERRO, [](const Row& r) {
+        Check{LogStatus::Error, [](const Row& r) {
                   const QString bank = r.derivedText(QStringLiteral("Banco"));
                   return withBank(r) && (bank.isEmpty() || bank == QLatin1String("0"));
               },
-              ofDebt("O Código do Banco não foi Informado. Código: "), MenuInscricao},
+              ofDebt("O Código do Banco não foi Informado. Código: "), PublicDebtInscriptionMenu},
         creditor(),
-        Check{ERRO, [](const Row& r) { return withCreditor(r) && !hasDigit(r.derivedText(QStringLiteral("CPFCNPJ"))); },
-              ofDebt("A Identificação da Empresa (CNPJ/CPF) não foi Informado. Código: "), MenuInscricao},
+        Check{LogStatus::Error, [](const Row& r) { return withCreditor(r) && !hasDigit(r.derivedText(QStringLiteral("CPFCNPJ"))); },
+              ofDebt("A Identificação da Empresa (CNPJ/CPF) não foi Informado. Código: "), PublicDebtInscriptionMenu},
         contractType(),
-        Check{ERRO, [](const Row& r) { return backedByContract(r) && r.derivedText(QStringLiteral("TipoContrato")).isEmpty(); },
+        Check{LogStatus::Error, [](const Row& r) { return backedByContract(r) && r.derivedText(QStringLiteral("TipoContrato")).isEmpty(); },
               [](const Row& r) {
                   return QStringLiteral("O conteúdo do campo \"CONT_Tipo\" (\"%1\") não pertence ao intervalo de valores "
                                         "válidos (\"1...21\"). Código: \"%2\"")
                       .arg(r.derivedText(QStringLiteral("TipoContrato")), r.text(QStringLiteral("CODIGO")));
               },
-              MenuInscricao},
+              PublicDebtInscriptionMenu},
     },
     .columns = {
         {"DVPB_NumSequencial", integer(), asInteger(), col("CODIGO")},
@@ -383,12 +383,12 @@ const LayoutDescription MOVIMENTO_DIVIDA_PUBLICA{
          })},
     },
     .checks = {
-        {ERRO, [](const Row& r) { return paymentKind(r) && r.isEmpty(QStringLiteral("PARCELA")); },
+        {LogStatus::Error, [](const Row& r) { return paymentKind(r) && r.isEmpty(QStringLiteral("PARCELA")); },
          "Número da Parcela da Divida não pode ser vazio",
          [](const Row& r) {
              return QStringLiteral("Entre no Módulo Contas > Parcela > e altere a Parcela do Empenho: ") + commitmentNumber(r);
          }},
-        {ERRO, isEmpty("DIVIDA"),
+        {LogStatus::Error, isEmpty("DIVIDA"),
          [](const Row& r) { return QStringLiteral("Número da Divida não pode ser vazio. Empenho: ") + commitmentNumber(r); },
          [](const Row& r) {
              return QStringLiteral("Entre no Módulo Contas > Empenho > e altere o Empenho: ") + commitmentNumber(r);

@@ -17,7 +17,7 @@
 namespace gen {
 namespace {
 
-const QString MenuResponsaveis =
+const QString ResponsiblePersonRegisterMenu =
     QStringLiteral("Entre no Menu Aplic > Lançamento Manual > Menu 11 - Responsável > Cadastro de Responsáveis.");
 const QString Origin = QStringLiteral("RESPONSAVEL");
 
@@ -58,14 +58,14 @@ bool noDigit(const Row& r, const char* column)
     return onlyDigits(r.text(QString::fromLatin1(column))).isEmpty();
 }
 
-bool isContador(const Row& r)
+bool isAccountant(const Row& r)
 {
     return r.text(QStringLiteral("TIPO_RESP")).trimmed() == QLatin1String("6");
 }
 
 // ---------------------------------------------------------------- RESPONSAVEL
 
-QString responsavelQuery(const RunContext& c)
+QString responsiblePersonQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1, B.CODIGO, B.TIPO_RESP, A.RG AS RESP_RG, SUBSTRING(A.CASADO FROM 1 FOR 1) AS RESP_CASADO, "
@@ -84,33 +84,33 @@ QString responsavelQuery(const RunContext& c)
 // order of the terms: a person with two terms in it gives two rows.
 const LayoutDescription RESPONSAVEL{
     .name = "RESPONSAVEL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = responsavelQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = responsiblePersonQuery, .entityFilter = false}},
     .steps = {
-        Check{ERRO, isEmpty("RESP_IDENTIFICTIPO"),
+        Check{LogStatus::Error, isEmpty("RESP_IDENTIFICTIPO"),
               [](const Row& r) { return "O Tipo do Responsavel N.º: " + selected(r) + " não pode ser vazio"; },
-              MenuResponsaveis},
+              ResponsiblePersonRegisterMenu},
         responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin),
-        Check{ERRO, [](const Row& r) { return allTrim(r.text("RESP_RG")).size() != 16; },
+        Check{LogStatus::Error, [](const Row& r) { return allTrim(r.text("RESP_RG")).size() != 16; },
               [](const Row& r) { return "O RG do Responsavel N.º: " + selected(r) + " não pode ser vazio ou inválido"; },
-              MenuResponsaveis + " A formatação do campo \"RESP_RG\" deve ser formado como \"999999999/AAA-AA\", ou seja, "
+              ResponsiblePersonRegisterMenu + " A formatação do campo \"RESP_RG\" deve ser formado como \"999999999/AAA-AA\", ou seja, "
                                  "nº do RG + barra + órgão emissor + traço + UF"},
-        Check{ERRO, [](const Row& r) { return noDigit(r, "RESP_FONE"); },
+        Check{LogStatus::Error, [](const Row& r) { return noDigit(r, "RESP_FONE"); },
               [](const Row& r) { return "O Campo Telefone Fixo do Responsável N.º: " + selected(r) + " não pode ser vazio"; },
-              MenuResponsaveis},
-        Check{ERRO, [](const Row& r) { return noDigit(r, "RESP_CELFONE"); },
+              ResponsiblePersonRegisterMenu},
+        Check{LogStatus::Error, [](const Row& r) { return noDigit(r, "RESP_CELFONE"); },
               [](const Row& r) {
                   return "O Campo Telefone Celular do Responsável N.º: " + selected(r) + " não pode ser vazio";
               },
-              MenuResponsaveis},
-        Check{ERRO, isEmpty("RESP_EMAIL"),
+              ResponsiblePersonRegisterMenu},
+        Check{LogStatus::Error, isEmpty("RESP_EMAIL"),
               [](const Row& r) { return "O Campo E-Mail do Responsável N.º: " + selected(r) + " não pode ser vazio"; },
-              MenuResponsaveis},
-        Check{ERRO, [](const Row& r) { return isContador(r) && noDigit(r, "RESP_NUMCRC"); },
+              ResponsiblePersonRegisterMenu},
+        Check{LogStatus::Error, [](const Row& r) { return isAccountant(r) && noDigit(r, "RESP_NUMCRC"); },
               [](const Row& r) {
                   return "O Campo Numero do CRC do Responsável N.º: " + selected(r)
                       + " não pode ser vazio para o Tipo de Responsavelo = 6 (Contador)";
               },
-              MenuResponsaveis},
+              ResponsiblePersonRegisterMenu},
     },
     .columns = {
         {"RESP_IdentificResponsavel", text(20), derived("RESP_IdentificResponsavel")},
@@ -130,7 +130,7 @@ const LayoutDescription RESPONSAVEL{
         {"RESP_Email", text(70), col("RESP_EMAIL")},
         {"RESP_IdentificTipo", integer(), asText(1), col("RESP_IDENTIFICTIPO")},
         {"RESP_NumCRC", text(16),
-         [](const Row& r) { return isContador(r) ? r.value("RESP_NUMCRC") : Value(QString()); }},
+         [](const Row& r) { return isAccountant(r) ? r.value("RESP_NUMCRC") : Value(QString()); }},
     },
 };
 
@@ -139,7 +139,7 @@ const LayoutDescription RESPONSAVEL{
 // Ordered by the register's code, so that the attachments, named by the row's
 // number, keep their names from run to run. The register keeps the expense
 // authoriser as "SIM" or "NÃO": its first character is sent and tested.
-QString periodoAtividadeQuery(const RunContext& c)
+QString activityPeriodQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1, A.CODIGO, A.TIPO_RESP AS TRESP_CODIGO, A.TIPO_ATIV AS RESPPA_TIPO, A.DATA_REF AS RESPPA_DATA, "
@@ -174,7 +174,7 @@ Value workPlanAttachment(Row& r)
 
 Check missingPeriodAttachment(const QString& name)
 {
-    return Check{ADVERTENCIA,
+    return Check{LogStatus::Warning,
                  [name](const Row& r) {
                      const QString file = r.derivedText(name);
                      return !file.isEmpty() && !r.machinery().attachmentExists(file);
@@ -188,7 +188,7 @@ Check missingPeriodAttachment(const QString& name)
 
 const LayoutDescription RESPONSAVEL_PERIODO_ATIVIDADE{
     .name = "RESPONSAVEL_PERIODO_ATIVIDADE",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = periodoAtividadeQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = activityPeriodQuery, .entityFilter = false}},
     .steps = {
         responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin),
         Derive{"VarArqPDF", authoriserAttachment},
@@ -212,7 +212,7 @@ const LayoutDescription RESPONSAVEL_PERIODO_ATIVIDADE{
 
 // ---------------------------------------------------------------- RESPONSAVEL_SALDO_DIVIDA
 
-QString saldoDividaQuery(const RunContext& c)
+QString debtBalanceQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1, A.CODIGO AS RSD_NUMSEQUENCIAL, B.TIPO_RESP, B.TIPO_ATIV, B.DATA_REF, B.ORG_CODIGO, "
@@ -225,7 +225,7 @@ QString saldoDividaQuery(const RunContext& c)
 
 const LayoutDescription RESPONSAVEL_SALDO_DIVIDA{
     .name = "RESPONSAVEL_SALDO_DIVIDA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = saldoDividaQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = debtBalanceQuery, .entityFilter = false}},
     .steps = {responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin)},
     .columns = {
         {"RESP_IdentificResponsavel", text(20), derived("RESP_IdentificResponsavel")},
@@ -242,7 +242,7 @@ const LayoutDescription RESPONSAVEL_SALDO_DIVIDA{
 
 // ---------------------------------------------------------------- REMUNERACAO_RESPONSAVEL
 
-QString remuneracaoQuery(const RunContext& c)
+QString remunerationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.CODIGO, A.LEI AS LEI_NUMERO, EXTRACT(YEAR FROM A.DTLEI) AS ANOLEI, "
@@ -253,12 +253,12 @@ QString remuneracaoQuery(const RunContext& c)
 
 const LayoutDescription REMUNERACAO_RESPONSAVEL{
     .name = "REMUNERACAO_RESPONSAVEL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = remuneracaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = remunerationQuery}},
     .steps = {
         // The law's findings are warnings here.
         Derive{"VarLeiNumero", [](Row& r) {
                    return Value(r.machinery().lawReference("REMUNERACAO", r.text("LEI_NUMERO"), r.text("ANOLEI"),
-                                                          r.text("EMPRESA"), {}, true, ADVERTENCIA));
+                                                          r.text("EMPRESA"), {}, true, LogStatus::Warning));
                }},
     },
     .columns = {
@@ -275,7 +275,7 @@ const LayoutDescription REMUNERACAO_RESPONSAVEL{
 // month, with the registry office of each asset (a supplier). The court
 // vetoed both layouts: their items can never be ticked, so no load writes
 // them; run directly they write their files.
-QString declaracaoBemQuery(const RunContext& c)
+QString assetDeclarationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1, B.TIPO_RESP, B.TIPO_ATIV, B.DATA_REF, B.ORG_CODIGO, A.CODIGO, "
@@ -307,7 +307,7 @@ std::vector<Column> termColumnsAnd(std::initializer_list<Column> more)
 
 const LayoutDescription RESPONSAVEL_DECLARACAO_BEM{
     .name = "RESPONSAVEL_DECLARACAO_BEM",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = declaracaoBemQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = assetDeclarationQuery, .entityFilter = false}},
     .steps = {responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin)},
     .columns = termColumnsAnd({
         {"RDB_NumSequencial", integer(), asInteger(), col("RDB_NUMSEQUENCIAL")},
@@ -327,14 +327,14 @@ const LayoutDescription RESPONSAVEL_DECLARACAO_BEM{
 // "DB_201505_00123.PDF" for registration 123 (the last five digits of a CPF).
 const LayoutDescription DECLARACAO_BENS{
     .name = "DECLARACAO_BENS",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = declaracaoBemQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = assetDeclarationQuery, .entityFilter = false}},
     .attachment = AttachmentName{"DB_", [](const Row& r) { return strZero(5, onlyDigits(selected(r))); }},
     .steps = {responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin)},
     .columns = termColumnsAnd({
         {"TDOC_Codigo", text(2), constant("14")},
         {"DB_NomeArqPDF", text(19), attachment()},
     }),
-    .checks = {{ADVERTENCIA, attachmentMissing(), ContractAttachmentWarning,
+    .checks = {{LogStatus::Warning, attachmentMissing(), ContractAttachmentWarning,
                 [](const Row& r) { return "Matricula Responsável n.º " + selected(r); }}},
 };
 

@@ -276,7 +276,7 @@ const LayoutDescription RECEITA_ARRECADADA_BCO{
     .steps = {
         skipLevelsLeftOut("ESPRC_Codigo"),
         courtCodeOf("ESPRC_Codigo"),
-        Check{ADVERTENCIA, [](const Row& r) { return !courtCodeIsDeduction(r) && amountOf(r).isNegative(); },
+        Check{LogStatus::Warning, [](const Row& r) { return !courtCodeIsDeduction(r) && amountOf(r).isNegative(); },
               negativeCollection, NegativeCollectionHowToFix},
         Step::routine(noteGroupOfNewKey),
     },

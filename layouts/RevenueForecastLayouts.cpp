@@ -163,12 +163,12 @@ LayoutDescription revenueForecast(const char* producer, std::function<QString(co
         .file = "PREVISAO_RECEITA.XML",
         .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = std::move(query), .entityFilter = false}},
         .standardFiles = {CourtRevenueCodes},
-        .whenEmpty = Check{ERRO, {}, "Previsão de Receita esta sem lançamento e é necessário.",
+        .whenEmpty = Check{LogStatus::Error, {}, "Previsão de Receita esta sem lançamento e é necessário.",
                            "Orçamento > Cronograma > Previsão de Arrecadação", At::NoRow},
         .steps = {
             Derive{"CodigoReceita", [](Row& r) { return Value(courtRevenueCode(r, r.text("ESPRC_CODIGO"))); }},
             Step::routine(noteRepeatedKey),
-            Check{ERRO, forecastDiffersFromBudget,
+            Check{LogStatus::Error, forecastDiffersFromBudget,
                   "Receitas orçamentárias lançadas no periodo esta divergentes com a receita.", divergence},
         },
         .columns = {

@@ -325,7 +325,7 @@ const LayoutDescription PLANO_ESTRAT_OBJET_ACOMPANHAM{
     .sources = {{.loads = {LoadType::Monthly}, .sql = objectiveFollowUpQuery}},
     .attachment = AttachmentName{"PEOA_", byRecNo()},
     .steps = {
-        Check{ADVERTENCIA, attachmentMissing(), objectiveAttachmentWarning, ""},
+        Check{LogStatus::Warning, attachmentMissing(), objectiveAttachmentWarning, ""},
     },
     .columns = {
         {"OBJ_Codigo", text(4), col("OBJ_CODIGO")},

@@ -302,10 +302,10 @@ const LayoutDescription PROCESSO_LICITATORIO_DOCUMENTO{
     .attachment = AttachmentName{.column = "NOME_ARQDIGITAL_TCE"},
     .derive = {TenderNumberOfRow, ModalityCodeOfRow},
     .steps = {
-        Check{ADVERTENCIA, isEmpty("PLIC_SITUACAO"),
+        Check{LogStatus::Warning, isEmpty("PLIC_SITUACAO"),
               "Parametrização dos Documentos para Licitação incompleto! Código: {CODIGO_KORV}",
               "Em Lcto Manual > 15-Documentos > 01-Parametrização, complete a situação da publicação."},
-        Check{ADVERTENCIA, attachmentMissing(),
+        Check{LogStatus::Warning, attachmentMissing(),
               [](const Row& r) {
                   return QStringLiteral("Arquivo ") + r.run().outputFolder() + r.vars().attachmentFile
                       + QStringLiteral(" referente ao texto de Processo Licitatório não encontrado (Licitação n.º ")

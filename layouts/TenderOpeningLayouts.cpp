@@ -101,7 +101,7 @@ Step addToTotal(const QString& column)
 
 // The tenders of the date still open, one row per commission that judges
 // them; the legal opinion of the latest session signed first.
-QString aberturaQuery(const RunContext& c)
+QString tenderOpeningQuery(const RunContext& c)
 {
     const QString latestSession =
         QStringLiteral("(SELECT MAX(S.SESSAO) FROM CADLIC_SESSAO S WHERE S.NUMLIC = A.NUMLIC)");
@@ -166,7 +166,7 @@ const QString PublicationsHowToFix = QStringLiteral(
 
 const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
     .name = "PROC_LICIT_ABERTURA_RETIFIC",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = aberturaQuery}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = tenderOpeningQuery}},
     .steps = {
         Derive{EstimatedValue, estimatedValue},
         PublicationStatusOfRow,
@@ -174,7 +174,7 @@ const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
         tender::itemGroupOfRow([](const Row&) { return QStringLiteral("1"); }),
         TenderNumberOfRow,
         ModalityCodeOfRow,
-        Check{ERRO,
+        Check{LogStatus::Error,
               [](const Row& r) {
                   return !onebased::occursIn(strZero1(r.derivedText(PublicationStatus), 2), QStringLiteral("01,02"));
               },
@@ -184,7 +184,7 @@ const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
                       .arg(r.derivedText(PublicationStatus));
               },
               [](const Row& r) { return PublicationsHowToFix + r.derivedText(TenderNumber); }},
-        Check{ERRO, [](const Row& r) { return onlyDigits(r.text("DTENV")).isEmpty(); },
+        Check{LogStatus::Error, [](const Row& r) { return onlyDigits(r.text("DTENV")).isEmpty(); },
               "Data de Limite das Propostas não pode ser vazio",
               [](const Row& r) {
                   return "Entre no Módulo Compras > Menu Licitação > Abrir licitação por Solicitação. Licitação: "
@@ -230,7 +230,7 @@ const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
 // ---------------------------------------------------------------- PROC_LICIT_LOTE
 
 // The item groups of the global tenders of the date with their items.
-QString loteQuery(const RunContext& c, bool cancelled)
+QString lotQuery(const RunContext& c, bool cancelled)
 {
     const QString rows = QStringLiteral(
         "SELECT A.NUMLIC, A.PROCLIC, %1 AS EMPRESA, %2 AS PLIC_NUMERO, %3 AS ANOLICITACAO, %4 AS MLIC_CODIGO, "
@@ -258,8 +258,8 @@ QString loteQuery(const RunContext& c, bool cancelled)
 
 const LayoutDescription PROC_LICIT_LOTE{
     .name = "PROC_LICIT_LOTE",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = [](const RunContext& c) { return loteQuery(c, false); }}},
-    .whenEmpty = Check{ADVERTENCIA, {}, "ADVERTÊNCIA: Não há Licitações por Lote.",
+    .sources = {{.loads = {LoadType::Immediate}, .sql = [](const RunContext& c) { return lotQuery(c, false); }}},
+    .whenEmpty = Check{LogStatus::Warning, {}, "ADVERTÊNCIA: Não há Licitações por Lote.",
                        "Este XML não precisará ser gerado. Caso tenha Licitação por Lote, verifique no Compras > "
                        "Licitações > Itens por Lote. Verifique se o lote foi informado nos Itens.",
                        At::NoRow},
@@ -267,7 +267,7 @@ const LayoutDescription PROC_LICIT_LOTE{
         tender::firstItemGroupLookup(),
         tender::itemGroupOfRow([](const Row& r) { return r.text("LOTELIC"); }),
         PublicationStatusOfRow,
-        Check{ERRO, isEmpty("DESCR"), "Descrição do Lote da Licitação Nº.: {PROCLIC} não Informado e é necessário.",
+        Check{LogStatus::Error, isEmpty("DESCR"), "Descrição do Lote da Licitação Nº.: {PROCLIC} não Informado e é necessário.",
               "Inclua o Lote nos itens em Compras > 04-Licitações > 04.03-Itens do Lote > Coluna Lote (Caso não tenha "
               "lote cadastrado, será necessário cadastrar um antes)"},
         TenderNumberOfRow,
@@ -289,7 +289,7 @@ const LayoutDescription PROC_LICIT_LOTE{
 
 const LayoutDescription CANCELAMENTO_PROC_LICIT_LOTE{
     .name = "CANCELAMENTO_PROC_LICIT_LOTE",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = [](const RunContext& c) { return loteQuery(c, true); }}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = [](const RunContext& c) { return lotQuery(c, true); }}},
     .steps = {
         tender::firstItemGroupLookup(),
         tender::itemGroupOfRow([](const Row& r) { return r.text("LOTELIC"); }),
@@ -333,7 +333,7 @@ const LayoutDescription ITEM_PROC_LICIT{
         tender::firstItemGroupLookup(),
         tender::itemGroupOfRow([](const Row& r) { return r.text("PLICLOTE_NUMEROLOTE"); }),
         PublicationStatusOfRow,
-        Check{ADVERTENCIA, isEmpty("UNIDADE"),
+        Check{LogStatus::Warning, isEmpty("UNIDADE"),
               "ADVERTÊNCIA: Unidade de Medida do TCE não informado para o item {DISC1} (Será colocado a Unidade "
               "09-Unidade no campo)",
               "Para colocar a Unidade certa entre no Módulo Conta > Cadastro Auxiliares > 12 - Produtos > Unidade de "

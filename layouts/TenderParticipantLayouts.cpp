@@ -110,9 +110,9 @@ const LayoutDescription PARTICIPANTE_PROC_LICIT_CERTID{
         TenderNumberOfRow,
         ModalityCodeOfRow,
         ClearAttachment,
-        Check{ADVERTENCIA, isEmpty("CERTP_NUMERO"), QStringLiteral("Numero") + QString::fromUtf8(CertificateFieldMissing),
+        Check{LogStatus::Warning, isEmpty("CERTP_NUMERO"), QStringLiteral("Numero") + QString::fromUtf8(CertificateFieldMissing),
               "Compras > 04 - Licitações > 04.04 - Fases da Licitação > 04.04.06 - Documento dos Proponentes"},
-        Check{ADVERTENCIA, isEmpty("TCERT_CODIGO"), QStringLiteral("Tipo CRC") + QString::fromUtf8(CertificateFieldMissing),
+        Check{LogStatus::Warning, isEmpty("TCERT_CODIGO"), QStringLiteral("Tipo CRC") + QString::fromUtf8(CertificateFieldMissing),
               "Compras > 05 - Cadastros Auxiliares > 05.02 - Fases da Licitação > 05.02.02 - Certidão de Registro "
               "Cadastral dos Fornecedores"},
         Step::routine([](Row& r) {
@@ -142,7 +142,7 @@ const LayoutDescription PARTICIPANTE_PROC_LICIT_CERTID{
 // The invitations (documents of types 6 and 7, whose number is the invited
 // firm's code) of the tenders sent on the reference date. The PDF names
 // follow the rows, so the rows follow the tender, then the firm.
-QString convidadoQuery(const RunContext& c)
+QString inviteeQuery(const RunContext& c)
 {
     return QStringLiteral("SELECT DISTINCT B.NUMLIC, ") + tenderColumns(QStringLiteral("B"), QStringLiteral("D"))
         + QStringLiteral(
@@ -158,14 +158,14 @@ QString convidadoQuery(const RunContext& c)
 
 const LayoutDescription CONVIDADO_PROC_LICIT{
     .name = "CONVIDADO_PROC_LICIT",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = convidadoQuery}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = inviteeQuery}},
     // The month is the reference date's in the immediate load.
     .attachment = AttachmentName{"CVLIC_", byRecNo()},
     .steps = {
         maskedIdentification(),
         TenderNumberOfRow,
         ModalityCodeOfRow,
-        Check{ADVERTENCIA, attachmentMissing(),
+        Check{LogStatus::Warning, attachmentMissing(),
               [](const Row& r) {
                   return "Arquivo " + r.run().outputFolder() + r.vars().attachmentFile
                       + QStringLiteral(" referente ao Convite da Licitação n.º \"") + r.derivedText(TenderNumber)
@@ -188,7 +188,7 @@ const LayoutDescription CONVIDADO_PROC_LICIT{
 // The sanctions whose block began in the month, of the court's sanction types
 // 01 to 08, all under the client record's main entity (so only that entity's
 // load sends them), in the order of their codes.
-QString sancaoQuery(const RunContext& c)
+QString sanctionQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT (SELECT CADCLI.EMPRESA FROM CADCLI) AS EMPRESA, DFB.CODIGO, PEN.CODIGOTCE AS TSANC_CODIGO, "
@@ -222,15 +222,15 @@ ValueFn forOrigins(QStringList origins, std::function<QString(const Row&)> value
 
 const LayoutDescription FORNECEDOR_SANCAO{
     .name = "FORNECEDOR_SANCAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = sancaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = sanctionQuery}},
     .standardFiles = {"TIPO_SANCAO"},
     .attachment = AttachmentName{"SANC_", byColumn("NUM_SANCAO")},
     .steps = {
-        Check{ERRO,
+        Check{LogStatus::Error,
               [](const Row& r) { return !r.standardHas("TIPO_SANCAO", "TPEN_CODIGO", r.text("TSANC_CODIGO")); },
               "Codigo do Tipo de Sanção não encontrado nas Tabela de Bancos do Aplic - Fornecedor:{CG_IDENTIFICACAO}",
               "Módulo Contas > Cadastro Auxiliares > Fornecedores"},
-        Check{ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
+        Check{LogStatus::Warning, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
               "Contrato n.º {NUM_SANCAO}"},
         maskedIdentification(),
         generalRegisterReference(),

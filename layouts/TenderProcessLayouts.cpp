@@ -60,7 +60,7 @@ ValueFn dateWhen(const QString& column, std::function<bool(const Row&)> conditio
 
 // ---------------------------------------------------------------- COMISSAO_PROC_LICIT
 
-QString comissaoQuery(const RunContext& c)
+QString tenderCommissionQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.PORTARIA AS CMPLIC_NUMPORTARIA, EXTRACT(YEAR FROM A.DATA) AS ANOPORTARIA, "
@@ -72,7 +72,7 @@ QString comissaoQuery(const RunContext& c)
 
 const LayoutDescription COMISSAO_PROC_LICIT{
     .name = "COMISSAO_PROC_LICIT",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = comissaoQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = tenderCommissionQuery, .entityFilter = false}},
     .steps = {
         commissionNumberOf("CMPLIC_NUMPORTARIA"),
     },
@@ -87,7 +87,7 @@ const LayoutDescription COMISSAO_PROC_LICIT{
 
 // The tenders of the reference date, in the order of their codes (the first
 // of two tenders with one number is the one sent).
-QString processoQuery(const RunContext& c)
+QString tenderProcessQuery(const RunContext& c)
 {
     return QStringLiteral("SELECT A.NUMLIC, ") + tenderColumns(QStringLiteral("A"), QStringLiteral("D"))
         + QStringLiteral(", EXTRACT(MONTH FROM A.DATAE) AS MESLICITACAO "
@@ -97,7 +97,7 @@ QString processoQuery(const RunContext& c)
 
 const LayoutDescription PROCESSO_LICITATORIO{
     .name = "PROCESSO_LICITATORIO",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = processoQuery}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = tenderProcessQuery}},
     .steps = {TenderNumberOfRow, ModalityCodeOfRow},
     .columns = {
         {"PLIC_Numero", text(16), derived(TenderNumber)},
@@ -109,7 +109,7 @@ const LayoutDescription PROCESSO_LICITATORIO{
 
 // ---------------------------------------------------------------- PROCESSO_LICITATORIO_DOTACAO
 
-QString dotacaoQuery(const RunContext& c)
+QString tenderAllocationQuery(const RunContext& c)
 {
     return QStringLiteral("SELECT DISTINCT ") + tenderColumns(QStringLiteral("CADLIC"), QStringLiteral("D"))
         + QStringLiteral(
@@ -131,7 +131,7 @@ QString dotacaoQuery(const RunContext& c)
 
 const LayoutDescription PROCESSO_LICITATORIO_DOTACAO{
     .name = "PROCESSO_LICITATORIO_DOTACAO",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = dotacaoQuery}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = tenderAllocationQuery}},
     .steps = {
         TenderNumberOfRow,
         ModalityCodeOfRow,
@@ -142,7 +142,7 @@ const LayoutDescription PROCESSO_LICITATORIO_DOTACAO{
                 : RowAction::Keep;
         }),
         tenderReference(),
-        Check{ERRO, isEmpty("DOT_CODIGORESUMIDO"), "Dotação do processo licitatório precisa ser preenchido por completo.",
+        Check{LogStatus::Error, isEmpty("DOT_CODIGORESUMIDO"), "Dotação do processo licitatório precisa ser preenchido por completo.",
               [](const Row& r) {
                   return "Licitação: " + sql::quotedStr(r.derivedText(TenderNumber)) + " - Modalidade: "
                       + sql::quotedStr(r.derivedText(ModalityCode))
@@ -164,7 +164,7 @@ const LayoutDescription PROCESSO_LICITATORIO_DOTACAO{
 // Every tender of the reference date with the status and date of its latest
 // publication of an outcome (a status other than 1 or 2); a tender without
 // one is not selected.
-QString situacaoQuery(const RunContext& c)
+QString tenderStatusQuery(const RunContext& c)
 {
     using tender::latestPublicationSql;
     const auto outcome = tender::PublicationGroup::Outcome;
@@ -195,7 +195,7 @@ bool adjudicated(const Row& r)
 
 const LayoutDescription PROCESSO_LICITATORIO_SITUACAO{
     .name = "PROCESSO_LICITATORIO_SITUACAO",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = situacaoQuery}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = tenderStatusQuery}},
     .steps = {
         TenderNumberOfRow,
         ModalityCodeOfRow,
@@ -203,7 +203,7 @@ const LayoutDescription PROCESSO_LICITATORIO_SITUACAO{
                    return Value(tender::publicationStatus(r.machinery(), r.text("PLIC_SITUACAO"), r.text("NUMLIC"),
                                                           r.text("PLIC_NUMERO"), r.recNo()));
                }},
-        Check{ERRO, [](const Row& r) { return withJudgement(r) && r.isEmpty("PLIC_DATAJULGAMENTOPROPOSTA"); },
+        Check{LogStatus::Error, [](const Row& r) { return withJudgement(r) && r.isEmpty("PLIC_DATAJULGAMENTOPROPOSTA"); },
               "Data do Julgamento da Proposta não pode ser vazio",
               "Entre no Módulo Compras > Menu Licitações > Fases da Licitações e altere a licitação: {PLIC_NUMERO}"},
         tenderReference(),
@@ -222,7 +222,7 @@ const LayoutDescription PROCESSO_LICITATORIO_SITUACAO{
 
 // The members of the commissions of this year's ordinances that judged a
 // tender of the reference date.
-QString membroQuery(const RunContext& c)
+QString commissionMemberQuery(const RunContext& c)
 {
     const QString cpf = QStringLiteral("REPLACE(REPLACE(A.CPF, '.', ''), '-', '')");
     return QStringLiteral(
@@ -242,7 +242,7 @@ QString membroQuery(const RunContext& c)
 
 const LayoutDescription MEMBRO_COMISSAO_PROC_LICIT{
     .name = "MEMBRO_COMISSAO_PROC_LICIT",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = membroQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = commissionMemberQuery, .entityFilter = false}},
     .steps = {
         Step::routine([](Row& r) {
             r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CPF"));
@@ -271,7 +271,7 @@ const LayoutDescription MEMBRO_COMISSAO_PROC_LICIT{
 
 // The limits of the chosen entity: its latest law (by year, then number) that
 // sets a limit record. With every entity chosen, the latest law of any.
-QString limitesQuery(const RunContext& c)
+QString tenderLimitsQuery(const RunContext& c)
 {
     const QString ofEntity = c.entity.isEmpty() || c.entity == QLatin1String("0")
         ? QString()
@@ -285,7 +285,7 @@ QString limitesQuery(const RunContext& c)
 
 const LayoutDescription PROCESSO_LICITATORIO_LIMITES{
     .name = "PROCESSO_LICITATORIO_LIMITES",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = limitesQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = tenderLimitsQuery}},
     // Sent from May on: earlier months neither list nor write the layout.
     .serves = [](const RunContext& c) { return c.monthCode >= QLatin1String("05"); },
     .steps = {

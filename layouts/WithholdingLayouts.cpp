@@ -32,7 +32,7 @@ const std::vector<Column> WithholdingKey{
 
 // ---------------------------------------------------------------- DESCONTO_LIQUIDADO
 
-QString descontoLiquidadoQuery(const RunContext& c)
+QString liquidatedWithholdingQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT D.EMPRESA, D.ORGAO AS ORG_CODIGO, D.UNIDADE AS UNOR_CODIGO, B.NEMPG, "
@@ -62,7 +62,7 @@ Value otherKindText(const Row& r)
 
 const LayoutDescription DESCONTO_LIQUIDADO{
     .name = "DESCONTO_LIQUIDADO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = descontoLiquidadoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidatedWithholdingQuery}},
     .columns = WithholdingKey + std::vector<Column>{
         {"TDBG_Outro", text(255), otherKindText},
         {"DLIQ_Valor", text(17), asAmount(), col("DLIQ_VALOR")},
@@ -71,7 +71,7 @@ const LayoutDescription DESCONTO_LIQUIDADO{
 
 // ---------------------------------------------------------------- DESCONTO_LIQUIDADO_PAGO
 
-QString descontoPagoQuery(const RunContext& c)
+QString paidWithholdingQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT F.EMPRESA, %1 AS ORG_CODIGO, %2 AS UNOR_CODIGO, E.NEMPG, EXTRACT(YEAR FROM E.DATAE) AS ANOEMP, "
@@ -113,7 +113,7 @@ ValueFn bankColumn(const QString& column)
 
 const LayoutDescription DESCONTO_LIQUIDADO_PAGO{
     .name = "DESCONTO_LIQUIDADO_PAGO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = descontoPagoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = paidWithholdingQuery}},
     .columns = WithholdingKey + std::vector<Column>{
         {"DLP_NumSequencial", integer(), asInteger(), col("DLP_NUMSEQUENCIAL")},
         {"DLP_ExercicioReferencia", text(4), col("DLP_EXERCICIOREFERENCIA")},
@@ -132,7 +132,7 @@ const LayoutDescription DESCONTO_LIQUIDADO_PAGO{
 
 // ---------------------------------------------------------------- ANULACAO_ESTORNO_DESC_LIQUIDAD
 
-QString estornoDescontoLiquidadoQuery(const RunContext& c)
+QString liquidatedWithholdingReversalQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT D.EMPRESA, D.ORGAO AS ORG_CODIGO, D.UNIDADE AS UNOR_CODIGO, B.NEMPG, "
@@ -155,7 +155,7 @@ QString estornoDescontoLiquidadoQuery(const RunContext& c)
 
 const LayoutDescription ANULACAO_ESTORNO_DESC_LIQUIDAD{
     .name = "ANULACAO_ESTORNO_DESC_LIQUIDAD",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = estornoDescontoLiquidadoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidatedWithholdingReversalQuery}},
     .columns = WithholdingKey + std::vector<Column>{
         {"AEDLIQ_Motivo", text(255), col("AEDLIQ_MOTIVO")},
         {"AEDLIQ_Valor", text(17), asAmount(), col("AEDLIQ_VALOR")},
@@ -164,7 +164,7 @@ const LayoutDescription ANULACAO_ESTORNO_DESC_LIQUIDAD{
 
 // ---------------------------------------------------------------- ANULACAO_ESTORNO_DESC_LIQ_PAGO
 
-QString estornoDescontoPagoQuery(const RunContext& c)
+QString paidWithholdingReversalQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT F.EMPRESA, %1 AS ORG_CODIGO, %2 AS UNOR_CODIGO, E.NEMPG, EXTRACT(YEAR FROM E.DATAE) AS ANOEMP, "
@@ -190,7 +190,7 @@ QString estornoDescontoPagoQuery(const RunContext& c)
 
 const LayoutDescription ANULACAO_ESTORNO_DESC_LIQ_PAGO{
     .name = "ANULACAO_ESTORNO_DESC_LIQ_PAGO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = estornoDescontoPagoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = paidWithholdingReversalQuery}},
     .columns = WithholdingKey + std::vector<Column>{
         {"DLP_NumSequencial", integer(), asInteger(), col("DLP_NUMSEQUENCIAL")},
         {"AEDLP_Motivo", text(255), constant("ANULAÇÃO DE PAGAMENTO")},

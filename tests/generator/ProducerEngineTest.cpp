@@ -153,9 +153,9 @@ const LayoutDescription TESTE{
         {"TST_NomeArqPDF", text(20), attachment()},
     },
     .checks = {
-        {ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
+        {LogStatus::Warning, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
          ""},
-        {ERRO, [](const Row& r) { return r.out("TST_Valor").startsWith('-'); },
+        {LogStatus::Error, [](const Row& r) { return r.out("TST_Valor").startsWith('-'); },
          "Valor negativo ({@TST_Valor}) no registro {NUMERO}", "Menu > {ROTULO}", At::NoRow},
     },
     .references = {{"PAI", {"PAI_Codigo"}, outputs({"TST_Codigo"})}},
@@ -231,7 +231,7 @@ TEST_F(Engine, EmptySourceCheckLogsOnceAndAppendsNothing)
         .sources = {{.sql = [](const RunContext&) {
                          return QStringLiteral("SELECT 1 AS EMPRESA FROM RDB$DATABASE WHERE 1 = 0");
                      }}},
-        .whenEmpty = Check{ERRO, {}, "Projeto Atividade esta sem lançamento e é necessário.",
+        .whenEmpty = Check{LogStatus::Error, {}, "Projeto Atividade esta sem lançamento e é necessário.",
                            "PPA > Programas > Programas - Metas - Ações"},
         .columns = {{"X", text(1), constant("x")}},
     };
@@ -308,15 +308,15 @@ TEST_F(Engine, ChecksAndRoutinesRunInTheirOrderBeforeTheColumns)
                                   "UNION ALL SELECT 1, '02', '', 'doze' FROM RDB$DATABASE");
         }}},
         .steps = {
-            Check{ERRO, isEmpty("NOME"), "Nome vazio ({CODIGO})", ""},
+            Check{LogStatus::Error, isEmpty("NOME"), "Nome vazio ({CODIGO})", ""},
             Step::routine([](Row& r) {
                 r.warning("Rotina depois do nome (" + r.text("CODIGO") + ")", "");
                 return RowAction::Keep;
             }),
-            Check{ADVERTENCIA, always(), "Código no arquivo {@TST_Codigo}", ""},
+            Check{LogStatus::Warning, always(), "Código no arquivo {@TST_Codigo}", ""},
         },
         .columns = stepColumns(),
-        .checks = {{ERRO, always(), "Última verificação ({CODIGO})", ""}},
+        .checks = {{LogStatus::Error, always(), "Última verificação ({CODIGO})", ""}},
     };
     EXPECT_THROW(runLayout(spec, m), FormatError);
     EXPECT_EQ(gentest::lines(descriptions()),
@@ -344,7 +344,7 @@ TEST_F(Engine, RepeatedKeyIsDroppedSilentlyWhileDuplicateChecksLog)
 
     // The same key as a duplicate check logs the row and keeps the file out.
     spec.dropRepeatedKey.reset();
-    spec.checks = {{ERRO, duplicateOf({"TST_Codigo"}), "Código em duplicidade ({CODIGO})", ""}};
+    spec.checks = {{LogStatus::Error, duplicateOf({"TST_Codigo"}), "Código em duplicidade ({CODIGO})", ""}};
     runLayout(spec, m);
     EXPECT_EQ(descriptions(), QStringList{"Código em duplicidade (01)"});
     EXPECT_FALSE(exists("TESTE.XML"));
@@ -421,9 +421,9 @@ TEST_F(Engine, RunStateLivesForOneRunAndFeedsTheAfterLoopChecks)
         })},
         .columns = stepColumns(),
         .afterLoop = {
-            {ERRO, [](const RunState& s, const RunContext&) { return s.value<Decimal>("TOTAL") != Decimal::fromInt(100); },
+            {LogStatus::Error, [](const RunState& s, const RunContext&) { return s.value<Decimal>("TOTAL") != Decimal::fromInt(100); },
              "Total diferente de 100", "Corrija os valores"},
-            {ADVERTENCIA, [](const RunState& s, const RunContext&) { return s.value<int>("LINHAS") != 4; },
+            {LogStatus::Warning, [](const RunState& s, const RunContext&) { return s.value<int>("LINHAS") != 4; },
              "Linhas a mais", "", At::CurrentRow},
         },
     };
@@ -486,14 +486,14 @@ TEST_F(Engine, SidePacketAndRoutineRowsRunThroughTheSameAnatomy)
     packet.append({"1", "01", "DO PACOTE"});
     packet.append({"2", "02", "OUTRA ENTIDADE"});
     packet.append({"1", "03", ""});
-    const Check missing{ERRO, {}, "Não foi encontrado o PPA Execução cadastrado neste Periodo.",
+    const Check missing{LogStatus::Error, {}, "Não foi encontrado o PPA Execução cadastrado neste Periodo.",
                         "Menu Aplic > Lançamento Manual > 17 - PPA > Percentual Atualizado"};
     const LayoutDescription fromPacket{
         .name = "TESTE",
         .sources = {{.rows = sidePacket([side](const RunContext&) { return side; }, missing),
                      .memo = " Os Resultados estão em XML de Lançamento MANUAL "}},
         .columns = {{"TST_Codigo", text(2), col("CODIGO")}, {"TST_Nome", text(20), col("NOME")}},
-        .checks = {{ADVERTENCIA, isEmpty("NOME"), "Nome vazio ({CODIGO})", ""}},
+        .checks = {{LogStatus::Warning, isEmpty("NOME"), "Nome vazio ({CODIGO})", ""}},
     };
 
     // Missing file: the error, then a stop by design (no warning of an early return).
@@ -541,7 +541,7 @@ TEST_F(Engine, RowLookupFeedsTheChecksAndMaySkipTheRowSilently)
                           .sql = "SELECT NOME FROM TABORGAO WHERE ORGAO = ? AND EMPRESA = ?",
                           .params = [](const Row& r) { return QList<Value>{r.text("CODIGO"), r.value("EMPRESA")}; },
                           .skipWhenMissing = true}),
-            Check{ADVERTENCIA, isEmpty("ORG.NOME"), "Orgão {CODIGO} sem nome", ""},
+            Check{LogStatus::Warning, isEmpty("ORG.NOME"), "Orgão {CODIGO} sem nome", ""},
         },
         .columns = {{"TST_Codigo", text(2), col("CODIGO")}, {"TST_Orgao", text(20), col("ORG.NOME")}},
     };
@@ -705,11 +705,11 @@ TEST_F(Engine, AttachmentsFromTheRegisterAndTheNotesFolder)
         }}},
         .attachment = AttachmentName{.column = "ARQUIVO"},
         .steps = {
-            Check{ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF}", ""},
-            Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"),
+            Check{LogStatus::Warning, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF}", ""},
+            Check{LogStatus::Warning, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"),
                   "Nome do Arquivo PDF fora do Layout ({CODIGO})", ""},
             copyFromNotes("NOTAS", !attachmentMissing() && attachmentNameStartsWith("CONTAC")),
-            Check{ADVERTENCIA, equals("NOTAS", "False"), "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ({CODIGO})",
+            Check{LogStatus::Warning, equals("NOTAS", "False"), "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ({CODIGO})",
                   ""},
         },
         .columns = {{"TST_Codigo", text(2), col("CODIGO")}, {"TST_Arquivo", text(20), attachment()}},
@@ -818,10 +818,10 @@ TEST_F(Engine, EmptinessAndSizeChecksSeeTheTextAsTheFileHoldsIt)
                 "SELECT 1, 'X' || ASCII_CHAR(1), ' X', 'ABCD', 'Y' FROM RDB$DATABASE");
         }}},
         .columns = {{"D", text(5), col("D")}},
-        .checks = {{ERRO, isEmpty("A"), "A vazio ({A})", ""},
-                   {ERRO, isBlank("B"), "B em branco", ""},
-                   {ERRO, longerThan("C", 3), "C longo", ""},
-                   {ERRO, [](const Row& r) { return r.out("D").isEmpty(); }, "D vazio", ""}},
+        .checks = {{LogStatus::Error, isEmpty("A"), "A vazio ({A})", ""},
+                   {LogStatus::Error, isBlank("B"), "B em branco", ""},
+                   {LogStatus::Error, longerThan("C", 3), "C longo", ""},
+                   {LogStatus::Error, [](const Row& r) { return r.out("D").isEmpty(); }, "D vazio", ""}},
     };
     log.clear();
     runLayout(teste, m);

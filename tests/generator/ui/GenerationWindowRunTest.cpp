@@ -43,9 +43,9 @@ QString noRows(const RunContext&)
 // back by an error, and without rows.
 const LayoutDescription ADIANTAMENTO = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
 const LayoutDescription AGENCIA =
-    gentest::oneRowLayout(QStringLiteral("AGENCIA"), {{ADVERTENCIA, always(), "Aviso de teste", "Menu de teste"}});
+    gentest::oneRowLayout(QStringLiteral("AGENCIA"), {{LogStatus::Warning, always(), "Aviso de teste", "Menu de teste"}});
 const LayoutDescription ALMOXARIFADO =
-    gentest::oneRowLayout(QStringLiteral("ALMOXARIFADO"), {{ERRO, always(), "Erro de teste", "Menu de teste"}});
+    gentest::oneRowLayout(QStringLiteral("ALMOXARIFADO"), {{LogStatus::Error, always(), "Erro de teste", "Menu de teste"}});
 const LayoutDescription ALTERACAO_LDO{
     .name = "ALTERACAO_LDO",
     .sources = {{.sql = noRows}},
