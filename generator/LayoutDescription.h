@@ -164,7 +164,7 @@ struct Source {
 //                                     Check{LogStatus::Error, {}, "Não foi encontrado o PPA Execução ...", "Menu Aplic > ..."}),
 //                  .memo = " Os Resultados estão em XML de Lançamento MANUAL "}},
 //     .sources = {{.statement = [](const RunContext& c, const RunState& s) {   // after a beforeBegin hook
-//                      return itemQuery(c, s.value<bool>("AGRUPADO")); }}},
+//                      return itemQuery(c, s[GroupedItems]); }}},
 RowsFn sidePacket(std::function<QString(const RunContext&)> path, Check whenMissing);
 
 // ---------------------------------------------------------------- columns
@@ -426,7 +426,7 @@ struct KeyDrop {
 // number when `at` is At::CurrentRow.
 //
 //     .afterLoop = {{LogStatus::Error, [](const RunState& s, const RunContext& run) {
-//                        return run.monthCode == "12" && !s.value<bool>("TEM_ENCERRAMENTO"); },
+//                        return run.monthCode == "12" && !s[HasClosingEntries]; },
 //                    "É obrigatório enviar o tipo ...", "..."}},
 struct FinalCheck {
     LogStatus status = LogStatus::Error;
@@ -440,7 +440,7 @@ struct Hooks {
     // Before the layout is begun (`beginLayout`) and its statement built: sets
     // run-state values a `statement` reads (how tender items are grouped).
     //     .hooks = {.beforeBegin = [](LayoutMachinery& m, RunState& s) {
-    //         s.value<bool>("AGRUPADO") = FazAgrupamentoItens(m); }},
+    //         s[GroupedItems] = groupsItems(m); }},
     std::function<void(LayoutMachinery&, RunState&)> beforeBegin = {};
     // Once the layout is begun (ticked, not stopped) and before its rows are
     // read: whole-layout checks the family runs ahead of its query (logged

@@ -214,8 +214,11 @@ QString monthEndLiteral(const RunContext& c)
     return lastDayText(c.monthCode, c.year) + QLatin1Char('.') + c.monthCode + QLatin1Char('.') + c.year;
 }
 
-const QString InventoryOrdinance = QStringLiteral("PORTARIA_COM");
-const QString InventoryOrdinanceYear = QStringLiteral("ANO_PORTARIA");
+const QString InventoryOrdinance = QStringLiteral("PORTARIA_COM");   // the query's column
+
+// The inventory commission's ordinance and its year, found before the query.
+const StateKey<QString> CommissionOrdinance;
+const StateKey<QString> CommissionOrdinanceYear;
 
 // The inventory commission: the latest appointed on or before the last day of
 // the month (of two on one day, the one registered last); none leaves the
@@ -228,8 +231,8 @@ void findInventoryCommission(LayoutMachinery& m, RunState& state)
                        "FROM PT_COMISSAO_REAV WHERE DTPORTARIA_COM <= %1 "
                        "ORDER BY DTPORTARIA_COM DESC, CODIGO_COM DESC")
             .arg(sql::quotedStr(monthEndLiteral(m.run()))));
-    QString& ordinance = state.value<QString>(InventoryOrdinance);
-    QString& year = state.value<QString>(InventoryOrdinanceYear);
+    QString& ordinance = state[CommissionOrdinance];
+    QString& year = state[CommissionOrdinanceYear];
     ordinance.clear();
     year.clear();
     if (rows.count() > 0) {
@@ -256,8 +259,8 @@ QString inventoryQuery(const RunContext& c, const RunState& s)
                "WHERE (P.DATAE_PAT <= %6 OR EXTRACT(YEAR FROM P.DATAE_PAT) < (SELECT CADCLI.MEXER FROM CADCLI)) "
                "AND M.TIPO_MOV NOT IN ('S', 'C') AND M.DATA_MOV <= %6%7) AS INV_VALTOTAL "
                "FROM RDB$DATABASE")
-        .arg(entity, sql::quotedStr(s.value<QString>(InventoryOrdinance)),
-             sql::quotedStr(s.value<QString>(InventoryOrdinanceYear)), sql::quotedStr("01.01." + c.year),
+        .arg(entity, sql::quotedStr(s[CommissionOrdinance]),
+             sql::quotedStr(s[CommissionOrdinanceYear]), sql::quotedStr("01.01." + c.year),
              sql::quotedStr("31.12." + c.year), monthEnd, ofEntity);
 }
 

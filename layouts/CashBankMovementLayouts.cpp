@@ -357,7 +357,7 @@ struct TransferTotals {
     Decimal grantedInLedger{0, 4};
     Decimal receivedInLedger{0, 4};
 };
-const QString Totals = QStringLiteral("TOTAIS_TRANSFERENCIAS");
+const StateKey<TransferTotals> Totals;
 
 bool isDecember(const RunContext& c)
 {
@@ -392,7 +392,7 @@ void readLedgerTotals(LayoutMachinery& m, RunState& s)
 {
     if (!isDecember(m.run()))
         return;
-    TransferTotals& totals = s.value<TransferTotals>(Totals);
+    TransferTotals& totals = s[Totals];
     if (findFileCaseInsensitive(m.run().outputFolder(), LedgerMovementFile + QStringLiteral(".XML")).isEmpty()) {
         m.logError(QStringLiteral("Para Dezembro é necessário ter o xml \"") + LedgerMovementFile
                        + QStringLiteral("\" gerado para comparar o movimento devedor das Transferencias Financerias "
@@ -425,7 +425,7 @@ RowAction addToTotals(Row& r)
 {
     if (!isDecember(r.run()))
         return RowAction::Keep;
-    TransferTotals& totals = r.state().value<TransferTotals>(Totals);
+    TransferTotals& totals = r.state()[Totals];
     const Decimal value = r.decimal("TRFREAL_VALOR").abs();
     if (transferKind(r) == QLatin1String("1"))
         totals.grantedInFile += value;
@@ -468,7 +468,7 @@ const LayoutDescription TRANSFERENCIA_FINANCEIRA_RLZD{
     .afterLoop = {
         {LogStatus::Error,
          [](const RunState& s, const RunContext& c) {
-             const TransferTotals t = s.value<TransferTotals>(Totals);
+             const TransferTotals t = s[Totals];
              return isDecember(c) && t.grantedInLedger != t.grantedInFile;
          },
          QStringLiteral("O movimento contábil devedor de transferências financeiras concedidas (tabela "
@@ -477,7 +477,7 @@ const LayoutDescription TRANSFERENCIA_FINANCEIRA_RLZD{
          QStringLiteral("Verifique no Modulo Contas se foi concedidas transferencias de valores para outra entidade.")},
         {LogStatus::Error,
          [](const RunState& s, const RunContext& c) {
-             const TransferTotals t = s.value<TransferTotals>(Totals);
+             const TransferTotals t = s[Totals];
              return isDecember(c) && t.receivedInLedger != t.receivedInFile;
          },
          QStringLiteral("O movimento contábil devedor de transferências financeiras recebida (tabela "

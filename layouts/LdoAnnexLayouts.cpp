@@ -21,8 +21,8 @@ namespace gen {
 namespace {
 
 const LoadSet PlanningOnly{LoadType::Planning};
-const QString LawText = QStringLiteral("LEI_LDO");
-const QString LawRow = QStringLiteral("LEI_LDO.Registro");
+const StateKey<QString> LawText;
+const StateKey<int> LawRow;
 const QString WaiversLayout = QStringLiteral("LDO_AMF_RENUNCIA_REC_AUMEN_DES");
 const QString NoInformation = QStringLiteral("SEM INFORMAÇÃO");
 
@@ -68,13 +68,13 @@ QString lawText(const GuidelinesLaw& law)
 void keepLaw(LayoutMachinery& m, RunState& s, QString (*form)(const GuidelinesLaw&))
 {
     const GuidelinesLaw law = guidelinesLaw(m);
-    s.value<QString>(LawText) = form(law);
-    s.value<int>(LawRow) = law.found ? 1 : 0;
+    s[LawText] = form(law);
+    s[LawRow] = law.found ? 1 : 0;
 }
 
 ValueFn lawColumn()
 {
-    return [](const Row& r) { return Value(r.state().value<QString>(LawText)); };
+    return [](const Row& r) { return Value(r.state()[LawText]); };
 }
 
 // The side file of the revenue waivers, when it is in the year data folder.
@@ -184,7 +184,7 @@ const LayoutDescription LDO_AMF_RENUNCIA_REC_AUMEN_DES{
 
 // ---------------------------------------------------------------- LDO_AMF_COMPENSACAO
 
-const QString WrittenWaivers = QStringLiteral("RENUNCIAS");
+const StateKey<std::optional<SourceRows>> WrittenWaivers;
 
 // The waivers of the side file, none without it; the waivers file of this
 // run is kept for the rows' search (none when it was not written).
@@ -195,20 +195,20 @@ std::optional<SourceRows> compensationRows(LayoutMachinery& m, RunState& s)
     if (!file)
         return SourceRows({"vano1", "TRIBUTO", "COMPE"}, {});
     if (QFileInfo::exists(m.run().outputFolder() + WaiversLayout + QStringLiteral(".XML")))
-        s.value<std::optional<SourceRows>>(WrittenWaivers) = m.readLayoutFile(WaiversLayout);
+        s[WrittenWaivers] = m.readLayoutFile(WaiversLayout);
     return file;
 }
 
 // Whether this run's waivers file holds the row's waiver.
 bool waiverWritten(const Row& r)
 {
-    const std::optional<SourceRows>& written = r.state().value<std::optional<SourceRows>>(WrittenWaivers);
+    const std::optional<SourceRows>& written = r.state()[WrittenWaivers];
     if (!written)
         return false;
     const int law = written->requireIndex(QStringLiteral("LEI_Numero"));
     const int type = written->requireIndex(QStringLiteral("LAMFRRAD_Tipo"));
     const int sequence = written->requireIndex(QStringLiteral("lamfrrad_numSequencial"));
-    const QString lawText = r.state().value<QString>(LawText);
+    const QString lawText = r.state()[LawText];
     for (int w = 0; w < written->count(); ++w)
         if (sourceText(written->value(w, law)) == lawText && written->value(w, type).asInt() == 1
             && written->value(w, sequence).asInt() == r.recNo())
@@ -235,11 +235,11 @@ std::optional<Decimal> compensationAmount(const Value& compensationValue)
 RowAction compensation(Row& r)
 {
     LayoutMachinery& m = r.machinery();
-    const int lawRow = r.state().value<int>(LawRow);
+    const int lawRow = r.state()[LawRow];
     if (!waiverWritten(r)) {
         m.addLogEntry(LogStatus::Error,
                       QStringLiteral("Lançamento não encontrado no XML LDO_AMF_RENUNCIA_REC_AUMEN_DES (Lei/Tipo/NºSeq.: ")
-                          + r.state().value<QString>(LawText) + QStringLiteral("/1") + QLatin1Char('/')
+                          + r.state()[LawText] + QStringLiteral("/1") + QLatin1Char('/')
                           + QString::number(r.recNo()) + QLatin1Char(')'),
                       QStringLiteral("Gere os 2 XMLS juntos para tentar resolver o problema. Verifique tambem se foi "
                                      "lançado os registros no sistema de PPA/LDO."),
@@ -275,7 +275,7 @@ const LayoutDescription LDO_AMF_COMPENSACAO{
 // ---------------------------------------------------------------- LDO_ARF_PASSIVO_RISCOS
 
 const QString LdoRisksMenu = QStringLiteral("Menu Configurações > Lançto. Manual > 13.00 LDO - Passivo/Riscos");
-const QString KindsSeen = QStringLiteral("TIPOS");
+const StateKey<QStringList> KindsSeen;
 
 // The liability kind: empty without one.
 Value liabilityKind(const Row& r)
@@ -289,7 +289,7 @@ RowAction noteKind(Row& r)
 {
     const QString kind = liabilityKind(r).asText();
     if (!kind.isEmpty())
-        r.state().value<QStringList>(KindsSeen) << kind;
+        r.state()[KindsSeen] << kind;
     return RowAction::Keep;
 }
 
@@ -301,7 +301,7 @@ std::vector<FinalCheck> requiredKinds()
         const QString k = QString::fromLatin1(kind);
         checks.push_back({LogStatus::Error,
                           [k](const RunState& s, const RunContext&) {
-                              return !onebased::occursIn(k, s.value<QStringList>(KindsSeen).join(QLatin1Char(',')));
+                              return !onebased::occursIn(k, s[KindsSeen].join(QLatin1Char(',')));
                           },
                           QStringLiteral("LDO Passivo Riscos esta sem lançamento de TIPO \"") + k
                               + QStringLiteral("\" e é necessário."),

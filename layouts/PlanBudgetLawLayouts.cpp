@@ -199,7 +199,7 @@ const LayoutDescription LOA{
 // ---------------------------------------------------------------- LDO
 
 const QString PlanProgrammesMenu = QStringLiteral("PPA > Programas > Programas - Metas - Ações");
-const QString GuidelinesLawText = QStringLiteral("LEI_LDO");
+const StateKey<QString> GuidelinesLawText;
 
 // The date the plan is read at: none in the planning load, the last day of
 // the month in the monthly load.
@@ -234,7 +234,7 @@ std::optional<SourceRows> guidelinesRows(LayoutMachinery& m, RunState& state)
     const plan::PlanYear year = plan::guidelinesPlanYear(m.connection());
     const QList<plan::Programme> programmes = plan::programmesInForce(m.connection(), plan::Module::Ldo, date);
     const QList<plan::Action> actions = plan::actionsInForce(m.connection(), plan::Module::Ldo, date, year);
-    state.value<QString>(GuidelinesLawText) = guidelinesLaw(m);
+    state[GuidelinesLawText] = guidelinesLaw(m);
 
     QHash<qint64, QString> programmeCode;
     for (const plan::Programme& p : programmes)
@@ -286,7 +286,7 @@ const LayoutDescription LDO{
         {"PRAT_Numero", text(5), zero("PRAT_NUMERO", 5)},
         {"LDO_ValorMetaFinanceira", text(17), asAmount(), col("LDO_VALORMETAFINANCEIRA")},
         {"LDO_ValorMetaFisica", text(17), asAmount(), col("LDO_VALORMETAFISICA")},
-        {"LEI_Numero", text(10), [](const Row& r) { return Value(r.state().value<QString>(GuidelinesLawText)); }},
+        {"LEI_Numero", text(10), [](const Row& r) { return Value(r.state()[GuidelinesLawText]); }},
     },
 };
 

@@ -215,6 +215,7 @@ const QStringList BankCollectionKey{"ESPRC_Codigo", "RCARB_Data",   "BCO_Codigo"
 
 // The groups whose rows each key of the file took.
 using KeyGroups = QHash<QStringList, QSet<int>>;
+const StateKey<KeyGroups> CollectionGroups;
 
 QStringList bankCollectionKey(const Row& r)
 {
@@ -232,7 +233,7 @@ int groupOf(const Row& r)
 // The group of a row whose key is new to the file (the row is appended).
 RowAction noteGroupOfNewKey(Row& r)
 {
-    KeyGroups& groups = r.state().value<KeyGroups>(QStringLiteral("GRUPOS"));
+    KeyGroups& groups = r.state()[CollectionGroups];
     const QStringList key = bankCollectionKey(r);
     if (!groups.contains(key))
         groups.insert(key, {groupOf(r)});
@@ -247,7 +248,7 @@ RowAction noteGroupOfNewKey(Row& r)
 // added to the record already written instead of being lost.
 bool addOtherGroupUnderOneKey(LayoutDataset& dataset, int record, const Row& r)
 {
-    QSet<int>& groups = r.state().value<KeyGroups>(QStringLiteral("GRUPOS"))[bankCollectionKey(r)];
+    QSet<int>& groups = r.state()[CollectionGroups][bankCollectionKey(r)];
     if (groups.contains(groupOf(r)))
         return false;
     groups.insert(groupOf(r));

@@ -124,12 +124,14 @@ const QStringList KeyColumns{"ESPRC_Codigo",  "PVRC_MesReferencia", "DRIDS_Codig
 
 // Whether the row's key is already in the file: such a row is dropped by the
 // engine after the checks, and the budget comparison leaves it alone.
+const StateKey<QSet<QStringList>> WrittenKeys;
+
 RowAction noteRepeatedKey(Row& r)
 {
     QStringList key;
     for (const QString& column : KeyColumns)
         key << r.out(column);
-    QSet<QStringList>& written = r.state().value<QSet<QStringList>>(QStringLiteral("CHAVES"));
+    QSet<QStringList>& written = r.state()[WrittenKeys];
     const bool repeated = written.contains(key);
     if (!repeated)
         written.insert(key);

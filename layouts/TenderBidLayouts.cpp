@@ -247,7 +247,7 @@ const LayoutDescription PARTICIPACAO_PROC_LICIT_ITEM{
     .name = "PARTICIPACAO_PROC_LICIT_ITEM",
     .sources = {{.loads = {LoadType::Immediate},
                  .statement = [](const RunContext& c, const RunState& s) {
-                     return itemBidQuery(c, s.value<bool>(tender::GroupedItems));
+                     return itemBidQuery(c, s[tender::GroupedItems]);
                  }}},
     .steps = {
         FirstItemGroup,
@@ -412,7 +412,7 @@ const LayoutDescription SUBCONTRATACAO_PROC_LICIT{
     .name = "SUBCONTRATACAO_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate},
                  .statement = [](const RunContext& c, const RunState& s) {
-                     return subcontractingQuery(c, s.value<bool>(tender::GroupedItems));
+                     return subcontractingQuery(c, s[tender::GroupedItems]);
                  }}},
     .steps = {
         FirstItemGroup,

@@ -46,7 +46,7 @@ using tender::TenderNumberOfRow;
 
 // Derived values and run-state names.
 const QString Vehicle = QStringLiteral("Vehicle");
-const QString StartingNumber = QStringLiteral("StartingNumber");
+const StateKey<qint64> StartingNumber;
 
 const QString DocumentsHowToFix = QStringLiteral(
     "Módulo Compras > 04-Licitações > 04.10-Documentos Personalizados > 04.10.01-Imprimir Documentos para Licitação");
@@ -224,7 +224,7 @@ std::optional<SourceRows> documentRows(LayoutMachinery& m, RunState& state)
     const qint64 start =
         generalsettings::sequenceBefore(m.connection(), run.referenceDate.toString(QStringLiteral("dd/MM/yyyy")))
             .toLongLong();
-    state.value<qint64>(StartingNumber) = start;
+    state[StartingNumber] = start;
 
     SourceRows rows = SourceRows::fetch(m.connection(), documentQuery(run));
     // The rows of the chosen entity take the numbers after the starting one.
@@ -322,7 +322,7 @@ const LayoutDescription PROCESSO_LICITATORIO_DOCUMENTO{
         {"PLIC_DataSituacao", text(10), asDate(), col("PLIC_DATASITUACAO")},
         {"PLICDOC_TipoDocumento", integer(), asInteger(), col("PLICDOC_TIPODOCUMENTO")},
         {"PLICDOC_NumeroDocumento", text(20),
-         [](const Row& r) { return Value(numberText(r.state().value<qint64>(StartingNumber) + r.recNo())); }},
+         [](const Row& r) { return Value(numberText(r.state()[StartingNumber] + r.recNo())); }},
         {"PLICDOC_NomeArqPDF", text(24), attachment()},
         {"PLICDOC_VeicComunicacao", text(255), derived(Vehicle)},
     },

@@ -54,7 +54,7 @@ ItemGrouping itemGrouping(db::Connection& connection, const QDate& referenceDate
 void groupItems(LayoutMachinery& m, RunState& state)
 {
     const ItemGrouping grouping = itemGrouping(m.connection(), m.run().referenceDate);
-    state.value<bool>(GroupedItems) = grouping.grouped;
+    state[GroupedItems] = grouping.grouped;
     m.vars().tenderGrouping = grouping.caption;
 }
 

@@ -39,7 +39,7 @@ using tender::sentOn;
 const QString CommissionNumber = QStringLiteral("CommissionNumber");
 const QString EstimatedValue = QStringLiteral("EstimatedValue");
 // The running total of the item group and item values (run state).
-const QString ValueTotal = QStringLiteral("ValueTotal");
+const StateKey<Decimal> ValueTotal;
 
 // The status of the tender's publications (the lot file reads it itself).
 const Derive PublicationStatusOfRow{PublicationStatus, [](Row& r) {
@@ -85,14 +85,14 @@ std::function<void(LayoutMachinery&, const RunState&)> showTotal(const QString& 
     return [layout](LayoutMachinery& m, const RunState& state) {
         m.view().messages().show(msg::plainRequest(
             QStringLiteral("Soma Total dos Itens do XML \"%1\": ").arg(layout)
-            + formatar(QStringLiteral("###.###.###.##0,000"), state.value<Decimal>(ValueTotal))));
+            + formatar(QStringLiteral("###.###.###.##0,000"), state[ValueTotal])));
     };
 }
 
 Step addToTotal(const QString& column)
 {
     return Step::routine([column](Row& r) {
-        r.state().value<Decimal>(ValueTotal) += r.value(column).isNull() ? Decimal() : r.decimal(column);
+        r.state()[ValueTotal] += r.value(column).isNull() ? Decimal() : r.decimal(column);
         return RowAction::Keep;
     });
 }
@@ -134,7 +134,7 @@ QString tenderOpeningQuery(const RunContext& c)
 // decimals, as the item file writes it, summed exactly.
 Value estimatedValue(Row& r)
 {
-    const bool grouped = r.state().value<bool>(tender::GroupedItems);
+    const bool grouped = r.state()[tender::GroupedItems];
     const SourceRows items = SourceRows::fetch(r.machinery().connection(),
                                                tender::itemQuery(r.run(), grouped, tender::ItemRows::ItemsOfTender),
                                                {r.value("NUMLIC")});
@@ -327,7 +327,7 @@ const LayoutDescription ITEM_PROC_LICIT{
     .name = "ITEM_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate},
                  .statement = [](const RunContext& c, const RunState& s) {
-                     return tender::itemQuery(c, s.value<bool>(tender::GroupedItems), tender::ItemRows::Items);
+                     return tender::itemQuery(c, s[tender::GroupedItems], tender::ItemRows::Items);
                  }}},
     .steps = {
         tender::firstItemGroupLookup(),
@@ -376,7 +376,7 @@ const LayoutDescription CANCELAMENTO_ITEM_PROC_LICIT{
     .name = "CANCELAMENTO_ITEM_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate},
                  .statement = [](const RunContext& c, const RunState& s) {
-                     return tender::itemQuery(c, s.value<bool>(tender::GroupedItems), tender::ItemRows::Cancelled);
+                     return tender::itemQuery(c, s[tender::GroupedItems], tender::ItemRows::Cancelled);
                  }}},
     .steps = {
         tender::firstItemGroupLookup(),

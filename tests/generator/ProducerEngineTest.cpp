@@ -18,6 +18,11 @@ using namespace gen;
 
 namespace {
 
+// Run-state keys of the engine tests.
+const StateKey<Decimal> EngineTotal;
+const StateKey<int> EngineLines;
+const StateKey<bool> EngineGrouped;
+
 class Engine : public ::testing::Test {
 protected:
     Engine()
@@ -415,15 +420,15 @@ TEST_F(Engine, RunStateLivesForOneRunAndFeedsTheAfterLoopChecks)
         .name = "TESTE",
         .sources = {{.sql = stepRows}},
         .steps = {Step::routine([](Row& r) {
-            r.state().value<Decimal>("TOTAL") += r.decimal("VALOR");
-            r.state().value<int>("LINHAS") += 1;
+            r.state()[EngineTotal] += r.decimal("VALOR");
+            r.state()[EngineLines] += 1;
             return RowAction::Keep;
         })},
         .columns = stepColumns(),
         .afterLoop = {
-            {LogStatus::Error, [](const RunState& s, const RunContext&) { return s.value<Decimal>("TOTAL") != Decimal::fromInt(100); },
+            {LogStatus::Error, [](const RunState& s, const RunContext&) { return s[EngineTotal] != Decimal::fromInt(100); },
              "Total diferente de 100", "Corrija os valores"},
-            {LogStatus::Warning, [](const RunState& s, const RunContext&) { return s.value<int>("LINHAS") != 4; },
+            {LogStatus::Warning, [](const RunState& s, const RunContext&) { return s[EngineLines] != 4; },
              "Linhas a mais", "", At::CurrentRow},
         },
     };
@@ -452,12 +457,12 @@ TEST_F(Engine, AfterRowsHookSeesTheRunStateBeforeTheFileIsWritten)
             .name = "TESTE",
             .sources = {{.sql = std::move(rows)}},
             .steps = {Step::routine([](Row& r) {
-                r.state().value<Decimal>("TOTAL") += r.decimal("VALOR");
+                r.state()[EngineTotal] += r.decimal("VALOR");
                 return RowAction::Keep;
             })},
             .columns = stepColumns(),
             .hooks = {.afterRows = [this, seen](LayoutMachinery&, const RunState& s) {
-                seen->total = s.value<Decimal>("TOTAL");
+                seen->total = s[EngineTotal];
                 seen->fileThere = exists("TESTE.XML");
                 ++seen->calls;
             }},
@@ -609,12 +614,12 @@ TEST_F(Engine, BeforeBeginSetsTheStatementAndSaveOrderSortsTheFile)
     const LayoutDescription spec{
         .name = "TESTE",
         .sources = {{.statement = [](const RunContext&, const RunState& s) {
-            return stepRows({}) + (s.value<bool>("AGRUPADO") ? QString() : QStringLiteral(" ORDER BY 2 DESC"));
+            return stepRows({}) + (s[EngineGrouped] ? QString() : QStringLiteral(" ORDER BY 2 DESC"));
         }}},
         .columns = stepColumns(),
         .saveOrder = {"TST_Nome"},
         .hooks = {.beforeBegin = [](LayoutMachinery& mm, RunState& s) {
-            s.value<bool>("AGRUPADO") = mm.run().monthCode == "05";
+            s[EngineGrouped] = mm.run().monthCode == "05";
         }},
     };
     runLayout(spec, m);
