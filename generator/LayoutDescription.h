@@ -102,6 +102,7 @@
 // A test prepares every registered source statement against the fixture
 // schema for each load type it serves (tests/generator/ProducerEngineTest.cpp).
 
+#include "generator/DerivedNames.h"
 #include "generator/GenerationLog.h"
 #include "generator/LayoutDataset.h"
 #include "generator/LayoutRow.h"
@@ -377,7 +378,7 @@ struct Lookup {
 //
 //     .steps = {
 //         Check{LogStatus::Error, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio", TargetsMenu},
-//         Derive{"VarLeiNumero", planLaw},            // lawReference logs its own warning here
+//         Derive{LawNumber, planLaw},            // lawReference logs its own warning here
 //     },
 class Step {
 public:

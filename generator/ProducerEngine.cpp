@@ -323,7 +323,7 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
                     : spec.attachment->prefix + run.year + run.monthCode + QLatin1Char('_') + spec.attachment->number(row)
                         + QStringLiteral(".PDF");
                 m.vars().attachmentFile = name;
-                row.set(QStringLiteral("VarArqPDF"), name);
+                row.set(AttachmentFileName, name);
             }
             if (runRowSteps(spec, m, row, keys, lookups) == RowFate::LeaveOut) {
                 m.nextRow();

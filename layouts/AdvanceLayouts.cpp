@@ -167,7 +167,7 @@ const LayoutDescription ADIANTAMENTO{
         Check{LogStatus::Error, isEmpty("ADTO_OBJETIVO"), "Histórico do Empenho não pode ser vazia (Empenho n.º {NEMPG})",
               CommitmentMenu},
         registrationCheck(),
-        Derive{"VarLeiNumero", [](Row& r) {
+        Derive{LawNumber, [](Row& r) {
                    r.vars().lawText = r.machinery().lawReference(QStringLiteral("LEI"), r.text("LEI_NUMERO"),
                                                                  r.text("LEI_ANO"), r.text("EMPRESA"),
                                                                  QStringLiteral("09"), true);
@@ -185,7 +185,7 @@ const LayoutDescription ADIANTAMENTO{
          }},
         {"ADTO_Valor", text(17), asAmount(), col("ADTO_VALOR")},
         {"ADTO_Objetivo", text(120), col("ADTO_OBJETIVO")},
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
         {"DECR_Numero", text(10), [](const Row& r) {
              return Value(r.isEmpty("DECR_NUMERO") ? QString() : decreeText(r.text("DECR_NUMERO"), r.text("ANODECRETO")));
          }},
@@ -423,14 +423,14 @@ QString travelAllowanceAnnulmentQuery(const RunContext& c)
 
 IdentificationFault beneficiaryFault(const Row& r)
 {
-    return judgeIdentification(r.derivedText(QStringLiteral("VarCPFCNPJ"))).fault;
+    return judgeIdentification(r.derivedText(PersonIdentifier)).fault;
 }
 
 const LayoutDescription ANULACAO_ESTORNO_DIARIA{
     .name = "ANULACAO_ESTORNO_DIARIA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = travelAllowanceAnnulmentQuery}},
     .steps = {
-        Derive{"VarCPFCNPJ", [](Row& r) {
+        Derive{PersonIdentifier, [](Row& r) {
                    const QString beneficiary = r.isEmpty("CPF") ? r.text("MATRICULA") : r.text("CPF");
                    r.vars().cpfCnpj = maskCnpjCpfCei(beneficiary);
                    return Value(r.vars().cpfCnpj);

@@ -161,7 +161,7 @@ const LayoutDescription CONVENIO{
                   return sharesSumMessage(agreementNumberText(r), r.derived("SomaParticipacoes").asDecimal());
               },
               AgreementsMenu},
-        Derive{"VarLeiNumero", [](Row& r) {
+        Derive{LawNumber, [](Row& r) {
                    r.vars().lawText = r.machinery().lawReference("LEI", r.derivedText("LeiNumero"),
                                                                  r.derivedText("LeiAno"), r.text("EMPRESA"), "23",
                                                                  true, LogStatus::Error);
@@ -203,7 +203,7 @@ const LayoutDescription CONVENIO{
         {"AGN_Codigo", text(10), col("AGN_CODIGO")},
         {"CCBCO_Numero", text(16), col("CCBCO_NUMERO")},
         {"CCBCO_Tipo", text(1), derived("TipoContaBancaria")},
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
         {"CONV_Obra", text(1), col("CONV_OBRA")},
         {"CONV_AreaAplicacao", text(2), col("CONV_AREAAPLICACAO")},
     },

@@ -94,7 +94,7 @@ const LayoutDescription CONTA_BANCARIA{
     .sources = {{.loads = {LoadType::Monthly}, .sql = bankAccountQuery}},
     .standardFiles = {BankTable},
     .derive = {
-        {"VarCPFCNPJ", [](Row& r) {
+        {PersonIdentifier, [](Row& r) {
              r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
              return Value(r.vars().cpfCnpj);
          }},

@@ -83,8 +83,8 @@ RowAction lawAndDecree(Row& r)
                     QStringLiteral("Contas > Despesa > Manut. Dotação > Lançamento com data ") + quotedDate(r));
     }
     r.vars().lawText = law;
-    r.set(QStringLiteral("VarLeiNumero"), Value(law));
-    r.set(QStringLiteral("VarDecreto"), Value(decree));
+    r.set(LawNumber, Value(law));
+    r.set(DecreeNumber, Value(decree));
     return RowAction::Keep;
 }
 
@@ -120,8 +120,8 @@ const LayoutDescription ALTERACAO_LOA{
         {"SFN_Codigo", text(3), zero("SFN_CODIGO", 3)},
         {"PRG_Codigo", text(4), zero("PRG_CODIGO", 4)},
         {"AORC_Data", text(10), asDate(), col("AORC_DATA")},
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
-        {"DECR_Numero", text(10), derived("VarDecreto")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
+        {"DECR_Numero", text(10), derived(DecreeNumber)},
         {"ALTLOA_TipoAlteracao", text(1), col("ALTLOA_TIPOALTERACAO")},
         // A supplementary credit (kind 1) is always sent with resource kind 1.
         {"ALTLOA_TipoRecursos", text(1), raw(),
@@ -237,7 +237,7 @@ std::function<RowAction(Row&)> planChange(const PlanFile& f)
         const QString law = r.machinery().lawReference(QStringLiteral("PPA"), r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                        r.text("EMPRESA"), f.nature, true);
         r.vars().lawText = law;
-        r.set(QStringLiteral("VarLeiNumero"), Value(law));
+        r.set(LawNumber, Value(law));
         r.set(QStringLiteral("TipoFinanceira"), Value(financialKind));
         r.set(QStringLiteral("TipoFisica"), Value(physicalKind));
         r.set(QStringLiteral("ValorFinanceira"), Value(financial.abs()));
@@ -277,7 +277,7 @@ LayoutDescription planChangeLayout(const QString& name, const PlanFile& f)
         {f.prefix + "TipoMetaFisica", text(1), derived("TipoFisica")},
         {f.prefix + "ValorMetaFinanceira", text(17), raw(), planAmount(f, "ValorFinanceira", "TipoFinanceira")},
         {f.prefix + "ValorMetaFisica", text(17), raw(), planAmount(f, "ValorFisica", "TipoFisica")},
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     };
     columns.insert(columns.end(), rest.begin(), rest.end());
     return LayoutDescription{

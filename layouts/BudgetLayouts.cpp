@@ -202,7 +202,7 @@ const LayoutDescription UNIDADE_ORCAMENTARIA{
                   return "Data da Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:" + unitText(r) + ")";
               },
               BudgetUnitMenu},
-        Derive{"VarLeiNumero", unitLaw},
+        Derive{LawNumber, unitLaw},
         Check{LogStatus::Error, isEmpty("UNOR_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO}.{@UNOR_Codigo})",
               ExpenseTableMenu},
     },
@@ -210,7 +210,7 @@ const LayoutDescription UNIDADE_ORCAMENTARIA{
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
         {"UNOR_Nome", text(120), col("UNOR_NOME")},
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     },
 };
 
@@ -275,7 +275,7 @@ const LayoutDescription PROGRAMA{
               "Módulo Orçamento > Despesa > Metas e Indicadores "},
         Check{LogStatus::Error, isEmpty("PRG_DESCRICAO"), "Nome do Programa não pode ser vazio",
               "Módulo Orçamento > Despesa > Tabela da Despesa"},
-        Derive{"VarLeiNumero", planLaw},
+        Derive{LawNumber, planLaw},
     },
     .columns = {
         {"PRG_Codigo", text(4), col("PRG_CODIGO")},
@@ -283,7 +283,7 @@ const LayoutDescription PROGRAMA{
         {"PRG_Objetivo", text(255), col("PRG_OBJETIVO")},
         {"PRG_ValorFinanceiro", text(17), asAmount(), col("PRG_ValorFinanceiro")},
         {"TPRG_Codigo", integer(), asInteger(), col("TPRG_Codigo")},
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     },
 };
 

@@ -87,7 +87,7 @@ const LayoutDescription EMPENHO{
     .derive = {
         maskedIdentification(),
         agreementNumbering(false),
-        {"VarContNumero", [](Row& r) {
+        {ContractNumber, [](Row& r) {
              r.vars().contractNumber.clear();
              r.vars().contractAmendment.clear();
              if (r.text("EMP_INSTRUMENTOCONTRATO") == "1")

@@ -98,12 +98,12 @@ Value sciLaw(Row& r)
 const LayoutDescription CONTROLE_INTERNO_SCI{
     .name = "CONTROLE_INTERNO_SCI",
     .sources = {{.loads = {LoadType::Monthly}, .sql = sciQuery}},
-    .steps = {Derive{"VarLeiNumero", sciLaw}},
+    .steps = {Derive{LawNumber, sciLaw}},
     .columns = {
         {"CIS_Mes", text(2), col("CIN_MES")},
         {"CIS_SCIImplantadoLei", text(1), col("CIN_SCIIMPLANTADOLEI")},
         {"CIS_UCIOrgaoCentral", text(1), col("CIN_UCIORGAOCENTRAL")},
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     },
 };
 
@@ -134,12 +134,12 @@ const LayoutDescription CONSELHO_MUNICIPAL{
     .sources = {{.loads = {LoadType::Monthly}, .sql = councilQuery}},
     .steps = {
         // The law's findings are warnings here.
-        Derive{"VarLeiNumero", [](Row& r) {
+        Derive{LawNumber, [](Row& r) {
                    return Value(r.machinery().lawReference("CONSELHO", r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                           r.text("EMPRESA"), {}, true, LogStatus::Warning));
                }},
     },
-    .columns = CouncilKey + std::vector<Column>{{"LEI_Numero", text(10), derived("VarLeiNumero")}},
+    .columns = CouncilKey + std::vector<Column>{{"LEI_Numero", text(10), derived(LawNumber)}},
 };
 
 // The member's document name ("DCM" for a decree, "PCM" for an ordinance, the

@@ -250,7 +250,7 @@ const LayoutDescription DECRETO{
     .sources = {{.loads = {LoadType::Monthly}, .sql = decreeMonthly}},
     .attachment = AttachmentName{"DECR_", byRecNo()},
     .steps = {
-        Derive{"VarLeiNumero", budgetLaw},
+        Derive{LawNumber, budgetLaw},
         Check{LogStatus::Warning, attachmentMissing(),
               [](const Row& r) {
                   return "Arquivo " + r.run().outputFolder() + r.vars().attachmentFile + " referente ao Decreto  "
@@ -265,7 +265,7 @@ const LayoutDescription DECRETO{
     .columns = {
         {"DECR_Numero", text(10),
          [](const Row& r) { return Value(decreeText(r.text("DECR_NUMERO"), r.text("ANODECRETO"))); }},
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
         {"DECR_Data", text(10), asDate(), col("DECR_DATA")},
         {"DECR_Tipo", text(1), constant({})},
         {"DECR_NomeArqPDF", text(21), attachment()},
@@ -296,9 +296,9 @@ QString creditAuthorisationMonthly(const RunContext& c)
 const LayoutDescription AUTORIZACAO_ABERTURA_CREDITO{
     .name = "AUTORIZACAO_ABERTURA_CREDITO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = creditAuthorisationMonthly}},
-    .steps = {Derive{"VarLeiNumero", budgetLaw}},
+    .steps = {Derive{LawNumber, budgetLaw}},
     .columns = {
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
         {"ABC_Tipo", text(1), col("ABC_TIPO")},
         {"ABC_ValorAutorizado", text(17), asAmount(), col("ABC_VALORAUTORIZADO")},
     },

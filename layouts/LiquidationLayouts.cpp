@@ -386,7 +386,7 @@ const LayoutDescription NOTA_FISCAL{
     .sources = {{.loads = {LoadType::Monthly}, .sql = invoiceQuery}},
     .attachment = AttachmentName{.column = "NTFSC_NOMEARQPDF"},
     .steps = {
-        Derive{"VarCPFCNPJ", [](Row& r) {
+        Derive{PersonIdentifier, [](Row& r) {
                    r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
                    return Value(r.vars().cpfCnpj);
                }},

@@ -284,7 +284,7 @@ QString occasionalPaymentReceiptQuery(const RunContext& c)
 const LayoutDescription RECIBO_PAGTO_EVENTUAL{
     .name = "RECIBO_PAGTO_EVENTUAL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = occasionalPaymentReceiptQuery}},
-    .steps = {Derive{"VarCPFCNPJ", [](Row& r) {
+    .steps = {Derive{PersonIdentifier, [](Row& r) {
         r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
         return Value(r.vars().cpfCnpj);
     }}},

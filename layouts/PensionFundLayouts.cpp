@@ -53,7 +53,7 @@ const LoadSet MonthlyOnly{LoadType::Monthly};
 // register is logged as a warning and sent all the same.
 Derive lawOfTheRow(const QString& kind)
 {
-    return {QStringLiteral("VarLeiNumero"), [kind](Row& r) {
+    return {LawNumber, [kind](Row& r) {
                 const QString law = r.machinery().lawReference(kind, r.text(QStringLiteral("LEI_NUMERO")),
                                                                r.text(QStringLiteral("ANOLEI")),
                                                                r.text(QStringLiteral("EMPRESA")), {}, true);
@@ -82,7 +82,7 @@ const LayoutDescription PREVIDENCIA_BENEFICIO{
     .steps = {lawOfTheRow(QStringLiteral("BENEFICIO"))},
     .columns = {
         {"PB_TipoBeneficio", text(2), firstCharacters("TIPOBENEFICIO", 2)},
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     },
 };
 
@@ -96,7 +96,7 @@ const LayoutDescription PREVIDENCIA_CONTRIBUICAO{
     .columns = {
         // "1-" through the formatter; the one-character column keeps the code.
         {"PC_TipoContribuicao", text(1), asText(2), firstCharacters("TIPOCONTRIBUICAO", 2)},
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
         {"PC_Aliquota", text(5), asAmount(), col("ALIQUOTA")},
     },
 };

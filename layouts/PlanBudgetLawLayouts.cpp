@@ -80,7 +80,7 @@ RowAction ppaRow(Row& r)
     const QString law = r.machinery().lawReference(QStringLiteral("PPA"), r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                    r.text("EMPRESA"), QStringLiteral("07"), true);
     r.vars().lawText = law;
-    r.set(QStringLiteral("VarLeiNumero"), Value(law));
+    r.set(LawNumber, Value(law));
     if (r.run().is(LoadType::Planning)
         && (r.decimal("PPA_VALORMETAFINANCEIRA").isZero() || r.decimal("PPA_VALORMETAFISICA").isZero()))
         return RowAction::Skip;
@@ -100,7 +100,7 @@ const LayoutDescription PPA{
         {"PRAT_NUMERO", text(5), zero("PRAT_NUMERO", 5)},
         {"PPA_ValorMetaFinanceira", text(17), asAmount(), col("PPA_VALORMETAFINANCEIRA")},
         {"PPA_ValorMetaFisica", text(17), asAmount(), col("PPA_VALORMETAFISICA")},
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     },
 };
 
@@ -180,7 +180,7 @@ RowAction loaLaw(Row& r)
     const QString law = r.machinery().lawReference(QStringLiteral("ORCAMENTO"), r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                    QString(), QStringLiteral("05"), true);
     r.vars().lawText = law;
-    r.set(QStringLiteral("VarLeiNumero"), Value(law));
+    r.set(LawNumber, Value(law));
     return RowAction::Keep;
 }
 
@@ -192,7 +192,7 @@ const LayoutDescription LOA{
         {"LOA_AnoExercicio", text(4), col("LOA_ANOEXERCICIO")},
         {"LOA_PercARO", text(6), asAmount(), col("LOA_PERCARO")},
         {"LOA_PercCredSup", text(6), asAmount(), col("LOA_PERCCREDSUP")},
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     },
 };
 

@@ -191,8 +191,8 @@ const LayoutDescription RESPONSAVEL_PERIODO_ATIVIDADE{
     .sources = {{.loads = {LoadType::Monthly}, .sql = activityPeriodQuery, .entityFilter = false}},
     .steps = {
         responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin),
-        Derive{"VarArqPDF", authoriserAttachment},
-        missingPeriodAttachment("VarArqPDF"),
+        Derive{AttachmentFileName, authoriserAttachment},
+        missingPeriodAttachment(AttachmentFileName),
         Derive{"PlanoTrabalhoArqPDF", workPlanAttachment},
         missingPeriodAttachment("PlanoTrabalhoArqPDF"),
     },
@@ -203,7 +203,7 @@ const LayoutDescription RESPONSAVEL_PERIODO_ATIVIDADE{
         {"RESPPA_Data", text(10), asDate(), col("RESPPA_DATA")},
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"RESPPA_OrdenadorDespesa", text(1), col("RESPPA_ORDENADORDESPESA")},
-        {"RESPPA_NomeArqPDF", text(23), derived("VarArqPDF")},
+        {"RESPPA_NomeArqPDF", text(23), derived(AttachmentFileName)},
         // The work plan's name has 26 characters; cut to 23 it would name no
         // file, so the column holds it whole.
         {"RESPPA_PlanoTrabalh_NomeArqPDF", text(26), derived("PlanoTrabalhoArqPDF")},
@@ -256,13 +256,13 @@ const LayoutDescription REMUNERACAO_RESPONSAVEL{
     .sources = {{.loads = {LoadType::Monthly}, .sql = remunerationQuery}},
     .steps = {
         // The law's findings are warnings here.
-        Derive{"VarLeiNumero", [](Row& r) {
+        Derive{LawNumber, [](Row& r) {
                    return Value(r.machinery().lawReference("REMUNERACAO", r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                           r.text("EMPRESA"), {}, true, LogStatus::Warning));
                }},
     },
     .columns = {
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
         {"TRESP_Codigo", text(2), col("TRESP_CODIGO")},
         {"RMRESP_Data", text(10), asDate(), col("RMRESP_DATA")},
         {"RMRESP_ValSubsidio", text(17), asAmount(), col("RMRESP_VALORSUBSIDIO")},

@@ -42,7 +42,7 @@ RowAction planLaw(Row& r)
     const QString law = r.machinery().lawReference(QStringLiteral("PPA"), r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                    r.text("EMPRESA"), QStringLiteral("07"), true);
     r.vars().lawText = law;
-    r.set(QStringLiteral("VarLeiNumero"), Value(law));
+    r.set(LawNumber, Value(law));
     return RowAction::Keep;
 }
 
@@ -51,7 +51,7 @@ const LayoutDescription PLANO_ESTRATEGICO_PPA{
     .sources = {{.loads = {LoadType::Planning}, .sql = planLawQuery}},
     .steps = {Step::routine(planLaw)},
     .columns = {
-        {"LEI_Numero", text(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
         {"PLNEPPA_Tipo", integer(), asInteger(), col("PLNEPPA_TIPO")},
     },
 };

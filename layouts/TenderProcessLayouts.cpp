@@ -289,7 +289,7 @@ const LayoutDescription PROCESSO_LICITATORIO_LIMITES{
     // Sent from May on: earlier months neither list nor write the layout.
     .serves = [](const RunContext& c) { return c.monthCode >= QLatin1String("05"); },
     .steps = {
-        Derive{"VarLeiNumero", [](Row& r) {
+        Derive{LawNumber, [](Row& r) {
                    const QString law = r.machinery().lawReference("LEI", r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                                   r.text("EMPRESA"), {}, true);
                    r.vars().lawText = law;
@@ -297,7 +297,7 @@ const LayoutDescription PROCESSO_LICITATORIO_LIMITES{
                }},
     },
     .columns = {
-        {"Lei_Numero", text(10), raw(), derived("VarLeiNumero")},
+        {"Lei_Numero", text(10), raw(), derived(LawNumber)},
         {"PLICLIM_ObraConvite", text(17), asAmount(), col("CNVOBR")},
         {"PLICLIM_ObraTomadaPreco", text(17), asAmount(), col("TMDOBR")},
         {"PLICLIM_ObraConcorrencia", text(17), asAmount(), col("CNCOBR")},
