@@ -22,16 +22,21 @@
 //      nothing is appended;
 //   7. per source row, everything that logs before the columns are assigned
 //      (so that a value the formatter cannot read never hides the row's
-//      entries): the `attachment` name (into `attachmentFile`), the `derive`
-//      steps, the ordered `steps` (checks, derived values, lookups, routines,
-//      in the family's order), `deriveRow` (which may skip the row), the
-//      `checks` in order; then the silent key drop (`dropRepeatedKey`), the
+//      entries): the `attachment` name (into `attachmentFile`), the ordered
+//      `steps` (checks, derived values, lookups, routines, in the family's
+//      order; a routine may skip the row), the `checks` in order; then the
+//      silent key drop (`dropRepeatedKey`), the
 //      `columns` (value -> formatter -> kept as the dataset keeps it), the
 //      `references`, the append, `nextRow`. A row that fails a check is
 //      still appended: an error keeps the whole file out (a check with
 //      `onFail` Skip leaves its row out instead, after the row's checks);
 //   8. the `afterLoop` checks with the run state; `afterRows`; `beforeClose`; the rows put
-//      in `saveOrder`; `closeLayout`; `afterClose`.
+//      in `saveOrder`; `closeLayout`.
+//
+// Row work has one place, `steps`, in the family's order. `checks` stays
+// beside it for the plain checks that come after every step: written after
+// the columns, one line per check, as the family tables list them. A check
+// that must run before a derived value or a routine goes in `steps`.
 //
 // Checks and templates may name a layout column ("{@UNOR_Codigo}",
 // `duplicateOf`) before the columns are assigned: the column is then computed
@@ -449,16 +454,12 @@ struct Hooks {
     std::function<void(LayoutMachinery&, RunState&)> beforeQuery = {};
     // Whole-layout work before the first row (checks logged with row 0).
     std::function<void(LayoutMachinery&, const SourceRows&)> beforeLoop = {};
-    // Row work the declarative parts cannot say; Skip leaves the row out.
-    std::function<RowAction(Row&)> deriveRow = {};
     // After the last row and the `afterLoop` checks, also when there was no
     // row: whole-layout work on what the rows left in the run state (a running
     // total shown to the user, a trace file of the dropped rows).
     std::function<void(LayoutMachinery&, RunState&)> afterRows = {};
     // Just before the file is written (an order, a last check).
     std::function<void(LayoutMachinery&, LayoutDataset&)> beforeClose = {};
-    // After the file is written (side effects stated by the family).
-    std::function<void(LayoutMachinery&, const LayoutDataset&)> afterClose = {};
 };
 
 // ---------------------------------------------------------------- the layout
@@ -471,11 +472,10 @@ struct LayoutDescription {
     std::function<bool(const RunContext&)> serves = {}; // empty: every run the sources serve
     QStringList standardFiles = {};                     // loaded before the loop (names as the family writes them)
     std::optional<AttachmentName> attachment = {};
-    std::vector<Derive> derive = {};
     std::optional<Check> whenEmpty = {};                // logged (row 0) when the source has no rows; nothing appended
     std::vector<Step> steps = {};                       // the row's checks and routines, in order, before `checks`
     std::vector<Column> columns = {};
-    std::vector<Check> checks = {};
+    std::vector<Check> checks = {};                     // after every step (see the anatomy, 7)
     std::vector<Reference> references = {};
     std::optional<KeyDrop> dropRepeatedKey = {};
     std::vector<FinalCheck> afterLoop = {};

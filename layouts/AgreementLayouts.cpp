@@ -134,11 +134,11 @@ Check required(const char* column, const char* what)
 const LayoutDescription CONVENIO{
     .name = "CONVENIO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = agreementQuery}},
-    .derive = {
-        {"TipoContaBancaria", [](Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
-        {"LeiNumero", [](Row& r) { return lawPart(r, 0); }},
-        {"LeiAno", [](Row& r) { return lawPart(r, 1); }},
-        {"SomaParticipacoes", [](Row& r) {
+    .steps = {
+        Derive{"TipoContaBancaria", [](Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
+        Derive{"LeiNumero", [](Row& r) { return lawPart(r, 0); }},
+        Derive{"LeiAno", [](Row& r) { return lawPart(r, 1); }},
+        Derive{"SomaParticipacoes", [](Row& r) {
              const Shares shares = sharesOf(r.text("TIPOFAVOREC"), r.value("PARTICFAVOR"), r.text("TIPOCONC"),
                                             r.value("PARTICCONC"));
              Decimal sum;
@@ -148,8 +148,6 @@ const LayoutDescription CONVENIO{
              }
              return Value(sum);
          }},
-    },
-    .steps = {
         required("CONV_MODALIDADE", "Modalidade do Convênio não Informado"),
         required("CONV_DATAASSINATURA", "Data de Inicio não Informado"),
         required("CONV_DATAVENCIMENTO", "Data de Encerramento não Informado"),
@@ -266,7 +264,7 @@ bool notModalityTwo(const Row& r)
 const LayoutDescription PARTICIPANTE_CONVENIO{
     .name = "PARTICIPANTE_CONVENIO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = participantQuery}},
-    .derive = {maskedIdentification(), agreementNumbering(true)},
+    .steps = {maskedIdentification(), agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
         {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
         {"PCONV_PercParticip", text(6), raw(), [](const Row& r) {
@@ -285,7 +283,7 @@ const LayoutDescription PARTICIPANTE_CONVENIO{
 const LayoutDescription PARTICIPANTE_CONVENIO_CERTIDAO{
     .name = "PARTICIPANTE_CONVENIO_CERTIDAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = participantCertificateQuery}},
-    .derive = {maskedIdentification(), agreementNumbering(true)},
+    .steps = {maskedIdentification(), agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
         {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
         {"PCONVC_Numero", text(25), col("PCONVC_NUMERO")},
@@ -323,7 +321,7 @@ bool notApproved(const Row& r)
 const LayoutDescription PRESTACAO_CONTAS_CONVENIO{
     .name = "PRESTACAO_CONTAS_CONVENIO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = agreementAccountabilityQuery}},
-    .derive = {agreementNumbering(true)},
+    .steps = {agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
         {"PCCONV_NumParcela", integer(), asInteger(), col("PCCONV_NUMPARCELA")},
         {"PCCONV_Data", text(10), asDate(), col("PCCONV_DATA")},
@@ -377,7 +375,7 @@ QString terminationQuery(const RunContext& c)
 const LayoutDescription PUBLICACAO_CONVENIO{
     .name = "PUBLICACAO_CONVENIO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = publicationQuery}},
-    .derive = {agreementNumbering(true)},
+    .steps = {agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
         {"PCONV_Data", text(10), asDate(), col("PCONV_DATA")},
         {"PCONV_Tipo", text(1), col("PCONV_TIPO")},
@@ -388,7 +386,7 @@ const LayoutDescription PUBLICACAO_CONVENIO{
 const LayoutDescription RESCISAO_CONVENIO{
     .name = "RESCISAO_CONVENIO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = terminationQuery}},
-    .derive = {agreementNumbering(true)},
+    .steps = {agreementNumbering(true)},
     .columns = {
         {"CONV_NUMERO", text(16), var(&ProducerVars::agreementNumber)},
         {"CONV_NUMADITIVO", text(16), var(&ProducerVars::agreementAmendment)},

@@ -83,12 +83,12 @@ QString realEstateQuery(const RunContext& c)
              notWrittenOffBefore("A", c), notReceivedOnLoan("A"));
 }
 
-std::vector<Derive> realEstateDerive()
+std::vector<Step> realEstateSteps()
 {
-    std::vector<Derive> steps{
+    std::vector<Step> steps{
         // The law as "00123/2015", or nothing without number or year; the
         // register is asked but nothing is logged.
-        {"LEI", [](Row& r) {
+        Derive{"LEI", [](Row& r) {
              return Value(r.machinery().lawReference("PATRIMONIO", r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                      r.text("EMPRESA"), {}, false));
          }},
@@ -101,7 +101,7 @@ std::vector<Derive> realEstateDerive()
 const LayoutDescription BENS_IMOVEIS{
     .name = "BENS_IMOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = realEstateQuery}},
-    .derive = realEstateDerive(),
+    .steps = realEstateSteps(),
     .columns = {
         {"IMOV_Matricula", text(20), assetKeyOf("IMOV_MATRICULA")},
         {"IMOV_Cartorio", text(50), col("IMOV_CARTORIO")},
@@ -158,11 +158,11 @@ bool isDonation(const Row& r) { return r.text("MOV_TIPOAQUISICAO") == QLatin1Str
 const LayoutDescription BENS_MOVEIS{
     .name = "BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = movableAssetQuery}},
-    .derive = {
-        {"DOADOR_CPF_CNPJ", [](Row& r) {
+    .steps = {
+        Derive{"DOADOR_CPF_CNPJ", [](Row& r) {
              return Value(isDonation(r) ? maskCnpjCpfCei(r.text("CPFCNPJ_DOACAO")) : QString());
          }},
-        {"DOADOR_NOME", [](Row& r) {
+        Derive{"DOADOR_NOME", [](Row& r) {
              if (!isDonation(r))
                  return Value(QString());
              if (!r.isEmpty("NOME_DOACAO"))

@@ -93,12 +93,12 @@ const LayoutDescription CONTA_BANCARIA{
     .name = "CONTA_BANCARIA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = bankAccountQuery}},
     .standardFiles = {BankTable},
-    .derive = {
-        {PersonIdentifier, [](Row& r) {
+    .steps = {
+        Derive{PersonIdentifier, [](Row& r) {
              r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
              return Value(r.vars().cpfCnpj);
          }},
-        {"TipoConta", [](Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
+        Derive{"TipoConta", [](Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
     },
     .columns = {
         {"BCO_Codigo", text(3), col("BCO_CODIGO")},

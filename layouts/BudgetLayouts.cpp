@@ -498,6 +498,12 @@ const LayoutDescription TRANSFERENCIA_FINANCEIRA_PRVST{
     .sources = {{.loads = {LoadType::Planning}, .sql = transferPlanning, .entityFilter = false}},
     .whenEmpty = Check{LogStatus::Error, {}, "Transferencia Financeira Prevista esta sem lançamento e é necessário.",
                        "Orçamento > Cronograma > Cronograma de Transferencia Financeiras"},
+    // The chosen entity's own transfers still to be passed on are not sent.
+    .steps = {Step::routine([](Row& r) {
+        const bool own = !r.isEmpty("TRFPREV_COD_ENTIDADE") && r.text("TRFPREV_COD_ENTIDADE") == r.run().codTce
+            && r.text("TTRF_TIPO") == QLatin1String("1");
+        return own ? RowAction::Skip : RowAction::Keep;
+    })},
     .columns = {
         {"TTRF_Tipo", text(1), col("TTRF_TIPO")},
         {"TRFPREV_Cod_Entidade", text(7), col("TRFPREV_COD_ENTIDADE")},
@@ -510,12 +516,6 @@ const LayoutDescription TRANSFERENCIA_FINANCEIRA_PRVST{
          "tem o código informado neste campo).",
          At::NoRow},
     },
-    // The chosen entity's own transfers still to be passed on are not sent.
-    .hooks = {.deriveRow = [](Row& r) {
-        const bool own = !r.isEmpty("TRFPREV_COD_ENTIDADE") && r.text("TRFPREV_COD_ENTIDADE") == r.run().codTce
-            && r.text("TTRF_TIPO") == QLatin1String("1");
-        return own ? RowAction::Skip : RowAction::Keep;
-    }},
 };
 
 const bool registered = registerLayouts({&ORGAO, &ORGAO_TIPO, &UNIDADE_ORCAMENTARIA, &PROGRAMA, &PROJETO_ATIVIDADE,

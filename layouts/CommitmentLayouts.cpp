@@ -84,26 +84,26 @@ bool isEngineeringNature(const Row& r)
 const LayoutDescription EMPENHO{
     .name = "EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentQuery}},
-    .derive = {
+    .steps = {
         maskedIdentification(),
         agreementNumbering(false),
-        {ContractNumber, [](Row& r) {
+        Derive{ContractNumber, [](Row& r) {
              r.vars().contractNumber.clear();
              r.vars().contractAmendment.clear();
              if (r.text("EMP_INSTRUMENTOCONTRATO") == "1")
                  applyContractNumbers(r, r.text("CONT_NATUREZA"), true);
              return Value(r.vars().contractNumber);
          }},
-        {"BenefAssistenciaSocial", [](Row& r) { return Value(allTrim(r.text("FN_CODIGO")) == "08" ? "2" : ""); }},
-        {"CompraDiretaProcesso", [](Row& r) {
+        Derive{"BenefAssistenciaSocial", [](Row& r) { return Value(allTrim(r.text("FN_CODIGO")) == "08" ? "2" : ""); }},
+        Derive{"CompraDiretaProcesso", [](Row& r) {
              return QStringList{"0", "1", "2"}.contains(ground(r))
                  ? Value(QString())
                  : Value(formatValue(FormatKind::Text, r.value("EMP_COMPRADIRETAPROCESSO"), 1, {}));
          }},
-        {"Licitacao", [](Row& r) {
+        Derive{"Licitacao", [](Row& r) {
              return Value(ground(r) != "2" && ground(r) != "3" && r.derivedText("CompraDiretaProcesso") != "N");
          }},
-        {"TipoServicoEngenharia", [](Row& r) {
+        Derive{"TipoServicoEngenharia", [](Row& r) {
              return isEngineeringNature(r) ? r.value("EMP_TIPOSERVICOENGENHARIA") : Value();
          }},
     },

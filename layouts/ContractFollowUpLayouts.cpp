@@ -78,7 +78,7 @@ QString contractAllocationQuery(const RunContext& c)
 const LayoutDescription CONTRATO_DOTACAO{
     .name = "CONTRATO_DOTACAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractAllocationQuery}},
-    .derive = {contractNumbering(true)},
+    .steps = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), col("UNOR_CODIGO")},
@@ -131,13 +131,11 @@ const LayoutDescription CONTRATO_ACOMPANHAMENTO{
     .name = "CONTRATO_ACOMPANHAMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractFollowUpQuery}},
     .attachment = AttachmentName{.column = "CONTAC_NOMEARQPDF"},
-    .derive = {
-        {"NaturezaRelatorio", reportNature},
-        contractNumbering(true, QStringLiteral("NaturezaRelatorio")),
-    },
-    // The register places the report in the attachments folder: it is copied
-    // into the load-type folder whenever it lies there, over an older copy.
     .steps = {
+        Derive{"NaturezaRelatorio", reportNature},
+        contractNumbering(true, QStringLiteral("NaturezaRelatorio")),
+        // The register places the report in the attachments folder: it is copied
+        // into the load-type folder whenever it lies there, over an older copy.
         copyFromNotes("NOTAS", always(), false, ContractFollowUpMenu),
         Check{LogStatus::Warning, attachmentMissing() && !Condition(copyFailed), ContractAttachmentWarning,
               "Contrato n.º {CONT_NUMERO}"},
@@ -173,7 +171,7 @@ QString contractInspectorQuery(const RunContext& c)
 const LayoutDescription CONTRATO_FISCAL{
     .name = "CONTRATO_FISCAL",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contractInspectorQuery}},
-    .derive = {contractNumbering(true), agreementNumbering(false)},
+    .steps = {contractNumbering(true), agreementNumbering(false)},
     .columns = ContractKey + std::vector<Column>{
         {"CG_Identificacao", text(20), [](const Row& r) {
              return Value(maskCnpjCpfCei(onlyDigits(r.text("CG_IDENTIFICACAO"))));
@@ -208,7 +206,7 @@ QString contractCommitmentQuery(const RunContext& c)
 const LayoutDescription CONTRATO_EMPENHO{
     .name = "CONTRATO_EMPENHO",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contractCommitmentQuery}},
-    .derive = {contractNumbering(true), agreementNumbering(false)},
+    .steps = {contractNumbering(true), agreementNumbering(false)},
     .columns = ContractKey + std::vector<Column>{
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), col("UNOR_CODIGO")},

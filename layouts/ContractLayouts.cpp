@@ -134,10 +134,10 @@ const LayoutDescription CONTRATO{
     .name = "CONTRATO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractQuery}},
     .attachment = AttachmentName{"CONT_", byColumn("CONTRATO")},
-    .derive = {
+    .steps = {
         contractNumbering(true),
         agreementNumbering(false),
-        {"Valor", [](Row& r) {
+        Derive{"Valor", [](Row& r) {
              if (natureIsOne(r))
                  return r.value("CONT_VALOR");
              return onebased::occursIn(r.text("CONT_NATUREZA"), "2,4,6,7") ? r.value("VALOR_ADITIVO") : Value();
@@ -237,7 +237,7 @@ const Check EmptyContractType{LogStatus::Error, isEmpty("CONT_TIPO"), "Tipo do C
 const LayoutDescription CONTRATADO{
     .name = "CONTRATADO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractorQuery}},
-    .derive = {MaskedIdentification, contractNumbering(true)},
+    .steps = {MaskedIdentification, contractNumbering(true)},
     .columns = {
         {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
         {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
@@ -250,7 +250,7 @@ const LayoutDescription CONTRATADO{
 const LayoutDescription CONTRATADO_CERTIDAO{
     .name = "CONTRATADO_CERTIDAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractorCertificateQuery}},
-    .derive = {MaskedIdentification, contractNumbering(true)},
+    .steps = {MaskedIdentification, contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
         {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
         {"CCERT_Numero", text(25), col("CCERT_NUMERO")},
@@ -301,7 +301,7 @@ const LayoutDescription PUBLICACAO_CONTRATO{
     .name = "PUBLICACAO_CONTRATO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractPublicationQuery}},
     .attachment = AttachmentName{"PCONT_", byColumn("CONT_NUMERO")},
-    .derive = {contractNumbering(true)},
+    .steps = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
         // An amendment's publication has a date of its own.
         {"PCONT_Data", text(10), asDate(), [](const Row& r) {
@@ -336,7 +336,7 @@ const LayoutDescription CONTRATO_APOSTILAMENTO{
     .name = "CONTRATO_APOSTILAMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractApostilleQuery}},
     .attachment = AttachmentName{"CONTA_", byColumn("TERMO")},
-    .derive = {contractNumbering(true)},
+    .steps = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
         {"CONTA_Numero", text(16), col("CONTA_NUMERO")},
         {"CONTA_Data", text(10), asDate(), col("CONTA_DATA")},
@@ -368,7 +368,7 @@ bool isSuspension(const Row& r)
 const LayoutDescription PARALISACAO_RESCISAO_CONTRATO{
     .name = "PARALISACAO_RESCISAO_CONTRATO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = stoppageTerminationQuery}},
-    .derive = {contractNumbering(true)},
+    .steps = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
         {"PRCONT_Data", text(10), asDate(), col("PRCONT_DATA")},
         {"PRCONT_Tipo", text(1), col("PRCONT_TIPO")},

@@ -300,8 +300,9 @@ const LayoutDescription PROCESSO_LICITATORIO_DOCUMENTO{
                  .memo = QStringLiteral(" Documentos das licitações enviadas na data de referência ")}},
     .standardFiles = {"PROC_LICIT_TIPO_DOCUMENTO"},
     .attachment = AttachmentName{.column = "NOME_ARQDIGITAL_TCE"},
-    .derive = {TenderNumberOfRow, ModalityCodeOfRow},
     .steps = {
+        TenderNumberOfRow,
+        ModalityCodeOfRow,
         Check{LogStatus::Warning, isEmpty("PLIC_SITUACAO"),
               "Parametrização dos Documentos para Licitação incompleto! Código: {CODIGO_KORV}",
               "Em Lcto Manual > 15-Documentos > 01-Parametrização, complete a situação da publicação."},

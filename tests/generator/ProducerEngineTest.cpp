@@ -148,7 +148,8 @@ const LayoutDescription TESTE{
     .name = "TESTE",
     .sources = {{.loads = {LoadType::Monthly}, .sql = testQuery}},
     .attachment = AttachmentName{"TST_", byRecNo()},
-    .derive = {{"ROTULO", [](Row& r) { return Value(r.text("NOME").toUpper()); }}},
+    .steps = {Derive{"ROTULO", [](Row& r) { return Value(r.text("NOME").toUpper()); }},
+              Step::routine([](Row& r) { return r.text("NOME") == "Pular" ? RowAction::Skip : RowAction::Keep; })},
     .columns = {
         {"TST_Nome", text(3), asText(10), derived("ROTULO")},
         {"TST_Valor", text(17), asAmount(), col("VALOR")},
@@ -164,7 +165,6 @@ const LayoutDescription TESTE{
          "Valor negativo ({@TST_Valor}) no registro {NUMERO}", "Menu > {ROTULO}", At::NoRow},
     },
     .references = {{"PAI", {"PAI_Codigo"}, outputs({"TST_Codigo"})}},
-    .hooks = {.deriveRow = [](Row& r) { return r.text("NOME") == "Pular" ? RowAction::Skip : RowAction::Keep; }},
 };
 
 } // namespace
