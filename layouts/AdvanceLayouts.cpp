@@ -168,10 +168,10 @@ const LayoutDescription ADIANTAMENTO{
               CommitmentMenu},
         registrationCheck(),
         Derive{LawNumber, [](Row& r) {
-                   r.vars().lawText = r.machinery().lawReference(QStringLiteral("LEI"), r.text("LEI_NUMERO"),
+                   const QString law = r.machinery().lawReference(QStringLiteral("LEI"), r.text("LEI_NUMERO"),
                                                                  r.text("LEI_ANO"), r.text("EMPRESA"),
                                                                  QStringLiteral("09"), true);
-                   return Value(r.vars().lawText);
+                   return Value(law);
                }},
     },
     .columns = {

@@ -160,10 +160,10 @@ const LayoutDescription CONVENIO{
               },
               AgreementsMenu},
         Derive{LawNumber, [](Row& r) {
-                   r.vars().lawText = r.machinery().lawReference("LEI", r.derivedText("LeiNumero"),
+                   const QString law = r.machinery().lawReference("LEI", r.derivedText("LeiNumero"),
                                                                  r.derivedText("LeiAno"), r.text("EMPRESA"), "23",
                                                                  true, LogStatus::Error);
-                   return Value(r.vars().lawText);
+                   return Value(law);
                }},
         agreementNumbering(true),
     },

@@ -82,7 +82,6 @@ RowAction lawAndDecree(Row& r)
             r.error(QStringLiteral("Decreto não pode ser vazio quando ALTLOA_TipoAlteracao = 1,2,3 ou 4"),
                     QStringLiteral("Contas > Despesa > Manut. Dotação > Lançamento com data ") + quotedDate(r));
     }
-    r.vars().lawText = law;
     r.set(LawNumber, Value(law));
     r.set(DecreeNumber, Value(decree));
     return RowAction::Keep;
@@ -236,7 +235,6 @@ std::function<RowAction(Row&)> planChange(const PlanFile& f)
             financialKind = physicalKind = QStringLiteral("4");
         const QString law = r.machinery().lawReference(QStringLiteral("PPA"), r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                        r.text("EMPRESA"), f.nature, true);
-        r.vars().lawText = law;
         r.set(LawNumber, Value(law));
         r.set(QStringLiteral("TipoFinanceira"), Value(financialKind));
         r.set(QStringLiteral("TipoFisica"), Value(physicalKind));

@@ -180,7 +180,6 @@ Value unitLaw(Row& r)
     QString law;
     if (!r.isEmpty("LEI_NUMERO") && !r.isEmpty("ANOLEI"))
         law = r.machinery().lawReference("LEI", r.text("LEI_NUMERO"), r.text("ANOLEI"), r.text("EMPRESA"), {}, true);
-    r.vars().lawText = law;
     return Value(law);
 }
 
@@ -260,7 +259,6 @@ Value planLaw(Row& r)
 {
     const QString law =
         r.machinery().lawReference("PPA", r.text("LEI_NUMERO"), r.text("ANOLEI"), r.text("EMPRESA"), {}, true);
-    r.vars().lawText = law;
     return Value(law);
 }
 

@@ -241,7 +241,6 @@ Value budgetLaw(Row& r)
 {
     const QString law = r.machinery().lawReference(QStringLiteral("ORCAMENTO"), r.text("LEI_NUMERO"),
                                                    r.text("ANOLEI"), r.text("EMPRESA"), {}, true);
-    r.vars().lawText = law;
     return Value(law);
 }
 

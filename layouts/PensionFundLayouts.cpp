@@ -57,7 +57,6 @@ Derive lawOfTheRow(const QString& kind)
                 const QString law = r.machinery().lawReference(kind, r.text(QStringLiteral("LEI_NUMERO")),
                                                                r.text(QStringLiteral("ANOLEI")),
                                                                r.text(QStringLiteral("EMPRESA")), {}, true);
-                r.vars().lawText = law;
                 return Value(law);
             }};
 }

@@ -79,7 +79,6 @@ RowAction ppaRow(Row& r)
 {
     const QString law = r.machinery().lawReference(QStringLiteral("PPA"), r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                    r.text("EMPRESA"), QStringLiteral("07"), true);
-    r.vars().lawText = law;
     r.set(LawNumber, Value(law));
     if (r.run().is(LoadType::Planning)
         && (r.decimal("PPA_VALORMETAFINANCEIRA").isZero() || r.decimal("PPA_VALORMETAFISICA").isZero()))
@@ -179,7 +178,6 @@ RowAction loaLaw(Row& r)
 {
     const QString law = r.machinery().lawReference(QStringLiteral("ORCAMENTO"), r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                    QString(), QStringLiteral("05"), true);
-    r.vars().lawText = law;
     r.set(LawNumber, Value(law));
     return RowAction::Keep;
 }

@@ -41,7 +41,6 @@ RowAction planLaw(Row& r)
 {
     const QString law = r.machinery().lawReference(QStringLiteral("PPA"), r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                    r.text("EMPRESA"), QStringLiteral("07"), true);
-    r.vars().lawText = law;
     r.set(LawNumber, Value(law));
     return RowAction::Keep;
 }

@@ -55,7 +55,7 @@ void groupItems(LayoutMachinery& m, RunState& state)
 {
     const ItemGrouping grouping = itemGrouping(m.connection(), m.run().referenceDate);
     state[GroupedItems] = grouping.grouped;
-    m.vars().tenderGrouping = grouping.caption;
+    m.setGroupingCaption(grouping.caption);
 }
 
 QString itemQuery(const RunContext& run, bool grouped, ItemRows rows)

@@ -292,7 +292,6 @@ const LayoutDescription PROCESSO_LICITATORIO_LIMITES{
         Derive{LawNumber, [](Row& r) {
                    const QString law = r.machinery().lawReference("LEI", r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                                   r.text("EMPRESA"), {}, true);
-                   r.vars().lawText = law;
                    return Value(law);
                }},
     },
