@@ -295,7 +295,7 @@ RunSummary GenerationDriver::Run::execute()
         if (fullLoad && m_context.options.validateResourceSources)
             prechecks::checkResourceSources(m_machinery);
         view.setRunning(true);
-        m_machinery.vars().tenderGrouping.clear();
+        m_machinery.setGroupingCaption({});
         m_machinery.processEvents(true);
         if (fullLoad)
             prechecks::checkOrganCodes(m_machinery);

@@ -36,6 +36,12 @@ std::vector<LayoutField> LayoutDescription::fields() const
     return out;
 }
 
+Column::Column(QString name, ColumnType type, ValueFn value)
+    : Column(std::move(name), type, type.kind == LayoutField::Kind::Text ? asText(type.size) : asInteger(),
+             std::move(value))
+{
+}
+
 Value storedColumnValue(const LayoutDescription& spec, size_t index, const Row& row)
 {
     const Column& column = spec.columns[index];

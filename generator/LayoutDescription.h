@@ -22,16 +22,21 @@
 //      nothing is appended;
 //   7. per source row, everything that logs before the columns are assigned
 //      (so that a value the formatter cannot read never hides the row's
-//      entries): the `attachment` name (into `attachmentFile`), the `derive`
-//      steps, the ordered `steps` (checks, derived values, lookups, routines,
-//      in the family's order), `deriveRow` (which may skip the row), the
-//      `checks` in order; then the silent key drop (`dropRepeatedKey`), the
+//      entries): the `attachment` name (into `attachmentFile`), the ordered
+//      `steps` (checks, derived values, lookups, routines, in the family's
+//      order; a routine may skip the row), the `checks` in order; then the
+//      silent key drop (`dropRepeatedKey`), the
 //      `columns` (value -> formatter -> kept as the dataset keeps it), the
 //      `references`, the append, `nextRow`. A row that fails a check is
 //      still appended: an error keeps the whole file out (a check with
 //      `onFail` Skip leaves its row out instead, after the row's checks);
 //   8. the `afterLoop` checks with the run state; `afterRows`; `beforeClose`; the rows put
-//      in `saveOrder`; `closeLayout`; `afterClose`.
+//      in `saveOrder`; `closeLayout`.
+//
+// Row work has one place, `steps`, in the family's order. `checks` stays
+// beside it for the plain checks that come after every step: written after
+// the columns, one line per check, as the family tables list them. A check
+// that must run before a derived value or a routine goes in `steps`.
 //
 // Checks and templates may name a layout column ("{@UNOR_Codigo}",
 // `duplicateOf`) before the columns are assigned: the column is then computed
@@ -52,13 +57,13 @@
 //         .name = "ORGAO",
 //         .sources = {{.sql = orgaoQuery}},        // every load type; entity filter on
 //         .columns = {
-//             {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-//             {"ORG_Nome", text(120), S(120), col("ORG_NOME")},
+//             {"ORG_Codigo", text(2), col("ORG_CODIGO")},        // asText(2)
+//             {"ORG_Nome", text(120), col("ORG_NOME")},
 //         },
 //         .checks = {
-//             {ERRO, isEmpty("ORG_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO})",
-//              MenuTabelaDespesa},
-//             {ERRO, duplicateOf({"ORG_Codigo"}),
+//             {LogStatus::Error, isEmpty("ORG_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO})",
+//              ExpenseTableMenu},
+//             {LogStatus::Error, duplicateOf({"ORG_Codigo"}),
 //              "Código do Orgão em Duplicidade (Entidade : {EMPRESA} - Orgão: {ORG_CODIGO})", ...},
 //         },
 //     };
@@ -73,8 +78,9 @@
 // Values. A column's value is a function of the Row (LayoutRow.h): `col` (a
 // source column, typed as it came), `zero` (`strZero`), `constant`, `derived`
 // (a value of a derive step), `var` (a ProducerVars member), `attachment()`,
-// or any lambda returning a Value or a QString. The formatter (`S`, `V`, `D`,
-// `I`, or `raw()` for none) turns it into the file's text; the column keeps it
+// or any lambda returning a Value or a QString. The formatter (`asText(n)`,
+// `asAmount()`, `asDate()`, `asInteger()`, or `raw()` for none; a text
+// column without one takes `asText` of its size) turns it into the file's text; the column keeps it
 // as the dataset stores it (texts cut to their size, integers read).
 //
 // Texts. Descriptions and how-to-fix texts are templates: "{NAME}" is a
@@ -85,7 +91,7 @@
 // Conditions. `isEmpty`, `isBlank`, `longerThan`, `equals`, `attachmentMissing`,
 // `duplicateOf` (a row with the same layout columns is already in the file) or
 // any lambda of the Row; combine them with !, && and ||. Warnings are checks
-// with the status ADVERTENCIA; `At::NoRow` logs row number 0.
+// with the status LogStatus::Warning; `At::NoRow` logs row number 0.
 //
 // Lookups. Derive steps and hooks reach the shared routines through
 // `row.machinery()`: lawReference, supplierName, checkForeignKey,
@@ -101,6 +107,7 @@
 // A test prepares every registered source statement against the fixture
 // schema for each load type it serves (tests/generator/ProducerEngineTest.cpp).
 
+#include "generator/DerivedNames.h"
 #include "generator/GenerationLog.h"
 #include "generator/LayoutDataset.h"
 #include "generator/LayoutRow.h"
@@ -119,9 +126,6 @@
 
 namespace gen {
 
-// The status column of the family tables.
-inline constexpr LogStatus ERRO = LogStatus::Error;
-inline constexpr LogStatus ADVERTENCIA = LogStatus::Warning;
 
 struct Check;
 
@@ -163,10 +167,10 @@ struct Source {
 //
 //     .sources = {{.loads = {LoadType::Monthly},
 //                  .rows = sidePacket([](const RunContext& c) { return c.dataFolder + "PPAExecucao.XML"; },
-//                                     Check{ERRO, {}, "Não foi encontrado o PPA Execução ...", "Menu Aplic > ..."}),
+//                                     Check{LogStatus::Error, {}, "Não foi encontrado o PPA Execução ...", "Menu Aplic > ..."}),
 //                  .memo = " Os Resultados estão em XML de Lançamento MANUAL "}},
 //     .sources = {{.statement = [](const RunContext& c, const RunState& s) {   // after a beforeBegin hook
-//                      return itemQuery(c, s.value<bool>("AGRUPADO")); }}},
+//                      return itemQuery(c, s[GroupedItems]); }}},
 RowsFn sidePacket(std::function<QString(const RunContext&)> path, Check whenMissing);
 
 // ---------------------------------------------------------------- columns
@@ -178,15 +182,15 @@ struct ColumnType {
 inline ColumnType text(int size) { return {LayoutField::Kind::Text, size}; }
 inline ColumnType integer() { return {LayoutField::Kind::Integer, 0}; }
 
-// The value formatter of a column: a kind and a width, or none.
+// The value formatter of a column (ValueFormatter.h): a kind and a width, or none.
 struct Format {
     std::optional<FormatKind> kind = {};
     int width = 0;
 };
-inline Format S(int width) { return {FormatKind::Text, width}; }
-inline Format V(int width = 2) { return {FormatKind::Amount, width}; }
-inline Format D(int width = 10) { return {FormatKind::Date, width}; }
-inline Format I(int width = 0) { return {FormatKind::Integer, width}; }
+inline Format asText(int width) { return {FormatKind::Text, width}; }            // the first `width` characters
+inline Format asAmount(int decimals = 2) { return {FormatKind::Amount, decimals}; } // 2 decimals, or 1
+inline Format asDate() { return {FormatKind::Date, 10}; }                        // dd/mm/yyyy
+inline Format asInteger() { return {FormatKind::Integer, 0}; }                   // the value as it is
 inline Format raw() { return {}; }   // the value's text, unformatted
 
 using ValueFn = std::function<Value(const Row&)>;
@@ -198,11 +202,22 @@ ValueFn derived(const QString& name);               // a value of a derive step
 ValueFn var(QString ProducerVars::*member);         // a per-row value of the family routines
 ValueFn attachment();                               // the row's attachment name (`attachmentFile`)
 
+// A layout column. Without a formatter, a text column keeps the first
+// characters of its size (`asText` of its size) and an integer column its
+// value as it is (`asInteger`):
+//     {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+//     {"EMP_Valor", text(17), asAmount(), col("EMP_VALOR")},
 struct Column {
-    QString name = {};
-    ColumnType type = {};
-    Format format = {};
-    ValueFn value = {};
+    Column(QString name, ColumnType type, ValueFn value);
+    Column(QString name, ColumnType type, Format format, ValueFn value)
+        : name(std::move(name)), type(type), format(format), value(std::move(value))
+    {
+    }
+
+    QString name;
+    ColumnType type;
+    Format format;
+    ValueFn value;
 };
 
 // ---------------------------------------------------------------- texts
@@ -274,7 +289,7 @@ enum class At { CurrentRow, NoRow };
 enum class RowAction { Keep, Skip };
 
 struct Check {
-    LogStatus status = ERRO;
+    LogStatus status = LogStatus::Error;
     Condition when = {};
     Text description = {};
     Text howToFix = {};
@@ -325,9 +340,9 @@ struct Derive {
 // (with `howToFixFailedCopy`), its value left empty, and the row goes on.
 //
 //     .steps = {
-//         Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"), "Nome do Arquivo ...", ...},
+//         Check{LogStatus::Warning, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"), "Nome do Arquivo ...", ...},
 //         copyFromNotes("NOTAS", !attachmentMissing() && attachmentNameStartsWith("CONTAC")),
-//         Check{ADVERTENCIA, equals("NOTAS", "False") , "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ...", ...},
+//         Check{LogStatus::Warning, equals("NOTAS", "False") , "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ...", ...},
 //     },
 Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing = false,
                      QString howToFixFailedCopy = {});
@@ -352,7 +367,7 @@ QString notesPath(const RunContext& run, const QString& fileName);
 //                   .sql = "SELECT CONPLA_TCE FROM CONPLA WHERE CONTA = ?",
 //                   .params = [](const Row& r) { return QList<Value>{r.value("CONTA")}; },
 //                   .skipWhenMissing = true}),
-//     Check{ERRO, isEmpty("PLANO.CONPLA_TCE"), ...},
+//     Check{LogStatus::Error, isEmpty("PLANO.CONPLA_TCE"), ...},
 struct Lookup {
     QString name = {};
     QString sql = {};
@@ -367,8 +382,8 @@ struct Lookup {
 // checkForeignKey ...), which may leave the row out silently (Skip).
 //
 //     .steps = {
-//         Check{ERRO, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio", MenuMetas},
-//         Derive{"VarLeiNumero", planLaw},            // lawReference logs its own warning here
+//         Check{LogStatus::Error, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio", TargetsMenu},
+//         Derive{LawNumber, planLaw},            // lawReference logs its own warning here
 //     },
 class Step {
 public:
@@ -416,11 +431,11 @@ struct KeyDrop {
 // (sums, flags, "seen" sets). Logged with row 0, or with the last row's
 // number when `at` is At::CurrentRow.
 //
-//     .afterLoop = {{ERRO, [](const RunState& s, const RunContext& run) {
-//                        return run.monthCode == "12" && !s.value<bool>("TEM_ENCERRAMENTO"); },
+//     .afterLoop = {{LogStatus::Error, [](const RunState& s, const RunContext& run) {
+//                        return run.monthCode == "12" && !s[HasClosingEntries]; },
 //                    "É obrigatório enviar o tipo ...", "..."}},
 struct FinalCheck {
-    LogStatus status = ERRO;
+    LogStatus status = LogStatus::Error;
     std::function<bool(const RunState&, const RunContext&)> when = {};
     QString description = {};
     QString howToFix = {};
@@ -431,7 +446,7 @@ struct Hooks {
     // Before the layout is begun (`beginLayout`) and its statement built: sets
     // run-state values a `statement` reads (how tender items are grouped).
     //     .hooks = {.beforeBegin = [](LayoutMachinery& m, RunState& s) {
-    //         s.value<bool>("AGRUPADO") = FazAgrupamentoItens(m); }},
+    //         s[GroupedItems] = groupsItems(m); }},
     std::function<void(LayoutMachinery&, RunState&)> beforeBegin = {};
     // Once the layout is begun (ticked, not stopped) and before its rows are
     // read: whole-layout checks the family runs ahead of its query (logged
@@ -439,16 +454,12 @@ struct Hooks {
     std::function<void(LayoutMachinery&, RunState&)> beforeQuery = {};
     // Whole-layout work before the first row (checks logged with row 0).
     std::function<void(LayoutMachinery&, const SourceRows&)> beforeLoop = {};
-    // Row work the declarative parts cannot say; Skip leaves the row out.
-    std::function<RowAction(Row&)> deriveRow = {};
     // After the last row and the `afterLoop` checks, also when there was no
     // row: whole-layout work on what the rows left in the run state (a running
     // total shown to the user, a trace file of the dropped rows).
     std::function<void(LayoutMachinery&, RunState&)> afterRows = {};
     // Just before the file is written (an order, a last check).
     std::function<void(LayoutMachinery&, LayoutDataset&)> beforeClose = {};
-    // After the file is written (side effects stated by the family).
-    std::function<void(LayoutMachinery&, const LayoutDataset&)> afterClose = {};
 };
 
 // ---------------------------------------------------------------- the layout
@@ -461,11 +472,10 @@ struct LayoutDescription {
     std::function<bool(const RunContext&)> serves = {}; // empty: every run the sources serve
     QStringList standardFiles = {};                     // loaded before the loop (names as the family writes them)
     std::optional<AttachmentName> attachment = {};
-    std::vector<Derive> derive = {};
     std::optional<Check> whenEmpty = {};                // logged (row 0) when the source has no rows; nothing appended
     std::vector<Step> steps = {};                       // the row's checks and routines, in order, before `checks`
     std::vector<Column> columns = {};
-    std::vector<Check> checks = {};
+    std::vector<Check> checks = {};                     // after every step (see the anatomy, 7)
     std::vector<Reference> references = {};
     std::optional<KeyDrop> dropRepeatedKey = {};
     std::vector<FinalCheck> afterLoop = {};

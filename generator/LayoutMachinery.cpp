@@ -202,7 +202,7 @@ bool LayoutMachinery::beginLayout()
 void LayoutMachinery::showInSqlMemo(const QString& text)
 {
     m_view.appendSql(QStringLiteral(" "));
-    m_view.appendSql(QStringLiteral("--############ ") + toUpperAscii(m_layoutFile) + m_vars.tenderGrouping
+    m_view.appendSql(QStringLiteral("--############ ") + toUpperAscii(m_layoutFile) + m_groupingCaption
                      + QStringLiteral(" ############"));
     m_view.appendSql(QStringLiteral(" "));
     m_view.appendSql(text);

@@ -72,6 +72,10 @@ public:
 
     const RunContext& run() const { return m_run; }
     ProducerVars& vars() { return m_vars; }
+    // How tender items are grouped, as the SQL memo headers show it after the
+    // layout file from the first tender layout of the run on (cleared when a
+    // run starts).
+    void setGroupingCaption(const QString& caption) { m_groupingCaption = caption; }
     GenerationLog& log() { return m_log; }
     GenerationView& view() { return m_view; }
     db::Connection& connection() { return m_connection; }
@@ -227,6 +231,7 @@ private:
     HashList* m_hashes = nullptr;
     LayoutSelection m_selection;
     ProducerVars m_vars;
+    QString m_groupingCaption;
     keys::ParentKeyCache m_parents;
     EventPacer m_pacer;
 

@@ -28,33 +28,45 @@ private:
     mutable QHash<QString, QHash<QString, int>> m_indexes;      // name + column -> text -> first row
 };
 
+// The key of one value of a RunState, of type T: declared once as a named
+// constant next to the layouts that use it (in a header: `inline`, so that
+// there is one key), and found by its identity, so that a misspelt key does
+// not compile and the type comes with the key.
+//
+//     const StateKey<Decimal> ValueTotal;
+template <typename T>
+class StateKey {
+public:
+    constexpr StateKey() = default;
+    StateKey(const StateKey&) = delete;
+    StateKey& operator=(const StateKey&) = delete;
+};
+
 // What lives for one run of one layout: sums, flags, "seen" sets. The engine
 // makes a new one for every run, so a description keeps no mutable state of
-// its own. Values are found by name and created on first use.
+// its own. A value is created (T{}) on first use; a value not set reads as T{}.
 //
-//     r.state().value<Decimal>("TOTAL") += r.decimal("VALOR");
-//     r.state().value<QSet<QString>>("VISTOS").insert(r.text("CODIGO"));
+//     r.state()[ValueTotal] += r.decimal("VALOR");
+//     r.state()[SeenCodes].insert(r.text("CODIGO"));
 class RunState {
 public:
     template <typename T>
-    T& value(const QString& name)
+    T& operator[](const StateKey<T>& key)
     {
-        std::any& slot = m_values[name];
+        std::any& slot = m_values[&key];
         if (!slot.has_value())
             slot = T{};
         return std::any_cast<T&>(slot);
     }
-    // A value not set reads as T{}.
     template <typename T>
-    T value(const QString& name) const
+    T operator[](const StateKey<T>& key) const
     {
-        const auto it = m_values.find(name);
+        const auto it = m_values.find(&key);
         return it == m_values.end() ? T{} : std::any_cast<const T&>(it->second);
     }
-    bool has(const QString& name) const { return m_values.count(name) != 0; }
 
 private:
-    std::map<QString, std::any> m_values;
+    std::map<const void*, std::any> m_values;
 };
 
 // One source row while a producer builds its record: the source values, the

@@ -231,14 +231,12 @@ void buildRecord(const LayoutDescription& spec, Row& row)
 
 enum class RowFate { Append, LeaveOut };
 
-// The row's steps in order, then `deriveRow`, then `checks`: everything that
+// The row's steps in order, then `checks`: everything that
 // logs runs before the columns are assigned, so that a value the formatter
 // cannot read never hides the row's entries.
 RowFate runRowSteps(const LayoutDescription& spec, LayoutMachinery& m, Row& row, const AppendedKeys& keys,
                     RowLookups& lookups)
 {
-    for (const Derive& d : spec.derive)
-        row.set(d.name, d.compute(row));
     bool skip = false;
     for (const Step& step : spec.steps) {
         if (const Check* check = step.check()) {
@@ -252,8 +250,6 @@ RowFate runRowSteps(const LayoutDescription& spec, LayoutMachinery& m, Row& row,
             return RowFate::LeaveOut;
         }
     }
-    if (spec.hooks.deriveRow && spec.hooks.deriveRow(row) == RowAction::Skip)
-        return RowFate::LeaveOut;
     for (const Check& check : spec.checks)
         skip = runCheck(m, check, row, keys) && check.onFail == RowAction::Skip ? true : skip;
     return skip ? RowFate::LeaveOut : RowFate::Append;
@@ -323,7 +319,7 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
                     : spec.attachment->prefix + run.year + run.monthCode + QLatin1Char('_') + spec.attachment->number(row)
                         + QStringLiteral(".PDF");
                 m.vars().attachmentFile = name;
-                row.set(QStringLiteral("VarArqPDF"), name);
+                row.set(AttachmentFileName, name);
             }
             if (runRowSteps(spec, m, row, keys, lookups) == RowFate::LeaveOut) {
                 m.nextRow();
@@ -365,8 +361,6 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
     if (!spec.saveOrder.isEmpty())
         dataset.sortBy(spec.saveOrder);
     m.closeLayout(dataset.rowCount(), dataset);
-    if (spec.hooks.afterClose)
-        spec.hooks.afterClose(m, dataset);
 }
 
 // ---------------------------------------------------------------- writing producers

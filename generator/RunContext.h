@@ -56,18 +56,16 @@ struct RunContext {
     bool is(LoadType t) const { return load == t; }
 };
 
-// Per-row values that the family routines of the producers leave for each
-// other (the row's CPF or CNPJ, its attachment file, its law text, ...). Each
-// producer sets what it uses before using it.
+// Per-row values that the shared family routines leave for the columns and
+// texts of the row they run for. Each producer sets what it uses for the row
+// before using it.
 struct ProducerVars {
-    QString cpfCnpj;     // the row's CPF or CNPJ, masked
-    QString attachmentFile;      // the row's attachment file name
-    QString lawText;   // the row's law text
-    QString contractNumber;  // contract number left by the contract routines
-    QString contractAmendment;
-    QString agreementNumber;  // agreement number left by the agreement routines
-    QString agreementAmendment;  // agreement amendment number a producer keeps from them
-    QString tenderGrouping;  // tender grouping text shown in the SQL memo header
+    QString cpfCnpj;              // the row's CPF or CNPJ, masked, as the identification routines leave it
+    QString attachmentFile;       // the row's attachment file name (AttachmentFileName's value)
+    QString contractNumber;       // the row's contract number, as the contract numbering gives it
+    QString contractAmendment;    // the row's contract amendment number, from the same routine
+    QString agreementNumber;      // the row's agreement number, as the agreement numbering gives it
+    QString agreementAmendment;   // the row's agreement amendment number, from the same routine
 };
 
 } // namespace gen

@@ -20,7 +20,7 @@ namespace {
 
 using namespace revenues;
 
-const QString MenuNonTaxDebt = QStringLiteral("Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > NÃO Tributária");
+const QString NonTaxDebtMenu = QStringLiteral("Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > NÃO Tributária");
 
 // The revenue code of the inscription, as the accounting notation has it
 // (dddd.dd.dd.dd); a code kept with a fifth group reaches the same levels.
@@ -153,16 +153,16 @@ ValueFn writeOffCharges()
 // tax debt its kind). The non-tax write-off writes the month as read and
 // spells these columns out.
 const std::vector<Column> TaxInscription{
-    {"IDVAT_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
-    {"IDVAT_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
-    {"IDVAT_AnoReferencia", text(4), S(4), col("ANOREF")},
+    {"IDVAT_AnoInscricao", text(4), col("ANOINSCRICAO")},
+    {"IDVAT_MesInscricao", text(2), zero("MESINSCRICAO", 2)},
+    {"IDVAT_AnoReferencia", text(4), col("ANOREF")},
     {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
-    {"IDVAT_TipoInscricao", text(1), S(1), col("TIPO")},
+    {"IDVAT_TipoInscricao", text(1), col("TIPO")},
 };
 const std::vector<Column> NonTaxInscription{
-    {"IDVATN_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
-    {"IDVATN_MesInscricao", text(2), S(2), zero("MESINSCRICAO", 2)},
-    {"IDVATN_AnoReferencia", text(4), S(4), col("ANOREF")},
+    {"IDVATN_AnoInscricao", text(4), col("ANOINSCRICAO")},
+    {"IDVATN_MesInscricao", text(2), zero("MESINSCRICAO", 2)},
+    {"IDVATN_AnoReferencia", text(4), col("ANOREF")},
     {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
 };
 
@@ -191,7 +191,7 @@ const LayoutDescription INSCRICAO_DIV_ATIVA_TRIBUT{
     .standardFiles = {CourtRevenueCodes},
     .steps = {courtCode()},
     .columns = TaxInscription + std::vector<Column>{
-        {"IDVAT_Valor", text(17), V(2), col("VALOR")},
+        {"IDVAT_Valor", text(17), asAmount(), col("VALOR")},
     },
 };
 
@@ -214,14 +214,14 @@ const LayoutDescription INSCRICAO_DIV_ATIVA_NAO_TRIBUT{
     .steps = {
         courtCode(),
         maskedDebtor(),
-        Check{ERRO, noDebtor(), "Código do Devedor não pode ser vazio (Código Cadastro:{CODIGO})", MenuNonTaxDebt},
+        Check{LogStatus::Error, noDebtor(), "Código do Devedor não pode ser vazio (Código Cadastro:{CODIGO})", NonTaxDebtMenu},
     },
     .columns = NonTaxInscription + std::vector<Column>{
-        {"CG_Identificacao", text(20), S(20), derived("CPFCNPJ")},
-        {"IDVATN_NumSequencial", integer(), I(1), col("CODIGO")},
-        {"IDVATN_Valor", text(17), V(2), col("VALOR")},
-        {"IDVATN_NumProcessoTCE", text(14), S(14), unlessBlank("PROCESSOTCE")},
-        {"IDVATN_Descricao", text(100), S(100), unlessBlank("DESCRICAO")},
+        {"CG_Identificacao", text(20), derived("CPFCNPJ")},
+        {"IDVATN_NumSequencial", integer(), asInteger(), col("CODIGO")},
+        {"IDVATN_Valor", text(17), asAmount(), col("VALOR")},
+        {"IDVATN_NumProcessoTCE", text(14), unlessBlank("PROCESSOTCE")},
+        {"IDVATN_Descricao", text(100), unlessBlank("DESCRICAO")},
     },
 };
 
@@ -250,14 +250,14 @@ const LayoutDescription BAIXA_DIV_ATIVA_TRIBUT{
     .standardFiles = {CourtRevenueCodes},
     .steps = {courtCode()},
     .columns = TaxInscription + std::vector<Column>{
-        {"BXDVAT_ModalidadeBaixa", integer(), I(0), col("MODALIDADE")},
-        {"BXDVAT_MesReferencia", text(2), S(2), zero("MESBAIXA", 2)},
-        {"BXDVAT_Data", text(10), D(), col("DTBAIXA")},
-        {"BXDVAT_NumSequencial", integer(), I(0), col("CODIGO")},
-        {"BXDVAT_ValorPrincipal", text(17), V(17), col("VLRPRINCIPAL")},
+        {"BXDVAT_ModalidadeBaixa", integer(), asInteger(), col("MODALIDADE")},
+        {"BXDVAT_MesReferencia", text(2), zero("MESBAIXA", 2)},
+        {"BXDVAT_Data", text(10), asDate(), col("DTBAIXA")},
+        {"BXDVAT_NumSequencial", integer(), asInteger(), col("CODIGO")},
+        {"BXDVAT_ValorPrincipal", text(17), asAmount(), col("VLRPRINCIPAL")},
         {"BXDVAT_ValorEncargos", text(17), raw(), writeOffCharges()},
-        {"LEI_Numero", text(10), S(10), writeOffLaw()},
-        {"BXDVAT_Motivo", text(120), S(120), writeOffReason()},
+        {"LEI_Numero", text(10), writeOffLaw()},
+        {"BXDVAT_Motivo", text(120), writeOffReason()},
     },
 };
 
@@ -283,25 +283,25 @@ const LayoutDescription BAIXA_DIV_ATIVA_NAO_TRIBUT{
     .steps = {
         courtCode(),
         maskedDebtor(),
-        Check{ERRO, noDebtor(), "Código do Devedpr não pode ser vazio",
+        Check{LogStatus::Error, noDebtor(), "Código do Devedpr não pode ser vazio",
               "Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > NÃO Tributária > Aba Lançamento de Baixa "},
-        Check{ERRO, isEmpty("SEQUENCIAL"), "Código do Inscrição não pode ser vazio",
+        Check{LogStatus::Error, isEmpty("SEQUENCIAL"), "Código do Inscrição não pode ser vazio",
               "Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > Não Tributária > Aba Lançamento de Baixa"},
     },
     .columns = {
-        {"IDVATN_AnoInscricao", text(4), S(4), col("ANOINSCRICAO")},
+        {"IDVATN_AnoInscricao", text(4), col("ANOINSCRICAO")},
         // The month as read: one digit from January to September.
-        {"IDVATN_MesInscricao", text(2), S(2), col("MESINSCRICAO")},
-        {"IDVATN_AnoReferencia", text(4), S(4), col("ANOREF")},
+        {"IDVATN_MesInscricao", text(2), col("MESINSCRICAO")},
+        {"IDVATN_AnoReferencia", text(4), col("ANOREF")},
         {"ESPRC_Codigo", text(16), raw(), derived("CodigoReceita")},
-        {"BXDVATN_Data", text(10), D(), col("DTBAIXA")},
-        {"CG_Identificacao", text(20), S(20), derived("CPFCNPJ")},
-        {"IDVATN_NumSequencial", integer(), I(10), col("SEQUENCIAL")},
-        {"BXDVATN_ModalidadeBaixa", integer(), S(2), col("MODALIDADE")},
-        {"BXDVATN_ValorPrincipal", text(17), V(17), col("VLRPRINCIPAL")},
+        {"BXDVATN_Data", text(10), asDate(), col("DTBAIXA")},
+        {"CG_Identificacao", text(20), derived("CPFCNPJ")},
+        {"IDVATN_NumSequencial", integer(), asInteger(), col("SEQUENCIAL")},
+        {"BXDVATN_ModalidadeBaixa", integer(), asText(2), col("MODALIDADE")},
+        {"BXDVATN_ValorPrincipal", text(17), asAmount(), col("VLRPRINCIPAL")},
         {"BXDVATN_ValorEncargos", text(17), raw(), writeOffCharges()},
-        {"LEI_Numero", text(10), S(10), writeOffLaw()},
-        {"BXDVATN_Motivo", text(120), S(120), writeOffReason()},
+        {"LEI_Numero", text(10), writeOffLaw()},
+        {"BXDVATN_Motivo", text(120), writeOffReason()},
     },
 };
 
@@ -334,11 +334,11 @@ const LayoutDescription EXECUCAO_DIV_ATIVA_TRIBUTARIA{
     .steps = {courtCode()},
     .columns = TaxInscription + std::vector<Column>{
         // The debtor as stored, not masked: its first ten characters.
-        {"CG_Identificacao", text(20), S(10), col("INSMF")},
-        {"EDAT_NumProtocolo", text(16), S(16), col("NUMPROTOC")},
-        {"EDAT_Data", text(10), D(), col("DATAEXEC")},
-        {"EDAT_Situacao", text(1), S(1), col("SITUACAO")},
-        {"EDAT_Valor", text(17), V(17), col("VALOREXEC")},
+        {"CG_Identificacao", text(20), asText(10), col("INSMF")},
+        {"EDAT_NumProtocolo", text(16), col("NUMPROTOC")},
+        {"EDAT_Data", text(10), asDate(), col("DATAEXEC")},
+        {"EDAT_Situacao", text(1), col("SITUACAO")},
+        {"EDAT_Valor", text(17), asAmount(), col("VALOREXEC")},
     },
 };
 
@@ -363,12 +363,12 @@ const LayoutDescription EXECUCAO_DIV_ATIVA_NAO_TRIBUT{
     .steps = {courtCode()},
     .columns = NonTaxInscription + std::vector<Column>{
         // The debtor as stored, not masked: its first ten characters.
-        {"CG_Identificacao", text(20), S(10), col("INSMF")},
-        {"EDANT_NumProtocolo", text(16), S(16), col("NUMPROTOC")},
-        {"IDVATN_NumSequencial", integer(), I(0), col("CODIGO")},
-        {"EDANT_Data", text(10), D(), col("DATAEXEC")},
-        {"EDANT_Situacao", text(1), S(1), col("SITUACAO")},
-        {"EDANT_Valor", text(17), V(17), col("VALOREXEC")},
+        {"CG_Identificacao", text(20), asText(10), col("INSMF")},
+        {"EDANT_NumProtocolo", text(16), col("NUMPROTOC")},
+        {"IDVATN_NumSequencial", integer(), asInteger(), col("CODIGO")},
+        {"EDANT_Data", text(10), asDate(), col("DATAEXEC")},
+        {"EDANT_Situacao", text(1), col("SITUACAO")},
+        {"EDANT_Valor", text(17), asAmount(), col("VALOREXEC")},
     },
 };
 

@@ -22,12 +22,12 @@ namespace {
 
 using namespace expense;
 
-const QString MenuEmpenho = QStringLiteral("Módulo Contas > Despesa > 1 - Empenho");
-const QString MenuMatricula =
+const QString CommitmentMenu = QStringLiteral("Módulo Contas > Despesa > 1 - Empenho");
+const QString SupplierRegistrationMenu =
     QStringLiteral("Módulo Contas > Cadastros Auxiliares > Fornecedores > Aba Outras Opções > Matricula");
-const QString MenuDiarias = QStringLiteral("Módulo Contas > Liquidação > Diárias");
-const QString MenuAnulacaoDiaria = QStringLiteral("Módulo Contas > Despesas > Liquidação > Diaria ");
-const QString MenuSolicitacao = QStringLiteral("Módulo Contas > Prestação de Contas > 1 - Adiantamentos");
+const QString TravelAllowanceMenu = QStringLiteral("Módulo Contas > Liquidação > Diárias");
+const QString TravelAllowanceAnnulmentMenu = QStringLiteral("Módulo Contas > Despesas > Liquidação > Diaria ");
+const QString AdvancesMenu = QStringLiteral("Módulo Contas > Prestação de Contas > 1 - Adiantamentos");
 
 // The per-diem commitments: their classification holds 3.3.90.14.
 const QString PerDiemClassification = QStringLiteral("D.CATEC LIKE '%3.3.90.14%'");
@@ -51,7 +51,7 @@ Derive registrationCheck()
                 if (registration.isEmpty()) {
                     r.error(QStringLiteral("Matricula do Fornecedor/Servidor não pode ser vazia (Empenho n.º ")
                                 + r.text(QStringLiteral("NEMPG")) + QLatin1Char(')'),
-                            MenuMatricula);
+                            SupplierRegistrationMenu);
                     return Value(QString());
                 }
                 return Value(strZero(10, registration.left(10)));
@@ -59,10 +59,10 @@ Derive registrationCheck()
 }
 
 // The advance kind: "1" for material (3.3.90.30), "2" for anything else.
-ValueFn advanceKind(const QString& catec = QStringLiteral("CATEC"))
+ValueFn advanceKind(const QString& categoryColumn = QStringLiteral("CATEC"))
 {
-    return [catec](const Row& r) {
-        return Value(r.text(catec).startsWith(QLatin1String("3.3.90.30")) ? QStringLiteral("1") : QStringLiteral("2"));
+    return [categoryColumn](const Row& r) {
+        return Value(r.text(categoryColumn).startsWith(QLatin1String("3.3.90.30")) ? QStringLiteral("1") : QStringLiteral("2"));
     };
 }
 
@@ -100,10 +100,10 @@ const Text KindMissing = "Tipo de Identificação do Funcionário não pode ser 
 std::vector<Step> beneficiaryChecks(const Text& beneficiaryMissing)
 {
     return {
-        Check{ERRO, [](const Row& r) { return identificationKind(r).isEmpty(); }, KindMissing, MenuDiarias},
-        Check{ERRO,
+        Check{LogStatus::Error, [](const Row& r) { return identificationKind(r).isEmpty(); }, KindMissing, TravelAllowanceMenu},
+        Check{LogStatus::Error,
               [](const Row& r) { return !identificationKind(r).isEmpty() && r.derivedText("Beneficiado").isEmpty(); },
-              beneficiaryMissing, MenuDiarias},
+              beneficiaryMissing, TravelAllowanceMenu},
     };
 }
 
@@ -135,7 +135,7 @@ ValueFn servantOnly(FormatKind kind, int width, ValueFn value)
 
 // ---------------------------------------------------------------- ADIANTAMENTO
 
-QString adiantamentoQuery(const RunContext& c)
+QString advanceQuery(const RunContext& c)
 {
     // One advance law: the entity's own before another's, then the latest.
     const QString law = QStringLiteral(
@@ -162,42 +162,42 @@ QString adiantamentoQuery(const RunContext& c)
 
 const LayoutDescription ADIANTAMENTO{
     .name = "ADIANTAMENTO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = adiantamentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = advanceQuery}},
     .steps = {
-        Check{ERRO, isEmpty("ADTO_OBJETIVO"), "Histórico do Empenho não pode ser vazia (Empenho n.º {NEMPG})",
-              MenuEmpenho},
+        Check{LogStatus::Error, isEmpty("ADTO_OBJETIVO"), "Histórico do Empenho não pode ser vazia (Empenho n.º {NEMPG})",
+              CommitmentMenu},
         registrationCheck(),
-        Derive{"VarLeiNumero", [](Row& r) {
-                   r.vars().lawText = r.machinery().lawReference(QStringLiteral("LEI"), r.text("LEI_NUMERO"),
+        Derive{LawNumber, [](Row& r) {
+                   const QString law = r.machinery().lawReference(QStringLiteral("LEI"), r.text("LEI_NUMERO"),
                                                                  r.text("LEI_ANO"), r.text("EMPRESA"),
                                                                  QStringLiteral("09"), true);
-                   return Value(r.vars().lawText);
+                   return Value(law);
                }},
     },
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
-        {"PESS_Matricula", text(10), S(10), derived("PESS_Matricula")},
-        {"ADTO_Tipo", text(1), S(1), advanceKind()},
-        {"ADTO_Data", text(10), D(10), col("DATAE")},
+        {"PESS_Matricula", text(10), derived("PESS_Matricula")},
+        {"ADTO_Tipo", text(1), advanceKind()},
+        {"ADTO_Data", text(10), asDate(), col("DATAE")},
         {"ADTO_DataLimite", text(10), raw(), [](const Row& r) {
              return Value(lastDayText(r.run().monthCode, r.run().year) + QLatin1Char('/') + r.run().monthCode
                           + QLatin1Char('/') + r.run().year);
          }},
-        {"ADTO_Valor", text(17), V(2), col("ADTO_VALOR")},
-        {"ADTO_Objetivo", text(120), S(120), col("ADTO_OBJETIVO")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-        {"DECR_Numero", text(10), S(10), [](const Row& r) {
+        {"ADTO_Valor", text(17), asAmount(), col("ADTO_VALOR")},
+        {"ADTO_Objetivo", text(120), col("ADTO_OBJETIVO")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
+        {"DECR_Numero", text(10), [](const Row& r) {
              return Value(r.isEmpty("DECR_NUMERO") ? QString() : decreeText(r.text("DECR_NUMERO"), r.text("ANODECRETO")));
          }},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumber()},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumber()},
     },
 };
 
 // ---------------------------------------------------------------- DEVOLUCAO_ADIANTAMENTO
 
-QString devolucaoQuery(const RunContext& c)
+QString advanceRefundQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT D.EMPRESA, C.NEMPG, EXTRACT(YEAR FROM C.DATAE) AS ANOEMP, E.MATRICULA, B.CATEC, "
@@ -214,21 +214,21 @@ QString devolucaoQuery(const RunContext& c)
 
 const LayoutDescription DEVOLUCAO_ADIANTAMENTO{
     .name = "DEVOLUCAO_ADIANTAMENTO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = devolucaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = advanceRefundQuery}},
     .steps = {registrationCheck()},
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
-        {"PESS_Matricula", text(10), S(10), derived("PESS_Matricula")},
-        {"ADTO_Tipo", text(1), S(1), advanceKind()},
+        {"PESS_Matricula", text(10), derived("PESS_Matricula")},
+        {"ADTO_Tipo", text(1), advanceKind()},
         // The last day of the period when the journal dates are put there.
-        {"DVADTO_Data", text(10), D(10), [](const Row& r) {
+        {"DVADTO_Data", text(10), asDate(), [](const Row& r) {
              if (r.run().options.journalDatesAtPeriodEnd)
                  return Value(QDate(r.run().year.toInt(), r.run().monthCode.toInt(), r.run().dayCode.toInt()));
              return r.value("DATA_DEVOLUCAO");
          }},
-        {"DVADTO_TipoDocumento", text(1), S(1), constant("2")},
-        {"DVADTO_NumDocumento", text(10), S(10), col("DVADTO_NUMDOCUMENTO")},
-        {"DVADTO_Valor", text(17), V(2), col("DVADTO_VALOR")},
+        {"DVADTO_TipoDocumento", text(1), constant("2")},
+        {"DVADTO_NumDocumento", text(10), col("DVADTO_NUMDOCUMENTO")},
+        {"DVADTO_Valor", text(17), asAmount(), col("DVADTO_VALOR")},
     },
 };
 
@@ -258,12 +258,12 @@ const LayoutDescription PRESTACAO_CONTAS_ADIANTAMENTO{
     .steps = {registrationCheck()},
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
-        {"PESS_Matricula", text(10), S(10), derived("PESS_Matricula")},
-        {"ADTO_Tipo", text(1), S(1), advanceKind()},
-        {"PCAD_Data", text(10), D(10), col("PCAD_DATA")},
-        {"PCAD_Aprovada", text(1), S(1), constant("S")},
-        {"PCAD_MotivoNaoAprovacao", text(250), S(250), constant("")},
-        {"PCAD_Providencias", text(250), S(250), constant("")},
+        {"PESS_Matricula", text(10), derived("PESS_Matricula")},
+        {"ADTO_Tipo", text(1), advanceKind()},
+        {"PCAD_Data", text(10), asDate(), col("PCAD_DATA")},
+        {"PCAD_Aprovada", text(1), constant("S")},
+        {"PCAD_MotivoNaoAprovacao", text(250), constant("")},
+        {"PCAD_Providencias", text(250), constant("")},
     },
 };
 
@@ -281,21 +281,21 @@ const LayoutDescription PRESTACAO_CONTAS_ADIANT_DOC{
     .steps = {registrationCheck()},
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
-        {"PESS_Matricula", text(10), S(10), derived("PESS_Matricula")},
-        {"PCADDOC_NumDocumento", text(44), S(44), col("PCADDOC_NUMDOCUMENTO")},
-        {"PCADDOC_TipoDocumento", integer(), I(0), constant("9")},
-        {"ADTO_Tipo", text(1), S(1), advanceKind()},
-        {"PCAD_Data", text(10), D(10), col("PCAD_DATA")},
-        {"PCADDOC_CPF_CNPJ", text(20), S(20), constant("")},
-        {"PCADDOC_Credor", text(80), S(80), col("PCADDOC_CREDOR")},
-        {"PCADDOC_ObjetoDespesa", text(255), S(255), col("PCADDOC_OBJETODESPESA")},
-        {"PCADDOC_Valor", text(17), V(2), col("PCADDOC_VALOR")},
+        {"PESS_Matricula", text(10), derived("PESS_Matricula")},
+        {"PCADDOC_NumDocumento", text(44), col("PCADDOC_NUMDOCUMENTO")},
+        {"PCADDOC_TipoDocumento", integer(), asInteger(), constant("9")},
+        {"ADTO_Tipo", text(1), advanceKind()},
+        {"PCAD_Data", text(10), asDate(), col("PCAD_DATA")},
+        {"PCADDOC_CPF_CNPJ", text(20), constant("")},
+        {"PCADDOC_Credor", text(80), col("PCADDOC_CREDOR")},
+        {"PCADDOC_ObjetoDespesa", text(255), col("PCADDOC_OBJETODESPESA")},
+        {"PCADDOC_Valor", text(17), asAmount(), col("PCADDOC_VALOR")},
     },
 };
 
 // ---------------------------------------------------------------- DIARIA
 
-QString diariaQuery(const RunContext& c)
+QString travelAllowanceQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, D.NEMPG, EXTRACT(YEAR FROM A.DT_SAIDA) AS ANOSAIDA, A.TIPO_IDENTIF, A.MATRICULA, "
@@ -328,7 +328,7 @@ RowAction compareTravelDates(Row& r)
             valid = false;
             r.error(QStringLiteral("O conteúdo do campo %1 \"%2\" não é uma data válida - Nº Empenho: %3")
                         .arg(Captions[i], r.text(Columns[i]), r.text(QStringLiteral("NEMPG"))),
-                    MenuDiarias);
+                    TravelAllowanceMenu);
         }
     }
     if (valid && travelDate(r, QStringLiteral("DT_CHEGADA")) < travelDate(r, QStringLiteral("DT_SAIDA")))
@@ -336,7 +336,7 @@ RowAction compareTravelDates(Row& r)
                                "Data de Saida \"%2\" - Nº Empenho: %3")
                     .arg(r.text(QStringLiteral("DT_CHEGADA")), r.text(QStringLiteral("DT_SAIDA")),
                          r.text(QStringLiteral("NEMPG"))),
-                MenuDiarias);
+                TravelAllowanceMenu);
     return RowAction::Keep;
 }
 
@@ -350,45 +350,45 @@ ValueFn travelDateColumn(const QString& column)
     };
 }
 
-std::vector<Step> diariaSteps()
+std::vector<Step> travelAllowanceSteps()
 {
     std::vector<Step> steps{perDiemBeneficiary()};
     for (Step& s : beneficiaryChecks("A Matricula ou CPF do Funcionário não pode ser vazio (CPF: {CPF}) Nº Empenho: {NEMPG}"))
         steps.push_back(std::move(s));
-    steps.push_back(Check{ERRO, isEmpty("MOTIVO"),
+    steps.push_back(Check{LogStatus::Error, isEmpty("MOTIVO"),
                           "O conteúdo do campo \"DIAR_Objetivo\" (\"\") é obrigatório e deve estar preenchido com um "
                           "valor válido, Nº Empenho: {NEMPG}",
-                          MenuDiarias});
+                          TravelAllowanceMenu});
     steps.push_back(Derive{"CargoCodigo", [](Row& r) { return Value(postCode(r.text("CARGO_CODIGO"))); }});
-    steps.push_back(Check{ERRO, Condition(byRegistration) && [](const Row& r) { return postCodeOf(r).isEmpty(); },
+    steps.push_back(Check{LogStatus::Error, Condition(byRegistration) && [](const Row& r) { return postCodeOf(r).isEmpty(); },
                           "O conteúdo do campo \"Codigo do Cargo\" (\"\") é obrigatório quando a diária for concedida "
                           "a servidor (Nº Empenho: {NEMPG}",
-                          MenuDiarias});
-    steps.push_back(Check{ERRO,
+                          TravelAllowanceMenu});
+    steps.push_back(Check{LogStatus::Error,
                           Condition(byRegistration) && [](const Row& r) {
                               return !postCodeOf(r).isEmpty()
                                   && !r.standardHas("CARGO_FUNCAO_PESSOAL", "CFPESS_CODIGO", postCodeOf(r));
                           },
                           "O conteúdo do campo \"Codigo do Cargo\" (\"{CARGO_CODIGO}\") não é um valor válido. "
                           "Nº Empenho: {NEMPG}",
-                          MenuDiarias});
+                          TravelAllowanceMenu});
     steps.push_back(Step::routine(compareTravelDates));
     return steps;
 }
 
 const LayoutDescription DIARIA{
     .name = "DIARIA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = diariaQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = travelAllowanceQuery}},
     .standardFiles = {"CARGO_FUNCAO_PESSOAL"},
-    .steps = diariaSteps(),
+    .steps = travelAllowanceSteps(),
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOSAIDA")},
-        {"DIAR_IdentificBeneficiado", text(20), S(20), derived("Beneficiado")},
-        {"DIAR_IdentificTipo", integer(), I(1), col("TIPO_IDENTIF")},
-        {"DIAR_DataSaida", text(10), D(10), travelDateColumn("DT_SAIDA")},
-        {"DIAR_DataRetorno", text(10), D(10), travelDateColumn("DT_CHEGADA")},
-        {"DIAR_Valor", text(17), V(2), col("DIAR_VALOR")},
-        {"DIAR_QtdeDiaria", text(6), V(1), col("DIAR_QTDEDIARIA")},
+        {"DIAR_IdentificBeneficiado", text(20), derived("Beneficiado")},
+        {"DIAR_IdentificTipo", integer(), asInteger(), col("TIPO_IDENTIF")},
+        {"DIAR_DataSaida", text(10), asDate(), travelDateColumn("DT_SAIDA")},
+        {"DIAR_DataRetorno", text(10), asDate(), travelDateColumn("DT_CHEGADA")},
+        {"DIAR_Valor", text(17), asAmount(), col("DIAR_VALOR")},
+        {"DIAR_QtdeDiaria", text(6), asAmount(1), col("DIAR_QTDEDIARIA")},
         {"CFPESSD_TipoDiaria", text(1), raw(), servantOnly(FormatKind::Text, 1, col("TIPODIARIA"))},
         {"CFPESSD_NaturezaDiaria", text(2), raw(), servantOnly(FormatKind::Text, 2, col("NATUREZADIARIA"))},
         {"CFPESS_Codigo", text(7), raw(), servantOnly(FormatKind::Text, 7, derived("CargoCodigo"))},
@@ -396,19 +396,19 @@ const LayoutDescription DIARIA{
         {"CFPESSUG_Codigo", text(10), raw(), servantOnly(FormatKind::Text, 10, [](const Row& r) {
              return Value(strZero(10, onlyDigits(r.text("CARGOLEICRIACAO"))));
          })},
-        {"DIAR_CidadeOrigem", text(50), S(50), col("DIAR_CIDADEORIGEM")},
-        {"DIAR_Destino", text(50), S(50), col("DIAR_DESTINO")},
-        {"DIAR_Objetivo", text(120), S(120), col("MOTIVO")},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOSAIDA")},
-        {"DIAR_DataLiquidacao", text(10), D(10), col("DTPAG")},
+        {"DIAR_CidadeOrigem", text(50), col("DIAR_CIDADEORIGEM")},
+        {"DIAR_Destino", text(50), col("DIAR_DESTINO")},
+        {"DIAR_Objetivo", text(120), col("MOTIVO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumberOfYear("NEMPG", "ANOSAIDA")},
+        {"DIAR_DataLiquidacao", text(10), asDate(), col("DTPAG")},
     },
 };
 
 // ---------------------------------------------------------------- ANULACAO_ESTORNO_DIARIA
 
-QString anulacaoDiariaQuery(const RunContext& c)
+QString travelAllowanceAnnulmentQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, D.NEMPG, EXTRACT(YEAR FROM D.DATAE) AS ANOEMP, A.CPF, A.MATRICULA, "
@@ -423,39 +423,39 @@ QString anulacaoDiariaQuery(const RunContext& c)
 
 IdentificationFault beneficiaryFault(const Row& r)
 {
-    return judgeIdentification(r.derivedText(QStringLiteral("VarCPFCNPJ"))).fault;
+    return judgeIdentification(r.derivedText(PersonIdentifier)).fault;
 }
 
 const LayoutDescription ANULACAO_ESTORNO_DIARIA{
     .name = "ANULACAO_ESTORNO_DIARIA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = anulacaoDiariaQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = travelAllowanceAnnulmentQuery}},
     .steps = {
-        Derive{"VarCPFCNPJ", [](Row& r) {
+        Derive{PersonIdentifier, [](Row& r) {
                    const QString beneficiary = r.isEmpty("CPF") ? r.text("MATRICULA") : r.text("CPF");
                    r.vars().cpfCnpj = maskCnpjCpfCei(beneficiary);
                    return Value(r.vars().cpfCnpj);
                }},
-        Check{ERRO, [](const Row& r) { return beneficiaryFault(r) == IdentificationFault::Empty; },
-              "CPF do Beneficiado da Liquidação (Empenho N.º: {NEMPG} não pode ser vazio", MenuAnulacaoDiaria},
-        Check{ERRO,
+        Check{LogStatus::Error, [](const Row& r) { return beneficiaryFault(r) == IdentificationFault::Empty; },
+              "CPF do Beneficiado da Liquidação (Empenho N.º: {NEMPG} não pode ser vazio", TravelAllowanceAnnulmentMenu},
+        Check{LogStatus::Error,
               [](const Row& r) {
                   const IdentificationFault f = beneficiaryFault(r);
                   return f != IdentificationFault::Empty && f != IdentificationFault::None;
               },
-              "CPF do Beneficiado da Liquidação (Empenho N.º: {NEMPG} Inválido", MenuAnulacaoDiaria},
+              "CPF do Beneficiado da Liquidação (Empenho N.º: {NEMPG} Inválido", TravelAllowanceAnnulmentMenu},
     },
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
-        {"DIAR_IdentificBeneficiado", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"AEDIAR_Data", text(10), D(10), col("AEDIAR_DATA")},
-        {"AEDIAR_Valor", text(17), V(2), col("AEDIAR_VALOR")},
-        {"AEDIAR_Motivo", text(120), S(120), col("AEDIAR_MOTIVO")},
+        {"DIAR_IdentificBeneficiado", text(20), var(&ProducerVars::cpfCnpj)},
+        {"AEDIAR_Data", text(10), asDate(), col("AEDIAR_DATA")},
+        {"AEDIAR_Valor", text(17), asAmount(), col("AEDIAR_VALOR")},
+        {"AEDIAR_Motivo", text(120), col("AEDIAR_MOTIVO")},
     },
 };
 
 // ---------------------------------------------------------------- PRESTACAO_CONTAS_DIARIA
 
-QString prestacaoDiariaQuery(const RunContext& c)
+QString travelAllowanceAccountabilityQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, D.NEMPG, EXTRACT(YEAR FROM A.DT_SAIDA) AS ANOSAIDA, A.TIPO_IDENTIF, A.MATRICULA, "
@@ -469,7 +469,7 @@ QString prestacaoDiariaQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("AD.DTPRESTACAO"), c), PerDiemClassification);
 }
 
-std::vector<Step> prestacaoDiariaSteps()
+std::vector<Step> travelAllowanceAccountabilitySteps()
 {
     std::vector<Step> steps{perDiemBeneficiary()};
     for (Step& s : beneficiaryChecks("A Matricula ou CPF do Funcionário não pode ser vazio (CPF: {CPF})"))
@@ -479,22 +479,22 @@ std::vector<Step> prestacaoDiariaSteps()
 
 const LayoutDescription PRESTACAO_CONTAS_DIARIA{
     .name = "PRESTACAO_CONTAS_DIARIA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = prestacaoDiariaQuery}},
-    .steps = prestacaoDiariaSteps(),
+    .sources = {{.loads = {LoadType::Monthly}, .sql = travelAllowanceAccountabilityQuery}},
+    .steps = travelAllowanceAccountabilitySteps(),
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOSAIDA")},
-        {"DIAR_IdentificBeneficiado", text(20), S(20), derived("Beneficiado")},
-        {"PCDIARIA_Data", text(10), D(10), col("PCDIARIA_DATA")},
-        {"PCDIARIA_Valor", text(17), V(2), col("PCDIARIA_VALOR")},
-        {"PCDIARIA_Aprovada", text(1), S(1), constant("S")},
-        {"PCDIARIA_MotivoNaoAprovacao", text(250), S(250), constant("")},
-        {"PCDIARIA_Providencias", text(250), S(250), constant("")},
+        {"DIAR_IdentificBeneficiado", text(20), derived("Beneficiado")},
+        {"PCDIARIA_Data", text(10), asDate(), col("PCDIARIA_DATA")},
+        {"PCDIARIA_Valor", text(17), asAmount(), col("PCDIARIA_VALOR")},
+        {"PCDIARIA_Aprovada", text(1), constant("S")},
+        {"PCDIARIA_MotivoNaoAprovacao", text(250), constant("")},
+        {"PCDIARIA_Providencias", text(250), constant("")},
     },
 };
 
 // ---------------------------------------------------------------- SOLICITACAO
 
-QString solicitacaoQuery(const RunContext& c)
+QString advanceRequestQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT C.EMPRESA, B.NEMPG, EXTRACT(YEAR FROM B.DATAE) AS ANOPROCESSO, "
@@ -519,26 +519,26 @@ QString solicitacaoQuery(const RunContext& c)
 
 const LayoutDescription SOLICITACAO{
     .name = "SOLICITACAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = solicitacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = advanceRequestQuery}},
     .steps = {
-        Check{ERRO, isEmpty("NEMPG"), "Número do Processo não pode ser vazia (Empenho n.º {NEMPG})", MenuSolicitacao},
+        Check{LogStatus::Error, isEmpty("NEMPG"), "Número do Processo não pode ser vazia (Empenho n.º {NEMPG})", AdvancesMenu},
         registrationCheck(),
-        Check{ERRO, isEmpty("SOLIC_DESCRICAO"), "Descrição da Solicitação não pode ser vazia (Empenho n.º {NEMPG})",
-              MenuSolicitacao},
+        Check{LogStatus::Error, isEmpty("SOLIC_DESCRICAO"), "Descrição da Solicitação não pode ser vazia (Empenho n.º {NEMPG})",
+              AdvancesMenu},
     },
     .columns = {
-        {"SOLIC_NumProcesso", text(16), S(16), [](const Row& r) {
+        {"SOLIC_NumProcesso", text(16), [](const Row& r) {
              return r.isEmpty("NEMPG") ? Value(QString()) : processNumber("ANOPROCESSO")(r);
          }},
-        {"SOLIC_Tipo", integer(), S(1), col("SOLIC_TIPO")},
+        {"SOLIC_Tipo", integer(), asText(1), col("SOLIC_TIPO")},
         {"SOLIC_DataProcesso", text(10), raw(), [](const Row& r) {
              return Value(r.isEmpty("SOLIC_DATAPROCESSO")
                               ? QString()
                               : formatValue(FormatKind::Date, r.value("SOLIC_DATAPROCESSO"), 10, {}));
          }},
-        {"PESS_Matricula", text(10), S(10), derived("PESS_Matricula")},
-        {"SOLIC_Descricao", text(255), S(255), col("SOLIC_DESCRICAO")},
-        {"VEIC_Identificacao", text(30), S(30), col("VEIC_IDENTIFICACAO")},
+        {"PESS_Matricula", text(10), derived("PESS_Matricula")},
+        {"SOLIC_Descricao", text(255), col("SOLIC_DESCRICAO")},
+        {"VEIC_Identificacao", text(30), col("VEIC_IDENTIFICACAO")},
     },
 };
 

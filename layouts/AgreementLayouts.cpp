@@ -23,8 +23,8 @@ namespace {
 
 using namespace amendments;
 
-const QString MenuConvenios = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 8 - Convênios");
-const QString MenuPrestacao = QStringLiteral(
+const QString AgreementsMenu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 8 - Convênios");
+const QString GrantAccountabilityMenu = QStringLiteral(
     "Módulo Contas > Prestação de Contas > AUX/SUBVENÇÃO/CONTRIBUIÇÕES - CONCEDIDOS > Prestação de Contas ");
 
 // The number, year and amendment columns every agreement query begins with.
@@ -34,8 +34,8 @@ QString agreementColumns(const RunContext& c)
 }
 
 const std::vector<Column> AgreementKey{
-    {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
-    {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
+    {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
+    {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
 };
 
 // ---------------------------------------------------------------- CONVENIO
@@ -82,7 +82,7 @@ const QString AgreementTerms = QStringLiteral(
     "CAST(CASE WHEN CV.NUMOBRA IS NULL THEN 'N' ELSE 'S' END AS VARCHAR(1)) AS CONV_OBRA, "
     "CV.FUNCAO AS CONV_AREAAPLICACAO, CV.CONVENIO ");
 
-QString convenioQuery(const RunContext& c)
+QString agreementQuery(const RunContext& c)
 {
     const QString terms = AgreementTerms.arg(bank::accountKindSql(QStringLiteral("B")));
     // The agreements signed in the month, then the amendments launched in it;
@@ -123,22 +123,22 @@ QString agreementNumberText(const Row& r)
 
 Check required(const char* column, const char* what)
 {
-    return {ERRO, isEmpty(QString::fromLatin1(column)),
+    return {LogStatus::Error, isEmpty(QString::fromLatin1(column)),
             [what](const Row& r) {
                 return QString::fromUtf8(what) + QStringLiteral(" (Convênio n.º ") + agreementNumberText(r)
                     + QLatin1Char(')');
             },
-            MenuConvenios};
+            AgreementsMenu};
 }
 
 const LayoutDescription CONVENIO{
     .name = "CONVENIO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = convenioQuery}},
-    .derive = {
-        {"TipoContaBancaria", [](Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
-        {"LeiNumero", [](Row& r) { return lawPart(r, 0); }},
-        {"LeiAno", [](Row& r) { return lawPart(r, 1); }},
-        {"SomaParticipacoes", [](Row& r) {
+    .sources = {{.loads = {LoadType::Monthly}, .sql = agreementQuery}},
+    .steps = {
+        Derive{"TipoContaBancaria", [](Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
+        Derive{"LeiNumero", [](Row& r) { return lawPart(r, 0); }},
+        Derive{"LeiAno", [](Row& r) { return lawPart(r, 1); }},
+        Derive{"SomaParticipacoes", [](Row& r) {
              const Shares shares = sharesOf(r.text("TIPOFAVOREC"), r.value("PARTICFAVOR"), r.text("TIPOCONC"),
                                             r.value("PARTICCONC"));
              Decimal sum;
@@ -148,37 +148,35 @@ const LayoutDescription CONVENIO{
              }
              return Value(sum);
          }},
-    },
-    .steps = {
         required("CONV_MODALIDADE", "Modalidade do Convênio não Informado"),
         required("CONV_DATAASSINATURA", "Data de Inicio não Informado"),
         required("CONV_DATAVENCIMENTO", "Data de Encerramento não Informado"),
         required("CONV_DATAPUBLICACAO", "Data de Publicação do Convênio não Informado"),
         required("CONV_OBJETIVO", "Objetivo do Convênio não Informado"),
         required("CONV_AREAAPLICACAO", "Área de Aplicação do Convênio não Informado"),
-        Check{ERRO, [](const Row& r) { return r.derived("SomaParticipacoes").asDecimal() != Decimal(100, 0); },
+        Check{LogStatus::Error, [](const Row& r) { return r.derived("SomaParticipacoes").asDecimal() != Decimal(100, 0); },
               [](const Row& r) {
                   return sharesSumMessage(agreementNumberText(r), r.derived("SomaParticipacoes").asDecimal());
               },
-              MenuConvenios},
-        Derive{"VarLeiNumero", [](Row& r) {
-                   r.vars().lawText = r.machinery().lawReference("LEI", r.derivedText("LeiNumero"),
+              AgreementsMenu},
+        Derive{LawNumber, [](Row& r) {
+                   const QString law = r.machinery().lawReference("LEI", r.derivedText("LeiNumero"),
                                                                  r.derivedText("LeiAno"), r.text("EMPRESA"), "23",
-                                                                 true, ERRO);
-                   return Value(r.vars().lawText);
+                                                                 true, LogStatus::Error);
+                   return Value(law);
                }},
         agreementNumbering(true),
     },
     .columns = AgreementKey + std::vector<Column>{
-        {"CONV_Natureza", text(1), S(1), col("CONV_NATUREZA")},
-        {"CONV_Tipo", text(1), S(1), col("CONV_TIPO")},
-        {"CONV_Modalidade", text(1), S(1), col("CONV_MODALIDADE")},
-        {"CONV_ParticFederal", text(6), V(2), derived("Participacao1")},
-        {"CONV_ParticEstadual", text(6), V(2), derived("Participacao2")},
-        {"CONV_ParticMunicipal", text(6), V(2), derived("Participacao3")},
-        {"CONV_ParticNaoGovernamental", text(6), V(2), derived("Participacao4")},
-        {"TMO_Codigo", text(1), S(1), constant("1")},
-        {"CONV_DataAssinatura", text(10), D(), col("CONV_DATAASSINATURA")},
+        {"CONV_Natureza", text(1), col("CONV_NATUREZA")},
+        {"CONV_Tipo", text(1), col("CONV_TIPO")},
+        {"CONV_Modalidade", text(1), col("CONV_MODALIDADE")},
+        {"CONV_ParticFederal", text(6), asAmount(), derived("Participacao1")},
+        {"CONV_ParticEstadual", text(6), asAmount(), derived("Participacao2")},
+        {"CONV_ParticMunicipal", text(6), asAmount(), derived("Participacao3")},
+        {"CONV_ParticNaoGovernamental", text(6), asAmount(), derived("Participacao4")},
+        {"TMO_Codigo", text(1), constant("1")},
+        {"CONV_DataAssinatura", text(10), asDate(), col("CONV_DATAASSINATURA")},
         // The due date belongs to the agreement and to the amendments that
         // change the term.
         {"CONV_DataVencimento", text(10), raw(), [](const Row& r) {
@@ -187,25 +185,25 @@ const LayoutDescription CONVENIO{
              return Value(formatValue(FormatKind::Date, r.value("CONV_DATAVENCIMENTO"), 10,
                                       {u"CONVENIO", u"CONV_DataVencimento"}));
          }},
-        {"CONV_Objetivo", text(255), S(255), col("CONV_OBJETIVO")},
-        {"CONV_DataPublicacao", text(10), D(), col("CONV_DATAPUBLICACAO")},
-        {"CONV_TipoAditivoValor", text(1), S(1), col("CONV_TIPOADITIVOVALOR")},
-        {"CONV_Valor", text(17), V(2), col("CONV_VALOR")},
+        {"CONV_Objetivo", text(255), col("CONV_OBJETIVO")},
+        {"CONV_DataPublicacao", text(10), asDate(), col("CONV_DATAPUBLICACAO")},
+        {"CONV_TipoAditivoValor", text(1), col("CONV_TIPOADITIVOVALOR")},
+        {"CONV_Valor", text(17), asAmount(), col("CONV_VALOR")},
         {"CONV_NumParcela", integer(), raw(), [](const Row& r) {
              if (r.text("CONV_MODALIDADE") == QLatin1String("2"))
                  return Value(QString());
              return Value(formatValue(FormatKind::Integer, r.value("CONV_NUMPARCELA"), 0,
                                       {u"CONVENIO", u"CONV_NumParcela"}));
          }},
-        {"CONV_TipoPrestacaoContas", text(2), S(2), col("CONV_TIPOPRESTACAOCONTAS")},
-        {"CONV_NomeArqPDF", text(21), S(21), constant("")},
-        {"BCO_Codigo", text(3), S(3), col("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), col("AGN_CODIGO")},
-        {"CCBCO_Numero", text(16), S(16), col("CCBCO_NUMERO")},
-        {"CCBCO_Tipo", text(1), S(1), derived("TipoContaBancaria")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-        {"CONV_Obra", text(1), S(1), col("CONV_OBRA")},
-        {"CONV_AreaAplicacao", text(2), S(2), col("CONV_AREAAPLICACAO")},
+        {"CONV_TipoPrestacaoContas", text(2), col("CONV_TIPOPRESTACAOCONTAS")},
+        {"CONV_NomeArqPDF", text(21), constant("")},
+        {"BCO_Codigo", text(3), col("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), col("AGN_CODIGO")},
+        {"CCBCO_Numero", text(16), col("CCBCO_NUMERO")},
+        {"CCBCO_Tipo", text(1), derived("TipoContaBancaria")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
+        {"CONV_Obra", text(1), col("CONV_OBRA")},
+        {"CONV_AreaAplicacao", text(2), col("CONV_AREAAPLICACAO")},
     },
 };
 
@@ -220,7 +218,7 @@ struct Party {
 };
 const Party Parties[] = {{"1", "CODIF_CONC", "PARTICCONC"}, {"2", "CODIF", "PARTICFAVOR"}};
 
-QString participanteQuery(const RunContext& c)
+QString participantQuery(const RunContext& c)
 {
     QStringList selections;
     for (const Party& p : Parties)
@@ -241,7 +239,7 @@ QString participanteQuery(const RunContext& c)
         + QStringLiteral(") X ORDER BY X.SIDE, X.CONVENIO");
 }
 
-QString participanteCertidaoQuery(const RunContext& c)
+QString participantCertificateQuery(const RunContext& c)
 {
     QStringList selections;
     for (const Party& p : Parties)
@@ -265,10 +263,10 @@ bool notModalityTwo(const Row& r)
 
 const LayoutDescription PARTICIPANTE_CONVENIO{
     .name = "PARTICIPANTE_CONVENIO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = participanteQuery}},
-    .derive = {maskedIdentification(), agreementNumbering(true)},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = participantQuery}},
+    .steps = {maskedIdentification(), agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
         {"PCONV_PercParticip", text(6), raw(), [](const Row& r) {
              return notModalityTwo(r) ? Value(formatValue(FormatKind::Amount, r.value("PCONV_PERCPARTICIP"), 2,
                                                           {u"PARTICIPANTE_CONVENIO", u"PCONV_PercParticip"}))
@@ -284,20 +282,20 @@ const LayoutDescription PARTICIPANTE_CONVENIO{
 
 const LayoutDescription PARTICIPANTE_CONVENIO_CERTIDAO{
     .name = "PARTICIPANTE_CONVENIO_CERTIDAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = participanteCertidaoQuery}},
-    .derive = {maskedIdentification(), agreementNumbering(true)},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = participantCertificateQuery}},
+    .steps = {maskedIdentification(), agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"PCONVC_Numero", text(25), S(25), col("PCONVC_NUMERO")},
-        {"TCERT_Codigo", text(2), S(2), col("TCERT_CODIGO")},
-        {"PCONVC_DataEmissao", text(10), D(), col("PCONVC_DATAEMISSAO")},
-        {"PCONVC_DataValidade", text(10), D(), col("PCONVC_DATAVALIDADE")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"PCONVC_Numero", text(25), col("PCONVC_NUMERO")},
+        {"TCERT_Codigo", text(2), col("TCERT_CODIGO")},
+        {"PCONVC_DataEmissao", text(10), asDate(), col("PCONVC_DATAEMISSAO")},
+        {"PCONVC_DataValidade", text(10), asDate(), col("PCONVC_DATAVALIDADE")},
     },
 };
 
 // ---------------------------------------------------------------- PRESTACAO_CONTAS_CONVENIO
 
-QString prestacaoContasQuery(const RunContext& c)
+QString agreementAccountabilityQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1 DS.NUMSUB AS PCCONV_NUMPARCELA, DS.DTPAG AS PCCONV_DATA, "
@@ -322,42 +320,42 @@ bool notApproved(const Row& r)
 
 const LayoutDescription PRESTACAO_CONTAS_CONVENIO{
     .name = "PRESTACAO_CONTAS_CONVENIO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = prestacaoContasQuery}},
-    .derive = {agreementNumbering(true)},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = agreementAccountabilityQuery}},
+    .steps = {agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
-        {"PCCONV_NumParcela", integer(), I(1), col("PCCONV_NUMPARCELA")},
-        {"PCCONV_Data", text(10), D(), col("PCCONV_DATA")},
-        {"PCCONV_OrigemRecurso", text(1), S(1), col("PCCONV_ORIGEMRECURSO")},
+        {"PCCONV_NumParcela", integer(), asInteger(), col("PCCONV_NUMPARCELA")},
+        {"PCCONV_Data", text(10), asDate(), col("PCCONV_DATA")},
+        {"PCCONV_OrigemRecurso", text(1), col("PCCONV_ORIGEMRECURSO")},
         {"PCCONV_NumProtocolo", text(16), raw(), [](const Row& r) {
              return Value(strZero(11, onlyDigits(r.text("PCCONV_NUMPROTOCOLO"))) + QLatin1Char('/')
                           + r.text("ANOCONVENIO"));
          }},
-        {"PCCONV_NumOficioEncamin", text(16), S(16), col("PCCONV_NUMOFICIOENCAMIN")},
+        {"PCCONV_NumOficioEncamin", text(16), col("PCCONV_NUMOFICIOENCAMIN")},
         // The letter's date only when one is given.
-        {"PCCONV_DataOficioEncamin", text(10), D(), [](const Row& r) {
+        {"PCCONV_DataOficioEncamin", text(10), asDate(), [](const Row& r) {
              return onlyDigits(r.text("PCCONV_DATAOFICIOENCAMIN")).isEmpty() ? Value()
                                                                               : r.value("PCCONV_DATAOFICIOENCAMIN");
          }},
-        {"PCCONV_Valor", text(17), V(17), col("PCCONV_VALOR")},
-        {"PCCONV_Aprovada", text(1), S(1), col("PCCONV_APROVADA")},
-        {"PCCONV_MotivoNaoAprovacao", text(250), S(250), [](const Row& r) {
+        {"PCCONV_Valor", text(17), asAmount(), col("PCCONV_VALOR")},
+        {"PCCONV_Aprovada", text(1), col("PCCONV_APROVADA")},
+        {"PCCONV_MotivoNaoAprovacao", text(250), [](const Row& r) {
              return notApproved(r) ? r.value("PCCONV_MOTIVONAOAPROVACAO") : Value(QString());
          }},
-        {"PCCONV_Providencias", text(250), S(250), [](const Row& r) {
+        {"PCCONV_Providencias", text(250), [](const Row& r) {
              return notApproved(r) ? r.value("PCCONV_PROVIDENCIAS") : Value(QString());
          }},
-        {"PCCONV_RendimentoAplicacao", text(17), V(17), col("PCCONV_RENDIMENTOAPLICACAO")},
+        {"PCCONV_RendimentoAplicacao", text(17), asAmount(), col("PCCONV_RENDIMENTOAPLICACAO")},
     },
     .checks = {
-        {ERRO, isEmpty("PCCONV_ORIGEMRECURSO"),
+        {LogStatus::Error, isEmpty("PCCONV_ORIGEMRECURSO"),
          "Origem do Recurso do da Prestação do Convênio não pode ser vazia (Convênio n.º {CONV_NUMERO})",
-         MenuPrestacao},
+         GrantAccountabilityMenu},
     },
 };
 
 // ---------------------------------------------------------------- PUBLICACAO_CONVENIO, RESCISAO_CONVENIO
 
-QString publicacaoQuery(const RunContext& c)
+QString publicationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1 CV.DTPUB AS PCONV_DATA, '1' AS PCONV_TIPO, 'NÃO CONSTA' AS PCONV_VEICCOMUNICACAO "
@@ -365,7 +363,7 @@ QString publicacaoQuery(const RunContext& c)
         .arg(agreementColumns(c), inMonth(QStringLiteral("CV.DTPUB"), c));
 }
 
-QString rescisaoQuery(const RunContext& c)
+QString terminationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1 CV.DATA_ANU AS RCONV_DATA, CV.MOTIVO_ANU AS RCONV_MOTIVO, "
@@ -376,31 +374,31 @@ QString rescisaoQuery(const RunContext& c)
 
 const LayoutDescription PUBLICACAO_CONVENIO{
     .name = "PUBLICACAO_CONVENIO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = publicacaoQuery}},
-    .derive = {agreementNumbering(true)},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = publicationQuery}},
+    .steps = {agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
-        {"PCONV_Data", text(10), D(), col("PCONV_DATA")},
-        {"PCONV_Tipo", text(1), S(1), col("PCONV_TIPO")},
-        {"PCONV_VeicComunicacao", text(255), S(255), col("PCONV_VEICCOMUNICACAO")},
+        {"PCONV_Data", text(10), asDate(), col("PCONV_DATA")},
+        {"PCONV_Tipo", text(1), col("PCONV_TIPO")},
+        {"PCONV_VeicComunicacao", text(255), col("PCONV_VEICCOMUNICACAO")},
     },
 };
 
 const LayoutDescription RESCISAO_CONVENIO{
     .name = "RESCISAO_CONVENIO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = rescisaoQuery}},
-    .derive = {agreementNumbering(true)},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = terminationQuery}},
+    .steps = {agreementNumbering(true)},
     .columns = {
-        {"CONV_NUMERO", text(16), S(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NUMADITIVO", text(16), S(16), var(&ProducerVars::agreementAmendment)},
-        {"RCONV_DATA", text(10), D(), col("RCONV_DATA")},
-        {"RCONV_MOTIVO", text(120), S(120), col("RCONV_MOTIVO")},
-        {"RCONV_DATAPUBLICACAO", text(10), D(), col("RCONV_DATAPUBLICACAO")},
+        {"CONV_NUMERO", text(16), var(&ProducerVars::agreementNumber)},
+        {"CONV_NUMADITIVO", text(16), var(&ProducerVars::agreementAmendment)},
+        {"RCONV_DATA", text(10), asDate(), col("RCONV_DATA")},
+        {"RCONV_MOTIVO", text(120), col("RCONV_MOTIVO")},
+        {"RCONV_DATAPUBLICACAO", text(10), asDate(), col("RCONV_DATAPUBLICACAO")},
     },
 };
 
 // ---------------------------------------------------------------- CONSORCIO_MUNICIPIOS_INICIO, ..._FIM
 
-QString consorcioQuery(const RunContext& c, const QString& dateColumn)
+QString consortiumQuery(const RunContext& c, const QString& dateColumn)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.CODIGOMUNICIPIO AS CMI_CODIGOMUNICIPIO, A.DATAINICIO AS CMI_DATAINICIO, "
@@ -410,23 +408,23 @@ QString consorcioQuery(const RunContext& c, const QString& dateColumn)
 }
 
 const std::vector<Column> ConsortiumColumns{
-    {"CMI_CodigoMunicipio", text(6), S(6), col("CMI_CODIGOMUNICIPIO")},
-    {"CMI_DataInicio", text(10), D(), col("CMI_DATAINICIO")},
+    {"CMI_CodigoMunicipio", text(6), col("CMI_CODIGOMUNICIPIO")},
+    {"CMI_DataInicio", text(10), asDate(), col("CMI_DATAINICIO")},
 };
 
 const LayoutDescription CONSORCIO_MUNICIPIOS_INICIO{
     .name = "CONSORCIO_MUNICIPIOS_INICIO",
     .sources = {{.loads = {LoadType::Monthly},
-                 .sql = [](const RunContext& c) { return consorcioQuery(c, QStringLiteral("DATAINICIO")); }}},
+                 .sql = [](const RunContext& c) { return consortiumQuery(c, QStringLiteral("DATAINICIO")); }}},
     .columns = ConsortiumColumns,
 };
 
 const LayoutDescription CONSORCIO_MUNICIPIOS_FIM{
     .name = "CONSORCIO_MUNICIPIOS_FIM",
     .sources = {{.loads = {LoadType::Monthly},
-                 .sql = [](const RunContext& c) { return consorcioQuery(c, QStringLiteral("DATAFIM")); }}},
+                 .sql = [](const RunContext& c) { return consortiumQuery(c, QStringLiteral("DATAFIM")); }}},
     .columns = ConsortiumColumns + std::vector<Column>{
-        {"CMF_DataFim", text(10), D(), col("CMF_DATAFIM")},
+        {"CMF_DataFim", text(10), asDate(), col("CMF_DATAFIM")},
     },
 };
 

@@ -191,7 +191,7 @@ QString applyAgreementNumbers(const Row& row, const QString& nature, bool logIt)
 
 Derive contractNumbering(bool logIt, const QString& natureColumn)
 {
-    return {QStringLiteral("VarContNumero"), [logIt, natureColumn](Row& r) {
+    return {ContractNumber, [logIt, natureColumn](Row& r) {
                 applyContractNumbers(r, r.text(natureColumn), logIt);
                 return Value(r.vars().contractNumber);
             }};
@@ -199,7 +199,7 @@ Derive contractNumbering(bool logIt, const QString& natureColumn)
 
 Derive agreementNumbering(bool logIt, const QString& natureColumn)
 {
-    return {QStringLiteral("VarConvNumAditivo"), [logIt, natureColumn](Row& r) {
+    return {AgreementAmendmentNumber, [logIt, natureColumn](Row& r) {
                 r.vars().agreementAmendment = applyAgreementNumbers(r, r.text(natureColumn), logIt);
                 return Value(r.vars().agreementAmendment);
             }};

@@ -14,7 +14,7 @@ namespace {
 
 using namespace assets;
 
-const QString MenuCadastroBens = QStringLiteral("Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens");
+const QString AssetRegisterMenu = QStringLiteral("Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens");
 
 // The sum of the acquisition movements of the asset A (null without one, which
 // the amount formatter writes as 0.00).
@@ -63,7 +63,7 @@ ValueFn unitWithLeadingZero(const QString& column)
 
 // ---------------------------------------------------------------- BENS_IMOVEIS
 
-QString bensImoveisQuery(const RunContext& c)
+QString realEstateQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA_PAT AS EMPRESA, %1 AS IMOV_MATRICULA, "
@@ -83,12 +83,12 @@ QString bensImoveisQuery(const RunContext& c)
              notWrittenOffBefore("A", c), notReceivedOnLoan("A"));
 }
 
-std::vector<Derive> bensImoveisDerive()
+std::vector<Step> realEstateSteps()
 {
-    std::vector<Derive> steps{
+    std::vector<Step> steps{
         // The law as "00123/2015", or nothing without number or year; the
         // register is asked but nothing is logged.
-        {"LEI", [](Row& r) {
+        Derive{"LEI", [](Row& r) {
              return Value(r.machinery().lawReference("PATRIMONIO", r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                      r.text("EMPRESA"), {}, false));
          }},
@@ -100,26 +100,26 @@ std::vector<Derive> bensImoveisDerive()
 
 const LayoutDescription BENS_IMOVEIS{
     .name = "BENS_IMOVEIS",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = bensImoveisQuery}},
-    .derive = bensImoveisDerive(),
+    .sources = {{.loads = {LoadType::Monthly}, .sql = realEstateQuery}},
+    .steps = realEstateSteps(),
     .columns = {
-        {"IMOV_Matricula", text(20), S(20), assetKeyOf("IMOV_MATRICULA")},
-        {"IMOV_Cartorio", text(50), S(50), col("IMOV_CARTORIO")},
-        {"IMOV_Descricao", text(120), S(120), col("IMOV_DESCRICAO")},
-        {"IMOV_Localizacao", text(120), S(120), col("IMOV_LOCALIZACAO")},
-        {"IMOV_Valor", text(17), V(17), col("VALOR")},
-        {"IMOV_DataAquisicao", text(10), D(10), col("IMOV_DATAAQUISICAO")},
-        {"IMOV_TipoAquisicao", integer(), I(1), col("IMOV_TIPOAQUISICAO")},
-        {"IMOV_CPF_CNPJPessoa", text(20), S(20), derived("DOADOR_CPF_CNPJ")},
-        {"IMOV_NomePessoa", text(60), S(60), derived("DOADOR_NOME")},
-        {"LEI_Numero", text(10), S(10), derived("LEI")},
-        {"IMOV_Motivo", text(120), S(120), col("IMOV_MOTIVO")},
-        {"DVPB_NumSequencial", integer(), S(1), constant("")},
+        {"IMOV_Matricula", text(20), assetKeyOf("IMOV_MATRICULA")},
+        {"IMOV_Cartorio", text(50), col("IMOV_CARTORIO")},
+        {"IMOV_Descricao", text(120), col("IMOV_DESCRICAO")},
+        {"IMOV_Localizacao", text(120), col("IMOV_LOCALIZACAO")},
+        {"IMOV_Valor", text(17), asAmount(), col("VALOR")},
+        {"IMOV_DataAquisicao", text(10), asDate(), col("IMOV_DATAAQUISICAO")},
+        {"IMOV_TipoAquisicao", integer(), asInteger(), col("IMOV_TIPOAQUISICAO")},
+        {"IMOV_CPF_CNPJPessoa", text(20), derived("DOADOR_CPF_CNPJ")},
+        {"IMOV_NomePessoa", text(60), derived("DOADOR_NOME")},
+        {"LEI_Numero", text(10), derived("LEI")},
+        {"IMOV_Motivo", text(120), col("IMOV_MOTIVO")},
+        {"DVPB_NumSequencial", integer(), asText(1), constant("")},
     },
     .checks = {
-        {ERRO, isEmpty("IMOV_LOCALIZACAO"), "Localização do Bem não pode ser vazio (Grupo/Chapa: {IMOV_MATRICULA})",
+        {LogStatus::Error, isEmpty("IMOV_LOCALIZACAO"), "Localização do Bem não pode ser vazio (Grupo/Chapa: {IMOV_MATRICULA})",
          "Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens > Aba Bens Imoveis > Campo Propriedade. "},
-        {ERRO, equals("IMOV_TIPOAQUISICAO", "4") && isEmpty("IMOV_MOTIVO"),
+        {LogStatus::Error, equals("IMOV_TIPOAQUISICAO", "4") && isEmpty("IMOV_MOTIVO"),
          "Motivo da Incorporação do Bem não pode ser vazio (Grupo/Chapa: {IMOV_MATRICULA})",
          "Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens > Aba Dados Cadastrais > Campo Observaçoes "
          "Complementares. "},
@@ -128,7 +128,7 @@ const LayoutDescription BENS_IMOVEIS{
 
 // ---------------------------------------------------------------- BENS_MOVEIS
 
-QString bensMoveisQuery(const RunContext& c)
+QString movableAssetQuery(const RunContext& c)
 {
     // CODIGO names the asset in the messages; cut before the cast so that a
     // long plate cannot fail the statement.
@@ -157,12 +157,12 @@ bool isDonation(const Row& r) { return r.text("MOV_TIPOAQUISICAO") == QLatin1Str
 
 const LayoutDescription BENS_MOVEIS{
     .name = "BENS_MOVEIS",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = bensMoveisQuery}},
-    .derive = {
-        {"DOADOR_CPF_CNPJ", [](Row& r) {
+    .sources = {{.loads = {LoadType::Monthly}, .sql = movableAssetQuery}},
+    .steps = {
+        Derive{"DOADOR_CPF_CNPJ", [](Row& r) {
              return Value(isDonation(r) ? maskCnpjCpfCei(r.text("CPFCNPJ_DOACAO")) : QString());
          }},
-        {"DOADOR_NOME", [](Row& r) {
+        Derive{"DOADOR_NOME", [](Row& r) {
              if (!isDonation(r))
                  return Value(QString());
              if (!r.isEmpty("NOME_DOACAO"))
@@ -171,40 +171,40 @@ const LayoutDescription BENS_MOVEIS{
          }},
     },
     .columns = {
-        {"MOV_NumRP", text(20), S(20), assetKeyOf("MOV_NUMRP")},
-        {"MOV_Descricao", text(120), S(120), col("MOV_DESCRICAO")},
-        {"MOV_DataAquisicao", text(10), D(10), col("MOV_DATAAQUISICAO")},
-        {"MOV_ValAquisicao", text(17), V(17), col("VALOR")},
-        {"MOV_TipoAquisicao", integer(), I(0), col("MOV_TIPOAQUISICAO")},
-        {"INV_NumPortaria", text(16), S(16), constant("")},
-        {"INV_DataInicio", text(10), S(10), constant("")},
-        {"MOV_NumNF", text(10), S(10), [](const Row& r) { return isPurchase(r) ? r.value("MOV_NUMNF") : Value(); }},
-        {"MOV_Motivo", text(120), S(120), [](const Row& r) {
+        {"MOV_NumRP", text(20), assetKeyOf("MOV_NUMRP")},
+        {"MOV_Descricao", text(120), col("MOV_DESCRICAO")},
+        {"MOV_DataAquisicao", text(10), asDate(), col("MOV_DATAAQUISICAO")},
+        {"MOV_ValAquisicao", text(17), asAmount(), col("VALOR")},
+        {"MOV_TipoAquisicao", integer(), asInteger(), col("MOV_TIPOAQUISICAO")},
+        {"INV_NumPortaria", text(16), constant("")},
+        {"INV_DataInicio", text(10), constant("")},
+        {"MOV_NumNF", text(10), [](const Row& r) { return isPurchase(r) ? r.value("MOV_NUMNF") : Value(); }},
+        {"MOV_Motivo", text(120), [](const Row& r) {
              return Value(r.text("MOV_TIPOAQUISICAO") == QLatin1String("4") ? QStringLiteral("Incorporação de Balanço")
                                                                             : QString());
          }},
-        {"MOV_CPF_CNPJPessoa", text(20), S(20), derived("DOADOR_CPF_CNPJ")},
-        {"MOV_NomePessoa", text(60), S(60), derived("DOADOR_NOME")},
-        {"DVPB_NumSequencial", integer(), S(1), constant("")},
+        {"MOV_CPF_CNPJPessoa", text(20), derived("DOADOR_CPF_CNPJ")},
+        {"MOV_NomePessoa", text(60), derived("DOADOR_NOME")},
+        {"DVPB_NumSequencial", integer(), asText(1), constant("")},
     },
     .checks = {
-        {ERRO, isEmpty("MOV_DESCRICAO"), "Descrição do Bem não pode ser vazio ({CODIGO})", MenuCadastroBens},
-        {ERRO, [](const Row& r) { return isDonation(r) && r.derivedText("DOADOR_CPF_CNPJ").isEmpty(); },
-         "Número do CPF/CPNJ do Doador do Bem não pode ser vazio", MenuCadastroBens + " ({CODIGO})"},
-        {ERRO, [](const Row& r) { return isDonation(r) && r.derivedText("DOADOR_NOME").isEmpty(); },
-         "Nome do Doador do Bem não pode ser vazio", MenuCadastroBens + " ({CODIGO})"},
+        {LogStatus::Error, isEmpty("MOV_DESCRICAO"), "Descrição do Bem não pode ser vazio ({CODIGO})", AssetRegisterMenu},
+        {LogStatus::Error, [](const Row& r) { return isDonation(r) && r.derivedText("DOADOR_CPF_CNPJ").isEmpty(); },
+         "Número do CPF/CPNJ do Doador do Bem não pode ser vazio", AssetRegisterMenu + " ({CODIGO})"},
+        {LogStatus::Error, [](const Row& r) { return isDonation(r) && r.derivedText("DOADOR_NOME").isEmpty(); },
+         "Nome do Doador do Bem não pode ser vazio", AssetRegisterMenu + " ({CODIGO})"},
         // The acquisition day is compared as a date.
-        {ERRO,
+        {LogStatus::Error,
          [](const Row& r) {
              return isPurchase(r) && r.date("MOV_DATAAQUISICAO") >= InvoiceRequiredFrom && r.isEmpty("MOV_NUMNF");
          },
-         "Campo Nota Fiscal não pode ser vazio ({CODIGO})", MenuCadastroBens},
+         "Campo Nota Fiscal não pode ser vazio ({CODIGO})", AssetRegisterMenu},
     },
 };
 
 // ---------------------------------------------------------------- BENS_MOVEIS_EMPENHO
 
-QString bensMoveisEmpenhoQuery(const RunContext& c)
+QString movableAssetCommitmentQuery(const RunContext& c)
 {
     // The organ and unit of an extra-budgetary commitment come from the
     // commitment's former location code first; those of a budget one from
@@ -228,28 +228,28 @@ QString bensMoveisEmpenhoQuery(const RunContext& c)
              MovableAccounts);
 }
 
-const Text MenuAlterePatrimonio = QStringLiteral(
+const Text ChangeAssetInRegisterMenu = QStringLiteral(
     "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e altere o patrimônio Grupo/Chapa: {MOV_NUMRP}");
 
 const LayoutDescription BENS_MOVEIS_EMPENHO{
     .name = "BENS_MOVEIS_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = bensMoveisEmpenhoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = movableAssetCommitmentQuery}},
     .columns = {
-        {"MOV_NumRP", text(20), S(20), assetKeyOf("MOV_NUMRP")},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), unitWithLeadingZero("UNOR_CODIGO")},
+        {"MOV_NumRP", text(20), assetKeyOf("MOV_NUMRP")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), unitWithLeadingZero("UNOR_CODIGO")},
         {"Emp_Numero", text(11), raw(), commitmentOfYear("EMP_NUMERO", "ANOEMP")},
     },
     .checks = {
-        {ERRO, isEmpty("EMP_NUMERO"), "Número do Empenho não pode ser vazio", MenuAlterePatrimonio},
-        {ERRO, isEmpty("ORG_CODIGO"), "Código do Orgão não pode ser vazio", MenuAlterePatrimonio},
-        {ERRO, isEmpty("UNOR_CODIGO"), "Código da Unidade não pode ser vazio", MenuAlterePatrimonio},
+        {LogStatus::Error, isEmpty("EMP_NUMERO"), "Número do Empenho não pode ser vazio", ChangeAssetInRegisterMenu},
+        {LogStatus::Error, isEmpty("ORG_CODIGO"), "Código do Orgão não pode ser vazio", ChangeAssetInRegisterMenu},
+        {LogStatus::Error, isEmpty("UNOR_CODIGO"), "Código da Unidade não pode ser vazio", ChangeAssetInRegisterMenu},
     },
 };
 
 // ---------------------------------------------------------------- BENS_IMOVEIS_EMPENHO
 
-QString bensImoveisEmpenhoQuery(const RunContext& c)
+QString realEstateCommitmentQuery(const RunContext& c)
 {
     // The commitment is looked for among the entity's own: commitment
     // numbers repeat from one entity to another.
@@ -267,12 +267,12 @@ QString bensImoveisEmpenhoQuery(const RunContext& c)
 
 const LayoutDescription BENS_IMOVEIS_EMPENHO{
     .name = "BENS_IMOVEIS_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = bensImoveisEmpenhoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = realEstateCommitmentQuery}},
     .columns = {
         // The key of BENS_IMOVEIS, so that both files name the property alike.
-        {"IMOV_Matricula", text(20), S(20), assetKeyOf("IMOV_MATRICULA")},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), unitWithLeadingZero("UNOR_CODIGO")},
+        {"IMOV_Matricula", text(20), assetKeyOf("IMOV_MATRICULA")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), unitWithLeadingZero("UNOR_CODIGO")},
         {"Emp_Numero", text(11), raw(), commitmentOfYear("EMP_NUMERO", "ANOEMP")},
     },
 };

@@ -55,9 +55,9 @@ const LayoutDescription COMODATO_BENS{
     .sources = {{.loads = {LoadType::Monthly}, .sql = termQuery}},
     .steps = {loanTermOfRow()},
     .columns = {
-        {"COMD_NumTermo", text(16), S(16), derived(LoanTermText)},
-        {"COMD_DataTermo", text(10), D(10), col("COMD_DATATERMO")},
-        {"COMD_DataPrazo", text(10), D(10), col("COMD_DATAPRAZO")},
+        {"COMD_NumTermo", text(16), derived(LoanTermText)},
+        {"COMD_DataTermo", text(10), asDate(), col("COMD_DATATERMO")},
+        {"COMD_DataPrazo", text(10), asDate(), col("COMD_DATAPRAZO")},
     },
 };
 
@@ -93,7 +93,7 @@ QString loanItemQuery(const RunContext& c, const QString& accounts, const QStrin
 // The term of an item names its asset as group and plate.
 const Step ItemTerm = loanTermOfRow([](const Row& r) { return r.text("GRUPO") + QLatin1Char('/') + r.text("CHAPA"); });
 
-const Check NoLoanKind{ERRO, isEmpty("ICOMD_TIPO"), "Tipo do Comodato não pode ser vazio",
+const Check NoLoanKind{LogStatus::Error, isEmpty("ICOMD_TIPO"), "Tipo do Comodato não pode ser vazio",
                        "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e altere o patrimônio Grupo: "
                        "{GRUPO} Chapa: {CHAPA}"};
 
@@ -111,14 +111,14 @@ const LayoutDescription ITEM_COMODATO_BENS_MOVEIS{
                  }}},
     .steps = {ItemTerm, NoLoanKind},
     .columns = {
-        {"COMD_NumTermo", text(16), S(16), derived(LoanTermText)},
-        {"ICOMD_Sequencial", integer(), I(0), col("ICOMD_SEQUENCIAL")},
-        {"ICOMD_Tipo", text(1), S(1), col("ICOMD_TIPO")},
-        {"MOV_NumRP", text(20), S(20), lentAssetKey},
-        {"ICOMD_Descricao", text(120), S(120), col("ICOMD_DESCRICAO")},
-        {"ICOMD_Local", text(120), S(120), col("ICOMD_LOCAL")},
-        {"ICOMD_Valor", text(17), V(2), col("ICOMD_VALOR")},
-        {"VEIC_Identificacao", text(30), S(30), col("VEIC_IDENTIFICACAO")},
+        {"COMD_NumTermo", text(16), derived(LoanTermText)},
+        {"ICOMD_Sequencial", integer(), asInteger(), col("ICOMD_SEQUENCIAL")},
+        {"ICOMD_Tipo", text(1), col("ICOMD_TIPO")},
+        {"MOV_NumRP", text(20), lentAssetKey},
+        {"ICOMD_Descricao", text(120), col("ICOMD_DESCRICAO")},
+        {"ICOMD_Local", text(120), col("ICOMD_LOCAL")},
+        {"ICOMD_Valor", text(17), asAmount(), col("ICOMD_VALOR")},
+        {"VEIC_Identificacao", text(30), col("VEIC_IDENTIFICACAO")},
     },
 };
 
@@ -133,13 +133,13 @@ const LayoutDescription ITEM_COMODATO_BENS_IMOVEIS{
                  }}},
     .steps = {ItemTerm, NoLoanKind},
     .columns = {
-        {"COMD_NumTermo", text(16), S(16), derived(LoanTermText)},
-        {"ICOMD_Sequencial", integer(), I(0), col("ICOMD_SEQUENCIAL")},
-        {"ICOMD_Tipo", text(1), S(1), col("ICOMD_TIPO")},
-        {"IMOV_Matricula", text(20), S(20), lentAssetKey},
-        {"ICOMD_Descricao", text(120), S(120), col("ICOMD_DESCRICAO")},
-        {"ICOMD_Local", text(120), S(120), col("ICOMD_LOCAL")},
-        {"ICOMD_Valor", text(17), V(2), col("ICOMD_VALOR")},
+        {"COMD_NumTermo", text(16), derived(LoanTermText)},
+        {"ICOMD_Sequencial", integer(), asInteger(), col("ICOMD_SEQUENCIAL")},
+        {"ICOMD_Tipo", text(1), col("ICOMD_TIPO")},
+        {"IMOV_Matricula", text(20), lentAssetKey},
+        {"ICOMD_Descricao", text(120), col("ICOMD_DESCRICAO")},
+        {"ICOMD_Local", text(120), col("ICOMD_LOCAL")},
+        {"ICOMD_Valor", text(17), asAmount(), col("ICOMD_VALOR")},
     },
 };
 
@@ -149,9 +149,9 @@ const LayoutDescription COMISSAO_INV_BENS_MOVEIS{
     .name = "COMISSAO_INV_BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commissionsAppointedInMonthQuery, .entityFilter = false}},
     .columns = {
-        {"CMINV_NumPortaria", text(16), S(16), ordinanceNumberOfRow()},
-        {"CMINV_DataPortaria", text(10), D(10), col("DTPORTARIA_COM")},
-        {"CMINV_NomeArqPDF", text(22), S(22), constant("")},
+        {"CMINV_NumPortaria", text(16), ordinanceNumberOfRow()},
+        {"CMINV_DataPortaria", text(10), asDate(), col("DTPORTARIA_COM")},
+        {"CMINV_NomeArqPDF", text(22), constant("")},
     },
 };
 
@@ -180,9 +180,9 @@ const LayoutDescription MEMBRO_COM_INV_BENS_MOVEIS{
     .sources = {{.loads = {LoadType::Monthly}, .sql = memberQuery, .entityFilter = false}},
     .steps = {CommissionMemberIdentifier},
     .columns = {
-        {"CMINV_NumPortaria", text(16), S(16), ordinanceNumberOfRow()},
-        {"MCIBM_IdentificMembro", text(20), S(20), derived("MIBM_IDENTIFICACAO")},
-        {"MCIBM_IdentificTipo", integer(), S(1), col(MemberType)},
+        {"CMINV_NumPortaria", text(16), ordinanceNumberOfRow()},
+        {"MCIBM_IdentificMembro", text(20), derived("MIBM_IDENTIFICACAO")},
+        {"MCIBM_IdentificTipo", integer(), asText(1), col(MemberType)},
     },
 };
 
@@ -191,7 +191,7 @@ const LayoutDescription MEMBRO_INVENTARIO_BENS_MOVEIS{
     .sources = {{.loads = {LoadType::Monthly}, .sql = memberQuery, .entityFilter = false}},
     .steps = {
         responsibleIdentifier(MemberIdentifier, CommissionOrigin),
-        Check{ERRO, isEmpty(MemberType),
+        Check{LogStatus::Error, isEmpty(MemberType),
               [](const Row& r) {
                   return QStringLiteral("Identificação do Membro da Comissão não Informado. CPF/Matricula: ")
                       + r.text(MemberIdentifier);
@@ -199,10 +199,10 @@ const LayoutDescription MEMBRO_INVENTARIO_BENS_MOVEIS{
               "Entre no Módulo Patrimonio > Menu 02-Tabela > Menu 02.05 - Cadastro de Comissão."},
     },
     .columns = {
-        {"CMINV_NumPortaria", text(16), S(16), ordinanceNumberOfRow()},
-        {"MIBM_IdentificMembro", text(20), S(20), derived("RESP_IdentificResponsavel")},
-        {"INV_DataInicio", text(10), D(10), col("DTPORTARIA_COM")},
-        {"MIBM_IdentificTipo", integer(), S(1), col(MemberType)},
+        {"CMINV_NumPortaria", text(16), ordinanceNumberOfRow()},
+        {"MIBM_IdentificMembro", text(20), derived("RESP_IdentificResponsavel")},
+        {"INV_DataInicio", text(10), asDate(), col("DTPORTARIA_COM")},
+        {"MIBM_IdentificTipo", integer(), asText(1), col(MemberType)},
     },
 };
 
@@ -214,8 +214,11 @@ QString monthEndLiteral(const RunContext& c)
     return lastDayText(c.monthCode, c.year) + QLatin1Char('.') + c.monthCode + QLatin1Char('.') + c.year;
 }
 
-const QString InventoryOrdinance = QStringLiteral("PORTARIA_COM");
-const QString InventoryOrdinanceYear = QStringLiteral("ANO_PORTARIA");
+const QString InventoryOrdinance = QStringLiteral("PORTARIA_COM");   // the query's column
+
+// The inventory commission's ordinance and its year, found before the query.
+const StateKey<QString> CommissionOrdinance;
+const StateKey<QString> CommissionOrdinanceYear;
 
 // The inventory commission: the latest appointed on or before the last day of
 // the month (of two on one day, the one registered last); none leaves the
@@ -228,8 +231,8 @@ void findInventoryCommission(LayoutMachinery& m, RunState& state)
                        "FROM PT_COMISSAO_REAV WHERE DTPORTARIA_COM <= %1 "
                        "ORDER BY DTPORTARIA_COM DESC, CODIGO_COM DESC")
             .arg(sql::quotedStr(monthEndLiteral(m.run()))));
-    QString& ordinance = state.value<QString>(InventoryOrdinance);
-    QString& year = state.value<QString>(InventoryOrdinanceYear);
+    QString& ordinance = state[CommissionOrdinance];
+    QString& year = state[CommissionOrdinanceYear];
     ordinance.clear();
     year.clear();
     if (rows.count() > 0) {
@@ -256,8 +259,8 @@ QString inventoryQuery(const RunContext& c, const RunState& s)
                "WHERE (P.DATAE_PAT <= %6 OR EXTRACT(YEAR FROM P.DATAE_PAT) < (SELECT CADCLI.MEXER FROM CADCLI)) "
                "AND M.TIPO_MOV NOT IN ('S', 'C') AND M.DATA_MOV <= %6%7) AS INV_VALTOTAL "
                "FROM RDB$DATABASE")
-        .arg(entity, sql::quotedStr(s.value<QString>(InventoryOrdinance)),
-             sql::quotedStr(s.value<QString>(InventoryOrdinanceYear)), sql::quotedStr("01.01." + c.year),
+        .arg(entity, sql::quotedStr(s[CommissionOrdinance]),
+             sql::quotedStr(s[CommissionOrdinanceYear]), sql::quotedStr("01.01." + c.year),
              sql::quotedStr("31.12." + c.year), monthEnd, ofEntity);
 }
 
@@ -272,20 +275,20 @@ const LayoutDescription INVENTARIO_BENS_MOVEIS{
     .sources = {{.loads = {LoadType::Monthly}, .statement = inventoryQuery}},
     .columns = {
         // Without an ordinance the commission is not named at all.
-        {"CMINV_NumPortaria", text(16), S(16), [](const Row& r) {
+        {"CMINV_NumPortaria", text(16), [](const Row& r) {
              return r.isEmpty(InventoryOrdinance) ? Value(QString()) : ordinanceNumberOfRow()(r);
          }},
         {"INV_DataInicio", text(10), raw(), dayWithSlashes("INV_DATAINICIO")},
         {"INV_DataConclusao", text(10), raw(), dayWithSlashes("INV_DATACONCLUSAO")},
-        {"INV_ValTotal", text(17), V(17), col("INV_VALTOTAL")},
+        {"INV_ValTotal", text(17), asAmount(), col("INV_VALTOTAL")},
         // The ordinance's document; the file is not looked for.
-        {"INV_NomeArqPDF", text(20), S(20), [](const Row& r) {
+        {"INV_NomeArqPDF", text(20), [](const Row& r) {
              return Value(QStringLiteral("INV_") + r.run().year + r.run().monthCode + QLatin1Char('_')
                           + strZero(5, r.text(InventoryOrdinance)) + QStringLiteral(".PDF"));
          }},
     },
     .checks = {
-        {ERRO, isEmpty(InventoryOrdinance), "Numero da Portaria não pode ser vazia.",
+        {LogStatus::Error, isEmpty(InventoryOrdinance), "Numero da Portaria não pode ser vazia.",
          "Módulo Patrimonio > Menu Tabelas > Cadastro de Comissão > Deverá haver pelo menos uma comissão cadastrada "
          "com sua portaria. Caso ja tenha cadastrado, verifique tambem os registros de movimentação de bens se foi "
          "informado o código de comissão. (Necessário para todos os registros)"},

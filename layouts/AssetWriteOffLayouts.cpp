@@ -80,7 +80,7 @@ Derive writeOffLaw(bool logIt)
 }
 
 const Check UnmappedWriteOffKind{
-    ERRO, isEmpty("MODALIDADE"), "Tipo de Baixa da Modalidade não foi parametrizado.",
+    LogStatus::Error, isEmpty("MODALIDADE"), "Tipo de Baixa da Modalidade não foi parametrizado.",
     "Entre no Menu Configurações > Lançto. Manual > 20.00 Tipo de Baixa e parametrize os códigos em vermelho."};
 
 // The court modality of a movable write-off in two digits; empty when the
@@ -114,29 +114,29 @@ const LayoutDescription BAIXA_BENS_MOVEIS{
         Derive{"CG_IDENTIFICACAO", [](Row& r) {
                    return Value(namesSupplier(r) ? maskCnpjCpfCei(r.text("INSMF")) : QString());
                }},
-        Check{ADVERTENCIA, [](const Row& r) { return namesSupplier(r) && r.derivedText("CG_IDENTIFICACAO").isEmpty(); },
+        Check{LogStatus::Warning, [](const Row& r) { return namesSupplier(r) && r.derivedText("CG_IDENTIFICACAO").isEmpty(); },
               "Identificação do Fornecedor não Encontrado no Cadastro do Patrimônio (Patrimônio n.º {GRUPOCHAPA})!!!",
               "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e informe o Fornecedor."},
-        Check{ERRO, [](const Row& r) { return isSaleByTender(r) && r.isEmpty("PLIC_NUMERO"); },
+        Check{LogStatus::Error, [](const Row& r) { return isSaleByTender(r) && r.isEmpty("PLIC_NUMERO"); },
               "Numero do Processo Licitatório não Encontrado no Cadastro do Patrimônio (Patrimônio n.º {GRUPOCHAPA}). "
               "Obrigatorio quando o tipo de baixa for \"1-Venda (com licitação)\"",
               "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens."},
     },
     .columns = {
-        {"MOV_NumRP", text(20), S(20), assetKeyOf("GRUPOCHAPA")},
-        {"BXMOV_Data", text(10), D(10), col("DATA")},
-        {"BXMOV_Valor", text(17), V(17), col("VALOR")},
-        {"BXMOV_ModalidadeBaixa", integer(), S(2), col("MODALIDADE")},
-        {"LEI_Numero", text(10), S(10), derived("LEI")},
-        {"BXMOV_NumPortaria", text(16), S(16), constant("")},
-        {"BXMOV_DataPortaria", text(10), S(10), constant("")},
-        {"PLIC_Numero", text(16), S(10), onlyWhen(isSaleByTender, [](const Row& r) {
+        {"MOV_NumRP", text(20), assetKeyOf("GRUPOCHAPA")},
+        {"BXMOV_Data", text(10), asDate(), col("DATA")},
+        {"BXMOV_Valor", text(17), asAmount(), col("VALOR")},
+        {"BXMOV_ModalidadeBaixa", integer(), asText(2), col("MODALIDADE")},
+        {"LEI_Numero", text(10), derived("LEI")},
+        {"BXMOV_NumPortaria", text(16), constant("")},
+        {"BXMOV_DataPortaria", text(10), constant("")},
+        {"PLIC_Numero", text(16), asText(10), onlyWhen(isSaleByTender, [](const Row& r) {
              return Value(strZero(5, r.text("PLIC_NUMERO")) + QLatin1Char('/') + r.text("ANOLICITACAO"));
          })},
-        {"MLIC_Codigo", text(2), S(2), onlyWhen(isSaleByTender, zero("MLIC_CODIGO", 2))},
-        {"BXMOV_NumBoletimOcorrencia", text(20), S(20), onlyWhen(isTheft, col("BOLETIM"))},
-        {"BXMOV_NumProcAdministrativo", text(16), S(16), onlyWhen(isTheft, col("PROC_ADM"))},
-        {"CG_Identificacao", text(20), S(20), derived("CG_IDENTIFICACAO")},
+        {"MLIC_Codigo", text(2), onlyWhen(isSaleByTender, zero("MLIC_CODIGO", 2))},
+        {"BXMOV_NumBoletimOcorrencia", text(20), onlyWhen(isTheft, col("BOLETIM"))},
+        {"BXMOV_NumProcAdministrativo", text(16), onlyWhen(isTheft, col("PROC_ADM"))},
+        {"CG_Identificacao", text(20), derived("CG_IDENTIFICACAO")},
     },
 };
 
@@ -152,7 +152,7 @@ const LayoutDescription BAIXA_BENS_IMOVEIS{
     .steps = {
         writeOffLaw(true),
         UnmappedWriteOffKind,
-        Check{ERRO, [](const Row& r) { return isRealEstateSale(r) && r.isEmpty("PLIC_NUMERO"); },
+        Check{LogStatus::Error, [](const Row& r) { return isRealEstateSale(r) && r.isEmpty("PLIC_NUMERO"); },
               [](const Row& r) {
                   return QStringLiteral("Número da Licitação não informado para o Imóvel n.º ")
                       + assetKey(r.text("GRUPOCHAPA")) + QLatin1Char(')');
@@ -160,16 +160,16 @@ const LayoutDescription BAIXA_BENS_IMOVEIS{
               "Módulo Patrimônio"},
     },
     .columns = {
-        {"IMOV_Matricula", text(20), S(20), assetKeyOf("GRUPOCHAPA")},
+        {"IMOV_Matricula", text(20), assetKeyOf("GRUPOCHAPA")},
         // The day as the register shows it, not through the date formatter.
-        {"BXIMOV_Data", text(10), S(10), [](const Row& r) { return Value(r.text("DATA")); }},
-        {"BXIMOV_Valor", text(17), V(17), col("VALOR")},
-        {"BXIMOV_ModalidadeBaixa", integer(), S(2), col("MODALIDADE")},
-        {"LEI_Numero", text(10), S(10), derived("LEI")},
-        {"PLIC_Numero", text(16), S(16), onlyWhen(hasTenderNumber, [](const Row& r) {
+        {"BXIMOV_Data", text(10), [](const Row& r) { return Value(r.text("DATA")); }},
+        {"BXIMOV_Valor", text(17), asAmount(), col("VALOR")},
+        {"BXIMOV_ModalidadeBaixa", integer(), asText(2), col("MODALIDADE")},
+        {"LEI_Numero", text(10), derived("LEI")},
+        {"PLIC_Numero", text(16), onlyWhen(hasTenderNumber, [](const Row& r) {
              return Value(strZero(11, r.text("PLIC_NUMERO")) + QLatin1Char('/') + r.text("ANOLICITACAO"));
          })},
-        {"MLIC_Codigo", text(2), S(2), onlyWhen(hasTenderNumber, zero("MLIC_CODIGO", 2))},
+        {"MLIC_Codigo", text(2), onlyWhen(hasTenderNumber, zero("MLIC_CODIGO", 2))},
     },
 };
 
@@ -210,14 +210,14 @@ LayoutDescription depreciation(const DepreciationFile& f)
         .sources = {{.loads = {LoadType::Monthly},
                      .sql = [accounts](const RunContext& c) { return depreciationQuery(c, accounts); }}},
         .columns = {
-            {f.prefix + "_NumPortaria", text(16), S(16), ordinanceNumberOfRow()},
-            {f.prefix + "_DataPortaria", text(10), D(10), col("DTPORTARIA_COM")},
-            {f.prefix + "_Data", text(10), D(10), col("DATA_MOV")},
-            {"PESS_Matricula", text(10), S(10), [](const Row& r) {
+            {f.prefix + "_NumPortaria", text(16), ordinanceNumberOfRow()},
+            {f.prefix + "_DataPortaria", text(10), asDate(), col("DTPORTARIA_COM")},
+            {f.prefix + "_Data", text(10), asDate(), col("DATA_MOV")},
+            {"PESS_Matricula", text(10), [](const Row& r) {
                  return Value(r.isEmpty("MATR_ORDENA") ? QString() : strZero(10, r.text("MATR_ORDENA")));
              }},
-            {f.prefix + "_DataAutorizacao", text(10), D(10), col("DTPORTARIA_COM")},
-            {f.prefix + "_NomeArqPDF", text(f.pdfNameSize), S(f.pdfNameSize), constant("")},
+            {f.prefix + "_DataAutorizacao", text(10), asDate(), col("DTPORTARIA_COM")},
+            {f.prefix + "_NomeArqPDF", text(f.pdfNameSize), constant("")},
         },
         .checks = {f.noAuthoriser},
     };
@@ -225,13 +225,13 @@ LayoutDescription depreciation(const DepreciationFile& f)
 
 const LayoutDescription DEPRECIACAO_BENS_IMOVEIS = depreciation({
     "DEPRECIACAO_BENS_IMOVEIS", "DPIMOV", RealEstateAccounts, 23,
-    {ERRO, isEmpty("MATR_ORDENA"), "Matricula do Ordenador de Despesa não Informado. Empresa: {EMPRESA}",
+    {LogStatus::Error, isEmpty("MATR_ORDENA"), "Matricula do Ordenador de Despesa não Informado. Empresa: {EMPRESA}",
      "Módulo TCE-MT > Configurações > Entidade"},
 });
 
 const LayoutDescription DEPRECIACAO_BENS_MOVEIS = depreciation({
     "DEPRECIACAO_BENS_MOVEIS", "DPMOV", MovableAccounts, 22,
-    {ERRO, isEmpty("MATR_ORDENA"), "Ordenador de Despesa que autorizou o lançamento contábil não encontrado.",
+    {LogStatus::Error, isEmpty("MATR_ORDENA"), "Ordenador de Despesa que autorizou o lançamento contábil não encontrado.",
      "Configurações > Entidades > Aba Autorizador de Despesa > Campo Matricula."},
 });
 
@@ -260,10 +260,10 @@ LayoutDescription depreciationItems(const QString& name, const QString& prefix, 
         .sources = {{.loads = {LoadType::Monthly},
                      .sql = [accounts](const RunContext& c) { return depreciationItemQuery(c, accounts); }}},
         .columns = {
-            {prefix + "_NumPortaria", text(16), S(16), ordinanceNumberOfRow()},
-            {assetColumn, text(20), S(20), assetKeyOf("GRUPOCHAPA")},
-            {"I" + prefix + "_Valor", text(17), V(2), col("VALOR")},
-            {prefix + "_Data", text(10), D(10), col("DATA_MOV")},
+            {prefix + "_NumPortaria", text(16), ordinanceNumberOfRow()},
+            {assetColumn, text(20), assetKeyOf("GRUPOCHAPA")},
+            {"I" + prefix + "_Valor", text(17), asAmount(), col("VALOR")},
+            {prefix + "_Data", text(10), asDate(), col("DATA_MOV")},
         },
     };
 }
@@ -283,7 +283,7 @@ QString revaluationKindSql(const QString& alias)
 
 // The revaluations (depreciations among them) of the month: each commission
 // once per day and kind.
-QString reavaliacaoQuery(const RunContext& c)
+QString revaluationQuery(const RunContext& c)
 {
     return QStringLiteral("SELECT DISTINCT C.EMPRESA_PAT AS EMPRESA, %1, B.DATA_MOV, %2 AS RVBENS_TIPO "
                           "FROM PT_COMISSAO_REAV A %3"
@@ -294,12 +294,12 @@ QString reavaliacaoQuery(const RunContext& c)
 
 const LayoutDescription REAVALIACAO_BENS{
     .name = "REAVALIACAO_BENS",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = reavaliacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = revaluationQuery}},
     .columns = {
-        {"CMRVBENS_NumPortaria", text(16), S(16), ordinanceNumberOfRow()},
-        {"RVBENS_Data", text(10), D(10), col("DATA_MOV")},
-        {"RVBENS_Tipo", text(1), S(1), col("RVBENS_TIPO")},
-        {"RVBENS_NomeArqPDF", text(23), S(23), constant("")},
+        {"CMRVBENS_NumPortaria", text(16), ordinanceNumberOfRow()},
+        {"RVBENS_Data", text(10), asDate(), col("DATA_MOV")},
+        {"RVBENS_Tipo", text(1), col("RVBENS_TIPO")},
+        {"RVBENS_NomeArqPDF", text(23), constant("")},
     },
 };
 
@@ -330,14 +330,14 @@ LayoutDescription revaluationItems(const QString& name, const QString& prefix, c
         .sources = {{.loads = {LoadType::Monthly},
                      .sql = [accounts](const RunContext& c) { return revaluationItemQuery(c, accounts); }}},
         .columns = {
-            {"RVBENS_NumPortaria", text(16), S(16), ordinanceNumberOfRow()},
-            {assetColumn, text(20), S(20), assetKeyOf("GRUPOCHAPA")},
-            {"RVBENS_Data", text(10), D(10), col("DATA_MOV")},
-            {"RVBENS_Tipo", text(1), S(1), constant(kind)},
-            {prefix + "_Valor", text(17), V(2), [](const Row& r) { return Value(r.decimal("VALOR_MOV").abs()); }},
+            {"RVBENS_NumPortaria", text(16), ordinanceNumberOfRow()},
+            {assetColumn, text(20), assetKeyOf("GRUPOCHAPA")},
+            {"RVBENS_Data", text(10), asDate(), col("DATA_MOV")},
+            {"RVBENS_Tipo", text(1), constant(kind)},
+            {prefix + "_Valor", text(17), asAmount(), [](const Row& r) { return Value(r.decimal("VALOR_MOV").abs()); }},
             // The digit through the one-decimal amount format ("1.0"); the
             // one-character field keeps the digit.
-            {prefix + "_ResultadoAvaliacao", text(1), V(1),
+            {prefix + "_ResultadoAvaliacao", text(1), asAmount(1),
              [](const Row& r) { return Value(evaluationResult(r.decimal("VALOR_MOV"))); }},
         },
     };
@@ -354,9 +354,9 @@ const LayoutDescription COMISSAO_REAVALIACAO_BENS{
     .name = "COMISSAO_REAVALIACAO_BENS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commissionsAppointedInMonthQuery, .entityFilter = false}},
     .columns = {
-        {"CMRVBENS_NumPortaria", text(16), S(16), ordinanceNumberOfRow()},
-        {"CMRVBENS_DataPortaria", text(10), D(10), col("DTPORTARIA_COM")},
-        {"CMRVBENS_NomeArqPDF", text(25), S(25), constant("")},
+        {"CMRVBENS_NumPortaria", text(16), ordinanceNumberOfRow()},
+        {"CMRVBENS_DataPortaria", text(10), asDate(), col("DTPORTARIA_COM")},
+        {"CMRVBENS_NomeArqPDF", text(25), constant("")},
     },
 };
 
@@ -369,7 +369,7 @@ const LayoutDescription MEMBRO_COMISSAO_REAVALIAC_BENS{
                  .entityFilter = false}},
     .steps = {
         responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", CommissionOrigin),
-        Check{ERRO, isEmpty("RESP_IDENTIFICTIPO"),
+        Check{LogStatus::Error, isEmpty("RESP_IDENTIFICTIPO"),
               [](const Row& r) {
                   return QStringLiteral("Identificação do Membro da Comissão não Informado. CPF/Matricula: ")
                       + r.text("RESP_IDENTIFICRESPONSAVEL");
@@ -377,9 +377,9 @@ const LayoutDescription MEMBRO_COMISSAO_REAVALIAC_BENS{
               "Entre no Módulo Patrimonio > Menu 02-Tabela > Menu 02.05 - Cadastro de Comissão."},
     },
     .columns = {
-        {"CMRVBENS_NumPortaria", text(16), S(16), ordinanceNumberOfRow()},
-        {"CMRVBENS_IdentificBeneficiado", text(20), S(20), derived("RESP_IdentificResponsavel")},
-        {"CMRVBENS_IdentificTipo", integer(), S(1), col("RESP_IDENTIFICTIPO")},
+        {"CMRVBENS_NumPortaria", text(16), ordinanceNumberOfRow()},
+        {"CMRVBENS_IdentificBeneficiado", text(20), derived("RESP_IdentificResponsavel")},
+        {"CMRVBENS_IdentificTipo", integer(), asText(1), col("RESP_IDENTIFICTIPO")},
     },
 };
 

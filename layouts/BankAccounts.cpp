@@ -30,10 +30,10 @@ std::vector<Check> bankChecks(const BankCheckTexts& t)
         ? Condition([branch](const Row& r) { return onlyDigits(r.text(branch)).isEmpty(); })
         : isEmpty(branch);
     return {
-        {ERRO, isEmpty(bank), t.bankEmpty, t.bankEmptyFix},
-        {ERRO, [bank](const Row& r) { return !r.isEmpty(bank) && !r.standardHas(BankTable, QStringLiteral("BCO_CODIGO"), r.text(bank)); },
+        {LogStatus::Error, isEmpty(bank), t.bankEmpty, t.bankEmptyFix},
+        {LogStatus::Error, [bank](const Row& r) { return !r.isEmpty(bank) && !r.standardHas(BankTable, QStringLiteral("BCO_CODIGO"), r.text(bank)); },
          t.bankUnknown, t.bankUnknownFix},
-        {ERRO, branchMissing, t.branchEmpty, t.branchEmptyFix},
+        {LogStatus::Error, branchMissing, t.branchEmpty, t.branchEmptyFix},
     };
 }
 

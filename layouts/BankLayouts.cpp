@@ -17,7 +17,7 @@ namespace {
 
 using bank::BankTable;
 
-const QString MenuContaCorrente = QStringLiteral("Módulo Contas > Conta Corrente > Manutenção");
+const QString CurrentAccountMenu = QStringLiteral("Módulo Contas > Conta Corrente > Manutenção");
 
 // Accounts registered on 01/01/2009 are never sent with the month.
 const QString NotOfConversionDay = QStringLiteral("'01.01.2009'");
@@ -30,7 +30,7 @@ ValueFn kindOfAccount()
 
 // ---------------------------------------------------------------- AGENCIA
 
-QString agenciaQuery(const RunContext& c)
+QString bankBranchQuery(const RunContext& c)
 {
     const QString period = c.is(LoadType::Monthly)
         ? QStringLiteral(" AND %1 AND B.DTLAN <> %2").arg(inMonth(QStringLiteral("B.DTLAN"), c), NotOfConversionDay)
@@ -45,20 +45,20 @@ QString agenciaQuery(const RunContext& c)
 
 const LayoutDescription AGENCIA{
     .name = "AGENCIA",
-    .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = agenciaQuery}},
+    .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = bankBranchQuery}},
     .standardFiles = {BankTable},
     .columns = {
-        {"BCO_Codigo", text(3), S(3), col("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), col("AGN_CODIGO")},
-        {"AGN_Nome", text(50), S(50), col("AGN_NOME")},
+        {"BCO_Codigo", text(3), col("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), col("AGN_CODIGO")},
+        {"AGN_Nome", text(50), col("AGN_NOME")},
     },
     .checks = bank::bankChecks({
         .bankEmpty = "Codigo do Banco não pode ser vazio",
-        .bankEmptyFix = MenuContaCorrente,
+        .bankEmptyFix = CurrentAccountMenu,
         .bankUnknown = "Codigo do Banco não encontrado nas Tabela de Bancos do Aplic - Agência:{AGN_CODIGO}",
-        .bankUnknownFix = MenuContaCorrente,
+        .bankUnknownFix = CurrentAccountMenu,
         .branchEmpty = "Codigo do Agência não pode ser vazio",
-        .branchEmptyFix = MenuContaCorrente,
+        .branchEmptyFix = CurrentAccountMenu,
     }),
 };
 
@@ -77,7 +77,7 @@ const QString ResourceNature = QStringLiteral(
     "WHEN A.BALCO_TCE = '11112010103' THEN '8' "
     "ELSE '5' END");
 
-QString contaBancariaQuery(const RunContext& c)
+QString bankAccountQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.BANCO AS BCO_CODIGO, A.AGENCIA AS AGN_CODIGO, A.%1 AS CCBCO_NUMERO, "
@@ -91,43 +91,43 @@ QString contaBancariaQuery(const RunContext& c)
 
 const LayoutDescription CONTA_BANCARIA{
     .name = "CONTA_BANCARIA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = contaBancariaQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = bankAccountQuery}},
     .standardFiles = {BankTable},
-    .derive = {
-        {"VarCPFCNPJ", [](Row& r) {
+    .steps = {
+        Derive{PersonIdentifier, [](Row& r) {
              r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
              return Value(r.vars().cpfCnpj);
          }},
-        {"TipoConta", [](Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
+        Derive{"TipoConta", [](Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
     },
     .columns = {
-        {"BCO_Codigo", text(3), S(3), col("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), col("AGN_CODIGO")},
-        {"CCBCO_Numero", text(16), S(16), col("CCBCO_NUMERO")},
-        {"CCBCO_Tipo", text(1), S(1), derived("TipoConta")},
-        {"CCBCO_DataAbertura", text(10), D(10), col("CCBCO_DATAABERTURA")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"CB_ContaUG", text(1), S(1), col("CB_CONTAUG")},
-        {"CCBCO_NaturezaRecurso", integer(), S(1), col("CCBCO_NATUREZARECURSO")},
-        {"ECTCE_Codigo", text(11), S(11), col("ECTCE_CODIGO")},
+        {"BCO_Codigo", text(3), col("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), col("AGN_CODIGO")},
+        {"CCBCO_Numero", text(16), col("CCBCO_NUMERO")},
+        {"CCBCO_Tipo", text(1), derived("TipoConta")},
+        {"CCBCO_DataAbertura", text(10), asDate(), col("CCBCO_DATAABERTURA")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CB_ContaUG", text(1), col("CB_CONTAUG")},
+        {"CCBCO_NaturezaRecurso", integer(), asText(1), col("CCBCO_NATUREZARECURSO")},
+        {"ECTCE_Codigo", text(11), col("ECTCE_CODIGO")},
     },
     .checks = std::vector<Check>{
-                  {ERRO, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); }, "CNPJ da Entidade não pode ser vazio (Conta: {CCBCO_NUMERO})",
-                   MenuContaCorrente},
+                  {LogStatus::Error, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); }, "CNPJ da Entidade não pode ser vazio (Conta: {CCBCO_NUMERO})",
+                   CurrentAccountMenu},
               }
         + bank::bankChecks({
             .bankEmpty = "Codigo do Banco não pode ser vazio (Conta: {CCBCO_NUMERO})",
-            .bankEmptyFix = MenuContaCorrente,
+            .bankEmptyFix = CurrentAccountMenu,
             .bankUnknown = "Codigo do Banco não encontrado nas Tabela de Bancos do Aplic",
             .bankUnknownFix = "Módulo Contas > Conta Corrente > Manutenção (Conta: {CCBCO_NUMERO})",
             .branchEmpty = "Codigo do Agência não pode ser vazio (Conta: {CCBCO_NUMERO})",
-            .branchEmptyFix = MenuContaCorrente,
+            .branchEmptyFix = CurrentAccountMenu,
         }),
 };
 
 // ---------------------------------------------------------------- CONTA_BANCARIA_INATIVA
 
-QString contaBancariaInativaQuery(const RunContext& c)
+QString inactiveBankAccountQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.BANCO AS BCO_CODIGO, A.AGENCIA AS AGN_CODIGO, A.%1 AS CCBCO_NUMERO, "
@@ -141,23 +141,23 @@ QString contaBancariaInativaQuery(const RunContext& c)
 
 const LayoutDescription CONTA_BANCARIA_INATIVA{
     .name = "CONTA_BANCARIA_INATIVA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = contaBancariaInativaQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = inactiveBankAccountQuery}},
     .standardFiles = {BankTable},
     .columns = {
-        {"BCO_Codigo", text(3), S(3), col("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), col("AGN_CODIGO")},
-        {"CCBCO_Numero", text(16), S(16), col("CCBCO_NUMERO")},
-        {"CCBCO_Tipo", text(1), S(1), kindOfAccount()},
-        {"CCBCOI_DataInativacao", text(10), D(10), col("CCBCOI_DATAINATIVACAO")},
-        {"CCBCOI_MotivoInativacao", text(120), S(120), col("CCBCOI_MOTIVOINATIVACAO")},
+        {"BCO_Codigo", text(3), col("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), col("AGN_CODIGO")},
+        {"CCBCO_Numero", text(16), col("CCBCO_NUMERO")},
+        {"CCBCO_Tipo", text(1), kindOfAccount()},
+        {"CCBCOI_DataInativacao", text(10), asDate(), col("CCBCOI_DATAINATIVACAO")},
+        {"CCBCOI_MotivoInativacao", text(120), col("CCBCOI_MOTIVOINATIVACAO")},
     },
     .checks = bank::bankChecks({
         .bankEmpty = "Codigo do Banco não pode ser vazio (Conta: {CCBCO_NUMERO})",
-        .bankEmptyFix = MenuContaCorrente,
+        .bankEmptyFix = CurrentAccountMenu,
         .bankUnknown = "Codigo do Banco não encontrado nas Tabela de Bancos do Aplic",
-        .bankUnknownFix = MenuContaCorrente,
+        .bankUnknownFix = CurrentAccountMenu,
         .branchEmpty = "Codigo do Agência não pode ser vazio (Conta: {CCBCO_NUMERO})",
-        .branchEmptyFix = MenuContaCorrente,
+        .branchEmptyFix = CurrentAccountMenu,
     }),
 };
 
@@ -169,7 +169,7 @@ QString authorisationPeriod(const RunContext& c)
     return (c.is(LoadType::Planning) ? QStringLiteral("00") : c.monthCode) + QLatin1Char('/') + c.year;
 }
 
-QString bancoNaoOficialQuery(const RunContext& c)
+QString unofficialBankQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.CODIGO_BANCO AS BCONOF_CODIGO, A.LEI_NUMERO, A.ANOLEI "
@@ -193,16 +193,16 @@ bool isNonOfficialBank(const Row& r, const QString& code)
 
 const LayoutDescription BANCO_NAO_OFICIAL{
     .name = "BANCO_NAO_OFICIAL",
-    .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = bancoNaoOficialQuery}},
+    .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = unofficialBankQuery}},
     .standardFiles = {BankTable},
     .columns = {
-        {"BCONOF_Codigo", text(3), S(3), col("BCONOF_CODIGO")},
-        {"LEI_Numero", text(10), S(10), [](const Row& r) {
+        {"BCONOF_Codigo", text(3), col("BCONOF_CODIGO")},
+        {"LEI_Numero", text(10), [](const Row& r) {
              return Value(strZero(5, r.text("LEI_NUMERO")) + QLatin1Char('/') + r.text("ANOLEI"));
          }},
     },
     .checks = {
-        {ERRO, [](const Row& r) { return !isNonOfficialBank(r, r.text("BCONOF_CODIGO")); },
+        {LogStatus::Error, [](const Row& r) { return !isNonOfficialBank(r, r.text("BCONOF_CODIGO")); },
          "Codigo do Banco ({BCONOF_CODIGO}) não encontrado nas Tabela de Bancos não Oficial do Aplic",
          "Módulo ZEV/AZ > Lançamento Manual > 1 Bancos não Oficiais"},
     },
@@ -213,7 +213,7 @@ const LayoutDescription BANCO_NAO_OFICIAL{
 // One row: the absolute balance of the warehouse accounts (1156...) of the
 // entity in the period, 0 without entries. The opening entries of the year
 // make the initial load's balance.
-QString almoxarifadoQuery(const RunContext& c)
+QString storeroomQuery(const RunContext& c)
 {
     QString filter;
     if (c.entity != QLatin1String("0"))
@@ -235,13 +235,13 @@ QString almoxarifadoQuery(const RunContext& c)
 
 const LayoutDescription ALMOXARIFADO{
     .name = "ALMOXARIFADO",
-    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = almoxarifadoQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = storeroomQuery, .entityFilter = false}},
     .columns = {
         {"ALMO_Exercicio", text(4), raw(), [](const Row& r) { return Value(r.run().year); }},
         {"ALMO_MesReferencia", text(2), raw(), [](const Row& r) {
              return Value(r.run().is(LoadType::Initial) ? QStringLiteral("99") : r.run().monthCode);
          }},
-        {"ALMO_Saldo", text(17), V(2), col("SALDO")},
+        {"ALMO_Saldo", text(17), asAmount(), col("SALDO")},
     },
 };
 

@@ -13,14 +13,14 @@
 namespace gen {
 namespace {
 
-const QString MenuDotacao = QStringLiteral("Configurações > Dotação");
+const QString AllocationSettingsMenu = QStringLiteral("Configurações > Dotação");
 
 // ---------------------------------------------------------------- ALTERACAO_LOA
 
 // The change kind's first character; kinds 5 and 6 need no law and no decree.
 const QString ChangeKind = QStringLiteral("SUBSTRING(A.TIPO_MS FROM 1 FOR 1)");
 
-QString alteracaoLoaMonthly(const RunContext& c)
+QString budgetLawChangeMonthly(const RunContext& c)
 {
     const QString withoutAct = QStringLiteral("CASE WHEN ") + ChangeKind + QStringLiteral(" IN ('5','6') THEN '' ELSE ");
     return QStringLiteral(
@@ -82,47 +82,46 @@ RowAction lawAndDecree(Row& r)
             r.error(QStringLiteral("Decreto não pode ser vazio quando ALTLOA_TipoAlteracao = 1,2,3 ou 4"),
                     QStringLiteral("Contas > Despesa > Manut. Dotação > Lançamento com data ") + quotedDate(r));
     }
-    r.vars().lawText = law;
-    r.set(QStringLiteral("VarLeiNumero"), Value(law));
-    r.set(QStringLiteral("VarDecreto"), Value(decree));
+    r.set(LawNumber, Value(law));
+    r.set(DecreeNumber, Value(decree));
     return RowAction::Keep;
 }
 
 const LayoutDescription ALTERACAO_LOA{
     .name = "ALTERACAO_LOA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = alteracaoLoaMonthly}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = budgetLawChangeMonthly}},
     .steps = {
-        Check{ERRO, isEmpty("ALTLOA_TIPORECURSOS"),
+        Check{LogStatus::Error, isEmpty("ALTLOA_TIPORECURSOS"),
               [](const Row& r) {
                   return "Tipo de Recurso do Registro de Dotação com data " + quotedDate(r)
                       + " não foi informado e é necessário.";
               },
-              MenuDotacao},
-        Check{ERRO, !isEmpty("ALTLOA_TIPORECURSOS") && isEmpty("ALTLOA_TIPOALTERACAO"),
+              AllocationSettingsMenu},
+        Check{LogStatus::Error, !isEmpty("ALTLOA_TIPORECURSOS") && isEmpty("ALTLOA_TIPOALTERACAO"),
               [](const Row& r) {
                   return "Tipo de Alteração do Registro de Dotação com data " + quotedDate(r)
                       + " não foi informado e é necessário.";
               },
-              MenuDotacao},
+              AllocationSettingsMenu},
         Step::routine(lawAndDecree),
     },
     .columns = {
         {"LOA_AnoExercicio", text(4), raw(), [](const Row& r) { return Value(r.run().year); }},
-        {"ORG_Codigo", text(2), S(2), zero("ORG_CODIGO", 2)},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"PRAT_Numero", text(5), S(5), zero("PRAT_NUMERO", 5)},
-        {"CTEC_Codigo", text(1), S(1), zero("CTEC_CODIGO", 1)},
-        {"NDESP_Codigo", text(1), S(1), zero("NDESP_CODIGO", 1)},
-        {"MDAP_Codigo", text(2), S(2), zero("MDAP_CODIGO", 2)},
-        {"ELDE_Codigo", text(2), S(2), zero("ELDE_CODIGO", 2)},
-        {"SELDE_Codigo", text(2), S(2), zero("SELDE_CODIGO", 2)},
-        {"FN_Codigo", text(2), S(2), zero("FN_CODIGO", 2)},
-        {"SFN_Codigo", text(3), S(3), zero("SFN_CODIGO", 3)},
-        {"PRG_Codigo", text(4), S(4), zero("PRG_CODIGO", 4)},
-        {"AORC_Data", text(10), D(10), col("AORC_DATA")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-        {"DECR_Numero", text(10), S(10), derived("VarDecreto")},
-        {"ALTLOA_TipoAlteracao", text(1), S(1), col("ALTLOA_TIPOALTERACAO")},
+        {"ORG_Codigo", text(2), zero("ORG_CODIGO", 2)},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"PRAT_Numero", text(5), zero("PRAT_NUMERO", 5)},
+        {"CTEC_Codigo", text(1), zero("CTEC_CODIGO", 1)},
+        {"NDESP_Codigo", text(1), zero("NDESP_CODIGO", 1)},
+        {"MDAP_Codigo", text(2), zero("MDAP_CODIGO", 2)},
+        {"ELDE_Codigo", text(2), zero("ELDE_CODIGO", 2)},
+        {"SELDE_Codigo", text(2), zero("SELDE_CODIGO", 2)},
+        {"FN_Codigo", text(2), zero("FN_CODIGO", 2)},
+        {"SFN_Codigo", text(3), zero("SFN_CODIGO", 3)},
+        {"PRG_Codigo", text(4), zero("PRG_CODIGO", 4)},
+        {"AORC_Data", text(10), asDate(), col("AORC_DATA")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
+        {"DECR_Numero", text(10), derived(DecreeNumber)},
+        {"ALTLOA_TipoAlteracao", text(1), col("ALTLOA_TIPOALTERACAO")},
         // A supplementary credit (kind 1) is always sent with resource kind 1.
         {"ALTLOA_TipoRecursos", text(1), raw(),
          [](const Row& r) {
@@ -130,11 +129,11 @@ const LayoutDescription ALTERACAO_LOA{
                               ? QStringLiteral("1")
                               : formatValue(FormatKind::Text, r.value("ALTLOA_TIPORECURSOS"), 1, {}));
          }},
-        {"ALTLOA_Valor", text(17), V(2), col("ALTLOA_VALOR")},
-        {"DRIDS_CODIGO", text(1), S(1), zero("DRIDS_CODIGO", 1)},
-        {"DRGRP_CODIGO", text(1), S(1), zero("DRGRP_CODIGO", 1)},
-        {"DRESP_CODIGO", text(2), S(2), zero("DRESP_CODIGO", 2)},
-        {"DESTREC_CODIGO", text(6), S(6), zero("DESTREC_CODIGO", 6)},
+        {"ALTLOA_Valor", text(17), asAmount(), col("ALTLOA_VALOR")},
+        {"DRIDS_CODIGO", text(1), zero("DRIDS_CODIGO", 1)},
+        {"DRGRP_CODIGO", text(1), zero("DRGRP_CODIGO", 1)},
+        {"DRESP_CODIGO", text(2), zero("DRESP_CODIGO", 2)},
+        {"DESTREC_CODIGO", text(6), zero("DESTREC_CODIGO", 6)},
     },
 };
 
@@ -236,8 +235,7 @@ std::function<RowAction(Row&)> planChange(const PlanFile& f)
             financialKind = physicalKind = QStringLiteral("4");
         const QString law = r.machinery().lawReference(QStringLiteral("PPA"), r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                        r.text("EMPRESA"), f.nature, true);
-        r.vars().lawText = law;
-        r.set(QStringLiteral("VarLeiNumero"), Value(law));
+        r.set(LawNumber, Value(law));
         r.set(QStringLiteral("TipoFinanceira"), Value(financialKind));
         r.set(QStringLiteral("TipoFisica"), Value(physicalKind));
         r.set(QStringLiteral("ValorFinanceira"), Value(financial.abs()));
@@ -264,20 +262,20 @@ ValueFn planAmount(const PlanFile& f, const QString& value, const QString& kind)
 LayoutDescription planChangeLayout(const QString& name, const PlanFile& f)
 {
     std::vector<Column> columns{
-        {"FN_Codigo", text(2), S(2), col("FN_CODIGO")},
-        {"SFN_Codigo", text(3), S(3), col("SFN_CODIGO")},
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
+        {"FN_Codigo", text(2), col("FN_CODIGO")},
+        {"SFN_Codigo", text(3), col("SFN_CODIGO")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
     };
     if (f.withExercise)
-        columns.push_back({"PPA_Exercicio", text(4), S(4), col("PPA_EXERCICIO")});
+        columns.push_back({"PPA_Exercicio", text(4), col("PPA_EXERCICIO")});
     const std::vector<Column> rest{
-        {"PRAT_Numero", text(5), S(5), zero("PRAT_NUMERO", 5)},
-        {f.prefix + "Data", text(10), S(10), col(f.prefix + "DATA")},
-        {f.prefix + "TipoMetaFinanceira", text(1), S(1), derived("TipoFinanceira")},
-        {f.prefix + "TipoMetaFisica", text(1), S(1), derived("TipoFisica")},
+        {"PRAT_Numero", text(5), zero("PRAT_NUMERO", 5)},
+        {f.prefix + "Data", text(10), col(f.prefix + "DATA")},
+        {f.prefix + "TipoMetaFinanceira", text(1), derived("TipoFinanceira")},
+        {f.prefix + "TipoMetaFisica", text(1), derived("TipoFisica")},
         {f.prefix + "ValorMetaFinanceira", text(17), raw(), planAmount(f, "ValorFinanceira", "TipoFinanceira")},
         {f.prefix + "ValorMetaFisica", text(17), raw(), planAmount(f, "ValorFisica", "TipoFisica")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     };
     columns.insert(columns.end(), rest.begin(), rest.end());
     return LayoutDescription{

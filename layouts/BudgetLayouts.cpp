@@ -16,8 +16,8 @@
 namespace gen {
 namespace {
 
-const QString MenuTabelaDespesa = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa");
-const QString MenuUnidadeOrcamentaria = QStringLiteral("Menu Lanç. Manual > 07 - Unidade Orçamentária");
+const QString ExpenseTableMenu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa");
+const QString BudgetUnitMenu = QStringLiteral("Menu Lanç. Manual > 07 - Unidade Orçamentária");
 
 // ---------------------------------------------------------------- shared conditions
 
@@ -42,7 +42,7 @@ const QString ActionKind = QStringLiteral(
 // ---------------------------------------------------------------- ORGAO
 
 // Monthly: organs created during the month outside the approved budget.
-QString orgaoMonthly(const RunContext& c)
+QString organMonthly(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, B.NOME AS ORG_NOME "
@@ -57,7 +57,7 @@ QString orgaoMonthly(const RunContext& c)
 
 // Planning and initial loads: the organs of the approved budget, with the
 // exclusions of the monthly source.
-QString orgaoOfBudget(const RunContext& c)
+QString organOfBudget(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, B.NOME AS ORG_NOME "
@@ -70,18 +70,18 @@ QString orgaoOfBudget(const RunContext& c)
 const LayoutDescription ORGAO{
     .name = "ORGAO",
     .sources = {
-        {.loads = {LoadType::Monthly}, .sql = orgaoMonthly},
-        {.loads = {LoadType::Planning, LoadType::Initial}, .sql = orgaoOfBudget},
+        {.loads = {LoadType::Monthly}, .sql = organMonthly},
+        {.loads = {LoadType::Planning, LoadType::Initial}, .sql = organOfBudget},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"ORG_Nome", text(120), S(120), col("ORG_NOME")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"ORG_Nome", text(120), col("ORG_NOME")},
     },
     .checks = {
-        {ERRO, isEmpty("ORG_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO})", MenuTabelaDespesa},
-        {ERRO, longerThan("ORG_CODIGO", 2),
-         "Código do Orgão não pode ser maior que 2 Digitos (Orgão:{ORG_CODIGO})", MenuTabelaDespesa},
-        {ERRO, duplicateOf({"ORG_Codigo"}),
+        {LogStatus::Error, isEmpty("ORG_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO})", ExpenseTableMenu},
+        {LogStatus::Error, longerThan("ORG_CODIGO", 2),
+         "Código do Orgão não pode ser maior que 2 Digitos (Orgão:{ORG_CODIGO})", ExpenseTableMenu},
+        {LogStatus::Error, duplicateOf({"ORG_Codigo"}),
          "Código do Orgão em Duplicidade (Entidade : {EMPRESA} - Orgão: {ORG_CODIGO})",
          "Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa. (Só pode haver um orgão para cada entidade. "
          "Tente cadastrar um orgão diferente para cada entidade)"},
@@ -90,7 +90,7 @@ const LayoutDescription ORGAO{
 
 // ---------------------------------------------------------------- ORGAO_TIPO
 
-QString orgaoTipoMonthly(const RunContext& c)
+QString organTypeMonthly(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, B.CODAUDESP AS ORG_TIPO "
@@ -102,7 +102,7 @@ QString orgaoTipoMonthly(const RunContext& c)
 }
 
 // Every entity's organs of the approved budget.
-QString orgaoTipoPlanning(const RunContext& c)
+QString organTypePlanning(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, B.CODAUDESP AS ORG_TIPO "
@@ -115,15 +115,15 @@ QString orgaoTipoPlanning(const RunContext& c)
 const LayoutDescription ORGAO_TIPO{
     .name = "ORGAO_TIPO",
     .sources = {
-        {.loads = {LoadType::Monthly}, .sql = orgaoTipoMonthly},
-        {.loads = {LoadType::Planning}, .sql = orgaoTipoPlanning, .entityFilter = false},
+        {.loads = {LoadType::Monthly}, .sql = organTypeMonthly},
+        {.loads = {LoadType::Planning}, .sql = organTypePlanning, .entityFilter = false},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"ORG_Tipo", integer(), I(1), col("ORG_TIPO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"ORG_Tipo", integer(), asInteger(), col("ORG_TIPO")},
     },
     .checks = {
-        {ERRO, isEmpty("ORG_TIPO"), "Tipo do Orgão não pode ser vazio (Orgao:{ORG_CODIGO})",
+        {LogStatus::Error, isEmpty("ORG_TIPO"), "Tipo do Orgão não pode ser vazio (Orgao:{ORG_CODIGO})",
          "Módulo Aplic > Configurações > Tipo de Orgão"},
     },
 };
@@ -143,7 +143,7 @@ const QString UnitLawYear = QStringLiteral(
     "IIF(C.EMPRESA = A.EMPRESA, 0, 1), C.DATAAPROVACAO DESC NULLS LAST) AS ANOLEI");
 
 // Monthly: units created during the month outside the approved budget.
-QString unidadeMonthly(const RunContext& c)
+QString unitMonthly(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, A.UNIDADE AS UNOR_CODIGO, B.NOME AS UNOR_NOME, "
@@ -158,7 +158,7 @@ QString unidadeMonthly(const RunContext& c)
 }
 
 // Planning and initial loads: the units of the approved budget.
-QString unidadeOfBudget(const RunContext&)
+QString unitOfBudget(const RunContext&)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, A.UNIDADE AS UNOR_CODIGO, B.NOME AS UNOR_NOME, "
@@ -180,37 +180,36 @@ Value unitLaw(Row& r)
     QString law;
     if (!r.isEmpty("LEI_NUMERO") && !r.isEmpty("ANOLEI"))
         law = r.machinery().lawReference("LEI", r.text("LEI_NUMERO"), r.text("ANOLEI"), r.text("EMPRESA"), {}, true);
-    r.vars().lawText = law;
     return Value(law);
 }
 
 const LayoutDescription UNIDADE_ORCAMENTARIA{
     .name = "UNIDADE_ORCAMENTARIA",
     .sources = {
-        {.loads = {LoadType::Monthly}, .sql = unidadeMonthly},
-        {.loads = {LoadType::Planning, LoadType::Initial}, .sql = unidadeOfBudget},
+        {.loads = {LoadType::Monthly}, .sql = unitMonthly},
+        {.loads = {LoadType::Planning, LoadType::Initial}, .sql = unitOfBudget},
     },
     .steps = {
-        Check{ERRO, isEmpty("LEI_NUMERO"),
+        Check{LogStatus::Error, isEmpty("LEI_NUMERO"),
               [](const Row& r) {
                   return "Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:" + unitText(r) + " - "
                       + r.text("UNOR_NOME") + ")";
               },
-              MenuUnidadeOrcamentaria},
-        Check{ERRO, !isEmpty("LEI_NUMERO") && isEmpty("ANOLEI"),
+              BudgetUnitMenu},
+        Check{LogStatus::Error, !isEmpty("LEI_NUMERO") && isEmpty("ANOLEI"),
               [](const Row& r) {
                   return "Data da Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:" + unitText(r) + ")";
               },
-              MenuUnidadeOrcamentaria},
-        Derive{"VarLeiNumero", unitLaw},
-        Check{ERRO, isEmpty("UNOR_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO}.{@UNOR_Codigo})",
-              MenuTabelaDespesa},
+              BudgetUnitMenu},
+        Derive{LawNumber, unitLaw},
+        Check{LogStatus::Error, isEmpty("UNOR_NOME"), "Nome do Orgão não pode ser vazio (Orgão:{ORG_CODIGO}.{@UNOR_Codigo})",
+              ExpenseTableMenu},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"UNOR_Nome", text(120), S(120), col("UNOR_NOME")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"UNOR_Nome", text(120), col("UNOR_NOME")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     },
 };
 
@@ -222,7 +221,7 @@ const QString ProgramColumns = QStringLiteral(
     "PC.LEI AS LEI_NUMERO, EXTRACT(YEAR FROM PC.DTLEI) AS ANOLEI, ");
 
 // The programmes of the approved budget with their budgeted total.
-QString programaPlanning(const RunContext&)
+QString programmePlanning(const RunContext&)
 {
     return QStringLiteral("SELECT DR.EMPRESA, DR.PROGRAMA AS PRG_CODIGO, ") + ProgramColumns
         + QStringLiteral(
@@ -237,7 +236,7 @@ QString programaPlanning(const RunContext&)
 // The programmes of a plan law of the month whose allocations changed in the
 // month: the budgeted total plus the changes. The budgeted total is the same
 // on every changed allocation of the programme and counts once.
-QString programaMonthly(const RunContext& c)
+QString programmeMonthly(const RunContext& c)
 {
     const QString first = QStringLiteral("01.") + c.monthCode + QLatin1Char('.') + c.year;
     const QString last = c.dayCode + QLatin1Char('.') + c.monthCode + QLatin1Char('.') + c.year;
@@ -260,36 +259,35 @@ Value planLaw(Row& r)
 {
     const QString law =
         r.machinery().lawReference("PPA", r.text("LEI_NUMERO"), r.text("ANOLEI"), r.text("EMPRESA"), {}, true);
-    r.vars().lawText = law;
     return Value(law);
 }
 
 const LayoutDescription PROGRAMA{
     .name = "PROGRAMA",
     .sources = {
-        {.loads = {LoadType::Planning}, .sql = programaPlanning},
-        {.loads = {LoadType::Monthly}, .sql = programaMonthly},
+        {.loads = {LoadType::Planning}, .sql = programmePlanning},
+        {.loads = {LoadType::Monthly}, .sql = programmeMonthly},
     },
     .steps = {
-        Check{ERRO, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio",
+        Check{LogStatus::Error, isEmpty("PRG_OBJETIVO"), "Objetivo do Programa não pode ser vazio",
               "Módulo Orçamento > Despesa > Metas e Indicadores "},
-        Check{ERRO, isEmpty("PRG_DESCRICAO"), "Nome do Programa não pode ser vazio",
+        Check{LogStatus::Error, isEmpty("PRG_DESCRICAO"), "Nome do Programa não pode ser vazio",
               "Módulo Orçamento > Despesa > Tabela da Despesa"},
-        Derive{"VarLeiNumero", planLaw},
+        Derive{LawNumber, planLaw},
     },
     .columns = {
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"PRG_Descricao", text(120), S(120), col("PRG_DESCRICAO")},
-        {"PRG_Objetivo", text(255), S(255), col("PRG_OBJETIVO")},
-        {"PRG_ValorFinanceiro", text(17), V(2), col("PRG_ValorFinanceiro")},
-        {"TPRG_Codigo", integer(), I(1), col("TPRG_Codigo")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"PRG_Descricao", text(120), col("PRG_DESCRICAO")},
+        {"PRG_Objetivo", text(255), col("PRG_OBJETIVO")},
+        {"PRG_ValorFinanceiro", text(17), asAmount(), col("PRG_ValorFinanceiro")},
+        {"TPRG_Codigo", integer(), asInteger(), col("TPRG_Codigo")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     },
 };
 
 // ---------------------------------------------------------------- PROJETO_ATIVIDADE, PRODUTO_UNIDADE_MEDIDA
 
-QString projetoPlanning(const RunContext&)
+QString projectPlanning(const RunContext&)
 {
     return QStringLiteral(
                "SELECT DISTINCT C.PROGRAMA AS PRG_CODIGO, A.ORGAO AS ORG_CODIGO, A.EMPRESA, A.PROJATIV AS PRAT_NUMERO, "
@@ -303,7 +301,7 @@ QString projetoPlanning(const RunContext&)
 }
 
 // Actions entered in the month on allocations outside the approved budget.
-QString projetoMonthly(const RunContext& c)
+QString projectMonthly(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.PROGRAMA AS PRG_CODIGO, A.ORGAO AS ORG_CODIGO, A.EMPRESA, A.PROJATIV AS PRAT_NUMERO, "
@@ -321,17 +319,17 @@ QString projetoMonthly(const RunContext& c)
 const LayoutDescription PROJETO_ATIVIDADE{
     .name = "PROJETO_ATIVIDADE",
     .sources = {
-        {.loads = {LoadType::Planning}, .sql = projetoPlanning},
-        {.loads = {LoadType::Monthly}, .sql = projetoMonthly},
+        {.loads = {LoadType::Planning}, .sql = projectPlanning},
+        {.loads = {LoadType::Monthly}, .sql = projectMonthly},
     },
     .columns = {
-        {"PRAT_Numero", text(5), S(5), zero("PRAT_NUMERO", 5)},
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"TPRAT_Codigo", text(1), S(1), col("TPRAT_CODIGO")},
-        {"PRAT_Descricao", text(120), S(120), col("PRAT_DESCRICAO")},
-        {"PRAT_Objetivo", text(255), S(255), col("PRAT_OBJETIVO")},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"PRUM_Codigo", text(10), S(10), col("PROJATIV")},
+        {"PRAT_Numero", text(5), zero("PRAT_NUMERO", 5)},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"TPRAT_Codigo", text(1), col("TPRAT_CODIGO")},
+        {"PRAT_Descricao", text(120), col("PRAT_DESCRICAO")},
+        {"PRAT_Objetivo", text(255), col("PRAT_OBJETIVO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"PRUM_Codigo", text(10), col("PROJATIV")},
     },
     // Only the planning load requires actions: the plan must have some. (The
     // engine's empty-source check would apply to every load type.)
@@ -346,7 +344,7 @@ const QString ProductColumns = QStringLiteral(
     ", B.NOME AS PRAT_DESCRICAO, B.NOME AS PRAT_OBJETIVO, U.ZEVAZ_COD AS UNIDADE_MT, B.INDICADOR, "
     "A.PROJATIV AS PRUM_Codigo ");
 
-QString produtoPlanning(const RunContext&)
+QString productPlanning(const RunContext&)
 {
     return QStringLiteral("SELECT DISTINCT A.EMPRESA, A.PROJATIV AS PRAT_NUMERO, ") + ActionKind + ProductColumns
         + QStringLiteral(
@@ -356,7 +354,7 @@ QString produtoPlanning(const RunContext&)
                "LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = B.UNIDADE");
 }
 
-QString produtoMonthly(const RunContext& c)
+QString productMonthly(const RunContext& c)
 {
     return QStringLiteral("SELECT DISTINCT A.EMPRESA, A.PROJATIV AS PRAT_NUMERO, ") + ActionKind + ProductColumns
         + QStringLiteral(
@@ -371,20 +369,20 @@ QString produtoMonthly(const RunContext& c)
 const LayoutDescription PRODUTO_UNIDADE_MEDIDA{
     .name = "PRODUTO_UNIDADE_MEDIDA",
     .sources = {
-        {.loads = {LoadType::Planning}, .sql = produtoPlanning},
-        {.loads = {LoadType::Monthly}, .sql = produtoMonthly},
+        {.loads = {LoadType::Planning}, .sql = productPlanning},
+        {.loads = {LoadType::Monthly}, .sql = productMonthly},
     },
     .columns = {
-        {"PRUM_Codigo", text(10), S(10), col("PRUM_Codigo")},
-        {"UNMED_Codigo", text(2), S(2), col("UNIDADE_MT")},
-        {"PRUM_DescricaoProduto", text(255), S(255), col("INDICADOR")},
+        {"PRUM_Codigo", text(10), col("PRUM_Codigo")},
+        {"UNMED_Codigo", text(2), col("UNIDADE_MT")},
+        {"PRUM_DescricaoProduto", text(255), col("INDICADOR")},
     },
     .checks = {
-        {ERRO, isEmpty("UNIDADE_MT"),
+        {LogStatus::Error, isEmpty("UNIDADE_MT"),
          "Unidade de Medida do ZEV/AZ do Indicador da Ação n.º {PRUM_Codigo} não Informado",
          "Módulo Conta > Cadastro Auxiliares > 12 - Produtos > Unidade de Medida de Produtos > Campo Unidade de "
          "Medida TCE."},
-        {ERRO, isEmpty("INDICADOR"), "Indicador da Ação n.º {PRUM_Codigo} não Informado",
+        {LogStatus::Error, isEmpty("INDICADOR"), "Indicador da Ação n.º {PRUM_Codigo} não Informado",
          "Módulo PPA/LDO > Tabelas Auxiliares > 06 - Projeto/Atividade/Operação Especial"},
     },
 };
@@ -417,7 +415,7 @@ const QString AllocationGroups =
 // The client record's level of detail of the allocations ("M" or "E").
 const QString DetailLevel = QStringLiteral("(SELECT CADCLI.ZEVAZ_NIVELDETALHA FROM CADCLI)");
 
-QString dotacaoPlanning(const RunContext&)
+QString allocationPlanning(const RunContext&)
 {
     return QStringLiteral("SELECT ") + allocationColumns()
         + QStringLiteral(
@@ -432,7 +430,7 @@ QString dotacaoPlanning(const RunContext&)
 
 // Budget lines outside the approved budget whose first entry lies in the
 // month; they have no appropriation of their own.
-QString dotacaoMonthly(const RunContext& c)
+QString allocationMonthly(const RunContext& c)
 {
     return QStringLiteral("SELECT ") + allocationColumns()
         + QStringLiteral(
@@ -452,38 +450,38 @@ QString dotacaoMonthly(const RunContext& c)
 const LayoutDescription DOTACAO{
     .name = "DOTACAO",
     .sources = {
-        {.loads = {LoadType::Planning}, .sql = dotacaoPlanning},
-        {.loads = {LoadType::Monthly}, .sql = dotacaoMonthly},
+        {.loads = {LoadType::Planning}, .sql = allocationPlanning},
+        {.loads = {LoadType::Monthly}, .sql = allocationMonthly},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORGAO")},
-        {"UNOR_Codigo", text(3), S(3), col("UNOR_CODIGO")},
-        {"FN_Codigo", text(2), S(2), col("FUNCAO")},
-        {"SFN_Codigo", text(3), S(3), col("SUBFUNCAO")},
-        {"PRG_Codigo", text(4), S(4), col("PROGRAMA")},
-        {"PRAT_Numero", text(5), S(5), zero("PROJATIV", 5)},
-        {"CTEC_Codigo", text(1), S(1), col("CATEGORIA")},
-        {"NDESP_Codigo", text(1), S(1), col("GRUPO")},
-        {"MDAP_Codigo", text(2), S(2), col("MODALIDADE")},
-        {"ELDE_Codigo", text(2), S(2), col("ELEMENTO")},
-        {"SELDE_Codigo", text(2), S(2), col("DESDOBRO")},
+        {"ORG_Codigo", text(2), col("ORGAO")},
+        {"UNOR_Codigo", text(3), col("UNOR_CODIGO")},
+        {"FN_Codigo", text(2), col("FUNCAO")},
+        {"SFN_Codigo", text(3), col("SUBFUNCAO")},
+        {"PRG_Codigo", text(4), col("PROGRAMA")},
+        {"PRAT_Numero", text(5), zero("PROJATIV", 5)},
+        {"CTEC_Codigo", text(1), col("CATEGORIA")},
+        {"NDESP_Codigo", text(1), col("GRUPO")},
+        {"MDAP_Codigo", text(2), col("MODALIDADE")},
+        {"ELDE_Codigo", text(2), col("ELEMENTO")},
+        {"SELDE_Codigo", text(2), col("DESDOBRO")},
         {"DOT_MesCriacao", text(2), raw(),
          [](const Row& r) { return r.run().is(LoadType::Planning) ? QStringLiteral("00") : r.run().monthCode; }},
-        {"DOT_ValorOrcado", text(17), V(2), col("DOT_VALORORCADO")},
-        {"DOT_CodigoResumido", text(51), S(51), col("DOT_CODIGORESUMIDO")},
-        {"DOT_NivelDetalhamento", integer(), I(1), col("DOT_NIVELDETALHAMENTO")},
-        {"DRIDS_Codigo", text(1), S(1), zero("FONINDUSO", 1)},
-        {"DRGRP_Codigo", text(1), S(1), zero("FONGRUPO", 1)},
-        {"DRESP_Codigo", text(2), S(2), zero("FONCODIGO", 2)},
-        {"DESTREC_CODIGO", text(6), S(6), zero("DESTREC_CODIGO", 6)},
-        {"DESTREC_OUTRO", text(60), S(60), col("DESTREC_OUTRO")},
+        {"DOT_ValorOrcado", text(17), asAmount(), col("DOT_VALORORCADO")},
+        {"DOT_CodigoResumido", text(51), col("DOT_CODIGORESUMIDO")},
+        {"DOT_NivelDetalhamento", integer(), asInteger(), col("DOT_NIVELDETALHAMENTO")},
+        {"DRIDS_Codigo", text(1), zero("FONINDUSO", 1)},
+        {"DRGRP_Codigo", text(1), zero("FONGRUPO", 1)},
+        {"DRESP_Codigo", text(2), zero("FONCODIGO", 2)},
+        {"DESTREC_CODIGO", text(6), zero("DESTREC_CODIGO", 6)},
+        {"DESTREC_OUTRO", text(60), col("DESTREC_OUTRO")},
     },
 };
 
 // ---------------------------------------------------------------- TRANSFERENCIA_FINANCEIRA_PRVST
 
 // The schedule of transfers of every entity of the municipality.
-QString transferenciaPlanning(const RunContext&)
+QString transferPlanning(const RunContext&)
 {
     return QStringLiteral(
         "SELECT A.EMPRESA, CASE WHEN A.STATUS = 'À REPASSAR' THEN 1 ELSE 2 END AS TTRF_TIPO, "
@@ -495,27 +493,27 @@ QString transferenciaPlanning(const RunContext&)
 
 const LayoutDescription TRANSFERENCIA_FINANCEIRA_PRVST{
     .name = "TRANSFERENCIA_FINANCEIRA_PRVST",
-    .sources = {{.loads = {LoadType::Planning}, .sql = transferenciaPlanning, .entityFilter = false}},
-    .whenEmpty = Check{ERRO, {}, "Transferencia Financeira Prevista esta sem lançamento e é necessário.",
+    .sources = {{.loads = {LoadType::Planning}, .sql = transferPlanning, .entityFilter = false}},
+    .whenEmpty = Check{LogStatus::Error, {}, "Transferencia Financeira Prevista esta sem lançamento e é necessário.",
                        "Orçamento > Cronograma > Cronograma de Transferencia Financeiras"},
+    // The chosen entity's own transfers still to be passed on are not sent.
+    .steps = {Step::routine([](Row& r) {
+        const bool own = !r.isEmpty("TRFPREV_COD_ENTIDADE") && r.text("TRFPREV_COD_ENTIDADE") == r.run().codTce
+            && r.text("TTRF_TIPO") == QLatin1String("1");
+        return own ? RowAction::Skip : RowAction::Keep;
+    })},
     .columns = {
-        {"TTRF_Tipo", text(1), S(1), col("TTRF_TIPO")},
-        {"TRFPREV_Cod_Entidade", text(7), S(7), col("TRFPREV_COD_ENTIDADE")},
-        {"TRFPREV_Valor", text(17), V(2), col("TRFPREV_VALOR")},
+        {"TTRF_Tipo", text(1), col("TTRF_TIPO")},
+        {"TRFPREV_Cod_Entidade", text(7), col("TRFPREV_COD_ENTIDADE")},
+        {"TRFPREV_Valor", text(17), asAmount(), col("TRFPREV_VALOR")},
     },
     .checks = {
-        {ERRO, isEmpty("TRFPREV_COD_ENTIDADE"),
+        {LogStatus::Error, isEmpty("TRFPREV_COD_ENTIDADE"),
          "Necessário parametrizar o Código de Entidade de Acordo com o APLIC.",
          "Menu Configurações > Entidade > Aba Dados Entidade > Campo Código ZEV/AZ (Verifique se todas as entidades "
          "tem o código informado neste campo).",
          At::NoRow},
     },
-    // The chosen entity's own transfers still to be passed on are not sent.
-    .hooks = {.deriveRow = [](Row& r) {
-        const bool own = !r.isEmpty("TRFPREV_COD_ENTIDADE") && r.text("TRFPREV_COD_ENTIDADE") == r.run().codTce
-            && r.text("TTRF_TIPO") == QLatin1String("1");
-        return own ? RowAction::Skip : RowAction::Keep;
-    }},
 };
 
 const bool registered = registerLayouts({&ORGAO, &ORGAO_TIPO, &UNIDADE_ORCAMENTARIA, &PROGRAMA, &PROJETO_ATIVIDADE,

@@ -145,7 +145,7 @@ const LayoutDescription INSCRICAO_RESTO_PAGAR{
         Step::lookup({.name = "EXIGIBILIDADE",
                       .sql = LatestLiquidationSql,
                       .params = [](const Row& r) { return QList<Value>{r.value("PKEMP")}; }}),
-        Check{ERRO, [](const Row& r) { return isProcessed(r) && !exigibility(r).isValid(); },
+        Check{LogStatus::Error, [](const Row& r) { return isProcessed(r) && !exigibility(r).isValid(); },
               [](const Row& r) {
                   return QStringLiteral("Informe da Data da Exigibilidade quando o Tipo for = 2 (Processado).  Empenho: ")
                       + strZero(6, r.text("NEMPG")) + QLatin1Char('/') + QString::number(r.date("DATAE").year());
@@ -153,33 +153,33 @@ const LayoutDescription INSCRICAO_RESTO_PAGAR{
               " Sistema Contas > Empenho "},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumber()},
-        {"IRP_Tipo", text(1), S(1), col("IRP_TIPO")},
-        {"IRP_Data", text(10), D(10), col("DATAE")},
-        {"IRP_Valor", text(17), V(2), col("IRP_VALOR")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"FN_Codigo", text(2), S(2), col("FN_CODIGO")},
-        {"SFN_Codigo", text(3), S(3), col("SFN_CODIGO")},
-        {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
-        {"IRP_DataExigibilidade", text(10), S(10), [](const Row& r) {
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumber()},
+        {"IRP_Tipo", text(1), col("IRP_TIPO")},
+        {"IRP_Data", text(10), asDate(), col("DATAE")},
+        {"IRP_Valor", text(17), asAmount(), col("IRP_VALOR")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"FN_Codigo", text(2), col("FN_CODIGO")},
+        {"SFN_Codigo", text(3), col("SFN_CODIGO")},
+        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
+        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
+        {"IRP_DataExigibilidade", text(10), [](const Row& r) {
              const QDate due = exigibility(r);
              return Value(isProcessed(r) && due.isValid() ? due.toString(QStringLiteral("dd/MM/yyyy")) : QString());
          }},
-        {"IRP_DescricaoEmpenho", text(255), S(255), constant("")},
-        {"DRIDS_Codigo", text(1), S(1), zero("FONINDUSO", 1)},
-        {"DRGRP_Codigo", text(1), S(1), zero("FONGRUPO", 1)},
-        {"DRESP_Codigo", text(2), S(2), zero("FONCODIGO", 2)},
-        {"DESTREC_Codigo", text(6), S(6), zero("DESTREC_CODIGO", 6)},
-        {"DESTREC_OUTRO", text(60), S(60), [](const Row& r) { return Value(r.text("DESTREC_OUTRO").left(60)); }},
+        {"IRP_DescricaoEmpenho", text(255), constant("")},
+        {"DRIDS_Codigo", text(1), zero("FONINDUSO", 1)},
+        {"DRGRP_Codigo", text(1), zero("FONGRUPO", 1)},
+        {"DRESP_Codigo", text(2), zero("FONCODIGO", 2)},
+        {"DESTREC_Codigo", text(6), zero("DESTREC_CODIGO", 6)},
+        {"DESTREC_OUTRO", text(60), [](const Row& r) { return Value(r.text("DESTREC_OUTRO").left(60)); }},
     },
 };
 
 // ---------------------------------------------------------------- MOVIMENTO_RESTO_PAGAR
 
-const QString MenuEmpenho = QStringLiteral("Módulo Contas > Despesa > Empenho");
+const QString CommitmentMenu = QStringLiteral("Módulo Contas > Despesa > Empenho");
 
 // "Unidade Orçamentária Inválido (Empenho n.º 00123/2014)".
 QString invalidUnitText(const Row& r)
@@ -190,15 +190,15 @@ QString invalidUnitText(const Row& r)
 }
 
 // The organ and unit checks of the carried-over movements, one after the other.
-const Check EmptyOrgan{ERRO, isEmpty("ORG_CODIGO"), invalidUnitText, MenuEmpenho};
-const Check EmptyUnit{ERRO, isEmpty("UNOR_CODIGO"), invalidUnitText, MenuEmpenho};
+const Check EmptyOrgan{LogStatus::Error, isEmpty("ORG_CODIGO"), invalidUnitText, CommitmentMenu};
+const Check EmptyUnit{LogStatus::Error, isEmpty("UNOR_CODIGO"), invalidUnitText, CommitmentMenu};
 
 // The seven movements of the carried-over commitments in the month. Every
 // select gives: entity, organ, unit, commitment number and year, kind, date,
 // modality, motive, justification and value. With the dates at the period's
 // end every select is dated on its last day and the payments are no longer
 // grouped by their dates.
-QString movimentoQuery(const RunContext& c)
+QString carriedOverMovementQuery(const RunContext& c)
 {
     const bool atPeriodEnd = c.options.journalDatesAtPeriodEnd;
     const auto dateOf = [&](const char* column) {
@@ -275,27 +275,27 @@ QString movimentoQuery(const RunContext& c)
 // The columns a movement of a carried-over commitment and its items begin
 // with: the commitment, its kind and the movement's date.
 const std::vector<Column> MovementKey{
-    {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-    {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-    {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-    {"IRP_Tipo", text(1), S(1), col("IRP_TIPO")},
-    {"MOVRP_Data", text(10), D(10), col("MOVRP_DATA")},
+    {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+    {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+    {"EMP_Numero", text(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
+    {"IRP_Tipo", text(1), col("IRP_TIPO")},
+    {"MOVRP_Data", text(10), asDate(), col("MOVRP_DATA")},
 };
 
 const LayoutDescription MOVIMENTO_RESTO_PAGAR{
     .name = "MOVIMENTO_RESTO_PAGAR",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = movimentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = carriedOverMovementQuery}},
     .steps = {EmptyOrgan, EmptyUnit},
     .columns = MovementKey + std::vector<Column>{
-        {"TMOVRP_ModalidadeMovimento", integer(), I(1), col("MODALIDADE")},
-        {"MOVRP_Valor", text(17), V(2), col("VALOR")},
-        {"MOVRP_MotivoCancelamento", text(120), S(120), col("MOTIVO")},
-        {"MOVRP_JustificativaForaOrdem", text(255), S(255), [](const Row& r) {
+        {"TMOVRP_ModalidadeMovimento", integer(), asInteger(), col("MODALIDADE")},
+        {"MOVRP_Valor", text(17), asAmount(), col("VALOR")},
+        {"MOVRP_MotivoCancelamento", text(120), col("MOTIVO")},
+        {"MOVRP_JustificativaForaOrdem", text(255), [](const Row& r) {
              const QString modality = r.text("MODALIDADE");
              return modality == "2" || modality == "3" ? r.value("JUSTIFICATIVA") : Value();
          }},
-        {"LEI_Numero", text(10), S(10), constant("")},
-        {"DECR_Numero", text(10), S(10), constant("")},
+        {"LEI_Numero", text(10), constant("")},
+        {"DECR_Numero", text(10), constant("")},
     },
 };
 
@@ -303,7 +303,7 @@ const LayoutDescription MOVIMENTO_RESTO_PAGAR{
 
 // One item per liquidation of a carried-over commitment in the month, under
 // the element and sub-element of the year the commitment was made in.
-QString itemRestoPagarQuery(const RunContext& c)
+QString carriedOverItemQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT C.EMPRESA, %1 AS ORG_CODIGO, %2 AS UNOR_CODIGO, B.NEMPG, EXTRACT(YEAR FROM B.DATAE) AS ANOEMP, "
@@ -321,17 +321,17 @@ QString itemRestoPagarQuery(const RunContext& c)
 
 const LayoutDescription ITEM_RESTO_PAGAR_NAO_PROCESSAD{
     .name = "ITEM_RESTO_PAGAR_NAO_PROCESSAD",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = itemRestoPagarQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = carriedOverItemQuery}},
     .steps = {EmptyOrgan, EmptyUnit},
     .columns = MovementKey + std::vector<Column>{
-        {"TMOVRP_ModalidadeMovimento", integer(), S(1), constant("4")},
-        {"ELDE_Codigo", text(2), S(2), col("ELDE_CODIGO")},
-        {"SELDE_Codigo", text(2), S(2), col("SELDE_CODIGO")},
-        {"DELDE_Codigo", text(2), S(2), constant("00")},
+        {"TMOVRP_ModalidadeMovimento", integer(), asText(1), constant("4")},
+        {"ELDE_Codigo", text(2), col("ELDE_CODIGO")},
+        {"SELDE_Codigo", text(2), col("SELDE_CODIGO")},
+        {"DELDE_Codigo", text(2), constant("00")},
         // The detail is always "00": no quantity, the unit "99".
-        {"IRP_Quantidade", text(13), V(2), constant("")},
-        {"IRP_UnidadeMedida", text(2), S(2), constant("99")},
-        {"IRP_Valor", text(17), V(2), col("IRP_VALOR")},
+        {"IRP_Quantidade", text(13), asAmount(), constant("")},
+        {"IRP_UnidadeMedida", text(2), constant("99")},
+        {"IRP_Valor", text(17), asAmount(), col("IRP_VALOR")},
     },
 };
 
@@ -339,7 +339,7 @@ const LayoutDescription ITEM_RESTO_PAGAR_NAO_PROCESSAD{
 
 // The journal's reimbursement revenue of the month (accounts 4192106... and
 // 419329951...), per account, date and movement kind.
-QString receitaRessarcimentoQuery(const RunContext& c)
+QString reimbursementRevenueQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.UG AS EMPRESA, A.BALCO, %1 AS MCC_DATA, "
@@ -357,26 +357,26 @@ QString receitaRessarcimentoQuery(const RunContext& c)
 
 const LayoutDescription RECEITA_RESSARCIMENTO{
     .name = "RECEITA_RESSARCIMENTO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = receitaRessarcimentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = reimbursementRevenueQuery}},
     // One name for every row of the month: the sequence number is always 0.
     .attachment = AttachmentName{"RR_", byColumn("RR_NUMSEQUENCIAL")},
     .steps = {
-        Check{ADVERTENCIA, attachmentMissing(),
+        Check{LogStatus::Warning, attachmentMissing(),
               "Indicativo: Crie ou altere Arquivo {@RR_NomeArqPDF} confome solicitado pelo Aplic",
               "Lançto n.º {RR_NUMSEQUENCIAL}"},
     },
     .columns = {
-        {"ECTCE_Codigo", text(11), S(11), col("BALCO")},
+        {"ECTCE_Codigo", text(11), col("BALCO")},
         {"MCC_Data", text(10), raw(), [](const Row& r) {
              return Value(r.text("MCC_DATA").replace(QLatin1Char('.'), QLatin1Char('/')));
          }},
-        {"TMC_Codigo", text(1), S(1), col("TMC_CODIGO")},
-        {"RR_NumSequencial", integer(), I(1), col("RR_NUMSEQUENCIAL")},
-        {"RR_TipoRessarcimento", integer(), I(1), col("RR_TIPORESSARCIMENTO")},
-        {"CG_IDENTIFICACAO", text(20), S(20), constant("")},
-        {"RR_NumProcesso", text(14), S(14), constant("")},
-        {"RR_Valor", text(17), V(2), col("RR_VALOR")},
-        {"RR_NomeArqPDF", text(19), S(19), attachment()},
+        {"TMC_Codigo", text(1), col("TMC_CODIGO")},
+        {"RR_NumSequencial", integer(), asInteger(), col("RR_NUMSEQUENCIAL")},
+        {"RR_TipoRessarcimento", integer(), asInteger(), col("RR_TIPORESSARCIMENTO")},
+        {"CG_IDENTIFICACAO", text(20), constant("")},
+        {"RR_NumProcesso", text(14), constant("")},
+        {"RR_Valor", text(17), asAmount(), col("RR_VALOR")},
+        {"RR_NomeArqPDF", text(19), attachment()},
     },
 };
 

@@ -22,7 +22,7 @@ namespace {
 
 using bank::BankTable;
 
-const QString MenuContaCorrente = QStringLiteral("Módulo Contas > Conta Corrente > Manutenção");
+const QString CurrentAccountMenu = QStringLiteral("Módulo Contas > Conta Corrente > Manutenção");
 
 // The month of the run's file: the month in the monthly load, "99" in the initial load.
 Value referenceMonth(const Row& r)
@@ -45,7 +45,7 @@ const QString CashAccounts = QStringLiteral("'1111101%'");
 // its balance at the end of the month (the debits minus the credits of that
 // account from the start of the year, the opening entries included).
 // Initial: the opening balance of the cash accounts of the book, per entity.
-QString movimentoCaixaQuery(const RunContext& c)
+QString cashMovementQuery(const RunContext& c)
 {
     if (c.is(LoadType::Initial))
         return QStringLiteral(
@@ -71,7 +71,7 @@ QString movimentoCaixaQuery(const RunContext& c)
 // The rows of the entity; one record of zeros when it has none.
 std::optional<SourceRows> cashMovementRows(LayoutMachinery& m, RunState&)
 {
-    SourceRows rows = SourceRows::fetch(m.connection(), movimentoCaixaQuery(m.run()));
+    SourceRows rows = SourceRows::fetch(m.connection(), cashMovementQuery(m.run()));
     rows.filterByEntity(m.run().entity);
     if (rows.count() > 0)
         return rows;
@@ -88,9 +88,9 @@ const LayoutDescription MOVIMENTO_CAIXA{
                  .memo = " Movimento de Caixa (CONDIA_TCE / ORDCAI) "}},
     .columns = {
         {"MOVCX_MesReferencia", text(2), raw(), referenceMonth},
-        {"MOVCX_ValDebito", text(17), V(17), col("MOVBC_VALDEBITO")},
-        {"MOVCX_ValCredito", text(17), V(17), col("MOVBC_VALCREDITO")},
-        {"MOVCX_Saldo", text(17), V(17), col("MOVBC_SALDO")},
+        {"MOVCX_ValDebito", text(17), asAmount(), col("MOVBC_VALDEBITO")},
+        {"MOVCX_ValCredito", text(17), asAmount(), col("MOVBC_VALCREDITO")},
+        {"MOVCX_Saldo", text(17), asAmount(), col("MOVBC_SALDO")},
     },
 };
 
@@ -104,7 +104,7 @@ QString periodOf(const QString& column, const QString& key)
         .arg(column, key);
 }
 
-QString movimentoBancoQuery(const RunContext& c)
+QString bankMovementQuery(const RunContext& c)
 {
     const bool initial = c.is(LoadType::Initial);
     const QString key = sql::quotedStr(c.year + (initial ? QStringLiteral("01") : c.monthCode));
@@ -116,17 +116,17 @@ QString movimentoBancoQuery(const RunContext& c)
             .arg(amount, bank::accountKindSql(QStringLiteral("BB")), bank::accountKindSql(QStringLiteral("B")), when);
     };
     const QString balance = QStringLiteral("SUM(COALESCE(AA.CREDI, 0)) - SUM(COALESCE(AA.DEBIT, 0))");
-    QString debit, credit, saldo;
+    QString debit, credit, closingBalance;
     if (initial) {
         const QString opening = QStringLiteral("AA.DTLAN = ") + sql::quotedStr(QStringLiteral("01.01.") + c.year);
         debit = entries(balance, opening);
         credit = QStringLiteral("CAST(0 AS NUMERIC(14,2))");
-        saldo = debit;
+        closingBalance = debit;
     } else {
         const QString month = QStringLiteral("EXTRACT(MONTH FROM AA.DTLAN) = ") + sql::quotedStr(c.monthCode);
         debit = entries(QStringLiteral("SUM(AA.DEBIT)"), month);
         credit = entries(QStringLiteral("SUM(AA.CREDI)"), month);
-        saldo = entries(balance, QStringLiteral("EXTRACT(MONTH FROM AA.DTLAN) <= ") + QString::number(c.monthCode.toInt()));
+        closingBalance = entries(balance, QStringLiteral("EXTRACT(MONTH FROM AA.DTLAN) <= ") + QString::number(c.monthCode.toInt()));
     }
     return QStringLiteral(
                "SELECT DISTINCT B.EMPRESA, B.BANCO AS BCO_CODIGO, B.AGENCIA AS AGN_CODIGO, B.%1 AS CCBCO_NUMERO, "
@@ -134,37 +134,37 @@ QString movimentoBancoQuery(const RunContext& c)
                "FROM ORDCAI A INNER JOIN DESCON B ON B.CONTA = A.CONTA "
                "WHERE B.BALCO NOT LIKE '3111%' AND %6 >= %7 AND %8 %9 %7 "
                "GROUP BY B.EMPRESA, B.BANCO, B.AGENCIA, B.CONTA, B.%1, B.CLASSPI, B.BALCO ORDER BY 1, 4, 2, 3")
-        .arg(c.currentAccountKind, kind, debit, credit, saldo, periodOf(QStringLiteral("B.DATA_ENCERRA"), key), key,
+        .arg(c.currentAccountKind, kind, debit, credit, closingBalance, periodOf(QStringLiteral("B.DATA_ENCERRA"), key), key,
              periodOf(QStringLiteral("B.DTLAN"), key), initial ? QStringLiteral("<") : QStringLiteral("<="));
 }
 
 const LayoutDescription MOVIMENTO_BANCO{
     .name = "MOVIMENTO_BANCO",
-    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = movimentoBancoQuery}},
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = bankMovementQuery}},
     .standardFiles = {BankTable},
     .columns = {
-        {"BCO_Codigo", text(3), S(3), col("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), col("AGN_CODIGO")},
-        {"CCBCO_Numero", text(16), S(16), col("CCBCO_NUMERO")},
-        {"CCBCO_Tipo", text(1), S(1), kindOf("CCBCO_TIPO")},
+        {"BCO_Codigo", text(3), col("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), col("AGN_CODIGO")},
+        {"CCBCO_Numero", text(16), col("CCBCO_NUMERO")},
+        {"CCBCO_Tipo", text(1), kindOf("CCBCO_TIPO")},
         {"MOVBC_MesReferencia", text(2), raw(), referenceMonth},
-        {"MOVBC_ValDebito", text(17), V(17), col("MOVBC_VALDEBITO")},
-        {"MOVBC_ValCredito", text(17), V(17), col("MOVBC_VALCREDITO")},
-        {"MOVBC_Saldo", text(17), V(17), col("MOVBC_SALDO")},
+        {"MOVBC_ValDebito", text(17), asAmount(), col("MOVBC_VALDEBITO")},
+        {"MOVBC_ValCredito", text(17), asAmount(), col("MOVBC_VALCREDITO")},
+        {"MOVBC_Saldo", text(17), asAmount(), col("MOVBC_SALDO")},
     },
     .checks = bank::bankChecks({
         .bankEmpty = "Codigo do Banco não pode ser vazio",
-        .bankEmptyFix = MenuContaCorrente,
+        .bankEmptyFix = CurrentAccountMenu,
         .bankUnknown = "Codigo do Banco não encontrado nas Tabela de Bancos do Aplic",
-        .bankUnknownFix = MenuContaCorrente,
+        .bankUnknownFix = CurrentAccountMenu,
         .branchEmpty = "Codigo do Agência não pode ser vazio",
-        .branchEmptyFix = MenuContaCorrente,
+        .branchEmptyFix = CurrentAccountMenu,
     }),
 };
 
 // ---------------------------------------------------------------- TRANSFERENCIA_BANCARIA
 
-QString transferenciaBancariaQuery(const RunContext& c)
+QString bankTransferQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.NTRANSF, ORIG.EMPRESA, ORIG.BANCO AS BCO_CODIGOORIGEM, ORIG.AGENCIA AS AGN_CODIGOORIGEM, "
@@ -181,29 +181,29 @@ QString transferenciaBancariaQuery(const RunContext& c)
 
 const LayoutDescription TRANSFERENCIA_BANCARIA{
     .name = "TRANSFERENCIA_BANCARIA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = transferenciaBancariaQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = bankTransferQuery}},
     .standardFiles = {BankTable},
     .columns = {
-        {"BCO_CodigoOrigem", text(3), S(3), col("BCO_CODIGOORIGEM")},
-        {"AGN_CodigoOrigem", text(10), S(10), col("AGN_CODIGOORIGEM")},
-        {"CCBCO_NumeroOrigem", text(16), S(16), col("CCBCO_NUMEROORIGEM")},
-        {"CCBCO_TipoOrigem", text(1), S(1), kindOf("CCBCO_TIPOORIGEM")},
-        {"BCO_CodigoDestino", text(3), S(3), col("BCO_CODIGODESTINO")},
-        {"AGN_CodigoDestino", text(10), S(10), col("AGN_CODIGODESTINO")},
-        {"CCBCO_NumeroDestino", text(16), S(16), col("CCBCO_NUMERODESTINO")},
-        {"CCBCO_TipoDestino", text(1), S(1), kindOf("CCBCO_TIPODESTINO")},
-        {"TBANC_Data", text(10), S(10), col("TBANC_DATA")},
+        {"BCO_CodigoOrigem", text(3), col("BCO_CODIGOORIGEM")},
+        {"AGN_CodigoOrigem", text(10), col("AGN_CODIGOORIGEM")},
+        {"CCBCO_NumeroOrigem", text(16), col("CCBCO_NUMEROORIGEM")},
+        {"CCBCO_TipoOrigem", text(1), kindOf("CCBCO_TIPOORIGEM")},
+        {"BCO_CodigoDestino", text(3), col("BCO_CODIGODESTINO")},
+        {"AGN_CodigoDestino", text(10), col("AGN_CODIGODESTINO")},
+        {"CCBCO_NumeroDestino", text(16), col("CCBCO_NUMERODESTINO")},
+        {"CCBCO_TipoDestino", text(1), kindOf("CCBCO_TIPODESTINO")},
+        {"TBANC_Data", text(10), col("TBANC_DATA")},
         {"TBANC_NumSequencial", integer(), raw(), col("NTRANSF")},
-        {"TBANC_Valor", text(17), V(2), col("TBANC_VALOR")},
-        {"TBANC_Motivo", text(255), S(255), col("TBANC_MOTIVO")},
+        {"TBANC_Valor", text(17), asAmount(), col("TBANC_VALOR")},
+        {"TBANC_Motivo", text(255), col("TBANC_MOTIVO")},
     },
     .checks = bank::bankChecks({
                   .bankColumn = "BCO_CODIGOORIGEM",
                   .branchColumn = "AGN_CODIGOORIGEM",
                   .bankEmpty = "Codigo do Banco não pode ser vazio (Conta: {CCBCO_NUMEROORIGEM})",
-                  .bankEmptyFix = MenuContaCorrente,
+                  .bankEmptyFix = CurrentAccountMenu,
                   .bankUnknown = "Codigo do Banco não encontrado nas Tabela de Bancos do Aplic (Conta: {CCBCO_NUMEROORIGEM})",
-                  .bankUnknownFix = MenuContaCorrente,
+                  .bankUnknownFix = CurrentAccountMenu,
                   .branchEmpty = "Codigo do Agência não pode ser vazio",
                   .branchEmptyFix = "Módulo Contas > Conta Corrente > Manutenção (Conta: {CCBCO_NUMEROORIGEM})",
                   .branchTest = bank::BranchTest::Digits,
@@ -212,11 +212,11 @@ const LayoutDescription TRANSFERENCIA_BANCARIA{
             .bankColumn = "BCO_CODIGODESTINO",
             .branchColumn = "AGN_CODIGODESTINO",
             .bankEmpty = "Codigo do Banco não pode ser vazio (Conta: {CCBCO_NUMERODESTINO})",
-            .bankEmptyFix = MenuContaCorrente,
+            .bankEmptyFix = CurrentAccountMenu,
             .bankUnknown = "Codigo do Banco não encontrado nas Tabela de Bancos do Aplic (Conta: {CCBCO_NUMERODESTINO})",
-            .bankUnknownFix = MenuContaCorrente,
+            .bankUnknownFix = CurrentAccountMenu,
             .branchEmpty = "Codigo do Agência não pode ser vazio  (Conta: {CCBCO_NUMERODESTINO})",
-            .branchEmptyFix = MenuContaCorrente,
+            .branchEmptyFix = CurrentAccountMenu,
             .branchTest = bank::BranchTest::Digits,
         }),
 };
@@ -255,7 +255,7 @@ QString reconciliationPart(const RunContext& c, const QString& groups, const QSt
              movementOnly ? QStringLiteral(" AND (COALESCE(A.DEBIT, 0) <> 0 OR COALESCE(A.CREDI, 0) <> 0)") : QString());
 }
 
-QString conciliacaoQuery(const RunContext& c)
+QString reconciliationQuery(const RunContext& c)
 {
     const QString debitMinusCredit = QStringLiteral("COALESCE(A.DEBIT, 0) - COALESCE(A.CREDI, 0)");
     // A balance of an earlier year is dated on a day before the year (only
@@ -286,39 +286,39 @@ QString itemDate(const Row& r)
                                        r.run().is(LoadType::Initial), r.run().monthCode, r.run().year, r.run().dayCode);
 }
 
-const QString MenuConciliacao = QStringLiteral("Contas > Conta Corrente > 4 - Conciliação Bancária");
+const QString BankReconciliationMenu = QStringLiteral("Contas > Conta Corrente > 4 - Conciliação Bancária");
 
 const LayoutDescription CONCILIACAO_BANCARIA{
     .name = "CONCILIACAO_BANCARIA",
-    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = conciliacaoQuery}},
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = reconciliationQuery}},
     .columns = {
         {"CNBCO_Data", text(10), raw(), [](const Row& r) { return Value(itemDate(r)); }},
         {"CNBCO_Sequencial", integer(), raw(), [](const Row& r) {
              return Value(std::int64_t(reconciliation::sequenceNumber(r.recNo(), r.run().monthCode)));
          }},
-        {"CNBCO_TipoOcorrencia", text(1), S(1), col("CNBCO_TIPOOCORRENCIA")},
-        {"CNBCO_TipoDocumento", text(1), S(1), col("CNBCO_TIPODOCUMENTO")},
-        {"CNBCO_NumeroDocumento", text(20), S(20), col("CNBCO_NUMERODOCUMENTO")},
-        {"CNBCO_Valor", text(17), V(17), col("CNBCO_VALOR")},
-        {"CNBCO_Descricao", text(50), S(50), col("CNBCO_DESCRICAO")},
-        {"BCO_Codigo", text(3), S(3), col("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), col("AGN_CODIGO")},
-        {"CCBCO_Numero", text(16), S(16), col("CCBCO_NUMERO")},
-        {"CCBCO_Tipo", text(1), S(1), kindOf("CCBCO_TIPO")},
+        {"CNBCO_TipoOcorrencia", text(1), col("CNBCO_TIPOOCORRENCIA")},
+        {"CNBCO_TipoDocumento", text(1), col("CNBCO_TIPODOCUMENTO")},
+        {"CNBCO_NumeroDocumento", text(20), col("CNBCO_NUMERODOCUMENTO")},
+        {"CNBCO_Valor", text(17), asAmount(), col("CNBCO_VALOR")},
+        {"CNBCO_Descricao", text(50), col("CNBCO_DESCRICAO")},
+        {"BCO_Codigo", text(3), col("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), col("AGN_CODIGO")},
+        {"CCBCO_Numero", text(16), col("CCBCO_NUMERO")},
+        {"CCBCO_Tipo", text(1), kindOf("CCBCO_TIPO")},
     },
     .checks = {
-        {ERRO,
+        {LogStatus::Error,
          [](const Row& r) {
              return reconciliation::needsDocument(r.text("CNBCO_TIPOOCORRENCIA")) && r.isEmpty("CNBCO_TIPODOCUMENTO");
          },
          [](const Row& r) { return reconciliation::documentKindMissing(r.text("CNBCO_DATA"), r.text("CCBCO_NUMERO")); },
-         MenuConciliacao},
-        {ERRO,
+         BankReconciliationMenu},
+        {LogStatus::Error,
          [](const Row& r) {
              return reconciliation::needsDocument(r.text("CNBCO_TIPOOCORRENCIA")) && r.isEmpty("CNBCO_NUMERODOCUMENTO");
          },
          [](const Row& r) { return reconciliation::documentNumberMissing(r.text("CNBCO_DATA"), r.text("CCBCO_NUMERO")); },
-         MenuConciliacao},
+         BankReconciliationMenu},
     },
 };
 
@@ -338,7 +338,7 @@ QString transferPass(int kind, const QString& entityColumn, const QString& court
         .arg(courtCode, inMonth(QStringLiteral("A.DTLAN"), c), entityColumn);
 }
 
-QString transferenciaFinanceiraQuery(const RunContext& c)
+QString financialTransferQuery(const RunContext& c)
 {
     return transferPass(1, QStringLiteral("A.ENTIDADEORIGEM"), QStringLiteral("C.COD_TCE"), c)
         + QStringLiteral(" UNION ALL ")
@@ -357,7 +357,7 @@ struct TransferTotals {
     Decimal grantedInLedger{0, 4};
     Decimal receivedInLedger{0, 4};
 };
-const QString Totals = QStringLiteral("TOTAIS_TRANSFERENCIAS");
+const StateKey<TransferTotals> Totals;
 
 bool isDecember(const RunContext& c)
 {
@@ -392,7 +392,7 @@ void readLedgerTotals(LayoutMachinery& m, RunState& s)
 {
     if (!isDecember(m.run()))
         return;
-    TransferTotals& totals = s.value<TransferTotals>(Totals);
+    TransferTotals& totals = s[Totals];
     if (findFileCaseInsensitive(m.run().outputFolder(), LedgerMovementFile + QStringLiteral(".XML")).isEmpty()) {
         m.logError(QStringLiteral("Para Dezembro é necessário ter o xml \"") + LedgerMovementFile
                        + QStringLiteral("\" gerado para comparar o movimento devedor das Transferencias Financerias "
@@ -425,7 +425,7 @@ RowAction addToTotals(Row& r)
 {
     if (!isDecember(r.run()))
         return RowAction::Keep;
-    TransferTotals& totals = r.state().value<TransferTotals>(Totals);
+    TransferTotals& totals = r.state()[Totals];
     const Decimal value = r.decimal("TRFREAL_VALOR").abs();
     if (transferKind(r) == QLatin1String("1"))
         totals.grantedInFile += value;
@@ -444,11 +444,11 @@ QString entityWithoutCourtCode(const Row& r)
 const LayoutDescription TRANSFERENCIA_FINANCEIRA_RLZD{
     .name = "TRANSFERENCIA_FINANCEIRA_RLZD",
     .sources = {{.loads = {LoadType::Monthly},
-                 .sql = transferenciaFinanceiraQuery,
+                 .sql = financialTransferQuery,
                  .entityFilter = false,
                  .params = [](const RunContext& c) { return QList<Value>{Value(c.entity), Value(c.entity)}; }}},
     .steps = {
-        Check{ERRO, isEmpty("TRFREAL_COD_ENTIDADE"),
+        Check{LogStatus::Error, isEmpty("TRFREAL_COD_ENTIDADE"),
               [](const Row& r) {
                   return QStringLiteral("Codigo da Entidade(TCE MT) não foi encontrado (Entidade KORV: ")
                       + entityWithoutCourtCode(r) + QLatin1Char(')');
@@ -457,27 +457,27 @@ const LayoutDescription TRANSFERENCIA_FINANCEIRA_RLZD{
         Step::routine(addToTotals),
     },
     .columns = {
-        {"TTRF_Tipo", text(1), S(1), [](const Row& r) { return Value(transferKind(r)); }},
-        {"TRFREAL_Data", text(10), D(10), col("TRFREAL_DATA")},
-        {"TRFREAL_Cod_Entidade", text(7), S(7), col("TRFREAL_COD_ENTIDADE")},
-        {"TRFREAL_NumSequencial", integer(), I(0), col("TRFREAL_NUMSEQUENCIAL")},
-        {"TRFREAL_Finalidade", text(255), S(255), col("TRFREAL_FINALIDADE")},
-        {"TRFREAL_Valor", text(17), V(2), [](const Row& r) { return Value(r.decimal("TRFREAL_VALOR").abs()); }},
-        {"TRFREAL_Competencia", text(7), S(7), col("TRFREAL_COMPETENCIA")},
+        {"TTRF_Tipo", text(1), [](const Row& r) { return Value(transferKind(r)); }},
+        {"TRFREAL_Data", text(10), asDate(), col("TRFREAL_DATA")},
+        {"TRFREAL_Cod_Entidade", text(7), col("TRFREAL_COD_ENTIDADE")},
+        {"TRFREAL_NumSequencial", integer(), asInteger(), col("TRFREAL_NUMSEQUENCIAL")},
+        {"TRFREAL_Finalidade", text(255), col("TRFREAL_FINALIDADE")},
+        {"TRFREAL_Valor", text(17), asAmount(), [](const Row& r) { return Value(r.decimal("TRFREAL_VALOR").abs()); }},
+        {"TRFREAL_Competencia", text(7), col("TRFREAL_COMPETENCIA")},
     },
     .afterLoop = {
-        {ERRO,
+        {LogStatus::Error,
          [](const RunState& s, const RunContext& c) {
-             const TransferTotals t = s.value<TransferTotals>(Totals);
+             const TransferTotals t = s[Totals];
              return isDecember(c) && t.grantedInLedger != t.grantedInFile;
          },
          QStringLiteral("O movimento contábil devedor de transferências financeiras concedidas (tabela "
                         "MOVIMENTO_CONTA_CONTABIL, contas 35112000000) deverá ser igual à soma das transferências "
                         "financeiras realizadas deste XML."),
          QStringLiteral("Verifique no Modulo Contas se foi concedidas transferencias de valores para outra entidade.")},
-        {ERRO,
+        {LogStatus::Error,
          [](const RunState& s, const RunContext& c) {
-             const TransferTotals t = s.value<TransferTotals>(Totals);
+             const TransferTotals t = s[Totals];
              return isDecember(c) && t.receivedInLedger != t.receivedInFile;
          },
          QStringLiteral("O movimento contábil devedor de transferências financeiras recebida (tabela "

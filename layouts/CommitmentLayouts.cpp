@@ -18,11 +18,11 @@ namespace {
 using namespace amendments;
 using namespace expense;
 
-const QString MenuEmpenho = QStringLiteral("Módulo Contas > Despesa > 1 - Empenho");
+const QString CommitmentMenu = QStringLiteral("Módulo Contas > Despesa > 1 - Empenho");
 
 // ---------------------------------------------------------------- EMPENHO
 
-QString empenhoQuery(const RunContext& c)
+QString commitmentQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, B.ORGAO AS ORG_CODIGO, B.UNIDADE AS UNOR_CODIGO, A.NEMPG, A.DATAE, "
@@ -83,74 +83,74 @@ bool isEngineeringNature(const Row& r)
 
 const LayoutDescription EMPENHO{
     .name = "EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoQuery}},
-    .derive = {
+    .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentQuery}},
+    .steps = {
         maskedIdentification(),
         agreementNumbering(false),
-        {"VarContNumero", [](Row& r) {
+        Derive{ContractNumber, [](Row& r) {
              r.vars().contractNumber.clear();
              r.vars().contractAmendment.clear();
              if (r.text("EMP_INSTRUMENTOCONTRATO") == "1")
                  applyContractNumbers(r, r.text("CONT_NATUREZA"), true);
              return Value(r.vars().contractNumber);
          }},
-        {"BenefAssistenciaSocial", [](Row& r) { return Value(allTrim(r.text("FN_CODIGO")) == "08" ? "2" : ""); }},
-        {"CompraDiretaProcesso", [](Row& r) {
+        Derive{"BenefAssistenciaSocial", [](Row& r) { return Value(allTrim(r.text("FN_CODIGO")) == "08" ? "2" : ""); }},
+        Derive{"CompraDiretaProcesso", [](Row& r) {
              return QStringList{"0", "1", "2"}.contains(ground(r))
                  ? Value(QString())
                  : Value(formatValue(FormatKind::Text, r.value("EMP_COMPRADIRETAPROCESSO"), 1, {}));
          }},
-        {"Licitacao", [](Row& r) {
+        Derive{"Licitacao", [](Row& r) {
              return Value(ground(r) != "2" && ground(r) != "3" && r.derivedText("CompraDiretaProcesso") != "N");
          }},
-        {"TipoServicoEngenharia", [](Row& r) {
+        Derive{"TipoServicoEngenharia", [](Row& r) {
              return isEngineeringNature(r) ? r.value("EMP_TIPOSERVICOENGENHARIA") : Value();
          }},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumber()},
-        {"FN_Codigo", text(2), S(2), col("FN_CODIGO")},
-        {"SFN_Codigo", text(3), S(3), col("SFN_CODIGO")},
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"PRAT_Numero", text(5), S(5), zero("PRAT_NUMERO", 5)},
-        {"CTEC_Codigo", text(1), S(1), col("CTEC_CODIGO")},
-        {"NDESP_Codigo", text(1), S(1), col("NDESP_CODIGO")},
-        {"MDAP_Codigo", text(2), S(2), col("MDAP_CODIGO")},
-        {"ELDE_Codigo", text(2), S(2), col("ELDE_CODIGO")},
-        {"SELDE_Codigo", text(2), S(2), col("SELDE_CODIGO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumber()},
+        {"FN_Codigo", text(2), col("FN_CODIGO")},
+        {"SFN_Codigo", text(3), col("SFN_CODIGO")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"PRAT_Numero", text(5), zero("PRAT_NUMERO", 5)},
+        {"CTEC_Codigo", text(1), col("CTEC_CODIGO")},
+        {"NDESP_Codigo", text(1), col("NDESP_CODIGO")},
+        {"MDAP_Codigo", text(2), col("MDAP_CODIGO")},
+        {"ELDE_Codigo", text(2), col("ELDE_CODIGO")},
+        {"SELDE_Codigo", text(2), col("SELDE_CODIGO")},
         {"EMP_BenefAssistenciaSocial", text(1), raw(), derived("BenefAssistenciaSocial")},
-        {"EMP_Data", text(10), D(10), col("DATAE")},
-        {"EMP_Tipo", text(1), S(1), col("EMP_TIPO")},
-        {"EMP_Valor", text(17), V(2), col("EMP_VALOR")},
-        {"EMP_Descricao", text(255), S(255), col("EMP_DESCRICAO")},
-        {"EMP_CompraDiretaProcesso", text(1), S(1), derived("CompraDiretaProcesso")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"PLIC_Numero", text(16), S(16), [](const Row& r) { return r.derived("Licitacao").asBool() ? r.value("PLIC_NUMERO") : Value(); }},
-        {"MLIC_Codigo", text(2), S(2), [](const Row& r) {
+        {"EMP_Data", text(10), asDate(), col("DATAE")},
+        {"EMP_Tipo", text(1), col("EMP_TIPO")},
+        {"EMP_Valor", text(17), asAmount(), col("EMP_VALOR")},
+        {"EMP_Descricao", text(255), col("EMP_DESCRICAO")},
+        {"EMP_CompraDiretaProcesso", text(1), derived("CompraDiretaProcesso")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"PLIC_Numero", text(16), [](const Row& r) { return r.derived("Licitacao").asBool() ? r.value("PLIC_NUMERO") : Value(); }},
+        {"MLIC_Codigo", text(2), [](const Row& r) {
              return r.derived("Licitacao").asBool() ? Value(strZero(2, r.text("MLIC_CODIGO"))) : Value();
          }},
         {"EMP_InstrumentoContrato", integer(), raw(), [](const Row& r) { return Value(r.vars().contractNumber.isEmpty() ? "3" : "1"); }},
-        {"CONC_Numero", text(16), S(16), constant("")},
-        {"CONC_Tipo", integer(), S(1), constant("")},
-        {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
-        {"EMP_TipoDespesaRPPS", integer(), S(1), constant("")},
-        {"EMP_TipoServicoEngenharia", integer(), S(2), derived("TipoServicoEngenharia")},
-        {"EMP_FundamentoCompraDireta", integer(), I(1), col("EMP_FUNDAMENTOCOMPRADIRETA")},
-        {"DRIDS_Codigo", text(1), S(1), zero("FONINDUSO", 1)},
-        {"DRGRP_Codigo", text(1), S(1), zero("FONGRUPO", 1)},
-        {"DRESP_Codigo", text(2), S(2), zero("FONCODIGO", 2)},
-        {"DESTREC_CODIGO", text(6), S(6), zero("DESTREC_CODIGO", 6)},
+        {"CONC_Numero", text(16), constant("")},
+        {"CONC_Tipo", integer(), asText(1), constant("")},
+        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
+        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
+        {"EMP_TipoDespesaRPPS", integer(), asText(1), constant("")},
+        {"EMP_TipoServicoEngenharia", integer(), asText(2), derived("TipoServicoEngenharia")},
+        {"EMP_FundamentoCompraDireta", integer(), asInteger(), col("EMP_FUNDAMENTOCOMPRADIRETA")},
+        {"DRIDS_Codigo", text(1), zero("FONINDUSO", 1)},
+        {"DRGRP_Codigo", text(1), zero("FONGRUPO", 1)},
+        {"DRESP_Codigo", text(2), zero("FONCODIGO", 2)},
+        {"DESTREC_CODIGO", text(6), zero("DESTREC_CODIGO", 6)},
     },
     .checks = {
-        {ERRO, isEmpty("EMP_DESCRICAO"), "Histórico do Empenho não Informado (Empenho: {NEMPG})", MenuEmpenho},
-        {ERRO, [](const Row& r) { return ground(r).isEmpty() || ground(r) == "0"; },
+        {LogStatus::Error, isEmpty("EMP_DESCRICAO"), "Histórico do Empenho não Informado (Empenho: {NEMPG})", CommitmentMenu},
+        {LogStatus::Error, [](const Row& r) { return ground(r).isEmpty() || ground(r) == "0"; },
          "Tipo do Fundamento de Compra Direta \"{EMP_FUNDAMENTOCOMPRADIRETA}\" do Empenho não Informado ou esta "
          "inválida. (Empenho: {NEMPG})",
-         MenuEmpenho},
-        {ADVERTENCIA,
+         CommitmentMenu},
+        {LogStatus::Warning,
          [](const Row& r) {
              return (ground(r) == "1" || r.derivedText("CompraDiretaProcesso") == "S") && r.isEmpty("PLIC_NUMERO");
          },
@@ -162,7 +162,7 @@ const LayoutDescription EMPENHO{
 
 // ---------------------------------------------------------------- EMPENHO_SUBFUNCAO
 
-QString empenhoSubfuncaoQuery(const RunContext& c)
+QString commitmentSubfunctionQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, B.ORGAO AS ORG_CODIGO, B.UNIDADE AS UNOR_CODIGO, A.NEMPG, A.DATAE, "
@@ -175,19 +175,19 @@ QString empenhoSubfuncaoQuery(const RunContext& c)
 
 const LayoutDescription EMPENHO_SUBFUNCAO{
     .name = "EMPENHO_SUBFUNCAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoSubfuncaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentSubfunctionQuery}},
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumber()},
-        {"EMPS_Tipo", text(1), S(1), col("EMPS_TIPO")},
-        {"EMPS_Valor", text(17), V(2), col("EMPS_VALOR")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumber()},
+        {"EMPS_Tipo", text(1), col("EMPS_TIPO")},
+        {"EMPS_Valor", text(17), asAmount(), col("EMPS_VALOR")},
     },
 };
 
 // ---------------------------------------------------------------- EMPENHO_OBRA_PROJETO
 
-QString empenhoObraProjetoQuery(const RunContext& c)
+QString commitmentWorkProjectQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, CASE WHEN C.ZEVAZ_TIPOENG = '03' THEN '2' ELSE '1' END AS EMPOP_TIPO, "
@@ -201,20 +201,20 @@ QString empenhoObraProjetoQuery(const RunContext& c)
 
 const LayoutDescription EMPENHO_OBRA_PROJETO{
     .name = "EMPENHO_OBRA_PROJETO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = empenhoObraProjetoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentWorkProjectQuery}},
     .columns = {
-        {"EMPOP_Tipo", integer(), I(1), col("EMPOP_TIPO")},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
+        {"EMPOP_Tipo", integer(), asInteger(), col("EMPOP_TIPO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         // As in EMPENHO, so that the two files name the same unit.
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
         {"EMP_Numero", text(11), raw(), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-        {"EMPOP_Codigo", text(20), S(20), col("EMPOP_CODIGO")},
+        {"EMPOP_Codigo", text(20), col("EMPOP_CODIGO")},
     },
 };
 
 // ---------------------------------------------------------------- ANULACAO_EMPENHO
 
-QString anulacaoEmpenhoQuery(const RunContext& c)
+QString commitmentAnnulmentQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, B.ORGAO AS ORG_CODIGO, B.UNIDADE AS UNOR_CODIGO, C.NEMPG AS EMP_NUMERO, "
@@ -229,21 +229,21 @@ QString anulacaoEmpenhoQuery(const RunContext& c)
 
 const LayoutDescription ANULACAO_EMPENHO{
     .name = "ANULACAO_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = anulacaoEmpenhoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentAnnulmentQuery}},
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
         {"EMP_Numero", text(11), raw(), commitmentNumberOfYear("EMP_NUMERO", "ANOEMP")},
         {"ANUL_NumNotaAnulacao", text(11), raw(), commitmentNumberOfYear("ANUL_NUMNOTAANULACAO", "ANOEMP")},
-        {"ANUL_Data", text(10), D(10), col("ANUL_DATA")},
-        {"ANUL_Valor", text(17), V(17), col("ANUL_VALOR")},
-        {"ANUL_Motivo", text(120), S(120), col("ANUL_MOTIVO")},
-        {"ANUL_CodigoMotivo", integer(), I(0), col("ANUL_CODIGOMOTIVO")},
+        {"ANUL_Data", text(10), asDate(), col("ANUL_DATA")},
+        {"ANUL_Valor", text(17), asAmount(), col("ANUL_VALOR")},
+        {"ANUL_Motivo", text(120), col("ANUL_MOTIVO")},
+        {"ANUL_CodigoMotivo", integer(), asInteger(), col("ANUL_CODIGOMOTIVO")},
         {"ANUL_NumProcessoTCE", text(14), raw(), constant("")},
     },
     .checks = {
-        {ERRO, isEmpty("ANUL_MOTIVO"), "Histórico do Empenho de Anulação não pode ser vazio (Empenho: {@EMP_Numero})",
-         MenuEmpenho},
+        {LogStatus::Error, isEmpty("ANUL_MOTIVO"), "Histórico do Empenho de Anulação não pode ser vazio (Empenho: {@EMP_Numero})",
+         CommitmentMenu},
     },
 };
 

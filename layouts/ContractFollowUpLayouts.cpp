@@ -18,7 +18,7 @@ namespace {
 
 using namespace amendments;
 
-const QString MenuAcompanhamento =
+const QString ContractFollowUpMenu =
     QStringLiteral("Configurações > Lançto. Manual > 15.00 Documentos > 15.05 Acompanhamento de Contrato");
 
 // The court's contract type; an empty one stays empty instead of failing the query.
@@ -27,9 +27,9 @@ const QString ContractType = QStringLiteral("CAST(NULLIF(TRIM(CT.TIPOCO), '') AS
 const QString Exercise = QStringLiteral("(SELECT CADCLI.MEXER FROM CADCLI)");
 
 const std::vector<Column> ContractKey{
-    {"CONT_Numero", text(16), S(16), var(&ProducerVars::contractNumber)},
-    {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
-    {"CONT_Tipo", integer(), I(1), col("CONT_TIPO")},
+    {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
+    {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+    {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
 };
 
 // ---------------------------------------------------------------- CONTRATO_DOTACAO
@@ -55,7 +55,7 @@ QString allocationSelect(const QString& amendment, const QString& nature, const 
         .arg(amendment, nature, ContractType, from, where);
 }
 
-QString contratoDotacaoQuery(const RunContext& c)
+QString contractAllocationQuery(const RunContext& c)
 {
     // The allocations of the contracts signed in the month, and those of the
     // exercise of the contracts amended in the month.
@@ -77,32 +77,32 @@ QString contratoDotacaoQuery(const RunContext& c)
 
 const LayoutDescription CONTRATO_DOTACAO{
     .name = "CONTRATO_DOTACAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = contratoDotacaoQuery}},
-    .derive = {contractNumbering(true)},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contractAllocationQuery}},
+    .steps = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), col("UNOR_CODIGO")},
-        {"FN_Codigo", text(2), S(2), col("FN_CODIGO")},
-        {"SFN_Codigo", text(3), S(3), col("SFN_CODIGO")},
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"PRAT_Numero", text(5), S(5), zero("PRAT_CODIGO", 5)},
-        {"CTEC_Codigo", text(1), S(1), col("CTEC_CODIGO")},
-        {"NDESP_Codigo", text(1), S(1), col("NDESP_CODIGO")},
-        {"MDAP_Codigo", text(2), S(2), col("MDAP_CODIGO")},
-        {"ELDE_Codigo", text(2), S(2), col("ELDE_CODIGO")},
-        {"SELDE_Codigo", text(2), S(2), col("SELDE_CODIGO")},
-        {"CONTD_NaturezaValor", text(1), S(1), col("CONTD_NATUREZAVALOR")},
-        {"CONTD_Valor", text(17), V(2), col("CONTD_VALOR")},
-        {"DRIDS_Codigo", text(1), S(1), zero("DRIDS_CODIGO", 1)},
-        {"DRGRP_Codigo", text(1), S(1), zero("DRGRP_CODIGO", 1)},
-        {"DRESP_Codigo", text(2), S(2), zero("DRESP_CODIGO", 2)},
-        {"DESTREC_CODIGO", text(6), S(6), zero("DESTREC_CODIGO", 6)},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), col("UNOR_CODIGO")},
+        {"FN_Codigo", text(2), col("FN_CODIGO")},
+        {"SFN_Codigo", text(3), col("SFN_CODIGO")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"PRAT_Numero", text(5), zero("PRAT_CODIGO", 5)},
+        {"CTEC_Codigo", text(1), col("CTEC_CODIGO")},
+        {"NDESP_Codigo", text(1), col("NDESP_CODIGO")},
+        {"MDAP_Codigo", text(2), col("MDAP_CODIGO")},
+        {"ELDE_Codigo", text(2), col("ELDE_CODIGO")},
+        {"SELDE_Codigo", text(2), col("SELDE_CODIGO")},
+        {"CONTD_NaturezaValor", text(1), col("CONTD_NATUREZAVALOR")},
+        {"CONTD_Valor", text(17), asAmount(), col("CONTD_VALOR")},
+        {"DRIDS_Codigo", text(1), zero("DRIDS_CODIGO", 1)},
+        {"DRGRP_Codigo", text(1), zero("DRGRP_CODIGO", 1)},
+        {"DRESP_Codigo", text(2), zero("DRESP_CODIGO", 2)},
+        {"DESTREC_CODIGO", text(6), zero("DESTREC_CODIGO", 6)},
     },
 };
 
 // ---------------------------------------------------------------- CONTRATO_ACOMPANHAMENTO
 
-QString contratoAcompanhamentoQuery(const RunContext& c)
+QString contractFollowUpQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT CT.EMPRESA, CT.CODIGO AS CONT_NUMERO, CT.ANO AS CONT_ANO, CAP.TERMO AS CONT_NUMADITIVO, "
@@ -129,36 +129,34 @@ bool copyFailed(const Row& r)
 
 const LayoutDescription CONTRATO_ACOMPANHAMENTO{
     .name = "CONTRATO_ACOMPANHAMENTO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = contratoAcompanhamentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contractFollowUpQuery}},
     .attachment = AttachmentName{.column = "CONTAC_NOMEARQPDF"},
-    .derive = {
-        {"NaturezaRelatorio", reportNature},
-        contractNumbering(true, QStringLiteral("NaturezaRelatorio")),
-    },
-    // The register places the report in the attachments folder: it is copied
-    // into the load-type folder whenever it lies there, over an older copy.
     .steps = {
-        copyFromNotes("NOTAS", always(), false, MenuAcompanhamento),
-        Check{ADVERTENCIA, attachmentMissing() && !Condition(copyFailed), ContractAttachmentWarning,
+        Derive{"NaturezaRelatorio", reportNature},
+        contractNumbering(true, QStringLiteral("NaturezaRelatorio")),
+        // The register places the report in the attachments folder: it is copied
+        // into the load-type folder whenever it lies there, over an older copy.
+        copyFromNotes("NOTAS", always(), false, ContractFollowUpMenu),
+        Check{LogStatus::Warning, attachmentMissing() && !Condition(copyFailed), ContractAttachmentWarning,
               "Contrato n.º {CONT_NUMERO}"},
-        Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"),
+        Check{LogStatus::Warning, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"),
               "Nome do Arquivo PDF do Contrato de Acompanhamento não esta de acordo com o Layout do TCE-MT "
               "(Contrato Nº : {CONT_NUMERO})",
-              MenuAcompanhamento},
-        Check{ADVERTENCIA, !attachmentMissing() && attachmentNameStartsWith("CONTAC") && equals("NOTAS", "False"),
+              ContractFollowUpMenu},
+        Check{LogStatus::Warning, !attachmentMissing() && attachmentNameStartsWith("CONTAC") && equals("NOTAS", "False"),
               "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" o Arquivo PDF do Acompanhamento do Contrato. "
               "(Contrato Nº: {CONT_NUMERO})",
-              MenuAcompanhamento},
+              ContractFollowUpMenu},
     },
     .columns = ContractKey + std::vector<Column>{
-        {"CONTAC_DataRelatorio", text(10), D(), col("CONTAC_DATARELATORIO")},
-        {"CONTAC_NomeArqPDF", text(23), S(23), attachment()},
+        {"CONTAC_DataRelatorio", text(10), asDate(), col("CONTAC_DATARELATORIO")},
+        {"CONTAC_NomeArqPDF", text(23), attachment()},
     },
 };
 
 // ---------------------------------------------------------------- CONTRATO_FISCAL
 
-QString contratoFiscalQuery(const RunContext& c)
+QString contractInspectorQuery(const RunContext& c)
 {
     // In the initial load the month "99" selects no contract.
     return QStringLiteral(
@@ -172,25 +170,25 @@ QString contratoFiscalQuery(const RunContext& c)
 
 const LayoutDescription CONTRATO_FISCAL{
     .name = "CONTRATO_FISCAL",
-    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contratoFiscalQuery}},
-    .derive = {contractNumbering(true), agreementNumbering(false)},
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contractInspectorQuery}},
+    .steps = {contractNumbering(true), agreementNumbering(false)},
     .columns = ContractKey + std::vector<Column>{
-        {"CG_Identificacao", text(20), S(20), [](const Row& r) {
+        {"CG_Identificacao", text(20), [](const Row& r) {
              return Value(maskCnpjCpfCei(onlyDigits(r.text("CG_IDENTIFICACAO"))));
          }},
-        {"CONTF_TipoPeriodo", integer(), I(1), col("CONTF_TIPOPERIODO")},
+        {"CONTF_TipoPeriodo", integer(), asInteger(), col("CONTF_TIPOPERIODO")},
         // The signature date as the program shows a date (dd/mm/yyyy).
-        {"CONTF_Data", text(10), S(10), [](const Row& r) { return Value(r.text("CONTF_DATA")); }},
+        {"CONTF_Data", text(10), [](const Row& r) { return Value(r.text("CONTF_DATA")); }},
     },
     .checks = {
-        {ERRO, isEmpty("CG_IDENTIFICACAO"), "CPF do Fiscal do Contrato não informado.",
+        {LogStatus::Error, isEmpty("CG_IDENTIFICACAO"), "CPF do Fiscal do Contrato não informado.",
          "Complete para o contrato: {CONT_NUMERO}"},
     },
 };
 
 // ---------------------------------------------------------------- CONTRATO_EMPENHO
 
-QString contratoEmpenhoQuery(const RunContext& c)
+QString contractCommitmentQuery(const RunContext& c)
 {
     // Ordinary commitments of the month on contracts with allocations; in the
     // initial load the month "99" selects none.
@@ -207,12 +205,12 @@ QString contratoEmpenhoQuery(const RunContext& c)
 
 const LayoutDescription CONTRATO_EMPENHO{
     .name = "CONTRATO_EMPENHO",
-    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contratoEmpenhoQuery}},
-    .derive = {contractNumbering(true), agreementNumbering(false)},
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contractCommitmentQuery}},
+    .steps = {contractNumbering(true), agreementNumbering(false)},
     .columns = ContractKey + std::vector<Column>{
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), col("UNOR_CODIGO")},
-        {"EMP_Numero", text(11), S(11), expense::commitmentNumberOfYear("EMP_NUMERO", "ANOEMPENHO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), col("UNOR_CODIGO")},
+        {"EMP_Numero", text(11), expense::commitmentNumberOfYear("EMP_NUMERO", "ANOEMPENHO")},
     },
 };
 

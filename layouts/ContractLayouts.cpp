@@ -20,10 +20,10 @@ namespace {
 
 using namespace amendments;
 
-const QString MenuContratos = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos");
-const QString MenuAditamentos = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos > Aba Aditamentos");
-const QString MenuAnula = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos > Botão Anula");
-const QString MenuCertidao = QStringLiteral(
+const QString ContractsMenu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos");
+const QString ContractAmendmentsTabMenu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos > Aba Aditamentos");
+const QString ContractAnnulButtonMenu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos > Botão Anula");
+const QString SupplierCertificateMenu = QStringLiteral(
     "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores > Certidão de Registro Cadastral do Fornecedor");
 const Text& AttachmentWarning = ContractAttachmentWarning;
 
@@ -39,9 +39,9 @@ QString contractColumns(const RunContext& c)
 }
 
 const std::vector<Column> ContractKey{
-    {"CONT_Numero", text(16), S(16), var(&ProducerVars::contractNumber)},
-    {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
-    {"CONT_Tipo", integer(), I(1), col("CONT_TIPO")},
+    {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
+    {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+    {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
 };
 
 // ---------------------------------------------------------------- CONTRATO
@@ -56,7 +56,7 @@ QString agreementNature()
         "WHEN CA.VALOR <> 0 AND CA.DATAENCERRAMENTO = CV.DTVENC THEN '2' ELSE '5' END");
 }
 
-QString contratoQuery(const RunContext& c)
+QString contractQuery(const RunContext& c)
 {
     // The amendments of the month, of contracts and of agreements.
     const QString amendmentsOfMonth = QStringLiteral(
@@ -71,7 +71,7 @@ QString contratoQuery(const RunContext& c)
         "CAST(CAST(CA.DTLAN AS VARCHAR(10)) || ';' || %2 AS VARCHAR(20)), CV.DTVENC, CA.VALOR "
         "FROM CADCONVADITAMENTO CA LEFT JOIN CADCONV CV ON CV.CONVENIO = CA.CONVENIO WHERE %3")
         .arg(inMonth(QStringLiteral("AD.DTLAN"), c), agreementNature(), inMonth(QStringLiteral("CA.DTLAN"), c));
-    const QString fromConvenio = QStringLiteral("CASE WHEN CX.TIPO = 'CONVENIO' THEN %1 ELSE '' END");
+    const QString fromAgreement = QStringLiteral("CASE WHEN CX.TIPO = 'CONVENIO' THEN %1 ELSE '' END");
     const QString columns = QStringLiteral(
                "SELECT CT.EMPRESA, SUBSTRING(CT.CODIGO FROM 1 FOR 4) AS CONTRATO, CT.CODIGO AS CONT_NUMERO, "
                "CT.ANO AS CONT_ANO, CX.NUMADITIVO AS CONT_NUMADITIVO, COALESCE(CX.NATUREZA, '1') AS CONT_NATUREZA, "
@@ -89,9 +89,9 @@ QString contratoQuery(const RunContext& c)
                "WHEN CT.MODALI LIKE 'OBRA CONCORRENCIA%' THEN '06' "
                "WHEN CT.MODALI LIKE 'PREGÃO PRESENCIAL%' THEN '12' WHEN CT.MODALI LIKE 'PREGÃO ELETRÔNICO%' THEN '13' "
                "ELSE '08' END) AS MLIC_CODIGO ")
-        .arg(ContractType, fromConvenio.arg(QStringLiteral("CX.NUMERO")),
-             fromConvenio.arg(QStringLiteral("CAST(EXTRACT(YEAR FROM CX.DTINSCRICAO) AS VARCHAR(4))")),
-             fromConvenio.arg(QStringLiteral("CX.NUMADITIVO")), fromConvenio.arg(QStringLiteral("CX.NATUREZA")),
+        .arg(ContractType, fromAgreement.arg(QStringLiteral("CX.NUMERO")),
+             fromAgreement.arg(QStringLiteral("CAST(EXTRACT(YEAR FROM CX.DTINSCRICAO) AS VARCHAR(4))")),
+             fromAgreement.arg(QStringLiteral("CX.NUMADITIVO")), fromAgreement.arg(QStringLiteral("CX.NATUREZA")),
              tenderNumberSql(QStringLiteral("CT"), QStringLiteral("E.PROCLIC")));
     const QString others = QStringLiteral(
         "LEFT JOIN DESFOR B ON B.INSMF = CT.CPFLEG "
@@ -132,67 +132,67 @@ bool byLawyer(const Row& r)
 
 const LayoutDescription CONTRATO{
     .name = "CONTRATO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = contratoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contractQuery}},
     .attachment = AttachmentName{"CONT_", byColumn("CONTRATO")},
-    .derive = {
+    .steps = {
         contractNumbering(true),
         agreementNumbering(false),
-        {"Valor", [](Row& r) {
+        Derive{"Valor", [](Row& r) {
              if (natureIsOne(r))
                  return r.value("CONT_VALOR");
              return onebased::occursIn(r.text("CONT_NATUREZA"), "2,4,6,7") ? r.value("VALOR_ADITIVO") : Value();
          }},
     },
     .columns = {
-        {"CONT_Numero", text(16), S(16), var(&ProducerVars::contractNumber)},
-        {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
-        {"CONT_Tipo", integer(), I(1), col("CONT_TIPO")},
-        {"CONT_Natureza", text(1), S(1), col("CONT_NATUREZA")},
-        {"CONT_DataAssinatura", text(10), D(), col("CONT_DATAASSINATURA")},
+        {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
+        {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+        {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
+        {"CONT_Natureza", text(1), col("CONT_NATUREZA")},
+        {"CONT_DataAssinatura", text(10), asDate(), col("CONT_DATAASSINATURA")},
         {"CONT_DataVencimento", text(10), raw(), [](const Row& r) {
              if (onebased::occursIn(strZero(2, r.text("CONT_NATUREZA")), "02,05"))
                  return Value(QString());
              return Value(formatValue(FormatKind::Date, r.value("CONT_DATAVENCIMENTO"), 10, {u"CONTRATO", u"CONT_DataVencimento"}));
          }},
-        {"CONT_Objetivo", text(255), S(255), col("CONT_OBJETIVO")},
-        {"CONT_NomeRespJuridico", text(50), S(50), [](const Row& r) {
+        {"CONT_Objetivo", text(255), col("CONT_OBJETIVO")},
+        {"CONT_NomeRespJuridico", text(50), [](const Row& r) {
              return r.value(byLawyer(r) ? "CONT_NOMERESPJURIDICO1" : "CONT_NOMERESPJURIDICO");
          }},
-        {"CONT_NumOAB", text(10), S(10), [](const Row& r) {
+        {"CONT_NumOAB", text(10), [](const Row& r) {
              return Value(byLawyer(r) ? strZero(10, onlyDigits(r.text("CONT_NUMOAB"))) : QString());
          }},
-        {"CONT_PercCaucao", text(6), V(2), constant("")},
-        {"TMO_Codigo", text(1), S(1), constant("1")},
-        {"CONT_Valor", text(17), V(2), derived("Valor")},
-        {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
-        {"PLIC_Numero", text(16), S(16), col("PLIC_NUMERO")},
-        {"MLIC_Codigo", text(2), S(2), zero("MLIC_CODIGO", 2)},
-        {"CONT_NomeArqPDF", text(21), S(21), attachment()},
-        {"CONT_NomeArqPDFFundamento", text(21), S(21), [](const Row& r) {
+        {"CONT_PercCaucao", text(6), asAmount(), constant("")},
+        {"TMO_Codigo", text(1), constant("1")},
+        {"CONT_Valor", text(17), asAmount(), derived("Valor")},
+        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
+        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
+        {"PLIC_Numero", text(16), col("PLIC_NUMERO")},
+        {"MLIC_Codigo", text(2), zero("MLIC_CODIGO", 2)},
+        {"CONT_NomeArqPDF", text(21), attachment()},
+        {"CONT_NomeArqPDFFundamento", text(21), [](const Row& r) {
              return Value(natureIsOne(r) ? QString() : r.vars().attachmentFile);
          }},
-        {"CONC_Numero", text(16), S(16), constant("")},
-        {"CONC_Tipo", integer(), S(1), constant("")},
+        {"CONC_Numero", text(16), constant("")},
+        {"CONC_Tipo", integer(), asText(1), constant("")},
     },
     .checks = {
-        {ERRO, isEmpty("CONT_DATAASSINATURA"),
-         "Data de Assinatura do Contrato não pode ser vazia (Contrato: {VarContNumero})", MenuContratos},
-        {ERRO,
+        {LogStatus::Error, isEmpty("CONT_DATAASSINATURA"),
+         "Data de Assinatura do Contrato não pode ser vazia (Contrato: {VarContNumero})", ContractsMenu},
+        {LogStatus::Error,
          [](const Row& r) {
              return !QStringList{"2", "5"}.contains(r.text("CONT_NATUREZA")) && r.isEmpty("CONT_DATAVENCIMENTO");
          },
-         "Data de Vencimento do Contrato não pode ser vazia (Contrato: {VarContNumero})", MenuContratos},
-        {ERRO, [](const Row& r) { return !byLawyer(r) && r.isEmpty("CONT_NOMERESPJURIDICO"); },
-         "Nome do Responsável Juridico do Contrato não pode ser vazio (Contrato: {VarContNumero})", MenuContratos},
-        {ERRO, [](const Row& r) { return byLawyer(r) && r.isEmpty("CONT_NOMERESPJURIDICO1"); },
+         "Data de Vencimento do Contrato não pode ser vazia (Contrato: {VarContNumero})", ContractsMenu},
+        {LogStatus::Error, [](const Row& r) { return !byLawyer(r) && r.isEmpty("CONT_NOMERESPJURIDICO"); },
+         "Nome do Responsável Juridico do Contrato não pode ser vazio (Contrato: {VarContNumero})", ContractsMenu},
+        {LogStatus::Error, [](const Row& r) { return byLawyer(r) && r.isEmpty("CONT_NOMERESPJURIDICO1"); },
          "Nome do Responsável Juridico do Contrato não pode ser vazio (Contrato: {VarContNumero})",
          "Módulo Compras > 04 - Licitações > 04.01 - Abrir Licitação por Solicitação > Aba Parecer"},
-        {ERRO, isEmpty("CONT_OBJETIVO"), "Objetivo do Contrato não pode ser vazio (Contrato: {VarContNumero})",
-         MenuContratos},
+        {LogStatus::Error, isEmpty("CONT_OBJETIVO"), "Objetivo do Contrato não pode ser vazio (Contrato: {VarContNumero})",
+         ContractsMenu},
         // The attachment of an amendment is also its legal ground, tested first.
-        {ADVERTENCIA, !Condition(natureIsOne) && attachmentMissing(), AttachmentWarning, "Contrato n.º {VarContNumero}"},
-        {ADVERTENCIA, attachmentMissing(), AttachmentWarning, "Contrato n.º {VarContNumero}"},
+        {LogStatus::Warning, !Condition(natureIsOne) && attachmentMissing(), AttachmentWarning, "Contrato n.º {VarContNumero}"},
+        {LogStatus::Warning, attachmentMissing(), AttachmentWarning, "Contrato n.º {VarContNumero}"},
     },
 };
 
@@ -204,7 +204,7 @@ QString signedOrAmended(const RunContext& c)
     return QStringLiteral("(%1 OR %2)").arg(inMonth(QStringLiteral("CT.DTASSI"), c), inMonth(QStringLiteral("CAD.DATAINSC"), c));
 }
 
-QString contratadoQuery(const RunContext& c)
+QString contractorQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT %1, CT.CODIF, B.INSMF AS CG_IDENTIFICACAO "
@@ -214,7 +214,7 @@ QString contratadoQuery(const RunContext& c)
         .arg(contractColumns(c), signedOrAmended(c));
 }
 
-QString contratadoCertidaoQuery(const RunContext& c)
+QString contractorCertificateQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT %1, CT.CODIF, B.INSMF AS CG_IDENTIFICACAO, D.DOCNUMCRC AS CCERT_NUMERO, "
@@ -229,65 +229,65 @@ QString contratadoCertidaoQuery(const RunContext& c)
 
 const Derive MaskedIdentification = maskedIdentification();
 
-const Check EmptyIdentification{ERRO, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); },
-                                "CPF/CNPJ do Contratado (Código: {CODIF}) não pode ser vazio", MenuContratos};
-const Check EmptyContractType{ERRO, isEmpty("CONT_TIPO"), "Tipo do Contrato n.º {VarContNumero} não pode ser vazio",
-                              MenuContratos};
+const Check EmptyIdentification{LogStatus::Error, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); },
+                                "CPF/CNPJ do Contratado (Código: {CODIF}) não pode ser vazio", ContractsMenu};
+const Check EmptyContractType{LogStatus::Error, isEmpty("CONT_TIPO"), "Tipo do Contrato n.º {VarContNumero} não pode ser vazio",
+                              ContractsMenu};
 
 const LayoutDescription CONTRATADO{
     .name = "CONTRATADO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = contratadoQuery}},
-    .derive = {MaskedIdentification, contractNumbering(true)},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contractorQuery}},
+    .steps = {MaskedIdentification, contractNumbering(true)},
     .columns = {
-        {"CONT_Numero", text(16), S(16), var(&ProducerVars::contractNumber)},
-        {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
-        {"CONT_Tipo", integer(), I(2), col("CONT_TIPO")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
+        {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
+        {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+        {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
     },
     .checks = {EmptyContractType, EmptyIdentification},
 };
 
 const LayoutDescription CONTRATADO_CERTIDAO{
     .name = "CONTRATADO_CERTIDAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = contratadoCertidaoQuery}},
-    .derive = {MaskedIdentification, contractNumbering(true)},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contractorCertificateQuery}},
+    .steps = {MaskedIdentification, contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"CCERT_Numero", text(25), S(25), col("CCERT_NUMERO")},
-        {"TCERT_Codigo", text(2), S(2), col("TCERT_CODIGO")},
-        {"CCERT_DataEmissao", text(10), D(), col("CCERT_DATAEMISSAO")},
-        {"CCERT_DataValidade", text(10), D(), col("CCERT_DATAVALIDADE")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CCERT_Numero", text(25), col("CCERT_NUMERO")},
+        {"TCERT_Codigo", text(2), col("TCERT_CODIGO")},
+        {"CCERT_DataEmissao", text(10), asDate(), col("CCERT_DATAEMISSAO")},
+        {"CCERT_DataValidade", text(10), asDate(), col("CCERT_DATAVALIDADE")},
     },
     .checks = {
         EmptyIdentification,
-        {ERRO, isEmpty("CCERT_NUMERO"), "O Código da Certidão do Contratado (Código: {CODIF}) não pode ser vazio",
-         MenuContratos},
-        {ERRO, isEmpty("TCERT_CODIGO"), "Tipo de Certidão do Contratado (Código: {CODIF}) não pode ser vazio",
+        {LogStatus::Error, isEmpty("CCERT_NUMERO"), "O Código da Certidão do Contratado (Código: {CODIF}) não pode ser vazio",
+         ContractsMenu},
+        {LogStatus::Error, isEmpty("TCERT_CODIGO"), "Tipo de Certidão do Contratado (Código: {CODIF}) não pode ser vazio",
          "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores > Certidão de Regsitro Cadastral do Fornecedor"},
         EmptyContractType,
-        {ERRO, isEmpty("CCERT_DATAEMISSAO"),
-         "Data da Emissão da Certidão do Contratado (Código: {CODIF}) não pode ser vazio", MenuCertidao},
-        {ERRO, isEmpty("CCERT_DATAVALIDADE"), "Data de Validade do Contratado (Código: {CODIF}) não pode ser vazio",
-         MenuCertidao},
-        {ERRO,
+        {LogStatus::Error, isEmpty("CCERT_DATAEMISSAO"),
+         "Data da Emissão da Certidão do Contratado (Código: {CODIF}) não pode ser vazio", SupplierCertificateMenu},
+        {LogStatus::Error, isEmpty("CCERT_DATAVALIDADE"), "Data de Validade do Contratado (Código: {CODIF}) não pode ser vazio",
+         SupplierCertificateMenu},
+        {LogStatus::Error,
          [](const Row& r) {
              return !r.isEmpty("CCERT_DATAEMISSAO") && !r.isEmpty("CCERT_DATAVALIDADE")
                  && r.date("CCERT_DATAVALIDADE") < r.date("CCERT_DATAEMISSAO");
          },
          "A Data de Validade \"{CCERT_DATAVALIDADE}\" não pode ser Menor qua a Data de Emissão \"{CCERT_DATAEMISSAO}\" "
          "do Contratado (Código: {CODIF})",
-         MenuCertidao},
-        {ADVERTENCIA, duplicateOf({"CONT_Numero", "CONT_NumAditivo", "CONT_Tipo", "CG_Identificacao", "CCERT_Numero"}),
+         SupplierCertificateMenu},
+        {LogStatus::Warning, duplicateOf({"CONT_Numero", "CONT_NumAditivo", "CONT_Tipo", "CG_Identificacao", "CCERT_Numero"}),
          "Numero do Documento \"{CCERT_NUMERO}\" duplicado para o CNPJ \"{VarCPFCNPJ}\". Observação: O registro foi "
          "considerado somente os Numeros, portanto procure o Código parecido com o citado ignorando letras e outros "
          "caracteres. (Contratado: {CODIF})",
-         MenuCertidao, At::CurrentRow, RowAction::Skip},
+         SupplierCertificateMenu, At::CurrentRow, RowAction::Skip},
     },
 };
 
 // ---------------------------------------------------------------- PUBLICACAO_CONTRATO
 
-QString publicacaoContratoQuery(const RunContext& c)
+QString contractPublicationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT %1, CT.DTPUBL AS PCONT_DATA, CAD.DTPUBLICACAO AS PCONT_DATAPUBL, '1' AS PCONT_TIPO, "
@@ -299,28 +299,28 @@ QString publicacaoContratoQuery(const RunContext& c)
 
 const LayoutDescription PUBLICACAO_CONTRATO{
     .name = "PUBLICACAO_CONTRATO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = publicacaoContratoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contractPublicationQuery}},
     .attachment = AttachmentName{"PCONT_", byColumn("CONT_NUMERO")},
-    .derive = {contractNumbering(true)},
+    .steps = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
         // An amendment's publication has a date of its own.
-        {"PCONT_Data", text(10), D(), [](const Row& r) {
+        {"PCONT_Data", text(10), asDate(), [](const Row& r) {
              return r.value(r.vars().contractAmendment.left(11) != "00000000000" ? "PCONT_DATAPUBL" : "PCONT_DATA");
          }},
-        {"PCONT_Tipo", text(1), S(1), col("PCONT_TIPO")},
-        {"PCONT_VeicComunicacao", text(255), S(255), col("PCONT_VEICCOMUNICACAO")},
-        {"PCONT_NomeArqPDF", text(22), S(22), attachment()},
+        {"PCONT_Tipo", text(1), col("PCONT_TIPO")},
+        {"PCONT_VeicComunicacao", text(255), col("PCONT_VEICCOMUNICACAO")},
+        {"PCONT_NomeArqPDF", text(22), attachment()},
     },
     .checks = {
-        {ADVERTENCIA, attachmentMissing(), AttachmentWarning, "Contrato n.º {CONT_NUMERO}"},
-        {ERRO, isEmpty("PCONT_VEICCOMUNICACAO"),
-         "Veículo de Publicação do Contrato não foi informado (Contrato n.º {CONT_NUMERO})", MenuAditamentos},
+        {LogStatus::Warning, attachmentMissing(), AttachmentWarning, "Contrato n.º {CONT_NUMERO}"},
+        {LogStatus::Error, isEmpty("PCONT_VEICCOMUNICACAO"),
+         "Veículo de Publicação do Contrato não foi informado (Contrato n.º {CONT_NUMERO})", ContractAmendmentsTabMenu},
     },
 };
 
 // ---------------------------------------------------------------- CONTRATO_APOSTILAMENTO
 
-QString contratoApostilamentoQuery(const RunContext& c)
+QString contractApostilleQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1, SUBSTRING(A.TERMO FROM 1 FOR 5) AS TERMO, "
@@ -334,23 +334,23 @@ QString contratoApostilamentoQuery(const RunContext& c)
 
 const LayoutDescription CONTRATO_APOSTILAMENTO{
     .name = "CONTRATO_APOSTILAMENTO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = contratoApostilamentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = contractApostilleQuery}},
     .attachment = AttachmentName{"CONTA_", byColumn("TERMO")},
-    .derive = {contractNumbering(true)},
+    .steps = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
-        {"CONTA_Numero", text(16), S(16), col("CONTA_NUMERO")},
-        {"CONTA_Data", text(10), D(), col("CONTA_DATA")},
-        {"CONTA_NomeArqPDF", text(22), S(22), attachment()},
-        {"CONTA_Valor", text(17), V(2), col("CONTA_VALOR")},
+        {"CONTA_Numero", text(16), col("CONTA_NUMERO")},
+        {"CONTA_Data", text(10), asDate(), col("CONTA_DATA")},
+        {"CONTA_NomeArqPDF", text(22), attachment()},
+        {"CONTA_Valor", text(17), asAmount(), col("CONTA_VALOR")},
     },
     .checks = {
-        {ADVERTENCIA, attachmentMissing(), AttachmentWarning, "Contrato n.º {CONT_NUMERO}"},
+        {LogStatus::Warning, attachmentMissing(), AttachmentWarning, "Contrato n.º {CONT_NUMERO}"},
     },
 };
 
 // ---------------------------------------------------------------- PARALISACAO_RESCISAO_CONTRATO
 
-QString paralisacaoRescisaoQuery(const RunContext& c)
+QString stoppageTerminationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT %1, CT.DTANULA AS PRCONT_DATA, SUBSTRING(CT.MOTIANU FROM 1 FOR 120) AS PRCONT_MOTIVO, "
@@ -367,12 +367,12 @@ bool isSuspension(const Row& r)
 
 const LayoutDescription PARALISACAO_RESCISAO_CONTRATO{
     .name = "PARALISACAO_RESCISAO_CONTRATO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = paralisacaoRescisaoQuery}},
-    .derive = {contractNumbering(true)},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = stoppageTerminationQuery}},
+    .steps = {contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
-        {"PRCONT_Data", text(10), D(), col("PRCONT_DATA")},
-        {"PRCONT_Tipo", text(1), S(1), col("PRCONT_TIPO")},
-        {"PRCONT_Motivo", text(120), S(120), col("PRCONT_MOTIVO")},
+        {"PRCONT_Data", text(10), asDate(), col("PRCONT_DATA")},
+        {"PRCONT_Tipo", text(1), col("PRCONT_TIPO")},
+        {"PRCONT_Motivo", text(120), col("PRCONT_MOTIVO")},
         {"PRCONT_Prazo", text(10), raw(), [](const Row& r) {
              return isSuspension(r) ? Value(formatValue(FormatKind::Date, r.value("PRCONT_PRAZO"), 10,
                                                         {u"PARALISACAO_RESCISAO_CONTRATO", u"PRCONT_Prazo"}))
@@ -380,12 +380,12 @@ const LayoutDescription PARALISACAO_RESCISAO_CONTRATO{
          }},
     },
     .checks = {
-        {ERRO, isEmpty("PRCONT_DATA"), "Data de Anulação do Contrato não pode ser vazia (Contrato: {VarContNumero})",
-         MenuAnula},
-        {ERRO, Condition(isSuspension) && isEmpty("PRCONT_PRAZO"),
-         "Data de Prazo do Contrato não pode ser vazia (Contrato: {VarContNumero})", MenuAnula},
-        {ERRO, isEmpty("PRCONT_MOTIVO"),
-         "Motivo de Rescisão/Paralisação do Contrato não pode ser vazio (Contrato: {VarContNumero})", MenuAnula},
+        {LogStatus::Error, isEmpty("PRCONT_DATA"), "Data de Anulação do Contrato não pode ser vazia (Contrato: {VarContNumero})",
+         ContractAnnulButtonMenu},
+        {LogStatus::Error, Condition(isSuspension) && isEmpty("PRCONT_PRAZO"),
+         "Data de Prazo do Contrato não pode ser vazia (Contrato: {VarContNumero})", ContractAnnulButtonMenu},
+        {LogStatus::Error, isEmpty("PRCONT_MOTIVO"),
+         "Motivo de Rescisão/Paralisação do Contrato não pode ser vazio (Contrato: {VarContNumero})", ContractAnnulButtonMenu},
     },
 };
 

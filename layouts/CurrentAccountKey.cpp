@@ -181,9 +181,11 @@ struct KeyQueries {
     db::Query commitmentDate;
 };
 
+const StateKey<std::shared_ptr<KeyQueries>> Queries;
+
 KeyQueries& queries(Row& row)
 {
-    auto& slot = row.state().value<std::shared_ptr<KeyQueries>>(QStringLiteral("ContaCorrente.Consultas"));
+    auto& slot = row.state()[Queries];
     if (!slot)
         slot = std::make_shared<KeyQueries>(row.machinery().connection(), row.run());
     return *slot;

@@ -4,7 +4,7 @@
 // family share, followed by the layout's own columns or checks.
 //
 //     .columns = AgreementKey + std::vector<Column>{
-//         {"CONV_Modalidade", text(1), S(1), col("CONV_MODALIDADE")},
+//         {"CONV_Modalidade", text(1), col("CONV_MODALIDADE")},
 //     },
 
 #include "generator/LayoutDescription.h"

@@ -14,7 +14,7 @@
 namespace gen {
 namespace {
 
-const QString MenuDocumentos = QStringLiteral("Menu Aplic > Lançamento Manual > 15 - Documentos > Documentos Diversos");
+const QString OtherDocumentsMenu = QStringLiteral("Menu Aplic > Lançamento Manual > 15 - Documentos > Documentos Diversos");
 
 // The month of competence of a document: the document types of a period
 // (107, 108, 109 and 124) send the number of their period, every other type
@@ -37,7 +37,7 @@ QString inMonthOfCompetence(const RunContext& c)
 
 // ---------------------------------------------------------------- DOCUMENTO_DIVERSO
 
-QString documentoDiversoQuery(const RunContext& c)
+QString otherDocumentQuery(const RunContext& c)
 {
     const QString period = c.is(LoadType::Immediate)
         ? QStringLiteral("AND Data_Temp = %1").arg(sql::quotedStr(c.referenceDateText))
@@ -63,18 +63,18 @@ const LayoutDescription DOCUMENTO_DIVERSO{
     .name = "DOCUMENTO_DIVERSO",
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly, LoadType::Immediate, LoadType::SpecialGovernment,
                            LoadType::SpecialPpa, LoadType::SpecialLdo, LoadType::SpecialLoa},
-                 .sql = documentoDiversoQuery,
+                 .sql = otherDocumentQuery,
                  .entityFilter = false}},
     .columns = {
-        {"DD_Numero", text(16), S(16), col("DD_NUMERO")},
-        {"DD_Exercicio", text(4), S(4), col("DD_EXERCICIO")},
-        {"DD_MesCompetencia", integer(), I(), monthOfCompetence},
-        {"TDD_Codigo", integer(), I(), col("TDD_CODIGO")},
-        {"DD_NomeArqPDF", text(19), S(19), col("DD_NOMEARQPDF")},
-        {"DD_TipoPeriodo", integer(), S(1), periodKind},
+        {"DD_Numero", text(16), col("DD_NUMERO")},
+        {"DD_Exercicio", text(4), col("DD_EXERCICIO")},
+        {"DD_MesCompetencia", integer(), asInteger(), monthOfCompetence},
+        {"TDD_Codigo", integer(), asInteger(), col("TDD_CODIGO")},
+        {"DD_NomeArqPDF", text(19), col("DD_NOMEARQPDF")},
+        {"DD_TipoPeriodo", integer(), asText(1), periodKind},
     },
     .checks = {
-        {ERRO, isEmpty("TDD_CODIGO"), "Tipo de Documento não informado. Documento: {DD_NUMERO}", MenuDocumentos},
+        {LogStatus::Error, isEmpty("TDD_CODIGO"), "Tipo de Documento não informado. Documento: {DD_NUMERO}", OtherDocumentsMenu},
     },
 };
 
@@ -83,7 +83,7 @@ const LayoutDescription DOCUMENTO_DIVERSO{
 // The documents of the month that have a place of publication (a place 0 is
 // none). Both forms of the month, as the documents themselves are taken, so
 // that no document reaches the court without its publication.
-QString publicacaoQuery(const RunContext& c)
+QString publicationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DD_Numero, DD_Exercicio, DD_MesCompetencia, LCPUBL_Codigo, DDP_LocalPublicacao, "
@@ -117,25 +117,25 @@ QString publicationPdf(const Row& r)
 
 const LayoutDescription DOCUMENTO_DIVERSO_PUBLICACAO{
     .name = "DOCUMENTO_DIVERSO_PUBLICACAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = publicacaoQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = publicationQuery, .entityFilter = false}},
     .columns = {
-        {"DD_Numero", text(16), S(16), col("DD_NUMERO")},
-        {"DD_Exercicio", text(4), S(4), col("DD_EXERCICIO")},
-        {"DD_MesCompetencia", integer(), I(), monthOfCompetence},
-        {"LCPUBL_Codigo", integer(), I(), col("LCPUBL_CODIGO")},
-        {"DDP_LocalPublicacao", text(255), S(255), col("DDP_LOCALPUBLICACAO")},
-        {"DDP_DataPublicacao", text(10), D(), col("DDP_DATAPUBLICACAO")},
-        {"DDP_NomeArqPDF", text(20), S(20), col("DDP_NOMEARQPDF")},
-        {"DDP_TipoPublicacao", integer(), I(), col("DDP_TIPOPUBLICACAO")},
+        {"DD_Numero", text(16), col("DD_NUMERO")},
+        {"DD_Exercicio", text(4), col("DD_EXERCICIO")},
+        {"DD_MesCompetencia", integer(), asInteger(), monthOfCompetence},
+        {"LCPUBL_Codigo", integer(), asInteger(), col("LCPUBL_CODIGO")},
+        {"DDP_LocalPublicacao", text(255), col("DDP_LOCALPUBLICACAO")},
+        {"DDP_DataPublicacao", text(10), asDate(), col("DDP_DATAPUBLICACAO")},
+        {"DDP_NomeArqPDF", text(20), col("DDP_NOMEARQPDF")},
+        {"DDP_TipoPublicacao", integer(), asInteger(), col("DDP_TIPOPUBLICACAO")},
         {"DDP_NumDiario", text(10), raw(), inGazette(QStringLiteral("DDP_NUMDIARIO"), FormatKind::Text, 10)},
         {"DDP_Pagina", integer(), raw(), inGazette(QStringLiteral("DDP_PAGINA"), FormatKind::Integer, 0)},
     },
     .checks = {
-        {ERRO, Condition(provenByPdf) && isEmpty("DDP_NOMEARQPDF"),
+        {LogStatus::Error, Condition(provenByPdf) && isEmpty("DDP_NOMEARQPDF"),
          "Informar o nome do arquivo PDF que contém o comprovante de publicação quando o TDD_Codigo for 107, 108 e 109 "
          "(Numero: {DD_NUMERO}).",
-         MenuDocumentos},
-        {ADVERTENCIA,
+         OtherDocumentsMenu},
+        {LogStatus::Warning,
          Condition(provenByPdf) && !isEmpty("DDP_NOMEARQPDF")
              && [](const Row& r) { return !r.machinery().attachmentExists(publicationPdf(r)); },
          [](const Row& r) {
@@ -149,7 +149,7 @@ const LayoutDescription DOCUMENTO_DIVERSO_PUBLICACAO{
 // ---------------------------------------------------------------- DECRETO_LEGISLATIVO
 
 // Every decree of the entity, whatever its year.
-QString decretoLegislativoQuery(const RunContext&)
+QString legislativeDecreeQuery(const RunContext&)
 {
     return QStringLiteral(
         "SELECT TE.ENTIDADE AS EMPRESA, TE.ANO AS DECRL_EXERCICIO, TE.DATA AS DECRL_DATA, "
@@ -159,12 +159,12 @@ QString decretoLegislativoQuery(const RunContext&)
 
 const LayoutDescription DECRETO_LEGISLATIVO{
     .name = "DECRETO_LEGISLATIVO",
-    .sources = {{.loads = {LoadType::SpecialJudgment}, .sql = decretoLegislativoQuery}},
+    .sources = {{.loads = {LoadType::SpecialJudgment}, .sql = legislativeDecreeQuery}},
     .columns = {
-        {"DECRL_Exercicio", text(4), S(4), col("DECRL_EXERCICIO")},
-        {"DECRL_Data", text(10), D(), col("DECRL_DATA")},
-        {"DECRL_DecisaoCamara", integer(), I(), col("DECRL_DECISAOCAMARA")},
-        {"DECRL_JulgamentoLegislativo", integer(), I(), col("DECRL_JULGAMENTOLEGISLATIVO")},
+        {"DECRL_Exercicio", text(4), col("DECRL_EXERCICIO")},
+        {"DECRL_Data", text(10), asDate(), col("DECRL_DATA")},
+        {"DECRL_DecisaoCamara", integer(), asInteger(), col("DECRL_DECISAOCAMARA")},
+        {"DECRL_JulgamentoLegislativo", integer(), asInteger(), col("DECRL_JULGAMENTOLEGISLATIVO")},
     },
 };
 

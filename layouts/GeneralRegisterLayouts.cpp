@@ -15,7 +15,7 @@
 namespace gen {
 namespace {
 
-const QString MenuFornecedores = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores");
+const QString SuppliersMenu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores");
 
 // Register rows not yet sent to the court, of the creditor table under
 // `alias`. The rows follow the register's codes, so that the row numbers of
@@ -25,23 +25,23 @@ QString notYetSent(const QString& alias)
     return QStringLiteral(" AND (( %1.ENVIADO_TCE IS NULL ) OR ( %1.ENVIADO_TCE = 'N' )) ").arg(alias);
 }
 
-// The creditor `codif` takes part in a tender sent to the court on the
+// The creditor `supplierCode` takes part in a tender sent to the court on the
 // reference date (once, however many tenders of the day it takes part in).
 // The second alternative, a document row of the creditor on top of the same
 // participation, adds no row of its own.
-QString inTenderSentOn(const QString& codif, const RunContext& c)
+QString inTenderSentOn(const QString& supplierCode, const RunContext& c)
 {
     const QString participates = QStringLiteral(
                                      "EXISTS (SELECT 1 FROM PROLIC P INNER JOIN CADLIC L ON L.NUMLIC = P.NUMLIC "
                                      "WHERE P.CODIF = %1 AND L.DTENVIO_TCE = %2)")
-                                     .arg(codif, sql::quotedStr(c.referenceDateText));
+                                     .arg(supplierCode, sql::quotedStr(c.referenceDateText));
     return QStringLiteral("(%1 OR (%1 AND EXISTS (SELECT 1 FROM DOCUMENTOS_RTF D WHERE D.NUMERO = %2)))")
-        .arg(participates, codif);
+        .arg(participates, supplierCode);
 }
 
 // ---------------------------------------------------------------- CADASTRO_GERAL
 
-QString cadastroGeralQuery(const RunContext& c)
+QString generalRegisterQuery(const RunContext& c)
 {
     const QString select = QStringLiteral(
         "SELECT A.CODIF, A.INSMF AS CG_IDENTIFICACAO, "
@@ -103,7 +103,7 @@ Value address(const Row& r)
 
 const LayoutDescription CADASTRO_GERAL{
     .name = "CADASTRO_GERAL",
-    .sources = {{.loads = {LoadType::Monthly, LoadType::Immediate}, .sql = cadastroGeralQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly, LoadType::Immediate}, .sql = generalRegisterQuery, .entityFilter = false}},
     .standardFiles = {"MUNICIPIO"},
     .steps = {
         maskedIdentification(),
@@ -116,15 +116,15 @@ const LayoutDescription CADASTRO_GERAL{
                    default: return Value(QString());
                    }
                }},
-        Check{ERRO, [](const Row& r) { return fault(r, IdentificationFault::Empty); },
-              "CPF/CNPJ do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
-        Check{ERRO, [](const Row& r) { return fault(r, IdentificationFault::InvalidCpf); },
-              "CPF do Fornecedor n.º {CODIF} Inválido", MenuFornecedores},
-        Check{ERRO, [](const Row& r) { return fault(r, IdentificationFault::InvalidCnpj); },
-              "CNPJ do Fornecedor n.º {CODIF} Inválido", MenuFornecedores},
-        Check{ERRO, [](const Row& r) { return fault(r, IdentificationFault::InvalidLength); },
-              "CPF/CNPJ do Fornecedor n.º {CODIF} Inválido", MenuFornecedores},
-        Check{ERRO, [](const Row& r) { return r.derivedText("TipoPessoa").isEmpty(); },
+        Check{LogStatus::Error, [](const Row& r) { return fault(r, IdentificationFault::Empty); },
+              "CPF/CNPJ do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
+        Check{LogStatus::Error, [](const Row& r) { return fault(r, IdentificationFault::InvalidCpf); },
+              "CPF do Fornecedor n.º {CODIF} Inválido", SuppliersMenu},
+        Check{LogStatus::Error, [](const Row& r) { return fault(r, IdentificationFault::InvalidCnpj); },
+              "CNPJ do Fornecedor n.º {CODIF} Inválido", SuppliersMenu},
+        Check{LogStatus::Error, [](const Row& r) { return fault(r, IdentificationFault::InvalidLength); },
+              "CPF/CNPJ do Fornecedor n.º {CODIF} Inválido", SuppliersMenu},
+        Check{LogStatus::Error, [](const Row& r) { return r.derivedText("TipoPessoa").isEmpty(); },
               "Tipo do Fornecedor n.º {CODIF} Inválido",
               "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores - Informar(1 para Pessoa Juridica ou 2 para "
               "Pessoa Fisica)"},
@@ -143,53 +143,53 @@ const LayoutDescription CADASTRO_GERAL{
                }},
         inscription("InscricaoMunicipal", "INSCIM"),
         inscription("InscricaoEstadual", "INEST"),
-        Check{ERRO, isEmpty("CG_NOME"), "Nome do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
-        Check{ERRO, isEmpty("CG_ENDERECO"), "Endereco do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
-        Check{ERRO, isEmpty("CG_BAIRRO"), "Bairro do Endereço do Fornecedor n.º {CODIF} não pode ser vazio",
-              MenuFornecedores},
-        Check{ERRO, isEmpty("CG_CIDADE"), "Cidade do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
+        Check{LogStatus::Error, isEmpty("CG_NOME"), "Nome do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
+        Check{LogStatus::Error, isEmpty("CG_ENDERECO"), "Endereco do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
+        Check{LogStatus::Error, isEmpty("CG_BAIRRO"), "Bairro do Endereço do Fornecedor n.º {CODIF} não pode ser vazio",
+              SuppliersMenu},
+        Check{LogStatus::Error, isEmpty("CG_CIDADE"), "Cidade do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
         Derive{"CodMunicipio", [](Row& r) { return Value(onlyDigits(r.text("CG_CODMUNICIPIO"))); }},
-        Check{ERRO, [](const Row& r) { return r.derivedText("CodMunicipio").isEmpty(); },
-              "Código do Municipio do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
-        Check{ERRO,
+        Check{LogStatus::Error, [](const Row& r) { return r.derivedText("CodMunicipio").isEmpty(); },
+              "Código do Municipio do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
+        Check{LogStatus::Error,
               [](const Row& r) {
                   const QString code = r.derivedText("CodMunicipio");
                   return !code.isEmpty() && !r.standardHas("MUNICIPIO", "MUN_CODIGO", code);
               },
               "O Código do Municipio \"{CG_CIDADE}\" do Fornecedor n.º \"{CODIF}\" é inválido. Código Inválido => "
               "\"{CG_CODMUNICIPIO}\"",
-              MenuFornecedores},
+              SuppliersMenu},
         Derive{"CEP", [](Row& r) { return Value(formatCep(r.text("CG_CEP"))); }},
-        Check{ERRO, [](const Row& r) { return r.derivedText("CEP").isEmpty(); },
-              "CEP da Cidade do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
-        Check{ERRO, [](const Row& r) { return !r.derivedText("CEP").isEmpty() && r.derivedText("CEP").size() != 9; },
-              "CEP da Cidade do Fornecedor n.º {CODIF} inválido ({CEP})", MenuFornecedores},
-        Check{ERRO, isEmpty("CG_UF"), "UF da Cidade do Fornecedor n.º {CODIF} não pode ser vazio", MenuFornecedores},
+        Check{LogStatus::Error, [](const Row& r) { return r.derivedText("CEP").isEmpty(); },
+              "CEP da Cidade do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
+        Check{LogStatus::Error, [](const Row& r) { return !r.derivedText("CEP").isEmpty() && r.derivedText("CEP").size() != 9; },
+              "CEP da Cidade do Fornecedor n.º {CODIF} inválido ({CEP})", SuppliersMenu},
+        Check{LogStatus::Error, isEmpty("CG_UF"), "UF da Cidade do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
     },
     .columns = {
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"CG_TipoPessoa", text(1), S(1), derived("TipoPessoa")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_TipoPessoa", text(1), derived("TipoPessoa")},
         {"CG_TipoEmpresa", integer(), raw(), integerOrNothing("TipoEmpresa")},
-        {"CG_Nacionalidade", text(1), S(1), col("CG_NACIONALIDADE")},
-        {"CG_Nome", text(60), S(60), col("CG_NOME")},
-        {"CG_Endereco", text(50), S(50), address},
-        {"CG_Complemento", text(20), S(20), col("CG_COMPLEMENTO")},
-        {"CG_Bairro", text(30), S(30), col("CG_BAIRRO")},
-        {"CG_CEP", text(9), S(9), derived("CEP")},
-        {"CG_Fone", text(20), S(20), [](const Row& r) { return Value(maskDocument(r.text("CG_FONE"), "FONE")); }},
-        {"CG_CelFone", text(20), S(20), [](const Row& r) { return Value(maskDocument(r.text("CG_CELFONE"), "FONE")); }},
-        {"CG_Email", text(70), S(70), col("CG_EMAIL")},
+        {"CG_Nacionalidade", text(1), col("CG_NACIONALIDADE")},
+        {"CG_Nome", text(60), col("CG_NOME")},
+        {"CG_Endereco", text(50), address},
+        {"CG_Complemento", text(20), col("CG_COMPLEMENTO")},
+        {"CG_Bairro", text(30), col("CG_BAIRRO")},
+        {"CG_CEP", text(9), derived("CEP")},
+        {"CG_Fone", text(20), [](const Row& r) { return Value(maskDocument(r.text("CG_FONE"), "FONE")); }},
+        {"CG_CelFone", text(20), [](const Row& r) { return Value(maskDocument(r.text("CG_CELFONE"), "FONE")); }},
+        {"CG_Email", text(70), col("CG_EMAIL")},
         {"CG_MicroPequenaEmpresa", integer(), raw(), integerOrNothing("MicroPequenaEmpresa")},
-        {"CG_OptanteSimplesNacional", text(1), S(1), derived("OptanteSimples")},
-        {"CG_CodMunicipio", text(6), S(6), derived("CodMunicipio")},
-        {"CG_InscricaoMunicipal", text(20), S(20), derived("InscricaoMunicipal")},
-        {"CG_InscricaoEstadual", text(20), S(20), derived("InscricaoEstadual")},
+        {"CG_OptanteSimplesNacional", text(1), derived("OptanteSimples")},
+        {"CG_CodMunicipio", text(6), derived("CodMunicipio")},
+        {"CG_InscricaoMunicipal", text(20), derived("InscricaoMunicipal")},
+        {"CG_InscricaoEstadual", text(20), derived("InscricaoEstadual")},
     },
 };
 
 // ---------------------------------------------------------------- CADASTRO_GERAL_SOCIO
 
-QString cadastroGeralSocioQuery(const RunContext& c)
+QString generalRegisterPartnerQuery(const RunContext& c)
 {
     const QString select = QStringLiteral(
         "SELECT A.CODIF, A.CODIF_SOCIO, B.INSMF AS CG_IDENTIFICACAO, C.INSMF AS CGS_IDENTIFICACAO, "
@@ -216,26 +216,26 @@ Value boardOfTradeDate(const Row& r)
 
 const LayoutDescription CADASTRO_GERAL_SOCIO{
     .name = "CADASTRO_GERAL_SOCIO",
-    .sources = {{.loads = {LoadType::Monthly, LoadType::Immediate}, .sql = cadastroGeralSocioQuery,
+    .sources = {{.loads = {LoadType::Monthly, LoadType::Immediate}, .sql = generalRegisterPartnerQuery,
                  .entityFilter = false}},
     .steps = {
         maskedIdentification(),
         Derive{"SocioCPFCNPJ", [](Row& r) { return Value(maskCnpjCpfCei(r.text("CGS_IDENTIFICACAO"))); }},
-        Check{ERRO, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); },
-              "CPF/CNPJ do Fornecedor (Código: {CODIF}) não pode ser vazio", MenuFornecedores},
+        Check{LogStatus::Error, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); },
+              "CPF/CNPJ do Fornecedor (Código: {CODIF}) não pode ser vazio", SuppliersMenu},
         // The firm must be in the general register of this run (a warning).
         generalRegisterReference(),
-        Check{ERRO, [](const Row& r) { return r.derivedText("SocioCPFCNPJ").isEmpty(); },
-              "CPF/CNPJ do Fornecedor (Código: {CODIF_SOCIO}) não pode ser vazio", MenuFornecedores},
-        Check{ERRO, isEmpty("CGS_NOME"), "Nome do Fornecedor (Código: {CODIF_SOCIO}) não pode ser vazio",
-              MenuFornecedores},
+        Check{LogStatus::Error, [](const Row& r) { return r.derivedText("SocioCPFCNPJ").isEmpty(); },
+              "CPF/CNPJ do Fornecedor (Código: {CODIF_SOCIO}) não pode ser vazio", SuppliersMenu},
+        Check{LogStatus::Error, isEmpty("CGS_NOME"), "Nome do Fornecedor (Código: {CODIF_SOCIO}) não pode ser vazio",
+              SuppliersMenu},
     },
     .columns = {
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"CGS_Identificacao", text(20), S(20), derived("SocioCPFCNPJ")},
-        {"CGS_DataJuntaComercial", text(10), S(10), boardOfTradeDate},
-        {"CGS_Nome", text(50), S(50), col("CGS_NOME")},
-        {"CGS_Nacionalidade", text(1), S(1), col("CGS_NACIONALIDADE")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CGS_Identificacao", text(20), derived("SocioCPFCNPJ")},
+        {"CGS_DataJuntaComercial", text(10), boardOfTradeDate},
+        {"CGS_Nome", text(50), col("CGS_NOME")},
+        {"CGS_Nacionalidade", text(1), col("CGS_NACIONALIDADE")},
     },
 };
 

@@ -16,7 +16,7 @@ namespace {
 // with its path.
 Check missingAttachment(const QString& subject, const QString& number)
 {
-    return Check{ADVERTENCIA, attachmentMissing(),
+    return Check{LogStatus::Warning, attachmentMissing(),
                  [subject, number](const Row& r) {
                      return "Arquivo " + r.run().outputFolder() + r.vars().attachmentFile
                          + " referente ao texto de Controle Interno Normas não encontrado (" + subject + " n.º "
@@ -27,7 +27,7 @@ Check missingAttachment(const QString& subject, const QString& number)
 
 // ---------------------------------------------------------------- CONTROLE_INTERNO_NORMAS
 
-QString normasQuery(const RunContext& c)
+QString councilRulesQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.CODIGO AS CIN_CODIGO, A.SADM AS CIN_SISTEMAADMINISTRATIVO, "
@@ -39,21 +39,21 @@ QString normasQuery(const RunContext& c)
 
 const LayoutDescription CONTROLE_INTERNO_NORMAS{
     .name = "CONTROLE_INTERNO_NORMAS",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = normasQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = councilRulesQuery}},
     .attachment = AttachmentName{"CIN_", byColumn("CIN_CODIGO")},
     .columns = {
-        {"CIN_Codigo", text(10), S(10),
+        {"CIN_Codigo", text(10),
          [](const Row& r) { return Value(QStringLiteral("SCI-") + strZero(6, r.text("CIN_CODIGO"))); }},
-        {"CIN_SistemaAdministrativo", integer(), I(1), col("CIN_SISTEMAADMINISTRATIVO")},
-        {"CIN_AssuntoNorma", text(255), S(255), col("CIN_ASSUNTONORMA")},
-        {"CIN_NomeArqPDF", text(20), S(20), attachment()},
+        {"CIN_SistemaAdministrativo", integer(), asInteger(), col("CIN_SISTEMAADMINISTRATIVO")},
+        {"CIN_AssuntoNorma", text(255), col("CIN_ASSUNTONORMA")},
+        {"CIN_NomeArqPDF", text(20), attachment()},
     },
     .checks = {missingAttachment("Controle Interno Normas", "CIN_CODIGO")},
 };
 
 // ---------------------------------------------------------------- CONTROLE_INTERNO_PLANO
 
-QString planoQuery(const RunContext& c)
+QString councilPlanQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.CODIGO, A.SADM AS CIP_SISTEMAADMINISTRATIVO, A.MES AS CIP_MESREFERENCIA, "
@@ -64,13 +64,13 @@ QString planoQuery(const RunContext& c)
 
 const LayoutDescription CONTROLE_INTERNO_PLANO{
     .name = "CONTROLE_INTERNO_PLANO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = planoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = councilPlanQuery}},
     .attachment = AttachmentName{"CIP_", byColumn("CIP_SISTEMAADMINISTRATIVO")},
     .columns = {
-        {"CIP_SistemaAdministrativo", integer(), I(1), col("CIP_SISTEMAADMINISTRATIVO")},
-        {"CIP_MesReferencia", text(2), S(2), col("CIP_MESREFERENCIA")},
-        {"CIP_PercentualConclusao", text(6), V(2), col("CIP_PERCENTUALCONCLUSAO")},
-        {"CIP_NomeArqPDF", text(20), S(20), attachment()},
+        {"CIP_SistemaAdministrativo", integer(), asInteger(), col("CIP_SISTEMAADMINISTRATIVO")},
+        {"CIP_MesReferencia", text(2), col("CIP_MESREFERENCIA")},
+        {"CIP_PercentualConclusao", text(6), asAmount(), col("CIP_PERCENTUALCONCLUSAO")},
+        {"CIP_NomeArqPDF", text(20), attachment()},
     },
     .checks = {missingAttachment("Controle Interno Plano", "CIP_SISTEMAADMINISTRATIVO")},
 };
@@ -92,18 +92,18 @@ Value sciLaw(Row& r)
     if (r.text("CIN_SCIIMPLANTADOLEI") != QLatin1String("S"))
         return Value(QString());
     return Value(r.machinery().lawReference("SCI", r.text("LEI_NUMERO"), r.text("ANOLEI"), r.text("EMPRESA"), {}, true,
-                                            ADVERTENCIA));
+                                            LogStatus::Warning));
 }
 
 const LayoutDescription CONTROLE_INTERNO_SCI{
     .name = "CONTROLE_INTERNO_SCI",
     .sources = {{.loads = {LoadType::Monthly}, .sql = sciQuery}},
-    .steps = {Derive{"VarLeiNumero", sciLaw}},
+    .steps = {Derive{LawNumber, sciLaw}},
     .columns = {
-        {"CIS_Mes", text(2), S(2), col("CIN_MES")},
-        {"CIS_SCIImplantadoLei", text(1), S(1), col("CIN_SCIIMPLANTADOLEI")},
-        {"CIS_UCIOrgaoCentral", text(1), S(1), col("CIN_UCIORGAOCENTRAL")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
+        {"CIS_Mes", text(2), col("CIN_MES")},
+        {"CIS_SCIImplantadoLei", text(1), col("CIN_SCIIMPLANTADOLEI")},
+        {"CIS_UCIOrgaoCentral", text(1), col("CIN_UCIORGAOCENTRAL")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     },
 };
 
@@ -115,12 +115,12 @@ const QString CouncilColumns = QStringLiteral(
     "CMUNIC_NATUREZACODIGO, B.DATAINICIO AS CMUNIC_DATAINICIO");
 
 const std::vector<Column> CouncilKey{
-    {"TCMUNIC_Codigo", text(2), S(2), col("TCMUNIC_CODIGO")},
-    {"CMUNIC_NaturezaCodigo", text(2), S(2), col("CMUNIC_NATUREZACODIGO")},
-    {"CMUNIC_DataInicio", text(10), D(), col("CMUNIC_DATAINICIO")},
+    {"TCMUNIC_Codigo", text(2), col("TCMUNIC_CODIGO")},
+    {"CMUNIC_NaturezaCodigo", text(2), col("CMUNIC_NATUREZACODIGO")},
+    {"CMUNIC_DataInicio", text(10), asDate(), col("CMUNIC_DATAINICIO")},
 };
 
-QString conselhoQuery(const RunContext& c)
+QString councilQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, B.CODIGO, %1, B.LEI_NUMERO, B.ANOLEI "
@@ -131,20 +131,20 @@ QString conselhoQuery(const RunContext& c)
 
 const LayoutDescription CONSELHO_MUNICIPAL{
     .name = "CONSELHO_MUNICIPAL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = conselhoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = councilQuery}},
     .steps = {
         // The law's findings are warnings here.
-        Derive{"VarLeiNumero", [](Row& r) {
+        Derive{LawNumber, [](Row& r) {
                    return Value(r.machinery().lawReference("CONSELHO", r.text("LEI_NUMERO"), r.text("ANOLEI"),
-                                                          r.text("EMPRESA"), {}, true, ADVERTENCIA));
+                                                          r.text("EMPRESA"), {}, true, LogStatus::Warning));
                }},
     },
-    .columns = CouncilKey + std::vector<Column>{{"LEI_Numero", text(10), S(10), derived("VarLeiNumero")}},
+    .columns = CouncilKey + std::vector<Column>{{"LEI_Numero", text(10), derived(LawNumber)}},
 };
 
 // The member's document name ("DCM" for a decree, "PCM" for an ordinance, the
 // number, ".PDF") comes with the rows but is not sent.
-QString membroQuery(const RunContext& c)
+QString councilMemberQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, %1, A.NUMDOCUMENTO AS MCMUNIC_NUMDOCUMENTO, EXTRACT(YEAR FROM B.DATAINICIO) AS ANO, "
@@ -161,24 +161,24 @@ QString membroQuery(const RunContext& c)
 
 const LayoutDescription MEMBRO_CONSELHO_MUNICIPAL{
     .name = "MEMBRO_CONSELHO_MUNICIPAL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = membroQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = councilMemberQuery}},
     .columns = CouncilKey + std::vector<Column>{
-        {"MCMUNIC_NumDocumento", text(16), S(16),
+        {"MCMUNIC_NumDocumento", text(16),
          [](const Row& r) { return Value(strZero(11, r.text("MCMUNIC_NUMDOCUMENTO")) + QLatin1Char('/') + r.text("ANO")); }},
-        {"MCMUNIC_CPF", text(14), S(14), col("MCMUNIC_CPF")},
-        {"MCMUNIC_Nome", text(50), S(50), col("MCMUNIC_NOME")},
-        {"MCMUNIC_Tipo", text(1), S(1), col("MCMUNIC_TIPO")},
-        {"MCMUNIC_DataVigencia", text(10), S(10), [](const Row& r) { return Value(r.text("MCMUNIC_DATAVIGENCIA")); }},
-        {"MCMUNIC_Representatividade", text(120), S(120), col("MCMUNIC_REPRESENTATIVIDADE")},
-        {"MCMUNIC_TipoDocumento", text(1), S(1), col("MCMUNIC_TIPODOCUMENTO")},
-        {"MCMUNIC_DataDocumento", text(10), D(), col("MCMUNIC_DATADOCUMENTO")},
-        {"MCMUNIC_NomeArqPDF", text(24), S(24), constant("")},
+        {"MCMUNIC_CPF", text(14), col("MCMUNIC_CPF")},
+        {"MCMUNIC_Nome", text(50), col("MCMUNIC_NOME")},
+        {"MCMUNIC_Tipo", text(1), col("MCMUNIC_TIPO")},
+        {"MCMUNIC_DataVigencia", text(10), [](const Row& r) { return Value(r.text("MCMUNIC_DATAVIGENCIA")); }},
+        {"MCMUNIC_Representatividade", text(120), col("MCMUNIC_REPRESENTATIVIDADE")},
+        {"MCMUNIC_TipoDocumento", text(1), col("MCMUNIC_TIPODOCUMENTO")},
+        {"MCMUNIC_DataDocumento", text(10), asDate(), col("MCMUNIC_DATADOCUMENTO")},
+        {"MCMUNIC_NomeArqPDF", text(24), constant("")},
     },
 };
 
 // Ordered by date, council and number, so that the attachments, named by the
 // row's number, keep their names from run to run.
-QString reuniaoQuery(const RunContext& c)
+QString meetingQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, %1, COALESCE(A.NUMSEQUENCIAL, 0) AS RCMUNIC_NUMSEQUENCIAL, "
@@ -190,19 +190,19 @@ QString reuniaoQuery(const RunContext& c)
 
 const LayoutDescription REUNIAO_CONSELHO_MUNICIPAL{
     .name = "REUNIAO_CONSELHO_MUNICIPAL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = reuniaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = meetingQuery}},
     .attachment = AttachmentName{"RCMUNIC_", byRecNo()},
     .columns = CouncilKey + std::vector<Column>{
-        {"RCMUNIC_Data", text(10), D(), col("RCMUNIC_DATA")},
-        {"RCMUNIC_TipoReuniao", text(1), S(1), col("RCMUNIC_TIPOREUNIAO")},
-        {"RCMUNIC_NomeArqPDF", text(24), S(24), attachment()},
-        {"RCMUNIC_NumSequencial", integer(), I(10), col("RCMUNIC_NUMSEQUENCIAL")},
+        {"RCMUNIC_Data", text(10), asDate(), col("RCMUNIC_DATA")},
+        {"RCMUNIC_TipoReuniao", text(1), col("RCMUNIC_TIPOREUNIAO")},
+        {"RCMUNIC_NomeArqPDF", text(24), attachment()},
+        {"RCMUNIC_NumSequencial", integer(), asInteger(), col("RCMUNIC_NUMSEQUENCIAL")},
     },
     .checks = {
-        {ADVERTENCIA, attachmentMissing(), "Indicativo: Arquivo {VarArqPDF} não encontrado",
+        {LogStatus::Warning, attachmentMissing(), "Indicativo: Arquivo {VarArqPDF} não encontrado",
          "Tipo Conselho n.º: {TCMUNIC_CODIGO}Natureza Conselho n.º: {CMUNIC_NATUREZACODIGO}Data Inicio Conselho n.º: "
          "{CMUNIC_DATAINICIO}"},
-        {ERRO, [](const Row& r) { return r.integer("RCMUNIC_NUMSEQUENCIAL") == 0; }, "Numero Sequencial não informado",
+        {LogStatus::Error, [](const Row& r) { return r.integer("RCMUNIC_NUMSEQUENCIAL") == 0; }, "Numero Sequencial não informado",
          "Lançto Manual > 05.00 Conselho Municipal > 05.03 Reunião. Tipo Conselho n.º: {TCMUNIC_CODIGO} - Natureza "
          "Conselho n.º: {CMUNIC_NATUREZACODIGO} - Data Inicio Conselho n.º: {CMUNIC_DATAINICIO}"},
     },

@@ -21,8 +21,8 @@ namespace gen {
 namespace {
 
 const LoadSet PlanningOnly{LoadType::Planning};
-const QString LawText = QStringLiteral("LEI_LDO");
-const QString LawRow = QStringLiteral("LEI_LDO.Registro");
+const StateKey<QString> LawText;
+const StateKey<int> LawRow;
 const QString WaiversLayout = QStringLiteral("LDO_AMF_RENUNCIA_REC_AUMEN_DES");
 const QString NoInformation = QStringLiteral("SEM INFORMAÇÃO");
 
@@ -68,13 +68,13 @@ QString lawText(const GuidelinesLaw& law)
 void keepLaw(LayoutMachinery& m, RunState& s, QString (*form)(const GuidelinesLaw&))
 {
     const GuidelinesLaw law = guidelinesLaw(m);
-    s.value<QString>(LawText) = form(law);
-    s.value<int>(LawRow) = law.found ? 1 : 0;
+    s[LawText] = form(law);
+    s[LawRow] = law.found ? 1 : 0;
 }
 
 ValueFn lawColumn()
 {
-    return [](const Row& r) { return Value(r.state().value<QString>(LawText)); };
+    return [](const Row& r) { return Value(r.state()[LawText]); };
 }
 
 // The side file of the revenue waivers, when it is in the year data folder.
@@ -144,7 +144,7 @@ const LayoutDescription LDO_AMF_META_FISCAL{
         {"LEI_Numero", text(10), raw(), lawColumn()},
         {"TMF_Codigo", integer(), raw(), col("LINHA")},
         {"TVMF_Codigo", integer(), raw(), col("COLUNA")},
-        {"LAMF_Valor", text(17), V(2), col("VALOR")},
+        {"LAMF_Valor", text(17), asAmount(), col("VALOR")},
     },
 };
 
@@ -177,14 +177,14 @@ const LayoutDescription LDO_AMF_RENUNCIA_REC_AUMEN_DES{
         {"LEI_Numero", text(10), raw(), lawColumn()},
         {"LAMFRRAD_Tipo", integer(), raw(), col("TIPO")},
         {"LAMFRRAD_NumSequencial", integer(), raw(), col("SEQUENCIAL")},
-        {"LAMFRRAD_Valor", text(17), V(2), col("VALOR")},
-        {"LAMFRRAD_Descricao", text(255), S(255), col("DESCRICAO")},
+        {"LAMFRRAD_Valor", text(17), asAmount(), col("VALOR")},
+        {"LAMFRRAD_Descricao", text(255), col("DESCRICAO")},
     },
 };
 
 // ---------------------------------------------------------------- LDO_AMF_COMPENSACAO
 
-const QString WrittenWaivers = QStringLiteral("RENUNCIAS");
+const StateKey<std::optional<SourceRows>> WrittenWaivers;
 
 // The waivers of the side file, none without it; the waivers file of this
 // run is kept for the rows' search (none when it was not written).
@@ -195,20 +195,20 @@ std::optional<SourceRows> compensationRows(LayoutMachinery& m, RunState& s)
     if (!file)
         return SourceRows({"vano1", "TRIBUTO", "COMPE"}, {});
     if (QFileInfo::exists(m.run().outputFolder() + WaiversLayout + QStringLiteral(".XML")))
-        s.value<std::optional<SourceRows>>(WrittenWaivers) = m.readLayoutFile(WaiversLayout);
+        s[WrittenWaivers] = m.readLayoutFile(WaiversLayout);
     return file;
 }
 
 // Whether this run's waivers file holds the row's waiver.
 bool waiverWritten(const Row& r)
 {
-    const std::optional<SourceRows>& written = r.state().value<std::optional<SourceRows>>(WrittenWaivers);
+    const std::optional<SourceRows>& written = r.state()[WrittenWaivers];
     if (!written)
         return false;
     const int law = written->requireIndex(QStringLiteral("LEI_Numero"));
     const int type = written->requireIndex(QStringLiteral("LAMFRRAD_Tipo"));
     const int sequence = written->requireIndex(QStringLiteral("lamfrrad_numSequencial"));
-    const QString lawText = r.state().value<QString>(LawText);
+    const QString lawText = r.state()[LawText];
     for (int w = 0; w < written->count(); ++w)
         if (sourceText(written->value(w, law)) == lawText && written->value(w, type).asInt() == 1
             && written->value(w, sequence).asInt() == r.recNo())
@@ -218,11 +218,11 @@ bool waiverWritten(const Row& r)
 
 // The compensation amount: a number field by its value, a text as a
 // Brazilian amount ("1.500,50"); none when it holds no digit.
-std::optional<Decimal> compensationAmount(const Value& compe)
+std::optional<Decimal> compensationAmount(const Value& compensationValue)
 {
-    if (compe.kind() == Value::Kind::Int || compe.kind() == Value::Kind::Decimal || compe.kind() == Value::Kind::Float)
-        return compe.asDecimal();
-    const QString text = compe.asText();
+    if (compensationValue.kind() == Value::Kind::Int || compensationValue.kind() == Value::Kind::Decimal || compensationValue.kind() == Value::Kind::Float)
+        return compensationValue.asDecimal();
+    const QString text = compensationValue.asText();
     if (onlyDigits(text).isEmpty())
         return std::nullopt;
     QString amount;
@@ -235,11 +235,11 @@ std::optional<Decimal> compensationAmount(const Value& compe)
 RowAction compensation(Row& r)
 {
     LayoutMachinery& m = r.machinery();
-    const int lawRow = r.state().value<int>(LawRow);
+    const int lawRow = r.state()[LawRow];
     if (!waiverWritten(r)) {
         m.addLogEntry(LogStatus::Error,
                       QStringLiteral("Lançamento não encontrado no XML LDO_AMF_RENUNCIA_REC_AUMEN_DES (Lei/Tipo/NºSeq.: ")
-                          + r.state().value<QString>(LawText) + QStringLiteral("/1") + QLatin1Char('/')
+                          + r.state()[LawText] + QStringLiteral("/1") + QLatin1Char('/')
                           + QString::number(r.recNo()) + QLatin1Char(')'),
                       QStringLiteral("Gere os 2 XMLS juntos para tentar resolver o problema. Verifique tambem se foi "
                                      "lançado os registros no sistema de PPA/LDO."),
@@ -267,15 +267,15 @@ const LayoutDescription LDO_AMF_COMPENSACAO{
         {"LAMFRRAD_Tipo", integer(), raw(), constant(QStringLiteral("1"))},
         {"LAMFRRAD_NumSequencial", integer(), raw(), [](const Row& r) { return Value(r.recNo()); }},
         {"LAMFC_NumSequencial", integer(), raw(), [](const Row& r) { return Value(r.recNo()); }},
-        {"LAMFC_Valor", text(17), V(2), derived("Compensacao")},
-        {"LAMFC_Descricao", text(255), S(255), col("TRIBUTO")},
+        {"LAMFC_Valor", text(17), asAmount(), derived("Compensacao")},
+        {"LAMFC_Descricao", text(255), col("TRIBUTO")},
     },
 };
 
 // ---------------------------------------------------------------- LDO_ARF_PASSIVO_RISCOS
 
-const QString MenuRiscos = QStringLiteral("Menu Configurações > Lançto. Manual > 13.00 LDO - Passivo/Riscos");
-const QString KindsSeen = QStringLiteral("TIPOS");
+const QString LdoRisksMenu = QStringLiteral("Menu Configurações > Lançto. Manual > 13.00 LDO - Passivo/Riscos");
+const StateKey<QStringList> KindsSeen;
 
 // The liability kind: empty without one.
 Value liabilityKind(const Row& r)
@@ -289,7 +289,7 @@ RowAction noteKind(Row& r)
 {
     const QString kind = liabilityKind(r).asText();
     if (!kind.isEmpty())
-        r.state().value<QStringList>(KindsSeen) << kind;
+        r.state()[KindsSeen] << kind;
     return RowAction::Keep;
 }
 
@@ -299,13 +299,13 @@ std::vector<FinalCheck> requiredKinds()
     std::vector<FinalCheck> checks;
     for (const char* kind : {"1", "2", "3", "4", "5", "6", "7", "8", "99"}) {
         const QString k = QString::fromLatin1(kind);
-        checks.push_back({ERRO,
+        checks.push_back({LogStatus::Error,
                           [k](const RunState& s, const RunContext&) {
-                              return !onebased::occursIn(k, s.value<QStringList>(KindsSeen).join(QLatin1Char(',')));
+                              return !onebased::occursIn(k, s[KindsSeen].join(QLatin1Char(',')));
                           },
                           QStringLiteral("LDO Passivo Riscos esta sem lançamento de TIPO \"") + k
                               + QStringLiteral("\" e é necessário."),
-                          MenuRiscos});
+                          LdoRisksMenu});
     }
     return checks;
 }
@@ -318,14 +318,14 @@ const LayoutDescription LDO_ARF_PASSIVO_RISCOS{
                                            "ORDER BY CODIGO");
                  },
                  .entityFilter = false}},
-    .whenEmpty = Check{ERRO, {}, "LDO Passivo Riscos esta sem lançamento e é necessário.", MenuRiscos, At::NoRow},
+    .whenEmpty = Check{LogStatus::Error, {}, "LDO Passivo Riscos esta sem lançamento e é necessário.", LdoRisksMenu, At::NoRow},
     .steps = {Step::routine(noteKind)},
     .columns = {
         {"LEI_Numero", text(10), raw(), lawColumn()},
-        {"TPC_Codigo", integer(), I(1), liabilityKind},
-        {"LARFPR_DescricaoPassivo", text(255), S(255), col("PASSIVO")},
-        {"LARFPR_Valor", text(17), V(2), col("VALOR")},
-        {"LARFPR_DescricaoProvidencias", text(255), S(255), col("PROVIDENCIA")},
+        {"TPC_Codigo", integer(), asInteger(), liabilityKind},
+        {"LARFPR_DescricaoPassivo", text(255), col("PASSIVO")},
+        {"LARFPR_Valor", text(17), asAmount(), col("VALOR")},
+        {"LARFPR_DescricaoProvidencias", text(255), col("PROVIDENCIA")},
     },
     .afterLoop = requiredKinds(),
     .hooks = {.beforeQuery = [](LayoutMachinery& m, RunState& s) { keepLaw(m, s, lawText); }},

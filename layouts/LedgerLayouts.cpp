@@ -162,7 +162,8 @@ QString groupedAccount(const QString& account)
         .join(QLatin1Char('.'));
 }
 
-const QString DroppedAccounts = QStringLiteral("CONTA_DUPLICADA.TXT");
+const QString DroppedAccountsFile = QStringLiteral("CONTA_DUPLICADA.TXT");
+const StateKey<QStringList> DroppedAccounts;   // the lines of DroppedAccountsFile
 
 // In developer mode each dropped row is traced with its amounts.
 void traceDroppedRow(const Row& r)
@@ -170,7 +171,7 @@ void traceDroppedRow(const Row& r)
     if (!r.run().options.debug)
         return;
     const QString picture = QStringLiteral("###.###.##0,00");
-    r.state().value<QStringList>(DroppedAccounts)
+    r.state()[DroppedAccounts]
         << groupedAccount(r.out(QStringLiteral("ECTCE_Codigo"))) + QStringLiteral(" - Debito: ")
                + formatOnPicture(picture, r.decimal(QStringLiteral("MCC_VALORDEBITO"))) + QStringLiteral(" - Credito: ")
                + formatOnPicture(picture, r.decimal(QStringLiteral("MCC_VALORCREDITO")));
@@ -182,14 +183,17 @@ void writeDroppedRowsTrace(LayoutMachinery& m, RunState& state)
     if (!m.run().options.debug)
         return;
     QByteArray bytes;
-    for (const QString& line : state.value<QStringList>(DroppedAccounts))
+    for (const QString& line : state[DroppedAccounts])
         bytes += cp1252::encode(line) + "\r\n";
-    QSaveFile file(m.run().baseFolder + DroppedAccounts);
+    QSaveFile file(m.run().baseFolder + DroppedAccountsFile);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(bytes);
         file.commit();
     }
 }
+
+// Whether a closing movement was met (checked after the rows in December).
+const StateKey<bool> HasClosingEntries;
 
 // The account being inserted is shown on the window; in December a closing
 // movement is noted for the check after the rows.
@@ -198,7 +202,7 @@ RowAction showAndNoteClosing(Row& r)
     r.machinery().view().setMovementCaption(QStringLiteral(" Inserindo Conta: ")
                                             + groupedAccount(r.out(QStringLiteral("ECTCE_Codigo"))));
     if (r.run().monthCode == QLatin1String("12") && r.out(QStringLiteral("TMC_Codigo")) == QLatin1String("3"))
-        r.state().value<bool>(QStringLiteral("ENCERRAMENTO")) = true;
+        r.state()[HasClosingEntries] = true;
     return RowAction::Keep;
 }
 
@@ -215,11 +219,11 @@ const LayoutDescription MOVIMENTO_CONTA_CONTABIL_ZEVAZ_NOVO{
         Step::routine(showAndNoteClosing),
     },
     .columns = {
-        {"ECTCE_Codigo", text(11), S(11), col("ECTCE_CODIGO")},
+        {"ECTCE_Codigo", text(11), col("ECTCE_CODIGO")},
         {"MCC_Data", text(10), raw(), dateText},
-        {"TMC_Codigo", text(1), S(1), col("TMC_CODIGO")},
-        {"MCC_ValorDebito", text(17), V(2), col("MCC_VALORDEBITO")},
-        {"MCC_ValorCredito", text(17), V(2), col("MCC_VALORCREDITO")},
+        {"TMC_Codigo", text(1), col("TMC_CODIGO")},
+        {"MCC_ValorDebito", text(17), asAmount(), col("MCC_VALORDEBITO")},
+        {"MCC_ValorCredito", text(17), asAmount(), col("MCC_VALORCREDITO")},
     },
     .dropRepeatedKey = KeyDrop{.columns = {"ECTCE_Codigo", "TMC_Codigo", "MCC_Data"},
                                .caption = [](const Row& r) {
@@ -227,9 +231,9 @@ const LayoutDescription MOVIMENTO_CONTA_CONTABIL_ZEVAZ_NOVO{
                                        + groupedAccount(r.out(QStringLiteral("ECTCE_Codigo")));
                                },
                                .onDrop = traceDroppedRow},
-    .afterLoop = {{ERRO,
+    .afterLoop = {{LogStatus::Error,
                    [](const RunState& s, const RunContext& run) {
-                       return run.monthCode == QLatin1String("12") && !s.value<bool>(QStringLiteral("ENCERRAMENTO"));
+                       return run.monthCode == QLatin1String("12") && !s[HasClosingEntries];
                    },
                    QStringLiteral("É obrigatório enviar o tipo \"2-Movimento Mensal\" e \"3-Encerramento do "
                                   "Exercício\" para esta carga"),
@@ -273,18 +277,18 @@ const LayoutDescription LANCAMENTO_CONTABIL_DIARIO_TCE{
     .steps = {
         Derive{"ContaCorrente",
                [](Row& r) { return Value(r.isEmpty(QStringLiteral("TAG")) ? QString() : ledger::currentAccountKey(r)); }},
-        Check{ERRO, isEmpty("LCDTCE_HISTORICO"), "Descrição do Lançamento \"{SEQUENCIA}\" não pode ser vazio",
+        Check{LogStatus::Error, isEmpty("LCDTCE_HISTORICO"), "Descrição do Lançamento \"{SEQUENCIA}\" não pode ser vazio",
               "Módulo Diario > Lançamento de Rotina > Manutenção > Procure o lançamento e insira uma descrição."},
     },
     .columns = {
-        {"ECTCE_Codigo", text(11), S(11), col("ECTCE_CODIGO")},
+        {"ECTCE_Codigo", text(11), col("ECTCE_CODIGO")},
         {"MCC_Data", text(10), raw(), dateText},
-        {"TMC_Codigo", text(1), S(1), col("TMC_CODIGO")},
-        {"LCDTCE_ContaCorrente", text(255), S(255), derived("ContaCorrente")},
-        {"LCDTCE_NumSequencial", integer(), I(0), col("SEQUENCIA")},
-        {"LCDTCE_ValorDebito", text(17), V(2), col("MCC_VALORDEBITO")},
-        {"LCDTCE_ValorCredito", text(17), V(2), col("MCC_VALORCREDITO")},
-        {"LCDTCE_Historico", text(255), S(255), col("LCDTCE_HISTORICO")},
+        {"TMC_Codigo", text(1), col("TMC_CODIGO")},
+        {"LCDTCE_ContaCorrente", text(255), derived("ContaCorrente")},
+        {"LCDTCE_NumSequencial", integer(), asInteger(), col("SEQUENCIA")},
+        {"LCDTCE_ValorDebito", text(17), asAmount(), col("MCC_VALORDEBITO")},
+        {"LCDTCE_ValorCredito", text(17), asAmount(), col("MCC_VALORCREDITO")},
+        {"LCDTCE_Historico", text(255), col("LCDTCE_HISTORICO")},
     },
 };
 

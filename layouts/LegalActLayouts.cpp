@@ -13,7 +13,7 @@
 namespace gen {
 namespace {
 
-const QString MenuLei = QStringLiteral("Configurações > 01.00 LEI > ");
+const QString LawSettingsMenu = QStringLiteral("Configurações > 01.00 LEI > ");
 
 // The year of the client record.
 const QString FiscalYear = QStringLiteral("(SELECT CADCLI.MEXER FROM CADCLI)");
@@ -29,7 +29,7 @@ QString registeredInJanuary(const QString& alias)
 
 // ---------------------------------------------------------------- LEI
 
-QString leiQuery(const QString& condition)
+QString lawQuery(const QString& condition)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.LEI_NUMERO, A.LEI_ANO AS ANOLEI, "
@@ -45,14 +45,14 @@ QString leiQuery(const QString& condition)
         + QStringLiteral(" ORDER BY A.LEI_ANO, A.LEI_NUMERO");
 }
 
-QString leiPlanning(const RunContext&)
+QString lawPlanning(const RunContext&)
 {
-    return leiQuery(registeredInJanuary(QStringLiteral("A")));
+    return lawQuery(registeredInJanuary(QStringLiteral("A")));
 }
 
-QString leiMonthly(const RunContext& c)
+QString lawMonthly(const RunContext& c)
 {
-    return leiQuery(inMonth(QStringLiteral("A.DATAAPROVACAO"), c));
+    return lawQuery(inMonth(QStringLiteral("A.DATAAPROVACAO"), c));
 }
 
 bool isMunicipal(const Row& r)
@@ -111,7 +111,7 @@ void duplicatedNatures(LayoutMachinery& m)
         m.logError(QStringLiteral("Existe mais de uma Lei com essa natureza ('") + sourceText(query.value(0))
                        + QStringLiteral("') em seus Registros. '") + sourceText(query.value(1))
                        + QStringLiteral("' Registros Duplicados, verifique!"),
-                   MenuLei + QStringLiteral("Natureza da Lei "), 0);
+                   LawSettingsMenu + QStringLiteral("Natureza da Lei "), 0);
     }
     query.close();
 }
@@ -119,18 +119,18 @@ void duplicatedNatures(LayoutMachinery& m)
 const LayoutDescription LEI{
     .name = "LEI",
     .sources = {
-        {.loads = {LoadType::Planning}, .sql = leiPlanning},
-        {.loads = {LoadType::Monthly}, .sql = leiMonthly},
+        {.loads = {LoadType::Planning}, .sql = lawPlanning},
+        {.loads = {LoadType::Monthly}, .sql = lawMonthly},
     },
     .attachment = AttachmentName{"LEI_", byRecNo()},
     .steps = {
-        Check{ERRO, Condition(isMunicipal) && isEmpty("LEI_DATAAPROVACAO"),
-              "Data da Aprovação da Lei n.º {LEI_NUMERO} não informado", MenuLei + "Data da LEI"},
-        Check{ERRO, Condition(isMunicipal) && isEmpty("LEI_DATAPUBLICACAO"),
-              "Data da Publicação da Lei n.º {LEI_NUMERO} não informado", MenuLei + "Data da Publicação"},
-        Check{ERRO, Condition(isMunicipal) && isEmpty("LEI_VEICCOMUNICACAO"),
-              "Veiculo de Comunicação n.º {LEI_NUMERO} não informado", MenuLei + "Local da Publicação"},
-        Check{ADVERTENCIA, Condition(isMunicipal) && attachmentMissing(),
+        Check{LogStatus::Error, Condition(isMunicipal) && isEmpty("LEI_DATAAPROVACAO"),
+              "Data da Aprovação da Lei n.º {LEI_NUMERO} não informado", LawSettingsMenu + "Data da LEI"},
+        Check{LogStatus::Error, Condition(isMunicipal) && isEmpty("LEI_DATAPUBLICACAO"),
+              "Data da Publicação da Lei n.º {LEI_NUMERO} não informado", LawSettingsMenu + "Data da Publicação"},
+        Check{LogStatus::Error, Condition(isMunicipal) && isEmpty("LEI_VEICCOMUNICACAO"),
+              "Veiculo de Comunicação n.º {LEI_NUMERO} não informado", LawSettingsMenu + "Local da Publicação"},
+        Check{LogStatus::Warning, Condition(isMunicipal) && attachmentMissing(),
               [](const Row& r) {
                   return "Arquivo " + r.run().outputFolder() + r.vars().attachmentFile + " referente a Lei n.º   "
                       + r.text("LEI_NUMERO") + " não encontrado";
@@ -138,21 +138,21 @@ const LayoutDescription LEI{
               ""},
         // A nature that is no number cannot be sent; the law is named so that
         // its register row can be corrected.
-        Check{ERRO, natureUnreadable, "Natureza da Lei n.º {LEI_NUMERO} inválida (Natureza: {LEI_NATUREZA})",
-              MenuLei + "Natureza da Lei"},
+        Check{LogStatus::Error, natureUnreadable, "Natureza da Lei n.º {LEI_NUMERO} inválida (Natureza: {LEI_NATUREZA})",
+              LawSettingsMenu + "Natureza da Lei"},
     },
     .columns = {
-        {"LEI_Numero", text(10), S(10),
+        {"LEI_Numero", text(10),
          [](const Row& r) { return Value(lawText(r, "LEI_NUMERO", "ANOLEI")); }},
-        {"LEI_EsferaOrigem", text(1), S(1), col("LEI_ESFERAORIGEM")},
+        {"LEI_EsferaOrigem", text(1), col("LEI_ESFERAORIGEM")},
         {"LEI_Natureza", integer(), raw(),
          [](const Row& r) {
              const QString digits = natureDigits(r);
              return isMunicipal(r) && !digits.isEmpty() ? Value(QString::number(digits.toInt())) : Value(QString());
          }},
         {"LEI_DataAprovacao", text(10), raw(), municipalOnly(FormatKind::Date, 10, col("LEI_DATAAPROVACAO"))},
-        {"LEI_Altera", text(1), S(1), col("LEI_ALTERA")},
-        {"LEI_NomeArqPDF", text(20), S(20),
+        {"LEI_Altera", text(1), col("LEI_ALTERA")},
+        {"LEI_NomeArqPDF", text(20),
          [](const Row& r) { return Value(isMunicipal(r) ? r.vars().attachmentFile : QString()); }},
         {"LEI_DataPublicacao", text(10), raw(), municipalOnly(FormatKind::Date, 10, col("LEI_DATAPUBLICACAO"))},
         {"LEI_VeicComunicacao", text(255), raw(), municipalOnly(FormatKind::Text, 255, col("LEI_VEICCOMUNICACAO"))},
@@ -166,13 +166,13 @@ const LayoutDescription LEI{
         if (rows.count() == 0)
             m.logError(QStringLiteral("Não existe nenhum cadastro de LEI com natureza \"05\", \"06\" ou \"07\" em seus "
                                       "Registros, verifique!"),
-                       MenuLei + QStringLiteral("Campo data de Cadastro. Precisa estar no exercicio atual."), 0);
+                       LawSettingsMenu + QStringLiteral("Campo data de Cadastro. Precisa estar no exercicio atual."), 0);
     }},
 };
 
 // ---------------------------------------------------------------- LEI_ALTERADA
 
-QString leiAlteradaQuery(const QString& condition)
+QString amendedLawQuery(const QString& condition)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, B.LEI_NUMERO, B.LEI_ANO AS ANOLEI, A.LEI_NUMERO AS LEI_NUMEROALTERA, "
@@ -188,17 +188,17 @@ const LayoutDescription LEI_ALTERADA{
     .sources = {
         {.loads = {LoadType::Planning},
          .sql = [](const RunContext&) {
-             return leiAlteradaQuery(QStringLiteral("EXTRACT(YEAR FROM A.DATACADASTRO) = ") + FiscalYear);
+             return amendedLawQuery(QStringLiteral("EXTRACT(YEAR FROM A.DATACADASTRO) = ") + FiscalYear);
          }},
         {.loads = {LoadType::Monthly},
-         .sql = [](const RunContext& c) { return leiAlteradaQuery(inMonth(QStringLiteral("A.DATACADASTRO"), c)); }},
+         .sql = [](const RunContext& c) { return amendedLawQuery(inMonth(QStringLiteral("A.DATACADASTRO"), c)); }},
     },
     .columns = {
-        {"Lei_Numero", text(10), S(10),
+        {"Lei_Numero", text(10),
          [](const Row& r) { return Value(lawText(r, "LEI_NUMERO", "ANOLEI")); }},
-        {"Lei_NumeroAltera", text(10), S(10),
+        {"Lei_NumeroAltera", text(10),
          [](const Row& r) { return Value(lawText(r, "LEI_NUMEROALTERA", "ANOLEIALTERA")); }},
-        {"Lei_Tipo", text(1), S(1), [](const Row& r) { return Value(r.text("LEI_TIPO").left(1)); }},
+        {"Lei_Tipo", text(1), [](const Row& r) { return Value(r.text("LEI_TIPO").left(1)); }},
     },
 };
 
@@ -216,7 +216,7 @@ QString budgetParameterInForce(const QString& expression)
         .arg(expression);
 }
 
-QString decretoMonthly(const RunContext& c)
+QString decreeMonthly(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT C.EMPRESA, A.DECRETO AS DECR_NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANODECRETO, "
@@ -241,38 +241,37 @@ Value budgetLaw(Row& r)
 {
     const QString law = r.machinery().lawReference(QStringLiteral("ORCAMENTO"), r.text("LEI_NUMERO"),
                                                    r.text("ANOLEI"), r.text("EMPRESA"), {}, true);
-    r.vars().lawText = law;
     return Value(law);
 }
 
 const LayoutDescription DECRETO{
     .name = "DECRETO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = decretoMonthly}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = decreeMonthly}},
     .attachment = AttachmentName{"DECR_", byRecNo()},
     .steps = {
-        Derive{"VarLeiNumero", budgetLaw},
-        Check{ADVERTENCIA, attachmentMissing(),
+        Derive{LawNumber, budgetLaw},
+        Check{LogStatus::Warning, attachmentMissing(),
               [](const Row& r) {
                   return "Arquivo " + r.run().outputFolder() + r.vars().attachmentFile + " referente ao Decreto  "
                       + decreeText(r.text("DECR_NUMERO"), r.text("ANODECRETO")) + " não encontrado";
               },
               ""},
-        Check{ERRO, isEmpty("DECR_VeicComunicacao"),
+        Check{LogStatus::Error, isEmpty("DECR_VeicComunicacao"),
               "O conteúdo do campo \"DECR_VeicComunicacao\" (\"\") é obrigatório e deve estar preenchido com um valor "
               "válido",
               "Modulo Orçamento > Parâmetros > Orçamentário > Campo Local da Publicação"},
     },
     .columns = {
-        {"DECR_Numero", text(10), S(10),
+        {"DECR_Numero", text(10),
          [](const Row& r) { return Value(decreeText(r.text("DECR_NUMERO"), r.text("ANODECRETO"))); }},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-        {"DECR_Data", text(10), D(10), col("DECR_DATA")},
-        {"DECR_Tipo", text(1), S(1), constant({})},
-        {"DECR_NomeArqPDF", text(21), S(21), attachment()},
-        {"LEI_NumeroDecrAlterado", text(10), S(10), constant({})},
-        {"DECR_NumeroAlterado", text(10), S(10), constant({})},
-        {"DECR_DataPublicacao", text(10), D(10), col("DTPUBLICACAO")},
-        {"DECR_VeicComunicacao", text(255), S(255), col("DECR_VeicComunicacao")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
+        {"DECR_Data", text(10), asDate(), col("DECR_DATA")},
+        {"DECR_Tipo", text(1), constant({})},
+        {"DECR_NomeArqPDF", text(21), attachment()},
+        {"LEI_NumeroDecrAlterado", text(10), constant({})},
+        {"DECR_NumeroAlterado", text(10), constant({})},
+        {"DECR_DataPublicacao", text(10), asDate(), col("DTPUBLICACAO")},
+        {"DECR_VeicComunicacao", text(255), col("DECR_VeicComunicacao")},
     },
 };
 
@@ -280,7 +279,7 @@ const LayoutDescription DECRETO{
 
 // The special credits authorised by laws of the month. A law is the budget
 // law when any row of the budget parameters (one per validity) names it.
-QString autorizacaoMonthly(const RunContext& c)
+QString creditAuthorisationMonthly(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT B.EMPRESA, C.LEI AS LEI_NUMERO, EXTRACT(YEAR FROM C.DTLEI) AS ANOLEI, "
@@ -295,12 +294,12 @@ QString autorizacaoMonthly(const RunContext& c)
 
 const LayoutDescription AUTORIZACAO_ABERTURA_CREDITO{
     .name = "AUTORIZACAO_ABERTURA_CREDITO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = autorizacaoMonthly}},
-    .steps = {Derive{"VarLeiNumero", budgetLaw}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = creditAuthorisationMonthly}},
+    .steps = {Derive{LawNumber, budgetLaw}},
     .columns = {
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-        {"ABC_Tipo", text(1), S(1), col("ABC_TIPO")},
-        {"ABC_ValorAutorizado", text(17), V(17), col("ABC_VALORAUTORIZADO")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
+        {"ABC_Tipo", text(1), col("ABC_TIPO")},
+        {"ABC_ValorAutorizado", text(17), asAmount(), col("ABC_VALORAUTORIZADO")},
     },
 };
 

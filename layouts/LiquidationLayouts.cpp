@@ -18,7 +18,7 @@ namespace {
 using namespace amendments;
 using namespace expense;
 
-const QString MenuNotas = QStringLiteral("Módulo Contas > Despesa > Liquidação > Numero das Notas Fiscais");
+const QString InvoiceNumbersMenu = QStringLiteral("Módulo Contas > Despesa > Liquidação > Numero das Notas Fiscais");
 
 // The run's month as statement parameter of the per-row lookups.
 int monthOf(const Row& r) { return r.run().monthCode.toInt(); }
@@ -37,7 +37,7 @@ QString inMonthParameter(const QString& dateColumn)
 
 // ---------------------------------------------------------------- LIQUIDACAO_EMPENHO
 
-QString liquidacaoEmpenhoQuery(const RunContext& c)
+QString liquidationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT C.EMPRESA, C.ORGAO AS ORG_CODIGO, C.UNIDADE AS UNOR_CODIGO, B.NEMPG, B.DATAE, "
@@ -121,7 +121,7 @@ bool receiptPaidOnAnotherDay(const Row& r)
 
 const LayoutDescription LIQUIDACAO_EMPENHO{
     .name = "LIQUIDACAO_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidacaoEmpenhoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationQuery}},
     .steps = {
         agreementNumbering(false),
         Step::lookup({.name = "DATA_PAGAMENTO",
@@ -131,10 +131,10 @@ const LayoutDescription LIQUIDACAO_EMPENHO{
                       },
                       // Only a receipt liquidation is held to its payment's date.
                       .when = [](const Row& r) { return documentKind(r) == "2"; }}),
-        Check{ADVERTENCIA, receiptPaidOnAnotherDay,
+        Check{LogStatus::Warning, receiptPaidOnAnotherDay,
               "ADVERTÊNCIA: Para Liquidação de RECIBOS a Data precisa ser a mesma data da Liquidação.",
               "Módulo Contas > Ordem de Pagamento > Empenho: '{NEMPG}'"},
-        Check{ERRO, isEmpty("PESS_MATRICULA"),
+        Check{LogStatus::Error, isEmpty("PESS_MATRICULA"),
               "Matricula do Responsável pela Liquidação não Informado. Empresa/Orgao/Unidade: "
               "{EMPRESA}/{ORG_CODIGO}/{UNOR_CODIGO} EMP: {NEMPG}",
               "Módulo Contas > Cadastro Auxiliares > 10 - Autorizador de Despesa da Unidade Orçamentária"},
@@ -143,7 +143,7 @@ const LayoutDescription LIQUIDACAO_EMPENHO{
                       .params = [](const Row& r) { return QList<Value>{monthOf(r)} + liquidationOfRow(r); },
                       // Only an invoice liquidation needs its invoice.
                       .when = [](const Row& r) { return documentKind(r) == "1"; }}),
-        Check{ERRO, [](const Row& r) { return documentKind(r) == "1" && !r.derived("NOTA_FISCAL").asBool(); },
+        Check{LogStatus::Error, [](const Row& r) { return documentKind(r) == "1" && !r.derived("NOTA_FISCAL").asBool(); },
               "Para Liquidação do Tipo \"Nota Fiscal\" será necessário ter uma Nota Fiscal Cadastrada. Caso o "
               "lançamento não tenha Nota Fiscal, altere o tipo de documento para outro. Empenho/Liquidação: "
               "\"{NEMPG}/{LIQ_NUMERO}\"",
@@ -156,32 +156,32 @@ const LayoutDescription LIQUIDACAO_EMPENHO{
                       },
                       // Only a receipt liquidation needs its payment.
                       .when = [](const Row& r) { return documentKind(r) == "2"; }}),
-        Check{ERRO, [](const Row& r) { return documentKind(r) == "2" && !r.derived("PAGAMENTO_RECIBO").asBool(); },
+        Check{LogStatus::Error, [](const Row& r) { return documentKind(r) == "2" && !r.derived("PAGAMENTO_RECIBO").asBool(); },
               "Para Liquidação do Tipo \"Recibo\" será necessário ter um Lançamento de Pagamento Efetuado. Caso o "
               "lançamento não tenha Pagamento, altere o tipo de documento para outro. Empenho/Liquidação: "
               "\"{NEMPG}/{LIQ_NUMERO}\"",
               "Módulo Contas > Despesas > Liquidação > Campo Tipo de Documento."},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumber()},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber()},
-        {"LIQ_Data", text(10), D(10), col("LIQ_DATA")},
-        {"LIQ_Valor", text(17), V(2), col("LIQ_VALOR")},
-        {"PESS_Matricula", text(10), S(10), [](const Row& r) {
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumber()},
+        {"LIQ_Numero", text(11), liquidationNumber()},
+        {"LIQ_Data", text(10), asDate(), col("LIQ_DATA")},
+        {"LIQ_Valor", text(17), asAmount(), col("LIQ_VALOR")},
+        {"PESS_Matricula", text(10), [](const Row& r) {
              return Value(r.isEmpty("PESS_MATRICULA") ? QString() : strZero(10, r.text("PESS_MATRICULA")));
          }},
-        {"LIQ_TipoDocumentoHabil", integer(), S(1), col("LIQ_TIPODOCUMENTOHABIL")},
-        {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
-        {"LIQ_DataExigibilidade", text(10), S(10), constant("")},
+        {"LIQ_TipoDocumentoHabil", integer(), asText(1), col("LIQ_TIPODOCUMENTOHABIL")},
+        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
+        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
+        {"LIQ_DataExigibilidade", text(10), constant("")},
     },
 };
 
 // ---------------------------------------------------------------- ITEM_LIQUIDACAO_EMPENHO
 
-QString itemLiquidacaoQuery(const RunContext& c)
+QString liquidationItemQuery(const RunContext& c)
 {
     const QString select = QStringLiteral(
         "SELECT D.EMPRESA, D.ORGAO AS ORG_CODIGO, D.UNIDADE AS UNOR_CODIGO, B.NEMPG, B.DATAE, %1 AS LIQ_NUMERO, "
@@ -233,7 +233,7 @@ const Text ItemIdentification =
 
 const LayoutDescription ITEM_LIQUIDACAO_EMPENHO{
     .name = "ITEM_LIQUIDACAO_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = itemLiquidacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationItemQuery}},
     .standardFiles = {"SUBELEMENTO_DESPESA"},
     .steps = {
         Derive{"Elemento", [](Row& r) { return Value(text2(r, "ELDE_CODIGO")); }},
@@ -258,12 +258,12 @@ const LayoutDescription ITEM_LIQUIDACAO_EMPENHO{
         Derive{"UnidadeMedida", [](Row& r) {
                    return Value(r.derivedText("Detalhe") != "00" ? text2(r, "ILIQ_UNIDADEMEDIDA") : QStringLiteral("99"));
                }},
-        Check{ERRO, [](const Row& r) { return isEngineeringItem(r) && workKind(r).isEmpty(); },
+        Check{LogStatus::Error, [](const Row& r) { return isEngineeringItem(r) && workKind(r).isEmpty(); },
               "O Campo ILIQ_TipoServicoEngenharia é Obrigatório informar quando o Elemento for 51, independentemente "
               "do SubElemento ou  o Elemento for 36 e SubElementos for 06 ou 22 ou o Elemento for 39 e SubElementos "
               "for 05 ou 16 ou 21.",
               ItemIdentification},
-        Check{ERRO,
+        Check{LogStatus::Error,
               [](const Row& r) {
                   return isEngineeringItem(r) && isKindFour(r) && !OtherServicesNatures.contains(nature(r));
               },
@@ -282,25 +282,25 @@ const LayoutDescription ITEM_LIQUIDACAO_EMPENHO{
                }},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumber()},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber()},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumber()},
+        {"LIQ_Numero", text(11), liquidationNumber()},
         {"ELDE_Codigo", text(2), raw(), derived("Elemento")},
         {"SELDE_Codigo", text(2), raw(), derived("SubElemento")},
         {"DELDE_Codigo", text(2), raw(), derived("Detalhe")},
-        {"ILIQ_TipoLancamento", text(1), S(1), col("ILIQ_TIPOLANCAMENTO")},
-        {"ILIQ_Data", text(10), D(10), col("ILIQ_DATA")},
+        {"ILIQ_TipoLancamento", text(1), col("ILIQ_TIPOLANCAMENTO")},
+        {"ILIQ_Data", text(10), asDate(), col("ILIQ_DATA")},
         {"ILIQ_Quantidade", text(13), raw(), derived("Quantidade")},
         {"ILIQ_UnidadeMedida", text(2), raw(), derived("UnidadeMedida")},
-        {"ILIQ_Valor", text(17), V(17), col("ILIQ_VALOR")},
+        {"ILIQ_Valor", text(17), asAmount(), col("ILIQ_VALOR")},
         {"ILIQ_TipoServicoEngenharia", integer(), raw(), derived("TipoServicoEngenharia")},
     },
 };
 
 // ---------------------------------------------------------------- ANULACAO_LIQUIDACAO_EMPENHO
 
-QString anulacaoLiquidacaoQuery(const RunContext& c)
+QString liquidationAnnulmentQuery(const RunContext& c)
 {
     // Annulment lines that agree in every column but the amount become one row.
     return QStringLiteral(
@@ -328,20 +328,20 @@ ValueFn numberOfYear(const QString& number, std::function<QString(const Row&)> y
 
 const LayoutDescription ANULACAO_LIQUIDACAO_EMPENHO{
     .name = "ANULACAO_LIQUIDACAO_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = anulacaoLiquidacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationAnnulmentQuery}},
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
         {"EMP_Numero", text(11), raw(), commitmentNumberOfYear("NEMPG", "ANOEMP")},
         {"LIQ_Numero", text(11), raw(), commitmentNumberOfYear("LIQ_NUMERO", "ANOLIQ")},
         {"ANUL_NumNotaAnulacao", text(11), raw(),
          numberOfYear("ANUL_NUMNOTAANULACAO", [](const Row& r) { return r.run().year; })},
-        {"ANUL_Data", text(10), D(10), col("ANUL_DATA")},
-        {"ANUL_Valor", text(17), V(17), col("ANUL_VALOR")},
-        {"ANUL_Motivo", text(120), S(120), col("ANUL_MOTIVO")},
+        {"ANUL_Data", text(10), asDate(), col("ANUL_DATA")},
+        {"ANUL_Valor", text(17), asAmount(), col("ANUL_VALOR")},
+        {"ANUL_Motivo", text(120), col("ANUL_MOTIVO")},
     },
     .checks = {
-        {ERRO, isEmpty("ANUL_MOTIVO"),
+        {LogStatus::Error, isEmpty("ANUL_MOTIVO"),
          [](const Row& r) {
              return QStringLiteral("Histórico da Anulação de Liquidação do Empenho não pode ser vazio (Empenho: ")
                  + strZero(6, r.text("NEMPG")) + QLatin1Char('/') + r.text("ANOEMP")
@@ -354,7 +354,7 @@ const LayoutDescription ANULACAO_LIQUIDACAO_EMPENHO{
 
 // ---------------------------------------------------------------- NOTA_FISCAL
 
-QString notaFiscalQuery(const RunContext& c)
+QString invoiceQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT D.EMPRESA, D.ORGAO AS ORG_CODIGO, D.UNIDADE AS UNOR_CODIGO, C.NEMPG, C.DATAE, "
@@ -383,56 +383,56 @@ bool pdfExpected(const Row& r) { return hasInvoiceDate(r) && !isElectronic(r); }
 
 const LayoutDescription NOTA_FISCAL{
     .name = "NOTA_FISCAL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = notaFiscalQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = invoiceQuery}},
     .attachment = AttachmentName{.column = "NTFSC_NOMEARQPDF"},
     .steps = {
-        Derive{"VarCPFCNPJ", [](Row& r) {
+        Derive{PersonIdentifier, [](Row& r) {
                    r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
                    return Value(r.vars().cpfCnpj);
                }},
-        Check{ERRO, !Condition(hasInvoiceDate), "Data da Nota Fiscal não pode ser vazia (Empenho n.º {NEMPG})", MenuNotas},
-        Check{ADVERTENCIA, Condition(pdfExpected) && [](const Row& r) { return r.vars().attachmentFile.isEmpty(); },
-              "Arquivo PDF da Nota Fiscal não foi informado (Empenho/Nº da NF: {NEMPG}/{NTFSC_NUMERO})", MenuNotas},
-        Check{ADVERTENCIA,
+        Check{LogStatus::Error, !Condition(hasInvoiceDate), "Data da Nota Fiscal não pode ser vazia (Empenho n.º {NEMPG})", InvoiceNumbersMenu},
+        Check{LogStatus::Warning, Condition(pdfExpected) && [](const Row& r) { return r.vars().attachmentFile.isEmpty(); },
+              "Arquivo PDF da Nota Fiscal não foi informado (Empenho/Nº da NF: {NEMPG}/{NTFSC_NUMERO})", InvoiceNumbersMenu},
+        Check{LogStatus::Warning,
               Condition(pdfExpected) && [](const Row& r) { return !r.vars().attachmentFile.isEmpty(); }
                   && !attachmentNameStartsWith("NTFS"),
               "Nome do Arquivo PDF da Nota Fiscal não esta de acordo com o Layout do TCE-MT (Empenho/Nº da NF: "
               "{NEMPG}/{NTFSC_NUMERO})",
-              MenuNotas},
-        copyFromNotes("NOTAS", Condition(pdfExpected) && attachmentNameStartsWith("NTFS"), false, MenuNotas),
-        Check{ADVERTENCIA, equals("NOTAS", "False"),
+              InvoiceNumbersMenu},
+        copyFromNotes("NOTAS", Condition(pdfExpected) && attachmentNameStartsWith("NTFS"), false, InvoiceNumbersMenu),
+        Check{LogStatus::Warning, equals("NOTAS", "False"),
               "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" o Arquivo PDF da Nota Fiscal. (Empenho/Nº da NF: "
               "{NEMPG}/{NTFSC_NUMERO})",
-              MenuNotas},
-        Check{ERRO, Condition(isElectronic) && isEmpty("NTFSC_NUMERONFE"),
+              InvoiceNumbersMenu},
+        Check{LogStatus::Error, Condition(isElectronic) && isEmpty("NTFSC_NUMERONFE"),
               "Numero da NF-e não pode ser vazio (Empenho n.º {NEMPG})", "Módulo Contas > Liquidação "},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumber()},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber()},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"NTFSC_Serie", text(3), S(3), col("NTFSC_SERIE")},
-        {"NTFSC_Numero", text(10), S(10), [](const Row& r) { return Value(r.text("NTFSC_NUMERO").mid(2, 10)); }},
-        {"NTFSC_Modelo", integer(), I(2), col("NTFSC_MODELO")},
-        {"NTFSC_NumeroNFE", text(44), S(44), [](const Row& r) {
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumber()},
+        {"LIQ_Numero", text(11), liquidationNumber()},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"NTFSC_Serie", text(3), col("NTFSC_SERIE")},
+        {"NTFSC_Numero", text(10), [](const Row& r) { return Value(r.text("NTFSC_NUMERO").mid(2, 10)); }},
+        {"NTFSC_Modelo", integer(), asInteger(), col("NTFSC_MODELO")},
+        {"NTFSC_NumeroNFE", text(44), [](const Row& r) {
              return isElectronic(r) ? r.value("NTFSC_NUMERONFE") : Value(QString());
          }},
-        {"NTFSC_NumComprovanteSEFAZMT", text(9), S(9), col("NTFSC_NUMCOMPROVANTESEFAZMT")},
-        {"NTFSC_DataNota", text(10), D(10), col("NTFSC_DATANOTA")},
-        {"NTFSC_ValorNota", text(17), V(2), col("NTFSC_VALORNOTA")},
-        {"NTFSC_ValorLiquido", text(17), V(2), col("NTFSC_VALORLIQUIDO")},
+        {"NTFSC_NumComprovanteSEFAZMT", text(9), col("NTFSC_NUMCOMPROVANTESEFAZMT")},
+        {"NTFSC_DataNota", text(10), asDate(), col("NTFSC_DATANOTA")},
+        {"NTFSC_ValorNota", text(17), asAmount(), col("NTFSC_VALORNOTA")},
+        {"NTFSC_ValorLiquido", text(17), asAmount(), col("NTFSC_VALORLIQUIDO")},
         {"NTFSC_ValorDesconto", text(17), raw(), constant("0.00")},
-        {"NTFSC_Objeto", text(255), S(255), col("NTFSC_OBJETO")},
-        {"NTFSC_CodVerificacaoNFISS", text(20), S(20), [](const Row& r) {
+        {"NTFSC_Objeto", text(255), col("NTFSC_OBJETO")},
+        {"NTFSC_CodVerificacaoNFISS", text(20), [](const Row& r) {
              if (r.text("NTFSC_MODELO") != "2")
                  return Value(QString());
              const QString code = allTrim(r.text("NTFSC_CODVERIFICACAONFISS"));
              return Value(code.isEmpty() ? QStringLiteral("NÃO POSSUI") : code);
          }},
         // An electronic invoice has no PDF; without an invoice date the name stays as read.
-        {"NTFSC_NomeArqPDF", text(22), S(22), [](const Row& r) {
+        {"NTFSC_NomeArqPDF", text(22), [](const Row& r) {
              return Value(hasInvoiceDate(r) && isElectronic(r) ? QString() : r.vars().attachmentFile);
          }},
     },

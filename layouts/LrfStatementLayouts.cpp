@@ -22,7 +22,7 @@ const LoadSet MonthlyOnly{LoadType::Monthly};
 
 // ---------------------------------------------------------------- UG_DESPESA
 
-QString ugDespesaQuery(const RunContext& c)
+QString expenseUnitQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT C.EMPRESA, C.COD_TCE AS UG_CODIGO, B.FUNCAO AS FN_CODIGO, B.SUBFUNCAO AS SFN_CODIGO, "
@@ -39,19 +39,19 @@ QString ugDespesaQuery(const RunContext& c)
 
 const LayoutDescription UG_DESPESA{
     .name = "UG_DESPESA",
-    .sources = {{.loads = MonthlyOnly, .sql = ugDespesaQuery, .entityFilter = false}},
+    .sources = {{.loads = MonthlyOnly, .sql = expenseUnitQuery, .entityFilter = false}},
     .columns = {
-        {"UG_Codigo", text(7), S(7), col("UG_CODIGO")},
-        {"FN_Codigo", text(2), S(2), col("FN_CODIGO")},
-        {"SFN_Codigo", text(3), S(3), col("SFN_CODIGO")},
-        {"CTEC_Codigo", text(1), S(1), col("CTEC_CODIGO")},
-        {"NDESP_Codigo", text(1), S(1), col("NDESP_CODIGO")},
-        {"MDAP_Codigo", text(2), S(2), col("MDAP_CODIGO")},
-        {"ELDE_Codigo", text(2), S(2), col("ELDE_CODIGO")},
+        {"UG_Codigo", text(7), col("UG_CODIGO")},
+        {"FN_Codigo", text(2), col("FN_CODIGO")},
+        {"SFN_Codigo", text(3), col("SFN_CODIGO")},
+        {"CTEC_Codigo", text(1), col("CTEC_CODIGO")},
+        {"NDESP_Codigo", text(1), col("NDESP_CODIGO")},
+        {"MDAP_Codigo", text(2), col("MDAP_CODIGO")},
+        {"ELDE_Codigo", text(2), col("ELDE_CODIGO")},
         // The month as the database gives it: 5 for May.
-        {"UGDESP_MesReferencia", text(2), S(2), col("UGDESP_MESREFERENCIA")},
-        {"UGDESP_Valor", text(17), V(2), col("UGDESP_VALOR")},
-        {"UGDESP_CodigoResumido", text(24), S(24), [](const Row& r) {
+        {"UGDESP_MesReferencia", text(2), col("UGDESP_MESREFERENCIA")},
+        {"UGDESP_Valor", text(17), asAmount(), col("UGDESP_VALOR")},
+        {"UGDESP_CodigoResumido", text(24), [](const Row& r) {
              QStringList parts;
              for (const char* column : {"UG_Codigo", "FN_Codigo", "SFN_Codigo", "CTEC_Codigo", "NDESP_Codigo",
                                         "MDAP_Codigo", "ELDE_Codigo"})
@@ -63,7 +63,7 @@ const LayoutDescription UG_DESPESA{
 
 // ---------------------------------------------------------------- UG_RECEITA
 
-QString ugReceitaQuery(const RunContext& c)
+QString revenueUnitQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT C.EMPRESA, C.COD_TCE AS UG_CODIGO, COALESCE(RT.CODRE_ORIGEM, B.CODRE) AS ESPRC_CODIGO, "
@@ -80,14 +80,14 @@ const Derive CourtCode{"CodigoReceita", [](Row& r) { return Value(courtRevenueCo
 
 const LayoutDescription UG_RECEITA{
     .name = "UG_RECEITA",
-    .sources = {{.loads = MonthlyOnly, .sql = ugReceitaQuery, .entityFilter = false}},
+    .sources = {{.loads = MonthlyOnly, .sql = revenueUnitQuery, .entityFilter = false}},
     .standardFiles = {CourtRevenueCodes},
     .steps = {CourtCode},
     .columns = {
-        {"UG_Codigo", text(7), S(7), col("UG_CODIGO")},
-        {"ESPRC_Codigo", text(16), S(16), derived("CodigoReceita")},
-        {"UGREC_MesReferencia", text(2), S(2), zero("UGREC_MESREFERENCIA", 2)},
-        {"UGREC_Valor", text(17), V(2), col("UGREC_VALOR")},
+        {"UG_Codigo", text(7), col("UG_CODIGO")},
+        {"ESPRC_Codigo", text(16), derived("CodigoReceita")},
+        {"UGREC_MesReferencia", text(2), zero("UGREC_MESREFERENCIA", 2)},
+        {"UGREC_Valor", text(17), asAmount(), col("UGREC_VALOR")},
     },
 };
 
@@ -225,22 +225,22 @@ const LayoutDescription LRF_META_ARRECADACAO{
     .steps = {
         Step::routine(skipMergedLevels),
         CourtCode,
-        Check{ADVERTENCIA, negativeOutsideDeductions, negativeTarget,
+        Check{LogStatus::Warning, negativeOutsideDeductions, negativeTarget,
               "Este valor sera incluido como positivo no xml. Caso não seja, revise os lançamentos no Modulo "
               "Orçamento > COronograma > Previsão Arrecadação "},
     },
     .columns = {
-        {"ESPRC_Codigo", text(16), S(16), derived("CodigoReceita")},
-        {"PVRC_MesReferencia", text(2), S(2), col(TargetMonth)},
-        {"LRFMA_BimestreReferencia", integer(), I(0), col("BIMESTRE")},
-        {"LRFMA_Valor", text(17), V(2), [](const Row& r) {
+        {"ESPRC_Codigo", text(16), derived("CodigoReceita")},
+        {"PVRC_MesReferencia", text(2), col(TargetMonth)},
+        {"LRFMA_BimestreReferencia", integer(), asInteger(), col("BIMESTRE")},
+        {"LRFMA_Valor", text(17), asAmount(), [](const Row& r) {
              const Value& v = r.value("VALOR");
              return v.isNull() || !v.asDecimal().isNegative() ? v : Value(-v.asDecimal());
          }},
-        {"DRIDS_Codigo", text(1), S(1), zero("DRIDS_CODIGO", 1)},
-        {"DRGRP_Codigo", text(1), S(1), zero("DRGRP_CODIGO", 1)},
-        {"DRESP_Codigo", text(2), S(2), zero("DRESP_CODIGO", 2)},
-        {"DESTREC_CODIGO", text(6), S(6), zero("DESTREC_CODIGO", 6)},
+        {"DRIDS_Codigo", text(1), zero("DRIDS_CODIGO", 1)},
+        {"DRGRP_Codigo", text(1), zero("DRGRP_CODIGO", 1)},
+        {"DRESP_Codigo", text(2), zero("DRESP_CODIGO", 2)},
+        {"DESTREC_CODIGO", text(6), zero("DESTREC_CODIGO", 6)},
     },
     .saveOrder = {"ESPRC_Codigo", "PVRC_MesReferencia", "LRFMA_BimestreReferencia", "DRIDS_Codigo", "DRGRP_Codigo",
                   "DRESP_Codigo", "DESTREC_Codigo"},
@@ -291,25 +291,25 @@ const LayoutDescription LRF_CRONOGRAMA_DESEMBOLSO{
     .name = "LRF_CRONOGRAMA_DESEMBOLSO",
     .sources = {{.loads = MonthlyOnly, .rows = scheduleRows, .memo = QStringLiteral(" Orçamento aprovado em 12 meses ")}},
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), col("UNOR_CODIGO")},
-        {"FN_Codigo", text(2), S(2), col("FN_CODIGO")},
-        {"SFN_Codigo", text(3), S(3), col("SFN_CODIGO")},
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"PRAT_Numero", text(5), S(5), zero("PRAT_NUMERO", 5)},
-        {"CTEC_Codigo", text(1), S(1), col("CTEC_CODIGO")},
-        {"NDESP_Codigo", text(1), S(1), col("NDESP_CODIGO")},
-        {"MDAP_Codigo", text(2), S(2), col("MDAP_CODIGO")},
-        {"ELDE_Codigo", text(2), S(2), col("ELDE_CODIGO")},
-        {"SELDE_Codigo", text(2), S(2), col("SELDE_CODIGO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), col("UNOR_CODIGO")},
+        {"FN_Codigo", text(2), col("FN_CODIGO")},
+        {"SFN_Codigo", text(3), col("SFN_CODIGO")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"PRAT_Numero", text(5), zero("PRAT_NUMERO", 5)},
+        {"CTEC_Codigo", text(1), col("CTEC_CODIGO")},
+        {"NDESP_Codigo", text(1), col("NDESP_CODIGO")},
+        {"MDAP_Codigo", text(2), col("MDAP_CODIGO")},
+        {"ELDE_Codigo", text(2), col("ELDE_CODIGO")},
+        {"SELDE_Codigo", text(2), col("SELDE_CODIGO")},
         {"LRFCD_MesReferencia", text(2), raw(), [](const Row& r) { return Value(intZero(2, r.integer(ScheduleMonth))); }},
-        {"LRFCD_Valor", text(17), V(2), [](const Row& r) {
+        {"LRFCD_Valor", text(17), asAmount(), [](const Row& r) {
              return r.integer(ScheduleMonth) == 12 ? r.value("VALOR_DEZEMBRO") : r.value("VALOR_MENSAL");
          }},
-        {"DRIDS_Codigo", text(1), S(1), zero("DRIDS_CODIGO", 1)},
-        {"DRGRP_Codigo", text(1), S(1), zero("DRGRP_CODIGO", 1)},
-        {"DRESP_Codigo", text(2), S(2), zero("DRESP_CODIGO", 2)},
-        {"DESTREC_CODIGO", text(6), S(6), zero("DESTREC_CODIGO", 6)},
+        {"DRIDS_Codigo", text(1), zero("DRIDS_CODIGO", 1)},
+        {"DRGRP_Codigo", text(1), zero("DRGRP_CODIGO", 1)},
+        {"DRESP_Codigo", text(2), zero("DRESP_CODIGO", 2)},
+        {"DESTREC_CODIGO", text(6), zero("DESTREC_CODIGO", 6)},
     },
 };
 
@@ -332,16 +332,16 @@ const LayoutDescription LRF_ESTIMATIVA_IMPACTO{
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = estimateQuery}},
     .attachment = AttachmentName{"LRFEI_", byColumn("CODIGO")},
     .steps = {
-        Check{ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
+        Check{LogStatus::Warning, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
          ""},
     },
     .columns = {
-        {"LRFEI_NumSequencial", integer(), I(10), col("CODIGO")},
-        {"LRFEI_Data", text(10), D(10), col("DATA")},
-        {"TIMPLRF_Codigo", integer(), I(10), col("TIPO")},
-        {"LRFEI_ExisteDeclaracao", text(1), S(1), col("DECLARACAO")},
-        {"LRFEI_NomeArqPDF", text(22), S(22), attachment()},
-        {"LRFEI_Ato", text(255), S(255), col("ATO")},
+        {"LRFEI_NumSequencial", integer(), asInteger(), col("CODIGO")},
+        {"LRFEI_Data", text(10), asDate(), col("DATA")},
+        {"TIMPLRF_Codigo", integer(), asInteger(), col("TIPO")},
+        {"LRFEI_ExisteDeclaracao", text(1), col("DECLARACAO")},
+        {"LRFEI_NomeArqPDF", text(22), attachment()},
+        {"LRFEI_Ato", text(255), col("ATO")},
     },
 };
 
@@ -364,13 +364,13 @@ const LayoutDescription LRF_AUDIENCIA_PUBLICA{
                  }}},
     .attachment = AttachmentName{"LRFAP_", byRecNo()},
     .steps = {
-        Check{ADVERTENCIA, attachmentMissing(), "Indicativo: Arquivo {VarArqPDF} não encontrado", ""},
+        Check{LogStatus::Warning, attachmentMissing(), "Indicativo: Arquivo {VarArqPDF} não encontrado", ""},
     },
     .columns = {
-        {"LRFAP_Data", text(10), S(10), col("DATA")},
-        {"LRFAP_Exercicio", text(4), S(4), col("EXERCICIO")},
-        {"LRFAP_Quadrimestre", text(1), S(1), col("QUADRIMESTRE")},
-        {"LRFAP_NomeArqPDF", text(22), S(22), attachment()},
+        {"LRFAP_Data", text(10), col("DATA")},
+        {"LRFAP_Exercicio", text(4), col("EXERCICIO")},
+        {"LRFAP_Quadrimestre", text(1), col("QUADRIMESTRE")},
+        {"LRFAP_NomeArqPDF", text(22), attachment()},
     },
 };
 
@@ -383,14 +383,14 @@ const LayoutDescription LRF_PUBLICACAO_ANEXOS{
                                                c);
                  }}},
     .columns = {
-        {"LRFPA_Exercicio", text(4), S(4), col("EXERCICIO")},
+        {"LRFPA_Exercicio", text(4), col("EXERCICIO")},
         {"LRFPA_Tipo", text(1), raw(), [](const Row& r) { return Value(r.text("TIPO") == "RREO" ? "1" : "2"); }},
-        {"LRFPA_Periodo", text(1), S(1), col("PERIODO")},
+        {"LRFPA_Periodo", text(1), col("PERIODO")},
         {"LRFPA_Periodicidade", text(1), raw(), [](const Row& r) {
              return Value(r.text("PERIODICIDADE") == "Quadrimestral" ? "1" : "2");
          }},
-        {"LRFPA_Data", text(10), D(10), col("DATA")},
-        {"LRFPA_VeicComunicacao", text(255), S(255), col("VEICCOMUNICACAO")},
+        {"LRFPA_Data", text(10), asDate(), col("DATA")},
+        {"LRFPA_VeicComunicacao", text(255), col("VEICCOMUNICACAO")},
         {"LRFPA_VersaoSimplificada", text(1), raw(), constant(QString())},
     },
 };

@@ -20,7 +20,7 @@ namespace {
 
 using namespace assets;
 
-const QString MenuCadastroVeiculos = QStringLiteral("Módulo Compras > 06.Frota > 06.01 Cadastro de Veículos");
+const QString VehicleRegisterMenu = QStringLiteral("Módulo Compras > 06.Frota > 06.01 Cadastro de Veículos");
 
 // A column assigned only when `when` holds for the row, through its formatter;
 // otherwise the column is left without value.
@@ -139,20 +139,20 @@ const LayoutDescription MOVIMENTO_MATERIAL{
         {.loads = {LoadType::Monthly}, .sql = materialMonthlyQuery},
     },
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), unitOfThreeDigits("UNOR_CODIGO")},
-        {"ELDE_Codigo", text(2), S(2), col("ELDE_CODIGO")},
-        {"SELDE_Codigo", text(2), S(2), col("SELDE_CODIGO")},
-        {"DELDE_Codigo", text(2), S(2), col("DELDE_CODIGO")},
-        {"MVMAT_Data", text(10), D(10), col("MVMAT_DATA")},
-        {"MVMAT_Tipo", text(2), S(2), col("MVMAT_TIPO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), unitOfThreeDigits("UNOR_CODIGO")},
+        {"ELDE_Codigo", text(2), col("ELDE_CODIGO")},
+        {"SELDE_Codigo", text(2), col("SELDE_CODIGO")},
+        {"DELDE_Codigo", text(2), col("DELDE_CODIGO")},
+        {"MVMAT_Data", text(10), asDate(), col("MVMAT_DATA")},
+        {"MVMAT_Tipo", text(2), col("MVMAT_TIPO")},
         {"MVMAT_Quantidade", text(13), raw(),
-         onlyWhen(HasSubDetail, "MOVIMENTO_MATERIAL", "MVMAT_Quantidade", V(2), col("MVMAT_QUANTIDADE"))},
-        {"MVMAT_UnidadeMedida", text(2), S(2), col("MVMAT_UNIDADEMEDIDA")},
-        {"MVMAT_ValorTotal", text(17), V(2), col("MVMAT_VALORTOTAL")},
+         onlyWhen(HasSubDetail, "MOVIMENTO_MATERIAL", "MVMAT_Quantidade", asAmount(), col("MVMAT_QUANTIDADE"))},
+        {"MVMAT_UnidadeMedida", text(2), col("MVMAT_UNIDADEMEDIDA")},
+        {"MVMAT_ValorTotal", text(17), asAmount(), col("MVMAT_VALORTOTAL")},
     },
     .checks = {
-        {ERRO, isEmpty("ORG_CODIGO"), "Orgão e Unidade não foi informada e é obrigatória. Entidade: {EMPRESA}",
+        {LogStatus::Error, isEmpty("ORG_CODIGO"), "Orgão e Unidade não foi informada e é obrigatória. Entidade: {EMPRESA}",
          "Módulo Compras > Movimento > Requisição de Entrada ou Saida > Centro de Custo ou Verifique se a foi Ficha "
          "vinculada ao pedido."},
     },
@@ -181,16 +181,16 @@ const LayoutDescription MOVIMENTO_MATERIAL_REQUISICAO{
     .primaryKey = "ORG_Codigo;UNOR_Codigo;ELDE_Codigo;SELDE_Codigo;DELDE_Codigo;MVMAT_Data;MVMAT_Tipo;"
                   "MVMAT_NumRequisicao",
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"ELDE_Codigo", text(2), S(2), col("ELDE_CODIGO")},
-        {"SELDE_Codigo", text(2), S(2), col("SELDE_CODIGO")},
-        {"DELDE_Codigo", text(2), S(2), col("DELDE_CODIGO")},
-        {"MVMAT_Data", text(10), D(10), col("MVMAT_DATA")},
-        {"MVMAT_Tipo", text(2), S(2), constant("06")},
-        {"MVMAT_NumRequisicao", text(10), S(10), col("MVMAT_NUMREQUISICAO")},
-        {"MVMAT_Valor", text(17), V(2), col("MVMAT_VALOR")},
-        {"VEIC_Identificacao", text(30), S(30), col("VEIC_IDENTIFICACAO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"ELDE_Codigo", text(2), col("ELDE_CODIGO")},
+        {"SELDE_Codigo", text(2), col("SELDE_CODIGO")},
+        {"DELDE_Codigo", text(2), col("DELDE_CODIGO")},
+        {"MVMAT_Data", text(10), asDate(), col("MVMAT_DATA")},
+        {"MVMAT_Tipo", text(2), constant("06")},
+        {"MVMAT_NumRequisicao", text(10), col("MVMAT_NUMREQUISICAO")},
+        {"MVMAT_Valor", text(17), asAmount(), col("MVMAT_VALOR")},
+        {"VEIC_Identificacao", text(30), col("VEIC_IDENTIFICACAO")},
     },
 };
 
@@ -236,26 +236,26 @@ const LayoutDescription VEICULO{
     .name = "VEICULO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = vehicleQuery}},
     .columns = {
-        {"VEIC_Identificacao", text(30), S(30), col("VEIC_IDENTIFICACAO")},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), [](const Row& r) {
+        {"VEIC_Identificacao", text(30), col("VEIC_IDENTIFICACAO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), [](const Row& r) {
              return Value(r.isEmpty("UNOR_CODIGO") ? QString() : QLatin1Char('0') + r.text("UNOR_CODIGO"));
          }},
-        {"VEIC_TipoCombustivel", text(1), S(1), col("VEIC_TIPOCOMBUSTIVEL")},
-        {"VEIC_Caracteristica", text(120), S(120), col("VEIC_CARACTERISTICA")},
-        {"VEIC_AnoFabricacao", text(4), S(4), col("VEIC_ANOFABRICACAO")},
-        {"VEIC_Placa", text(8), S(8), hyphenatedPlate},
-        {"VEIC_Renavam", text(10), S(10), col("VEIC_RENAVAM")},
-        {"VEIC_PossuiOdometro", text(1), S(1), col("VEIC_POSSUIODOMETRO")},
-        {"VEIC_ConsumoMedio", text(9), V(9), col("VEIC_CONSUMOMEDIO")},
-        {"MOV_NumRP", text(20), S(20), assetKeyOf("MOV_NUMRP")},
-        {"LEI_Numero", text(10), S(10), constant("")},
-        {"VEIC_Propriedade", text(1), S(1), constant("1")},
-        {"CG_Identificacao", text(20), S(20), constant("")},
-        {"TVEIC_Codigo", integer(), S(1), col("TVEIC_CODIGO")},
+        {"VEIC_TipoCombustivel", text(1), col("VEIC_TIPOCOMBUSTIVEL")},
+        {"VEIC_Caracteristica", text(120), col("VEIC_CARACTERISTICA")},
+        {"VEIC_AnoFabricacao", text(4), col("VEIC_ANOFABRICACAO")},
+        {"VEIC_Placa", text(8), hyphenatedPlate},
+        {"VEIC_Renavam", text(10), col("VEIC_RENAVAM")},
+        {"VEIC_PossuiOdometro", text(1), col("VEIC_POSSUIODOMETRO")},
+        {"VEIC_ConsumoMedio", text(9), asAmount(), col("VEIC_CONSUMOMEDIO")},
+        {"MOV_NumRP", text(20), assetKeyOf("MOV_NUMRP")},
+        {"LEI_Numero", text(10), constant("")},
+        {"VEIC_Propriedade", text(1), constant("1")},
+        {"CG_Identificacao", text(20), constant("")},
+        {"TVEIC_Codigo", integer(), asText(1), col("TVEIC_CODIGO")},
     },
     .checks = {
-        {ERRO, isBlank("TVEIC_CODIGO"), "Tipo do Veículo não Informado (Veiculo:{VEIC_IDENTIFICACAO})",
+        {LogStatus::Error, isBlank("TVEIC_CODIGO"), "Tipo do Veículo não Informado (Veiculo:{VEIC_IDENTIFICACAO})",
          "Módulo Compras > Menu Frota > Cadastro de Veículos "},
     },
 };
@@ -298,18 +298,18 @@ const LayoutDescription USO_MENSAL_VEICULO{
     .name = "USO_MENSAL_VEICULO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = monthlyUseQuery}},
     .columns = {
-        {"VEIC_Identificacao", text(30), S(30), col("VEIC_IDENTIFICACAO")},
-        {"UMVEIC_MesReferencia", text(2), S(2), zero("MES", 2)},
+        {"VEIC_Identificacao", text(30), col("VEIC_IDENTIFICACAO")},
+        {"UMVEIC_MesReferencia", text(2), zero("MES", 2)},
         {"UMVEIC_KmRodado", integer(), raw(),
-         onlyWhen(HasOdometer, "USO_MENSAL_VEICULO", "UMVEIC_KmRodado", I(10), [](const Row& r) {
+         onlyWhen(HasOdometer, "USO_MENSAL_VEICULO", "UMVEIC_KmRodado", asInteger(), [](const Row& r) {
              return Value(QString::number(readingOf(r, "UMVEIC_ODOMFINAL") - readingOf(r, "UMVEIC_ODOMINICIAL")));
          })},
         {"UMVEIC_OdomInicial", integer(), raw(),
-         onlyWhen(HasOdometer, "USO_MENSAL_VEICULO", "UMVEIC_OdomInicial", I(10), col("UMVEIC_ODOMINICIAL"))},
+         onlyWhen(HasOdometer, "USO_MENSAL_VEICULO", "UMVEIC_OdomInicial", asInteger(), col("UMVEIC_ODOMINICIAL"))},
         {"UMVEIC_OdomFinal", integer(), raw(),
-         onlyWhen(HasOdometer, "USO_MENSAL_VEICULO", "UMVEIC_OdomFinal", I(10), col("UMVEIC_ODOMFINAL"))},
+         onlyWhen(HasOdometer, "USO_MENSAL_VEICULO", "UMVEIC_OdomFinal", asInteger(), col("UMVEIC_ODOMFINAL"))},
         {"UMVEIC_HoraMaquina", text(11), raw(),
-         onlyWhen(HasOdometer, "USO_MENSAL_VEICULO", "UMVEIC_HoraMaquina", V(11), constant("0"))},
+         onlyWhen(HasOdometer, "USO_MENSAL_VEICULO", "UMVEIC_HoraMaquina", asAmount(), constant("0"))},
     },
     .hooks = {.beforeClose = emptyTextsWithoutValue({"UMVEIC_HoraMaquina"})},
 };
@@ -368,22 +368,22 @@ void warnOfInsuranceOutsideRegister(LayoutMachinery& m, const SourceRows&)
         m.logWarning(QStringLiteral("Veículo pago o Seguro Obrigatório porém não cadastrado no patrimônio. Ignorado "
                                     "para geração! (Veiculo Placa: ")
                          + sourceText(plates.value(r, plate)) + QLatin1Char(')'),
-                     MenuCadastroVeiculos, r + 1);
+                     VehicleRegisterMenu, r + 1);
 }
 
 const LayoutDescription SEGURO_OBRIGATORIO_VEICULO{
     .name = "SEGURO_OBRIGATORIO_VEICULO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = insuranceQuery}},
     .columns = {
-        {"VEIC_Identificacao", text(30), S(30), col("VEIC_IDENTIFICACAO")},
-        {"SGVEIC_Exercicio", text(4), S(4), [](const Row& r) { return Value(r.run().year); }},
-        {"SGVEIC_Data", text(10), D(10), col("SGVEIC_DATA")},
-        {"SGVEIC_Valor", text(17), V(2), col("SGVEIC_VALOR")},
+        {"VEIC_Identificacao", text(30), col("VEIC_IDENTIFICACAO")},
+        {"SGVEIC_Exercicio", text(4), [](const Row& r) { return Value(r.run().year); }},
+        {"SGVEIC_Data", text(10), asDate(), col("SGVEIC_DATA")},
+        {"SGVEIC_Valor", text(17), asAmount(), col("SGVEIC_VALOR")},
     },
     .checks = {
-        {ERRO, isEmpty("SGVEIC_VALOR"),
+        {LogStatus::Error, isEmpty("SGVEIC_VALOR"),
          "Valor de pagamento do Seguro Obrigatório não foi Informado (Veiculo Placa: {VEIC_IDENTIFICACAO})",
-         MenuCadastroVeiculos},
+         VehicleRegisterMenu},
     },
     // The warning pass runs over its own query before the rows.
     .hooks = {.beforeLoop = warnOfInsuranceOutsideRegister},

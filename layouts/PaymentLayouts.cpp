@@ -36,7 +36,7 @@ const QString NotWithholding = QStringLiteral("(A.CHEQN IS NULL OR A.CHEQN <> 'D
 // that an order paid entirely by withholdings still has its row. The agreement
 // columns are carried to the outer select, where the amendment of the
 // agreement is read (the table expression stands for the agreement there).
-QString pagamentoEmpenhoQuery(const RunContext& c)
+QString commitmentPaymentQuery(const RunContext& c)
 {
     const QString part = QStringLiteral(
         "SELECT D.EMPRESA, A.ORDPG, EXTRACT(YEAR FROM A.DTLAN) AS ANOPAGAMENTO, A.DTLAN, CV.NUMCONV AS CONV_NUMERO, "
@@ -62,20 +62,20 @@ QString pagamentoEmpenhoQuery(const RunContext& c)
 
 const LayoutDescription PAGAMENTO_EMPENHO{
     .name = "PAGAMENTO_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = pagamentoEmpenhoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentPaymentQuery}},
     .steps = {agreementNumbering(false)},
     .columns = {
-        {"PGTO_Numero", text(16), S(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
-        {"PGTO_Data", text(10), D(10), col("DTLAN")},
-        {"PGTO_Valor", text(17), V(2), col("PGTO_VALOR")},
-        {"CONV_Numero", text(16), S(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), S(16), var(&ProducerVars::agreementAmendment)},
+        {"PGTO_Numero", text(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
+        {"PGTO_Data", text(10), asDate(), col("DTLAN")},
+        {"PGTO_Valor", text(17), asAmount(), col("PGTO_VALOR")},
+        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
+        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
     },
 };
 
 // ---------------------------------------------------------------- PAGAMENTO_EMPENHO_DOCUMENTO
 
-QString pagamentoDocumentoQuery(const RunContext& c)
+QString paymentDocumentQuery(const RunContext& c)
 {
     // entity, order, year, document number, kind, bank, branch, account, account kind text; value
     const QString part = QStringLiteral(
@@ -160,31 +160,31 @@ void mergeDocuments(LayoutMachinery&, LayoutDataset& dataset)
 
 const LayoutDescription PAGAMENTO_EMPENHO_DOCUMENTO{
     .name = "PAGAMENTO_EMPENHO_DOCUMENTO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = pagamentoDocumentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = paymentDocumentQuery}},
     .columns = {
-        {"PGTODOC_NumDocumento", text(20), S(20), [](const Row& r) {
+        {"PGTODOC_NumDocumento", text(20), [](const Row& r) {
              return blankDocument(r) ? r.value("ORDPG") : r.value("PGTODOC_NUMDOCUMENTO");
          }},
-        {"PGTODOC_TipoDocumento", text(1), S(1), [](const Row& r) { return Value(documentKindOf(r)); }},
-        {"PGTO_Numero", text(16), S(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
-        {"PGTODOC_Valor", text(17), V(2), col("PGTODOC_VALOR")},
-        {"BCO_Codigo", text(3), S(3), [](const Row& r) { return withBank(r) ? r.value("BCO_CODIGO") : Value(); }},
-        {"AGN_Codigo", text(10), S(10), [](const Row& r) { return withBank(r) ? r.value("AGN_CODIGO") : Value(); }},
-        {"CCBCO_Numero", text(16), S(16), [](const Row& r) { return withBank(r) ? r.value("CCBCO_NUMERO") : Value(); }},
-        {"CCBCO_Tipo", text(1), S(1), [](const Row& r) {
+        {"PGTODOC_TipoDocumento", text(1), [](const Row& r) { return Value(documentKindOf(r)); }},
+        {"PGTO_Numero", text(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
+        {"PGTODOC_Valor", text(17), asAmount(), col("PGTODOC_VALOR")},
+        {"BCO_Codigo", text(3), [](const Row& r) { return withBank(r) ? r.value("BCO_CODIGO") : Value(); }},
+        {"AGN_Codigo", text(10), [](const Row& r) { return withBank(r) ? r.value("AGN_CODIGO") : Value(); }},
+        {"CCBCO_Numero", text(16), [](const Row& r) { return withBank(r) ? r.value("CCBCO_NUMERO") : Value(); }},
+        {"CCBCO_Tipo", text(1), [](const Row& r) {
              return withBank(r) ? Value(bank::accountKind(r.text("CCBCO_TIPO"))) : Value();
          }},
-        {"BCO_CodigoCredor", text(3), S(3), constant("")},
-        {"AGN_CodigoCredor", text(10), S(10), constant("")},
-        {"CCBCO_NumeroCredor", text(16), S(16), constant("")},
-        {"CCBCO_TipoCredor", text(1), S(1), constant("")},
+        {"BCO_CodigoCredor", text(3), constant("")},
+        {"AGN_CodigoCredor", text(10), constant("")},
+        {"CCBCO_NumeroCredor", text(16), constant("")},
+        {"CCBCO_TipoCredor", text(1), constant("")},
     },
     .hooks = {.beforeClose = mergeDocuments},
 };
 
 // ---------------------------------------------------------------- PAGAMENTO_EMPENHO_LIQUIDACAO
 
-QString pagamentoLiquidacaoQuery(const RunContext& c)
+QString liquidationPaymentQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT D.EMPRESA, D.ORGAO AS ORG_CODIGO, D.UNIDADE AS UNOR_CODIGO, C.NEMPG, "
@@ -203,14 +203,14 @@ QString pagamentoLiquidacaoQuery(const RunContext& c)
 
 const LayoutDescription PAGAMENTO_EMPENHO_LIQUIDACAO{
     .name = "PAGAMENTO_EMPENHO_LIQUIDACAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = pagamentoLiquidacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationPaymentQuery}},
     .columns = {
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
-        {"PGTO_Numero", text(16), S(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
-        {"PGTO_JustificativaForaOrdem", text(255), S(255), constant("")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
+        {"LIQ_Numero", text(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
+        {"PGTO_Numero", text(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
+        {"PGTO_JustificativaForaOrdem", text(255), constant("")},
     },
 };
 
@@ -219,7 +219,7 @@ const LayoutDescription PAGAMENTO_EMPENHO_LIQUIDACAO{
 // The annulled order is found through the annulment's sub-entry (the order of
 // the sub-entry it annuls) or through the commitment entry the annulment
 // belongs to (the order of the entry that entry annuls).
-QString anulacaoPagamentoQuery(const RunContext& c)
+QString paymentAnnulmentQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT COALESCE(G.EMPRESA, I.EMPRESA) AS EMPRESA, COALESCE(E.ORDPG, L.ORDPG) AS PGTO_NUMERO, "
@@ -245,21 +245,21 @@ QString anulacaoPagamentoQuery(const RunContext& c)
 
 const LayoutDescription ANULACAO_PAGAMENTO_EMPENHO{
     .name = "ANULACAO_PAGAMENTO_EMPENHO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = anulacaoPagamentoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = paymentAnnulmentQuery}},
     .columns = {
-        {"PGTO_Numero", text(16), S(16), paymentNumberOf("PGTO_NUMERO", "ANOPAGAMENTO")},
-        {"ANUL_NumNotaAnulacao", text(11), S(11), [](const Row& r) {
+        {"PGTO_Numero", text(16), paymentNumberOf("PGTO_NUMERO", "ANOPAGAMENTO")},
+        {"ANUL_NumNotaAnulacao", text(11), [](const Row& r) {
              return Value(strZero(6, r.text("ANUL_NUMNOTAANULACAO")) + QLatin1Char('/') + r.text("ANOANULACAO"));
          }},
-        {"ANUL_Data", text(10), D(10), col("ANUL_DATA")},
-        {"ANUL_Valor", text(17), V(17), col("ANUL_VALOR")},
+        {"ANUL_Data", text(10), asDate(), col("ANUL_DATA")},
+        {"ANUL_Valor", text(17), asAmount(), col("ANUL_VALOR")},
         {"ANUL_Motivo", text(120), raw(), constant("ANULAÇÃO DE PAGAMENTO")},
     },
 };
 
 // ---------------------------------------------------------------- RECIBO_PAGTO_EVENTUAL
 
-QString reciboPagtoEventualQuery(const RunContext& c)
+QString occasionalPaymentReceiptQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT D.EMPRESA, B.CATEC, O.ORDPGSEQ AS RPGPS_NUMERO, F.INSMF AS CG_IDENTIFICACAO, "
@@ -283,22 +283,22 @@ QString reciboPagtoEventualQuery(const RunContext& c)
 
 const LayoutDescription RECIBO_PAGTO_EVENTUAL{
     .name = "RECIBO_PAGTO_EVENTUAL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = reciboPagtoEventualQuery}},
-    .steps = {Derive{"VarCPFCNPJ", [](Row& r) {
+    .sources = {{.loads = {LoadType::Monthly}, .sql = occasionalPaymentReceiptQuery}},
+    .steps = {Derive{PersonIdentifier, [](Row& r) {
         r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
         return Value(r.vars().cpfCnpj);
     }}},
     .columns = {
-        {"RPGPS_Numero", text(10), S(10), col("RPGPS_NUMERO")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-        {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-        {"LIQ_Numero", text(11), S(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
-        {"RCPGTOEV_DataEmissao", text(10), D(10), col("RCPGTOEV_DATAEMISSAO")},
-        {"RCPGTOEV_Descricao", text(120), S(120), col("RCPGTOEV_DESCRICAO")},
-        {"RCPGTOEV_ValorBruto", text(17), V(2), col("VAPAG")},
-        {"RCPGTOEV_ValorLiquido", text(17), V(2), col("VAPAG")},
+        {"RPGPS_Numero", text(10), col("RPGPS_NUMERO")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+        {"EMP_Numero", text(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
+        {"LIQ_Numero", text(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
+        {"RCPGTOEV_DataEmissao", text(10), asDate(), col("RCPGTOEV_DATAEMISSAO")},
+        {"RCPGTOEV_Descricao", text(120), col("RCPGTOEV_DESCRICAO")},
+        {"RCPGTOEV_ValorBruto", text(17), asAmount(), col("VAPAG")},
+        {"RCPGTOEV_ValorLiquido", text(17), asAmount(), col("VAPAG")},
     },
 };
 
@@ -307,7 +307,7 @@ const LayoutDescription RECIBO_PAGTO_EVENTUAL{
 // The balances of the payroll consignment accounts (2188...) listed among the
 // extra-budget accounts, as December holds them. In the order of the
 // accounts, since the running number follows the rows.
-QString consignacaoQuery(const RunContext&)
+QString consignationBalanceQuery(const RunContext&)
 {
     return QStringLiteral(
         "SELECT A.UG AS EMPRESA, A.BALCO, B.TITCO AS CONS_DESCRICAO, A.SALDO_INICIAL, A.CREDI, A.DEBIT, A.SALDO_FINAL "
@@ -318,14 +318,14 @@ QString consignacaoQuery(const RunContext&)
 
 const LayoutDescription CONSIGNACAO{
     .name = "CONSIGNACAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = consignacaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = consignationBalanceQuery}},
     .columns = {
-        {"CONS_NumSequencial", integer(), I(1), [](const Row& r) { return Value(QString::number(r.recNo())); }},
-        {"CONS_Descricao", text(255), S(255), col("CONS_DESCRICAO")},
-        {"CONS_SaldoExercAnterior", text(17), V(17), col("SALDO_INICIAL")},
-        {"CONS_InscricaoExercicio", text(17), V(17), col("CREDI")},
-        {"CONS_PagamentoExercicio", text(17), V(17), col("DEBIT")},
-        {"CONS_CancelamentoExercicio", text(17), V(17), col("SALDO_FINAL")},
+        {"CONS_NumSequencial", integer(), asInteger(), [](const Row& r) { return Value(QString::number(r.recNo())); }},
+        {"CONS_Descricao", text(255), col("CONS_DESCRICAO")},
+        {"CONS_SaldoExercAnterior", text(17), asAmount(), col("SALDO_INICIAL")},
+        {"CONS_InscricaoExercicio", text(17), asAmount(), col("CREDI")},
+        {"CONS_PagamentoExercicio", text(17), asAmount(), col("DEBIT")},
+        {"CONS_CancelamentoExercicio", text(17), asAmount(), col("SALDO_FINAL")},
     },
 };
 

@@ -75,7 +75,7 @@ bool registerPlaceholders()
     return true;
 }
 
-QString pessoalContratoEfetivado(const RunContext&)
+QString effectiveStaffContractQuery(const RunContext&)
 {
     return QStringLiteral(
         "select  TE.EMPRESA,   '' as PESS_Matricula,   '' as CONTP_Numero,   '' as CONTP_NumAditivo,   '' as "
@@ -87,15 +87,15 @@ QString pessoalContratoEfetivado(const RunContext&)
 // empty: the file is written only when files without records are wanted.
 const LayoutDescription PESSOAL_CONTRATO_EFETIVADO{
     .name = "PESSOAL_CONTRATO_EFETIVADO",
-    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = pessoalContratoEfetivado}},
+    .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = effectiveStaffContractQuery}},
     .columns = {
-        {"PESS_Matricula", text(10), S(10), col("PESS_Matricula")},
-        {"CONTP_Numero", text(16), S(16), col("CONTP_Numero")},
-        {"CONTP_NumAditivo", text(16), S(16), col("CONTP_NumAditivo")},
-        {"CONTE_DataEfetivacao", text(10), S(10), col("CONTE_DataEfetivacao")},
-        {"CONTE_NumProtocoloTCE", text(16), S(16), col("CONTE_NumProtocoloTCE")},
-        {"CONTE_RegimePrevidencia", integer(), I(), col("CONTE_RegimePrevidencia")},
-        {"CONTE_NomeArqPDF", text(22), S(22), col("CONTE_NomeArqPDF")},
+        {"PESS_Matricula", text(10), col("PESS_Matricula")},
+        {"CONTP_Numero", text(16), col("CONTP_Numero")},
+        {"CONTP_NumAditivo", text(16), col("CONTP_NumAditivo")},
+        {"CONTE_DataEfetivacao", text(10), col("CONTE_DataEfetivacao")},
+        {"CONTE_NumProtocoloTCE", text(16), col("CONTE_NumProtocoloTCE")},
+        {"CONTE_RegimePrevidencia", integer(), asInteger(), col("CONTE_RegimePrevidencia")},
+        {"CONTE_NomeArqPDF", text(22), col("CONTE_NomeArqPDF")},
     },
 };
 

@@ -53,11 +53,10 @@ const LoadSet MonthlyOnly{LoadType::Monthly};
 // register is logged as a warning and sent all the same.
 Derive lawOfTheRow(const QString& kind)
 {
-    return {QStringLiteral("VarLeiNumero"), [kind](Row& r) {
+    return {LawNumber, [kind](Row& r) {
                 const QString law = r.machinery().lawReference(kind, r.text(QStringLiteral("LEI_NUMERO")),
                                                                r.text(QStringLiteral("ANOLEI")),
                                                                r.text(QStringLiteral("EMPRESA")), {}, true);
-                r.vars().lawText = law;
                 return Value(law);
             }};
 }
@@ -81,8 +80,8 @@ const LayoutDescription PREVIDENCIA_BENEFICIO{
     .sources = {{.loads = MonthlyOnly, .rows = januaryOnly(BenefitQuery), .memo = BenefitQuery}},
     .steps = {lawOfTheRow(QStringLiteral("BENEFICIO"))},
     .columns = {
-        {"PB_TipoBeneficio", text(2), S(2), firstCharacters("TIPOBENEFICIO", 2)},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
+        {"PB_TipoBeneficio", text(2), firstCharacters("TIPOBENEFICIO", 2)},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     },
 };
 
@@ -95,9 +94,9 @@ const LayoutDescription PREVIDENCIA_CONTRIBUICAO{
     .steps = {lawOfTheRow(QStringLiteral("CONTRIBUICAO"))},
     .columns = {
         // "1-" through the formatter; the one-character column keeps the code.
-        {"PC_TipoContribuicao", text(1), S(2), firstCharacters("TIPOCONTRIBUICAO", 2)},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-        {"PC_Aliquota", text(5), V(2), col("ALIQUOTA")},
+        {"PC_TipoContribuicao", text(1), asText(2), firstCharacters("TIPOCONTRIBUICAO", 2)},
+        {"LEI_Numero", text(10), derived(LawNumber)},
+        {"PC_Aliquota", text(5), asAmount(), col("ALIQUOTA")},
     },
 };
 
@@ -115,11 +114,11 @@ const LayoutDescription PREVIDENCIA_FOLHA_SEGURADO{
     .name = "PREVIDENCIA_FOLHA_SEGURADO",
     .sources = {{.loads = MonthlyOnly, .sql = payrollQuery}},
     .columns = {
-        {"UG_Codigo", text(7), S(7), col("UGCODIGO")},
-        {"PFS_TipoEntidade", integer(), I(), firstCharacters("TIPOENTIDADE", 1)},
-        {"PFS_TipoFolha", integer(), I(), firstCharacters("TIPORFOLHA", 1)},
-        {"PFS_MesReferencia", text(2), S(2), firstCharacters("MES", 2)},
-        {"PFS_Valor", text(17), V(2), col("VALOR")},
+        {"UG_Codigo", text(7), col("UGCODIGO")},
+        {"PFS_TipoEntidade", integer(), asInteger(), firstCharacters("TIPOENTIDADE", 1)},
+        {"PFS_TipoFolha", integer(), asInteger(), firstCharacters("TIPORFOLHA", 1)},
+        {"PFS_MesReferencia", text(2), firstCharacters("MES", 2)},
+        {"PFS_Valor", text(17), asAmount(), col("VALOR")},
     },
 };
 
@@ -135,20 +134,20 @@ const LayoutDescription PREVIDENCIA_ORIGEM_RECURSO{
     .name = "PREVIDENCIA_ORIGEM_RECURSO",
     .sources = {{.loads = MonthlyOnly, .sql = resourceQuery}},
     .columns = {
-        {"UG_Codigo", text(7), S(7), col("UGCODIGO")},
-        {"POR_TipoEntidade", integer(), I(), firstCharacters("TIPOENTIDADE", 1)},
-        {"POR_TipoRecurso", integer(), I(), firstCharacters("TIPORECURSO", 1)},
-        {"POR_Data", text(10), D(), col("DATA")},
-        {"POR_MesReferencia", text(2), S(2), firstCharacters("MES", 2)},
-        {"POR_ValorRecurso", text(17), V(2), col("VALOR")},
+        {"UG_Codigo", text(7), col("UGCODIGO")},
+        {"POR_TipoEntidade", integer(), asInteger(), firstCharacters("TIPOENTIDADE", 1)},
+        {"POR_TipoRecurso", integer(), asInteger(), firstCharacters("TIPORECURSO", 1)},
+        {"POR_Data", text(10), asDate(), col("DATA")},
+        {"POR_MesReferencia", text(2), firstCharacters("MES", 2)},
+        {"POR_ValorRecurso", text(17), asAmount(), col("VALOR")},
     },
 };
 
 // ---------------------------------------------------------------- investments
 
 const std::vector<Column> InvestmentKey{
-    {"INVS_NumInvestimento", text(10), S(10), col("NUM_INVEST")},
-    {"TINV_Codigo", integer(), I(), col("TIPO")},
+    {"INVS_NumInvestimento", text(10), col("NUM_INVEST")},
+    {"TINV_Codigo", integer(), asInteger(), col("TIPO")},
 };
 
 QString investmentQuery(const RunContext& c)
@@ -167,8 +166,8 @@ const LayoutDescription RPPS_INVESTIMENTO{
     .name = "RPPS_INVESTIMENTO",
     .sources = {{.loads = InitialAndMonthly, .sql = investmentQuery, .params = runEntity}},
     .columns = InvestmentKey + std::vector<Column>{
-        {"INVS_CNPJFundoInstituicao", text(20), S(20), col("CNPJ_FUNDO")},
-        {"INVS_CNPJInstituicaoFinan", text(20), S(20), col("CNPJ_INSTITUICAO")},
+        {"INVS_CNPJFundoInstituicao", text(20), col("CNPJ_FUNDO")},
+        {"INVS_CNPJInstituicaoFinan", text(20), col("CNPJ_INSTITUICAO")},
     },
 };
 
@@ -187,9 +186,9 @@ const LayoutDescription RPPS_INVESTIMENTO_DOCUMENTO{
     .name = "RPPS_INVESTIMENTO_DOCUMENTO",
     .sources = {{.loads = InitialAndMonthly, .sql = investmentDocumentQuery, .params = runEntity}},
     .columns = InvestmentKey + std::vector<Column>{
-        {"TDD_Codigo", integer(), I(), col("TIPODOC")},
-        {"INVDOC_Data", text(10), D(), col("DATADOC")},
-        {"INVDOC_NomeArqPDF", text(23), S(23), col("NOMEARQ")},
+        {"TDD_Codigo", integer(), asInteger(), col("TIPODOC")},
+        {"INVDOC_Data", text(10), asDate(), col("DATADOC")},
+        {"INVDOC_NomeArqPDF", text(23), col("NOMEARQ")},
     },
 };
 
@@ -209,13 +208,13 @@ const LayoutDescription RPPS_INVESTIMENTO_MOVIMENTACAO{
     .name = "RPPS_INVESTIMENTO_MOVIMENTACAO",
     .sources = {{.loads = MonthlyOnly, .sql = investmentMovementQuery, .params = runEntity}},
     .columns = InvestmentKey + std::vector<Column>{
-        {"INVAR_TipoOperacao", integer(), I(), col("TIPOOPERACAO")},
-        {"INVAR_Data", text(10), D(), col("DATAMOV")},
-        {"INVAR_NumAPR", text(10), S(10), col("NUMAUTORIZACAO")},
-        {"INVAR_QtdeQuota", text(7), V(7), col("QTDEQUOTA")},
-        {"INVAR_ValorQuota", text(17), V(17), col("VALORQUOTA")},
-        {"INVAR_ValorTotal", text(17), V(17), col("VALORTOTAL")},
-        {"INVAR_ValorPatrimLiqdoFundo", text(17), V(17), col("VALORPATRIM")},
+        {"INVAR_TipoOperacao", integer(), asInteger(), col("TIPOOPERACAO")},
+        {"INVAR_Data", text(10), asDate(), col("DATAMOV")},
+        {"INVAR_NumAPR", text(10), col("NUMAUTORIZACAO")},
+        {"INVAR_QtdeQuota", text(7), asAmount(), col("QTDEQUOTA")},
+        {"INVAR_ValorQuota", text(17), asAmount(), col("VALORQUOTA")},
+        {"INVAR_ValorTotal", text(17), asAmount(), col("VALORTOTAL")},
+        {"INVAR_ValorPatrimLiqdoFundo", text(17), asAmount(), col("VALORPATRIM")},
     },
 };
 
@@ -225,8 +224,8 @@ const LayoutDescription RPPS_INVESTIMENTO_MOVIMENTACAO{
 const QString BondKeySql = QStringLiteral("T.ENTIDADE AS EMPRESA, T.NUMTITULO, T.TIPOTITULO, ");
 
 const std::vector<Column> BondKey{
-    {"TPUBS_NumAPRCompraTitulo", text(10), S(10), col("NUMTITULO")},
-    {"TTPUB_Codigo", integer(), I(), col("TIPOTITULO")},
+    {"TPUBS_NumAPRCompraTitulo", text(10), col("NUMTITULO")},
+    {"TTPUB_Codigo", integer(), asInteger(), col("TIPOTITULO")},
 };
 
 QString bondQuery(const RunContext& c)
@@ -245,17 +244,17 @@ const LayoutDescription RPPS_TITULOS_PUBLICOS{
     .name = "RPPS_TITULOS_PUBLICOS",
     .sources = {{.loads = InitialAndMonthly, .sql = bondQuery, .params = runEntity}},
     .columns = BondKey + std::vector<Column>{
-        {"TPUBS_DataEmissao", text(10), D(), col("DATAEMISSAO")},
-        {"TPUBS_DataVencimento", text(10), D(), col("DATAVCTO")},
-        {"TPUBS_DataNegociacao", text(10), D(), col("DATANEG")},
-        {"TPUBS_CNPJIntermediaria", text(20), S(20), col("CNPJ_INTERMEDIARIA")},
-        {"TPUBS_PUReferenciaMercado", text(17), V(17), col("PRECOREFERENCIA")},
-        {"TPUBS_QuantidadeCompra", integer(), I(), col("QTDCOMPRA")},
-        {"TPUBS_PUCompra", text(17), V(17), col("PRECOCOMPRA")},
-        {"TPUBS_PUAtual", text(17), V(17), col("PRECOATUAL")},
-        {"TPUBS_TaxaJuros", text(7), V(7), col("TAXAJURO")},
-        {"TPUBS_TaxaJurosOperacao", text(7), V(7), col("TAXAJUROOPE")},
-        {"TPUBS_FormaRealizacaoOperacao", integer(), I(), col("TIPOOPE")},
+        {"TPUBS_DataEmissao", text(10), asDate(), col("DATAEMISSAO")},
+        {"TPUBS_DataVencimento", text(10), asDate(), col("DATAVCTO")},
+        {"TPUBS_DataNegociacao", text(10), asDate(), col("DATANEG")},
+        {"TPUBS_CNPJIntermediaria", text(20), col("CNPJ_INTERMEDIARIA")},
+        {"TPUBS_PUReferenciaMercado", text(17), asAmount(), col("PRECOREFERENCIA")},
+        {"TPUBS_QuantidadeCompra", integer(), asInteger(), col("QTDCOMPRA")},
+        {"TPUBS_PUCompra", text(17), asAmount(), col("PRECOCOMPRA")},
+        {"TPUBS_PUAtual", text(17), asAmount(), col("PRECOATUAL")},
+        {"TPUBS_TaxaJuros", text(7), asAmount(), col("TAXAJURO")},
+        {"TPUBS_TaxaJurosOperacao", text(7), asAmount(), col("TAXAJUROOPE")},
+        {"TPUBS_FormaRealizacaoOperacao", integer(), asInteger(), col("TIPOOPE")},
     },
 };
 
@@ -276,9 +275,9 @@ const LayoutDescription RPPS_TITULOS_PUBL_CUSTODIANTE{
     .name = "RPPS_TITULOS_PUBL_CUSTODIANTE",
     .sources = {{.loads = MonthlyOnly, .sql = bondCustodianQuery, .params = runEntity}},
     .columns = BondKey + std::vector<Column>{
-        {"TPUBSCUST_CNPJ", text(20), S(20), col("CNPJ_CUSTODIANTE")},
-        {"TPUBSCUST_DataInicio", text(10), D(), col("DATAINICIO")},
-        {"TPUBSCUST_NomeArqPDF", text(26), S(26), col("NOMEARQ")},
+        {"TPUBSCUST_CNPJ", text(20), col("CNPJ_CUSTODIANTE")},
+        {"TPUBSCUST_DataInicio", text(10), asDate(), col("DATAINICIO")},
+        {"TPUBSCUST_NomeArqPDF", text(26), col("NOMEARQ")},
     },
 };
 
@@ -298,9 +297,9 @@ const LayoutDescription RPPS_TITULOS_PUBL_DOCUMENTO{
     .name = "RPPS_TITULOS_PUBL_DOCUMENTO",
     .sources = {{.loads = InitialAndMonthly, .sql = bondDocumentQuery, .params = runEntity}},
     .columns = BondKey + std::vector<Column>{
-        {"TDD_Codigo", integer(), I(), col("TIPODOC")},
-        {"TPUBSDOC_Data", text(10), D(), col("DATADOC")},
-        {"TPUBSDOC_NomeArqPDF", text(25), S(25), col("NOMEARQ")},
+        {"TDD_Codigo", integer(), asInteger(), col("TIPODOC")},
+        {"TPUBSDOC_Data", text(10), asDate(), col("DATADOC")},
+        {"TPUBSDOC_NomeArqPDF", text(25), col("NOMEARQ")},
     },
 };
 
@@ -321,19 +320,19 @@ const LayoutDescription RPPS_TITULOS_PUBL_MOVIMENTACAO{
     .name = "RPPS_TITULOS_PUBL_MOVIMENTACAO",
     .sources = {{.loads = InitialAndMonthly, .sql = bondMovementQuery, .params = runEntity}},
     .columns = {
-        {"TPUBS_NumeroTitulo", text(10), S(10), col("NUMTITULO")},
-        {"TTPUB_Codigo", integer(), I(), col("TIPOTITULO")},
-        {"TPARES_TipoOperacao", integer(), I(), col("TIPOOPE")},
+        {"TPUBS_NumeroTitulo", text(10), col("NUMTITULO")},
+        {"TTPUB_Codigo", integer(), asInteger(), col("TIPOTITULO")},
+        {"TPARES_TipoOperacao", integer(), asInteger(), col("TIPOOPE")},
         // The date as its text (dd/mm/yyyy), not through the date formatter.
-        {"TPARES_DataOperacao", text(10), S(10), col("DATAOPE")},
-        {"TPARES_NumAPR", text(10), S(10), col("NUMAUT")},
-        {"TPARES_NumNotaNegociacaoTitulo", text(20), S(20), col("NUMNOTA")},
-        {"TPARES_FormaRealizacaoOperacao", integer(), I(), col("FORMAREA")},
-        {"TPARES_Quantidade", integer(), I(), col("QTD")},
-        {"TPARES_PUOperacao", text(17), V(17), col("PRECOUNIT")},
-        {"TPARES_ValorTotalOperacao", text(17), V(17), col("VALORTOTAL")},
-        {"TPARES_PUReferenciaMercado", text(17), V(17), col("PRECOREFERENCIA")},
-        {"TPARES_TaxaJurosOperacao", text(7), V(7), col("TAXAJURO")},
+        {"TPARES_DataOperacao", text(10), col("DATAOPE")},
+        {"TPARES_NumAPR", text(10), col("NUMAUT")},
+        {"TPARES_NumNotaNegociacaoTitulo", text(20), col("NUMNOTA")},
+        {"TPARES_FormaRealizacaoOperacao", integer(), asInteger(), col("FORMAREA")},
+        {"TPARES_Quantidade", integer(), asInteger(), col("QTD")},
+        {"TPARES_PUOperacao", text(17), asAmount(), col("PRECOUNIT")},
+        {"TPARES_ValorTotalOperacao", text(17), asAmount(), col("VALORTOTAL")},
+        {"TPARES_PUReferenciaMercado", text(17), asAmount(), col("PRECOREFERENCIA")},
+        {"TPARES_TaxaJurosOperacao", text(7), asAmount(), col("TAXAJURO")},
     },
 };
 
@@ -357,11 +356,11 @@ const LayoutDescription RPPS_POLITICA_ANUAL_INVEST{
     .name = "RPPS_POLITICA_ANUAL_INVEST",
     .sources = {{.loads = InitialAndMonthly, .sql = policyQuery, .params = runEntity}},
     .columns = {
-        {"PAINV_ExercicioReferencia", text(4), S(4), col("ANO")},
-        {"PAINV_TipoDocumento", integer(), I(), col("TIPODOC")},
-        {"PAINV_DataDocumento", text(10), D(), col("DATADOC")},
+        {"PAINV_ExercicioReferencia", text(4), col("ANO")},
+        {"PAINV_TipoDocumento", integer(), asInteger(), col("TIPODOC")},
+        {"PAINV_DataDocumento", text(10), asDate(), col("DATADOC")},
         // The court's name of this column ends in a blank.
-        {"PAINV_NomeArqPDF ", text(22), S(22), col("NOMEARQ")},
+        {"PAINV_NomeArqPDF ", text(22), col("NOMEARQ")},
     },
 };
 
@@ -375,10 +374,10 @@ const LayoutDescription RPPS_REL_AVALIACAO_INVEST{
     .name = "RPPS_REL_AVALIACAO_INVEST",
     .sources = {{.loads = MonthlyOnly, .sql = evaluationQuery, .params = runEntity}},
     .columns = {
-        {"RAINV_ExercicioReferencia", text(4), S(4), col("ANO")},
-        {"RAINV_TipoPeriodo", integer(), I(), col("TIPOPER")},
-        {"RAINV_PeriodoReferencia", text(2), I(), col("PERREF")},
-        {"RAINV_NomeArqPDF", text(22), S(22), col("NOMEARQ")},
+        {"RAINV_ExercicioReferencia", text(4), col("ANO")},
+        {"RAINV_TipoPeriodo", integer(), asInteger(), col("TIPOPER")},
+        {"RAINV_PeriodoReferencia", text(2), asInteger(), col("PERREF")},
+        {"RAINV_NomeArqPDF", text(22), col("NOMEARQ")},
     },
 };
 
@@ -393,11 +392,11 @@ const LayoutDescription RPPS_RESPONSAVEL_INVESTIMENTO{
     .name = "RPPS_RESPONSAVEL_INVESTIMENTO",
     .sources = {{.loads = MonthlyOnly, .sql = managerQuery, .params = runEntity}},
     .columns = {
-        {"RESP_IdentificResponsavel", text(10), S(10), col("PESS_MATRICULA")},
-        {"RESPINV_PossuiCertificacao", text(1), S(1), col("POSSUICERT")},
-        {"RESPINV_CNPJEntidadeCertifica", text(20), S(20), col("CNPJ_CERTIFICADORA")},
-        {"RESPINV_DataValidadeCertifica", text(10), D(), col("DATAVALCERT")},
-        {"RESPINV_NomeArqPDF", text(24), S(24), col("NOMEARQ")},
+        {"RESP_IdentificResponsavel", text(10), col("PESS_MATRICULA")},
+        {"RESPINV_PossuiCertificacao", text(1), col("POSSUICERT")},
+        {"RESPINV_CNPJEntidadeCertifica", text(20), col("CNPJ_CERTIFICADORA")},
+        {"RESPINV_DataValidadeCertifica", text(10), asDate(), col("DATAVALCERT")},
+        {"RESPINV_NomeArqPDF", text(24), col("NOMEARQ")},
     },
 };
 
@@ -411,10 +410,10 @@ const LayoutDescription RPPS_RESERVAS_CONSTITUIDAS{
     .name = "RPPS_RESERVAS_CONSTITUIDAS",
     .sources = {{.loads = MonthlyOnly, .sql = reserveQuery, .params = runEntity}},
     .columns = {
-        {"RESC_Exercicio", text(4), S(4), col("ANORESERVA")},
-        {"RESC_NumAta", text(16), S(16), col("NUMATA")},
-        {"RESC_Valor", text(17), V(17), col("VALORRESERVA")},
-        {"RESC_NomeArqPDF", text(21), S(21), col("NOMEARQ")},
+        {"RESC_Exercicio", text(4), col("ANORESERVA")},
+        {"RESC_NumAta", text(16), col("NUMATA")},
+        {"RESC_Valor", text(17), asAmount(), col("VALORRESERVA")},
+        {"RESC_NomeArqPDF", text(21), col("NOMEARQ")},
     },
 };
 

@@ -23,7 +23,7 @@ Identification judgeIdentification(const QString& masked)
 
 Derive maskedIdentification(const QString& column)
 {
-    return {QStringLiteral("VarCPFCNPJ"), [column](Row& r) {
+    return {PersonIdentifier, [column](Row& r) {
                 r.vars().cpfCnpj = maskCnpjCpfCei(r.text(column));
                 return Value(r.vars().cpfCnpj);
             }};

@@ -37,7 +37,7 @@ struct Identification {
 // Judges a masked identification (the text maskCnpjCpfCei gives).
 Identification judgeIdentification(const QString& masked);
 
-// The derive step "VarCPFCNPJ": the row's identification column masked, also
+// The derive step PersonIdentifier: the row's identification column masked, also
 // left in the producer variable `cpfCnpj`.
 Derive maskedIdentification(const QString& column = QStringLiteral("CG_IDENTIFICACAO"));
 

@@ -79,8 +79,7 @@ RowAction ppaRow(Row& r)
 {
     const QString law = r.machinery().lawReference(QStringLiteral("PPA"), r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                    r.text("EMPRESA"), QStringLiteral("07"), true);
-    r.vars().lawText = law;
-    r.set(QStringLiteral("VarLeiNumero"), Value(law));
+    r.set(LawNumber, Value(law));
     if (r.run().is(LoadType::Planning)
         && (r.decimal("PPA_VALORMETAFINANCEIRA").isZero() || r.decimal("PPA_VALORMETAFISICA").isZero()))
         return RowAction::Skip;
@@ -93,14 +92,14 @@ const LayoutDescription PPA{
                 {.loads = {LoadType::Monthly}, .sql = ppaMonthly}},
     .steps = {Step::routine(ppaRow)},
     .columns = {
-        {"FN_Codigo", text(2), S(2), col("FN_CODIGO")},
-        {"SFN_Codigo", text(3), S(3), col("SFN_CODIGO")},
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"PPA_Exercicio", text(4), S(4), col("PPA_EXERCICIO")},
-        {"PRAT_NUMERO", text(5), S(5), zero("PRAT_NUMERO", 5)},
-        {"PPA_ValorMetaFinanceira", text(17), V(17), col("PPA_VALORMETAFINANCEIRA")},
-        {"PPA_ValorMetaFisica", text(17), V(17), col("PPA_VALORMETAFISICA")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
+        {"FN_Codigo", text(2), col("FN_CODIGO")},
+        {"SFN_Codigo", text(3), col("SFN_CODIGO")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"PPA_Exercicio", text(4), col("PPA_EXERCICIO")},
+        {"PRAT_NUMERO", text(5), zero("PRAT_NUMERO", 5)},
+        {"PPA_ValorMetaFinanceira", text(17), asAmount(), col("PPA_VALORMETAFINANCEIRA")},
+        {"PPA_ValorMetaFisica", text(17), asAmount(), col("PPA_VALORMETAFISICA")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     },
 };
 
@@ -108,7 +107,7 @@ const LayoutDescription PPA{
 
 const QString MonthsOfPlanExecution = QStringLiteral("04,08,12");
 const Check PlanExecutionMissing{
-    ERRO, {}, "Não foi encontrado o PPA Execução cadastrado neste Periodo.",
+    LogStatus::Error, {}, "Não foi encontrado o PPA Execução cadastrado neste Periodo.",
     "Menu Aplic > Lançamento Manual > 17 - PPA > Percentual Atualizado"};
 
 // The side file of the PPA execution register, its rows of the chosen entity
@@ -146,14 +145,14 @@ const LayoutDescription PPA_EXECUCAO{
                  .rows = planExecutionRows,
                  .memo = QStringLiteral(" Os Resultados estão em XML de Lançamento MANUAL ")}},
     .columns = {
-        {"FN_Codigo", text(2), S(2), col("FN_Codigo")},
-        {"SFN_Codigo", text(3), S(3), col("SFN_Codigo")},
-        {"PRG_Codigo", text(4), S(4), col("PRG_Codigo")},
-        {"PRAT_Numero", text(5), S(5), zero("PRAT_Numero", 5)},
-        {"PPA_Exercicio", text(4), S(4), col("PPA_Exercicio")},
-        {"PPAEX_Competencia", integer(), I(1), [](const Row& r) { return Value(QString::number(r.run().monthCode.toInt())); }},
-        {"PPAEX_PercMetaFinanceira", text(6), V(6), col("PPAEX_PercMetaFinanceira")},
-        {"PPAEX_PercMetaFisica", text(6), V(6), col("PPAEX_PercMetaFisica")},
+        {"FN_Codigo", text(2), col("FN_Codigo")},
+        {"SFN_Codigo", text(3), col("SFN_Codigo")},
+        {"PRG_Codigo", text(4), col("PRG_Codigo")},
+        {"PRAT_Numero", text(5), zero("PRAT_Numero", 5)},
+        {"PPA_Exercicio", text(4), col("PPA_Exercicio")},
+        {"PPAEX_Competencia", integer(), asInteger(), [](const Row& r) { return Value(QString::number(r.run().monthCode.toInt())); }},
+        {"PPAEX_PercMetaFinanceira", text(6), asAmount(), col("PPAEX_PercMetaFinanceira")},
+        {"PPAEX_PercMetaFisica", text(6), asAmount(), col("PPAEX_PercMetaFisica")},
     },
     // Sent with the monthly loads of April, August and December only.
     .stopAfterBegin = [](LayoutMachinery& m, RunState&) {
@@ -163,7 +162,7 @@ const LayoutDescription PPA_EXECUCAO{
 
 // ---------------------------------------------------------------- LOA
 
-QString loaQuery(const RunContext& c)
+QString budgetLawQuery(const RunContext& c)
 {
     QString sql = QStringLiteral(
         "SELECT (SELECT CADCLI.MEXER FROM CADCLI) AS LOA_ANOEXERCICIO, 0 AS LOA_PERCARO, A.PERCE AS LOA_PERCCREDSUP, "
@@ -179,27 +178,26 @@ RowAction loaLaw(Row& r)
 {
     const QString law = r.machinery().lawReference(QStringLiteral("ORCAMENTO"), r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                    QString(), QStringLiteral("05"), true);
-    r.vars().lawText = law;
-    r.set(QStringLiteral("VarLeiNumero"), Value(law));
+    r.set(LawNumber, Value(law));
     return RowAction::Keep;
 }
 
 const LayoutDescription LOA{
     .name = "LOA",
-    .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = loaQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = budgetLawQuery, .entityFilter = false}},
     .steps = {Step::routine(loaLaw)},
     .columns = {
-        {"LOA_AnoExercicio", text(4), S(4), col("LOA_ANOEXERCICIO")},
-        {"LOA_PercARO", text(6), V(2), col("LOA_PERCARO")},
-        {"LOA_PercCredSup", text(6), V(2), col("LOA_PERCCREDSUP")},
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
+        {"LOA_AnoExercicio", text(4), col("LOA_ANOEXERCICIO")},
+        {"LOA_PercARO", text(6), asAmount(), col("LOA_PERCARO")},
+        {"LOA_PercCredSup", text(6), asAmount(), col("LOA_PERCCREDSUP")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
     },
 };
 
 // ---------------------------------------------------------------- LDO
 
-const QString MenuProgramas = QStringLiteral("PPA > Programas > Programas - Metas - Ações");
-const QString GuidelinesLawText = QStringLiteral("LEI_LDO");
+const QString PlanProgrammesMenu = QStringLiteral("PPA > Programas > Programas - Metas - Ações");
+const StateKey<QString> GuidelinesLawText;
 
 // The date the plan is read at: none in the planning load, the last day of
 // the month in the monthly load.
@@ -234,19 +232,19 @@ std::optional<SourceRows> guidelinesRows(LayoutMachinery& m, RunState& state)
     const plan::PlanYear year = plan::guidelinesPlanYear(m.connection());
     const QList<plan::Programme> programmes = plan::programmesInForce(m.connection(), plan::Module::Ldo, date);
     const QList<plan::Action> actions = plan::actionsInForce(m.connection(), plan::Module::Ldo, date, year);
-    state.value<QString>(GuidelinesLawText) = guidelinesLaw(m);
+    state[GuidelinesLawText] = guidelinesLaw(m);
 
     QHash<qint64, QString> programmeCode;
     for (const plan::Programme& p : programmes)
-        programmeCode.insert(p.codprog, p.code);
+        programmeCode.insert(p.programmeId, p.code);
     std::vector<std::vector<Value>> rows;
     for (const plan::Action& a : actions) {
         const int k = year.index - 1;
-        const auto found = programmeCode.constFind(a.codprog);
-        rows.push_back({Value(std::int64_t(a.entity)), Value(std::int64_t(a.codprog)), Value(a.programmeCode),
+        const auto found = programmeCode.constFind(a.programmeId);
+        rows.push_back({Value(std::int64_t(a.entity)), Value(std::int64_t(a.programmeId)), Value(a.programmeCode),
                         found == programmeCode.constEnd() ? Value() : Value(*found),
                         Value(found != programmeCode.constEnd()), Value(a.function), Value(a.subfunction),
-                        Value(a.projativ), k >= 0 ? Value(a.final.financial[k]) : Value(),
+                        Value(a.projectActivity), k >= 0 ? Value(a.final.financial[k]) : Value(),
                         k >= 0 ? Value(a.final.physical[k]) : Value()});
     }
     SourceRows out({"EMPRESA", "CODPROG", "PROGRAMA_ACAO", "PRG_CODIGO", "PROGRAMA_LDO", "FN_CODIGO", "SFN_CODIGO",
@@ -274,19 +272,19 @@ const LayoutDescription LDO{
         // An action whose programme is not among the guidelines' programmes
         // (excluded, or included by a law that does not apply yet) has no
         // programme to be sent under.
-        Check{ADVERTENCIA, [](const Row& r) { return !r.value("PROGRAMA_LDO").asBool(); },
+        Check{LogStatus::Warning, [](const Row& r) { return !r.value("PROGRAMA_LDO").asBool(); },
               "Programa da Ação não está entre os Programas da LDO; a Ação não será enviada "
               "(Programa: {PROGRAMA_ACAO} - Ação: {PRAT_NUMERO})",
-              MenuProgramas, At::CurrentRow, RowAction::Skip},
+              PlanProgrammesMenu, At::CurrentRow, RowAction::Skip},
     },
     .columns = {
         {"PRG_Codigo", text(4), raw(), col("PRG_CODIGO")},
         {"FN_Codigo", text(2), raw(), col("FN_CODIGO")},
         {"SFN_Codigo", text(3), raw(), col("SFN_CODIGO")},
-        {"PRAT_Numero", text(5), S(5), zero("PRAT_NUMERO", 5)},
-        {"LDO_ValorMetaFinanceira", text(17), V(2), col("LDO_VALORMETAFINANCEIRA")},
-        {"LDO_ValorMetaFisica", text(17), V(2), col("LDO_VALORMETAFISICA")},
-        {"LEI_Numero", text(10), S(10), [](const Row& r) { return Value(r.state().value<QString>(GuidelinesLawText)); }},
+        {"PRAT_Numero", text(5), zero("PRAT_NUMERO", 5)},
+        {"LDO_ValorMetaFinanceira", text(17), asAmount(), col("LDO_VALORMETAFINANCEIRA")},
+        {"LDO_ValorMetaFisica", text(17), asAmount(), col("LDO_VALORMETAFISICA")},
+        {"LEI_Numero", text(10), [](const Row& r) { return Value(r.state()[GuidelinesLawText]); }},
     },
 };
 

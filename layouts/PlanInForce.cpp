@@ -86,14 +86,14 @@ QList<Programme> programmesInForce(db::Connection& connection, Module module, co
     const SourceRows rows = SourceRows::fetch(connection, sql, params);
     for (int r = 0; r < rows.count(); ++r) {
         Programme p;
-        p.codprog = rows.value(r, 0).asInt();
-        p.codlei = rows.value(r, 1);
+        p.programmeId = rows.value(r, 0).asInt();
+        p.lawId = rows.value(r, 1);
         p.code = rows.value(r, 2).asText();
         p.justification = rows.value(r, 3).asText();
         p.ppa = rows.value(r, 4).asText();
         p.ldo = rows.value(r, 5).asText();
         p.entryType = rows.value(r, 6).asText();
-        p.codleiLdo = rows.value(r, 7);
+        p.ldoLawId = rows.value(r, 7);
         out.append(p);
     }
     return out;
@@ -202,10 +202,10 @@ QList<Action> actionsInForce(db::Connection& connection, Module module, const QD
 
     QHash<QString, int> merged;   // the key of a merged action -> its place in `out`
     for (int r = 0; r < actions.count(); ++r) {
-        const qint64 codacao = actions.value(r, 2).asInt();
-        const qint64 codprog = actions.value(r, 3).asInt();
+        const qint64 actionId = actions.value(r, 2).asInt();
+        const qint64 programmeId = actions.value(r, 3).asInt();
         const Targets initial = targetsOf(actions, r);
-        const Targets amended = withDate ? amendments.value({codacao, codprog}) : Targets{};
+        const Targets amended = withDate ? amendments.value({actionId, programmeId}) : Targets{};
         // An included action counts once its law applies.
         if (text(actions, r, QStringLiteral("TIPO_LANC")) == QLatin1String("IN")
             && !lawsInForce.contains(actions.value(r, 1).asInt()))
@@ -216,16 +216,16 @@ QList<Action> actionsInForce(db::Connection& connection, Module module, const QD
                 && (initial.physical[k] + amended.physical[k]).isZero())
                 continue;
         }
-        const QString key = QStringList{text(actions, r, "PROJATIV"), text(actions, r, "CODLEI"), QString::number(codprog),
+        const QString key = QStringList{text(actions, r, "PROJATIV"), text(actions, r, "CODLEI"), QString::number(programmeId),
                                         text(actions, r, "EMPRESA"), text(actions, r, "FUNCAO"),
                                         text(actions, r, "SUBFUNCAO")}
                                 .join(QChar(0x1f));
         auto found = merged.constFind(key);
         if (found == merged.constEnd()) {
             Action a;
-            a.projativ = text(actions, r, "PROJATIV");
-            a.codlei = actions.value(r, 1);
-            a.codprog = codprog;
+            a.projectActivity = text(actions, r, "PROJATIV");
+            a.lawId = actions.value(r, 1);
+            a.programmeId = programmeId;
             a.entity = actions.value(r, 4).asInt();
             a.function = text(actions, r, "FUNCAO");
             a.subfunction = text(actions, r, "SUBFUNCAO");

@@ -22,14 +22,14 @@ namespace gen::plan {
 enum class Module { Ppa, Ldo };
 
 struct Programme {
-    qint64 codprog = 0;
-    Value codlei;
+    qint64 programmeId = 0;
+    Value lawId;
     QString code;                 // PROGRAMA
     QString justification;        // JUSTIF
     QString ppa;
     QString ldo;
     QString entryType;            // TIPO_LANC
-    Value codleiLdo;              // CODLEI_LDO
+    Value ldoLawId;              // CODLEI_LDO
 };
 
 // The new entries of the plan ("NV" and "IN") flagged for the module, in
@@ -63,9 +63,9 @@ struct Targets {
 // One action of the plan, merged by programme, law, entity, action code,
 // function and sub-function.
 struct Action {
-    QString projativ;
-    Value codlei;
-    qint64 codprog = 0;
+    QString projectActivity;
+    Value lawId;
+    qint64 programmeId = 0;
     qint64 entity = 0;
     QString function;
     QString subfunction;

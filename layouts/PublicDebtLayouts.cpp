@@ -21,7 +21,7 @@ namespace {
 
 using namespace amendments;
 
-const QString MenuInscricao = QStringLiteral("Menu Aplic > Lançamento Manual > 12-Divida Pública > Inscrição");
+const QString PublicDebtInscriptionMenu = QStringLiteral("Menu Aplic > Lançamento Manual > 12-Divida Pública > Inscrição");
 
 // ---------------------------------------------------------------- debt types
 
@@ -213,62 +213,62 @@ const LayoutDescription DIVIDA_PUBLICA{
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = debtQuery}},
     .steps = {
         contractFlag(),
-        Check{ERRO, [](const Row& r) { return backedByContract(r) && r.vars().contractNumber.isEmpty(); },
+        Check{LogStatus::Error, [](const Row& r) { return backedByContract(r) && r.vars().contractNumber.isEmpty(); },
               ofDebt("O Numero do Contrato da Divida Pública não pode ser vazio quando DVPB_ContratoTitulo for igual "
                      "a 1. Código: "),
-              MenuInscricao},
+              PublicDebtInscriptionMenu},
         debtLaw(),
-        Check{ERRO, [](const Row& r) { return !withoutLaw(r) && r.derivedText(QStringLiteral("LeiTexto")).isEmpty(); },
-              ofDebt("A Lei da Divida Pública não pode ser vazio. Código: "), MenuInscricao},
+        Check{LogStatus::Error, [](const Row& r) { return !withoutLaw(r) && r.derivedText(QStringLiteral("LeiTexto")).isEmpty(); },
+              ofDebt("A Lei da Divida Pública não pode ser vazio. Código: "), PublicDebtInscriptionMenu},
         takenFor("OutroTipo", anotherType, "OUTRO_TIPO"),
-        Check{ERRO, Condition(anotherType) && derivedEmpty("OutroTipo"),
-              ofDebt("A Identificação do Tipo de Divida Pública não pode ser vazio. Código: "), MenuInscricao},
+        Check{LogStatus::Error, Condition(anotherType) && derivedEmpty("OutroTipo"),
+              ofDebt("A Identificação do Tipo de Divida Pública não pode ser vazio. Código: "), PublicDebtInscriptionMenu},
         takenFor("Documento", withDocument, "NUMDOCUMENTO"),
-        Check{ERRO, Condition(withDocument) && derivedEmpty("Documento"),
+        Check{LogStatus::Error, Condition(withDocument) && derivedEmpty("Documento"),
               ofDebt("O Numero do Termo de Confissão da Divida Fiscal ou Documento do Precatório/ARO/Oper. Credito da "
                      "Divida Pública não pode ser vazio. Código: "),
-              MenuInscricao},
+              PublicDebtInscriptionMenu},
         authorisedValue(),
-        Check{ERRO, [](const Row& r) {
+        Check{LogStatus::Error, [](const Row& r) {
                   return !withoutLaw(r) && r.derivedText(QStringLiteral("ValorAutorizado")) == QLatin1String("0.00");
               },
-              ofDebt("O Valor Autorizado por Lei não foi Informado. Código: "), MenuInscricao},
+              ofDebt("O Valor Autorizado por Lei não foi Informado. Código: "), PublicDebtInscriptionMenu},
         takenFor("Banco", withBank, "BANCO"),
-        Check{ERRO, [](const Row& r) {
+        Check{LogStatus::Error, [](const Row& r) {
                   const QString bank = r.derivedText(QStringLiteral("Banco"));
                   return withBank(r) && (bank.isEmpty() || bank == QLatin1String("0"));
               },
-              ofDebt("O Código do Banco não foi Informado. Código: "), MenuInscricao},
+              ofDebt("O Código do Banco não foi Informado. Código: "), PublicDebtInscriptionMenu},
         creditor(),
-        Check{ERRO, [](const Row& r) { return withCreditor(r) && !hasDigit(r.derivedText(QStringLiteral("CPFCNPJ"))); },
-              ofDebt("A Identificação da Empresa (CNPJ/CPF) não foi Informado. Código: "), MenuInscricao},
+        Check{LogStatus::Error, [](const Row& r) { return withCreditor(r) && !hasDigit(r.derivedText(QStringLiteral("CPFCNPJ"))); },
+              ofDebt("A Identificação da Empresa (CNPJ/CPF) não foi Informado. Código: "), PublicDebtInscriptionMenu},
         contractType(),
-        Check{ERRO, [](const Row& r) { return backedByContract(r) && r.derivedText(QStringLiteral("TipoContrato")).isEmpty(); },
+        Check{LogStatus::Error, [](const Row& r) { return backedByContract(r) && r.derivedText(QStringLiteral("TipoContrato")).isEmpty(); },
               [](const Row& r) {
                   return QStringLiteral("O conteúdo do campo \"CONT_Tipo\" (\"%1\") não pertence ao intervalo de valores "
                                         "válidos (\"1...21\"). Código: \"%2\"")
                       .arg(r.derivedText(QStringLiteral("TipoContrato")), r.text(QStringLiteral("CODIGO")));
               },
-              MenuInscricao},
+              PublicDebtInscriptionMenu},
     },
     .columns = {
-        {"DVPB_NumSequencial", integer(), I(), col("CODIGO")},
-        {"LEI_Numero", text(10), S(10), derived("LeiTexto")},
-        {"DVPB_Data", text(10), D(), col("DATAINSC")},
-        {"TDVPB_Codigo", integer(), I(1), col("TDVPB_CODIGO")},
-        {"TDVPB_Outro", text(50), S(50), derived("OutroTipo")},
-        {"DVPB_NumDocumento", text(20), S(20), derived("Documento")},
-        {"TMO_Codigo", text(1), S(1), col("TIPOMOEDA")},
+        {"DVPB_NumSequencial", integer(), asInteger(), col("CODIGO")},
+        {"LEI_Numero", text(10), derived("LeiTexto")},
+        {"DVPB_Data", text(10), asDate(), col("DATAINSC")},
+        {"TDVPB_Codigo", integer(), asInteger(), col("TDVPB_CODIGO")},
+        {"TDVPB_Outro", text(50), derived("OutroTipo")},
+        {"DVPB_NumDocumento", text(20), derived("Documento")},
+        {"TMO_Codigo", text(1), col("TIPOMOEDA")},
         {"DVPB_ValorAutorizadoLei", text(17), raw(), derived("ValorAutorizado")},
-        {"DVPB_ValorContratado", text(17), V(2), col("VALORCONTRATADO")},
-        {"DVPB_QtdeParcela", integer(), I(), col("QTDPARCELA")},
-        {"DVPB_ValorParcela", text(17), V(2), col("VALORPARCELA")},
-        {"DVPB_DataPrimeiraParcela", text(10), D(), col("DTPRIMEIRAPARCELA")},
-        {"BCO_Codigo", text(3), S(3), derived("Banco")},
-        {"CG_Identificacao", text(20), S(20), derived("CPFCNPJ")},
-        {"DVPB_ContratoTitulo", text(1), S(1), derived("ContratoTitulo")},
-        {"CONT_Numero", text(16), S(16), var(&ProducerVars::contractNumber)},
-        {"CONT_NumAditivo", text(16), S(16), var(&ProducerVars::contractAmendment)},
+        {"DVPB_ValorContratado", text(17), asAmount(), col("VALORCONTRATADO")},
+        {"DVPB_QtdeParcela", integer(), asInteger(), col("QTDPARCELA")},
+        {"DVPB_ValorParcela", text(17), asAmount(), col("VALORPARCELA")},
+        {"DVPB_DataPrimeiraParcela", text(10), asDate(), col("DTPRIMEIRAPARCELA")},
+        {"BCO_Codigo", text(3), derived("Banco")},
+        {"CG_Identificacao", text(20), derived("CPFCNPJ")},
+        {"DVPB_ContratoTitulo", text(1), derived("ContratoTitulo")},
+        {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
+        {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
         {"CONT_Tipo", integer(), raw(), derived("TipoContrato")},
         {"TIT_NumInicial", integer(), raw(), integerWhen(securities, "NUMINICIAL")},
         {"DVPB_SeqInscricao", integer(), raw(), integerWhen(withoutLaw, "SEQPRECATORIO")},
@@ -289,9 +289,9 @@ const LayoutDescription DIVIDA_PUBLICA_SALDO{
     .name = "DIVIDA_PUBLICA_SALDO",
     .sources = {{.loads = {LoadType::Initial}, .sql = balanceQuery}},
     .columns = {
-        {"DVPB_NumSequencial", integer(), I(), col("CODDIVIDA")},
-        {"DVPBS_Saldo", text(17), V(2), col("VALOR")},
-        {"DVPBS_QtdeParcelasRestantes", integer(), I(), col("QTDPARCELA")},
+        {"DVPB_NumSequencial", integer(), asInteger(), col("CODDIVIDA")},
+        {"DVPBS_Saldo", text(17), asAmount(), col("VALOR")},
+        {"DVPBS_QtdeParcelasRestantes", integer(), asInteger(), col("QTDPARCELA")},
     },
 };
 
@@ -367,11 +367,11 @@ const LayoutDescription MOVIMENTO_DIVIDA_PUBLICA{
     .name = "MOVIMENTO_DIVIDA_PUBLICA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = movementQuery}},
     .columns = {
-        {"DVPB_NumSequencial", integer(), I(10), col("DIVIDA")},
-        {"MDVPB_Data", text(10), D(), col("DATA")},
-        {"MDVPB_Tipo", integer(), I(1), [](const Row& r) { return Value(r.text(QStringLiteral("TIPO")).trimmed()); }},
+        {"DVPB_NumSequencial", integer(), asInteger(), col("DIVIDA")},
+        {"MDVPB_Data", text(10), asDate(), col("DATA")},
+        {"MDVPB_Tipo", integer(), asInteger(), [](const Row& r) { return Value(r.text(QStringLiteral("TIPO")).trimmed()); }},
         {"MDVPB_NumSequencial", integer(), raw(), [](const Row& r) { return Value(QString::number(r.recNo())); }},
-        {"MDVPB_Valor", text(17), V(2), col("VALOR")},
+        {"MDVPB_Valor", text(17), asAmount(), col("VALOR")},
         {"MDVPB_NumParcela", integer(), raw(),
          ofPayment([](const Row& r) { return formatted(FormatKind::Integer, r.value(QStringLiteral("PARCELA")), 10); })},
         {"MDVPB_DataVencimento", text(10), raw(),
@@ -383,12 +383,12 @@ const LayoutDescription MOVIMENTO_DIVIDA_PUBLICA{
          })},
     },
     .checks = {
-        {ERRO, [](const Row& r) { return paymentKind(r) && r.isEmpty(QStringLiteral("PARCELA")); },
+        {LogStatus::Error, [](const Row& r) { return paymentKind(r) && r.isEmpty(QStringLiteral("PARCELA")); },
          "Número da Parcela da Divida não pode ser vazio",
          [](const Row& r) {
              return QStringLiteral("Entre no Módulo Contas > Parcela > e altere a Parcela do Empenho: ") + commitmentNumber(r);
          }},
-        {ERRO, isEmpty("DIVIDA"),
+        {LogStatus::Error, isEmpty("DIVIDA"),
          [](const Row& r) { return QStringLiteral("Número da Divida não pode ser vazio. Empenho: ") + commitmentNumber(r); },
          [](const Row& r) {
              return QStringLiteral("Entre no Módulo Contas > Empenho > e altere o Empenho: ") + commitmentNumber(r);

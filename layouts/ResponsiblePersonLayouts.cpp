@@ -17,7 +17,7 @@
 namespace gen {
 namespace {
 
-const QString MenuResponsaveis =
+const QString ResponsiblePersonRegisterMenu =
     QStringLiteral("Entre no Menu Aplic > Lançamento Manual > Menu 11 - Responsável > Cadastro de Responsáveis.");
 const QString Origin = QStringLiteral("RESPONSAVEL");
 
@@ -58,14 +58,14 @@ bool noDigit(const Row& r, const char* column)
     return onlyDigits(r.text(QString::fromLatin1(column))).isEmpty();
 }
 
-bool isContador(const Row& r)
+bool isAccountant(const Row& r)
 {
     return r.text(QStringLiteral("TIPO_RESP")).trimmed() == QLatin1String("6");
 }
 
 // ---------------------------------------------------------------- RESPONSAVEL
 
-QString responsavelQuery(const RunContext& c)
+QString responsiblePersonQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1, B.CODIGO, B.TIPO_RESP, A.RG AS RESP_RG, SUBSTRING(A.CASADO FROM 1 FOR 1) AS RESP_CASADO, "
@@ -84,53 +84,53 @@ QString responsavelQuery(const RunContext& c)
 // order of the terms: a person with two terms in it gives two rows.
 const LayoutDescription RESPONSAVEL{
     .name = "RESPONSAVEL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = responsavelQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = responsiblePersonQuery, .entityFilter = false}},
     .steps = {
-        Check{ERRO, isEmpty("RESP_IDENTIFICTIPO"),
+        Check{LogStatus::Error, isEmpty("RESP_IDENTIFICTIPO"),
               [](const Row& r) { return "O Tipo do Responsavel N.º: " + selected(r) + " não pode ser vazio"; },
-              MenuResponsaveis},
+              ResponsiblePersonRegisterMenu},
         responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin),
-        Check{ERRO, [](const Row& r) { return allTrim(r.text("RESP_RG")).size() != 16; },
+        Check{LogStatus::Error, [](const Row& r) { return allTrim(r.text("RESP_RG")).size() != 16; },
               [](const Row& r) { return "O RG do Responsavel N.º: " + selected(r) + " não pode ser vazio ou inválido"; },
-              MenuResponsaveis + " A formatação do campo \"RESP_RG\" deve ser formado como \"999999999/AAA-AA\", ou seja, "
+              ResponsiblePersonRegisterMenu + " A formatação do campo \"RESP_RG\" deve ser formado como \"999999999/AAA-AA\", ou seja, "
                                  "nº do RG + barra + órgão emissor + traço + UF"},
-        Check{ERRO, [](const Row& r) { return noDigit(r, "RESP_FONE"); },
+        Check{LogStatus::Error, [](const Row& r) { return noDigit(r, "RESP_FONE"); },
               [](const Row& r) { return "O Campo Telefone Fixo do Responsável N.º: " + selected(r) + " não pode ser vazio"; },
-              MenuResponsaveis},
-        Check{ERRO, [](const Row& r) { return noDigit(r, "RESP_CELFONE"); },
+              ResponsiblePersonRegisterMenu},
+        Check{LogStatus::Error, [](const Row& r) { return noDigit(r, "RESP_CELFONE"); },
               [](const Row& r) {
                   return "O Campo Telefone Celular do Responsável N.º: " + selected(r) + " não pode ser vazio";
               },
-              MenuResponsaveis},
-        Check{ERRO, isEmpty("RESP_EMAIL"),
+              ResponsiblePersonRegisterMenu},
+        Check{LogStatus::Error, isEmpty("RESP_EMAIL"),
               [](const Row& r) { return "O Campo E-Mail do Responsável N.º: " + selected(r) + " não pode ser vazio"; },
-              MenuResponsaveis},
-        Check{ERRO, [](const Row& r) { return isContador(r) && noDigit(r, "RESP_NUMCRC"); },
+              ResponsiblePersonRegisterMenu},
+        Check{LogStatus::Error, [](const Row& r) { return isAccountant(r) && noDigit(r, "RESP_NUMCRC"); },
               [](const Row& r) {
                   return "O Campo Numero do CRC do Responsável N.º: " + selected(r)
                       + " não pode ser vazio para o Tipo de Responsavelo = 6 (Contador)";
               },
-              MenuResponsaveis},
+              ResponsiblePersonRegisterMenu},
     },
     .columns = {
-        {"RESP_IdentificResponsavel", text(20), S(20), derived("RESP_IdentificResponsavel")},
-        {"RESP_RG", text(20), S(20), col("RESP_RG")},
-        {"RESP_Casado", text(1), S(1), col("RESP_CASADO")},
-        {"RESP_ConjugeNome", text(60), S(60), col("RESP_CONJUGUENOME")},
-        {"RESP_ConjugeCPF", text(14), S(14), col("RESP_CONJUGUECPF")},
-        {"RESP_NomePai", text(60), S(60), col("RESP_NOMEPAI")},
-        {"RESP_NomeMae", text(60), S(60), col("RESP_NOMEMAE")},
-        {"RESP_Endereco", text(50), S(50), col("RESP_ENDERECO")},
-        {"RESP_Complemento", text(20), S(20), col("RESP_COMPLEMENTO")},
-        {"RESP_Bairro", text(30), S(30), col("RESP_BAIRRO")},
-        {"RESP_CEP", text(9), S(9), col("RESP_CEP")},
-        {"RESP_Fone", text(20), S(20), [](const Row& r) { return Value(maskDocument(r.text("RESP_FONE"), "FONE")); }},
-        {"RESP_CelFone", text(20), S(20),
+        {"RESP_IdentificResponsavel", text(20), derived("RESP_IdentificResponsavel")},
+        {"RESP_RG", text(20), col("RESP_RG")},
+        {"RESP_Casado", text(1), col("RESP_CASADO")},
+        {"RESP_ConjugeNome", text(60), col("RESP_CONJUGUENOME")},
+        {"RESP_ConjugeCPF", text(14), col("RESP_CONJUGUECPF")},
+        {"RESP_NomePai", text(60), col("RESP_NOMEPAI")},
+        {"RESP_NomeMae", text(60), col("RESP_NOMEMAE")},
+        {"RESP_Endereco", text(50), col("RESP_ENDERECO")},
+        {"RESP_Complemento", text(20), col("RESP_COMPLEMENTO")},
+        {"RESP_Bairro", text(30), col("RESP_BAIRRO")},
+        {"RESP_CEP", text(9), col("RESP_CEP")},
+        {"RESP_Fone", text(20), [](const Row& r) { return Value(maskDocument(r.text("RESP_FONE"), "FONE")); }},
+        {"RESP_CelFone", text(20),
          [](const Row& r) { return Value(maskDocument(r.text("RESP_CELFONE"), "FONE")); }},
-        {"RESP_Email", text(70), S(70), col("RESP_EMAIL")},
-        {"RESP_IdentificTipo", integer(), S(1), col("RESP_IDENTIFICTIPO")},
-        {"RESP_NumCRC", text(16), S(16),
-         [](const Row& r) { return isContador(r) ? r.value("RESP_NUMCRC") : Value(QString()); }},
+        {"RESP_Email", text(70), col("RESP_EMAIL")},
+        {"RESP_IdentificTipo", integer(), asText(1), col("RESP_IDENTIFICTIPO")},
+        {"RESP_NumCRC", text(16),
+         [](const Row& r) { return isAccountant(r) ? r.value("RESP_NUMCRC") : Value(QString()); }},
     },
 };
 
@@ -139,7 +139,7 @@ const LayoutDescription RESPONSAVEL{
 // Ordered by the register's code, so that the attachments, named by the row's
 // number, keep their names from run to run. The register keeps the expense
 // authoriser as "SIM" or "NÃO": its first character is sent and tested.
-QString periodoAtividadeQuery(const RunContext& c)
+QString activityPeriodQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1, A.CODIGO, A.TIPO_RESP AS TRESP_CODIGO, A.TIPO_ATIV AS RESPPA_TIPO, A.DATA_REF AS RESPPA_DATA, "
@@ -174,7 +174,7 @@ Value workPlanAttachment(Row& r)
 
 Check missingPeriodAttachment(const QString& name)
 {
-    return Check{ADVERTENCIA,
+    return Check{LogStatus::Warning,
                  [name](const Row& r) {
                      const QString file = r.derivedText(name);
                      return !file.isEmpty() && !r.machinery().attachmentExists(file);
@@ -188,31 +188,31 @@ Check missingPeriodAttachment(const QString& name)
 
 const LayoutDescription RESPONSAVEL_PERIODO_ATIVIDADE{
     .name = "RESPONSAVEL_PERIODO_ATIVIDADE",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = periodoAtividadeQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = activityPeriodQuery, .entityFilter = false}},
     .steps = {
         responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin),
-        Derive{"VarArqPDF", authoriserAttachment},
-        missingPeriodAttachment("VarArqPDF"),
+        Derive{AttachmentFileName, authoriserAttachment},
+        missingPeriodAttachment(AttachmentFileName),
         Derive{"PlanoTrabalhoArqPDF", workPlanAttachment},
         missingPeriodAttachment("PlanoTrabalhoArqPDF"),
     },
     .columns = {
-        {"RESP_IdentificResponsavel", text(20), S(20), derived("RESP_IdentificResponsavel")},
-        {"TRESP_Codigo", text(2), S(2), col("TRESP_CODIGO")},
-        {"RESPPA_Tipo", text(1), S(1), col("RESPPA_TIPO")},
-        {"RESPPA_Data", text(10), D(), col("RESPPA_DATA")},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"RESPPA_OrdenadorDespesa", text(1), S(1), col("RESPPA_ORDENADORDESPESA")},
-        {"RESPPA_NomeArqPDF", text(23), S(23), derived("VarArqPDF")},
+        {"RESP_IdentificResponsavel", text(20), derived("RESP_IdentificResponsavel")},
+        {"TRESP_Codigo", text(2), col("TRESP_CODIGO")},
+        {"RESPPA_Tipo", text(1), col("RESPPA_TIPO")},
+        {"RESPPA_Data", text(10), asDate(), col("RESPPA_DATA")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"RESPPA_OrdenadorDespesa", text(1), col("RESPPA_ORDENADORDESPESA")},
+        {"RESPPA_NomeArqPDF", text(23), derived(AttachmentFileName)},
         // The work plan's name has 26 characters; cut to 23 it would name no
         // file, so the column holds it whole.
-        {"RESPPA_PlanoTrabalh_NomeArqPDF", text(26), S(26), derived("PlanoTrabalhoArqPDF")},
+        {"RESPPA_PlanoTrabalh_NomeArqPDF", text(26), derived("PlanoTrabalhoArqPDF")},
     },
 };
 
 // ---------------------------------------------------------------- RESPONSAVEL_SALDO_DIVIDA
 
-QString saldoDividaQuery(const RunContext& c)
+QString debtBalanceQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1, A.CODIGO AS RSD_NUMSEQUENCIAL, B.TIPO_RESP, B.TIPO_ATIV, B.DATA_REF, B.ORG_CODIGO, "
@@ -225,24 +225,24 @@ QString saldoDividaQuery(const RunContext& c)
 
 const LayoutDescription RESPONSAVEL_SALDO_DIVIDA{
     .name = "RESPONSAVEL_SALDO_DIVIDA",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = saldoDividaQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = debtBalanceQuery, .entityFilter = false}},
     .steps = {responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin)},
     .columns = {
-        {"RESP_IdentificResponsavel", text(20), S(20), derived("RESP_IdentificResponsavel")},
-        {"TRESP_Codigo", text(2), S(2), col("TIPO_RESP")},
-        {"RESPPA_Tipo", text(1), S(1), col("TIPO_ATIV")},
-        {"RESPPA_Data", text(10), D(), col("DATA_REF")},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-        {"RSD_NumSequencial", integer(), I(), col("RSD_NUMSEQUENCIAL")},
-        {"RSD_DataSaldo", text(10), D(), col("DATASALDO")},
-        {"RSD_DescricaoOrigemDivida", text(256), S(256), col("ORIGEM_DIVIDA")},
-        {"RSD_Valor", text(17), V(2), col("VALOR")},
+        {"RESP_IdentificResponsavel", text(20), derived("RESP_IdentificResponsavel")},
+        {"TRESP_Codigo", text(2), col("TIPO_RESP")},
+        {"RESPPA_Tipo", text(1), col("TIPO_ATIV")},
+        {"RESPPA_Data", text(10), asDate(), col("DATA_REF")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+        {"RSD_NumSequencial", integer(), asInteger(), col("RSD_NUMSEQUENCIAL")},
+        {"RSD_DataSaldo", text(10), asDate(), col("DATASALDO")},
+        {"RSD_DescricaoOrigemDivida", text(256), col("ORIGEM_DIVIDA")},
+        {"RSD_Valor", text(17), asAmount(), col("VALOR")},
     },
 };
 
 // ---------------------------------------------------------------- REMUNERACAO_RESPONSAVEL
 
-QString remuneracaoQuery(const RunContext& c)
+QString remunerationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT A.EMPRESA, A.CODIGO, A.LEI AS LEI_NUMERO, EXTRACT(YEAR FROM A.DTLEI) AS ANOLEI, "
@@ -253,19 +253,19 @@ QString remuneracaoQuery(const RunContext& c)
 
 const LayoutDescription REMUNERACAO_RESPONSAVEL{
     .name = "REMUNERACAO_RESPONSAVEL",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = remuneracaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = remunerationQuery}},
     .steps = {
         // The law's findings are warnings here.
-        Derive{"VarLeiNumero", [](Row& r) {
+        Derive{LawNumber, [](Row& r) {
                    return Value(r.machinery().lawReference("REMUNERACAO", r.text("LEI_NUMERO"), r.text("ANOLEI"),
-                                                          r.text("EMPRESA"), {}, true, ADVERTENCIA));
+                                                          r.text("EMPRESA"), {}, true, LogStatus::Warning));
                }},
     },
     .columns = {
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-        {"TRESP_Codigo", text(2), S(2), col("TRESP_CODIGO")},
-        {"RMRESP_Data", text(10), D(), col("RMRESP_DATA")},
-        {"RMRESP_ValSubsidio", text(17), V(2), col("RMRESP_VALORSUBSIDIO")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
+        {"TRESP_Codigo", text(2), col("TRESP_CODIGO")},
+        {"RMRESP_Data", text(10), asDate(), col("RMRESP_DATA")},
+        {"RMRESP_ValSubsidio", text(17), asAmount(), col("RMRESP_VALORSUBSIDIO")},
     },
 };
 
@@ -275,7 +275,7 @@ const LayoutDescription REMUNERACAO_RESPONSAVEL{
 // month, with the registry office of each asset (a supplier). The court
 // vetoed both layouts: their items can never be ticked, so no load writes
 // them; run directly they write their files.
-QString declaracaoBemQuery(const RunContext& c)
+QString assetDeclarationQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT %1, B.TIPO_RESP, B.TIPO_ATIV, B.DATA_REF, B.ORG_CODIGO, A.CODIGO, "
@@ -291,11 +291,11 @@ QString declaracaoBemQuery(const RunContext& c)
 
 // The columns of the term of office both layouts begin with.
 const std::vector<Column> TermColumns{
-    {"RESP_IdentificResponsavel", text(20), S(20), derived("RESP_IdentificResponsavel")},
-    {"TRESP_Codigo", text(2), S(2), col("TIPO_RESP")},
-    {"RESPPA_Tipo", text(1), S(1), col("TIPO_ATIV")},
-    {"RESPPA_Data", text(10), D(), col("DATA_REF")},
-    {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
+    {"RESP_IdentificResponsavel", text(20), derived("RESP_IdentificResponsavel")},
+    {"TRESP_Codigo", text(2), col("TIPO_RESP")},
+    {"RESPPA_Tipo", text(1), col("TIPO_ATIV")},
+    {"RESPPA_Data", text(10), asDate(), col("DATA_REF")},
+    {"ORG_Codigo", text(2), col("ORG_CODIGO")},
 };
 
 std::vector<Column> termColumnsAnd(std::initializer_list<Column> more)
@@ -307,19 +307,19 @@ std::vector<Column> termColumnsAnd(std::initializer_list<Column> more)
 
 const LayoutDescription RESPONSAVEL_DECLARACAO_BEM{
     .name = "RESPONSAVEL_DECLARACAO_BEM",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = declaracaoBemQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = assetDeclarationQuery, .entityFilter = false}},
     .steps = {responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin)},
     .columns = termColumnsAnd({
-        {"RDB_NumSequencial", integer(), I(), col("RDB_NUMSEQUENCIAL")},
-        {"RDB_Data", text(10), D(), col("RDB_DATA")},
-        {"TBEM_Codigo", text(2), S(2), col("RDB_TIPOBEM")},
-        {"RDB_Complemento", text(255), S(255), col("RDB_COMPLEMENTO")},
-        {"RDB_NumRegistro", text(30), S(30), col("RDB_NUMREGISTRO")},
-        {"RDB_CartorioRegistro", text(50), S(50), col("RDB_CARTORIO")},
-        {"RDB_EnderecoCartorio", text(60), S(60), col("RDB_ENDERECOCARTORIO")},
-        {"RDB_DataAquisicao", text(10), D(), col("RDB_DATAAQUISICAO")},
-        {"CG_Identificacao", text(18), S(18), [](const Row& r) { return Value(maskCnpjCpfCei(r.text("INSMF"))); }},
-        {"RDB_Valor", text(17), V(2), col("RDB_VALOR")},
+        {"RDB_NumSequencial", integer(), asInteger(), col("RDB_NUMSEQUENCIAL")},
+        {"RDB_Data", text(10), asDate(), col("RDB_DATA")},
+        {"TBEM_Codigo", text(2), col("RDB_TIPOBEM")},
+        {"RDB_Complemento", text(255), col("RDB_COMPLEMENTO")},
+        {"RDB_NumRegistro", text(30), col("RDB_NUMREGISTRO")},
+        {"RDB_CartorioRegistro", text(50), col("RDB_CARTORIO")},
+        {"RDB_EnderecoCartorio", text(60), col("RDB_ENDERECOCARTORIO")},
+        {"RDB_DataAquisicao", text(10), asDate(), col("RDB_DATAAQUISICAO")},
+        {"CG_Identificacao", text(18), [](const Row& r) { return Value(maskCnpjCpfCei(r.text("INSMF"))); }},
+        {"RDB_Valor", text(17), asAmount(), col("RDB_VALOR")},
     }),
 };
 
@@ -327,14 +327,14 @@ const LayoutDescription RESPONSAVEL_DECLARACAO_BEM{
 // "DB_201505_00123.PDF" for registration 123 (the last five digits of a CPF).
 const LayoutDescription DECLARACAO_BENS{
     .name = "DECLARACAO_BENS",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = declaracaoBemQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = assetDeclarationQuery, .entityFilter = false}},
     .attachment = AttachmentName{"DB_", [](const Row& r) { return strZero(5, onlyDigits(selected(r))); }},
     .steps = {responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin)},
     .columns = termColumnsAnd({
-        {"TDOC_Codigo", text(2), S(2), constant("14")},
-        {"DB_NomeArqPDF", text(19), S(19), attachment()},
+        {"TDOC_Codigo", text(2), constant("14")},
+        {"DB_NomeArqPDF", text(19), attachment()},
     }),
-    .checks = {{ADVERTENCIA, attachmentMissing(), ContractAttachmentWarning,
+    .checks = {{LogStatus::Warning, attachmentMissing(), ContractAttachmentWarning,
                 [](const Row& r) { return "Matricula Responsável n.º " + selected(r); }}},
 };
 

@@ -215,6 +215,7 @@ const QStringList BankCollectionKey{"ESPRC_Codigo", "RCARB_Data",   "BCO_Codigo"
 
 // The groups whose rows each key of the file took.
 using KeyGroups = QHash<QStringList, QSet<int>>;
+const StateKey<KeyGroups> CollectionGroups;
 
 QStringList bankCollectionKey(const Row& r)
 {
@@ -232,7 +233,7 @@ int groupOf(const Row& r)
 // The group of a row whose key is new to the file (the row is appended).
 RowAction noteGroupOfNewKey(Row& r)
 {
-    KeyGroups& groups = r.state().value<KeyGroups>(QStringLiteral("GRUPOS"));
+    KeyGroups& groups = r.state()[CollectionGroups];
     const QStringList key = bankCollectionKey(r);
     if (!groups.contains(key))
         groups.insert(key, {groupOf(r)});
@@ -247,7 +248,7 @@ RowAction noteGroupOfNewKey(Row& r)
 // added to the record already written instead of being lost.
 bool addOtherGroupUnderOneKey(LayoutDataset& dataset, int record, const Row& r)
 {
-    QSet<int>& groups = r.state().value<KeyGroups>(QStringLiteral("GRUPOS"))[bankCollectionKey(r)];
+    QSet<int>& groups = r.state()[CollectionGroups][bankCollectionKey(r)];
     if (groups.contains(groupOf(r)))
         return false;
     groups.insert(groupOf(r));
@@ -276,23 +277,23 @@ const LayoutDescription RECEITA_ARRECADADA_BCO{
     .steps = {
         skipLevelsLeftOut("ESPRC_Codigo"),
         courtCodeOf("ESPRC_Codigo"),
-        Check{ADVERTENCIA, [](const Row& r) { return !courtCodeIsDeduction(r) && amountOf(r).isNegative(); },
+        Check{LogStatus::Warning, [](const Row& r) { return !courtCodeIsDeduction(r) && amountOf(r).isNegative(); },
               negativeCollection, NegativeCollectionHowToFix},
         Step::routine(noteGroupOfNewKey),
     },
     .columns = {
         {"ESPRC_Codigo", text(16), raw(), courtCode()},
-        {"RCARB_Data", text(10), D(10), col("RCARB_DATA")},
-        {"BCO_Codigo", text(3), S(3), col("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), col("AGN_CODIGO")},
-        {"CCBCO_Numero", text(16), S(16), col("CCBCO_NUMERO")},
-        {"CCBCO_Tipo", text(1), S(1), [](const Row& r) { return Value(bank::accountKind(r.text("CCBCO_Tipo"))); }},
-        {"RCARB_ValBanco", text(17), V(2), withoutSign},
-        {"DRIDS_Codigo", text(1), S(1), zero("DRIDS_CODIGO", 1)},
-        {"DRGRP_Codigo", text(1), S(1), zero("DRGRP_CODIGO", 1)},
-        {"DRESP_Codigo", text(2), S(2), zero("DRESP_CODIGO", 2)},
-        {"DESTREC_CODIGO", text(6), S(6), zero("DESTREC_CODIGO", 6)},
-        {"DESTREC_OUTRO", text(60), S(60), col("DESTREC_OUTRO")},
+        {"RCARB_Data", text(10), asDate(), col("RCARB_DATA")},
+        {"BCO_Codigo", text(3), col("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), col("AGN_CODIGO")},
+        {"CCBCO_Numero", text(16), col("CCBCO_NUMERO")},
+        {"CCBCO_Tipo", text(1), [](const Row& r) { return Value(bank::accountKind(r.text("CCBCO_Tipo"))); }},
+        {"RCARB_ValBanco", text(17), asAmount(), withoutSign},
+        {"DRIDS_Codigo", text(1), zero("DRIDS_CODIGO", 1)},
+        {"DRGRP_Codigo", text(1), zero("DRGRP_CODIGO", 1)},
+        {"DRESP_Codigo", text(2), zero("DRESP_CODIGO", 2)},
+        {"DESTREC_CODIGO", text(6), zero("DESTREC_CODIGO", 6)},
+        {"DESTREC_OUTRO", text(60), col("DESTREC_OUTRO")},
     },
     .dropRepeatedKey = KeyDrop{BankCollectionKey, {}, addOtherGroupUnderOneKey},
     .hooks = {.beforeQuery = [](LayoutMachinery& m, RunState&) { reportDeductionsWithoutCourtCode(m); }},
@@ -349,16 +350,16 @@ const LayoutDescription RECEITA_ARRECADADA_OUTROS{
     },
     .columns = {
         {"ESPRC_Codigo", text(16), raw(), courtCode()},
-        {"RCARO_Data", text(10), D(10), col("RCARB_DATA")},
+        {"RCARO_Data", text(10), asDate(), col("RCARB_DATA")},
         {"RCARO_Tipo", integer(), raw(), constant("1")},
-        {"RCARO_Valor", text(17), V(2), [](const Row& r) {
+        {"RCARO_Valor", text(17), asAmount(), [](const Row& r) {
              return courtCodeIsDeduction(r) ? withoutSign(r) : r.value(QStringLiteral("RCARB_VALBANCO"));
          }},
-        {"DRIDS_Codigo", text(1), S(1), zero("DRIDS_CODIGO", 1)},
-        {"DRGRP_Codigo", text(1), S(1), zero("DRGRP_CODIGO", 1)},
-        {"DRESP_Codigo", text(2), S(2), zero("DRESP_CODIGO", 2)},
-        {"DESTREC_CODIGO", text(6), S(6), zero("DESTREC_CODIGO", 6)},
-        {"DESTREC_Outro", text(60), S(60), col("DESTREC_OUTRO")},
+        {"DRIDS_Codigo", text(1), zero("DRIDS_CODIGO", 1)},
+        {"DRGRP_Codigo", text(1), zero("DRGRP_CODIGO", 1)},
+        {"DRESP_Codigo", text(2), zero("DRESP_CODIGO", 2)},
+        {"DESTREC_CODIGO", text(6), zero("DESTREC_CODIGO", 6)},
+        {"DESTREC_Outro", text(60), col("DESTREC_OUTRO")},
     },
     .dropRepeatedKey = KeyDrop{{"ESPRC_Codigo", "RCARO_Data", "RCARO_Tipo", "DRIDS_Codigo", "DRGRP_Codigo",
                                 "DRESP_Codigo", "DESTREC_CODIGO"},
@@ -431,25 +432,25 @@ const LayoutDescription ANULACAO_ESTORNO_REC_ARREC_BCO{
     },
     .columns = {
         {"ESPRC_Codigo", text(16), raw(), courtCode()},
-        {"RCARB_Data", text(10), D(10), col("RCARB_DATA")},
-        {"BCO_Codigo", text(3), S(3), col("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), col("AGN_CODIGO")},
-        {"CCBCO_Numero", text(16), S(16), col("CCBCO_NUMERO")},
-        {"CCBCO_Tipo", text(1), S(1), [](const Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
-        {"AERAB_Tipo", text(1), S(1), col("AERAB_Tipo")},
-        {"AERAB_Data", text(10), D(10), col("AERAB_DATA")},
-        {"AERAB_NumSequencial", integer(), I(1), col("AERAB_NumSequencial")},
-        {"AERAB_Valor", text(17), V(2), col("RCARB_VALBANCO")},
-        {"AERAB_Motivo", text(120), S(120), col("AERAB_Motivo")},
+        {"RCARB_Data", text(10), asDate(), col("RCARB_DATA")},
+        {"BCO_Codigo", text(3), col("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), col("AGN_CODIGO")},
+        {"CCBCO_Numero", text(16), col("CCBCO_NUMERO")},
+        {"CCBCO_Tipo", text(1), [](const Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
+        {"AERAB_Tipo", text(1), col("AERAB_Tipo")},
+        {"AERAB_Data", text(10), asDate(), col("AERAB_DATA")},
+        {"AERAB_NumSequencial", integer(), asInteger(), col("AERAB_NumSequencial")},
+        {"AERAB_Valor", text(17), asAmount(), col("RCARB_VALBANCO")},
+        {"AERAB_Motivo", text(120), col("AERAB_Motivo")},
         // The annulments of the query are all of kind 1: no creditor account.
         {"BCO_CodigoCredora", text(3), raw(), constant("")},
         {"AGN_CodigoCredora", text(10), raw(), constant("")},
         {"CCBCO_NumeroCredora", text(16), raw(), constant("")},
-        {"CCBCO_TipoCredora", text(1), S(1), constant("")},
-        {"DRIDS_CODIGO", text(1), S(1), zero("DRIDS_CODIGO", 1)},
-        {"DRGRP_Codigo", text(1), S(1), zero("DRGRP_CODIGO", 1)},
-        {"DRESP_Codigo", text(2), S(2), zero("DRESP_CODIGO", 2)},
-        {"DESTREC_Codigo", text(6), S(6), zero("DESTREC_CODIGO", 6)},
+        {"CCBCO_TipoCredora", text(1), constant("")},
+        {"DRIDS_CODIGO", text(1), zero("DRIDS_CODIGO", 1)},
+        {"DRGRP_Codigo", text(1), zero("DRGRP_CODIGO", 1)},
+        {"DRESP_Codigo", text(2), zero("DRESP_CODIGO", 2)},
+        {"DESTREC_Codigo", text(6), zero("DESTREC_CODIGO", 6)},
     },
     .dropRepeatedKey = KeyDrop{{"ESPRC_Codigo", "RCARB_Data", "BCO_Codigo", "AGN_Codigo", "CCBCO_Numero",
                                 "CCBCO_Tipo", "AERAB_Tipo", "AERAB_Data", "AERAB_NumSequencial"},
@@ -501,16 +502,16 @@ const LayoutDescription ANULACAO_ESTORNO_REC_ARREC_OTR{
     .steps = {courtCodeOf("CODRE")},
     .columns = {
         {"ESPRC_Codigo", text(16), raw(), courtCode()},
-        {"RCARO_Data", text(10), D(10), col("RCARB_DATA")},
+        {"RCARO_Data", text(10), asDate(), col("RCARB_DATA")},
         {"RCARO_Tipo", integer(), raw(), constant("1")},
         {"AERAO_Tipo", text(1), raw(), constant("1")},
-        {"AERAO_Data", text(10), D(10), col("AERAO_DATA")},
-        {"AERAO_Valor", text(17), V(2), col("RCARB_VALBANCO")},
+        {"AERAO_Data", text(10), asDate(), col("AERAO_DATA")},
+        {"AERAO_Valor", text(17), asAmount(), col("RCARB_VALBANCO")},
         {"AERAO_Motivo", text(120), raw(), constant(QString::fromUtf8("ANULAÇÃO DE RECEITA NO CAIXA "))},
-        {"DRIDS_Codigo", text(1), S(1), zero("DRIDS_CODIGO", 1)},
-        {"DRGRP_Codigo", text(1), S(1), zero("DRGRP_CODIGO", 1)},
-        {"DRESP_Codigo", text(2), S(2), zero("DRESP_CODIGO", 2)},
-        {"DESTREC_Codigo", text(6), S(6), zero("DESTREC_CODIGO", 6)},
+        {"DRIDS_Codigo", text(1), zero("DRIDS_CODIGO", 1)},
+        {"DRGRP_Codigo", text(1), zero("DRGRP_CODIGO", 1)},
+        {"DRESP_Codigo", text(2), zero("DRESP_CODIGO", 2)},
+        {"DESTREC_Codigo", text(6), zero("DESTREC_CODIGO", 6)},
     },
     .hooks = {.beforeLoop = [](LayoutMachinery& m, const SourceRows&) { reportUnreferencedAnnulments(m, AccountKind::Cash); }},
 };

@@ -124,12 +124,14 @@ const QStringList KeyColumns{"ESPRC_Codigo",  "PVRC_MesReferencia", "DRIDS_Codig
 
 // Whether the row's key is already in the file: such a row is dropped by the
 // engine after the checks, and the budget comparison leaves it alone.
+const StateKey<QSet<QStringList>> WrittenKeys;
+
 RowAction noteRepeatedKey(Row& r)
 {
     QStringList key;
     for (const QString& column : KeyColumns)
         key << r.out(column);
-    QSet<QStringList>& written = r.state().value<QSet<QStringList>>(QStringLiteral("CHAVES"));
+    QSet<QStringList>& written = r.state()[WrittenKeys];
     const bool repeated = written.contains(key);
     if (!repeated)
         written.insert(key);
@@ -163,12 +165,12 @@ LayoutDescription revenueForecast(const char* producer, std::function<QString(co
         .file = "PREVISAO_RECEITA.XML",
         .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = std::move(query), .entityFilter = false}},
         .standardFiles = {CourtRevenueCodes},
-        .whenEmpty = Check{ERRO, {}, "Previsão de Receita esta sem lançamento e é necessário.",
+        .whenEmpty = Check{LogStatus::Error, {}, "Previsão de Receita esta sem lançamento e é necessário.",
                            "Orçamento > Cronograma > Previsão de Arrecadação", At::NoRow},
         .steps = {
             Derive{"CodigoReceita", [](Row& r) { return Value(courtRevenueCode(r, r.text("ESPRC_CODIGO"))); }},
             Step::routine(noteRepeatedKey),
-            Check{ERRO, forecastDiffersFromBudget,
+            Check{LogStatus::Error, forecastDiffersFromBudget,
                   "Receitas orçamentárias lançadas no periodo esta divergentes com a receita.", divergence},
         },
         .columns = {
@@ -176,16 +178,16 @@ LayoutDescription revenueForecast(const char* producer, std::function<QString(co
             {"PVRC_MesReferencia", text(2), raw(), [](const Row& r) {
                  return Value(r.run().is(LoadType::Planning) ? QStringLiteral("00") : r.run().monthCode);
              }},
-            {"PVRC_Valor", text(17), V(2), [](const Row& r) {
+            {"PVRC_Valor", text(17), asAmount(), [](const Row& r) {
                  const Value& v = r.value("VALOR");
                  return v.isNull() || !v.asDecimal().isNegative() ? v : Value(-v.asDecimal());
              }},
-            {"PVRC_TipoPrevisao", integer(), S(1), zero("PVRC_TIPOPREVISAO", 1)},
-            {"DRIDS_Codigo", text(1), S(1), zero("DRIDS_CODIGO", 1)},
-            {"DRGRP_Codigo", text(1), S(1), zero("DRGRP_CODIGO", 1)},
-            {"DRESP_Codigo", text(2), S(2), zero("DRESP_CODIGO", 2)},
-            {"DESTREC_Codigo", text(6), S(6), zero("DESTREC_CODIGO", 6)},
-            {"DESTREC_OUTRO", text(60), S(60), col("DESTREC_OUTRO")},
+            {"PVRC_TipoPrevisao", integer(), asText(1), zero("PVRC_TIPOPREVISAO", 1)},
+            {"DRIDS_Codigo", text(1), zero("DRIDS_CODIGO", 1)},
+            {"DRGRP_Codigo", text(1), zero("DRGRP_CODIGO", 1)},
+            {"DRESP_Codigo", text(2), zero("DRESP_CODIGO", 2)},
+            {"DESTREC_Codigo", text(6), zero("DESTREC_CODIGO", 6)},
+            {"DESTREC_OUTRO", text(60), col("DESTREC_OUTRO")},
         },
         .dropRepeatedKey = KeyDrop{KeyColumns, " Conta Ignorada duplicada - Conta: {@ESPRC_Codigo}"},
         .saveOrder = {"ESPRC_Codigo", "PVRC_MesReferencia", "DRIDS_Codigo", "DRGRP_Codigo", "DRESP_Codigo",

@@ -41,8 +41,7 @@ RowAction planLaw(Row& r)
 {
     const QString law = r.machinery().lawReference(QStringLiteral("PPA"), r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                    r.text("EMPRESA"), QStringLiteral("07"), true);
-    r.vars().lawText = law;
-    r.set(QStringLiteral("VarLeiNumero"), Value(law));
+    r.set(LawNumber, Value(law));
     return RowAction::Keep;
 }
 
@@ -51,8 +50,8 @@ const LayoutDescription PLANO_ESTRATEGICO_PPA{
     .sources = {{.loads = {LoadType::Planning}, .sql = planLawQuery}},
     .steps = {Step::routine(planLaw)},
     .columns = {
-        {"LEI_Numero", text(10), S(10), derived("VarLeiNumero")},
-        {"PLNEPPA_Tipo", integer(), I(1), col("PLNEPPA_TIPO")},
+        {"LEI_Numero", text(10), derived(LawNumber)},
+        {"PLNEPPA_Tipo", integer(), asInteger(), col("PLNEPPA_TIPO")},
     },
 };
 
@@ -75,9 +74,9 @@ const LayoutDescription PLANO_ESTRATEGICO_OBJETIVO{
     .name = "PLANO_ESTRATEGICO_OBJETIVO",
     .sources = {{.loads = {LoadType::Planning}, .sql = objectiveQuery}},
     .columns = {
-        {"OBJ_Codigo", text(4), S(4), col("OBJ_CODIGO")},
-        {"OBJ_Descricao", text(255), S(255), col("OBJ_DESCRICAO")},
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
+        {"OBJ_Codigo", text(4), col("OBJ_CODIGO")},
+        {"OBJ_Descricao", text(255), col("OBJ_DESCRICAO")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
     },
 };
 
@@ -91,8 +90,8 @@ const LayoutDescription PLANO_ESTRAT_OBJET_ORGAO{
     .name = "PLANO_ESTRAT_OBJET_ORGAO",
     .sources = {{.loads = {LoadType::Planning}, .sql = objectiveOrganQuery}},
     .columns = {
-        {"OBJ_Codigo", text(4), S(4), col("OBJ_CODIGO")},
-        {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
+        {"OBJ_Codigo", text(4), col("OBJ_CODIGO")},
+        {"ORG_Codigo", text(2), col("ORG_CODIGO")},
     },
 };
 
@@ -116,11 +115,11 @@ const LayoutDescription PLANO_ESTRATEGICO_INICIATIVA{
     .name = "PLANO_ESTRATEGICO_INICIATIVA",
     .sources = {{.loads = {LoadType::Planning}, .sql = initiativeQuery}},
     .columns = {
-        {"OBJ_Codigo", text(4), S(4), col("OBJ_CODIGO")},
-        {"INIC_Codigo", text(4), S(4), col("INIC_CODIGO")},
-        {"INIC_Descricao", text(255), S(255), col("INIC_DESCRICAO")},
+        {"OBJ_Codigo", text(4), col("OBJ_CODIGO")},
+        {"INIC_Codigo", text(4), col("INIC_CODIGO")},
+        {"INIC_Descricao", text(255), col("INIC_DESCRICAO")},
         // No registration of the person in charge is kept with the plan.
-        {"PESS_Matricula", text(10), S(10), constant("")},
+        {"PESS_Matricula", text(10), constant("")},
     },
 };
 
@@ -135,10 +134,10 @@ const LayoutDescription INICIATIVA_PROJETO_ATIVIDADE{
     .name = "INICIATIVA_PROJETO_ATIVIDADE",
     .sources = {{.loads = {LoadType::Planning}, .sql = initiativeActivityQuery}},
     .columns = {
-        {"PRAT_Numero", text(5), S(5), zero("PRAT_NUMERO", 5)},
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"OBJ_Codigo", text(4), S(4), col("OBJ_CODIGO")},
-        {"INIC_Codigo", text(4), S(4), col("INIC_CODIGO")},
+        {"PRAT_Numero", text(5), zero("PRAT_NUMERO", 5)},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"OBJ_Codigo", text(4), col("OBJ_CODIGO")},
+        {"INIC_Codigo", text(4), col("INIC_CODIGO")},
     },
 };
 
@@ -176,13 +175,13 @@ const LayoutDescription PLANO_ESTRATEGICO_META{
     .name = "PLANO_ESTRATEGICO_META",
     .sources = {{.loads = {LoadType::Planning}, .sql = targetQuery}},
     .columns = {
-        {"OBJ_Codigo", text(4), S(4), col("OBJ_CODIGO")},
-        {"META_Codigo", text(4), S(4), col("META_CODIGO")},
-        {"META_Descricao", text(255), S(255), col("META_DESCRICAO")},
-        {"META_DataFinal", text(10), D(), col("META_DATAFINAL")},
-        {"META_UnidadeMedida", text(60), S(60), col("META_UNIDADEMEDIDA")},
-        {"META_Quantidade", text(17), V(17), col("META_QUANTIDADE")},
-        {"PESS_Matricula", text(10), S(10), constant("")},
+        {"OBJ_Codigo", text(4), col("OBJ_CODIGO")},
+        {"META_Codigo", text(4), col("META_CODIGO")},
+        {"META_Descricao", text(255), col("META_DESCRICAO")},
+        {"META_DataFinal", text(10), asDate(), col("META_DATAFINAL")},
+        {"META_UnidadeMedida", text(60), col("META_UNIDADEMEDIDA")},
+        {"META_Quantidade", text(17), asAmount(), col("META_QUANTIDADE")},
+        {"PESS_Matricula", text(10), constant("")},
     },
 };
 
@@ -198,12 +197,12 @@ const LayoutDescription PLANO_ESTRATEGICO_INDICADOR{
     .name = "PLANO_ESTRATEGICO_INDICADOR",
     .sources = {{.loads = {LoadType::Planning}, .sql = indicatorQuery}},
     .columns = {
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"IND_Codigo", text(4), S(4), col("IND_CODIGO")},
-        {"IND_Descricao", text(255), S(255), col("IND_DESCRICAO")},
-        {"IND_UnidadeMedida", text(60), S(60), col("IND_UNIDADEMEDIDA")},
-        {"IND_IndiceInicial", text(17), V(17), col("IND_INDICEINICIAL")},
-        {"IND_IndiceDesejado", text(17), V(17), col("IND_INDICEDESEJADO")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"IND_Codigo", text(4), col("IND_CODIGO")},
+        {"IND_Descricao", text(255), col("IND_DESCRICAO")},
+        {"IND_UnidadeMedida", text(60), col("IND_UNIDADEMEDIDA")},
+        {"IND_IndiceInicial", text(17), asAmount(), col("IND_INDICEINICIAL")},
+        {"IND_IndiceDesejado", text(17), asAmount(), col("IND_INDICEDESEJADO")},
     },
 };
 
@@ -223,10 +222,10 @@ const LayoutDescription PLANO_ESTRAT_INDIC_INIC{
     .name = "PLANO_ESTRAT_INDIC_INIC",
     .sources = {{.loads = {LoadType::Planning}, .sql = indicatorInitiativeQuery}},
     .columns = {
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"IND_Codigo", text(4), S(4), col("IND_CODIGO")},
-        {"OBJ_Codigo", text(4), S(4), col("OBJ_CODIGO")},
-        {"INIC_Codigo", text(4), S(4), col("INIC_CODIGO")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"IND_Codigo", text(4), col("IND_CODIGO")},
+        {"OBJ_Codigo", text(4), col("OBJ_CODIGO")},
+        {"INIC_Codigo", text(4), col("INIC_CODIGO")},
     },
 };
 
@@ -252,11 +251,11 @@ const LayoutDescription PROGRAMA_CATEGORIA_ECONOMICA{
     .name = "PROGRAMA_CATEGORIA_ECONOMICA",
     .sources = {{.loads = {LoadType::Planning}, .sql = programmeCategoryQuery}},
     .columns = {
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"CTEC_Codigo", text(1), S(1), col("CTEC_CODIGO")},
-        {"PRGCTEC_AnoReferenciaInicio", text(4), S(4), col("PRGCTEC_ANOREFERENCIAINICIO")},
-        {"PRGCTEC_AnoReferenciaFim", text(4), S(4), col("PRGCTEC_ANOREFERENCIAFIM")},
-        {"PRGCTEC_Valor", text(17), V(17), col("PRGCTEC_VALOR")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"CTEC_Codigo", text(1), col("CTEC_CODIGO")},
+        {"PRGCTEC_AnoReferenciaInicio", text(4), col("PRGCTEC_ANOREFERENCIAINICIO")},
+        {"PRGCTEC_AnoReferenciaFim", text(4), col("PRGCTEC_ANOREFERENCIAFIM")},
+        {"PRGCTEC_Valor", text(17), asAmount(), col("PRGCTEC_VALOR")},
     },
 };
 
@@ -293,10 +292,10 @@ const LayoutDescription PLANO_ESTRAT_META_ACOMPANHAM{
     .name = "PLANO_ESTRAT_META_ACOMPANHAM",
     .sources = {{.loads = {LoadType::Monthly}, .sql = targetFollowUpQuery}},
     .columns = {
-        {"OBJ_Codigo", text(4), S(4), col("OBJ_CODIGO")},
-        {"META_Codigo", text(4), S(4), col("META_CODIGO")},
-        {"PEMA_MesCompetencia", integer(), I(1), col("PEMA_MESCOMPETENCIA")},
-        {"PEMA_QtdeAtual", text(17), V(17), col("PEMA_QTDEATUAL")},
+        {"OBJ_Codigo", text(4), col("OBJ_CODIGO")},
+        {"META_Codigo", text(4), col("META_CODIGO")},
+        {"PEMA_MesCompetencia", integer(), asInteger(), col("PEMA_MESCOMPETENCIA")},
+        {"PEMA_QtdeAtual", text(17), asAmount(), col("PEMA_QTDEATUAL")},
     },
 };
 
@@ -325,12 +324,12 @@ const LayoutDescription PLANO_ESTRAT_OBJET_ACOMPANHAM{
     .sources = {{.loads = {LoadType::Monthly}, .sql = objectiveFollowUpQuery}},
     .attachment = AttachmentName{"PEOA_", byRecNo()},
     .steps = {
-        Check{ADVERTENCIA, attachmentMissing(), objectiveAttachmentWarning, ""},
+        Check{LogStatus::Warning, attachmentMissing(), objectiveAttachmentWarning, ""},
     },
     .columns = {
-        {"OBJ_Codigo", text(4), S(4), col("OBJ_CODIGO")},
-        {"PEOA_MesCompetencia", integer(), I(1), col("PEOA_MESCOMPETENCIA")},
-        {"PEOA_NomeArqPDF", text(21), S(21), attachment()},
+        {"OBJ_Codigo", text(4), col("OBJ_CODIGO")},
+        {"PEOA_MesCompetencia", integer(), asInteger(), col("PEOA_MESCOMPETENCIA")},
+        {"PEOA_NomeArqPDF", text(21), attachment()},
     },
 };
 
@@ -351,10 +350,10 @@ const LayoutDescription PLANO_ESTRAT_INDIC_ACOMPANHAM{
     .name = "PLANO_ESTRAT_INDIC_ACOMPANHAM",
     .sources = {{.loads = {LoadType::Monthly}, .sql = indicatorFollowUpQuery}},
     .columns = {
-        {"PRG_Codigo", text(4), S(4), col("PRG_CODIGO")},
-        {"IND_Codigo", text(4), S(4), col("IND_CODIGO")},
-        {"PEIA_MesCompetencia", integer(), I(1), col("PEIA_MESCOMPETENCIA")},
-        {"PEIA_IndiceAtual", text(17), V(17), col("PEIA_INDICEATUAL")},
+        {"PRG_Codigo", text(4), col("PRG_CODIGO")},
+        {"IND_Codigo", text(4), col("IND_CODIGO")},
+        {"PEIA_MesCompetencia", integer(), asInteger(), col("PEIA_MESCOMPETENCIA")},
+        {"PEIA_IndiceAtual", text(17), asAmount(), col("PEIA_INDICEATUAL")},
     },
 };
 

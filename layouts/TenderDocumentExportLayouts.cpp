@@ -46,7 +46,7 @@ using tender::TenderNumberOfRow;
 
 // Derived values and run-state names.
 const QString Vehicle = QStringLiteral("Vehicle");
-const QString StartingNumber = QStringLiteral("StartingNumber");
+const StateKey<qint64> StartingNumber;
 
 const QString DocumentsHowToFix = QStringLiteral(
     "Módulo Compras > 04-Licitações > 04.10-Documentos Personalizados > 04.10.01-Imprimir Documentos para Licitação");
@@ -224,7 +224,7 @@ std::optional<SourceRows> documentRows(LayoutMachinery& m, RunState& state)
     const qint64 start =
         generalsettings::sequenceBefore(m.connection(), run.referenceDate.toString(QStringLiteral("dd/MM/yyyy")))
             .toLongLong();
-    state.value<qint64>(StartingNumber) = start;
+    state[StartingNumber] = start;
 
     SourceRows rows = SourceRows::fetch(m.connection(), documentQuery(run));
     // The rows of the chosen entity take the numbers after the starting one.
@@ -300,12 +300,13 @@ const LayoutDescription PROCESSO_LICITATORIO_DOCUMENTO{
                  .memo = QStringLiteral(" Documentos das licitações enviadas na data de referência ")}},
     .standardFiles = {"PROC_LICIT_TIPO_DOCUMENTO"},
     .attachment = AttachmentName{.column = "NOME_ARQDIGITAL_TCE"},
-    .derive = {TenderNumberOfRow, ModalityCodeOfRow},
     .steps = {
-        Check{ADVERTENCIA, isEmpty("PLIC_SITUACAO"),
+        TenderNumberOfRow,
+        ModalityCodeOfRow,
+        Check{LogStatus::Warning, isEmpty("PLIC_SITUACAO"),
               "Parametrização dos Documentos para Licitação incompleto! Código: {CODIGO_KORV}",
               "Em Lcto Manual > 15-Documentos > 01-Parametrização, complete a situação da publicação."},
-        Check{ADVERTENCIA, attachmentMissing(),
+        Check{LogStatus::Warning, attachmentMissing(),
               [](const Row& r) {
                   return QStringLiteral("Arquivo ") + r.run().outputFolder() + r.vars().attachmentFile
                       + QStringLiteral(" referente ao texto de Processo Licitatório não encontrado (Licitação n.º ")
@@ -316,15 +317,15 @@ const LayoutDescription PROCESSO_LICITATORIO_DOCUMENTO{
         statusReference(),
     },
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"PLIC_Situacao", integer(), I(), col("PLIC_SITUACAO")},
-        {"PLIC_DataSituacao", text(10), D(), col("PLIC_DATASITUACAO")},
-        {"PLICDOC_TipoDocumento", integer(), I(), col("PLICDOC_TIPODOCUMENTO")},
-        {"PLICDOC_NumeroDocumento", text(20), S(20),
-         [](const Row& r) { return Value(numberText(r.state().value<qint64>(StartingNumber) + r.recNo())); }},
-        {"PLICDOC_NomeArqPDF", text(24), S(24), attachment()},
-        {"PLICDOC_VeicComunicacao", text(255), S(255), derived(Vehicle)},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"PLIC_Situacao", integer(), asInteger(), col("PLIC_SITUACAO")},
+        {"PLIC_DataSituacao", text(10), asDate(), col("PLIC_DATASITUACAO")},
+        {"PLICDOC_TipoDocumento", integer(), asInteger(), col("PLICDOC_TIPODOCUMENTO")},
+        {"PLICDOC_NumeroDocumento", text(20),
+         [](const Row& r) { return Value(numberText(r.state()[StartingNumber] + r.recNo())); }},
+        {"PLICDOC_NomeArqPDF", text(24), attachment()},
+        {"PLICDOC_VeicComunicacao", text(255), derived(Vehicle)},
     },
 };
 

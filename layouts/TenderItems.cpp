@@ -54,8 +54,8 @@ ItemGrouping itemGrouping(db::Connection& connection, const QDate& referenceDate
 void groupItems(LayoutMachinery& m, RunState& state)
 {
     const ItemGrouping grouping = itemGrouping(m.connection(), m.run().referenceDate);
-    state.value<bool>(GroupedItems) = grouping.grouped;
-    m.vars().tenderGrouping = grouping.caption;
+    state[GroupedItems] = grouping.grouped;
+    m.setGroupingCaption(grouping.caption);
 }
 
 QString itemQuery(const RunContext& run, bool grouped, ItemRows rows)

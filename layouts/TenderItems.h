@@ -37,7 +37,7 @@ bool isGlobalCriterion(const QString& criterion);
 ItemGrouping itemGrouping(db::Connection& connection, const QDate& referenceDate);
 
 // The run-state name of the grouping, set by `groupItems`.
-inline const QString GroupedItems = QStringLiteral("GroupedItems");
+inline const StateKey<bool> GroupedItems;
 // The hook before a layout that reads the item query is begun: decides the
 // grouping, keeps it in the run state and shows it in the SQL memo header.
 void groupItems(LayoutMachinery& m, RunState& state);

@@ -89,7 +89,7 @@ Step tenderReference()
     });
 }
 
-QString latestPublicationSql(const QString& column, const QString& tenderNumLic, PublicationGroup group)
+QString latestPublicationSql(const QString& column, const QString& tenderNumberColumn, PublicationGroup group)
 {
     QString status;
     switch (group) {
@@ -101,7 +101,7 @@ QString latestPublicationSql(const QString& column, const QString& tenderNumLic,
     // sub-queries of one row (status, date) name the same publication.
     return QStringLiteral("(SELECT FIRST 1 P.%1 FROM PUBLICLIC P WHERE P.NUMLIC = %2%3 "
                           "ORDER BY P.DTPUB||P.HORPUB DESC, P.CODPUBL DESC)")
-        .arg(column, tenderNumLic, status);
+        .arg(column, tenderNumberColumn, status);
 }
 
 std::optional<QString> commissionNumber(const QString& ordinance, const QString& ordinanceYear)
@@ -131,7 +131,7 @@ const QString MissingStatusHowToFix = QStringLiteral(
     "Inclua a situação da Licitação em Compras > 04-Licitações > 04.04-Fases da Licitação > 04.04.05-Publicações > "
     "Campo: Situação da Publicação");
 
-QString publicationStatus(LayoutMachinery& m, const QString& queried, const QString& numLic,
+QString publicationStatus(LayoutMachinery& m, const QString& queried, const QString& tenderNumber,
                           const QString& shownNumber, int row)
 {
     QString status = queried;
@@ -139,7 +139,7 @@ QString publicationStatus(LayoutMachinery& m, const QString& queried, const QStr
         const SourceRows latest = SourceRows::fetch(
             m.connection(), QStringLiteral("Select first 1 p.SITUACAOTCE as PLIC_Situacao from PUBLICLIC p where "
                                            "p.NUMLIC = %1 order by P.DTPUB||P.horpub desc ")
-                                .arg(sql::quotedStr(numLic)));
+                                .arg(sql::quotedStr(tenderNumber)));
         status = latest.count() > 0 ? sourceText(latest.value(0, 0)) : QString();
     }
     if (status.isEmpty())

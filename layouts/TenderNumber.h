@@ -88,7 +88,7 @@ enum class PublicationGroup {
     Outcome,    // any other status
     Any,
 };
-QString latestPublicationSql(const QString& column, const QString& tenderNumLic, PublicationGroup group);
+QString latestPublicationSql(const QString& column, const QString& tenderNumberColumn, PublicationGroup group);
 
 // The commission number: the digits of the ordinance number as an integer in
 // eleven digits, "/" and the year of the ordinance date. No value when the
@@ -102,7 +102,7 @@ extern const QString InvalidOrdinanceHowToFix;
 // the status of the latest publication of any status, read now; for the other
 // files the status their own query gives (`queried`). An empty status is
 // logged as an error at `row`, with the number the user knows (`shownNumber`).
-QString publicationStatus(LayoutMachinery& m, const QString& queried, const QString& numLic,
+QString publicationStatus(LayoutMachinery& m, const QString& queried, const QString& tenderNumber,
                           const QString& shownNumber, int row);
 QString missingStatusDescription(const QString& shownNumber);
 extern const QString MissingStatusHowToFix;

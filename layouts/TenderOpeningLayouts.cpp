@@ -39,7 +39,7 @@ using tender::sentOn;
 const QString CommissionNumber = QStringLiteral("CommissionNumber");
 const QString EstimatedValue = QStringLiteral("EstimatedValue");
 // The running total of the item group and item values (run state).
-const QString ValueTotal = QStringLiteral("ValueTotal");
+const StateKey<Decimal> ValueTotal;
 
 // The status of the tender's publications (the lot file reads it itself).
 const Derive PublicationStatusOfRow{PublicationStatus, [](Row& r) {
@@ -67,10 +67,10 @@ QStringList openingKey(const Row& r)
 const QStringList OpeningKeyColumns{"PLIC_Numero", "MLIC_Codigo", "PLIC_Data", "PLIC_Situacao"};
 // The columns every file of the opening begins with: its key.
 const std::vector<Column> OpeningKey{
-    {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-    {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-    {"PLIC_Data", text(10), D(), col("PLIC_DATA")},
-    {"PLIC_Situacao", integer(), I(), derived(PublicationStatus)},
+    {"PLIC_Numero", text(16), derived(TenderNumber)},
+    {"MLIC_Codigo", text(2), derived(ModalityCode)},
+    {"PLIC_Data", text(10), asDate(), col("PLIC_DATA")},
+    {"PLIC_Situacao", integer(), asInteger(), derived(PublicationStatus)},
 };
 
 ValueFn cancellationReason()
@@ -85,14 +85,14 @@ std::function<void(LayoutMachinery&, const RunState&)> showTotal(const QString& 
     return [layout](LayoutMachinery& m, const RunState& state) {
         m.view().messages().show(msg::plainRequest(
             QStringLiteral("Soma Total dos Itens do XML \"%1\": ").arg(layout)
-            + formatOnPicture(QStringLiteral("###.###.###.##0,000"), state.value<Decimal>(ValueTotal))));
+            + formatOnPicture(QStringLiteral("###.###.###.##0,000"), state[ValueTotal])));
     };
 }
 
 Step addToTotal(const QString& column)
 {
     return Step::routine([column](Row& r) {
-        r.state().value<Decimal>(ValueTotal) += r.value(column).isNull() ? Decimal() : r.decimal(column);
+        r.state()[ValueTotal] += r.value(column).isNull() ? Decimal() : r.decimal(column);
         return RowAction::Keep;
     });
 }
@@ -101,7 +101,7 @@ Step addToTotal(const QString& column)
 
 // The tenders of the date still open, one row per commission that judges
 // them; the legal opinion of the latest session signed first.
-QString aberturaQuery(const RunContext& c)
+QString tenderOpeningQuery(const RunContext& c)
 {
     const QString latestSession =
         QStringLiteral("(SELECT MAX(S.SESSAO) FROM CADLIC_SESSAO S WHERE S.NUMLIC = A.NUMLIC)");
@@ -134,7 +134,7 @@ QString aberturaQuery(const RunContext& c)
 // decimals, as the item file writes it, summed exactly.
 Value estimatedValue(Row& r)
 {
-    const bool grouped = r.state().value<bool>(tender::GroupedItems);
+    const bool grouped = r.state()[tender::GroupedItems];
     const SourceRows items = SourceRows::fetch(r.machinery().connection(),
                                                tender::itemQuery(r.run(), grouped, tender::ItemRows::ItemsOfTender),
                                                {r.value("NUMLIC")});
@@ -166,7 +166,7 @@ const QString PublicationsHowToFix = QStringLiteral(
 
 const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
     .name = "PROC_LICIT_ABERTURA_RETIFIC",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = aberturaQuery}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = tenderOpeningQuery}},
     .steps = {
         Derive{EstimatedValue, estimatedValue},
         PublicationStatusOfRow,
@@ -174,7 +174,7 @@ const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
         tender::itemGroupOfRow([](const Row&) { return QStringLiteral("1"); }),
         TenderNumberOfRow,
         ModalityCodeOfRow,
-        Check{ERRO,
+        Check{LogStatus::Error,
               [](const Row& r) {
                   return !onebased::occursIn(strZero(2, r.derivedText(PublicationStatus)), QStringLiteral("01,02"));
               },
@@ -184,7 +184,7 @@ const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
                       .arg(r.derivedText(PublicationStatus));
               },
               [](const Row& r) { return PublicationsHowToFix + r.derivedText(TenderNumber); }},
-        Check{ERRO, [](const Row& r) { return onlyDigits(r.text("DTENV")).isEmpty(); },
+        Check{LogStatus::Error, [](const Row& r) { return onlyDigits(r.text("DTENV")).isEmpty(); },
               "Data de Limite das Propostas não pode ser vazio",
               [](const Row& r) {
                   return "Entre no Módulo Compras > Menu Licitação > Abrir licitação por Solicitação. Licitação: "
@@ -205,24 +205,24 @@ const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
         }),
     },
     .columns = OpeningKey + std::vector<Column>{
-        {"PLIC_Tipo", text(1), S(1), unlessDispensation(col("PLIC_TIPO"))},
-        {"PLIC_DataLimEntrProposta", text(10), S(10), unlessDispensation([](const Row& r) { return Value(r.text("DTENV")); })},
-        {"PLIC_RegistroPreco", text(1), S(1), unlessDispensation(col("REGISTROPRECO"))},
-        {"PLIC_NomeRespJuridico", text(50), S(50),
+        {"PLIC_Tipo", text(1), unlessDispensation(col("PLIC_TIPO"))},
+        {"PLIC_DataLimEntrProposta", text(10), unlessDispensation([](const Row& r) { return Value(r.text("DTENV")); })},
+        {"PLIC_RegistroPreco", text(1), unlessDispensation(col("REGISTROPRECO"))},
+        {"PLIC_NomeRespJuridico", text(50),
          [](const Row& r) { return signedByLawyer(r) ? Value(r.text("PARECERRESP")) : Value(QString()); }},
-        {"PLIC_NumOAB", text(10), S(10),
+        {"PLIC_NumOAB", text(10),
          [](const Row& r) {
              return signedByLawyer(r) ? Value(strZero(10, onlyDigits(r.text("PARECERRESPDOC")))) : Value(QString());
          }},
-        {"PLIC_ValorEstimado", text(17), V(2), derived(EstimatedValue)},
-        {"PLIC_ValorCustoCopia", text(17), V(2), constant(QStringLiteral("0.00"))},
-        {"PLIC_Objeto", text(255), S(255), col("DISCR")},
-        {"PLIC_Motivo", text(120), S(120),
+        {"PLIC_ValorEstimado", text(17), asAmount(), derived(EstimatedValue)},
+        {"PLIC_ValorCustoCopia", text(17), asAmount(), constant(QStringLiteral("0.00"))},
+        {"PLIC_Objeto", text(255), col("DISCR")},
+        {"PLIC_Motivo", text(120),
          [](const Row& r) { return isDispensation(r) ? Value(r.text("DISCR")) : Value(QString()); }},
-        {"CMPLIC_NumPortaria", text(16), S(16), derived(CommissionNumber)},
-        {"PLIC_LoteItem", text(1), S(1), derived(ItemGroupKind)},
-        {"PLIC_ParaMicroEmpresa", integer(), I(), col("MICROEMPRESA")},
-        {"PLIC_DataAberturaSessaoPublica", text(10), S(10), [](const Row& r) { return Value(r.text("PLIC_DATAABERTURA")); }},
+        {"CMPLIC_NumPortaria", text(16), derived(CommissionNumber)},
+        {"PLIC_LoteItem", text(1), derived(ItemGroupKind)},
+        {"PLIC_ParaMicroEmpresa", integer(), asInteger(), col("MICROEMPRESA")},
+        {"PLIC_DataAberturaSessaoPublica", text(10), [](const Row& r) { return Value(r.text("PLIC_DATAABERTURA")); }},
     },
     .hooks = {.beforeBegin = tender::groupItems},
 };
@@ -230,7 +230,7 @@ const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
 // ---------------------------------------------------------------- PROC_LICIT_LOTE
 
 // The item groups of the global tenders of the date with their items.
-QString loteQuery(const RunContext& c, bool cancelled)
+QString lotQuery(const RunContext& c, bool cancelled)
 {
     const QString rows = QStringLiteral(
         "SELECT A.NUMLIC, A.PROCLIC, %1 AS EMPRESA, %2 AS PLIC_NUMERO, %3 AS ANOLICITACAO, %4 AS MLIC_CODIGO, "
@@ -258,8 +258,8 @@ QString loteQuery(const RunContext& c, bool cancelled)
 
 const LayoutDescription PROC_LICIT_LOTE{
     .name = "PROC_LICIT_LOTE",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = [](const RunContext& c) { return loteQuery(c, false); }}},
-    .whenEmpty = Check{ADVERTENCIA, {}, "ADVERTÊNCIA: Não há Licitações por Lote.",
+    .sources = {{.loads = {LoadType::Immediate}, .sql = [](const RunContext& c) { return lotQuery(c, false); }}},
+    .whenEmpty = Check{LogStatus::Warning, {}, "ADVERTÊNCIA: Não há Licitações por Lote.",
                        "Este XML não precisará ser gerado. Caso tenha Licitação por Lote, verifique no Compras > "
                        "Licitações > Itens por Lote. Verifique se o lote foi informado nos Itens.",
                        At::NoRow},
@@ -267,7 +267,7 @@ const LayoutDescription PROC_LICIT_LOTE{
         tender::firstItemGroupLookup(),
         tender::itemGroupOfRow([](const Row& r) { return r.text("LOTELIC"); }),
         PublicationStatusOfRow,
-        Check{ERRO, isEmpty("DESCR"), "Descrição do Lote da Licitação Nº.: {PROCLIC} não Informado e é necessário.",
+        Check{LogStatus::Error, isEmpty("DESCR"), "Descrição do Lote da Licitação Nº.: {PROCLIC} não Informado e é necessário.",
               "Inclua o Lote nos itens em Compras > 04-Licitações > 04.03-Itens do Lote > Coluna Lote (Caso não tenha "
               "lote cadastrado, será necessário cadastrar um antes)"},
         TenderNumberOfRow,
@@ -275,11 +275,11 @@ const LayoutDescription PROC_LICIT_LOTE{
         addToTotal(QStringLiteral("PLICLOTE_VALESTIMADO")),
     },
     .columns = OpeningKey + std::vector<Column>{
-        {"PLICLOTE_NumeroLote", integer(), I(), derived(ItemGroupNumber)},
-        {"PLICLOTE_DescricaoLote", text(255), S(255), col("DESCR")},
-        {"PLICLOTE_QuantidadeItem", text(13), V(17), col("PLICLOTE_QUANTIDADEITEM")},
-        {"PLICLOTE_ValEstimado", text(17), V(2), col("PLICLOTE_VALESTIMADO")},
-        {"PLICLOTE_LoteMicroEmpresa", text(1), S(1), col("MICROEMPRESA")},
+        {"PLICLOTE_NumeroLote", integer(), asInteger(), derived(ItemGroupNumber)},
+        {"PLICLOTE_DescricaoLote", text(255), col("DESCR")},
+        {"PLICLOTE_QuantidadeItem", text(13), asAmount(), col("PLICLOTE_QUANTIDADEITEM")},
+        {"PLICLOTE_ValEstimado", text(17), asAmount(), col("PLICLOTE_VALESTIMADO")},
+        {"PLICLOTE_LoteMicroEmpresa", text(1), col("MICROEMPRESA")},
     },
     .references = {{"PROC_LICIT_ABERTURA_RETIFIC", OpeningKeyColumns, openingKey, namesItsTender}},
     .hooks = {.afterRows = showTotal(QStringLiteral("PROC_LICIT_LOTE"))},
@@ -289,7 +289,7 @@ const LayoutDescription PROC_LICIT_LOTE{
 
 const LayoutDescription CANCELAMENTO_PROC_LICIT_LOTE{
     .name = "CANCELAMENTO_PROC_LICIT_LOTE",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = [](const RunContext& c) { return loteQuery(c, true); }}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = [](const RunContext& c) { return lotQuery(c, true); }}},
     .steps = {
         tender::firstItemGroupLookup(),
         tender::itemGroupOfRow([](const Row& r) { return r.text("LOTELIC"); }),
@@ -298,9 +298,9 @@ const LayoutDescription CANCELAMENTO_PROC_LICIT_LOTE{
         ModalityCodeOfRow,
     },
     .columns = OpeningKey + std::vector<Column>{
-        {"PLICLOTE_NumeroLote", integer(), I(), derived(ItemGroupNumber)},
+        {"PLICLOTE_NumeroLote", integer(), asInteger(), derived(ItemGroupNumber)},
         {"CLLIC_Data", text(10), raw(), formattedDate},
-        {"CLLIC_Motivo", text(255), S(255), cancellationReason()},
+        {"CLLIC_Motivo", text(255), cancellationReason()},
     },
     .references = {{"PROC_LICIT_LOTE", OpeningKeyColumns + QStringList{"PLICLOTE_NumeroLote"},
                     [](const Row& r) { return openingKey(r) << r.derivedText(ItemGroupNumber); }, namesItsTender}},
@@ -327,13 +327,13 @@ const LayoutDescription ITEM_PROC_LICIT{
     .name = "ITEM_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate},
                  .statement = [](const RunContext& c, const RunState& s) {
-                     return tender::itemQuery(c, s.value<bool>(tender::GroupedItems), tender::ItemRows::Items);
+                     return tender::itemQuery(c, s[tender::GroupedItems], tender::ItemRows::Items);
                  }}},
     .steps = {
         tender::firstItemGroupLookup(),
         tender::itemGroupOfRow([](const Row& r) { return r.text("PLICLOTE_NUMEROLOTE"); }),
         PublicationStatusOfRow,
-        Check{ADVERTENCIA, isEmpty("UNIDADE"),
+        Check{LogStatus::Warning, isEmpty("UNIDADE"),
               "ADVERTÊNCIA: Unidade de Medida do TCE não informado para o item {DISC1} (Será colocado a Unidade "
               "09-Unidade no campo)",
               "Para colocar a Unidade certa entre no Módulo Conta > Cadastro Auxiliares > 12 - Produtos > Unidade de "
@@ -343,19 +343,19 @@ const LayoutDescription ITEM_PROC_LICIT{
         addToTotal(QStringLiteral("IPLIC_VALESTIMADO")),
     },
     .columns = OpeningKey + std::vector<Column>{
-        {"PLICLOTE_NumeroLote", integer(), I(), derived(ItemGroupNumber)},
-        {"IPLIC_NumeroItem", integer(), I(), col("IPLIC_NUMEROITEM")},
-        {"IPLIC_DescricaoItem", text(255), S(255), col("DISC1")},
-        {"ELDE_Codigo", text(2), S(2), element("ELEMENTO")},
-        {"SELDE_Codigo", text(2), S(2), element("DESDOBRO")},
-        {"DELDE_Codigo", text(2), S(2), element("SUBDESDOBRO")},
-        {"IPLIC_Quantidade", text(13), V(2), col("IPLIC_QUANTIDADE")},
-        {"IPLIC_UnidadeMedida", text(2), S(2),
+        {"PLICLOTE_NumeroLote", integer(), asInteger(), derived(ItemGroupNumber)},
+        {"IPLIC_NumeroItem", integer(), asInteger(), col("IPLIC_NUMEROITEM")},
+        {"IPLIC_DescricaoItem", text(255), col("DISC1")},
+        {"ELDE_Codigo", text(2), element("ELEMENTO")},
+        {"SELDE_Codigo", text(2), element("DESDOBRO")},
+        {"DELDE_Codigo", text(2), element("SUBDESDOBRO")},
+        {"IPLIC_Quantidade", text(13), asAmount(), col("IPLIC_QUANTIDADE")},
+        {"IPLIC_UnidadeMedida", text(2),
          [](const Row& r) {
              return Value(r.isEmpty("UNIDADE") ? QStringLiteral("09") : strZero(2, r.text("UNIDADE")));
          }},
-        {"IPLIC_ValEstimado", text(17), V(3), col("IPLIC_VALESTIMADO")},
-        {"IPLIC_ItemMicroEmpresa", text(1), S(1),
+        {"IPLIC_ValEstimado", text(17), asAmount(), col("IPLIC_VALESTIMADO")},
+        {"IPLIC_ItemMicroEmpresa", text(1),
          [](const Row& r) {
              if (!inItemGroup(r))
                  return Value(QString());
@@ -376,7 +376,7 @@ const LayoutDescription CANCELAMENTO_ITEM_PROC_LICIT{
     .name = "CANCELAMENTO_ITEM_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate},
                  .statement = [](const RunContext& c, const RunState& s) {
-                     return tender::itemQuery(c, s.value<bool>(tender::GroupedItems), tender::ItemRows::Cancelled);
+                     return tender::itemQuery(c, s[tender::GroupedItems], tender::ItemRows::Cancelled);
                  }}},
     .steps = {
         tender::firstItemGroupLookup(),
@@ -386,10 +386,10 @@ const LayoutDescription CANCELAMENTO_ITEM_PROC_LICIT{
         ModalityCodeOfRow,
     },
     .columns = OpeningKey + std::vector<Column>{
-        {"IPLIC_NumeroItem", integer(), I(), col("IPLIC_NUMEROITEM")},
-        {"PLICLOTE_NumeroLote", integer(), I(), derived(ItemGroupNumber)},
+        {"IPLIC_NumeroItem", integer(), asInteger(), col("IPLIC_NUMEROITEM")},
+        {"PLICLOTE_NumeroLote", integer(), asInteger(), derived(ItemGroupNumber)},
         {"CILIC_Data", text(10), raw(), formattedDate},
-        {"CILIC_Motivo", text(255), S(255), cancellationReason()},
+        {"CILIC_Motivo", text(255), cancellationReason()},
     },
     .references = {{"ITEM_PROC_LICIT",
                     OpeningKeyColumns + QStringList{"IPLIC_NumeroItem", "PLICLOTE_NumeroLote"},

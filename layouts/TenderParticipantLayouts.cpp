@@ -81,11 +81,11 @@ const LayoutDescription PARTICIPANTE_PROC_LICIT{
         tenderReference(),
     },
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"PTPLIC_Tipo", text(1), S(1), col("PTPLIC_TIPO")},
-        {"PPLIC_NumDAMCustoCopiaEdital", text(16), S(16), constant(QString())},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"PTPLIC_Tipo", text(1), col("PTPLIC_TIPO")},
+        {"PPLIC_NumDAMCustoCopiaEdital", text(16), constant(QString())},
     },
 };
 
@@ -110,9 +110,9 @@ const LayoutDescription PARTICIPANTE_PROC_LICIT_CERTID{
         TenderNumberOfRow,
         ModalityCodeOfRow,
         ClearAttachment,
-        Check{ADVERTENCIA, isEmpty("CERTP_NUMERO"), QStringLiteral("Numero") + QString::fromUtf8(CertificateFieldMissing),
+        Check{LogStatus::Warning, isEmpty("CERTP_NUMERO"), QStringLiteral("Numero") + QString::fromUtf8(CertificateFieldMissing),
               "Compras > 04 - Licitações > 04.04 - Fases da Licitação > 04.04.06 - Documento dos Proponentes"},
-        Check{ADVERTENCIA, isEmpty("TCERT_CODIGO"), QStringLiteral("Tipo CRC") + QString::fromUtf8(CertificateFieldMissing),
+        Check{LogStatus::Warning, isEmpty("TCERT_CODIGO"), QStringLiteral("Tipo CRC") + QString::fromUtf8(CertificateFieldMissing),
               "Compras > 05 - Cadastros Auxiliares > 05.02 - Fases da Licitação > 05.02.02 - Certidão de Registro "
               "Cadastral dos Fornecedores"},
         Step::routine([](Row& r) {
@@ -126,14 +126,14 @@ const LayoutDescription PARTICIPANTE_PROC_LICIT_CERTID{
         }),
     },
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"CERTP_Numero", text(25), S(25), certificateNumber},
-        {"TCERT_Codigo", text(2), S(2), col("TCERT_CODIGO")},
-        {"CERTP_DataEmissao", text(10), D(), col("CERTP_DATAEMISSAO")},
-        {"CERTP_DataValidade", text(10), D(), col("CERTP_DATAVALIDADE")},
-        {"CERTP_NomeArqPDF", text(22), S(22), constant(QString())},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CERTP_Numero", text(25), certificateNumber},
+        {"TCERT_Codigo", text(2), col("TCERT_CODIGO")},
+        {"CERTP_DataEmissao", text(10), asDate(), col("CERTP_DATAEMISSAO")},
+        {"CERTP_DataValidade", text(10), asDate(), col("CERTP_DATAVALIDADE")},
+        {"CERTP_NomeArqPDF", text(22), constant(QString())},
     },
 };
 
@@ -142,7 +142,7 @@ const LayoutDescription PARTICIPANTE_PROC_LICIT_CERTID{
 // The invitations (documents of types 6 and 7, whose number is the invited
 // firm's code) of the tenders sent on the reference date. The PDF names
 // follow the rows, so the rows follow the tender, then the firm.
-QString convidadoQuery(const RunContext& c)
+QString inviteeQuery(const RunContext& c)
 {
     return QStringLiteral("SELECT DISTINCT B.NUMLIC, ") + tenderColumns(QStringLiteral("B"), QStringLiteral("D"))
         + QStringLiteral(
@@ -158,14 +158,14 @@ QString convidadoQuery(const RunContext& c)
 
 const LayoutDescription CONVIDADO_PROC_LICIT{
     .name = "CONVIDADO_PROC_LICIT",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = convidadoQuery}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = inviteeQuery}},
     // The month is the reference date's in the immediate load.
     .attachment = AttachmentName{"CVLIC_", byRecNo()},
     .steps = {
         maskedIdentification(),
         TenderNumberOfRow,
         ModalityCodeOfRow,
-        Check{ADVERTENCIA, attachmentMissing(),
+        Check{LogStatus::Warning, attachmentMissing(),
               [](const Row& r) {
                   return "Arquivo " + r.run().outputFolder() + r.vars().attachmentFile
                       + QStringLiteral(" referente ao Convite da Licitação n.º \"") + r.derivedText(TenderNumber)
@@ -175,11 +175,11 @@ const LayoutDescription CONVIDADO_PROC_LICIT{
         generalRegisterReference(),
     },
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"CVLIC_DataRecConvite", text(10), D(), col("CVLIC_DATARECCONVITE")},
-        {"CVLIC_NomeArqPDF", text(22), S(22), attachment()},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CVLIC_DataRecConvite", text(10), asDate(), col("CVLIC_DATARECCONVITE")},
+        {"CVLIC_NomeArqPDF", text(22), attachment()},
     },
 };
 
@@ -188,7 +188,7 @@ const LayoutDescription CONVIDADO_PROC_LICIT{
 // The sanctions whose block began in the month, of the court's sanction types
 // 01 to 08, all under the client record's main entity (so only that entity's
 // load sends them), in the order of their codes.
-QString sancaoQuery(const RunContext& c)
+QString sanctionQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT (SELECT CADCLI.EMPRESA FROM CADCLI) AS EMPRESA, DFB.CODIGO, PEN.CODIGOTCE AS TSANC_CODIGO, "
@@ -222,15 +222,15 @@ ValueFn forOrigins(QStringList origins, std::function<QString(const Row&)> value
 
 const LayoutDescription FORNECEDOR_SANCAO{
     .name = "FORNECEDOR_SANCAO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = sancaoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = sanctionQuery}},
     .standardFiles = {"TIPO_SANCAO"},
     .attachment = AttachmentName{"SANC_", byColumn("NUM_SANCAO")},
     .steps = {
-        Check{ERRO,
+        Check{LogStatus::Error,
               [](const Row& r) { return !r.standardHas("TIPO_SANCAO", "TPEN_CODIGO", r.text("TSANC_CODIGO")); },
               "Codigo do Tipo de Sanção não encontrado nas Tabela de Bancos do Aplic - Fornecedor:{CG_IDENTIFICACAO}",
               "Módulo Contas > Cadastro Auxiliares > Fornecedores"},
-        Check{ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
+        Check{LogStatus::Warning, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
               "Contrato n.º {NUM_SANCAO}"},
         maskedIdentification(),
         generalRegisterReference(),
@@ -240,29 +240,29 @@ const LayoutDescription FORNECEDOR_SANCAO{
     },
     .columns = {
         // The sanction's code and the year of its start.
-        {"SANC_Numero", text(16), S(16), [](const Row& r) {
+        {"SANC_Numero", text(16), [](const Row& r) {
              return Value(strZero(11, r.text("CODIGO")) + QLatin1Char('/') + onebased::copy(r.text("DATA_BLOQ"), 7, 4));
          }},
-        {"TSANC_Codigo", integer(), I(), col("TSANC_CODIGO")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
-        {"SANC_Origem", text(1), S(1), col("ORIGEM_SANCAO")},
-        {"CONT_Numero", text(16), S(16), forOrigins({"1", "2"}, [](const Row& r) { return r.derivedText(SanctionNumber); })},
-        {"CONT_NumAditivo", text(16), S(16), [](const Row& r) {
+        {"TSANC_Codigo", integer(), asInteger(), col("TSANC_CODIGO")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"SANC_Origem", text(1), col("ORIGEM_SANCAO")},
+        {"CONT_Numero", text(16), forOrigins({"1", "2"}, [](const Row& r) { return r.derivedText(SanctionNumber); })},
+        {"CONT_NumAditivo", text(16), [](const Row& r) {
              if (origin(r) == QLatin1String("1"))
                  return Value(QStringLiteral("00000000000/") + r.text("ANO_SANCAO"));
              return Value(origin(r) == QLatin1String("2") ? r.derivedText(SanctionNumber) : QString());
          }},
-        {"PLIC_Numero", text(16), S(16), forOrigins({"3"}, [](const Row& r) { return r.derivedText(SanctionNumber); })},
-        {"MLIC_Codigo", text(2), S(2), forOrigins({"3"}, [](const Row& r) { return r.text("TIP_SANCAO"); })},
-        {"SANC_DataInicio", text(10), S(10), forOrigins({"1", "2", "7", "8"}, [](const Row& r) { return r.text("DATA_BLOQ"); })},
-        {"SANC_DataFim", text(10), S(10),
+        {"PLIC_Numero", text(16), forOrigins({"3"}, [](const Row& r) { return r.derivedText(SanctionNumber); })},
+        {"MLIC_Codigo", text(2), forOrigins({"3"}, [](const Row& r) { return r.text("TIP_SANCAO"); })},
+        {"SANC_DataInicio", text(10), forOrigins({"1", "2", "7", "8"}, [](const Row& r) { return r.text("DATA_BLOQ"); })},
+        {"SANC_DataFim", text(10),
          forOrigins({"1", "2", "7", "8"}, [](const Row& r) { return r.text("DATA_BLOQ_FIM"); })},
         // No value (rather than the formatter's 0) for the other origins.
         {"TDD_Codigo", integer(), raw(), [](const Row& r) {
              return r.isEmpty("TDD_CODIGO") ? Value() : Value(formatValue(FormatKind::Integer, r.value("TDD_CODIGO"), 0, {}));
          }},
-        {"SANC_NomeArqPDF", text(21), S(21), attachment()},
-        {"CONT_Tipo", integer(), S(2), [](const Row& r) { return fromContract(r) ? r.value("TIP_SANCAO") : Value(); }},
+        {"SANC_NomeArqPDF", text(21), attachment()},
+        {"CONT_Tipo", integer(), asText(2), [](const Row& r) { return fromContract(r) ? r.value("TIP_SANCAO") : Value(); }},
     },
 };
 

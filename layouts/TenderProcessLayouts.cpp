@@ -60,7 +60,7 @@ ValueFn dateWhen(const QString& column, std::function<bool(const Row&)> conditio
 
 // ---------------------------------------------------------------- COMISSAO_PROC_LICIT
 
-QString comissaoQuery(const RunContext& c)
+QString tenderCommissionQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT DISTINCT A.PORTARIA AS CMPLIC_NUMPORTARIA, EXTRACT(YEAR FROM A.DATA) AS ANOPORTARIA, "
@@ -72,14 +72,14 @@ QString comissaoQuery(const RunContext& c)
 
 const LayoutDescription COMISSAO_PROC_LICIT{
     .name = "COMISSAO_PROC_LICIT",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = comissaoQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = tenderCommissionQuery, .entityFilter = false}},
     .steps = {
         commissionNumberOf("CMPLIC_NUMPORTARIA"),
     },
     .columns = {
-        {"CMPLIC_NumPortaria", text(16), S(16), derived(CommissionNumber)},
-        {"CMPLIC_DataPortaria", text(10), D(), col("CMPLIC_DATAPORTARIA")},
-        {"CMPLIC_NomeArqPDF", text(23), S(23), constant(QString())},
+        {"CMPLIC_NumPortaria", text(16), derived(CommissionNumber)},
+        {"CMPLIC_DataPortaria", text(10), asDate(), col("CMPLIC_DATAPORTARIA")},
+        {"CMPLIC_NomeArqPDF", text(23), constant(QString())},
     },
 };
 
@@ -87,7 +87,7 @@ const LayoutDescription COMISSAO_PROC_LICIT{
 
 // The tenders of the reference date, in the order of their codes (the first
 // of two tenders with one number is the one sent).
-QString processoQuery(const RunContext& c)
+QString tenderProcessQuery(const RunContext& c)
 {
     return QStringLiteral("SELECT A.NUMLIC, ") + tenderColumns(QStringLiteral("A"), QStringLiteral("D"))
         + QStringLiteral(", EXTRACT(MONTH FROM A.DATAE) AS MESLICITACAO "
@@ -97,19 +97,19 @@ QString processoQuery(const RunContext& c)
 
 const LayoutDescription PROCESSO_LICITATORIO{
     .name = "PROCESSO_LICITATORIO",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = processoQuery}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = tenderProcessQuery}},
     .steps = {TenderNumberOfRow, ModalityCodeOfRow},
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"CG_Identificacao", text(20), S(20), constant(QString())},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"CG_Identificacao", text(20), constant(QString())},
     },
     .dropRepeatedKey = KeyDrop{{"PLIC_Numero"}, {}},
 };
 
 // ---------------------------------------------------------------- PROCESSO_LICITATORIO_DOTACAO
 
-QString dotacaoQuery(const RunContext& c)
+QString tenderAllocationQuery(const RunContext& c)
 {
     return QStringLiteral("SELECT DISTINCT ") + tenderColumns(QStringLiteral("CADLIC"), QStringLiteral("D"))
         + QStringLiteral(
@@ -131,7 +131,7 @@ QString dotacaoQuery(const RunContext& c)
 
 const LayoutDescription PROCESSO_LICITATORIO_DOTACAO{
     .name = "PROCESSO_LICITATORIO_DOTACAO",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = dotacaoQuery}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = tenderAllocationQuery}},
     .steps = {
         TenderNumberOfRow,
         ModalityCodeOfRow,
@@ -142,7 +142,7 @@ const LayoutDescription PROCESSO_LICITATORIO_DOTACAO{
                 : RowAction::Keep;
         }),
         tenderReference(),
-        Check{ERRO, isEmpty("DOT_CODIGORESUMIDO"), "Dotação do processo licitatório precisa ser preenchido por completo.",
+        Check{LogStatus::Error, isEmpty("DOT_CODIGORESUMIDO"), "Dotação do processo licitatório precisa ser preenchido por completo.",
               [](const Row& r) {
                   return "Licitação: " + sql::quotedStr(r.derivedText(TenderNumber)) + " - Modalidade: "
                       + sql::quotedStr(r.derivedText(ModalityCode))
@@ -153,9 +153,9 @@ const LayoutDescription PROCESSO_LICITATORIO_DOTACAO{
               }},
     },
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"DOT_CodigoResumido", text(51), S(51), col("DOT_CODIGORESUMIDO")},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"DOT_CodigoResumido", text(51), col("DOT_CODIGORESUMIDO")},
     },
 };
 
@@ -164,7 +164,7 @@ const LayoutDescription PROCESSO_LICITATORIO_DOTACAO{
 // Every tender of the reference date with the status and date of its latest
 // publication of an outcome (a status other than 1 or 2); a tender without
 // one is not selected.
-QString situacaoQuery(const RunContext& c)
+QString tenderStatusQuery(const RunContext& c)
 {
     using tender::latestPublicationSql;
     const auto outcome = tender::PublicationGroup::Outcome;
@@ -195,7 +195,7 @@ bool adjudicated(const Row& r)
 
 const LayoutDescription PROCESSO_LICITATORIO_SITUACAO{
     .name = "PROCESSO_LICITATORIO_SITUACAO",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = situacaoQuery}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = tenderStatusQuery}},
     .steps = {
         TenderNumberOfRow,
         ModalityCodeOfRow,
@@ -203,16 +203,16 @@ const LayoutDescription PROCESSO_LICITATORIO_SITUACAO{
                    return Value(tender::publicationStatus(r.machinery(), r.text("PLIC_SITUACAO"), r.text("NUMLIC"),
                                                           r.text("PLIC_NUMERO"), r.recNo()));
                }},
-        Check{ERRO, [](const Row& r) { return withJudgement(r) && r.isEmpty("PLIC_DATAJULGAMENTOPROPOSTA"); },
+        Check{LogStatus::Error, [](const Row& r) { return withJudgement(r) && r.isEmpty("PLIC_DATAJULGAMENTOPROPOSTA"); },
               "Data do Julgamento da Proposta não pode ser vazio",
               "Entre no Módulo Compras > Menu Licitações > Fases da Licitações e altere a licitação: {PLIC_NUMERO}"},
         tenderReference(),
     },
     .columns = {
-        {"PLIC_Numero", text(16), S(16), derived(TenderNumber)},
-        {"MLIC_Codigo", text(2), S(2), derived(ModalityCode)},
-        {"PLIC_Situacao", integer(), I(), derived(PublicationStatus)},
-        {"PLIC_DataSituacao", text(10), D(), col("PLIC_DATASITUACAO")},
+        {"PLIC_Numero", text(16), derived(TenderNumber)},
+        {"MLIC_Codigo", text(2), derived(ModalityCode)},
+        {"PLIC_Situacao", integer(), asInteger(), derived(PublicationStatus)},
+        {"PLIC_DataSituacao", text(10), asDate(), col("PLIC_DATASITUACAO")},
         {"PLIC_DataAdjudicacao", text(10), raw(), dateWhen("PLIC_DATAADJUDICACAO", adjudicated)},
         {"PLIC_DataJulgamentoProposta", text(10), raw(), dateWhen("PLIC_DATAJULGAMENTOPROPOSTA", withJudgement)},
     },
@@ -222,7 +222,7 @@ const LayoutDescription PROCESSO_LICITATORIO_SITUACAO{
 
 // The members of the commissions of this year's ordinances that judged a
 // tender of the reference date.
-QString membroQuery(const RunContext& c)
+QString commissionMemberQuery(const RunContext& c)
 {
     const QString cpf = QStringLiteral("REPLACE(REPLACE(A.CPF, '.', ''), '-', '')");
     return QStringLiteral(
@@ -242,7 +242,7 @@ QString membroQuery(const RunContext& c)
 
 const LayoutDescription MEMBRO_COMISSAO_PROC_LICIT{
     .name = "MEMBRO_COMISSAO_PROC_LICIT",
-    .sources = {{.loads = {LoadType::Immediate}, .sql = membroQuery, .entityFilter = false}},
+    .sources = {{.loads = {LoadType::Immediate}, .sql = commissionMemberQuery, .entityFilter = false}},
     .steps = {
         Step::routine([](Row& r) {
             r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CPF"));
@@ -259,11 +259,11 @@ const LayoutDescription MEMBRO_COMISSAO_PROC_LICIT{
         }),
     },
     .columns = {
-        {"CMPLIC_NumPortaria", text(16), S(16), derived(CommissionNumber)},
-        {"MCMPLIC_Tipo", text(1), S(1), col("MCMPLIC_TIPO")},
-        {"MCMPLIC_NumSequencial", integer(), I(), col("MCMPLIC_NUMSEQUENCIAL")},
-        {"MCMPLIC_Funcao", text(1), S(1), col("MCMPLIC_FUNCAO")},
-        {"CG_Identificacao", text(20), S(20), var(&ProducerVars::cpfCnpj)},
+        {"CMPLIC_NumPortaria", text(16), derived(CommissionNumber)},
+        {"MCMPLIC_Tipo", text(1), col("MCMPLIC_TIPO")},
+        {"MCMPLIC_NumSequencial", integer(), asInteger(), col("MCMPLIC_NUMSEQUENCIAL")},
+        {"MCMPLIC_Funcao", text(1), col("MCMPLIC_FUNCAO")},
+        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
     },
 };
 
@@ -271,7 +271,7 @@ const LayoutDescription MEMBRO_COMISSAO_PROC_LICIT{
 
 // The limits of the chosen entity: its latest law (by year, then number) that
 // sets a limit record. With every entity chosen, the latest law of any.
-QString limitesQuery(const RunContext& c)
+QString tenderLimitsQuery(const RunContext& c)
 {
     const QString ofEntity = c.entity.isEmpty() || c.entity == QLatin1String("0")
         ? QString()
@@ -285,25 +285,24 @@ QString limitesQuery(const RunContext& c)
 
 const LayoutDescription PROCESSO_LICITATORIO_LIMITES{
     .name = "PROCESSO_LICITATORIO_LIMITES",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = limitesQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = tenderLimitsQuery}},
     // Sent from May on: earlier months neither list nor write the layout.
     .serves = [](const RunContext& c) { return c.monthCode >= QLatin1String("05"); },
     .steps = {
-        Derive{"VarLeiNumero", [](Row& r) {
+        Derive{LawNumber, [](Row& r) {
                    const QString law = r.machinery().lawReference("LEI", r.text("LEI_NUMERO"), r.text("ANOLEI"),
                                                                   r.text("EMPRESA"), {}, true);
-                   r.vars().lawText = law;
                    return Value(law);
                }},
     },
     .columns = {
-        {"Lei_Numero", text(10), raw(), derived("VarLeiNumero")},
-        {"PLICLIM_ObraConvite", text(17), V(2), col("CNVOBR")},
-        {"PLICLIM_ObraTomadaPreco", text(17), V(2), col("TMDOBR")},
-        {"PLICLIM_ObraConcorrencia", text(17), V(2), col("CNCOBR")},
-        {"PLICLIM_ComprasConvite", text(17), V(2), col("CNVCOM")},
-        {"PLICLIM_ComprasTomadaPreco", text(17), V(2), col("TMDCOM")},
-        {"PLICLIM_ComprasConcorrencia", text(17), V(2), col("CNCCOM")},
+        {"Lei_Numero", text(10), raw(), derived(LawNumber)},
+        {"PLICLIM_ObraConvite", text(17), asAmount(), col("CNVOBR")},
+        {"PLICLIM_ObraTomadaPreco", text(17), asAmount(), col("TMDOBR")},
+        {"PLICLIM_ObraConcorrencia", text(17), asAmount(), col("CNCOBR")},
+        {"PLICLIM_ComprasConvite", text(17), asAmount(), col("CNVCOM")},
+        {"PLICLIM_ComprasTomadaPreco", text(17), asAmount(), col("TMDCOM")},
+        {"PLICLIM_ComprasConcorrencia", text(17), asAmount(), col("CNCCOM")},
     },
 };
 

@@ -22,17 +22,17 @@ using namespace payment;
 // The columns every withholding file begins with: the commitment and the
 // liquidation withheld from, where the withholding comes from and its kind.
 const std::vector<Column> WithholdingKey{
-    {"ORG_Codigo", text(2), S(2), col("ORG_CODIGO")},
-    {"UNOR_Codigo", text(3), S(3), zero("UNOR_CODIGO", 3)},
-    {"EMP_Numero", text(11), S(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
-    {"LIQ_Numero", text(11), S(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
-    {"DLIQ_OrigemDesconto", text(1), S(1), col("DLIQ_ORIGEMDESCONTO")},
-    {"TDBG_Codigo", text(2), S(2), col("TDBG_CODIGO")},
+    {"ORG_Codigo", text(2), col("ORG_CODIGO")},
+    {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
+    {"EMP_Numero", text(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},
+    {"LIQ_Numero", text(11), liquidationNumber("LIQ_NUMERO", "ANOLIQUIDACAO")},
+    {"DLIQ_OrigemDesconto", text(1), col("DLIQ_ORIGEMDESCONTO")},
+    {"TDBG_Codigo", text(2), col("TDBG_CODIGO")},
 };
 
 // ---------------------------------------------------------------- DESCONTO_LIQUIDADO
 
-QString descontoLiquidadoQuery(const RunContext& c)
+QString liquidatedWithholdingQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT D.EMPRESA, D.ORGAO AS ORG_CODIGO, D.UNIDADE AS UNOR_CODIGO, B.NEMPG, "
@@ -62,16 +62,16 @@ Value otherKindText(const Row& r)
 
 const LayoutDescription DESCONTO_LIQUIDADO{
     .name = "DESCONTO_LIQUIDADO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = descontoLiquidadoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidatedWithholdingQuery}},
     .columns = WithholdingKey + std::vector<Column>{
-        {"TDBG_Outro", text(255), S(255), otherKindText},
-        {"DLIQ_Valor", text(17), V(2), col("DLIQ_VALOR")},
+        {"TDBG_Outro", text(255), otherKindText},
+        {"DLIQ_Valor", text(17), asAmount(), col("DLIQ_VALOR")},
     },
 };
 
 // ---------------------------------------------------------------- DESCONTO_LIQUIDADO_PAGO
 
-QString descontoPagoQuery(const RunContext& c)
+QString paidWithholdingQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT F.EMPRESA, %1 AS ORG_CODIGO, %2 AS UNOR_CODIGO, E.NEMPG, EXTRACT(YEAR FROM E.DATAE) AS ANOEMP, "
@@ -113,18 +113,18 @@ ValueFn bankColumn(const QString& column)
 
 const LayoutDescription DESCONTO_LIQUIDADO_PAGO{
     .name = "DESCONTO_LIQUIDADO_PAGO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = descontoPagoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = paidWithholdingQuery}},
     .columns = WithholdingKey + std::vector<Column>{
-        {"DLP_NumSequencial", integer(), I(0), col("DLP_NUMSEQUENCIAL")},
-        {"DLP_ExercicioReferencia", text(4), S(4), col("DLP_EXERCICIOREFERENCIA")},
-        {"DLP_MesReferencia", text(2), S(2), zero("DLP_MESREFERENCIA", 2)},
-        {"DLP_Data", text(10), D(10), col("DLP_DATA")},
-        {"DLP_Valor", text(17), V(2), col("DLP_VALOR")},
-        {"DLP_TipoDocumento", text(1), S(1), col("DLP_TIPODOCUMENTO")},
-        {"BCO_Codigo", text(3), S(3), bankColumn("BCO_CODIGO")},
-        {"AGN_Codigo", text(10), S(10), bankColumn("AGN_CODIGO")},
-        {"CCBCO_Numero", text(16), S(16), bankColumn("CCBCO_NUMERO")},
-        {"CCBCO_Tipo", text(1), S(1), [](const Row& r) {
+        {"DLP_NumSequencial", integer(), asInteger(), col("DLP_NUMSEQUENCIAL")},
+        {"DLP_ExercicioReferencia", text(4), col("DLP_EXERCICIOREFERENCIA")},
+        {"DLP_MesReferencia", text(2), zero("DLP_MESREFERENCIA", 2)},
+        {"DLP_Data", text(10), asDate(), col("DLP_DATA")},
+        {"DLP_Valor", text(17), asAmount(), col("DLP_VALOR")},
+        {"DLP_TipoDocumento", text(1), col("DLP_TIPODOCUMENTO")},
+        {"BCO_Codigo", text(3), bankColumn("BCO_CODIGO")},
+        {"AGN_Codigo", text(10), bankColumn("AGN_CODIGO")},
+        {"CCBCO_Numero", text(16), bankColumn("CCBCO_NUMERO")},
+        {"CCBCO_Tipo", text(1), [](const Row& r) {
              return throughBank(r) ? Value(bank::accountKind(r.text("CCBCO_TIPO"))) : Value();
          }},
     },
@@ -132,7 +132,7 @@ const LayoutDescription DESCONTO_LIQUIDADO_PAGO{
 
 // ---------------------------------------------------------------- ANULACAO_ESTORNO_DESC_LIQUIDAD
 
-QString estornoDescontoLiquidadoQuery(const RunContext& c)
+QString liquidatedWithholdingReversalQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT D.EMPRESA, D.ORGAO AS ORG_CODIGO, D.UNIDADE AS UNOR_CODIGO, B.NEMPG, "
@@ -155,16 +155,16 @@ QString estornoDescontoLiquidadoQuery(const RunContext& c)
 
 const LayoutDescription ANULACAO_ESTORNO_DESC_LIQUIDAD{
     .name = "ANULACAO_ESTORNO_DESC_LIQUIDAD",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = estornoDescontoLiquidadoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = liquidatedWithholdingReversalQuery}},
     .columns = WithholdingKey + std::vector<Column>{
-        {"AEDLIQ_Motivo", text(255), S(255), col("AEDLIQ_MOTIVO")},
-        {"AEDLIQ_Valor", text(17), V(2), col("AEDLIQ_VALOR")},
+        {"AEDLIQ_Motivo", text(255), col("AEDLIQ_MOTIVO")},
+        {"AEDLIQ_Valor", text(17), asAmount(), col("AEDLIQ_VALOR")},
     },
 };
 
 // ---------------------------------------------------------------- ANULACAO_ESTORNO_DESC_LIQ_PAGO
 
-QString estornoDescontoPagoQuery(const RunContext& c)
+QString paidWithholdingReversalQuery(const RunContext& c)
 {
     return QStringLiteral(
                "SELECT F.EMPRESA, %1 AS ORG_CODIGO, %2 AS UNOR_CODIGO, E.NEMPG, EXTRACT(YEAR FROM E.DATAE) AS ANOEMP, "
@@ -190,11 +190,11 @@ QString estornoDescontoPagoQuery(const RunContext& c)
 
 const LayoutDescription ANULACAO_ESTORNO_DESC_LIQ_PAGO{
     .name = "ANULACAO_ESTORNO_DESC_LIQ_PAGO",
-    .sources = {{.loads = {LoadType::Monthly}, .sql = estornoDescontoPagoQuery}},
+    .sources = {{.loads = {LoadType::Monthly}, .sql = paidWithholdingReversalQuery}},
     .columns = WithholdingKey + std::vector<Column>{
-        {"DLP_NumSequencial", integer(), I(0), col("DLP_NUMSEQUENCIAL")},
-        {"AEDLP_Motivo", text(255), S(255), constant("ANULAÇÃO DE PAGAMENTO")},
-        {"AEDLP_Valor", text(17), V(2), col("AEDLP_VALOR")},
+        {"DLP_NumSequencial", integer(), asInteger(), col("DLP_NUMSEQUENCIAL")},
+        {"AEDLP_Motivo", text(255), constant("ANULAÇÃO DE PAGAMENTO")},
+        {"AEDLP_Valor", text(17), asAmount(), col("AEDLP_VALOR")},
     },
 };
 

@@ -21,7 +21,7 @@ namespace {
 
 const LayoutDescription ADIANTAMENTO = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
 const LayoutDescription AGENCIA =
-    gentest::oneRowLayout(QStringLiteral("AGENCIA"), {{ADVERTENCIA, always(), "Aviso de teste", ""}});
+    gentest::oneRowLayout(QStringLiteral("AGENCIA"), {{LogStatus::Warning, always(), "Aviso de teste", ""}});
 
 class Driver : public ::testing::Test {
 protected:

@@ -147,7 +147,7 @@ gen::LayoutDescription oneRowLayout(const QString& name, std::vector<gen::Check>
         .sources = {{.sql = [](const RunContext&) {
             return QStringLiteral("SELECT 1 AS EMPRESA, 'X' AS VALOR FROM RDB$DATABASE");
         }}},
-        .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
+        .columns = {{"VALOR", text(1), col("VALOR")}},
         .checks = std::move(checks),
     };
 }

@@ -18,6 +18,11 @@ using namespace gen;
 
 namespace {
 
+// Run-state keys of the engine tests.
+const StateKey<Decimal> EngineTotal;
+const StateKey<int> EngineLines;
+const StateKey<bool> EngineGrouped;
+
 class Engine : public ::testing::Test {
 protected:
     Engine()
@@ -143,23 +148,23 @@ const LayoutDescription TESTE{
     .name = "TESTE",
     .sources = {{.loads = {LoadType::Monthly}, .sql = testQuery}},
     .attachment = AttachmentName{"TST_", byRecNo()},
-    .derive = {{"ROTULO", [](Row& r) { return Value(r.text("NOME").toUpper()); }}},
+    .steps = {Derive{"ROTULO", [](Row& r) { return Value(r.text("NOME").toUpper()); }},
+              Step::routine([](Row& r) { return r.text("NOME") == "Pular" ? RowAction::Skip : RowAction::Keep; })},
     .columns = {
-        {"TST_Nome", text(3), S(10), derived("ROTULO")},
-        {"TST_Valor", text(17), V(2), col("VALOR")},
-        {"TST_Data", text(10), D(), col("DATA")},
-        {"TST_Numero", integer(), I(), col("NUMERO")},
+        {"TST_Nome", text(3), asText(10), derived("ROTULO")},
+        {"TST_Valor", text(17), asAmount(), col("VALOR")},
+        {"TST_Data", text(10), asDate(), col("DATA")},
+        {"TST_Numero", integer(), asInteger(), col("NUMERO")},
         {"TST_Codigo", text(5), raw(), zero("NUMERO", 5)},
-        {"TST_NomeArqPDF", text(20), S(20), attachment()},
+        {"TST_NomeArqPDF", text(20), attachment()},
     },
     .checks = {
-        {ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
+        {LogStatus::Warning, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF} confome solicitado pelo Aplic",
          ""},
-        {ERRO, [](const Row& r) { return r.out("TST_Valor").startsWith('-'); },
+        {LogStatus::Error, [](const Row& r) { return r.out("TST_Valor").startsWith('-'); },
          "Valor negativo ({@TST_Valor}) no registro {NUMERO}", "Menu > {ROTULO}", At::NoRow},
     },
     .references = {{"PAI", {"PAI_Codigo"}, outputs({"TST_Codigo"})}},
-    .hooks = {.deriveRow = [](Row& r) { return r.text("NOME") == "Pular" ? RowAction::Skip : RowAction::Keep; }},
 };
 
 } // namespace
@@ -231,9 +236,9 @@ TEST_F(Engine, EmptySourceCheckLogsOnceAndAppendsNothing)
         .sources = {{.sql = [](const RunContext&) {
                          return QStringLiteral("SELECT 1 AS EMPRESA FROM RDB$DATABASE WHERE 1 = 0");
                      }}},
-        .whenEmpty = Check{ERRO, {}, "Projeto Atividade esta sem lançamento e é necessário.",
+        .whenEmpty = Check{LogStatus::Error, {}, "Projeto Atividade esta sem lançamento e é necessário.",
                            "PPA > Programas > Programas - Metas - Ações"},
-        .columns = {{"X", text(1), S(1), constant("x")}},
+        .columns = {{"X", text(1), constant("x")}},
     };
     ProducerRegistry::Override use(VAZIO);
     ctx.options.emptyFiles = true;
@@ -289,9 +294,9 @@ QString stepRows(const RunContext&)
 std::vector<Column> stepColumns()
 {
     return {
-        {"TST_Codigo", text(2), S(2), col("CODIGO")},
-        {"TST_Nome", text(20), S(20), col("NOME")},
-        {"TST_Valor", text(17), V(2), col("VALOR")},
+        {"TST_Codigo", text(2), col("CODIGO")},
+        {"TST_Nome", text(20), col("NOME")},
+        {"TST_Valor", text(17), asAmount(), col("VALOR")},
     };
 }
 
@@ -308,15 +313,15 @@ TEST_F(Engine, ChecksAndRoutinesRunInTheirOrderBeforeTheColumns)
                                   "UNION ALL SELECT 1, '02', '', 'doze' FROM RDB$DATABASE");
         }}},
         .steps = {
-            Check{ERRO, isEmpty("NOME"), "Nome vazio ({CODIGO})", ""},
+            Check{LogStatus::Error, isEmpty("NOME"), "Nome vazio ({CODIGO})", ""},
             Step::routine([](Row& r) {
                 r.warning("Rotina depois do nome (" + r.text("CODIGO") + ")", "");
                 return RowAction::Keep;
             }),
-            Check{ADVERTENCIA, always(), "Código no arquivo {@TST_Codigo}", ""},
+            Check{LogStatus::Warning, always(), "Código no arquivo {@TST_Codigo}", ""},
         },
         .columns = stepColumns(),
-        .checks = {{ERRO, always(), "Última verificação ({CODIGO})", ""}},
+        .checks = {{LogStatus::Error, always(), "Última verificação ({CODIGO})", ""}},
     };
     EXPECT_THROW(runLayout(spec, m), FormatError);
     EXPECT_EQ(gentest::lines(descriptions()),
@@ -344,7 +349,7 @@ TEST_F(Engine, RepeatedKeyIsDroppedSilentlyWhileDuplicateChecksLog)
 
     // The same key as a duplicate check logs the row and keeps the file out.
     spec.dropRepeatedKey.reset();
-    spec.checks = {{ERRO, duplicateOf({"TST_Codigo"}), "Código em duplicidade ({CODIGO})", ""}};
+    spec.checks = {{LogStatus::Error, duplicateOf({"TST_Codigo"}), "Código em duplicidade ({CODIGO})", ""}};
     runLayout(spec, m);
     EXPECT_EQ(descriptions(), QStringList{"Código em duplicidade (01)"});
     EXPECT_FALSE(exists("TESTE.XML"));
@@ -415,15 +420,15 @@ TEST_F(Engine, RunStateLivesForOneRunAndFeedsTheAfterLoopChecks)
         .name = "TESTE",
         .sources = {{.sql = stepRows}},
         .steps = {Step::routine([](Row& r) {
-            r.state().value<Decimal>("TOTAL") += r.decimal("VALOR");
-            r.state().value<int>("LINHAS") += 1;
+            r.state()[EngineTotal] += r.decimal("VALOR");
+            r.state()[EngineLines] += 1;
             return RowAction::Keep;
         })},
         .columns = stepColumns(),
         .afterLoop = {
-            {ERRO, [](const RunState& s, const RunContext&) { return s.value<Decimal>("TOTAL") != Decimal::fromInt(100); },
+            {LogStatus::Error, [](const RunState& s, const RunContext&) { return s[EngineTotal] != Decimal::fromInt(100); },
              "Total diferente de 100", "Corrija os valores"},
-            {ADVERTENCIA, [](const RunState& s, const RunContext&) { return s.value<int>("LINHAS") != 4; },
+            {LogStatus::Warning, [](const RunState& s, const RunContext&) { return s[EngineLines] != 4; },
              "Linhas a mais", "", At::CurrentRow},
         },
     };
@@ -452,12 +457,12 @@ TEST_F(Engine, AfterRowsHookSeesTheRunStateBeforeTheFileIsWritten)
             .name = "TESTE",
             .sources = {{.sql = std::move(rows)}},
             .steps = {Step::routine([](Row& r) {
-                r.state().value<Decimal>("TOTAL") += r.decimal("VALOR");
+                r.state()[EngineTotal] += r.decimal("VALOR");
                 return RowAction::Keep;
             })},
             .columns = stepColumns(),
             .hooks = {.afterRows = [this, seen](LayoutMachinery&, const RunState& s) {
-                seen->total = s.value<Decimal>("TOTAL");
+                seen->total = s[EngineTotal];
                 seen->fileThere = exists("TESTE.XML");
                 ++seen->calls;
             }},
@@ -486,14 +491,14 @@ TEST_F(Engine, SidePacketAndRoutineRowsRunThroughTheSameAnatomy)
     packet.append({"1", "01", "DO PACOTE"});
     packet.append({"2", "02", "OUTRA ENTIDADE"});
     packet.append({"1", "03", ""});
-    const Check missing{ERRO, {}, "Não foi encontrado o PPA Execução cadastrado neste Periodo.",
+    const Check missing{LogStatus::Error, {}, "Não foi encontrado o PPA Execução cadastrado neste Periodo.",
                         "Menu Aplic > Lançamento Manual > 17 - PPA > Percentual Atualizado"};
     const LayoutDescription fromPacket{
         .name = "TESTE",
         .sources = {{.rows = sidePacket([side](const RunContext&) { return side; }, missing),
                      .memo = " Os Resultados estão em XML de Lançamento MANUAL "}},
-        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Nome", text(20), S(20), col("NOME")}},
-        .checks = {{ADVERTENCIA, isEmpty("NOME"), "Nome vazio ({CODIGO})", ""}},
+        .columns = {{"TST_Codigo", text(2), col("CODIGO")}, {"TST_Nome", text(20), col("NOME")}},
+        .checks = {{LogStatus::Warning, isEmpty("NOME"), "Nome vazio ({CODIGO})", ""}},
     };
 
     // Missing file: the error, then a stop by design (no warning of an early return).
@@ -523,7 +528,7 @@ TEST_F(Engine, SidePacketAndRoutineRowsRunThroughTheSameAnatomy)
                          std::vector<std::vector<Value>> data{{Value("7"), Value("SETE")}, {Value("8"), Value("OITO")}};
                          return SourceRows({"CODIGO", "NOME"}, std::move(data));
                      }}},
-        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Nome", text(20), S(20), col("NOME")}},
+        .columns = {{"TST_Codigo", text(2), col("CODIGO")}, {"TST_Nome", text(20), col("NOME")}},
     };
     runLayout(fromRoutine, m);
     EXPECT_EQ(written("TESTE.XML").count(), 2);
@@ -541,9 +546,9 @@ TEST_F(Engine, RowLookupFeedsTheChecksAndMaySkipTheRowSilently)
                           .sql = "SELECT NOME FROM TABORGAO WHERE ORGAO = ? AND EMPRESA = ?",
                           .params = [](const Row& r) { return QList<Value>{r.text("CODIGO"), r.value("EMPRESA")}; },
                           .skipWhenMissing = true}),
-            Check{ADVERTENCIA, isEmpty("ORG.NOME"), "Orgão {CODIGO} sem nome", ""},
+            Check{LogStatus::Warning, isEmpty("ORG.NOME"), "Orgão {CODIGO} sem nome", ""},
         },
-        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Orgao", text(20), S(20), col("ORG.NOME")}},
+        .columns = {{"TST_Codigo", text(2), col("CODIGO")}, {"TST_Orgao", text(20), col("ORG.NOME")}},
     };
     runLayout(spec, m);
     const SourceRows rows = written("TESTE.XML");
@@ -583,10 +588,10 @@ TEST_F(Engine, RowLookupKeepsItsAnswerByKeyUnlessItReadsWhatTheRunWrites)
                 return RowAction::Keep;
             }),
         },
-        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")},
-                    {"TST_Guardado", text(20), S(20), col("KEPT.NOME")},
-                    {"TST_Lido", text(20), S(20), col("ASKED.NOME")},
-                    {"TST_So02", text(20), S(20), col("ONLY02.NOME")}},
+        .columns = {{"TST_Codigo", text(2), col("CODIGO")},
+                    {"TST_Guardado", text(20), col("KEPT.NOME")},
+                    {"TST_Lido", text(20), col("ASKED.NOME")},
+                    {"TST_So02", text(20), col("ONLY02.NOME")}},
     };
     ProducerRegistry::Override layout(spec);
     ProducerRegistry::instance().run("TESTE", m);   // as the driver runs it: its reads in one transaction
@@ -609,12 +614,12 @@ TEST_F(Engine, BeforeBeginSetsTheStatementAndSaveOrderSortsTheFile)
     const LayoutDescription spec{
         .name = "TESTE",
         .sources = {{.statement = [](const RunContext&, const RunState& s) {
-            return stepRows({}) + (s.value<bool>("AGRUPADO") ? QString() : QStringLiteral(" ORDER BY 2 DESC"));
+            return stepRows({}) + (s[EngineGrouped] ? QString() : QStringLiteral(" ORDER BY 2 DESC"));
         }}},
         .columns = stepColumns(),
         .saveOrder = {"TST_Nome"},
         .hooks = {.beforeBegin = [](LayoutMachinery& mm, RunState& s) {
-            s.value<bool>("AGRUPADO") = mm.run().monthCode == "05";
+            s[EngineGrouped] = mm.run().monthCode == "05";
         }},
     };
     runLayout(spec, m);
@@ -705,14 +710,14 @@ TEST_F(Engine, AttachmentsFromTheRegisterAndTheNotesFolder)
         }}},
         .attachment = AttachmentName{.column = "ARQUIVO"},
         .steps = {
-            Check{ADVERTENCIA, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF}", ""},
-            Check{ADVERTENCIA, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"),
+            Check{LogStatus::Warning, attachmentMissing(), "Indicativo: Crie ou altere Arquivo {VarArqPDF}", ""},
+            Check{LogStatus::Warning, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"),
                   "Nome do Arquivo PDF fora do Layout ({CODIGO})", ""},
             copyFromNotes("NOTAS", !attachmentMissing() && attachmentNameStartsWith("CONTAC")),
-            Check{ADVERTENCIA, equals("NOTAS", "False"), "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ({CODIGO})",
+            Check{LogStatus::Warning, equals("NOTAS", "False"), "Não foi encontrado no Caminho \"{NOTAS.Caminho}\" ({CODIGO})",
                   ""},
         },
-        .columns = {{"TST_Codigo", text(2), S(2), col("CODIGO")}, {"TST_Arquivo", text(20), S(20), attachment()}},
+        .columns = {{"TST_Codigo", text(2), col("CODIGO")}, {"TST_Arquivo", text(20), attachment()}},
     };
     runLayout(spec, m);
     EXPECT_EQ(gentest::lines(descriptions()),
@@ -817,11 +822,11 @@ TEST_F(Engine, EmptinessAndSizeChecksSeeTheTextAsTheFileHoldsIt)
                 "ASCII_CHAR(4) AS D FROM RDB$DATABASE UNION ALL "
                 "SELECT 1, 'X' || ASCII_CHAR(1), ' X', 'ABCD', 'Y' FROM RDB$DATABASE");
         }}},
-        .columns = {{"D", text(5), S(5), col("D")}},
-        .checks = {{ERRO, isEmpty("A"), "A vazio ({A})", ""},
-                   {ERRO, isBlank("B"), "B em branco", ""},
-                   {ERRO, longerThan("C", 3), "C longo", ""},
-                   {ERRO, [](const Row& r) { return r.out("D").isEmpty(); }, "D vazio", ""}},
+        .columns = {{"D", text(5), col("D")}},
+        .checks = {{LogStatus::Error, isEmpty("A"), "A vazio ({A})", ""},
+                   {LogStatus::Error, isBlank("B"), "B em branco", ""},
+                   {LogStatus::Error, longerThan("C", 3), "C longo", ""},
+                   {LogStatus::Error, [](const Row& r) { return r.out("D").isEmpty(); }, "D vazio", ""}},
     };
     log.clear();
     runLayout(testLayout, m);

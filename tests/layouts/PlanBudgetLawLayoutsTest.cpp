@@ -355,7 +355,7 @@ TEST_F(PlanBudgetLawLayouts, ProgrammesAndActionsInForceAtADate)
     auto actions = [&](const QDate& d) {
         QStringList out;
         for (const Action& a : actionsInForce(db.connection(), Module::Ldo, d, year))
-            out << QStringLiteral("%1/%2:%3+%4").arg(a.projativ).arg(a.entity)
+            out << QStringLiteral("%1/%2:%3+%4").arg(a.projectActivity).arg(a.entity)
                        .arg(a.initial.financial[1].toString(), a.amended.financial[1].toString());
         return out;
     };

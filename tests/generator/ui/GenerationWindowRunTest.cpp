@@ -43,13 +43,13 @@ QString noRows(const RunContext&)
 // back by an error, and without rows.
 const LayoutDescription ADIANTAMENTO = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
 const LayoutDescription AGENCIA =
-    gentest::oneRowLayout(QStringLiteral("AGENCIA"), {{ADVERTENCIA, always(), "Aviso de teste", "Menu de teste"}});
+    gentest::oneRowLayout(QStringLiteral("AGENCIA"), {{LogStatus::Warning, always(), "Aviso de teste", "Menu de teste"}});
 const LayoutDescription ALMOXARIFADO =
-    gentest::oneRowLayout(QStringLiteral("ALMOXARIFADO"), {{ERRO, always(), "Erro de teste", "Menu de teste"}});
+    gentest::oneRowLayout(QStringLiteral("ALMOXARIFADO"), {{LogStatus::Error, always(), "Erro de teste", "Menu de teste"}});
 const LayoutDescription ALTERACAO_LDO{
     .name = "ALTERACAO_LDO",
     .sources = {{.sql = noRows}},
-    .columns = {{"VALOR", text(1), S(1), col("VALOR")}},
+    .columns = {{"VALOR", text(1), col("VALOR")}},
 };
 
 const QStringList chosenLayouts{"ADIANTAMENTO", "AGENCIA", "ALMOXARIFADO", "ALTERACAO_LDO"};
