@@ -167,8 +167,6 @@ QDialog* createWindow(Annex annex, QWidget* owner, reg::Environment& environment
              view.setControlText(QStringLiteral("MES"), QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
              saving->entity = view.controlText(QStringLiteral("ENTIDADE")).trimmed();
              saving->year = contributions::ContributionService(environment).fiscalYear();
-             if (auto* form = dynamic_cast<RegisterForm*>(&view))
-                 form->data().setValue(QStringLiteral("ANO"), Value(saving->year));
          }});
     auto* form = new RegisterForm(*description, environment, owner);
     // The description lives as long as the window.
@@ -190,6 +188,11 @@ QDialog* createWindow(Annex annex, QWidget* owner, reg::Environment& environment
                      [form, annex, &environment] { fillAutomatically(environment, *form, annex); });
 
     reg::RegisterController& controller = form->controller();
+    // The row is kept under the fiscal year the month check took.
+    controller.setBeforePost([saving](reg::RegisterData& data) {
+        data.setValue(QStringLiteral("ANO"), Value(saving->year));
+        return true;
+    });
     controller.setAfterInclude([form, annex, fill] { enterEditStep(*form, annex, fill); });
     controller.setAfterAlter([form, annex, fill] { enterEditStep(*form, annex, fill); });
     controller.setAfterSave([form, annex, &environment, saving] {
