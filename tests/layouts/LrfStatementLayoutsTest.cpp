@@ -171,7 +171,7 @@ TEST_F(LrfStatementLayouts, ExpenseAndRevenueOfTheEntitiesOfTypes7And9WhicheverI
     EXPECT_EQ(column("UG_DESPESA.XML", "UG_Codigo"), (QStringList{"1003", "1004"}));
 }
 
-TEST_F(LrfStatementLayouts, RevenueCodeOutsideTheStandardFileKeepsUgReceitaOut)
+TEST_F(LrfStatementLayouts, RevenueCodeOutsideTheStandardFileKeepsTheUnitRevenueFileOut)
 {
     db.exec("INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (3, '04.05.2015', 10.00)");
     run("UG_RECEITA");
