@@ -185,7 +185,7 @@ QString taxInscriptionQuery(const RunContext& c)
                   inscriptionPeriod(c));
 }
 
-const LayoutDescription INSCRICAO_DIV_ATIVA_TRIBUT{
+const LayoutDescription TaxActiveDebtInscriptionLayout{
     .name = "INSCRICAO_DIV_ATIVA_TRIBUT",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = taxInscriptionQuery}},
     .standardFiles = {CourtRevenueCodes},
@@ -207,7 +207,7 @@ QString nonTaxInscriptionQuery(const RunContext& c)
                   inscriptionPeriod(c));
 }
 
-const LayoutDescription INSCRICAO_DIV_ATIVA_NAO_TRIBUT{
+const LayoutDescription NonTaxActiveDebtInscriptionLayout{
     .name = "INSCRICAO_DIV_ATIVA_NAO_TRIBUT",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = nonTaxInscriptionQuery}},
     .standardFiles = {CourtRevenueCodes},
@@ -244,7 +244,7 @@ QString taxWriteOffQuery(const RunContext& c)
                   inMonth(QStringLiteral("A.DTBAIXA"), c));
 }
 
-const LayoutDescription BAIXA_DIV_ATIVA_TRIBUT{
+const LayoutDescription TaxActiveDebtWriteOffLayout{
     .name = "BAIXA_DIV_ATIVA_TRIBUT",
     .sources = {{.loads = {LoadType::Monthly}, .sql = taxWriteOffQuery}},
     .standardFiles = {CourtRevenueCodes},
@@ -276,7 +276,7 @@ QString nonTaxWriteOffQuery(const RunContext& c)
                   inMonth(QStringLiteral("A.DTBAIXA"), c));
 }
 
-const LayoutDescription BAIXA_DIV_ATIVA_NAO_TRIBUT{
+const LayoutDescription NonTaxActiveDebtWriteOffLayout{
     .name = "BAIXA_DIV_ATIVA_NAO_TRIBUT",
     .sources = {{.loads = {LoadType::Monthly}, .sql = nonTaxWriteOffQuery}},
     .standardFiles = {CourtRevenueCodes},
@@ -327,7 +327,7 @@ QString taxEnforcementQuery(const RunContext& c)
                   enforcementPeriod(c));
 }
 
-const LayoutDescription EXECUCAO_DIV_ATIVA_TRIBUTARIA{
+const LayoutDescription TaxActiveDebtEnforcementLayout{
     .name = "EXECUCAO_DIV_ATIVA_TRIBUTARIA",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = taxEnforcementQuery}},
     .standardFiles = {CourtRevenueCodes},
@@ -356,7 +356,7 @@ QString nonTaxEnforcementQuery(const RunContext& c)
                   enforcementPeriod(c));
 }
 
-const LayoutDescription EXECUCAO_DIV_ATIVA_NAO_TRIBUT{
+const LayoutDescription NonTaxActiveDebtEnforcementLayout{
     .name = "EXECUCAO_DIV_ATIVA_NAO_TRIBUT",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = nonTaxEnforcementQuery}},
     .standardFiles = {CourtRevenueCodes},
@@ -372,9 +372,9 @@ const LayoutDescription EXECUCAO_DIV_ATIVA_NAO_TRIBUT{
     },
 };
 
-const bool registered = registerLayouts({&INSCRICAO_DIV_ATIVA_TRIBUT, &INSCRICAO_DIV_ATIVA_NAO_TRIBUT,
-                                         &BAIXA_DIV_ATIVA_TRIBUT, &BAIXA_DIV_ATIVA_NAO_TRIBUT,
-                                         &EXECUCAO_DIV_ATIVA_TRIBUTARIA, &EXECUCAO_DIV_ATIVA_NAO_TRIBUT});
+const bool registered = registerLayouts({&TaxActiveDebtInscriptionLayout, &NonTaxActiveDebtInscriptionLayout,
+                                         &TaxActiveDebtWriteOffLayout, &NonTaxActiveDebtWriteOffLayout,
+                                         &TaxActiveDebtEnforcementLayout, &NonTaxActiveDebtEnforcementLayout});
 
 } // namespace
 } // namespace gen

@@ -160,7 +160,7 @@ QString advanceQuery(const RunContext& c)
              decree.arg(QStringLiteral("EXTRACT(YEAR FROM DA.DTLAN)"), decreeMonth), inMonth(QStringLiteral("B.DATAE"), c));
 }
 
-const LayoutDescription ADIANTAMENTO{
+const LayoutDescription AdvanceLayout{
     .name = "ADIANTAMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = advanceQuery}},
     .steps = {
@@ -212,7 +212,7 @@ QString advanceRefundQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("B.DATAE"), c));
 }
 
-const LayoutDescription DEVOLUCAO_ADIANTAMENTO{
+const LayoutDescription AdvanceRefundLayout{
     .name = "DEVOLUCAO_ADIANTAMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = advanceRefundQuery}},
     .steps = {registrationCheck()},
@@ -251,7 +251,7 @@ QString accountabilityQuery(const RunContext& c, const QString& extraColumns, co
         .arg(extraColumns, extraJoin, inMonth(QStringLiteral("A.DTPRESTACAO"), c), extraOrder);
 }
 
-const LayoutDescription PRESTACAO_CONTAS_ADIANTAMENTO{
+const LayoutDescription AdvanceAccountingLayout{
     .name = "PRESTACAO_CONTAS_ADIANTAMENTO",
     .sources = {{.loads = {LoadType::Monthly},
                  .sql = [](const RunContext& c) { return accountabilityQuery(c, {}, {}, {}); }}},
@@ -269,7 +269,7 @@ const LayoutDescription PRESTACAO_CONTAS_ADIANTAMENTO{
 
 // ---------------------------------------------------------------- PRESTACAO_CONTAS_ADIANT_DOC
 
-const LayoutDescription PRESTACAO_CONTAS_ADIANT_DOC{
+const LayoutDescription AdvanceAccountingDocumentLayout{
     .name = "PRESTACAO_CONTAS_ADIANT_DOC",
     .sources = {{.loads = {LoadType::Monthly}, .sql = [](const RunContext& c) {
                      return accountabilityQuery(
@@ -376,7 +376,7 @@ std::vector<Step> travelAllowanceSteps()
     return steps;
 }
 
-const LayoutDescription DIARIA{
+const LayoutDescription DailyAllowanceLayout{
     .name = "DIARIA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = travelAllowanceQuery}},
     .standardFiles = {"CARGO_FUNCAO_PESSOAL"},
@@ -426,7 +426,7 @@ IdentificationFault beneficiaryFault(const Row& r)
     return judgeIdentification(r.derivedText(PersonIdentifier)).fault;
 }
 
-const LayoutDescription ANULACAO_ESTORNO_DIARIA{
+const LayoutDescription DailyAllowanceAnnulmentLayout{
     .name = "ANULACAO_ESTORNO_DIARIA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = travelAllowanceAnnulmentQuery}},
     .steps = {
@@ -477,7 +477,7 @@ std::vector<Step> travelAllowanceAccountabilitySteps()
     return steps;
 }
 
-const LayoutDescription PRESTACAO_CONTAS_DIARIA{
+const LayoutDescription DailyAllowanceAccountingLayout{
     .name = "PRESTACAO_CONTAS_DIARIA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = travelAllowanceAccountabilityQuery}},
     .steps = travelAllowanceAccountabilitySteps(),
@@ -517,7 +517,7 @@ QString advanceRequestQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("V.DATAE"), c), inMonth(QStringLiteral("D.DATAE"), c));
 }
 
-const LayoutDescription SOLICITACAO{
+const LayoutDescription AdvanceRequestLayout{
     .name = "SOLICITACAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = advanceRequestQuery}},
     .steps = {
@@ -542,9 +542,9 @@ const LayoutDescription SOLICITACAO{
     },
 };
 
-const bool registered = registerLayouts({&ADIANTAMENTO, &DEVOLUCAO_ADIANTAMENTO, &PRESTACAO_CONTAS_ADIANTAMENTO,
-                                         &PRESTACAO_CONTAS_ADIANT_DOC, &DIARIA, &ANULACAO_ESTORNO_DIARIA,
-                                         &PRESTACAO_CONTAS_DIARIA, &SOLICITACAO});
+const bool registered = registerLayouts({&AdvanceLayout, &AdvanceRefundLayout, &AdvanceAccountingLayout,
+                                         &AdvanceAccountingDocumentLayout, &DailyAllowanceLayout, &DailyAllowanceAnnulmentLayout,
+                                         &DailyAllowanceAccountingLayout, &AdvanceRequestLayout});
 
 } // namespace
 } // namespace gen

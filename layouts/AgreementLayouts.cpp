@@ -131,7 +131,7 @@ Check required(const char* column, const char* what)
             AgreementsMenu};
 }
 
-const LayoutDescription CONVENIO{
+const LayoutDescription AgreementLayout{
     .name = "CONVENIO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = agreementQuery}},
     .steps = {
@@ -261,7 +261,7 @@ bool notModalityTwo(const Row& r)
     return r.text(QStringLiteral("MODALIDADE")) != QLatin1String("2");
 }
 
-const LayoutDescription PARTICIPANTE_CONVENIO{
+const LayoutDescription AgreementParticipantLayout{
     .name = "PARTICIPANTE_CONVENIO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = participantQuery}},
     .steps = {maskedIdentification(), agreementNumbering(true)},
@@ -280,7 +280,7 @@ const LayoutDescription PARTICIPANTE_CONVENIO{
     },
 };
 
-const LayoutDescription PARTICIPANTE_CONVENIO_CERTIDAO{
+const LayoutDescription AgreementParticipantCertificateLayout{
     .name = "PARTICIPANTE_CONVENIO_CERTIDAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = participantCertificateQuery}},
     .steps = {maskedIdentification(), agreementNumbering(true)},
@@ -318,7 +318,7 @@ bool notApproved(const Row& r)
     return allTrim(r.text(QStringLiteral("PCCONV_APROVADA"))) == QLatin1String("N");
 }
 
-const LayoutDescription PRESTACAO_CONTAS_CONVENIO{
+const LayoutDescription AgreementAccountingLayout{
     .name = "PRESTACAO_CONTAS_CONVENIO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = agreementAccountabilityQuery}},
     .steps = {agreementNumbering(true)},
@@ -372,7 +372,7 @@ QString terminationQuery(const RunContext& c)
         .arg(agreementColumns(c), inMonth(QStringLiteral("CV.DATA_ANU"), c));
 }
 
-const LayoutDescription PUBLICACAO_CONVENIO{
+const LayoutDescription AgreementPublicationLayout{
     .name = "PUBLICACAO_CONVENIO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = publicationQuery}},
     .steps = {agreementNumbering(true)},
@@ -383,7 +383,7 @@ const LayoutDescription PUBLICACAO_CONVENIO{
     },
 };
 
-const LayoutDescription RESCISAO_CONVENIO{
+const LayoutDescription AgreementTerminationLayout{
     .name = "RESCISAO_CONVENIO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = terminationQuery}},
     .steps = {agreementNumbering(true)},
@@ -412,14 +412,14 @@ const std::vector<Column> ConsortiumColumns{
     {"CMI_DataInicio", text(10), asDate(), col("CMI_DATAINICIO")},
 };
 
-const LayoutDescription CONSORCIO_MUNICIPIOS_INICIO{
+const LayoutDescription MunicipalConsortiumStartLayout{
     .name = "CONSORCIO_MUNICIPIOS_INICIO",
     .sources = {{.loads = {LoadType::Monthly},
                  .sql = [](const RunContext& c) { return consortiumQuery(c, QStringLiteral("DATAINICIO")); }}},
     .columns = ConsortiumColumns,
 };
 
-const LayoutDescription CONSORCIO_MUNICIPIOS_FIM{
+const LayoutDescription MunicipalConsortiumEndLayout{
     .name = "CONSORCIO_MUNICIPIOS_FIM",
     .sources = {{.loads = {LoadType::Monthly},
                  .sql = [](const RunContext& c) { return consortiumQuery(c, QStringLiteral("DATAFIM")); }}},
@@ -428,9 +428,9 @@ const LayoutDescription CONSORCIO_MUNICIPIOS_FIM{
     },
 };
 
-const bool registered = registerLayouts({&CONVENIO, &PARTICIPANTE_CONVENIO, &PARTICIPANTE_CONVENIO_CERTIDAO,
-                                         &PRESTACAO_CONTAS_CONVENIO, &PUBLICACAO_CONVENIO, &RESCISAO_CONVENIO,
-                                         &CONSORCIO_MUNICIPIOS_INICIO, &CONSORCIO_MUNICIPIOS_FIM});
+const bool registered = registerLayouts({&AgreementLayout, &AgreementParticipantLayout, &AgreementParticipantCertificateLayout,
+                                         &AgreementAccountingLayout, &AgreementPublicationLayout, &AgreementTerminationLayout,
+                                         &MunicipalConsortiumStartLayout, &MunicipalConsortiumEndLayout});
 
 } // namespace
 } // namespace gen

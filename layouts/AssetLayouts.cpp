@@ -98,7 +98,7 @@ std::vector<Step> realEstateSteps()
     return steps;
 }
 
-const LayoutDescription BENS_IMOVEIS{
+const LayoutDescription RealEstateLayout{
     .name = "BENS_IMOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = realEstateQuery}},
     .steps = realEstateSteps(),
@@ -155,7 +155,7 @@ const QDate InvoiceRequiredFrom(2006, 1, 1);
 bool isPurchase(const Row& r) { return r.text("MOV_TIPOAQUISICAO") == QLatin1String("1"); }
 bool isDonation(const Row& r) { return r.text("MOV_TIPOAQUISICAO") == QLatin1String("2"); }
 
-const LayoutDescription BENS_MOVEIS{
+const LayoutDescription MovableAssetLayout{
     .name = "BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = movableAssetQuery}},
     .steps = {
@@ -231,7 +231,7 @@ QString movableAssetCommitmentQuery(const RunContext& c)
 const Text ChangeAssetInRegisterMenu = QStringLiteral(
     "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e altere o patrimônio Grupo/Chapa: {MOV_NUMRP}");
 
-const LayoutDescription BENS_MOVEIS_EMPENHO{
+const LayoutDescription MovableAssetCommitmentLayout{
     .name = "BENS_MOVEIS_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = movableAssetCommitmentQuery}},
     .columns = {
@@ -265,7 +265,7 @@ QString realEstateCommitmentQuery(const RunContext& c)
         .arg(groupAndPlateSql("A"), inLoadMonth("A.DATAE_PAT", c), RealEstateAccounts);
 }
 
-const LayoutDescription BENS_IMOVEIS_EMPENHO{
+const LayoutDescription RealEstateCommitmentLayout{
     .name = "BENS_IMOVEIS_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = realEstateCommitmentQuery}},
     .columns = {
@@ -277,7 +277,7 @@ const LayoutDescription BENS_IMOVEIS_EMPENHO{
     },
 };
 
-const bool registered = registerLayouts({&BENS_IMOVEIS, &BENS_MOVEIS, &BENS_MOVEIS_EMPENHO, &BENS_IMOVEIS_EMPENHO});
+const bool registered = registerLayouts({&RealEstateLayout, &MovableAssetLayout, &MovableAssetCommitmentLayout, &RealEstateCommitmentLayout});
 
 } // namespace
 } // namespace gen

@@ -50,7 +50,7 @@ QString termQuery(const RunContext& c)
         .arg(termColumnsSql("A"), OnLoan, inLoadMonth("A.DATA_LEI_PAT", c));
 }
 
-const LayoutDescription COMODATO_BENS{
+const LayoutDescription AssetLoanLayout{
     .name = "COMODATO_BENS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = termQuery}},
     .steps = {loanTermOfRow()},
@@ -103,7 +103,7 @@ Value lentAssetKey(const Row& r)
     return Value(r.isEmpty("ASSET_KEY") ? QString() : assetKey(r.text("ASSET_KEY")));
 }
 
-const LayoutDescription ITEM_COMODATO_BENS_MOVEIS{
+const LayoutDescription MovableAssetLoanItemLayout{
     .name = "ITEM_COMODATO_BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly},
                  .sql = [](const RunContext& c) {
@@ -125,7 +125,7 @@ const LayoutDescription ITEM_COMODATO_BENS_MOVEIS{
 // Real estate on loan is selected by the month it was acquired in, not by
 // the term's date: a property acquired earlier under a term of the month has
 // its term in COMODATO_BENS but no item here.
-const LayoutDescription ITEM_COMODATO_BENS_IMOVEIS{
+const LayoutDescription RealEstateLoanItemLayout{
     .name = "ITEM_COMODATO_BENS_IMOVEIS",
     .sources = {{.loads = {LoadType::Monthly},
                  .sql = [](const RunContext& c) {
@@ -145,7 +145,7 @@ const LayoutDescription ITEM_COMODATO_BENS_IMOVEIS{
 
 // ---------------------------------------------------------------- inventory commissions
 
-const LayoutDescription COMISSAO_INV_BENS_MOVEIS{
+const LayoutDescription MovableAssetInventoryCommissionLayout{
     .name = "COMISSAO_INV_BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commissionsAppointedInMonthQuery, .entityFilter = false}},
     .columns = {
@@ -175,7 +175,7 @@ const Derive CommissionMemberIdentifier{"MIBM_IDENTIFICACAO", [](Row& r) {
                                             return Value(id.value);
                                         }};
 
-const LayoutDescription MEMBRO_COM_INV_BENS_MOVEIS{
+const LayoutDescription MovableAssetInventoryCommissionMemberLayout{
     .name = "MEMBRO_COM_INV_BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = memberQuery, .entityFilter = false}},
     .steps = {CommissionMemberIdentifier},
@@ -186,7 +186,7 @@ const LayoutDescription MEMBRO_COM_INV_BENS_MOVEIS{
     },
 };
 
-const LayoutDescription MEMBRO_INVENTARIO_BENS_MOVEIS{
+const LayoutDescription MovableAssetInventoryMemberLayout{
     .name = "MEMBRO_INVENTARIO_BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = memberQuery, .entityFilter = false}},
     .steps = {
@@ -270,7 +270,7 @@ ValueFn dayWithSlashes(const QString& column)
     return [column](const Row& r) { return Value(r.text(column).replace(QLatin1Char('.'), QLatin1Char('/'))); };
 }
 
-const LayoutDescription INVENTARIO_BENS_MOVEIS{
+const LayoutDescription MovableAssetInventoryLayout{
     .name = "INVENTARIO_BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .statement = inventoryQuery}},
     .columns = {
@@ -299,8 +299,8 @@ const LayoutDescription INVENTARIO_BENS_MOVEIS{
 };
 
 const bool registered = registerLayouts({
-    &COMODATO_BENS, &ITEM_COMODATO_BENS_MOVEIS, &ITEM_COMODATO_BENS_IMOVEIS, &COMISSAO_INV_BENS_MOVEIS,
-    &MEMBRO_COM_INV_BENS_MOVEIS, &MEMBRO_INVENTARIO_BENS_MOVEIS, &INVENTARIO_BENS_MOVEIS,
+    &AssetLoanLayout, &MovableAssetLoanItemLayout, &RealEstateLoanItemLayout, &MovableAssetInventoryCommissionLayout,
+    &MovableAssetInventoryCommissionMemberLayout, &MovableAssetInventoryMemberLayout, &MovableAssetInventoryLayout,
 });
 
 } // namespace

@@ -104,7 +104,7 @@ ValueFn onlyWhen(bool (*applies)(const Row&), ValueFn value)
     return [applies, value](const Row& r) { return applies(r) ? value(r) : Value(QString()); };
 }
 
-const LayoutDescription BAIXA_BENS_MOVEIS{
+const LayoutDescription MovableAssetWriteOffLayout{
     .name = "BAIXA_BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly},
                  .sql = [](const RunContext& c) { return writeOffQuery(c, MovableAccounts, true); }}},
@@ -145,7 +145,7 @@ const LayoutDescription BAIXA_BENS_MOVEIS{
 bool isRealEstateSale(const Row& r) { return r.text("MODALIDADE") == QLatin1String("4"); }
 bool hasTenderNumber(const Row& r) { return isRealEstateSale(r) && !r.isEmpty("PLIC_NUMERO"); }
 
-const LayoutDescription BAIXA_BENS_IMOVEIS{
+const LayoutDescription RealEstateWriteOffLayout{
     .name = "BAIXA_BENS_IMOVEIS",
     .sources = {{.loads = {LoadType::Monthly},
                  .sql = [](const RunContext& c) { return writeOffQuery(c, RealEstateAccounts, false); }}},
@@ -223,13 +223,13 @@ LayoutDescription depreciation(const DepreciationFile& f)
     };
 }
 
-const LayoutDescription DEPRECIACAO_BENS_IMOVEIS = depreciation({
+const LayoutDescription RealEstateDepreciationLayout = depreciation({
     "DEPRECIACAO_BENS_IMOVEIS", "DPIMOV", RealEstateAccounts, 23,
     {LogStatus::Error, isEmpty("MATR_ORDENA"), "Matricula do Ordenador de Despesa não Informado. Empresa: {EMPRESA}",
      "Módulo TCE-MT > Configurações > Entidade"},
 });
 
-const LayoutDescription DEPRECIACAO_BENS_MOVEIS = depreciation({
+const LayoutDescription MovableAssetDepreciationLayout = depreciation({
     "DEPRECIACAO_BENS_MOVEIS", "DPMOV", MovableAccounts, 22,
     {LogStatus::Error, isEmpty("MATR_ORDENA"), "Ordenador de Despesa que autorizou o lançamento contábil não encontrado.",
      "Configurações > Entidades > Aba Autorizador de Despesa > Campo Matricula."},
@@ -268,9 +268,9 @@ LayoutDescription depreciationItems(const QString& name, const QString& prefix, 
     };
 }
 
-const LayoutDescription ITEM_DEPRECIACAO_BENS_IMOVEIS =
+const LayoutDescription RealEstateDepreciationItemLayout =
     depreciationItems("ITEM_DEPRECIACAO_BENS_IMOVEIS", "DPIMOV", "IMOV_Matricula", RealEstateAccounts);
-const LayoutDescription ITEM_DEPRECIACAO_BENS_MOVEIS =
+const LayoutDescription MovableAssetDepreciationItemLayout =
     depreciationItems("ITEM_DEPRECIACAO_BENS_MOVEIS", "DPMOV", "MOV_NumRP", MovableAccounts);
 
 // ---------------------------------------------------------------- revaluations
@@ -292,7 +292,7 @@ QString revaluationQuery(const RunContext& c)
         .arg(ordinanceColumnsSql("A"), revaluationKindSql("C"), CommissionMovementJoins, inLoadMonth("B.DATA_MOV", c));
 }
 
-const LayoutDescription REAVALIACAO_BENS{
+const LayoutDescription AssetRevaluationLayout{
     .name = "REAVALIACAO_BENS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = revaluationQuery}},
     .columns = {
@@ -343,14 +343,14 @@ LayoutDescription revaluationItems(const QString& name, const QString& prefix, c
     };
 }
 
-const LayoutDescription ITEM_REAVALIACAO_BENS_IMOVEIS =
+const LayoutDescription RealEstateRevaluationItemLayout =
     revaluationItems("ITEM_REAVALIACAO_BENS_IMOVEIS", "IRVIMOV", "IMOV_Matricula", RealEstateAccounts, "1");
-const LayoutDescription ITEM_REAVALIACAO_BENS_MOVEIS =
+const LayoutDescription MovableAssetRevaluationItemLayout =
     revaluationItems("ITEM_REAVALIACAO_BENS_MOVEIS", "IRVMOV", "MOV_NumRP", MovableAccounts, "2");
 
 // ---------------------------------------------------------------- commissions
 
-const LayoutDescription COMISSAO_REAVALIACAO_BENS{
+const LayoutDescription AssetRevaluationCommissionLayout{
     .name = "COMISSAO_REAVALIACAO_BENS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commissionsAppointedInMonthQuery, .entityFilter = false}},
     .columns = {
@@ -360,7 +360,7 @@ const LayoutDescription COMISSAO_REAVALIACAO_BENS{
     },
 };
 
-const LayoutDescription MEMBRO_COMISSAO_REAVALIAC_BENS{
+const LayoutDescription AssetRevaluationCommissionMemberLayout{
     .name = "MEMBRO_COMISSAO_REAVALIAC_BENS",
     .sources = {{.loads = {LoadType::Monthly},
                  .sql = [](const RunContext& c) {
@@ -384,9 +384,9 @@ const LayoutDescription MEMBRO_COMISSAO_REAVALIAC_BENS{
 };
 
 const bool registered = registerLayouts({
-    &BAIXA_BENS_MOVEIS, &BAIXA_BENS_IMOVEIS, &DEPRECIACAO_BENS_IMOVEIS, &DEPRECIACAO_BENS_MOVEIS,
-    &ITEM_DEPRECIACAO_BENS_IMOVEIS, &ITEM_DEPRECIACAO_BENS_MOVEIS, &REAVALIACAO_BENS, &ITEM_REAVALIACAO_BENS_IMOVEIS,
-    &ITEM_REAVALIACAO_BENS_MOVEIS, &COMISSAO_REAVALIACAO_BENS, &MEMBRO_COMISSAO_REAVALIAC_BENS,
+    &MovableAssetWriteOffLayout, &RealEstateWriteOffLayout, &RealEstateDepreciationLayout, &MovableAssetDepreciationLayout,
+    &RealEstateDepreciationItemLayout, &MovableAssetDepreciationItemLayout, &AssetRevaluationLayout, &RealEstateRevaluationItemLayout,
+    &MovableAssetRevaluationItemLayout, &AssetRevaluationCommissionLayout, &AssetRevaluationCommissionMemberLayout,
 });
 
 } // namespace

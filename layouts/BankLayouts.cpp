@@ -43,7 +43,7 @@ QString bankBranchQuery(const RunContext& c)
         + period;
 }
 
-const LayoutDescription AGENCIA{
+const LayoutDescription BankBranchLayout{
     .name = "AGENCIA",
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = bankBranchQuery}},
     .standardFiles = {BankTable},
@@ -89,7 +89,7 @@ QString bankAccountQuery(const RunContext& c)
              inMonth(QStringLiteral("A.DTLAN"), c), NotOfConversionDay);
 }
 
-const LayoutDescription CONTA_BANCARIA{
+const LayoutDescription BankAccountLayout{
     .name = "CONTA_BANCARIA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = bankAccountQuery}},
     .standardFiles = {BankTable},
@@ -139,7 +139,7 @@ QString inactiveBankAccountQuery(const RunContext& c)
              inMonth(QStringLiteral("A.DATA_ENCERRA"), c));
 }
 
-const LayoutDescription CONTA_BANCARIA_INATIVA{
+const LayoutDescription InactiveBankAccountLayout{
     .name = "CONTA_BANCARIA_INATIVA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = inactiveBankAccountQuery}},
     .standardFiles = {BankTable},
@@ -191,7 +191,7 @@ bool isNonOfficialBank(const Row& r, const QString& code)
     return false;
 }
 
-const LayoutDescription BANCO_NAO_OFICIAL{
+const LayoutDescription NonOfficialBankLayout{
     .name = "BANCO_NAO_OFICIAL",
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = unofficialBankQuery}},
     .standardFiles = {BankTable},
@@ -233,7 +233,7 @@ QString storeroomQuery(const RunContext& c)
         + filter;
 }
 
-const LayoutDescription ALMOXARIFADO{
+const LayoutDescription StoreroomLayout{
     .name = "ALMOXARIFADO",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = storeroomQuery, .entityFilter = false}},
     .columns = {
@@ -246,7 +246,7 @@ const LayoutDescription ALMOXARIFADO{
 };
 
 const bool registered =
-    registerLayouts({&AGENCIA, &CONTA_BANCARIA, &CONTA_BANCARIA_INATIVA, &BANCO_NAO_OFICIAL, &ALMOXARIFADO});
+    registerLayouts({&BankBranchLayout, &BankAccountLayout, &InactiveBankAccountLayout, &NonOfficialBankLayout, &StoreroomLayout});
 
 } // namespace
 } // namespace gen

@@ -87,7 +87,7 @@ RowAction lawAndDecree(Row& r)
     return RowAction::Keep;
 }
 
-const LayoutDescription ALTERACAO_LOA{
+const LayoutDescription BudgetLawChangeLayout{
     .name = "ALTERACAO_LOA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = budgetLawChangeMonthly}},
     .steps = {
@@ -293,10 +293,10 @@ LayoutDescription planChangeLayout(const QString& name, const PlanFile& f)
     };
 }
 
-const LayoutDescription ALTERACAO_PPA = planChangeLayout("ALTERACAO_PPA", PpaFile);
-const LayoutDescription ALTERACAO_LDO = planChangeLayout("ALTERACAO_LDO", LdoFile);
+const LayoutDescription MultiYearPlanChangeLayout = planChangeLayout("ALTERACAO_PPA", PpaFile);
+const LayoutDescription GuidelinesLawChangeLayout = planChangeLayout("ALTERACAO_LDO", LdoFile);
 
-const bool registered = registerLayouts({&ALTERACAO_LOA, &ALTERACAO_PPA, &ALTERACAO_LDO});
+const bool registered = registerLayouts({&BudgetLawChangeLayout, &MultiYearPlanChangeLayout, &GuidelinesLawChangeLayout});
 
 } // namespace
 } // namespace gen

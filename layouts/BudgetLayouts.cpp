@@ -67,7 +67,7 @@ QString organOfBudget(const RunContext& c)
         + organTypeCondition(c);
 }
 
-const LayoutDescription ORGAO{
+const LayoutDescription OrganLayout{
     .name = "ORGAO",
     .sources = {
         {.loads = {LoadType::Monthly}, .sql = organMonthly},
@@ -112,7 +112,7 @@ QString organTypePlanning(const RunContext& c)
         + organTypeCondition(c);
 }
 
-const LayoutDescription ORGAO_TIPO{
+const LayoutDescription OrganTypeLayout{
     .name = "ORGAO_TIPO",
     .sources = {
         {.loads = {LoadType::Monthly}, .sql = organTypeMonthly},
@@ -183,7 +183,7 @@ Value unitLaw(Row& r)
     return Value(law);
 }
 
-const LayoutDescription UNIDADE_ORCAMENTARIA{
+const LayoutDescription BudgetUnitLayout{
     .name = "UNIDADE_ORCAMENTARIA",
     .sources = {
         {.loads = {LoadType::Monthly}, .sql = unitMonthly},
@@ -262,7 +262,7 @@ Value planLaw(Row& r)
     return Value(law);
 }
 
-const LayoutDescription PROGRAMA{
+const LayoutDescription ProgrammeLayout{
     .name = "PROGRAMA",
     .sources = {
         {.loads = {LoadType::Planning}, .sql = programmePlanning},
@@ -316,7 +316,7 @@ QString projectMonthly(const RunContext& c)
         + inMonth("B.DT_INSERIR", c);
 }
 
-const LayoutDescription PROJETO_ATIVIDADE{
+const LayoutDescription ActionLayout{
     .name = "PROJETO_ATIVIDADE",
     .sources = {
         {.loads = {LoadType::Planning}, .sql = projectPlanning},
@@ -366,7 +366,7 @@ QString productMonthly(const RunContext& c)
         + inMonth("B.DT_INSERIR", c);
 }
 
-const LayoutDescription PRODUTO_UNIDADE_MEDIDA{
+const LayoutDescription ProductMeasureUnitLayout{
     .name = "PRODUTO_UNIDADE_MEDIDA",
     .sources = {
         {.loads = {LoadType::Planning}, .sql = productPlanning},
@@ -447,7 +447,7 @@ QString allocationMonthly(const RunContext& c)
         + sql::quotedStr(c.monthCode) + AllocationGroups;
 }
 
-const LayoutDescription DOTACAO{
+const LayoutDescription AllocationLayout{
     .name = "DOTACAO",
     .sources = {
         {.loads = {LoadType::Planning}, .sql = allocationPlanning},
@@ -491,7 +491,7 @@ QString transferPlanning(const RunContext&)
         "WHERE A.TOTAL > 0");
 }
 
-const LayoutDescription TRANSFERENCIA_FINANCEIRA_PRVST{
+const LayoutDescription PlannedFinancialTransferLayout{
     .name = "TRANSFERENCIA_FINANCEIRA_PRVST",
     .sources = {{.loads = {LoadType::Planning}, .sql = transferPlanning, .entityFilter = false}},
     .whenEmpty = Check{LogStatus::Error, {}, "Transferencia Financeira Prevista esta sem lançamento e é necessário.",
@@ -516,8 +516,8 @@ const LayoutDescription TRANSFERENCIA_FINANCEIRA_PRVST{
     },
 };
 
-const bool registered = registerLayouts({&ORGAO, &ORGAO_TIPO, &UNIDADE_ORCAMENTARIA, &PROGRAMA, &PROJETO_ATIVIDADE,
-                                         &PRODUTO_UNIDADE_MEDIDA, &DOTACAO, &TRANSFERENCIA_FINANCEIRA_PRVST});
+const bool registered = registerLayouts({&OrganLayout, &OrganTypeLayout, &BudgetUnitLayout, &ProgrammeLayout, &ActionLayout,
+                                         &ProductMeasureUnitLayout, &AllocationLayout, &PlannedFinancialTransferLayout});
 
 } // namespace
 } // namespace gen

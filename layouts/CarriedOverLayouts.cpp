@@ -134,7 +134,7 @@ QDate exigibility(const Row& r)
     return r.hasDerived("EXIGIBILIDADE.DATAE") ? r.derived("EXIGIBILIDADE.DATAE").asDate() : QDate();
 }
 
-const LayoutDescription INSCRICAO_RESTO_PAGAR{
+const LayoutDescription CarriedOverInscriptionLayout{
     .name = "INSCRICAO_RESTO_PAGAR",
     .sources = {{.loads = {LoadType::Initial}, .sql = initialInscriptionQuery},
                 {.loads = {LoadType::Monthly},
@@ -282,7 +282,7 @@ const std::vector<Column> MovementKey{
     {"MOVRP_Data", text(10), asDate(), col("MOVRP_DATA")},
 };
 
-const LayoutDescription MOVIMENTO_RESTO_PAGAR{
+const LayoutDescription CarriedOverMovementLayout{
     .name = "MOVIMENTO_RESTO_PAGAR",
     .sources = {{.loads = {LoadType::Monthly}, .sql = carriedOverMovementQuery}},
     .steps = {EmptyOrgan, EmptyUnit},
@@ -319,7 +319,7 @@ QString carriedOverItemQuery(const RunContext& c)
              inMonth(QStringLiteral("A.DATAE"), c));
 }
 
-const LayoutDescription ITEM_RESTO_PAGAR_NAO_PROCESSAD{
+const LayoutDescription UnprocessedCarriedOverItemLayout{
     .name = "ITEM_RESTO_PAGAR_NAO_PROCESSAD",
     .sources = {{.loads = {LoadType::Monthly}, .sql = carriedOverItemQuery}},
     .steps = {EmptyOrgan, EmptyUnit},
@@ -355,7 +355,7 @@ QString reimbursementRevenueQuery(const RunContext& c)
              inMonth(QStringLiteral("A.DATAE"), c));
 }
 
-const LayoutDescription RECEITA_RESSARCIMENTO{
+const LayoutDescription ReimbursementRevenueLayout{
     .name = "RECEITA_RESSARCIMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = reimbursementRevenueQuery}},
     // One name for every row of the month: the sequence number is always 0.
@@ -381,7 +381,7 @@ const LayoutDescription RECEITA_RESSARCIMENTO{
 };
 
 const bool registered = registerLayouts(
-    {&INSCRICAO_RESTO_PAGAR, &MOVIMENTO_RESTO_PAGAR, &ITEM_RESTO_PAGAR_NAO_PROCESSAD, &RECEITA_RESSARCIMENTO});
+    {&CarriedOverInscriptionLayout, &CarriedOverMovementLayout, &UnprocessedCarriedOverItemLayout, &ReimbursementRevenueLayout});
 
 } // namespace
 } // namespace gen

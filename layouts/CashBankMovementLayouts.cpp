@@ -81,7 +81,7 @@ std::optional<SourceRows> cashMovementRows(LayoutMachinery& m, RunState&)
                       {{Value(m.run().entity), zero, zero, zero}});
 }
 
-const LayoutDescription MOVIMENTO_CAIXA{
+const LayoutDescription CashMovementLayout{
     .name = "MOVIMENTO_CAIXA",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly},
                  .rows = cashMovementRows,
@@ -138,7 +138,7 @@ QString bankMovementQuery(const RunContext& c)
              periodOf(QStringLiteral("B.DTLAN"), key), initial ? QStringLiteral("<") : QStringLiteral("<="));
 }
 
-const LayoutDescription MOVIMENTO_BANCO{
+const LayoutDescription BankMovementLayout{
     .name = "MOVIMENTO_BANCO",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = bankMovementQuery}},
     .standardFiles = {BankTable},
@@ -179,7 +179,7 @@ QString bankTransferQuery(const RunContext& c)
              bank::accountKindSql(QStringLiteral("DEST")), inMonth(QStringLiteral("A.DTLAN"), c));
 }
 
-const LayoutDescription TRANSFERENCIA_BANCARIA{
+const LayoutDescription BankTransferLayout{
     .name = "TRANSFERENCIA_BANCARIA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = bankTransferQuery}},
     .standardFiles = {BankTable},
@@ -288,7 +288,7 @@ QString itemDate(const Row& r)
 
 const QString BankReconciliationMenu = QStringLiteral("Contas > Conta Corrente > 4 - Conciliação Bancária");
 
-const LayoutDescription CONCILIACAO_BANCARIA{
+const LayoutDescription BankReconciliationLayout{
     .name = "CONCILIACAO_BANCARIA",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = reconciliationQuery}},
     .columns = {
@@ -441,7 +441,7 @@ QString entityWithoutCourtCode(const Row& r)
     return r.text("TTRF_TIPO") == QLatin1String("2") ? r.text("ENTIDADEORIGEM") : r.text("ENTIDADEDESTINO");
 }
 
-const LayoutDescription TRANSFERENCIA_FINANCEIRA_RLZD{
+const LayoutDescription RealizedFinancialTransferLayout{
     .name = "TRANSFERENCIA_FINANCEIRA_RLZD",
     .sources = {{.loads = {LoadType::Monthly},
                  .sql = financialTransferQuery,
@@ -489,7 +489,7 @@ const LayoutDescription TRANSFERENCIA_FINANCEIRA_RLZD{
 };
 
 const bool registered = registerLayouts(
-    {&MOVIMENTO_CAIXA, &MOVIMENTO_BANCO, &TRANSFERENCIA_BANCARIA, &CONCILIACAO_BANCARIA, &TRANSFERENCIA_FINANCEIRA_RLZD});
+    {&CashMovementLayout, &BankMovementLayout, &BankTransferLayout, &BankReconciliationLayout, &RealizedFinancialTransferLayout});
 
 } // namespace
 } // namespace gen

@@ -81,7 +81,7 @@ bool isEngineeringNature(const Row& r)
     return allTrim(r.text(QStringLiteral("ELDE_CODIGO"))) == QLatin1String("51") || Natures.contains(nature);
 }
 
-const LayoutDescription EMPENHO{
+const LayoutDescription CommitmentLayout{
     .name = "EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentQuery}},
     .steps = {
@@ -173,7 +173,7 @@ QString commitmentSubfunctionQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("A.DATAE"), c));
 }
 
-const LayoutDescription EMPENHO_SUBFUNCAO{
+const LayoutDescription CommitmentSubfunctionLayout{
     .name = "EMPENHO_SUBFUNCAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentSubfunctionQuery}},
     .columns = {
@@ -199,7 +199,7 @@ QString commitmentWorkProjectQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("A.DATAE"), c));
 }
 
-const LayoutDescription EMPENHO_OBRA_PROJETO{
+const LayoutDescription CommitmentWorkProjectLayout{
     .name = "EMPENHO_OBRA_PROJETO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentWorkProjectQuery}},
     .columns = {
@@ -227,7 +227,7 @@ QString commitmentAnnulmentQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("A.DATAE"), c));
 }
 
-const LayoutDescription ANULACAO_EMPENHO{
+const LayoutDescription CommitmentAnnulmentLayout{
     .name = "ANULACAO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentAnnulmentQuery}},
     .columns = {
@@ -247,7 +247,7 @@ const LayoutDescription ANULACAO_EMPENHO{
     },
 };
 
-const bool registered = registerLayouts({&EMPENHO, &EMPENHO_SUBFUNCAO, &EMPENHO_OBRA_PROJETO, &ANULACAO_EMPENHO});
+const bool registered = registerLayouts({&CommitmentLayout, &CommitmentSubfunctionLayout, &CommitmentWorkProjectLayout, &CommitmentAnnulmentLayout});
 
 } // namespace
 } // namespace gen

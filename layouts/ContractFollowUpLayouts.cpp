@@ -75,7 +75,7 @@ QString contractAllocationQuery(const RunContext& c)
         + QStringLiteral(" ORDER BY 2, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 23");
 }
 
-const LayoutDescription CONTRATO_DOTACAO{
+const LayoutDescription ContractAllocationLayout{
     .name = "CONTRATO_DOTACAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractAllocationQuery}},
     .steps = {contractNumbering(true)},
@@ -127,7 +127,7 @@ bool copyFailed(const Row& r)
     return !r.vars().attachmentFile.isEmpty() && r.text(QStringLiteral("NOTAS")).isEmpty();
 }
 
-const LayoutDescription CONTRATO_ACOMPANHAMENTO{
+const LayoutDescription ContractFollowUpLayout{
     .name = "CONTRATO_ACOMPANHAMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractFollowUpQuery}},
     .attachment = AttachmentName{.column = "CONTAC_NOMEARQPDF"},
@@ -168,7 +168,7 @@ QString contractInspectorQuery(const RunContext& c)
         .arg(contractAmendmentSql(c), agreementAmendmentSql(c), ContractType, inMonth(QStringLiteral("CT.DTASSI"), c));
 }
 
-const LayoutDescription CONTRATO_FISCAL{
+const LayoutDescription ContractInspectorLayout{
     .name = "CONTRATO_FISCAL",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contractInspectorQuery}},
     .steps = {contractNumbering(true), agreementNumbering(false)},
@@ -203,7 +203,7 @@ QString contractCommitmentQuery(const RunContext& c)
         .arg(contractAmendmentSql(c), agreementAmendmentSql(c), ContractType, inMonth(QStringLiteral("DP.DATAE"), c));
 }
 
-const LayoutDescription CONTRATO_EMPENHO{
+const LayoutDescription ContractCommitmentLayout{
     .name = "CONTRATO_EMPENHO",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contractCommitmentQuery}},
     .steps = {contractNumbering(true), agreementNumbering(false)},
@@ -215,7 +215,7 @@ const LayoutDescription CONTRATO_EMPENHO{
 };
 
 const bool registered =
-    registerLayouts({&CONTRATO_DOTACAO, &CONTRATO_ACOMPANHAMENTO, &CONTRATO_FISCAL, &CONTRATO_EMPENHO});
+    registerLayouts({&ContractAllocationLayout, &ContractFollowUpLayout, &ContractInspectorLayout, &ContractCommitmentLayout});
 
 } // namespace
 } // namespace gen

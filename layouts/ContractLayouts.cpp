@@ -130,7 +130,7 @@ bool byLawyer(const Row& r)
     return toUpperAscii(allTrim(r.text(QStringLiteral("TIPOOAB")))) == QLatin1String("O");
 }
 
-const LayoutDescription CONTRATO{
+const LayoutDescription ContractLayout{
     .name = "CONTRATO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractQuery}},
     .attachment = AttachmentName{"CONT_", byColumn("CONTRATO")},
@@ -234,7 +234,7 @@ const Check EmptyIdentification{LogStatus::Error, [](const Row& r) { return r.va
 const Check EmptyContractType{LogStatus::Error, isEmpty("CONT_TIPO"), "Tipo do Contrato n.º {VarContNumero} não pode ser vazio",
                               ContractsMenu};
 
-const LayoutDescription CONTRATADO{
+const LayoutDescription ContractorLayout{
     .name = "CONTRATADO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractorQuery}},
     .steps = {MaskedIdentification, contractNumbering(true)},
@@ -247,7 +247,7 @@ const LayoutDescription CONTRATADO{
     .checks = {EmptyContractType, EmptyIdentification},
 };
 
-const LayoutDescription CONTRATADO_CERTIDAO{
+const LayoutDescription ContractorCertificateLayout{
     .name = "CONTRATADO_CERTIDAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractorCertificateQuery}},
     .steps = {MaskedIdentification, contractNumbering(true)},
@@ -297,7 +297,7 @@ QString contractPublicationQuery(const RunContext& c)
         .arg(contractColumns(c), inMonth(QStringLiteral("CT.DTPUBL"), c), inMonth(QStringLiteral("CAD.DTPUBLICACAO"), c));
 }
 
-const LayoutDescription PUBLICACAO_CONTRATO{
+const LayoutDescription ContractPublicationLayout{
     .name = "PUBLICACAO_CONTRATO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractPublicationQuery}},
     .attachment = AttachmentName{"PCONT_", byColumn("CONT_NUMERO")},
@@ -332,7 +332,7 @@ QString contractApostilleQuery(const RunContext& c)
         .arg(contractColumns(c), sql::quotedStr(c.monthCode));
 }
 
-const LayoutDescription CONTRATO_APOSTILAMENTO{
+const LayoutDescription ContractEndorsementLayout{
     .name = "CONTRATO_APOSTILAMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractApostilleQuery}},
     .attachment = AttachmentName{"CONTA_", byColumn("TERMO")},
@@ -365,7 +365,7 @@ bool isSuspension(const Row& r)
     return onebased::occursIn(strZero(2, r.text(QStringLiteral("PRCONT_TIPO"))), QStringLiteral("01"));
 }
 
-const LayoutDescription PARALISACAO_RESCISAO_CONTRATO{
+const LayoutDescription ContractStoppageTerminationLayout{
     .name = "PARALISACAO_RESCISAO_CONTRATO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = stoppageTerminationQuery}},
     .steps = {contractNumbering(true)},
@@ -389,8 +389,8 @@ const LayoutDescription PARALISACAO_RESCISAO_CONTRATO{
     },
 };
 
-const bool registered = registerLayouts({&CONTRATADO, &CONTRATADO_CERTIDAO, &CONTRATO, &CONTRATO_APOSTILAMENTO,
-                                         &PARALISACAO_RESCISAO_CONTRATO, &PUBLICACAO_CONTRATO});
+const bool registered = registerLayouts({&ContractorLayout, &ContractorCertificateLayout, &ContractLayout, &ContractEndorsementLayout,
+                                         &ContractStoppageTerminationLayout, &ContractPublicationLayout});
 
 } // namespace
 } // namespace gen

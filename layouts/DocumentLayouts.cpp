@@ -59,7 +59,7 @@ Value periodKind(const Row& r)
     return Value();
 }
 
-const LayoutDescription DOCUMENTO_DIVERSO{
+const LayoutDescription MiscellaneousDocumentLayout{
     .name = "DOCUMENTO_DIVERSO",
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly, LoadType::Immediate, LoadType::SpecialGovernment,
                            LoadType::SpecialPpa, LoadType::SpecialLdo, LoadType::SpecialLoa},
@@ -115,7 +115,7 @@ QString publicationPdf(const Row& r)
     return r.text(QStringLiteral("DDP_NOMEARQPDF")) + QStringLiteral(".PDF");
 }
 
-const LayoutDescription DOCUMENTO_DIVERSO_PUBLICACAO{
+const LayoutDescription MiscellaneousDocumentPublicationLayout{
     .name = "DOCUMENTO_DIVERSO_PUBLICACAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = publicationQuery, .entityFilter = false}},
     .columns = {
@@ -157,7 +157,7 @@ QString legislativeDecreeQuery(const RunContext&)
         "FROM ZEVAZ_DECRETO_LEGISLATIVO TE ORDER BY TE.ANO, TE.DATA");
 }
 
-const LayoutDescription DECRETO_LEGISLATIVO{
+const LayoutDescription LegislativeDecreeLayout{
     .name = "DECRETO_LEGISLATIVO",
     .sources = {{.loads = {LoadType::SpecialJudgment}, .sql = legislativeDecreeQuery}},
     .columns = {
@@ -169,7 +169,7 @@ const LayoutDescription DECRETO_LEGISLATIVO{
 };
 
 const bool registered =
-    registerLayouts({&DOCUMENTO_DIVERSO, &DOCUMENTO_DIVERSO_PUBLICACAO, &DECRETO_LEGISLATIVO});
+    registerLayouts({&MiscellaneousDocumentLayout, &MiscellaneousDocumentPublicationLayout, &LegislativeDecreeLayout});
 
 } // namespace
 } // namespace gen

@@ -101,7 +101,7 @@ Value address(const Row& r)
     return Value(r.text(QStringLiteral("CG_ENDERECO")) + QLatin1Char(',') + r.text(QStringLiteral("CG_NUMERO")));
 }
 
-const LayoutDescription CADASTRO_GERAL{
+const LayoutDescription GeneralRegisterLayout{
     .name = "CADASTRO_GERAL",
     .sources = {{.loads = {LoadType::Monthly, LoadType::Immediate}, .sql = generalRegisterQuery, .entityFilter = false}},
     .standardFiles = {"MUNICIPIO"},
@@ -214,7 +214,7 @@ Value boardOfTradeDate(const Row& r)
     }
 }
 
-const LayoutDescription CADASTRO_GERAL_SOCIO{
+const LayoutDescription GeneralRegisterPartnerLayout{
     .name = "CADASTRO_GERAL_SOCIO",
     .sources = {{.loads = {LoadType::Monthly, LoadType::Immediate}, .sql = generalRegisterPartnerQuery,
                  .entityFilter = false}},
@@ -239,7 +239,7 @@ const LayoutDescription CADASTRO_GERAL_SOCIO{
     },
 };
 
-const bool registered = registerLayouts({&CADASTRO_GERAL, &CADASTRO_GERAL_SOCIO});
+const bool registered = registerLayouts({&GeneralRegisterLayout, &GeneralRegisterPartnerLayout});
 
 } // namespace
 } // namespace gen

@@ -37,7 +37,7 @@ QString councilRulesQuery(const RunContext& c)
         .arg(sql::quotedStr(c.monthCode), sql::quotedStr(c.year));
 }
 
-const LayoutDescription CONTROLE_INTERNO_NORMAS{
+const LayoutDescription InternalControlRulesLayout{
     .name = "CONTROLE_INTERNO_NORMAS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = councilRulesQuery}},
     .attachment = AttachmentName{"CIN_", byColumn("CIN_CODIGO")},
@@ -62,7 +62,7 @@ QString councilPlanQuery(const RunContext& c)
         .arg(sql::quotedStr(c.monthCode), sql::quotedStr(c.year));
 }
 
-const LayoutDescription CONTROLE_INTERNO_PLANO{
+const LayoutDescription InternalControlPlanLayout{
     .name = "CONTROLE_INTERNO_PLANO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = councilPlanQuery}},
     .attachment = AttachmentName{"CIP_", byColumn("CIP_SISTEMAADMINISTRATIVO")},
@@ -95,7 +95,7 @@ Value sciLaw(Row& r)
                                             LogStatus::Warning));
 }
 
-const LayoutDescription CONTROLE_INTERNO_SCI{
+const LayoutDescription InternalControlSystemLayout{
     .name = "CONTROLE_INTERNO_SCI",
     .sources = {{.loads = {LoadType::Monthly}, .sql = sciQuery}},
     .steps = {Derive{LawNumber, sciLaw}},
@@ -129,7 +129,7 @@ QString councilQuery(const RunContext& c)
         .arg(CouncilColumns, inMonth(QStringLiteral("B.DATAINICIO"), c));
 }
 
-const LayoutDescription CONSELHO_MUNICIPAL{
+const LayoutDescription MunicipalCouncilLayout{
     .name = "CONSELHO_MUNICIPAL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = councilQuery}},
     .steps = {
@@ -159,7 +159,7 @@ QString councilMemberQuery(const RunContext& c)
         .arg(CouncilColumns, inMonth(QStringLiteral("B.DATAINICIO"), c));
 }
 
-const LayoutDescription MEMBRO_CONSELHO_MUNICIPAL{
+const LayoutDescription MunicipalCouncilMemberLayout{
     .name = "MEMBRO_CONSELHO_MUNICIPAL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = councilMemberQuery}},
     .columns = CouncilKey + std::vector<Column>{
@@ -188,7 +188,7 @@ QString meetingQuery(const RunContext& c)
         .arg(CouncilColumns, inMonth(QStringLiteral("A.DATAREUNIAO"), c));
 }
 
-const LayoutDescription REUNIAO_CONSELHO_MUNICIPAL{
+const LayoutDescription MunicipalCouncilMeetingLayout{
     .name = "REUNIAO_CONSELHO_MUNICIPAL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = meetingQuery}},
     .attachment = AttachmentName{"RCMUNIC_", byRecNo()},
@@ -208,8 +208,8 @@ const LayoutDescription REUNIAO_CONSELHO_MUNICIPAL{
     },
 };
 
-const bool registered = registerLayouts({&CONTROLE_INTERNO_NORMAS, &CONTROLE_INTERNO_PLANO, &CONTROLE_INTERNO_SCI,
-                                         &CONSELHO_MUNICIPAL, &MEMBRO_CONSELHO_MUNICIPAL, &REUNIAO_CONSELHO_MUNICIPAL});
+const bool registered = registerLayouts({&InternalControlRulesLayout, &InternalControlPlanLayout, &InternalControlSystemLayout,
+                                         &MunicipalCouncilLayout, &MunicipalCouncilMemberLayout, &MunicipalCouncilMeetingLayout});
 
 } // namespace
 } // namespace gen

@@ -55,7 +55,7 @@ std::optional<SourceRows> justificationRows(LayoutMachinery& m, RunState&)
     return m.readPacket(found);
 }
 
-const LayoutDescription JUSTIFICATIVA_NAO_ENVIO_DOC{
+const LayoutDescription DocumentNotSentJustificationLayout{
     .name = "JUSTIFICATIVA_NAO_ENVIO_DOC",
     .sources = {{.loads = {LoadType::Planning, LoadType::Initial, LoadType::Monthly, LoadType::Immediate},
                  .entityFilter = false,
@@ -71,14 +71,14 @@ const LayoutDescription JUSTIFICATIVA_NAO_ENVIO_DOC{
     },
 };
 
-const bool registered = registerLayouts({&JUSTIFICATIVA_NAO_ENVIO_DOC});
+const bool registered = registerLayouts({&DocumentNotSentJustificationLayout});
 
 } // namespace
 
 QList<data::FieldDef> justification::layoutFields()
 {
     QList<data::FieldDef> defs;
-    for (const LayoutField& f : JUSTIFICATIVA_NAO_ENVIO_DOC.fields())
+    for (const LayoutField& f : DocumentNotSentJustificationLayout.fields())
         defs.append(f.kind == LayoutField::Kind::Integer ? data::FieldDef::integer(f.name)
                                                          : data::FieldDef::text(f.name, f.size));
     return defs;

@@ -136,7 +136,7 @@ std::optional<SourceRows> fiscalTargetRows(LayoutMachinery& m, RunState& s)
     return SourceRows({"LINHA", "COLUNA", "VALOR"}, std::move(records));
 }
 
-const LayoutDescription LDO_AMF_META_FISCAL{
+const LayoutDescription FiscalTargetAnnexLayout{
     .name = "LDO_AMF_META_FISCAL",
     .sources = {{.loads = PlanningOnly, .entityFilter = false, .rows = fiscalTargetRows,
                  .memo = QStringLiteral(" Metas Fiscais e Comparação com os Exercícios Anteriores ")}},
@@ -169,7 +169,7 @@ std::optional<SourceRows> waiverRows(LayoutMachinery& m, RunState& s)
     return SourceRows({"TIPO", "SEQUENCIAL", "VALOR", "DESCRICAO"}, std::move(records));
 }
 
-const LayoutDescription LDO_AMF_RENUNCIA_REC_AUMEN_DES{
+const LayoutDescription RevenueWaiverExpenseIncreaseLayout{
     .name = "LDO_AMF_RENUNCIA_REC_AUMEN_DES",
     .sources = {{.loads = PlanningOnly, .entityFilter = false, .rows = waiverRows,
                  .memo = QStringLiteral(" Os Resultados estão em XML de Lançamento MANUAL ")}},
@@ -257,7 +257,7 @@ RowAction compensation(Row& r)
     return RowAction::Keep;
 }
 
-const LayoutDescription LDO_AMF_COMPENSACAO{
+const LayoutDescription RevenueWaiverCompensationLayout{
     .name = "LDO_AMF_COMPENSACAO",
     .sources = {{.loads = PlanningOnly, .entityFilter = false, .rows = compensationRows,
                  .memo = QStringLiteral(" Os Resultados estão em XML de Lançamento MANUAL ")}},
@@ -310,7 +310,7 @@ std::vector<FinalCheck> requiredKinds()
     return checks;
 }
 
-const LayoutDescription LDO_ARF_PASSIVO_RISCOS{
+const LayoutDescription ContingentLiabilityRiskLayout{
     .name = "LDO_ARF_PASSIVO_RISCOS",
     .sources = {{.loads = PlanningOnly,
                  .sql = [](const RunContext&) {
@@ -332,7 +332,7 @@ const LayoutDescription LDO_ARF_PASSIVO_RISCOS{
 };
 
 const bool registered = registerLayouts(
-    {&LDO_AMF_META_FISCAL, &LDO_AMF_RENUNCIA_REC_AUMEN_DES, &LDO_AMF_COMPENSACAO, &LDO_ARF_PASSIVO_RISCOS});
+    {&FiscalTargetAnnexLayout, &RevenueWaiverExpenseIncreaseLayout, &RevenueWaiverCompensationLayout, &ContingentLiabilityRiskLayout});
 
 } // namespace
 } // namespace gen

@@ -206,7 +206,7 @@ RowAction showAndNoteClosing(Row& r)
     return RowAction::Keep;
 }
 
-const LayoutDescription MOVIMENTO_CONTA_CONTABIL_ZEVAZ_NOVO{
+const LayoutDescription LedgerAccountMovementLayout{
     .name = "MOVIMENTO_CONTA_CONTABIL_ZEVAZ_NOVO",
     .file = "MOVIMENTO_CONTA_CONTABIL_ZEVAZ.XML",
     .sources = {{.loads = {LoadType::Planning, LoadType::Initial, LoadType::Monthly}, .sql = movementQuery}},
@@ -270,7 +270,7 @@ QString journalQuery(const RunContext& c)
         .arg(date, kind, condition, WithoutEvent91403);
 }
 
-const LayoutDescription LANCAMENTO_CONTABIL_DIARIO_TCE{
+const LayoutDescription DailyLedgerEntryLayout{
     .name = "LANCAMENTO_CONTABIL_DIARIO_TCE",
     .sources = {{.loads = {LoadType::Planning, LoadType::Initial, LoadType::Monthly}, .sql = journalQuery}},
     .standardFiles = {revenues::CourtRevenueCodes},
@@ -292,7 +292,7 @@ const LayoutDescription LANCAMENTO_CONTABIL_DIARIO_TCE{
     },
 };
 
-const bool registered = registerLayouts({&MOVIMENTO_CONTA_CONTABIL_ZEVAZ_NOVO, &LANCAMENTO_CONTABIL_DIARIO_TCE})
+const bool registered = registerLayouts({&LedgerAccountMovementLayout, &DailyLedgerEntryLayout})
     && registerPreviousStatement("MOVIMENTO_CONTA_CONTABIL_ZEVAZ_NOVO", movementQueryPerLevel);
 
 } // namespace

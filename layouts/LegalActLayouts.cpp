@@ -116,7 +116,7 @@ void duplicatedNatures(LayoutMachinery& m)
     query.close();
 }
 
-const LayoutDescription LEI{
+const LayoutDescription LawLayout{
     .name = "LEI",
     .sources = {
         {.loads = {LoadType::Planning}, .sql = lawPlanning},
@@ -183,7 +183,7 @@ QString amendedLawQuery(const QString& condition)
         + condition + QStringLiteral(" ORDER BY A.LEI_ANO, A.LEI_NUMERO, B.LEI_ANO, B.LEI_NUMERO");
 }
 
-const LayoutDescription LEI_ALTERADA{
+const LayoutDescription AmendedLawLayout{
     .name = "LEI_ALTERADA",
     .sources = {
         {.loads = {LoadType::Planning},
@@ -244,7 +244,7 @@ Value budgetLaw(Row& r)
     return Value(law);
 }
 
-const LayoutDescription DECRETO{
+const LayoutDescription DecreeLayout{
     .name = "DECRETO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = decreeMonthly}},
     .attachment = AttachmentName{"DECR_", byRecNo()},
@@ -292,7 +292,7 @@ QString creditAuthorisationMonthly(const RunContext& c)
         + inMonth(QStringLiteral("C.DTLEI"), c) + QStringLiteral(" GROUP BY 1, 2, 3, 4 ORDER BY 1, 3, 2");
 }
 
-const LayoutDescription AUTORIZACAO_ABERTURA_CREDITO{
+const LayoutDescription CreditOpeningAuthorizationLayout{
     .name = "AUTORIZACAO_ABERTURA_CREDITO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = creditAuthorisationMonthly}},
     .steps = {Derive{LawNumber, budgetLaw}},
@@ -303,7 +303,7 @@ const LayoutDescription AUTORIZACAO_ABERTURA_CREDITO{
     },
 };
 
-const bool registered = registerLayouts({&LEI, &LEI_ALTERADA, &DECRETO, &AUTORIZACAO_ABERTURA_CREDITO});
+const bool registered = registerLayouts({&LawLayout, &AmendedLawLayout, &DecreeLayout, &CreditOpeningAuthorizationLayout});
 
 } // namespace
 } // namespace gen

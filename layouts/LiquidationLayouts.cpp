@@ -119,7 +119,7 @@ bool receiptPaidOnAnotherDay(const Row& r)
         && r.derivedText("DATA_PAGAMENTO.DATA_PAGAMENTO") != r.text("LIQ_DATA");
 }
 
-const LayoutDescription LIQUIDACAO_EMPENHO{
+const LayoutDescription LiquidationLayout{
     .name = "LIQUIDACAO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationQuery}},
     .steps = {
@@ -231,7 +231,7 @@ QString text2(const Row& r, const QString& column)
 const Text ItemIdentification =
     " => Empenho: {@EMP_Numero} - Elemento: {Elemento} - SubElemento: {SubElemento} - Tipo de Obra: {EMP_OBRATIPO}";
 
-const LayoutDescription ITEM_LIQUIDACAO_EMPENHO{
+const LayoutDescription LiquidationItemLayout{
     .name = "ITEM_LIQUIDACAO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationItemQuery}},
     .standardFiles = {"SUBELEMENTO_DESPESA"},
@@ -326,7 +326,7 @@ ValueFn numberOfYear(const QString& number, std::function<QString(const Row&)> y
     };
 }
 
-const LayoutDescription ANULACAO_LIQUIDACAO_EMPENHO{
+const LayoutDescription LiquidationAnnulmentLayout{
     .name = "ANULACAO_LIQUIDACAO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationAnnulmentQuery}},
     .columns = {
@@ -381,7 +381,7 @@ bool hasInvoiceDate(const Row& r) { return !r.isEmpty("NTFSC_DATANOTA"); }
 // The PDF of an invoice with a date that is not an electronic one.
 bool pdfExpected(const Row& r) { return hasInvoiceDate(r) && !isElectronic(r); }
 
-const LayoutDescription NOTA_FISCAL{
+const LayoutDescription InvoiceLayout{
     .name = "NOTA_FISCAL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = invoiceQuery}},
     .attachment = AttachmentName{.column = "NTFSC_NOMEARQPDF"},
@@ -439,7 +439,7 @@ const LayoutDescription NOTA_FISCAL{
 };
 
 const bool registered =
-    registerLayouts({&LIQUIDACAO_EMPENHO, &ITEM_LIQUIDACAO_EMPENHO, &ANULACAO_LIQUIDACAO_EMPENHO, &NOTA_FISCAL});
+    registerLayouts({&LiquidationLayout, &LiquidationItemLayout, &LiquidationAnnulmentLayout, &InvoiceLayout});
 
 } // namespace
 } // namespace gen

@@ -37,7 +37,7 @@ QString expenseUnitQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("V.DATAE"), c));
 }
 
-const LayoutDescription UG_DESPESA{
+const LayoutDescription ManagingUnitExpenseLayout{
     .name = "UG_DESPESA",
     .sources = {{.loads = MonthlyOnly, .sql = expenseUnitQuery, .entityFilter = false}},
     .columns = {
@@ -78,7 +78,7 @@ QString revenueUnitQuery(const RunContext& c)
 
 const Derive CourtCode{"CodigoReceita", [](Row& r) { return Value(courtRevenueCode(r, r.text("ESPRC_CODIGO"))); }};
 
-const LayoutDescription UG_RECEITA{
+const LayoutDescription ManagingUnitRevenueLayout{
     .name = "UG_RECEITA",
     .sources = {{.loads = MonthlyOnly, .sql = revenueUnitQuery, .entityFilter = false}},
     .standardFiles = {CourtRevenueCodes},
@@ -215,7 +215,7 @@ QString negativeTarget(const Row& r)
         + QStringLiteral(" com valor Negativo.");
 }
 
-const LayoutDescription LRF_META_ARRECADACAO{
+const LayoutDescription CollectionTargetLayout{
     .name = "LRF_META_ARRECADACAO",
     .sources = {{.loads = MonthlyOnly,
                  .entityFilter = false,
@@ -287,7 +287,7 @@ std::optional<SourceRows> scheduleRows(LayoutMachinery& m, RunState&)
     return SourceRows(QStringList(lines.columns()) << ScheduleMonth, std::move(rows));
 }
 
-const LayoutDescription LRF_CRONOGRAMA_DESEMBOLSO{
+const LayoutDescription DisbursementScheduleLayout{
     .name = "LRF_CRONOGRAMA_DESEMBOLSO",
     .sources = {{.loads = MonthlyOnly, .rows = scheduleRows, .memo = QStringLiteral(" Orçamento aprovado em 12 meses ")}},
     .columns = {
@@ -327,7 +327,7 @@ QString estimateQuery(const RunContext& c)
         .arg(period);
 }
 
-const LayoutDescription LRF_ESTIMATIVA_IMPACTO{
+const LayoutDescription ImpactEstimateLayout{
     .name = "LRF_ESTIMATIVA_IMPACTO",
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = estimateQuery}},
     .attachment = AttachmentName{"LRFEI_", byColumn("CODIGO")},
@@ -356,7 +356,7 @@ QString monthRegisterQuery(const QString& table, const QString& columns, const R
         .arg(columns, table, sql::quotedStr(c.year), sql::quotedStr(c.monthCode));
 }
 
-const LayoutDescription LRF_AUDIENCIA_PUBLICA{
+const LayoutDescription PublicHearingLayout{
     .name = "LRF_AUDIENCIA_PUBLICA",
     .sources = {{.loads = MonthlyOnly, .sql = [](const RunContext& c) {
                      return monthRegisterQuery(QStringLiteral("ZEVAZ_LRF_AUDIENCIA"),
@@ -374,7 +374,7 @@ const LayoutDescription LRF_AUDIENCIA_PUBLICA{
     },
 };
 
-const LayoutDescription LRF_PUBLICACAO_ANEXOS{
+const LayoutDescription AnnexPublicationLayout{
     .name = "LRF_PUBLICACAO_ANEXOS",
     .sources = {{.loads = MonthlyOnly, .sql = [](const RunContext& c) {
                      return monthRegisterQuery(QStringLiteral("ZEVAZ_LRF_ANEXOS"),
@@ -395,8 +395,8 @@ const LayoutDescription LRF_PUBLICACAO_ANEXOS{
     },
 };
 
-const bool registered = registerLayouts({&UG_DESPESA, &UG_RECEITA, &LRF_META_ARRECADACAO, &LRF_CRONOGRAMA_DESEMBOLSO,
-                                         &LRF_ESTIMATIVA_IMPACTO, &LRF_AUDIENCIA_PUBLICA, &LRF_PUBLICACAO_ANEXOS});
+const bool registered = registerLayouts({&ManagingUnitExpenseLayout, &ManagingUnitRevenueLayout, &CollectionTargetLayout, &DisbursementScheduleLayout,
+                                         &ImpactEstimateLayout, &PublicHearingLayout, &AnnexPublicationLayout});
 
 } // namespace
 } // namespace gen

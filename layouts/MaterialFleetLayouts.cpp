@@ -132,7 +132,7 @@ QString materialMonthlyQuery(const RunContext& c)
 
 const Condition HasSubDetail = [](const Row& r) { return r.text("DELDE_CODIGO") != QLatin1String("00"); };
 
-const LayoutDescription MOVIMENTO_MATERIAL{
+const LayoutDescription MaterialMovementLayout{
     .name = "MOVIMENTO_MATERIAL",
     .sources = {
         {.loads = {LoadType::Initial}, .sql = materialInitialQuery, .entityFilter = false},
@@ -175,7 +175,7 @@ QString requisitionQuery(const RunContext& c)
               .arg(inMonth(QStringLiteral("R.DATAE"), c));
 }
 
-const LayoutDescription MOVIMENTO_MATERIAL_REQUISICAO{
+const LayoutDescription MaterialRequisitionLayout{
     .name = "MOVIMENTO_MATERIAL_REQUISICAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = requisitionQuery}},
     .primaryKey = "ORG_Codigo;UNOR_Codigo;ELDE_Codigo;SELDE_Codigo;DELDE_Codigo;MVMAT_Data;MVMAT_Tipo;"
@@ -232,7 +232,7 @@ Value hyphenatedPlate(const Row& r)
     return Value(plate.left(3) + QLatin1Char('-') + plate.mid(3, 4));
 }
 
-const LayoutDescription VEICULO{
+const LayoutDescription VehicleLayout{
     .name = "VEICULO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = vehicleQuery}},
     .columns = {
@@ -294,7 +294,7 @@ qint64 readingOf(const Row& r, const QString& column)
     return onlyDigits(r.text(column)).toLongLong();
 }
 
-const LayoutDescription USO_MENSAL_VEICULO{
+const LayoutDescription VehicleMonthlyUseLayout{
     .name = "USO_MENSAL_VEICULO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = monthlyUseQuery}},
     .columns = {
@@ -371,7 +371,7 @@ void warnOfInsuranceOutsideRegister(LayoutMachinery& m, const SourceRows&)
                      VehicleRegisterMenu, r + 1);
 }
 
-const LayoutDescription SEGURO_OBRIGATORIO_VEICULO{
+const LayoutDescription VehicleCompulsoryInsuranceLayout{
     .name = "SEGURO_OBRIGATORIO_VEICULO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = insuranceQuery}},
     .columns = {
@@ -390,7 +390,7 @@ const LayoutDescription SEGURO_OBRIGATORIO_VEICULO{
 };
 
 const bool registered = registerLayouts(
-    {&MOVIMENTO_MATERIAL, &MOVIMENTO_MATERIAL_REQUISICAO, &VEICULO, &USO_MENSAL_VEICULO, &SEGURO_OBRIGATORIO_VEICULO});
+    {&MaterialMovementLayout, &MaterialRequisitionLayout, &VehicleLayout, &VehicleMonthlyUseLayout, &VehicleCompulsoryInsuranceLayout});
 
 } // namespace
 } // namespace gen

@@ -60,7 +60,7 @@ QString commitmentPaymentQuery(const RunContext& c)
               .arg(agreementAmendmentSql(c));
 }
 
-const LayoutDescription PAGAMENTO_EMPENHO{
+const LayoutDescription PaymentLayout{
     .name = "PAGAMENTO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentPaymentQuery}},
     .steps = {agreementNumbering(false)},
@@ -158,7 +158,7 @@ void mergeDocuments(LayoutMachinery&, LayoutDataset& dataset)
     }
 }
 
-const LayoutDescription PAGAMENTO_EMPENHO_DOCUMENTO{
+const LayoutDescription PaymentDocumentLayout{
     .name = "PAGAMENTO_EMPENHO_DOCUMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = paymentDocumentQuery}},
     .columns = {
@@ -201,7 +201,7 @@ QString liquidationPaymentQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("A.DTLAN"), c));
 }
 
-const LayoutDescription PAGAMENTO_EMPENHO_LIQUIDACAO{
+const LayoutDescription PaymentLiquidationLayout{
     .name = "PAGAMENTO_EMPENHO_LIQUIDACAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationPaymentQuery}},
     .columns = {
@@ -243,7 +243,7 @@ QString paymentAnnulmentQuery(const RunContext& c)
         .arg(inMonth(QStringLiteral("A.DTLAN"), c));
 }
 
-const LayoutDescription ANULACAO_PAGAMENTO_EMPENHO{
+const LayoutDescription PaymentAnnulmentLayout{
     .name = "ANULACAO_PAGAMENTO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = paymentAnnulmentQuery}},
     .columns = {
@@ -281,7 +281,7 @@ QString occasionalPaymentReceiptQuery(const RunContext& c)
              containsAnySql(QStringLiteral("(B.CATEC || COALESCE(B.SUBDESDOBRO, '00'))"), receiptClassifications()));
 }
 
-const LayoutDescription RECIBO_PAGTO_EVENTUAL{
+const LayoutDescription CasualPaymentReceiptLayout{
     .name = "RECIBO_PAGTO_EVENTUAL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = occasionalPaymentReceiptQuery}},
     .steps = {Derive{PersonIdentifier, [](Row& r) {
@@ -316,7 +316,7 @@ QString consignationBalanceQuery(const RunContext&)
         "ORDER BY A.UG, A.BALCO");
 }
 
-const LayoutDescription CONSIGNACAO{
+const LayoutDescription ConsignmentLayout{
     .name = "CONSIGNACAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = consignationBalanceQuery}},
     .columns = {
@@ -329,8 +329,8 @@ const LayoutDescription CONSIGNACAO{
     },
 };
 
-const bool registered = registerLayouts({&PAGAMENTO_EMPENHO, &PAGAMENTO_EMPENHO_DOCUMENTO, &PAGAMENTO_EMPENHO_LIQUIDACAO,
-                                         &ANULACAO_PAGAMENTO_EMPENHO, &RECIBO_PAGTO_EVENTUAL, &CONSIGNACAO});
+const bool registered = registerLayouts({&PaymentLayout, &PaymentDocumentLayout, &PaymentLiquidationLayout,
+                                         &PaymentAnnulmentLayout, &CasualPaymentReceiptLayout, &ConsignmentLayout});
 
 } // namespace
 } // namespace gen

@@ -85,7 +85,7 @@ QString effectiveStaffContractQuery(const RunContext&)
 
 // Only an entity numbered 99999 would give a row, and all its values are
 // empty: the file is written only when files without records are wanted.
-const LayoutDescription PESSOAL_CONTRATO_EFETIVADO{
+const LayoutDescription PermanentStaffContractLayout{
     .name = "PESSOAL_CONTRATO_EFETIVADO",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = effectiveStaffContractQuery}},
     .columns = {
@@ -99,7 +99,7 @@ const LayoutDescription PESSOAL_CONTRATO_EFETIVADO{
     },
 };
 
-const bool registered = registerPlaceholders() && registerLayouts({&PESSOAL_CONTRATO_EFETIVADO});
+const bool registered = registerPlaceholders() && registerLayouts({&PermanentStaffContractLayout});
 
 } // namespace
 } // namespace gen

@@ -75,7 +75,7 @@ RowsFn januaryOnly(QString statement)
 const QString BenefitQuery = QStringLiteral(
     "SELECT A.EMPRESA, A.TIPOBENEFICIO, A.LEI_NUMERO, A.ANOLEI FROM ZEVAZ_PREVBENEFICIO A");
 
-const LayoutDescription PREVIDENCIA_BENEFICIO{
+const LayoutDescription PensionBenefitLayout{
     .name = "PREVIDENCIA_BENEFICIO",
     .sources = {{.loads = MonthlyOnly, .rows = januaryOnly(BenefitQuery), .memo = BenefitQuery}},
     .steps = {lawOfTheRow(QStringLiteral("BENEFICIO"))},
@@ -88,7 +88,7 @@ const LayoutDescription PREVIDENCIA_BENEFICIO{
 const QString ContributionQuery = QStringLiteral(
     "SELECT A.EMPRESA, A.TIPOCONTRIBUICAO, A.LEI_NUMERO, A.ANOLEI, A.ALIQUOTA FROM ZEVAZ_PREVCONTRIBUICAO A");
 
-const LayoutDescription PREVIDENCIA_CONTRIBUICAO{
+const LayoutDescription PensionContributionLayout{
     .name = "PREVIDENCIA_CONTRIBUICAO",
     .sources = {{.loads = MonthlyOnly, .rows = januaryOnly(ContributionQuery), .memo = ContributionQuery}},
     .steps = {lawOfTheRow(QStringLiteral("CONTRIBUICAO"))},
@@ -110,7 +110,7 @@ QString payrollQuery(const RunContext& c)
         + loadPeriod(c);
 }
 
-const LayoutDescription PREVIDENCIA_FOLHA_SEGURADO{
+const LayoutDescription PensionInsuredPayrollLayout{
     .name = "PREVIDENCIA_FOLHA_SEGURADO",
     .sources = {{.loads = MonthlyOnly, .sql = payrollQuery}},
     .columns = {
@@ -130,7 +130,7 @@ QString resourceQuery(const RunContext& c)
         + loadPeriod(c);
 }
 
-const LayoutDescription PREVIDENCIA_ORIGEM_RECURSO{
+const LayoutDescription PensionResourceOriginLayout{
     .name = "PREVIDENCIA_ORIGEM_RECURSO",
     .sources = {{.loads = MonthlyOnly, .sql = resourceQuery}},
     .columns = {
@@ -162,7 +162,7 @@ QString investmentQuery(const RunContext& c)
         + registerPeriod(c);
 }
 
-const LayoutDescription RPPS_INVESTIMENTO{
+const LayoutDescription PensionInvestmentLayout{
     .name = "RPPS_INVESTIMENTO",
     .sources = {{.loads = InitialAndMonthly, .sql = investmentQuery, .params = runEntity}},
     .columns = InvestmentKey + std::vector<Column>{
@@ -182,7 +182,7 @@ QString investmentDocumentQuery(const RunContext& c)
         + registerPeriod(c) + QStringLiteral(" ORDER BY D.CODIGO");
 }
 
-const LayoutDescription RPPS_INVESTIMENTO_DOCUMENTO{
+const LayoutDescription PensionInvestmentDocumentLayout{
     .name = "RPPS_INVESTIMENTO_DOCUMENTO",
     .sources = {{.loads = InitialAndMonthly, .sql = investmentDocumentQuery, .params = runEntity}},
     .columns = InvestmentKey + std::vector<Column>{
@@ -204,7 +204,7 @@ QString investmentMovementQuery(const RunContext& c)
         + loadPeriod(c) + QStringLiteral(" ORDER BY M.CODIGO");
 }
 
-const LayoutDescription RPPS_INVESTIMENTO_MOVIMENTACAO{
+const LayoutDescription PensionInvestmentMovementLayout{
     .name = "RPPS_INVESTIMENTO_MOVIMENTACAO",
     .sources = {{.loads = MonthlyOnly, .sql = investmentMovementQuery, .params = runEntity}},
     .columns = InvestmentKey + std::vector<Column>{
@@ -240,7 +240,7 @@ QString bondQuery(const RunContext& c)
         + year(c) + QStringLiteral(" AND T.MES = ") + registerPeriod(c) + QStringLiteral(" ORDER BY T.CODIGO");
 }
 
-const LayoutDescription RPPS_TITULOS_PUBLICOS{
+const LayoutDescription PensionPublicBondLayout{
     .name = "RPPS_TITULOS_PUBLICOS",
     .sources = {{.loads = InitialAndMonthly, .sql = bondQuery, .params = runEntity}},
     .columns = BondKey + std::vector<Column>{
@@ -271,7 +271,7 @@ QString bondCustodianQuery(const RunContext& c)
         + year(c) + QStringLiteral(" AND C.MES = ") + loadPeriod(c) + QStringLiteral(" ORDER BY C.CODIGO");
 }
 
-const LayoutDescription RPPS_TITULOS_PUBL_CUSTODIANTE{
+const LayoutDescription PensionPublicBondCustodianLayout{
     .name = "RPPS_TITULOS_PUBL_CUSTODIANTE",
     .sources = {{.loads = MonthlyOnly, .sql = bondCustodianQuery, .params = runEntity}},
     .columns = BondKey + std::vector<Column>{
@@ -293,7 +293,7 @@ QString bondDocumentQuery(const RunContext& c)
         + year(c) + QStringLiteral(" AND T.MES = ") + registerPeriod(c) + QStringLiteral(" ORDER BY D.CODIGO");
 }
 
-const LayoutDescription RPPS_TITULOS_PUBL_DOCUMENTO{
+const LayoutDescription PensionPublicBondDocumentLayout{
     .name = "RPPS_TITULOS_PUBL_DOCUMENTO",
     .sources = {{.loads = InitialAndMonthly, .sql = bondDocumentQuery, .params = runEntity}},
     .columns = BondKey + std::vector<Column>{
@@ -316,7 +316,7 @@ QString bondMovementQuery(const RunContext& c)
         + year(c) + QStringLiteral(" AND T.MES = ") + loadPeriod(c) + QStringLiteral(" ORDER BY M.CODIGO");
 }
 
-const LayoutDescription RPPS_TITULOS_PUBL_MOVIMENTACAO{
+const LayoutDescription PensionPublicBondMovementLayout{
     .name = "RPPS_TITULOS_PUBL_MOVIMENTACAO",
     .sources = {{.loads = InitialAndMonthly, .sql = bondMovementQuery, .params = runEntity}},
     .columns = {
@@ -352,7 +352,7 @@ QString policyQuery(const RunContext& c)
                         registerPeriod(c), c);
 }
 
-const LayoutDescription RPPS_POLITICA_ANUAL_INVEST{
+const LayoutDescription PensionAnnualInvestmentPolicyLayout{
     .name = "RPPS_POLITICA_ANUAL_INVEST",
     .sources = {{.loads = InitialAndMonthly, .sql = policyQuery, .params = runEntity}},
     .columns = {
@@ -370,7 +370,7 @@ QString evaluationQuery(const RunContext& c)
                         loadPeriod(c), c);
 }
 
-const LayoutDescription RPPS_REL_AVALIACAO_INVEST{
+const LayoutDescription PensionInvestmentEvaluationReportLayout{
     .name = "RPPS_REL_AVALIACAO_INVEST",
     .sources = {{.loads = MonthlyOnly, .sql = evaluationQuery, .params = runEntity}},
     .columns = {
@@ -388,7 +388,7 @@ QString managerQuery(const RunContext& c)
                         QStringLiteral("ZEVAZ_RPPS_RESP A LEFT JOIN DESFOR F ON F.CODIF = A.CODIF"), loadPeriod(c), c);
 }
 
-const LayoutDescription RPPS_RESPONSAVEL_INVESTIMENTO{
+const LayoutDescription PensionInvestmentManagerLayout{
     .name = "RPPS_RESPONSAVEL_INVESTIMENTO",
     .sources = {{.loads = MonthlyOnly, .sql = managerQuery, .params = runEntity}},
     .columns = {
@@ -406,7 +406,7 @@ QString reserveQuery(const RunContext& c)
                         QStringLiteral("ZEVAZ_RPPS_RESERVA A"), loadPeriod(c), c);
 }
 
-const LayoutDescription RPPS_RESERVAS_CONSTITUIDAS{
+const LayoutDescription PensionReservesLayout{
     .name = "RPPS_RESERVAS_CONSTITUIDAS",
     .sources = {{.loads = MonthlyOnly, .sql = reserveQuery, .params = runEntity}},
     .columns = {
@@ -418,11 +418,11 @@ const LayoutDescription RPPS_RESERVAS_CONSTITUIDAS{
 };
 
 const bool registered = registerLayouts({
-    &PREVIDENCIA_BENEFICIO, &PREVIDENCIA_CONTRIBUICAO, &PREVIDENCIA_FOLHA_SEGURADO, &PREVIDENCIA_ORIGEM_RECURSO,
-    &RPPS_INVESTIMENTO, &RPPS_INVESTIMENTO_DOCUMENTO, &RPPS_INVESTIMENTO_MOVIMENTACAO, &RPPS_TITULOS_PUBLICOS,
-    &RPPS_TITULOS_PUBL_CUSTODIANTE, &RPPS_TITULOS_PUBL_DOCUMENTO, &RPPS_TITULOS_PUBL_MOVIMENTACAO,
-    &RPPS_POLITICA_ANUAL_INVEST, &RPPS_REL_AVALIACAO_INVEST, &RPPS_RESPONSAVEL_INVESTIMENTO,
-    &RPPS_RESERVAS_CONSTITUIDAS,
+    &PensionBenefitLayout, &PensionContributionLayout, &PensionInsuredPayrollLayout, &PensionResourceOriginLayout,
+    &PensionInvestmentLayout, &PensionInvestmentDocumentLayout, &PensionInvestmentMovementLayout, &PensionPublicBondLayout,
+    &PensionPublicBondCustodianLayout, &PensionPublicBondDocumentLayout, &PensionPublicBondMovementLayout,
+    &PensionAnnualInvestmentPolicyLayout, &PensionInvestmentEvaluationReportLayout, &PensionInvestmentManagerLayout,
+    &PensionReservesLayout,
 });
 
 } // namespace

@@ -86,7 +86,7 @@ RowAction ppaRow(Row& r)
     return RowAction::Keep;
 }
 
-const LayoutDescription PPA{
+const LayoutDescription MultiYearPlanLayout{
     .name = "PPA",
     .sources = {{.loads = {LoadType::Planning}, .sql = ppaPlanning},
                 {.loads = {LoadType::Monthly}, .sql = ppaMonthly}},
@@ -139,7 +139,7 @@ std::optional<SourceRows> planExecutionRows(LayoutMachinery& m, RunState& state)
     return SourceRows(all->columns(), std::move(kept));
 }
 
-const LayoutDescription PPA_EXECUCAO{
+const LayoutDescription MultiYearPlanExecutionLayout{
     .name = "PPA_EXECUCAO",
     .sources = {{.entityFilter = false,
                  .rows = planExecutionRows,
@@ -182,7 +182,7 @@ RowAction loaLaw(Row& r)
     return RowAction::Keep;
 }
 
-const LayoutDescription LOA{
+const LayoutDescription BudgetLawLayout{
     .name = "LOA",
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = budgetLawQuery, .entityFilter = false}},
     .steps = {Step::routine(loaLaw)},
@@ -264,7 +264,7 @@ std::optional<SourceRows> guidelinesRows(LayoutMachinery& m, RunState& state)
     return out;
 }
 
-const LayoutDescription LDO{
+const LayoutDescription GuidelinesLawLayout{
     .name = "LDO",
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly},
                  .rows = guidelinesRows}},
@@ -288,7 +288,7 @@ const LayoutDescription LDO{
     },
 };
 
-const bool registered = registerLayouts({&PPA, &PPA_EXECUCAO, &LOA, &LDO});
+const bool registered = registerLayouts({&MultiYearPlanLayout, &MultiYearPlanExecutionLayout, &BudgetLawLayout, &GuidelinesLawLayout});
 
 } // namespace
 } // namespace gen

@@ -208,7 +208,7 @@ bool securities(const Row& r)
     return flagAsRead(r) == QLatin1String("2");
 }
 
-const LayoutDescription DIVIDA_PUBLICA{
+const LayoutDescription PublicDebtLayout{
     .name = "DIVIDA_PUBLICA",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = debtQuery}},
     .steps = {
@@ -285,7 +285,7 @@ QString balanceQuery(const RunContext& c)
         .arg(firstOfJanuary(c));
 }
 
-const LayoutDescription DIVIDA_PUBLICA_SALDO{
+const LayoutDescription PublicDebtBalanceLayout{
     .name = "DIVIDA_PUBLICA_SALDO",
     .sources = {{.loads = {LoadType::Initial}, .sql = balanceQuery}},
     .columns = {
@@ -363,7 +363,7 @@ QString commitmentNumber(const Row& r)
     return r.text(QStringLiteral("NEMPG"));
 }
 
-const LayoutDescription MOVIMENTO_DIVIDA_PUBLICA{
+const LayoutDescription PublicDebtMovementLayout{
     .name = "MOVIMENTO_DIVIDA_PUBLICA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = movementQuery}},
     .columns = {
@@ -396,7 +396,7 @@ const LayoutDescription MOVIMENTO_DIVIDA_PUBLICA{
     },
 };
 
-const bool registered = registerLayouts({&DIVIDA_PUBLICA, &DIVIDA_PUBLICA_SALDO, &MOVIMENTO_DIVIDA_PUBLICA});
+const bool registered = registerLayouts({&PublicDebtLayout, &PublicDebtBalanceLayout, &PublicDebtMovementLayout});
 
 } // namespace
 } // namespace gen

@@ -82,7 +82,7 @@ QString responsiblePersonQuery(const RunContext& c)
 
 // A person is written once for every term of office of the period, in the
 // order of the terms: a person with two terms in it gives two rows.
-const LayoutDescription RESPONSAVEL{
+const LayoutDescription ResponsiblePersonLayout{
     .name = "RESPONSAVEL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = responsiblePersonQuery, .entityFilter = false}},
     .steps = {
@@ -186,7 +186,7 @@ Check missingPeriodAttachment(const QString& name)
                  ""};
 }
 
-const LayoutDescription RESPONSAVEL_PERIODO_ATIVIDADE{
+const LayoutDescription ResponsibleActivityPeriodLayout{
     .name = "RESPONSAVEL_PERIODO_ATIVIDADE",
     .sources = {{.loads = {LoadType::Monthly}, .sql = activityPeriodQuery, .entityFilter = false}},
     .steps = {
@@ -223,7 +223,7 @@ QString debtBalanceQuery(const RunContext& c)
         .arg(identifierSql(QStringLiteral("TR")), inMonth(QStringLiteral("A.DATASALDO"), c));
 }
 
-const LayoutDescription RESPONSAVEL_SALDO_DIVIDA{
+const LayoutDescription ResponsibleDebtBalanceLayout{
     .name = "RESPONSAVEL_SALDO_DIVIDA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = debtBalanceQuery, .entityFilter = false}},
     .steps = {responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin)},
@@ -251,7 +251,7 @@ QString remunerationQuery(const RunContext& c)
         .arg(sql::quotedStr(c.monthCode), sql::quotedStr(c.year));
 }
 
-const LayoutDescription REMUNERACAO_RESPONSAVEL{
+const LayoutDescription ResponsibleRemunerationLayout{
     .name = "REMUNERACAO_RESPONSAVEL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = remunerationQuery}},
     .steps = {
@@ -305,7 +305,7 @@ std::vector<Column> termColumnsAnd(std::initializer_list<Column> more)
     return all;
 }
 
-const LayoutDescription RESPONSAVEL_DECLARACAO_BEM{
+const LayoutDescription ResponsibleAssetDeclarationLayout{
     .name = "RESPONSAVEL_DECLARACAO_BEM",
     .sources = {{.loads = {LoadType::Monthly}, .sql = assetDeclarationQuery, .entityFilter = false}},
     .steps = {responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", Origin)},
@@ -325,7 +325,7 @@ const LayoutDescription RESPONSAVEL_DECLARACAO_BEM{
 
 // The declaration's document: its digits of the identifier as selected,
 // "DB_201505_00123.PDF" for registration 123 (the last five digits of a CPF).
-const LayoutDescription DECLARACAO_BENS{
+const LayoutDescription AssetDeclarationDocumentLayout{
     .name = "DECLARACAO_BENS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = assetDeclarationQuery, .entityFilter = false}},
     .attachment = AttachmentName{"DB_", [](const Row& r) { return strZero(5, onlyDigits(selected(r))); }},
@@ -338,8 +338,8 @@ const LayoutDescription DECLARACAO_BENS{
                 [](const Row& r) { return "Matricula Responsável n.º " + selected(r); }}},
 };
 
-const bool registered = registerLayouts({&RESPONSAVEL, &RESPONSAVEL_PERIODO_ATIVIDADE, &RESPONSAVEL_SALDO_DIVIDA,
-                                         &REMUNERACAO_RESPONSAVEL, &RESPONSAVEL_DECLARACAO_BEM, &DECLARACAO_BENS});
+const bool registered = registerLayouts({&ResponsiblePersonLayout, &ResponsibleActivityPeriodLayout, &ResponsibleDebtBalanceLayout,
+                                         &ResponsibleRemunerationLayout, &ResponsibleAssetDeclarationLayout, &AssetDeclarationDocumentLayout});
 
 } // namespace
 } // namespace gen

@@ -270,7 +270,7 @@ QString negativeCollection(const Row& r)
         + QStringLiteral("\" com valor Negativo.");
 }
 
-const LayoutDescription RECEITA_ARRECADADA_BCO{
+const LayoutDescription BankCollectedRevenueLayout{
     .name = "RECEITA_ARRECADADA_BCO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = bankCollectionsQuery}},
     .standardFiles = {CourtRevenueCodes},
@@ -340,7 +340,7 @@ QString cashCollectionsQuery(const RunContext& c)
         .arg(rolledUp(sums, keys, zeroTailLevels(QStringLiteral("X.CODIGO")), 23));
 }
 
-const LayoutDescription RECEITA_ARRECADADA_OUTROS{
+const LayoutDescription OtherCollectedRevenueLayout{
     .name = "RECEITA_ARRECADADA_OUTROS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = cashCollectionsQuery}},
     .standardFiles = {CourtRevenueCodes},
@@ -422,7 +422,7 @@ QString bankAnnulmentsQuery(const RunContext& c)
         .arg(rolledUp(sums, keys, zeroTailLevels(QStringLiteral("X.CODIGO")), 16));
 }
 
-const LayoutDescription ANULACAO_ESTORNO_REC_ARREC_BCO{
+const LayoutDescription BankCollectedRevenueAnnulmentLayout{
     .name = "ANULACAO_ESTORNO_REC_ARREC_BCO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = bankAnnulmentsQuery}},
     .standardFiles = {CourtRevenueCodes},
@@ -495,7 +495,7 @@ QString cashAnnulmentsQuery(const RunContext& c)
         .arg(rolledUp(sums, keys, zeroTailLevels(QStringLiteral("X.CODIGO")), 16, LevelCodes::OnePerLevel));
 }
 
-const LayoutDescription ANULACAO_ESTORNO_REC_ARREC_OTR{
+const LayoutDescription OtherCollectedRevenueAnnulmentLayout{
     .name = "ANULACAO_ESTORNO_REC_ARREC_OTR",
     .sources = {{.loads = {LoadType::Monthly}, .sql = cashAnnulmentsQuery}},
     .standardFiles = {CourtRevenueCodes},
@@ -516,8 +516,8 @@ const LayoutDescription ANULACAO_ESTORNO_REC_ARREC_OTR{
     .hooks = {.beforeLoop = [](LayoutMachinery& m, const SourceRows&) { reportUnreferencedAnnulments(m, AccountKind::Cash); }},
 };
 
-const bool registered = registerLayouts({&RECEITA_ARRECADADA_BCO, &RECEITA_ARRECADADA_OUTROS,
-                                         &ANULACAO_ESTORNO_REC_ARREC_BCO, &ANULACAO_ESTORNO_REC_ARREC_OTR})
+const bool registered = registerLayouts({&BankCollectedRevenueLayout, &OtherCollectedRevenueLayout,
+                                         &BankCollectedRevenueAnnulmentLayout, &OtherCollectedRevenueAnnulmentLayout})
     && registerPreviousStatement("RECEITA_ARRECADADA_BCO", bankCollectionsPerLevel)
     && registerPreviousStatement("RECEITA_ARRECADADA_OUTROS", cashCollectionsPerLevel)
     && registerPreviousStatement("ANULACAO_ESTORNO_REC_ARREC_BCO", bankAnnulmentsPerLevel)

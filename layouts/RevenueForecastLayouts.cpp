@@ -196,10 +196,10 @@ LayoutDescription revenueForecast(const char* producer, std::function<QString(co
     };
 }
 
-const LayoutDescription PREVISAO_RECEITA_NOVO = revenueForecast("PREVISAO_RECEITA_NOVO", newForecastQuery);
-const LayoutDescription PREVISAO_RECEITA = revenueForecast("PREVISAO_RECEITA", earlierForecastQuery);
+const LayoutDescription NewRevenueForecastLayout = revenueForecast("PREVISAO_RECEITA_NOVO", newForecastQuery);
+const LayoutDescription RevenueForecastLayout = revenueForecast("PREVISAO_RECEITA", earlierForecastQuery);
 
-const bool registered = registerLayouts({&PREVISAO_RECEITA_NOVO, &PREVISAO_RECEITA});
+const bool registered = registerLayouts({&NewRevenueForecastLayout, &RevenueForecastLayout});
 
 } // namespace
 } // namespace gen

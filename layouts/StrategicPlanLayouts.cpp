@@ -45,7 +45,7 @@ RowAction planLaw(Row& r)
     return RowAction::Keep;
 }
 
-const LayoutDescription PLANO_ESTRATEGICO_PPA{
+const LayoutDescription StrategicPlanLayout{
     .name = "PLANO_ESTRATEGICO_PPA",
     .sources = {{.loads = {LoadType::Planning}, .sql = planLawQuery}},
     .steps = {Step::routine(planLaw)},
@@ -70,7 +70,7 @@ QString objectiveQuery(const RunContext&)
         + ProgrammesWithBudget + QStringLiteral("ORDER BY 1, 2, 3, 4");
 }
 
-const LayoutDescription PLANO_ESTRATEGICO_OBJETIVO{
+const LayoutDescription StrategicObjectiveLayout{
     .name = "PLANO_ESTRATEGICO_OBJETIVO",
     .sources = {{.loads = {LoadType::Planning}, .sql = objectiveQuery}},
     .columns = {
@@ -86,7 +86,7 @@ QString objectiveOrganQuery(const RunContext&)
         + ProgrammesWithBudget + QStringLiteral("ORDER BY 1, 2, 3");
 }
 
-const LayoutDescription PLANO_ESTRAT_OBJET_ORGAO{
+const LayoutDescription StrategicObjectiveOrganLayout{
     .name = "PLANO_ESTRAT_OBJET_ORGAO",
     .sources = {{.loads = {LoadType::Planning}, .sql = objectiveOrganQuery}},
     .columns = {
@@ -111,7 +111,7 @@ QString initiativeQuery(const RunContext&)
         + ActionsWithBudget + QStringLiteral("GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4");
 }
 
-const LayoutDescription PLANO_ESTRATEGICO_INICIATIVA{
+const LayoutDescription StrategicInitiativeLayout{
     .name = "PLANO_ESTRATEGICO_INICIATIVA",
     .sources = {{.loads = {LoadType::Planning}, .sql = initiativeQuery}},
     .columns = {
@@ -130,7 +130,7 @@ QString initiativeActivityQuery(const RunContext&)
         + ActionsWithBudget + QStringLiteral("GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5");
 }
 
-const LayoutDescription INICIATIVA_PROJETO_ATIVIDADE{
+const LayoutDescription InitiativeActionLayout{
     .name = "INICIATIVA_PROJETO_ATIVIDADE",
     .sources = {{.loads = {LoadType::Planning}, .sql = initiativeActivityQuery}},
     .columns = {
@@ -171,7 +171,7 @@ QString targetQuery(const RunContext& c)
         + TargetsWithBudget + QStringLiteral("ORDER BY 1, 2, 3, 4");
 }
 
-const LayoutDescription PLANO_ESTRATEGICO_META{
+const LayoutDescription StrategicTargetLayout{
     .name = "PLANO_ESTRATEGICO_META",
     .sources = {{.loads = {LoadType::Planning}, .sql = targetQuery}},
     .columns = {
@@ -193,7 +193,7 @@ QString indicatorQuery(const RunContext&)
         + TargetsWithBudget + QStringLiteral("ORDER BY 1, 2, 3, 4");
 }
 
-const LayoutDescription PLANO_ESTRATEGICO_INDICADOR{
+const LayoutDescription StrategicIndicatorLayout{
     .name = "PLANO_ESTRATEGICO_INDICADOR",
     .sources = {{.loads = {LoadType::Planning}, .sql = indicatorQuery}},
     .columns = {
@@ -218,7 +218,7 @@ QString indicatorInitiativeQuery(const RunContext&)
         "ORDER BY 1, 2, 3, 4, 5");
 }
 
-const LayoutDescription PLANO_ESTRAT_INDIC_INIC{
+const LayoutDescription StrategicIndicatorInitiativeLayout{
     .name = "PLANO_ESTRAT_INDIC_INIC",
     .sources = {{.loads = {LoadType::Planning}, .sql = indicatorInitiativeQuery}},
     .columns = {
@@ -247,7 +247,7 @@ QString programmeCategoryQuery(const RunContext& c)
         .arg(year);
 }
 
-const LayoutDescription PROGRAMA_CATEGORIA_ECONOMICA{
+const LayoutDescription ProgrammeEconomicCategoryLayout{
     .name = "PROGRAMA_CATEGORIA_ECONOMICA",
     .sources = {{.loads = {LoadType::Planning}, .sql = programmeCategoryQuery}},
     .columns = {
@@ -288,7 +288,7 @@ QString targetFollowUpQuery(const RunContext& c)
         + followUpCondition(c) + QStringLiteral("ORDER BY 1, 2, 3");
 }
 
-const LayoutDescription PLANO_ESTRAT_META_ACOMPANHAM{
+const LayoutDescription StrategicTargetFollowUpLayout{
     .name = "PLANO_ESTRAT_META_ACOMPANHAM",
     .sources = {{.loads = {LoadType::Monthly}, .sql = targetFollowUpQuery}},
     .columns = {
@@ -319,7 +319,7 @@ QString objectiveAttachmentWarning(const Row& r)
         + QStringLiteral(" não encontrado");
 }
 
-const LayoutDescription PLANO_ESTRAT_OBJET_ACOMPANHAM{
+const LayoutDescription StrategicObjectiveFollowUpLayout{
     .name = "PLANO_ESTRAT_OBJET_ACOMPANHAM",
     .sources = {{.loads = {LoadType::Monthly}, .sql = objectiveFollowUpQuery}},
     .attachment = AttachmentName{"PEOA_", byRecNo()},
@@ -346,7 +346,7 @@ QString indicatorFollowUpQuery(const RunContext& c)
         + followUpCondition(c) + QStringLiteral("ORDER BY 1, 2, 3");
 }
 
-const LayoutDescription PLANO_ESTRAT_INDIC_ACOMPANHAM{
+const LayoutDescription StrategicIndicatorFollowUpLayout{
     .name = "PLANO_ESTRAT_INDIC_ACOMPANHAM",
     .sources = {{.loads = {LoadType::Monthly}, .sql = indicatorFollowUpQuery}},
     .columns = {
@@ -358,10 +358,10 @@ const LayoutDescription PLANO_ESTRAT_INDIC_ACOMPANHAM{
 };
 
 const bool registered = registerLayouts(
-    {&PLANO_ESTRATEGICO_PPA, &PLANO_ESTRATEGICO_OBJETIVO, &PLANO_ESTRAT_OBJET_ORGAO, &PLANO_ESTRATEGICO_INICIATIVA,
-     &INICIATIVA_PROJETO_ATIVIDADE, &PLANO_ESTRATEGICO_META, &PLANO_ESTRATEGICO_INDICADOR, &PLANO_ESTRAT_INDIC_INIC,
-     &PROGRAMA_CATEGORIA_ECONOMICA, &PLANO_ESTRAT_META_ACOMPANHAM, &PLANO_ESTRAT_OBJET_ACOMPANHAM,
-     &PLANO_ESTRAT_INDIC_ACOMPANHAM});
+    {&StrategicPlanLayout, &StrategicObjectiveLayout, &StrategicObjectiveOrganLayout, &StrategicInitiativeLayout,
+     &InitiativeActionLayout, &StrategicTargetLayout, &StrategicIndicatorLayout, &StrategicIndicatorInitiativeLayout,
+     &ProgrammeEconomicCategoryLayout, &StrategicTargetFollowUpLayout, &StrategicObjectiveFollowUpLayout,
+     &StrategicIndicatorFollowUpLayout});
 
 } // namespace
 } // namespace gen

@@ -243,7 +243,7 @@ Reference homologationReference(std::function<QString(const Row&)> status, std::
 const QStringList ItemKeyColumns{"PLIC_Numero", "MLIC_Codigo", "PLIC_Data", "PLIC_Situacao", "PLICLOTE_NumeroLote",
                                   "IPLIC_NumeroItem"};
 
-const LayoutDescription PARTICIPACAO_PROC_LICIT_ITEM{
+const LayoutDescription TenderItemBidLayout{
     .name = "PARTICIPACAO_PROC_LICIT_ITEM",
     .sources = {{.loads = {LoadType::Immediate},
                  .statement = [](const RunContext& c, const RunState& s) {
@@ -330,7 +330,7 @@ QString itemGroupBidQuery(const RunContext& c)
         + rows + QStringLiteral(") R GROUP BY ") + keys + QStringLiteral(" ORDER BY R.PROCLIC, R.LOTELIC, R.CODIF");
 }
 
-const LayoutDescription PARTICIPACAO_PROC_LICIT_LOTE{
+const LayoutDescription TenderLotBidLayout{
     .name = "PARTICIPACAO_PROC_LICIT_LOTE",
     .sources = {{.loads = {LoadType::Immediate}, .sql = itemGroupBidQuery}},
     .steps = {
@@ -408,7 +408,7 @@ const Step LeaveOutNilValue = Step::routine([](Row& r) {
     return r.decimal(QStringLiteral("VALOR")).isZero() ? RowAction::Skip : RowAction::Keep;
 });
 
-const LayoutDescription SUBCONTRATACAO_PROC_LICIT{
+const LayoutDescription TenderSubcontractingLayout{
     .name = "SUBCONTRATACAO_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate},
                  .statement = [](const RunContext& c, const RunState& s) {
@@ -444,7 +444,7 @@ const LayoutDescription SUBCONTRATACAO_PROC_LICIT{
 };
 
 const bool registered =
-    registerLayouts({&PARTICIPACAO_PROC_LICIT_ITEM, &PARTICIPACAO_PROC_LICIT_LOTE, &SUBCONTRATACAO_PROC_LICIT});
+    registerLayouts({&TenderItemBidLayout, &TenderLotBidLayout, &TenderSubcontractingLayout});
 
 } // namespace
 } // namespace gen

@@ -293,7 +293,7 @@ Step statusReference()
     });
 }
 
-const LayoutDescription PROCESSO_LICITATORIO_DOCUMENTO{
+const LayoutDescription TenderDocumentLayout{
     .name = "PROCESSO_LICITATORIO_DOCUMENTO",
     .sources = {{.loads = {LoadType::Immediate},
                  .rows = documentRows,
@@ -329,7 +329,7 @@ const LayoutDescription PROCESSO_LICITATORIO_DOCUMENTO{
     },
 };
 
-const bool registered = registerLayouts({&PROCESSO_LICITATORIO_DOCUMENTO});
+const bool registered = registerLayouts({&TenderDocumentLayout});
 
 } // namespace
 } // namespace gen

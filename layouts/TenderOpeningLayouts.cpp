@@ -164,7 +164,7 @@ const QString PublicationsHowToFix = QStringLiteral(
     "Entre no Módulo Compras > Menu Licitação > Abrir licitação > Botão Fases > Publicações > Verifique as datas "
     "das publicações. Licitação: ");
 
-const LayoutDescription PROC_LICIT_ABERTURA_RETIFIC{
+const LayoutDescription TenderOpeningRectificationLayout{
     .name = "PROC_LICIT_ABERTURA_RETIFIC",
     .sources = {{.loads = {LoadType::Immediate}, .sql = tenderOpeningQuery}},
     .steps = {
@@ -256,7 +256,7 @@ QString lotQuery(const RunContext& c, bool cancelled)
         + rows + QStringLiteral(") R GROUP BY ") + keys + QStringLiteral(" ORDER BY R.PROCLIC, R.LOTELIC");
 }
 
-const LayoutDescription PROC_LICIT_LOTE{
+const LayoutDescription TenderLotLayout{
     .name = "PROC_LICIT_LOTE",
     .sources = {{.loads = {LoadType::Immediate}, .sql = [](const RunContext& c) { return lotQuery(c, false); }}},
     .whenEmpty = Check{LogStatus::Warning, {}, "ADVERTÊNCIA: Não há Licitações por Lote.",
@@ -287,7 +287,7 @@ const LayoutDescription PROC_LICIT_LOTE{
 
 // ---------------------------------------------------------------- CANCELAMENTO_PROC_LICIT_LOTE
 
-const LayoutDescription CANCELAMENTO_PROC_LICIT_LOTE{
+const LayoutDescription TenderLotCancellationLayout{
     .name = "CANCELAMENTO_PROC_LICIT_LOTE",
     .sources = {{.loads = {LoadType::Immediate}, .sql = [](const RunContext& c) { return lotQuery(c, true); }}},
     .steps = {
@@ -323,7 +323,7 @@ bool inItemGroup(const Row& r)
     return r.derivedText(ItemGroupNumber).toLongLong() != 0;
 }
 
-const LayoutDescription ITEM_PROC_LICIT{
+const LayoutDescription TenderItemLayout{
     .name = "ITEM_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate},
                  .statement = [](const RunContext& c, const RunState& s) {
@@ -372,7 +372,7 @@ const LayoutDescription ITEM_PROC_LICIT{
 
 // ---------------------------------------------------------------- CANCELAMENTO_ITEM_PROC_LICIT
 
-const LayoutDescription CANCELAMENTO_ITEM_PROC_LICIT{
+const LayoutDescription TenderItemCancellationLayout{
     .name = "CANCELAMENTO_ITEM_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate},
                  .statement = [](const RunContext& c, const RunState& s) {
@@ -400,8 +400,8 @@ const LayoutDescription CANCELAMENTO_ITEM_PROC_LICIT{
     .hooks = {.beforeBegin = tender::groupItems},
 };
 
-const bool registered = registerLayouts({&PROC_LICIT_ABERTURA_RETIFIC, &PROC_LICIT_LOTE, &CANCELAMENTO_PROC_LICIT_LOTE,
-                                         &ITEM_PROC_LICIT, &CANCELAMENTO_ITEM_PROC_LICIT});
+const bool registered = registerLayouts({&TenderOpeningRectificationLayout, &TenderLotLayout, &TenderLotCancellationLayout,
+                                         &TenderItemLayout, &TenderItemCancellationLayout});
 
 } // namespace
 } // namespace gen

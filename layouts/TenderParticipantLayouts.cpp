@@ -70,7 +70,7 @@ const Step ClearAttachment = Step::routine([](Row& r) {
     return RowAction::Keep;
 });
 
-const LayoutDescription PARTICIPANTE_PROC_LICIT{
+const LayoutDescription TenderParticipantLayout{
     .name = "PARTICIPANTE_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate}, .sql = [](const RunContext& c) { return participantQuery(c, false); }}},
     .steps = {
@@ -102,7 +102,7 @@ Value certificateNumber(const Row& r)
     return Value(number.isEmpty() ? number : number.rightJustified(25, QLatin1Char('0')));
 }
 
-const LayoutDescription PARTICIPANTE_PROC_LICIT_CERTID{
+const LayoutDescription TenderParticipantCertificateLayout{
     .name = "PARTICIPANTE_PROC_LICIT_CERTID",
     .sources = {{.loads = {LoadType::Immediate}, .sql = [](const RunContext& c) { return participantQuery(c, true); }}},
     .steps = {
@@ -156,7 +156,7 @@ QString inviteeQuery(const RunContext& c)
         + sentOn(QStringLiteral("B"), c) + QStringLiteral(" ORDER BY B.NUMLIC, C.CODIF, A.DATADOC");
 }
 
-const LayoutDescription CONVIDADO_PROC_LICIT{
+const LayoutDescription TenderGuestLayout{
     .name = "CONVIDADO_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate}, .sql = inviteeQuery}},
     // The month is the reference date's in the immediate load.
@@ -220,7 +220,7 @@ ValueFn forOrigins(QStringList origins, std::function<QString(const Row&)> value
     return [origins, value](const Row& r) { return Value(origins.contains(origin(r)) ? value(r) : QString()); };
 }
 
-const LayoutDescription FORNECEDOR_SANCAO{
+const LayoutDescription SupplierSanctionLayout{
     .name = "FORNECEDOR_SANCAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = sanctionQuery}},
     .standardFiles = {"TIPO_SANCAO"},
@@ -266,8 +266,8 @@ const LayoutDescription FORNECEDOR_SANCAO{
     },
 };
 
-const bool registered = registerLayouts({&PARTICIPANTE_PROC_LICIT, &PARTICIPANTE_PROC_LICIT_CERTID,
-                                         &CONVIDADO_PROC_LICIT, &FORNECEDOR_SANCAO});
+const bool registered = registerLayouts({&TenderParticipantLayout, &TenderParticipantCertificateLayout,
+                                         &TenderGuestLayout, &SupplierSanctionLayout});
 
 } // namespace
 } // namespace gen

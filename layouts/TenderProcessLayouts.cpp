@@ -70,7 +70,7 @@ QString tenderCommissionQuery(const RunContext& c)
         + sentOn(QStringLiteral("C"), c);
 }
 
-const LayoutDescription COMISSAO_PROC_LICIT{
+const LayoutDescription TenderCommissionLayout{
     .name = "COMISSAO_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate}, .sql = tenderCommissionQuery, .entityFilter = false}},
     .steps = {
@@ -95,7 +95,7 @@ QString tenderProcessQuery(const RunContext& c)
         + sentOn(QStringLiteral("A"), c) + QStringLiteral(" ORDER BY A.NUMLIC");
 }
 
-const LayoutDescription PROCESSO_LICITATORIO{
+const LayoutDescription TenderProcessLayout{
     .name = "PROCESSO_LICITATORIO",
     .sources = {{.loads = {LoadType::Immediate}, .sql = tenderProcessQuery}},
     .steps = {TenderNumberOfRow, ModalityCodeOfRow},
@@ -129,7 +129,7 @@ QString tenderAllocationQuery(const RunContext& c)
         + sentOn(QStringLiteral("CADLIC"), c);
 }
 
-const LayoutDescription PROCESSO_LICITATORIO_DOTACAO{
+const LayoutDescription TenderAllocationLayout{
     .name = "PROCESSO_LICITATORIO_DOTACAO",
     .sources = {{.loads = {LoadType::Immediate}, .sql = tenderAllocationQuery}},
     .steps = {
@@ -193,7 +193,7 @@ bool adjudicated(const Row& r)
     return onebased::occursIn(strZero(2, r.derivedText(PublicationStatus)), QStringLiteral("05,06"));
 }
 
-const LayoutDescription PROCESSO_LICITATORIO_SITUACAO{
+const LayoutDescription TenderStatusLayout{
     .name = "PROCESSO_LICITATORIO_SITUACAO",
     .sources = {{.loads = {LoadType::Immediate}, .sql = tenderStatusQuery}},
     .steps = {
@@ -240,7 +240,7 @@ QString commissionMemberQuery(const RunContext& c)
         .arg(cpf, sentOn(QStringLiteral("D"), c));
 }
 
-const LayoutDescription MEMBRO_COMISSAO_PROC_LICIT{
+const LayoutDescription TenderCommissionMemberLayout{
     .name = "MEMBRO_COMISSAO_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate}, .sql = commissionMemberQuery, .entityFilter = false}},
     .steps = {
@@ -283,7 +283,7 @@ QString tenderLimitsQuery(const RunContext& c)
         + ofEntity + QStringLiteral("ORDER BY A.LEI_ANO DESC, A.LEI_NUMERO DESC, A.EMPRESA");
 }
 
-const LayoutDescription PROCESSO_LICITATORIO_LIMITES{
+const LayoutDescription TenderLimitsLayout{
     .name = "PROCESSO_LICITATORIO_LIMITES",
     .sources = {{.loads = {LoadType::Monthly}, .sql = tenderLimitsQuery}},
     // Sent from May on: earlier months neither list nor write the layout.
@@ -306,9 +306,9 @@ const LayoutDescription PROCESSO_LICITATORIO_LIMITES{
     },
 };
 
-const bool registered = registerLayouts({&COMISSAO_PROC_LICIT, &PROCESSO_LICITATORIO, &PROCESSO_LICITATORIO_DOTACAO,
-                                         &PROCESSO_LICITATORIO_SITUACAO, &MEMBRO_COMISSAO_PROC_LICIT,
-                                         &PROCESSO_LICITATORIO_LIMITES});
+const bool registered = registerLayouts({&TenderCommissionLayout, &TenderProcessLayout, &TenderAllocationLayout,
+                                         &TenderStatusLayout, &TenderCommissionMemberLayout,
+                                         &TenderLimitsLayout});
 
 } // namespace
 } // namespace gen

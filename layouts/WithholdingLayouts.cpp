@@ -60,7 +60,7 @@ Value otherKindText(const Row& r)
     return Value(r.text("TDBG_CODIGO") == QLatin1String("98") ? QStringLiteral("DESCONTO DE EMPENHO") : QString());
 }
 
-const LayoutDescription DESCONTO_LIQUIDADO{
+const LayoutDescription LiquidatedWithholdingLayout{
     .name = "DESCONTO_LIQUIDADO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = liquidatedWithholdingQuery}},
     .columns = WithholdingKey + std::vector<Column>{
@@ -111,7 +111,7 @@ ValueFn bankColumn(const QString& column)
     return [column](const Row& r) { return throughBank(r) ? r.value(column) : Value(); };
 }
 
-const LayoutDescription DESCONTO_LIQUIDADO_PAGO{
+const LayoutDescription PaidWithholdingLayout{
     .name = "DESCONTO_LIQUIDADO_PAGO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = paidWithholdingQuery}},
     .columns = WithholdingKey + std::vector<Column>{
@@ -153,7 +153,7 @@ QString liquidatedWithholdingReversalQuery(const RunContext& c)
              inMonth(QStringLiteral("A.DATAE"), c));
 }
 
-const LayoutDescription ANULACAO_ESTORNO_DESC_LIQUIDAD{
+const LayoutDescription LiquidatedWithholdingAnnulmentLayout{
     .name = "ANULACAO_ESTORNO_DESC_LIQUIDAD",
     .sources = {{.loads = {LoadType::Monthly}, .sql = liquidatedWithholdingReversalQuery}},
     .columns = WithholdingKey + std::vector<Column>{
@@ -188,7 +188,7 @@ QString paidWithholdingReversalQuery(const RunContext& c)
              inMonth(QStringLiteral("C.DTPAG"), c));
 }
 
-const LayoutDescription ANULACAO_ESTORNO_DESC_LIQ_PAGO{
+const LayoutDescription PaidWithholdingAnnulmentLayout{
     .name = "ANULACAO_ESTORNO_DESC_LIQ_PAGO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = paidWithholdingReversalQuery}},
     .columns = WithholdingKey + std::vector<Column>{
@@ -198,8 +198,8 @@ const LayoutDescription ANULACAO_ESTORNO_DESC_LIQ_PAGO{
     },
 };
 
-const bool registered = registerLayouts({&DESCONTO_LIQUIDADO, &DESCONTO_LIQUIDADO_PAGO, &ANULACAO_ESTORNO_DESC_LIQUIDAD,
-                                         &ANULACAO_ESTORNO_DESC_LIQ_PAGO});
+const bool registered = registerLayouts({&LiquidatedWithholdingLayout, &PaidWithholdingLayout, &LiquidatedWithholdingAnnulmentLayout,
+                                         &PaidWithholdingAnnulmentLayout});
 
 } // namespace
 } // namespace gen

@@ -19,8 +19,8 @@ using namespace gen;
 
 namespace {
 
-const LayoutDescription ADIANTAMENTO = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
-const LayoutDescription AGENCIA =
+const LayoutDescription DriverAdvanceLayout = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
+const LayoutDescription DriverBranchLayout =
     gentest::oneRowLayout(QStringLiteral("AGENCIA"), {{LogStatus::Warning, always(), "Aviso de teste", ""}});
 
 class Driver : public ::testing::Test {
@@ -229,7 +229,7 @@ TEST_F(Driver, ErrorOfALoggingCheckRunsNoProducerAndWritesNoHashList)
     const QString hashFile = loadFolder(LoadType::Monthly) + "HASH_ARQUIVOS_XMLS.TXT";
     QDir().mkpath(loadFolder(LoadType::Monthly));
     gentest::writeFile(hashFile, "old");
-    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    ProducerRegistry::Override advanceOverride(DriverAdvanceLayout);
 
     const RunSummary s = driver->run(request(LoadType::Monthly));
     EXPECT_EQ(s.end, RunEnd::Completed);
@@ -250,8 +250,8 @@ TEST_F(Driver, ErrorOfALoggingCheckRunsNoProducerAndWritesNoHashList)
 
 TEST_F(Driver, CancelAfterTheFirstLayoutSkipsTheRest)
 {
-    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
-    ProducerRegistry::Override agencia(AGENCIA);
+    ProducerRegistry::Override advanceOverride(DriverAdvanceLayout);
+    ProducerRegistry::Override branchOverride(DriverBranchLayout);
     const QString folder = loadFolder(LoadType::Monthly);
     QDir().mkpath(folder);
     gentest::writeFile(folder + "AGENCIA.XML", "old");
@@ -272,7 +272,7 @@ TEST_F(Driver, CancelAfterTheFirstLayoutSkipsTheRest)
 
 TEST_F(Driver, WarningsEndWithTheirOwnMessage)
 {
-    ProducerRegistry::Override agencia(AGENCIA);
+    ProducerRegistry::Override branchOverride(DriverBranchLayout);
     const RunSummary s = driver->run(request(LoadType::Monthly));
     EXPECT_EQ(s.end, RunEnd::Completed);
     EXPECT_EQ(s.warnings, 1);
@@ -284,12 +284,12 @@ TEST_F(Driver, WarningsEndWithTheirOwnMessage)
 
 TEST_F(Driver, ExceptionInsideAProducerEndsTheRunWithItsMessage)
 {
-    ProducerRegistry::Override adiantamento("ADIANTAMENTO", [](LayoutMachinery& m) {
+    ProducerRegistry::Override advanceOverride("ADIANTAMENTO", [](LayoutMachinery& m) {
         m.setLayoutFile("ADIANTAMENTO.XML");
         if (m.beginLayout())
             throw std::runtime_error("falha de teste");
     });
-    ProducerRegistry::Override agencia(AGENCIA);
+    ProducerRegistry::Override branchOverride(DriverBranchLayout);
     const RunSummary s = driver->run(request(LoadType::Monthly));
     EXPECT_EQ(s.end, RunEnd::Failed);
     EXPECT_EQ(lastMessage().toStdString(), "Erro na Geração dos Arquivos!\r\rDescrição do Erro: falha de teste");
@@ -318,7 +318,7 @@ TEST_F(Driver, ALogThatCannotBeWrittenIsReported)
 {
     // While the run goes, something takes the log file's place (a folder of
     // that name), so that the log cannot be saved at the end.
-    ProducerRegistry::Override adiantamento("ADIANTAMENTO", [this](LayoutMachinery& m) {
+    ProducerRegistry::Override advanceOverride("ADIANTAMENTO", [this](LayoutMachinery& m) {
         QFile::remove(logFile());
         QDir().mkpath(logFile());
         runPlaceholder("ADIANTAMENTO", m);
@@ -334,7 +334,7 @@ TEST_F(Driver, ALogThatCannotBeWrittenIsReported)
 
 TEST_F(Driver, WithoutTheHashOptionTheOldHashListStaysWhileItsFilesDo)
 {
-    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    ProducerRegistry::Override advanceOverride(DriverAdvanceLayout);
     const QString hashFile = loadFolder(LoadType::Monthly) + "HASH_ARQUIVOS_XMLS.TXT";
     QDir().mkpath(loadFolder(LoadType::Monthly));
     gentest::writeFile(hashFile, "old");
@@ -356,7 +356,7 @@ TEST_F(Driver, WithoutTheHashOptionTheOldHashListStaysWhileItsFilesDo)
 
 TEST_F(Driver, ALoadFolderThatCannotBeCreatedStopsTheRunWithItsReason)
 {
-    ProducerRegistry::Override adiantamento(ADIANTAMENTO);
+    ProducerRegistry::Override advanceOverride(DriverAdvanceLayout);
     const QString folder = loadFolder(LoadType::Monthly);
     gentest::writeFile(folder.chopped(1), "a file where the folder should be");
     EXPECT_EQ(driver->run(request(LoadType::Monthly)).end, RunEnd::Failed);

@@ -36,14 +36,14 @@ protected:
     }
 
     // An organ with a budget line created in May outside the approved budget.
-    void newOrgan(int entity, int ficha, const QString& code, const QString& name, const QString& courtType = "01",
+    void newOrgan(int entity, int allocation, const QString& code, const QString& name, const QString& courtType = "01",
                   int power = 1)
     {
         db.exec("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (?, '1', ?, ?, ?)",
                 {entity, code, name, courtType});
         db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, PODER, DOTAC) VALUES (?, ?, ?, ?, 0)",
-                {ficha, entity, code, power});
-        db.exec("INSERT INTO DESALD (FICHA, DTLAN) VALUES (?, '12.05.2015')", {ficha});
+                {allocation, entity, code, power});
+        db.exec("INSERT INTO DESALD (FICHA, DTLAN) VALUES (?, '12.05.2015')", {allocation});
     }
 
     SourceRows written(const QString& file) { return gentest::packets().read(ctx.outputFolder() + file); }
@@ -144,7 +144,7 @@ QString testQuery(const RunContext&)
         "UNION ALL SELECT 2, 'Outra entidade', 0, NULL, 10 FROM RDB$DATABASE");
 }
 
-const LayoutDescription TESTE{
+const LayoutDescription EngineTestLayout{
     .name = "TESTE",
     .sources = {{.loads = {LoadType::Monthly}, .sql = testQuery}},
     .attachment = AttachmentName{"TST_", byRecNo()},
@@ -171,7 +171,7 @@ const LayoutDescription TESTE{
 
 TEST_F(Engine, DescribedLayoutRunsTheWholeAnatomy)
 {
-    ProducerRegistry::Override use(TESTE);
+    ProducerRegistry::Override use(EngineTestLayout);
     LayoutDataset parent({{"PAI_Codigo", LayoutField::Kind::Text, 5}});
     parent.append({"00007"});
     gentest::packets().writeLayout(parent, ctx.outputFolder() + "PAI.XML");
@@ -214,7 +214,7 @@ TEST_F(Engine, DescribedLayoutRunsTheWholeAnatomy)
 
 TEST_F(Engine, LayoutWithoutSourceForTheLoadOnlyStepsTheProgress)
 {
-    ProducerRegistry::Override use(TESTE);
+    ProducerRegistry::Override use(EngineTestLayout);
     ctx.load = LoadType::Planning;
     gentest::writeFile(ctx.outputFolder() + "TESTE.XML", "old");
     m.setTotalParts(3);
@@ -231,7 +231,7 @@ TEST_F(Engine, LayoutWithoutSourceForTheLoadOnlyStepsTheProgress)
 
 TEST_F(Engine, EmptySourceCheckLogsOnceAndAppendsNothing)
 {
-    static const LayoutDescription VAZIO{
+    static const LayoutDescription EmptyLayout{
         .name = "TESTE",
         .sources = {{.sql = [](const RunContext&) {
                          return QStringLiteral("SELECT 1 AS EMPRESA FROM RDB$DATABASE WHERE 1 = 0");
@@ -240,7 +240,7 @@ TEST_F(Engine, EmptySourceCheckLogsOnceAndAppendsNothing)
                            "PPA > Programas > Programas - Metas - Ações"},
         .columns = {{"X", text(1), constant("x")}},
     };
-    ProducerRegistry::Override use(VAZIO);
+    ProducerRegistry::Override use(EmptyLayout);
     ctx.options.emptyFiles = true;
     ProducerRegistry::instance().run("TESTE", m);
     ASSERT_EQ(log.entries().size(), 1u);

@@ -26,6 +26,9 @@ std::vector<int> kept(const SourceRows& r)
     return out;
 }
 
+// The suite of the rows fetched from a real database.
+using FetchedSourceRows = DbTest;
+
 } // namespace
 
 TEST(SourceRows, EntityFilterComparesByTheColumnsKind)
@@ -152,7 +155,7 @@ TEST(SourceRows, ColumnsFoundByNameRowAfterRow)
 // Rows fetched from the database are stored straight from the fetch buffer:
 // each value reads back as the query itself gives it, for every column type,
 // character set and null, and for texts that are not plain Latin-1.
-TEST_F(DbTest, FetchedRowsReadAsTheQueryGivesThem)
+TEST_F(FetchedSourceRows, FetchedRowsReadAsTheQueryGivesThem)
 {
     connection.execute(
         "CREATE TABLE T (ID INTEGER, PEQUENO SMALLINT, GRANDE BIGINT, VALOR NUMERIC(18,2), TAXA NUMERIC(9,4),"

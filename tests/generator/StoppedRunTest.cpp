@@ -143,12 +143,12 @@ TEST_F(StoppedRun, AFailureInsideALayoutKeepsTheEarlierFilesAndTheirHashList)
 {
     earlierRun();
     // The database fails while the first layout reads its rows.
-    ProducerRegistry::Override adiantamento("ADIANTAMENTO", [](LayoutMachinery& m) {
+    ProducerRegistry::Override advanceOverride("ADIANTAMENTO", [](LayoutMachinery& m) {
         m.setLayoutFile("ADIANTAMENTO.XML");
         if (m.beginLayout())
             throw std::runtime_error("database file appears corrupt (page 1234)");
     });
-    ProducerRegistry::Override agencia(AgencyLayout);
+    ProducerRegistry::Override branchOverride(AgencyLayout);
 
     const RunSummary s = driver->run(request());
     EXPECT_EQ(s.end, RunEnd::Failed);
@@ -169,8 +169,8 @@ TEST_F(StoppedRun, AFailureInsideALayoutKeepsTheEarlierFilesAndTheirHashList)
 
 TEST_F(StoppedRun, AFullDiskStopsWithTheSystemReasonAndKeepsWhatItHadNotReplaced)
 {
-    ProducerRegistry::Override adiantamento(AdvanceLayout);
-    ProducerRegistry::Override agencia(AgencyLayout);
+    ProducerRegistry::Override advanceOverride(AdvanceLayout);
+    ProducerRegistry::Override branchOverride(AgencyLayout);
     struct Case {
         QString file;   // the file the disk fills up in
         qint64 room;    // bytes it still takes of it
@@ -217,8 +217,8 @@ TEST(RunLockHolder, DISABLED_Hold)
 TEST_F(StoppedRun, ASecondRunIntoTheSameFolderIsRefusedAtOnceAndChangesNothing)
 {
     earlierRun();
-    ProducerRegistry::Override adiantamento(AdvanceLayout);
-    ProducerRegistry::Override agencia(AgencyLayout);
+    ProducerRegistry::Override advanceOverride(AdvanceLayout);
+    ProducerRegistry::Override branchOverride(AgencyLayout);
     const QString lockPath = folder + GenerationDriver::lockFileName();
 
     // Another run (another process) holds the folder.
@@ -276,7 +276,7 @@ TEST_F(StoppedRun, ARunThatWritesNothingLeavesNoFolderOfItsOwn)
 // and the run goes on once that transaction ends, or stops on a cancel.
 TEST_F(StoppedRun, FixUpsWaitForAnotherUsersLockWithTheWindowAnswering)
 {
-    ProducerRegistry::Override adiantamento(AdvanceLayout);
+    ProducerRegistry::Override advanceOverride(AdvanceLayout);
     db.exec("UPDATE CADCLI SET ZEVAZ_CONTA = 'X'");
     db::Connection other;
     other.open(testsupport::paramsFor(db.path()));
@@ -320,7 +320,7 @@ TEST_F(StoppedRun, FixUpsWaitForAnotherUsersLockWithTheWindowAnswering)
 // success is reported and no file written.
 TEST_F(StoppedRun, AFailedFixUpStopsTheRun)
 {
-    ProducerRegistry::Override adiantamento(AdvanceLayout);
+    ProducerRegistry::Override advanceOverride(AdvanceLayout);
     db.exec("UPDATE CADCLI SET ZEVAZ_CONTA = 'X'");
     db.exec("CREATE EXCEPTION E_TESTE_AJUSTE 'ajuste recusado'");
     db.exec("CREATE TRIGGER T_TESTE_AJUSTE FOR CADCLI BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE_AJUSTE; END");

@@ -16,8 +16,8 @@ const QStringList AdvanceLayoutNames{"ADIANTAMENTO",   "DEVOLUCAO_ADIANTAMENTO",
                           "PRESTACAO_CONTAS_ADIANT_DOC", "DIARIA", "ANULACAO_ESTORNO_DIARIA",
                           "PRESTACAO_CONTAS_DIARIA", "SOLICITACAO"};
 
-const QString MenuMatricula = "Módulo Contas > Cadastros Auxiliares > Fornecedores > Aba Outras Opções > Matricula";
-const QString MenuDiarias = "Módulo Contas > Liquidação > Diárias";
+const QString RegistrationMenu = "Módulo Contas > Cadastros Auxiliares > Fornecedores > Aba Outras Opções > Matricula";
+const QString DailyAllowanceMenu = "Módulo Contas > Liquidação > Diárias";
 
 class AdvanceLayouts : public LayoutRun {
 protected:
@@ -101,31 +101,31 @@ protected:
         db.exec("INSERT INTO ZEVAZ_LEI (EMPRESA, LEI_NUMERO, LEI_ANO, NATUREZA) VALUES (?, ?, ?, ?)",
                 {entity, number, year, nature});
     }
-    void entry(int pkemp, const Value& advance, const Value& number, const char* day, const char* kind, int creditor,
-               const char* value, const char* history, const char* catec, const Value& paid = Value(),
+    void entry(int commitmentKey, const Value& advance, const Value& number, const char* day, const char* kind, int creditor,
+               const char* value, const char* history, const char* economicCategory, const Value& paid = Value(),
                const Value& annulled = Value())
     {
-        const QString c = QString::fromLatin1(catec);
+        const QString c = QString::fromLatin1(economicCategory);
         db.exec("INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, FICHA, DATAE, TPEM, CODIF, VADEM, PRODU, CATEC, ELEMENTO, "
                 "DTPAG, ANULA) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {pkemp, advance, number, date(day), kind, creditor, *Decimal::parse(QString::fromLatin1(value)),
+                {commitmentKey, advance, number, date(day), kind, creditor, *Decimal::parse(QString::fromLatin1(value)),
                  QString::fromUtf8(history), c, c.mid(7, 2),
                  paid.isNull() ? Value() : Value(date(paid.asText().toLatin1().constData())),
                  annulled.isNull() ? Value() : Value(*Decimal::parse(annulled.asText()))});
     }
-    void accountability(int pkemp, int number, const char* day, const char* value, const char* kind)
+    void accountability(int commitmentKey, int number, const char* day, const char* value, const char* kind)
     {
         db.exec("INSERT INTO DESPESAD (PKEMP, NUMSUB, DTPRESTACAO, TOTALPRESTACAO, TIPO) VALUES (?, ?, ?, ?, ?)",
-                {pkemp, number, date(day), *Decimal::parse(QString::fromLatin1(value)), kind});
+                {commitmentKey, number, date(day), *Decimal::parse(QString::fromLatin1(value)), kind});
     }
-    void perDiem(int pkemp, const char* kind, const char* registration, const char* cpf, const Value& departure,
+    void perDiem(int commitmentKey, const char* kind, const char* registration, const char* cpf, const Value& departure,
                  const char* back, const char* value, const char* days, const char* post, const char* purpose)
     {
         db.exec("INSERT INTO TCMCE_DIARIA (PKEMP, NUMSUB, TIPO_IDENTIF, MATRICULA, CPF, DT_SAIDA, DT_CHEGADA, VLR_TOTAL, "
                 "QTD, TIPODIARIA, NATUREZADIARIA, CARGO_CODIGO, DATADOCUMENTODIARIA, CARGOLEICRIACAO, CIDADE, MOTIVO) "
                 "VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, '1-Integral', '01-Servidor', ?, '05.05.2015', 'Lei 1.234/2010', "
                 "'Cuiabá', ?)",
-                {pkemp, kind, registration, cpf,
+                {commitmentKey, kind, registration, cpf,
                  departure.isNull() ? Value() : Value(date(departure.asText().toLatin1().constData())), date(back),
                  *Decimal::parse(QString::fromLatin1(value)), *Decimal::parse(QString::fromLatin1(days)), post,
                  QString::fromUtf8(purpose)});
@@ -148,7 +148,7 @@ TEST_F(AdvanceLayouts, FilesAndLogOfTheMonth)
     EXPECT_EQ(gentest::lines(entries("ADIANTAMENTO.XML")),
               gentest::lines({
                   "ERRO 2: Histórico do Empenho não pode ser vazia (Empenho n.º 102) | Módulo Contas > Despesa > 1 - Empenho",
-                  "ERRO 2: Matricula do Fornecedor/Servidor não pode ser vazia (Empenho n.º 102) | " + MenuMatricula,
+                  "ERRO 2: Matricula do Fornecedor/Servidor não pode ser vazia (Empenho n.º 102) | " + RegistrationMenu,
               }));
 
     // A return of -300.00 is written 300.00, kind 2, the return entry's number.
@@ -164,18 +164,18 @@ TEST_F(AdvanceLayouts, FilesAndLogOfTheMonth)
     const QString posts = "O conteúdo do campo \"Codigo do Cargo\" ";
     EXPECT_EQ(gentest::lines(entries("DIARIA.XML")),
               gentest::lines({
-                  "ERRO 4: A Matricula ou CPF do Funcionário não pode ser vazio (CPF: ) Nº Empenho: 204 | " + MenuDiarias,
+                  "ERRO 4: A Matricula ou CPF do Funcionário não pode ser vazio (CPF: ) Nº Empenho: 204 | " + DailyAllowanceMenu,
                   "ERRO 4: O conteúdo do campo \"DIAR_Objetivo\" (\"\") é obrigatório e deve estar preenchido com um "
-                  "valor válido, Nº Empenho: 204 | " + MenuDiarias,
+                  "valor válido, Nº Empenho: 204 | " + DailyAllowanceMenu,
                   "ERRO 4: " + posts + "(\"\") é obrigatório quando a diária for concedida a servidor (Nº Empenho: "
-                  "204 | " + MenuDiarias,
+                  "204 | " + DailyAllowanceMenu,
                   "ERRO 4: O conteúdo do campo Data de Retorno \"18/05/2015\" não pode ser menor que o conteúdo do "
-                  "campo Data de Saida \"20/05/2015\" - Nº Empenho: 204 | " + MenuDiarias,
+                  "campo Data de Saida \"20/05/2015\" - Nº Empenho: 204 | " + DailyAllowanceMenu,
                   "ERRO 5: Tipo de Identificação do Funcionário não pode ser vazio (Nº Empenho: 205 - CPF: "
                   "111.222.333-44). Alguns campos deste xml necessitam desta informação para serem preenchidos. | "
-                  + MenuDiarias,
-                  "ERRO 5: O conteúdo do campo Data de Saida \"\" não é uma data válida - Nº Empenho: 205 | " + MenuDiarias,
-                  "ERRO 6: " + posts + "(\"99\") não é um valor válido. Nº Empenho:  | " + MenuDiarias,
+                  + DailyAllowanceMenu,
+                  "ERRO 5: O conteúdo do campo Data de Saida \"\" não é uma data válida - Nº Empenho: 205 | " + DailyAllowanceMenu,
+                  "ERRO 6: " + posts + "(\"99\") não é um valor válido. Nº Empenho:  | " + DailyAllowanceMenu,
               }));
     // By registration with the post; by CPF without post columns; a six-digit post.
     EXPECT_EQ(column("DIARIA.XML", "DIAR_IdentificBeneficiado").mid(0, 3),
@@ -184,12 +184,12 @@ TEST_F(AdvanceLayouts, FilesAndLogOfTheMonth)
     EXPECT_EQ(column("DIARIA.XML", "CFPESSD_DataDocumentoDiaria").mid(0, 3),
               QStringList({"05/05/2015", "", "05/05/2015"}));
 
-    const QString MenuAnulacao = "Módulo Contas > Despesas > Liquidação > Diaria ";
+    const QString annulmentMenu = "Módulo Contas > Despesas > Liquidação > Diaria ";
     EXPECT_EQ(gentest::lines(entries("ANULACAO_ESTORNO_DIARIA.XML")),
               gentest::lines({
-                  "ERRO 1: CPF do Beneficiado da Liquidação (Empenho N.º: 206 Inválido | " + MenuAnulacao,
-                  "ERRO 3: CPF do Beneficiado da Liquidação (Empenho N.º: 208 não pode ser vazio | " + MenuAnulacao,
-                  "ERRO 4: CPF do Beneficiado da Liquidação (Empenho N.º: 209 Inválido | " + MenuAnulacao,
+                  "ERRO 1: CPF do Beneficiado da Liquidação (Empenho N.º: 206 Inválido | " + annulmentMenu,
+                  "ERRO 3: CPF do Beneficiado da Liquidação (Empenho N.º: 208 não pode ser vazio | " + annulmentMenu,
+                  "ERRO 4: CPF do Beneficiado da Liquidação (Empenho N.º: 209 Inválido | " + annulmentMenu,
               }));
     EXPECT_EQ(column("ANULACAO_ESTORNO_DIARIA.XML", "DIAR_IdentificBeneficiado"),
               QStringList({"12345", "529.982.247-25", "", "111.111.111-12"}));
@@ -197,16 +197,16 @@ TEST_F(AdvanceLayouts, FilesAndLogOfTheMonth)
     EXPECT_EQ(gentest::lines(entries("PRESTACAO_CONTAS_DIARIA.XML")),
               gentest::lines({"ERRO 3: Tipo de Identificação do Funcionário não pode ser vazio (Nº Empenho: 205 - CPF: "
                               "111.222.333-44). Alguns campos deste xml necessitam desta informação para serem "
-                              "preenchidos. | " + MenuDiarias}));
+                              "preenchidos. | " + DailyAllowanceMenu}));
 
     const QString requests = "Módulo Contas > Prestação de Contas > 1 - Adiantamentos";
     EXPECT_EQ(gentest::lines(entries("SOLICITACAO.XML")),
               gentest::lines({
-                  "ERRO 4: Matricula do Fornecedor/Servidor não pode ser vazia (Empenho n.º 204) | " + MenuMatricula,
+                  "ERRO 4: Matricula do Fornecedor/Servidor não pode ser vazia (Empenho n.º 204) | " + RegistrationMenu,
                   "ERRO 4: Descrição da Solicitação não pode ser vazia (Empenho n.º 204) | " + requests,
-                  "ERRO 5: Matricula do Fornecedor/Servidor não pode ser vazia (Empenho n.º 205) | " + MenuMatricula,
+                  "ERRO 5: Matricula do Fornecedor/Servidor não pode ser vazia (Empenho n.º 205) | " + RegistrationMenu,
                   "ERRO 8: Número do Processo não pode ser vazia (Empenho n.º ) | " + requests,
-                  "ERRO 9: Matricula do Fornecedor/Servidor não pode ser vazia (Empenho n.º 208) | " + MenuMatricula,
+                  "ERRO 9: Matricula do Fornecedor/Servidor não pode ser vazia (Empenho n.º 208) | " + RegistrationMenu,
               }));
     // The advance liquidated twice in the month gives two requests.
     EXPECT_EQ(column("SOLICITACAO.XML", "SOLIC_NumProcesso").filter("00000000101/2015").size(), 2);

@@ -14,7 +14,7 @@ const QStringList AgreementLayoutNames{"CONVENIO",          "PARTICIPANTE_CONVEN
                           "PRESTACAO_CONTAS_CONVENIO", "PUBLICACAO_CONVENIO",   "RESCISAO_CONVENIO",
                           "CONSORCIO_MUNICIPIOS_INICIO", "CONSORCIO_MUNICIPIOS_FIM"};
 
-const QString MenuConvenios = "Módulo Contas > Cadastros Auxiliares > 8 - Convênios";
+const QString AgreementMenu = "Módulo Contas > Cadastros Auxiliares > 8 - Convênios";
 
 class AgreementLayouts : public LayoutRun {
 protected:
@@ -138,13 +138,13 @@ TEST_F(AgreementLayouts, FilesAndLogOfTheMonth)
     EXPECT_EQ(gentest::lines(entries("CONVENIO.XML")),
               gentest::lines({
                   "ERRO 4: Lei/Ano não pode ser vazio | LANÇTO MANUAL > 01.00 - Lei > Cadastre a Lei por completo",
-                  "ERRO 5: Modalidade do Convênio não Informado " + number + " | " + MenuConvenios,
-                  "ERRO 5: Data de Encerramento não Informado " + number + " | " + MenuConvenios,
-                  "ERRO 5: Data de Publicação do Convênio não Informado " + number + " | " + MenuConvenios,
-                  "ERRO 5: Objetivo do Convênio não Informado " + number + " | " + MenuConvenios,
-                  "ERRO 5: Área de Aplicação do Convênio não Informado " + number + " | " + MenuConvenios,
+                  "ERRO 5: Modalidade do Convênio não Informado " + number + " | " + AgreementMenu,
+                  "ERRO 5: Data de Encerramento não Informado " + number + " | " + AgreementMenu,
+                  "ERRO 5: Data de Publicação do Convênio não Informado " + number + " | " + AgreementMenu,
+                  "ERRO 5: Objetivo do Convênio não Informado " + number + " | " + AgreementMenu,
+                  "ERRO 5: Área de Aplicação do Convênio não Informado " + number + " | " + AgreementMenu,
                   "ERRO 5: A soma dos percentuais do convênio n.º \"18\" deverá ser igual a 100 (calculado = 90) para as "
-                  "participações federal, estadual, municipal e não governamental | " + MenuConvenios,
+                  "participações federal, estadual, municipal e não governamental | " + AgreementMenu,
                   "ADVERTENCIA 5: Lei não esta cadastrada na tabela de Leis (Lei: '851' - Tipo: '23') | Configurações > "
                   "Lançamento Manual > Lei (Verifique tambem a natureza da lei. Exemplo: 05 = LOA, 06 = LDO, 07 = PPA)",
               }));
@@ -237,7 +237,7 @@ TEST_F(AgreementLayouts, SharesOfTheSpheresAndTheirSum)
                                         "governamental | ")
                                     .arg(i + 1)
                                     .arg(c.sum ? c.sum : "")
-            + MenuConvenios;
+            + AgreementMenu;
         EXPECT_EQ(log.contains(message), c.sum != nullptr) << log.join("\n").toStdString();
     }
     int messages = 0;

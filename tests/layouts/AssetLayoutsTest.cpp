@@ -30,9 +30,9 @@ protected:
 
         // Allocations: a budget one, an extra-budgetary one, one of the
         // chamber and one with a unit of one character.
-        const auto allocation = [&](int ficha, int entity, const char* organ, const char* unit, const char* extra) {
+        const auto allocation = [&](int allocationNumber, int entity, const char* organ, const char* unit, const char* extra) {
             db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, EXTRA) VALUES (?, ?, ?, ?, ?)",
-                    {ficha, entity, organ, unit, extra});
+                    {allocationNumber, entity, organ, unit, extra});
         };
         allocation(1, 1, "04", "01", "N");
         allocation(2, 1, "07", "02", "S");
@@ -40,10 +40,10 @@ protected:
         allocation(4, 1, "06", "1", "N");
         // Commitment 123 of the city hall and, with the same number, of the
         // chamber; an extra-budgetary one with its former location code.
-        const auto commitment = [&](int pkemp, int entity, const char* number, int ficha, const Value& formerLocation) {
+        const auto commitment = [&](int commitmentKey, int entity, const char* number, int allocationNumber, const Value& formerLocation) {
             db.exec("INSERT INTO DESPES (PKEMP, EMPRESA, NEMPG, FICHA, DATAE, TPEM, VADEM, CODLO_ANT) "
                     "VALUES (?, ?, ?, ?, ?, 'ES', 1000, ?)",
-                    {pkemp, entity, number, ficha, date("04.05.2015"), formerLocation});
+                    {commitmentKey, entity, number, allocationNumber, date("04.05.2015"), formerLocation});
         };
         commitment(1, 1, "123", 1, Value());
         commitment(2, 1, "124", 2, "0109030");
@@ -135,10 +135,10 @@ protected:
                 "VALUES (?, ?, ?, ?, ?)",
                 {++m_movements, asset, kind, *Decimal::parse(QString::fromLatin1(value)), account});
     }
-    void paidBy(int asset, const Value& pkemp, const Value& number)
+    void paidBy(int asset, const Value& commitmentKey, const Value& number)
     {
         db.exec("INSERT INTO PT_CADPAT_EMPEN (CODIGO_PAT_PTE, NEMPG_PTE, ANOEMP_PTE, PKEMP_PTE) VALUES (?, ?, ?, ?)",
-                {asset, number, number.isNull() ? Value() : Value("2015"), pkemp});
+                {asset, number, number.isNull() ? Value() : Value("2015"), commitmentKey});
     }
 
     int m_movements = 0;

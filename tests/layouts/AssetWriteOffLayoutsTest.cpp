@@ -58,10 +58,10 @@ protected:
 
         // Tenders: an auction of 2014 by the tender register's modality; one
         // with neither date nor process; a competition with its court kind.
-        const auto tender = [&](int number, const Value& numLic, const char* licitacao, const Value& process,
+        const auto tender = [&](int number, const Value& tenderKey, const char* tenderNumber, const Value& process,
                                 const char* modality) {
             db.exec("INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC, LICITACAO, PROCLIC, MODLIC) VALUES (?, ?, ?, ?, ?)",
-                    {number, numLic, licitacao, process, modality});
+                    {number, tenderKey, tenderNumber, process, modality});
         };
         tender(1, 101, "000031/2014", "000031/14", "LEIL");
         tender(2, Value(), "000032/2015", Value(), "PE01");

@@ -17,7 +17,7 @@ using namespace layouttest;
 namespace {
 
 const QStringList BankLayoutNames{"AGENCIA", "CONTA_BANCARIA", "CONTA_BANCARIA_INATIVA", "BANCO_NAO_OFICIAL", "ALMOXARIFADO"};
-const QString Manutencao = "Módulo Contas > Conta Corrente > Manutenção";
+const QString BankAccountMaintenanceMenu = "Módulo Contas > Conta Corrente > Manutenção";
 
 class BankLayouts : public LayoutRun {
 protected:
@@ -149,22 +149,22 @@ TEST_F(BankLayouts, FilesAndLogOfTheMonth)
 
     EXPECT_EQ(gentest::lines(entries("AGENCIA.XML")),
               gentest::lines({
-                  "ERRO 1: Codigo do Banco não pode ser vazio | " + Manutencao,
-                  "ERRO 5: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic - Agência:4410 | " + Manutencao,
-                  "ERRO 6: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic - Agência: | " + Manutencao,
-                  "ERRO 6: Codigo do Agência não pode ser vazio | " + Manutencao,
+                  "ERRO 1: Codigo do Banco não pode ser vazio | " + BankAccountMaintenanceMenu,
+                  "ERRO 5: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic - Agência:4410 | " + BankAccountMaintenanceMenu,
+                  "ERRO 6: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic - Agência: | " + BankAccountMaintenanceMenu,
+                  "ERRO 6: Codigo do Agência não pode ser vazio | " + BankAccountMaintenanceMenu,
               }));
     EXPECT_EQ(gentest::lines(entries("CONTA_BANCARIA.XML")),
               gentest::lines({
-                  "ERRO 4: Codigo do Banco não pode ser vazio (Conta: 4444-4) | " + Manutencao,
-                  "ERRO 5: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic | " + Manutencao
+                  "ERRO 4: Codigo do Banco não pode ser vazio (Conta: 4444-4) | " + BankAccountMaintenanceMenu,
+                  "ERRO 5: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic | " + BankAccountMaintenanceMenu
                       + " (Conta: 5555-5)",
-                  "ERRO 5: Codigo do Agência não pode ser vazio (Conta: 5555-5) | " + Manutencao,
+                  "ERRO 5: Codigo do Agência não pode ser vazio (Conta: 5555-5) | " + BankAccountMaintenanceMenu,
                   // Row 6's unknown bank names its account in the how-to-fix
                   // text only: the log keeps it as a repetition of row 5's.
               }));
     EXPECT_EQ(gentest::lines(entries("CONTA_BANCARIA_INATIVA.XML")),
-              gentest::lines({"ERRO 2: Codigo do Banco não pode ser vazio (Conta: 1111-1) | " + Manutencao}));
+              gentest::lines({"ERRO 2: Codigo do Banco não pode ser vazio (Conta: 1111-1) | " + BankAccountMaintenanceMenu}));
     EXPECT_EQ(gentest::lines(entries("BANCO_NAO_OFICIAL.XML")),
               gentest::lines({"ERRO 2: Codigo do Banco (001) não encontrado nas Tabela de Bancos não Oficial do Aplic | "
                               "Módulo ZEV/AZ > Lançamento Manual > 1 Bancos não Oficiais"}));
@@ -179,7 +179,7 @@ TEST_F(BankLayouts, AnErrorLeavesTheFileUnwritten)
     db.exec("DELETE FROM DESCON WHERE CONTA <> 1");
     run("CONTA_BANCARIA");
     EXPECT_EQ(gentest::lines(entries("CONTA_BANCARIA.XML")),
-              gentest::lines({"ERRO 1: CNPJ da Entidade não pode ser vazio (Conta: 1234-5) | " + Manutencao}));
+              gentest::lines({"ERRO 1: CNPJ da Entidade não pode ser vazio (Conta: 1234-5) | " + BankAccountMaintenanceMenu}));
     EXPECT_FALSE(exists("CONTA_BANCARIA.XML"));
 
     db.exec("UPDATE TABEMPRESA SET CGC = '11222333000181' WHERE EMPRESA = 1");

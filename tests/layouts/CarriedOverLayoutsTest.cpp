@@ -73,34 +73,34 @@ protected:
         entry(2, 4, "16.05.2015", "41921060100", "9.00", "N");       // entity 2
     }
 
-    void allocation(int ficha, int entity, const char* extra, const char* balance, const Value& processed)
+    void allocation(int allocationNumber, int entity, const char* extra, const char* balance, const Value& processed)
     {
         db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, EXTRA, BALCO, RPROC, FONINDUSO, FONGRUPO, FONCODIGO, "
                 "FONRO) VALUES (?, ?, '09', '9', ?, ?, ?, '0', '1', '00', '000100')",
-                {ficha, entity, extra, balance, processed});
+                {allocationNumber, entity, extra, balance, processed});
     }
-    void commitment(int pkemp, int number, int ficha, const char* day, const char* value, const Value& location,
+    void commitment(int commitmentKey, int number, int allocationNumber, const char* day, const char* value, const Value& location,
                     const Value& source, const char* history)
     {
         db.exec("INSERT INTO DESPES (PKEMP, EMPRESA, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF, PRODU, CODLO_ANT, CFPRO_ANT, "
                 "CATEC_ANT, FRI, FRG, FRC, FONRO) VALUES (?, 1, ?, ?, ?, 'OR', ?, 1, ?, ?, '04.122.0001.2001', "
                 "'3.3.90.39.01', ?, ?, ?, ?)",
-                {QString::number(pkemp), number, ficha, date(day), *Decimal::parse(QString::fromLatin1(value)),
+                {QString::number(commitmentKey), number, allocationNumber, date(day), *Decimal::parse(QString::fromLatin1(value)),
                  QString::fromUtf8(history), location, source.isNull() ? Value() : Value("2"),
                  source.isNull() ? Value() : Value("7"), source.isNull() ? Value() : Value("12"), source});
     }
-    void liquidation(int pkemp, int number, const Value& annulled, const char* day, const char* value)
+    void liquidation(int commitmentKey, int number, const Value& annulled, const char* day, const char* value)
     {
         db.exec("INSERT INTO VIEWLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM, DOC) VALUES (?, ?, ?, ?, ?, 'NOTA FISCAL')",
-                {pkemp, number, annulled, date(day), *Decimal::parse(QString::fromLatin1(value))});
+                {commitmentKey, number, annulled, date(day), *Decimal::parse(QString::fromLatin1(value))});
     }
-    void payment(int pkemp, int sub, const char* day, const char* value, int account)
+    void payment(int commitmentKey, int sub, const char* day, const char* value, int account)
     {
         const Value amount = *Decimal::parse(QString::fromLatin1(value));
         db.exec("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, VALOR, DATAE) VALUES (?, ?, 1, ?, ?)",
-                {pkemp, sub, amount, date(day)});
+                {commitmentKey, sub, amount, date(day)});
         db.exec("INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NUMSUB, DTLAN, VALOR, DESCO, CONTA) VALUES (?, ?, ?, ?, ?, 0, ?)",
-                {++m_line, pkemp, sub, date(day), amount, account});
+                {++m_line, commitmentKey, sub, date(day), amount, account});
     }
     void entry(int entity, int kind, const char* day, const char* account, const char* credit, const char* reversal)
     {

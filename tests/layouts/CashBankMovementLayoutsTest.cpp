@@ -18,7 +18,7 @@ namespace {
 
 const QStringList CashBankMovementLayoutNames{"MOVIMENTO_CAIXA", "MOVIMENTO_BANCO", "TRANSFERENCIA_BANCARIA", "CONCILIACAO_BANCARIA",
                           "TRANSFERENCIA_FINANCEIRA_RLZD", "MOVIMENTO_CONTA_CONTABIL_ZEVAZ"};
-const QString CashBankManutencao = "Módulo Contas > Conta Corrente > Manutenção";
+const QString CashBankMaintenanceMenu = "Módulo Contas > Conta Corrente > Manutenção";
 
 class CashBankMovementLayouts : public LayoutRun {
 protected:
@@ -103,11 +103,11 @@ protected:
                 "DATA_ENCERRA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 values);
     }
-    void book(int conta, const char* day, const char* debit, const char* credit)
+    void book(int accountCode, const char* day, const char* debit, const char* credit)
     {
         db.exec("INSERT INTO ORDCAI (CONTA, DTLAN, DEBIT, CREDI) VALUES (?, ?, CAST(? AS NUMERIC(15,2)), "
                 "CAST(? AS NUMERIC(15,2)))",
-                {conta, date(day), debit, credit});
+                {accountCode, date(day), debit, credit});
     }
     void journal(int entity, const char* day, const char* balance, const char* debit, const char* credit, int kind = 4)
     {
@@ -175,12 +175,12 @@ TEST_F(CashBankMovementLayouts, FilesAndLogOfTheMonth)
 
     EXPECT_EQ(gentest::lines(entries("TRANSFERENCIA_BANCARIA.XML")),
               gentest::lines({
-                  "ERRO 3: Codigo do Banco não pode ser vazio (Conta: 7777-7) | " + CashBankManutencao,
-                  "ERRO 3: Codigo do Agência não pode ser vazio | " + CashBankManutencao + " (Conta: 7777-7)",
-                  "ERRO 4: Codigo do Banco não pode ser vazio (Conta: 1111-1) | " + CashBankManutencao,
-                  "ERRO 4: Codigo do Agência não pode ser vazio  (Conta: 1111-1) | " + CashBankManutencao,
-                  "ERRO 5: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic (Conta: 8888-8) | " + CashBankManutencao,
-                  "ERRO 6: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic (Conta: 1212-1) | " + CashBankManutencao,
+                  "ERRO 3: Codigo do Banco não pode ser vazio (Conta: 7777-7) | " + CashBankMaintenanceMenu,
+                  "ERRO 3: Codigo do Agência não pode ser vazio | " + CashBankMaintenanceMenu + " (Conta: 7777-7)",
+                  "ERRO 4: Codigo do Banco não pode ser vazio (Conta: 1111-1) | " + CashBankMaintenanceMenu,
+                  "ERRO 4: Codigo do Agência não pode ser vazio  (Conta: 1111-1) | " + CashBankMaintenanceMenu,
+                  "ERRO 5: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic (Conta: 8888-8) | " + CashBankMaintenanceMenu,
+                  "ERRO 6: Codigo do Banco não encontrado nas Tabela de Bancos do Aplic (Conta: 1212-1) | " + CashBankMaintenanceMenu,
               }));
 
     EXPECT_EQ(gentest::lines(entries("CONCILIACAO_BANCARIA.XML")),

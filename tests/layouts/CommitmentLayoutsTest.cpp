@@ -18,11 +18,11 @@ protected:
     {
         // Allocations: a budget one (unit "1"), an extra-budgetary one, the
         // education funds and one of the chamber.
-        const auto allocation = [&](int ficha, int entity, const char* organ, const char* unit, int subfunction,
+        const auto allocation = [&](int allocationNumber, int entity, const char* organ, const char* unit, int subfunction,
                                     const char* extra, const Value& kind) {
             db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, EXTRA, "
                     "FONINDUSO, FONGRUPO, FONCODIGO, FONRO, TIPO) VALUES (?, ?, ?, ?, 10, ?, '0010', '2001', ?, '0', '1', '2', '100', ?)",
-                    {ficha, entity, organ, unit, subfunction, extra, kind});
+                    {allocationNumber, entity, organ, unit, subfunction, extra, kind});
         };
         allocation(1, 1, "04", "1", 301, "N", Value());
         allocation(2, 1, "04", "1", 301, "S", Value());
@@ -75,24 +75,24 @@ protected:
 
     // An entry; annulments name the entry they annul, the others carry the
     // commitment's details (with the ground "2" unless given).
-    void commitment(int pkemp, int number, int ficha, const char* day, const char* kind, const char* value,
-                    const Value& history, const char* catec, const Value& annulled = Value())
+    void commitment(int commitmentKey, int number, int allocationNumber, const char* day, const char* kind, const char* value,
+                    const Value& history, const char* economicCategory, const Value& annulled = Value())
     {
-        commitment(pkemp, number, ficha, day, kind, value, history, catec, Value(), Value(), Value(), Value(),
+        commitment(commitmentKey, number, allocationNumber, day, kind, value, history, economicCategory, Value(), Value(), Value(), Value(),
                    annulled.isNull() ? Value("2") : Value(), 1, Value(), Value(), Value(), annulled);
     }
-    void commitment(int pkemp, int number, int ficha, const char* day, const char* kind, const char* value,
-                    const Value& history, const char* catec, const Value& licit, const Value& proclic,
-                    const Value& numlicmod, const Value& numlic, const Value& ground, int creditor,
+    void commitment(int commitmentKey, int number, int allocationNumber, const char* day, const char* kind, const char* value,
+                    const Value& history, const char* economicCategory, const Value& licit, const Value& tenderProcess,
+                    const Value& modalityTenderNumber, const Value& tenderKey, const Value& ground, int creditor,
                     const Value& contract, const Value& agreement, const Value& work, const Value& annulled = Value())
     {
-        const QString c = QString::fromLatin1(catec);
+        const QString c = QString::fromLatin1(economicCategory);
         db.exec("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, PRODU, CATEC, CATEGORIA, GRUPO, MODALIDADE, "
                 "ELEMENTO, DESDOBRO, LICIT, PROCLIC, NUMLICMOD, NUMLIC, TIPO_FUNDMT, CODIF, CONTRATO, CONVENIO, CODOBRA, "
                 "PKEMPA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {pkemp, QString::number(number), ficha, date(day), kind, *Decimal::parse(QString::fromLatin1(value)),
-                 history, c, c.mid(0, 1), c.mid(2, 1), c.mid(4, 2), c.mid(7, 2), c.mid(10, 2), licit, proclic,
-                 numlicmod, numlic, ground, creditor, contract, agreement, work, annulled});
+                {commitmentKey, QString::number(number), allocationNumber, date(day), kind, *Decimal::parse(QString::fromLatin1(value)),
+                 history, c, c.mid(0, 1), c.mid(2, 1), c.mid(4, 2), c.mid(7, 2), c.mid(10, 2), licit, tenderProcess,
+                 modalityTenderNumber, tenderKey, ground, creditor, contract, agreement, work, annulled});
     }
 };
 

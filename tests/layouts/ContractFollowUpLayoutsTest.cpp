@@ -12,7 +12,7 @@ namespace {
 
 const QStringList ContractFollowUpLayoutNames{"CONTRATO_DOTACAO", "CONTRATO_ACOMPANHAMENTO", "CONTRATO_FISCAL", "CONTRATO_EMPENHO"};
 
-const QString MenuAcompanhamento = "Configurações > Lançto. Manual > 15.00 Documentos > 15.05 Acompanhamento de Contrato";
+const QString FollowUpMenu = "Configurações > Lançto. Manual > 15.00 Documentos > 15.05 Acompanhamento de Contrato";
 
 class ContractFollowUpLayouts : public LayoutRun {
 protected:
@@ -109,12 +109,12 @@ TEST_F(ContractFollowUpLayouts, FilesAndLogOfTheMonth)
     EXPECT_EQ(gentest::lines(entries("CONTRATO_ACOMPANHAMENTO.XML")),
               gentest::lines({
                   "ADVERTENCIA 3: Nome do Arquivo PDF do Contrato de Acompanhamento não esta de acordo com o Layout do "
-                  "TCE-MT (Contrato Nº : 0021) | " + MenuAcompanhamento,
+                  "TCE-MT (Contrato Nº : 0021) | " + FollowUpMenu,
                   "ADVERTENCIA 4: Indicativo: Crie ou altere Arquivo CONTAC_201505_00099.PDF confome solicitado pelo "
                   "Aplic | Contrato n.º 0023",
                   "ADVERTENCIA 5: Não foi encontrado no Caminho \"" + ctx.dataFolder
                       + "NOTAS/CONTAC_201504_00021.PDF\" o Arquivo PDF do Acompanhamento do Contrato. (Contrato Nº: 0021) | "
-                      + MenuAcompanhamento,
+                      + FollowUpMenu,
               }));
     EXPECT_EQ(gentest::lines(entries("CONTRATO_FISCAL.XML")),
               gentest::lines({"ERRO 2: CPF do Fiscal do Contrato não informado. | Complete para o contrato: 0022"}));
@@ -149,7 +149,7 @@ TEST_F(ContractFollowUpLayouts, AFailedCopyOfAReportIsAWarning)
     EXPECT_EQ(gentest::lines(entries("CONTRATO_ACOMPANHAMENTO.XML")),
               gentest::lines({"ADVERTENCIA 1: Não foi possível copiar o Arquivo \"" + ctx.dataFolder
                               + "NOTAS/CONTAC_201505_00023.PDF\" para \"" + outputPath("CONTAC_201505_00023.PDF")
-                              + "\" | " + MenuAcompanhamento}));
+                              + "\" | " + FollowUpMenu}));
     EXPECT_EQ(column("CONTRATO_ACOMPANHAMENTO.XML", "CONTAC_NomeArqPDF"), QStringList{"CONTAC_201505_00023.PDF"});
 }
 

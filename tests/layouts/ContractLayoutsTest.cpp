@@ -76,9 +76,9 @@ protected:
     }
 };
 
-const QString Contratos = "Módulo Contas > Cadastros Auxiliares > 12 - Contratos";
-const QString Certidao = "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores > Certidão de Registro Cadastral do Fornecedor";
-const QString Anula = Contratos + " > Botão Anula";
+const QString ContractMenu = "Módulo Contas > Cadastros Auxiliares > 12 - Contratos";
+const QString CertificateMenu = "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores > Certidão de Registro Cadastral do Fornecedor";
+const QString AnnulMenu = ContractMenu + " > Botão Anula";
 
 } // namespace
 
@@ -95,7 +95,7 @@ TEST_F(ContractLayouts, FilesAndLogOfTheMonth)
     for (const QString& layout : ContractLayoutNames)
         expectGolden(layout + ".XML");
 
-    const QString badHistory = "Tipo de Histórico do Aditamento Inválido. (Contrato: 0014) | " + Contratos + " > Aba Aditamentos";
+    const QString badHistory = "Tipo de Histórico do Aditamento Inválido. (Contrato: 0014) | " + ContractMenu + " > Aba Aditamentos";
     EXPECT_EQ(gentest::lines(entries("CONTRATO.XML")),
               gentest::lines({
                   "ADVERTENCIA 2: Indicativo: Crie ou altere Arquivo CONT_201505_00013.PDF confome solicitado pelo Aplic"
@@ -103,28 +103,28 @@ TEST_F(ContractLayouts, FilesAndLogOfTheMonth)
                   "ERRO 3: " + badHistory,
                   "ADVERTENCIA 3: Indicativo: Crie ou altere Arquivo CONT_201505_00014.PDF confome solicitado pelo Aplic"
                   " | Contrato n.º 00000000014/2014",
-                  "ERRO 4: Data de Vencimento do Contrato não pode ser vazia (Contrato: 00000000015/2015) | " + Contratos,
+                  "ERRO 4: Data de Vencimento do Contrato não pode ser vazia (Contrato: 00000000015/2015) | " + ContractMenu,
                   "ERRO 4: Nome do Responsável Juridico do Contrato não pode ser vazio (Contrato: 00000000015/2015) | "
-                      + Contratos,
-                  "ERRO 4: Objetivo do Contrato não pode ser vazio (Contrato: 00000000015/2015) | " + Contratos,
+                      + ContractMenu,
+                  "ERRO 4: Objetivo do Contrato não pode ser vazio (Contrato: 00000000015/2015) | " + ContractMenu,
                   "ADVERTENCIA 4: Indicativo: Crie ou altere Arquivo CONT_201505_00015.PDF confome solicitado pelo Aplic"
                   " | Contrato n.º 00000000015/2015",
               }));
     EXPECT_EQ(gentest::lines(entries("CONTRATADO.XML")),
               gentest::lines({
                   "ERRO 3: " + badHistory,
-                  "ERRO 4: Tipo do Contrato n.º 00000000015/2015 não pode ser vazio | " + Contratos,
-                  "ERRO 4: CPF/CNPJ do Contratado (Código: 3) não pode ser vazio | " + Contratos,
+                  "ERRO 4: Tipo do Contrato n.º 00000000015/2015 não pode ser vazio | " + ContractMenu,
+                  "ERRO 4: CPF/CNPJ do Contratado (Código: 3) não pode ser vazio | " + ContractMenu,
               }));
     EXPECT_EQ(gentest::lines(entries("CONTRATADO_CERTIDAO.XML")),
               gentest::lines({
                   "ADVERTENCIA 2: Numero do Documento \"123-A\" duplicado para o CNPJ \"11.222.333/0001-81\". Observação: "
                   "O registro foi considerado somente os Numeros, portanto procure o Código parecido com o citado "
-                  "ignorando letras e outros caracteres. (Contratado: 1) | " + Certidao,
+                  "ignorando letras e outros caracteres. (Contratado: 1) | " + CertificateMenu,
                   "ERRO 3: Tipo de Certidão do Contratado (Código: 2) não pode ser vazio | Módulo Contas > Cadastros "
                   "Auxiliares > 3 - Fornecedores > Certidão de Regsitro Cadastral do Fornecedor",
                   "ERRO 3: A Data de Validade \"01/05/2015\" não pode ser Menor qua a Data de Emissão \"05/05/2015\" do "
-                  "Contratado (Código: 2) | " + Certidao,
+                  "Contratado (Código: 2) | " + CertificateMenu,
                   // The same findings again on row 5 are duplicates of the log.
                   "ERRO 4: " + badHistory,
               }));
@@ -134,7 +134,7 @@ TEST_F(ContractLayouts, FilesAndLogOfTheMonth)
                   " | Contrato n.º 0012",
                   "ADVERTENCIA 2: Indicativo: Crie ou altere Arquivo PCONT_201505_00013.PDF confome solicitado pelo Aplic"
                   " | Contrato n.º 0013",
-                  "ERRO 2: Veículo de Publicação do Contrato não foi informado (Contrato n.º 0013) | " + Contratos
+                  "ERRO 2: Veículo de Publicação do Contrato não foi informado (Contrato n.º 0013) | " + ContractMenu
                       + " > Aba Aditamentos",
               }));
     EXPECT_EQ(gentest::lines(entries("CONTRATO_APOSTILAMENTO.XML")),
@@ -142,7 +142,7 @@ TEST_F(ContractLayouts, FilesAndLogOfTheMonth)
                               "pelo Aplic | Contrato n.º 0013"}));
     EXPECT_EQ(gentest::lines(entries("PARALISACAO_RESCISAO_CONTRATO.XML")),
               gentest::lines({
-                  "ERRO 1: Data de Prazo do Contrato não pode ser vazia (Contrato: 00000000015/2015) | " + Anula,
+                  "ERRO 1: Data de Prazo do Contrato não pode ser vazia (Contrato: 00000000015/2015) | " + AnnulMenu,
               }));
 }
 

@@ -21,12 +21,12 @@ using gen::IdentificationKind;
 namespace {
 
 const QStringList GeneralRegisterLayoutNames{"CADASTRO_GERAL", "CADASTRO_GERAL_SOCIO"};
-const QString Fornecedores = "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores";
+const QString SupplierMenu = "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores";
 
 struct Creditor {
-    int codif;
-    Value nome, insmf, codtip, firmType, size, simples, nationality, street, number, district, city, uf, cep,
-        codcidade, inscim, inest, registered, sent;
+    int supplierCode;
+    Value name, taxId, typeCode, firmType, size, simples, nationality, street, number, district, city, stateCode, postalCode,
+        cityCode, municipalRegistration, stateRegistration, registered, sent;
 };
 
 class GeneralRegisterLayouts : public LayoutRun {
@@ -88,9 +88,9 @@ protected:
         db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, TIPO_EMPRESA_TCE, TIPO_EMPRESA, SIMPLESNACIONAL, "
                 "NACIONALIDADE, ENDER, NUMERO, BAIRRO, CEPCI, UF, CEP, TELEF, FAX, CODCIDADE, INSCIM, INEST, DTCAD, "
                 "ENVIADO_TCE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {c.codif, c.nome, c.insmf, c.codtip, c.firmType, c.size, c.simples, c.nationality, c.street, c.number,
-                 c.district, c.city, c.uf, c.cep, c.codif % 2 ? Value("6533221100") : Value(), c.codif == 1 ? "65999887766" : Value(),
-                 c.codcidade, c.inscim, c.inest, c.registered, c.sent});
+                {c.supplierCode, c.name, c.taxId, c.typeCode, c.firmType, c.size, c.simples, c.nationality, c.street, c.number,
+                 c.district, c.city, c.stateCode, c.postalCode, c.supplierCode % 2 ? Value("6533221100") : Value(), c.supplierCode == 1 ? "65999887766" : Value(),
+                 c.cityCode, c.municipalRegistration, c.stateRegistration, c.registered, c.sent});
     }
     void partner(int firm, int person, const Value& board)
     {
@@ -112,27 +112,27 @@ TEST_F(GeneralRegisterLayouts, FilesAndLogOfTheMonth)
     for (const QString& layout : GeneralRegisterLayoutNames)
         expectGolden(layout + ".XML");
 
-    auto erro = [](int row, const QString& text) { return QStringLiteral("ERRO %1: %2 | ").arg(row).arg(text) + Fornecedores; };
+    auto errorLine = [](int row, const QString& text) { return QStringLiteral("ERRO %1: %2 | ").arg(row).arg(text) + SupplierMenu; };
     EXPECT_EQ(gentest::lines(entries("CADASTRO_GERAL.XML")),
               gentest::lines({
-                  erro(4, "CPF/CNPJ do Fornecedor n.º 4 não pode ser vazio"),
-                  "ERRO 4: Tipo do Fornecedor n.º 4 Inválido | " + Fornecedores
+                  errorLine(4, "CPF/CNPJ do Fornecedor n.º 4 não pode ser vazio"),
+                  "ERRO 4: Tipo do Fornecedor n.º 4 Inválido | " + SupplierMenu
                       + " - Informar(1 para Pessoa Juridica ou 2 para Pessoa Fisica)",
-                  erro(4, "Nome do Fornecedor n.º 4 não pode ser vazio"),
-                  erro(5, "CPF do Fornecedor n.º 5 Inválido"),
-                  erro(5, "Endereco do Fornecedor n.º 5 não pode ser vazio"),
-                  erro(6, "CNPJ do Fornecedor n.º 6 Inválido"),
-                  erro(6, "Bairro do Endereço do Fornecedor n.º 6 não pode ser vazio"),
-                  erro(7, "CPF/CNPJ do Fornecedor n.º 7 Inválido"),
-                  "ERRO 7: Tipo do Fornecedor n.º 7 Inválido | " + Fornecedores
+                  errorLine(4, "Nome do Fornecedor n.º 4 não pode ser vazio"),
+                  errorLine(5, "CPF do Fornecedor n.º 5 Inválido"),
+                  errorLine(5, "Endereco do Fornecedor n.º 5 não pode ser vazio"),
+                  errorLine(6, "CNPJ do Fornecedor n.º 6 Inválido"),
+                  errorLine(6, "Bairro do Endereço do Fornecedor n.º 6 não pode ser vazio"),
+                  errorLine(7, "CPF/CNPJ do Fornecedor n.º 7 Inválido"),
+                  "ERRO 7: Tipo do Fornecedor n.º 7 Inválido | " + SupplierMenu
                       + " - Informar(1 para Pessoa Juridica ou 2 para Pessoa Fisica)",
-                  erro(7, "Cidade do Fornecedor n.º 7 não pode ser vazio"),
-                  erro(7, "Código do Municipio do Fornecedor n.º 7 não pode ser vazio"),
-                  erro(8, "O Código do Municipio \"Atlântida\" do Fornecedor n.º \"8\" é inválido. Código Inválido => "
+                  errorLine(7, "Cidade do Fornecedor n.º 7 não pode ser vazio"),
+                  errorLine(7, "Código do Municipio do Fornecedor n.º 7 não pode ser vazio"),
+                  errorLine(8, "O Código do Municipio \"Atlântida\" do Fornecedor n.º \"8\" é inválido. Código Inválido => "
                           "\"999999\""),
-                  erro(8, "CEP da Cidade do Fornecedor n.º 8 não pode ser vazio"),
-                  erro(9, "CEP da Cidade do Fornecedor n.º 9 inválido (7806000)"),
-                  erro(9, "UF da Cidade do Fornecedor n.º 9 não pode ser vazio"),
+                  errorLine(8, "CEP da Cidade do Fornecedor n.º 8 não pode ser vazio"),
+                  errorLine(9, "CEP da Cidade do Fornecedor n.º 9 inválido (7806000)"),
+                  errorLine(9, "UF da Cidade do Fornecedor n.º 9 não pode ser vazio"),
               }));
     // Registered in May and not yet sent: creditors 1 to 9.
     EXPECT_EQ(column("CADASTRO_GERAL.XML", "CG_Identificacao"),
@@ -141,9 +141,9 @@ TEST_F(GeneralRegisterLayouts, FilesAndLogOfTheMonth)
 
     EXPECT_EQ(gentest::lines(entries("CADASTRO_GERAL_SOCIO.XML")),
               gentest::lines({
-                  "ERRO 3: CPF/CNPJ do Fornecedor (Código: 13) não pode ser vazio | " + Fornecedores,
-                  "ERRO 3: Nome do Fornecedor (Código: 13) não pode ser vazio | " + Fornecedores,
-                  "ERRO 4: CPF/CNPJ do Fornecedor (Código: 4) não pode ser vazio | " + Fornecedores,
+                  "ERRO 3: CPF/CNPJ do Fornecedor (Código: 13) não pode ser vazio | " + SupplierMenu,
+                  "ERRO 3: Nome do Fornecedor (Código: 13) não pode ser vazio | " + SupplierMenu,
+                  "ERRO 4: CPF/CNPJ do Fornecedor (Código: 4) não pode ser vazio | " + SupplierMenu,
                   "ADVERTENCIA 5: Advertência de Integridade Referencial - Lançamento feito no XML "
                   "\"CADASTRO_GERAL_SOCIO.XML\" não encontrado no XML Pai \"CADASTRO_GERAL\". Campos: "
                   "\"CG_Identificacao\" - Resultado Procurado: \"45.997.418/0001-53\" | Esta é uma ocorrencia de "

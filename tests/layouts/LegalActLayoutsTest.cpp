@@ -132,20 +132,20 @@ protected:
     {
         db.exec("INSERT INTO CADDECRETO (DECRETO, LEI, DTLEI, DTLAN) VALUES (?, ?, ?, ?)", {number, law, lawDate, date});
     }
-    void line(int ficha, int entity, const char* organ, const char* function, const char* subfunction,
+    void line(int allocationNumber, int entity, const char* organ, const char* function, const char* subfunction,
               const char* programme, const char* action, const char* nature, const Value& source, const Value& credit)
     {
         const QStringList n = QString::fromLatin1(nature).split('.');
         db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
                 "GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO, FONRO, CREDITO) "
                 "VALUES (?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, ?, '00', '0', '1', '00', ?, ?)",
-                {ficha, entity, organ, function, subfunction, programme, action, n[0], n[1], n[2], n[3], source, credit});
+                {allocationNumber, entity, organ, function, subfunction, programme, action, n[0], n[1], n[2], n[3], source, credit});
     }
-    void change(int ficha, const char* day, const char* amount, const char* decree, const Value& kind,
+    void change(int allocationNumber, const char* day, const char* amount, const char* decree, const Value& kind,
                 const Value& resource)
     {
         db.exec("INSERT INTO DESALD (FICHA, DTLAN, VALOR, DECRETO, TIPO_MS, TIPO_RECURSO) VALUES (?, ?, ?, ?, ?, ?)",
-                {ficha, date(day), *Decimal::parse(QString::fromLatin1(amount)), decree, kind, resource});
+                {allocationNumber, date(day), *Decimal::parse(QString::fromLatin1(amount)), decree, kind, resource});
     }
     void planLaw(int code, const char* number, const char* lawDate, const Value& from, const char* module,
                  const char* kind, const char* firstYear)

@@ -81,35 +81,35 @@ protected:
         gentest::writeFile(ctx.dataFolder + "NOTAS/NTFS_201505_00001.PDF", "%PDF nota 12345");
     }
 
-    void commitment(int pkemp, int number, int ficha, const char* catec, const char* subElement, const Value& detail,
+    void commitment(int commitmentKey, int number, int allocationNumber, const char* economicCategory, const char* subElement, const Value& detail,
                     const Value& work)
     {
-        const QString c = QString::fromLatin1(catec);
+        const QString c = QString::fromLatin1(economicCategory);
         db.exec("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, PRODU, CATEC, ELEMENTO, DESDOBRO, "
                 "SUBDESDOBRO, CODIF, CODOBRA) VALUES (?, ?, ?, '02.05.2015', 'OR', 1000, ?, ?, ?, ?, ?, 1, ?)",
-                {pkemp, number, ficha, QStringLiteral("Empenho %1").arg(number), c, c.mid(7, 2), subElement, detail,
+                {commitmentKey, number, allocationNumber, QStringLiteral("Empenho %1").arg(number), c, c.mid(7, 2), subElement, detail,
                  work});
     }
-    void liquidation(int pkemp, int number, const Value& annulled, const char* day, const char* value,
+    void liquidation(int commitmentKey, int number, const Value& annulled, const char* day, const char* value,
                      const Value& document, const Value& history = "Liquidação")
     {
         db.exec("INSERT INTO VIEWLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM, DOC, PRODU) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {pkemp, number, annulled, date(day), *Decimal::parse(QString::fromLatin1(value)), document, history});
+                {commitmentKey, number, annulled, date(day), *Decimal::parse(QString::fromLatin1(value)), document, history});
     }
-    void payment(int pkemp, int subEntry, int liquidation, int order, const char* day, const char* value)
+    void payment(int commitmentKey, int subEntry, int liquidation, int order, const char* day, const char* value)
     {
         const Decimal amount = *Decimal::parse(QString::fromLatin1(value));
         db.exec("INSERT INTO ORDPAG (ORDPG, DATAE) VALUES (?, ?)", {order, date(day)});
-        db.exec("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, VALOR) VALUES (?, ?, ?, ?)", {pkemp, subEntry, liquidation, amount});
-        db.exec("INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (?, ?, ?)", {pkemp, subEntry, order});
-        db.exec("INSERT INTO VIEWVAPAG (PKEMP, NUMSUB, DATAE, VALOR) VALUES (?, ?, ?, ?)", {pkemp, subEntry, date(day), amount});
+        db.exec("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, VALOR) VALUES (?, ?, ?, ?)", {commitmentKey, subEntry, liquidation, amount});
+        db.exec("INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (?, ?, ?)", {commitmentKey, subEntry, order});
+        db.exec("INSERT INTO VIEWVAPAG (PKEMP, NUMSUB, DATAE, VALOR) VALUES (?, ?, ?, ?)", {commitmentKey, subEntry, date(day), amount});
     }
-    void invoice(int pkemp, int number, const char* nota, const Value& serie, const Value& day, const char* value,
+    void invoice(int commitmentKey, int number, const char* invoiceNumber, const Value& series, const Value& day, const char* value,
                  const char* model, const Value& code, const Value& key, const Value& pdf)
     {
         db.exec("INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, VALOR, MODELO_NF, COD_VERIF_ISS, NFE_CHAVE_ACESSO, "
                 "NUMERO_COMPROV, NOTAFISCAL_PDF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '000123456', ?)",
-                {pkemp, number, nota, serie, day.isNull() ? Value() : Value(date(day.asText().toLatin1().constData())),
+                {commitmentKey, number, invoiceNumber, series, day.isNull() ? Value() : Value(date(day.asText().toLatin1().constData())),
                  *Decimal::parse(QString::fromLatin1(value)), model, code, key, pdf});
     }
 };

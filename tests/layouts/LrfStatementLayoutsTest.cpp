@@ -52,12 +52,12 @@ protected:
         db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO) VALUES (2, 4, 'N', '04', '122')");
         db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO) VALUES (3, 1, 'N', '04', '122')");
         db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO) VALUES (4, 3, 'S', '09', '272')");
-        int pkemp = 0;
-        const auto commitment = [&](int ficha, const char* element) {
+        int commitmentKey = 0;
+        const auto commitment = [&](int allocationNumber, const char* element) {
             const QStringList e = QString::fromLatin1(element).split('.');
             db.exec("INSERT INTO DESPES (PKEMP, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO) VALUES (?, ?, ?, ?, ?, ?)",
-                    {QString::number(++pkemp), ficha, e[0], e[1], e[2], e[3]});
-            return pkemp;
+                    {QString::number(++commitmentKey), allocationNumber, e[0], e[1], e[2], e[3]});
+            return commitmentKey;
         };
         const auto liquidation = [&](int commitment, const char* date, const char* amount) {
             db.exec("INSERT INTO VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (?, 1, ?, ?)",
@@ -171,7 +171,7 @@ TEST_F(LrfStatementLayouts, ExpenseAndRevenueOfTheEntitiesOfTypes7And9WhicheverI
     EXPECT_EQ(column("UG_DESPESA.XML", "UG_Codigo"), (QStringList{"1003", "1004"}));
 }
 
-TEST_F(LrfStatementLayouts, RevenueCodeOutsideTheStandardFileKeepsUgReceitaOut)
+TEST_F(LrfStatementLayouts, RevenueCodeOutsideTheStandardFileKeepsTheUnitRevenueFileOut)
 {
     db.exec("INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (3, '04.05.2015', 10.00)");
     run("UG_RECEITA");

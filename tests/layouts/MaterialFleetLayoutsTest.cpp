@@ -16,7 +16,7 @@ namespace {
 const QStringList MaterialFleetLayoutNames{"MOVIMENTO_MATERIAL", "MOVIMENTO_MATERIAL_REQUISICAO", "VEICULO", "USO_MENSAL_VEICULO",
                           "SEGURO_OBRIGATORIO_VEICULO"};
 
-const QString MenuVeiculos = "Módulo Compras > 06.Frota > 06.01 Cadastro de Veículos";
+const QString VehicleMenu = "Módulo Compras > 06.Frota > 06.01 Cadastro de Veículos";
 
 class MaterialFleetLayouts : public LayoutRun {
 protected:
@@ -125,10 +125,10 @@ protected:
         exit(8, "OLD5555", "09.05.2015", 700, 800);
     }
 
-    void order(int number, int item, int ficha, const char* element, const char* detail, const Value& subDetail)
+    void order(int number, int item, int allocationNumber, const char* element, const char* detail, const Value& subDetail)
     {
         db.exec("INSERT INTO ICADPED_FIC (NUMPED, ITEM, FICHA, ELEMENTO, DESDOBRO, SUBDESDOBRO) VALUES (?, ?, ?, ?, ?, ?)",
-                {number, item, ficha, element, detail, subDetail});
+                {number, item, allocationNumber, element, detail, subDetail});
     }
     void requisition(int key, const QString& number, int order, const char* day, const char* exit,
                      const Value& costCentre = Value())
@@ -199,13 +199,13 @@ TEST_F(MaterialFleetLayouts, FilesAndLogOfTheMonth)
     for (const QString& layout : MaterialFleetLayoutNames)
         expectGolden(layout + ".XML");
 
-    const QString menuRequisicao = "Módulo Compras > Movimento > Requisição de Entrada ou Saida > Centro de Custo ou "
+    const QString requisitionMenu = "Módulo Compras > Movimento > Requisição de Entrada ou Saida > Centro de Custo ou "
                                    "Verifique se a foi Ficha vinculada ao pedido.";
     EXPECT_EQ(gentest::lines(entries("MOVIMENTO_MATERIAL.XML")),
               gentest::lines({
                   // Rows 1 (an entry without allocation) and 6 (an exit on the
                   // allocation without organ): the log keeps one of the two.
-                  "ERRO 1: Orgão e Unidade não foi informada e é obrigatória. Entidade: 1 | " + menuRequisicao,
+                  "ERRO 1: Orgão e Unidade não foi informada e é obrigatória. Entidade: 1 | " + requisitionMenu,
               }));
     EXPECT_TRUE(entries("MOVIMENTO_MATERIAL_REQUISICAO.XML").isEmpty());
     EXPECT_EQ(gentest::lines(entries("VEICULO.XML")),
@@ -215,9 +215,9 @@ TEST_F(MaterialFleetLayouts, FilesAndLogOfTheMonth)
     EXPECT_EQ(gentest::lines(entries("SEGURO_OBRIGATORIO_VEICULO.XML")),
               gentest::lines({
                   "ADVERTENCIA 1: Veículo pago o Seguro Obrigatório porém não cadastrado no patrimônio. Ignorado para "
-                  "geração! (Veiculo Placa: OUT1234) | " + MenuVeiculos,
+                  "geração! (Veiculo Placa: OUT1234) | " + VehicleMenu,
                   "ERRO 3: Valor de pagamento do Seguro Obrigatório não foi Informado (Veiculo Placa: XYZ9876) | "
-                      + MenuVeiculos,
+                      + VehicleMenu,
               }));
 
     // Sub-detail 00 (or none): unit 99 and no quantity; 01: unit 09 and the

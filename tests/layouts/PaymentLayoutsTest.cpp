@@ -127,57 +127,57 @@ protected:
         balance(2, "12", "21880101000", "7.00", "7.00", "7.00", "7.00");
     }
 
-    void account(int conta, const char* bank, const Value& branch, const char* number, const Value& classification,
+    void account(int accountCode, const char* bank, const Value& branch, const char* number, const Value& classification,
                  const char* balance)
     {
         db.exec("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, CLASSPI, BALCO) VALUES (?, 1, ?, ?, ?, ?, ?)",
-                {conta, bank, branch, number, classification, balance});
+                {accountCode, bank, branch, number, classification, balance});
     }
-    void revenue(int ficha, const Value& courtAccount, const char* code)
+    void revenue(int allocationNumber, const Value& courtAccount, const char* code)
     {
         db.exec("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, BALCO_TCE, EXTRA) VALUES (?, 1, ?, ?, 'S')",
-                {ficha, code, courtAccount});
+                {allocationNumber, code, courtAccount});
     }
-    void commitment(int pkemp, int number, int ficha, const char* day, const char* element, const char* catec,
+    void commitment(int commitmentKey, int number, int allocationNumber, const char* day, const char* element, const char* economicCategory,
                     const Value& formerLocation)
     {
         db.exec("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, PRODU, ELEMENTO, CATEC, CODIF, CODLO_ANT) "
                 "VALUES (?, ?, ?, ?, 'OR', 1000, 'Empenho', ?, ?, 1, ?)",
-                {pkemp, number, ficha, date(day), element, catec, formerLocation});
+                {commitmentKey, number, allocationNumber, date(day), element, economicCategory, formerLocation});
     }
-    void liquidation(int pkemp, int number, const char* day, const char* value, const char* document)
+    void liquidation(int commitmentKey, int number, const char* day, const char* value, const char* document)
     {
         db.exec("INSERT INTO VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, DOC) VALUES (?, ?, ?, ?, ?)",
-                {pkemp, number, date(day), amount(value), document});
+                {commitmentKey, number, date(day), amount(value), document});
     }
     void order(int number, int receipt, const char* day, const char* value)
     {
         db.exec("INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, DATAE, DTPAG, VALOR, PRODU, COMP) VALUES (?, ?, ?, ?, ?, ?, 'S')",
                 {number, receipt, date(day), date(day), amount(value), QStringLiteral("Ordem %1").arg(number)});
     }
-    void subEntry(int pkemp, int number, const Value& liquidation, const Value& annulled, const char* day,
+    void subEntry(int commitmentKey, int number, const Value& liquidation, const Value& annulled, const char* day,
                   const Value& order)
     {
         db.exec("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, NUMSUBA, DATAE) VALUES (?, ?, ?, ?, ?)",
-                {pkemp, number, liquidation, annulled, date(day)});
+                {commitmentKey, number, liquidation, annulled, date(day)});
         if (!order.isNull())
-            db.exec("INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (?, ?, ?)", {pkemp, number, order});
+            db.exec("INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (?, ?, ?)", {commitmentKey, number, order});
     }
-    void line(int order, int pkemp, int subEntry, const char* day, const char* value, const char* withheld,
-              const Value& cheque, int conta)
+    void line(int order, int commitmentKey, int subEntry, const char* day, const char* value, const char* withheld,
+              const Value& cheque, int accountCode)
     {
         db.exec("INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, PKEMP, NUMSUB, DTLAN, VALOR, DESCO, CHEQN, CONTA) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {++m_lines, order, pkemp, subEntry, date(day), amount(value), amount(withheld), cheque, conta});
+                {++m_lines, order, commitmentKey, subEntry, date(day), amount(value), amount(withheld), cheque, accountCode});
     }
-    void withholding(int pkemp, int subEntry, int ficha, const char* value)
+    void withholding(int commitmentKey, int subEntry, int allocationNumber, const char* value)
     {
-        db.exec("INSERT INTO DESCSUB (PKEMP, NUMSUB, FICHA, VALOR) VALUES (?, ?, ?, ?)", {pkemp, subEntry, ficha, amount(value)});
+        db.exec("INSERT INTO DESCSUB (PKEMP, NUMSUB, FICHA, VALOR) VALUES (?, ?, ?, ?)", {commitmentKey, subEntry, allocationNumber, amount(value)});
     }
-    void receipt(int pkemp, int subEntry, int ficha, int entry, int conta)
+    void receipt(int commitmentKey, int subEntry, int allocationNumber, int entry, int accountCode)
     {
         db.exec("INSERT INTO RECEIT (FICHA, DTLAN, VAREC, PKEMP, NUMSUB, NLANC, CONTA) VALUES (?, '05.05.2015', 0, ?, ?, ?, ?)",
-                {ficha, pkemp, subEntry, entry, conta});
+                {allocationNumber, commitmentKey, subEntry, entry, accountCode});
     }
     void balance(int entity, const char* month, const char* account, const char* opening, const char* credits,
                  const char* debits, const char* closing)

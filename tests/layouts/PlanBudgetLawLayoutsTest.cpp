@@ -88,11 +88,11 @@ protected:
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                 {code, number, date(lawDate), from, module, kind, firstYear, lastYear});
     }
-    void programme(int codprog, const char* code, int law, const char* ppa, const char* ldo, const char* kind)
+    void programme(int programmeCode, const char* code, int law, const char* ppa, const char* ldo, const char* kind)
     {
         db.exec("INSERT INTO PPA_PROGRAMA (CODPROG, PROGRAMA, CODLEI, PPA, LDO, TIPO_LANC, JUSTIF, CODLEI_LDO) "
                 "VALUES (?, ?, ?, ?, ?, ?, 'Justificativa', 3)",
-                {codprog, code, law, ppa, ldo, kind});
+                {programmeCode, code, law, ppa, ldo, kind});
     }
     // CODACAO, CODPROG, CODLEI, EMPRESA, PROJATIV, FUNCAO, SUBFUNCAO, TIPO_LANC, ANO1..4, META1..4
     void action(const QList<Value>& v)

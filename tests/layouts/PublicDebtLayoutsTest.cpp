@@ -149,26 +149,26 @@ protected:
         db.exec("INSERT INTO ZEVAZ_DIVIDASALDO (CODDIVIDA, DATAREF, VALOR, QTDPARCELA) VALUES (?, ?, ?, ?)",
                 {debt, date(day), *Decimal::parse(QString::fromLatin1(value)), instalments});
     }
-    void commitment(const char* pkemp, int number, int ficha, const char* day, int element, const Value& debt)
+    void commitment(const char* commitmentKey, int number, int allocationNumber, const char* day, int element, const Value& debt)
     {
         db.exec("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, ELEMENTO, ZEVAZ_DIVIDA) VALUES (?, ?, ?, ?, ?, ?)",
-                {pkemp, number, ficha, date(day), element, debt});
+                {commitmentKey, number, allocationNumber, date(day), element, debt});
     }
-    void liquidation(int pkemp, int number, const char* day, const char* value, const char* due = nullptr)
+    void liquidation(int commitmentKey, int number, const char* day, const char* value, const char* due = nullptr)
     {
         db.exec("INSERT INTO VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, VENCI) VALUES (?, ?, ?, ?, ?)",
-                {pkemp, number, date(day), *Decimal::parse(QString::fromLatin1(value)),
+                {commitmentKey, number, date(day), *Decimal::parse(QString::fromLatin1(value)),
                  due ? Value(date(due)) : Value()});
     }
-    void instalment(int pkemp, int number, int liquidation, const Value& instalment)
+    void instalment(int commitmentKey, int number, int liquidation, const Value& instalment)
     {
         db.exec("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, PARCELA_DIVIDA) VALUES (?, ?, ?, ?)",
-                {pkemp, number, liquidation, instalment});
+                {commitmentKey, number, liquidation, instalment});
     }
-    void payment(int id, int pkemp, int number, const char* day, const char* value)
+    void payment(int id, int commitmentKey, int number, const char* day, const char* value)
     {
         db.exec("INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NUMSUB, DTLAN, VALOR) VALUES (?, ?, ?, ?, ?)",
-                {id, pkemp, number, date(day), *Decimal::parse(QString::fromLatin1(value))});
+                {id, commitmentKey, number, date(day), *Decimal::parse(QString::fromLatin1(value))});
     }
 
     void switchTo(gen::LoadType load, const QString& month)

@@ -15,7 +15,7 @@ const QStringList ResponsiblePersonLayoutNames{"RESPONSAVEL", "RESPONSAVEL_PERIO
                           "REMUNERACAO_RESPONSAVEL", "CONTROLE_INTERNO_NORMAS", "CONTROLE_INTERNO_PLANO",
                           "CONTROLE_INTERNO_SCI", "CONSELHO_MUNICIPAL", "MEMBRO_CONSELHO_MUNICIPAL",
                           "REUNIAO_CONSELHO_MUNICIPAL"};
-const QString Responsaveis = "Entre no Menu Aplic > Lançamento Manual > Menu 11 - Responsável > Cadastro de Responsáveis.";
+const QString ResponsiblePersonMenu = "Entre no Menu Aplic > Lançamento Manual > Menu 11 - Responsável > Cadastro de Responsáveis.";
 
 struct Person {
     const char* registration;
@@ -155,22 +155,22 @@ TEST_F(ResponsiblePersonLayouts, FilesAndLogOfTheMonth)
     for (const QString& layout : ResponsiblePersonLayoutNames)
         expectGolden(layout + ".XML");
 
-    auto erro = [](int row, const QString& text) { return QStringLiteral("ERRO %1: %2 | ").arg(row).arg(text) + Responsaveis; };
-    const QString rgHowToFix = Responsaveis
+    auto errorLine = [](int row, const QString& text) { return QStringLiteral("ERRO %1: %2 | ").arg(row).arg(text) + ResponsiblePersonMenu; };
+    const QString rgHowToFix = ResponsiblePersonMenu
         + " A formatação do campo \"RESP_RG\" deve ser formado como \"999999999/AAA-AA\", ou seja, nº do RG + barra + "
           "órgão emissor + traço + UF";
     EXPECT_EQ(gentest::lines(entries("RESPONSAVEL.XML")),
               gentest::lines({
-                  erro(2, "Matricula do Responsável não pode ser vazio."),
+                  errorLine(2, "Matricula do Responsável não pode ser vazio."),
                   "ERRO 2: O RG do Responsavel N.º: MAT0 não pode ser vazio ou inválido | " + rgHowToFix,
-                  erro(3, "O Campo Telefone Fixo do Responsável N.º: CPF529.982.247-25 não pode ser vazio"),
-                  erro(4, "O Tipo do Responsavel N.º: CPF52998224725 não pode ser vazio"),
-                  erro(4, "CPF do Responsavel N.º: \"52998224725\" é Inválido"),
-                  erro(4, "O Campo E-Mail do Responsável N.º: CPF52998224725 não pode ser vazio"),
-                  erro(5, "CNPJ do Responsavel N.º: \"11.222.333/0001-00\" é Inválido"),
-                  erro(6, "CPF do Responsável não pode ser vazio."),
-                  erro(7, "O Campo Telefone Celular do Responsável N.º: CPF11.222.333/0001-81 não pode ser vazio"),
-                  erro(7, "O Campo Numero do CRC do Responsável N.º: CPF11.222.333/0001-81 não pode ser vazio para o "
+                  errorLine(3, "O Campo Telefone Fixo do Responsável N.º: CPF529.982.247-25 não pode ser vazio"),
+                  errorLine(4, "O Tipo do Responsavel N.º: CPF52998224725 não pode ser vazio"),
+                  errorLine(4, "CPF do Responsavel N.º: \"52998224725\" é Inválido"),
+                  errorLine(4, "O Campo E-Mail do Responsável N.º: CPF52998224725 não pode ser vazio"),
+                  errorLine(5, "CNPJ do Responsavel N.º: \"11.222.333/0001-00\" é Inválido"),
+                  errorLine(6, "CPF do Responsável não pode ser vazio."),
+                  errorLine(7, "O Campo Telefone Celular do Responsável N.º: CPF11.222.333/0001-81 não pode ser vazio"),
+                  errorLine(7, "O Campo Numero do CRC do Responsável N.º: CPF11.222.333/0001-81 não pode ser vazio para o "
                           "Tipo de Responsavelo = 6 (Contador)"),
               }));
     // One row per term of the month, P3 twice (its second telephone finding
@@ -185,14 +185,14 @@ TEST_F(ResponsiblePersonLayouts, FilesAndLogOfTheMonth)
     const QString loadFolder = ctx.outputFolder();
     EXPECT_EQ(gentest::lines(entries("RESPONSAVEL_PERIODO_ATIVIDADE.XML")),
               gentest::lines({
-                  erro(2, "Matricula do Responsável não pode ser vazio."),
+                  errorLine(2, "Matricula do Responsável não pode ser vazio."),
                   "ADVERTENCIA 3: Arquivo " + loadFolder
                       + "RESPPA_201505_00003.PDF referente a Matricula n.º   CPF529.982.247-25 não encontrado | ",
-                  erro(4, "CPF do Responsavel N.º: \"52998224725\" é Inválido"),
-                  erro(5, "CNPJ do Responsavel N.º: \"11.222.333/0001-00\" é Inválido"),
+                  errorLine(4, "CPF do Responsavel N.º: \"52998224725\" é Inválido"),
+                  errorLine(5, "CNPJ do Responsavel N.º: \"11.222.333/0001-00\" é Inválido"),
                   "ADVERTENCIA 5: Arquivo " + loadFolder
                       + "RESPPA_PT_201505_00005.PDF referente a Matricula n.º   CPF11.222.333/0001-00 não encontrado | ",
-                  erro(6, "CPF do Responsável não pode ser vazio."),
+                  errorLine(6, "CPF do Responsável não pode ser vazio."),
               }));
     EXPECT_EQ(column("RESPONSAVEL_PERIODO_ATIVIDADE.XML", "RESPPA_NomeArqPDF"),
               QStringList({"", "", "RESPPA_201505_00003.PDF", "", "", "", "", "RESPPA_201505_00008.PDF"}));

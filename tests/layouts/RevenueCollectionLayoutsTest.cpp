@@ -85,12 +85,12 @@ protected:
         entry(19, 9, 11, "19.05.2015", "-8.75");
     }
 
-    void account(int conta, int entity, const char* bank, const Value& branch, const char* number, const char* balance)
+    void account(int accountCode, int entity, const char* bank, const Value& branch, const char* number, const char* balance)
     {
         db.exec("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, BALCO) VALUES (?, ?, ?, ?, ?, ?)",
-                {conta, entity, bank, branch, number, balance});
+                {accountCode, entity, bank, branch, number, balance});
     }
-    void allocation(int ficha, int entity, const char* code, const Value& court, const char* destination = "000100",
+    void allocation(int allocationNumber, int entity, const char* code, const Value& court, const char* destination = "000100",
                     const char* detail = "00")
     {
         db.exec("UPDATE OR INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO) VALUES (?, 'Receita', ?, 'S') "
@@ -99,14 +99,14 @@ protected:
         for (const char* table : {"RECDIS", "RECORC"})
             db.exec(QString("INSERT INTO %1 (FICHA, EMPRESA, CODRE, FONINDUSO, FONGRUPO, FONCODIGO, FONRO) "
                             "VALUES (?, ?, ?, '0', '1', ?, ?)").arg(table),
-                    {ficha, entity, code, detail, destination});
+                    {allocationNumber, entity, code, detail, destination});
     }
-    void entry(int number, int ficha, int conta, const char* date, const char* amount, const Value& annulled = Value(),
+    void entry(int number, int allocationNumber, int accountCode, const char* date, const char* amount, const Value& annulled = Value(),
                const Value& deductionOf = Value())
     {
         db.exec("INSERT INTO RECEIT (NLANC, FICHA, fichadeduz, CONTA, DTLAN, VAREC, NLANC_ANULA, HISTO) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                {number, ficha, deductionOf, conta, this->date(date), *Decimal::parse(QString::fromLatin1(amount)),
+                {number, allocationNumber, deductionOf, accountCode, this->date(date), *Decimal::parse(QString::fromLatin1(amount)),
                  annulled, annulled.isNull() ? Value() : Value(QStringLiteral("ESTORNO DO LANÇAMENTO %1").arg(annulled.asInt()))});
     }
 

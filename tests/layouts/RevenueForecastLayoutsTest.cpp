@@ -86,27 +86,27 @@ protected:
                 "VALUES (?, 'Receita', ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 QList<Value>{code, code, valid} + levelsOf(QString::fromLatin1(court)));
     }
-    void budget(int ficha, int entity, const char* code, const char* total, const Value& destination,
+    void budget(int allocationNumber, int entity, const char* code, const char* total, const Value& destination,
                 const char* use = "0", const char* group = "1", const char* detail = "00")
     {
         db.exec("INSERT INTO RECORC (FICHA, EMPRESA, CODRE, TOTOR, FONINDUSO, FONGRUPO, FONCODIGO, FONRO) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                {ficha, entity, code, *Decimal::parse(QString::fromLatin1(total)), use, group, detail, destination});
+                {allocationNumber, entity, code, *Decimal::parse(QString::fromLatin1(total)), use, group, detail, destination});
     }
     // A budget line and the forecast of its code: the year's, May's, and the
     // rest in January.
-    void allocation(int ficha, int entity, const char* code, const char* total, const char* use, const char* group,
+    void allocation(int allocationNumber, int entity, const char* code, const char* total, const char* use, const char* group,
                     const char* detail, const Value& destination, const char* year, const char* may)
     {
-        budget(ficha, entity, code, total, destination, use, group, detail);
+        budget(allocationNumber, entity, code, total, destination, use, group, detail);
         const Decimal y = *Decimal::parse(QString::fromLatin1(year));
         const Decimal m = *Decimal::parse(QString::fromLatin1(may));
         db.exec("INSERT INTO PREREC (CODRE, TOTAL, VJANEIRO, VMAIO) VALUES (?, ?, ?, ?)", {code, y, y - m, m});
     }
-    void deduction(int ficha, const char* code, const char* reference, const Value& court, const char* value)
+    void deduction(int allocationNumber, const char* code, const char* reference, const Value& court, const char* value)
     {
         db.exec("INSERT INTO RECORC_DEDUCOES (FICHA, CODRE, CODRE_REF, COD_TCE, VALOR) VALUES (?, ?, ?, ?, ?)",
-                {ficha, code, reference, court, *Decimal::parse(QString::fromLatin1(value))});
+                {allocationNumber, code, reference, court, *Decimal::parse(QString::fromLatin1(value))});
     }
 
     void planning()

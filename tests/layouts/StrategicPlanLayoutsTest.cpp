@@ -104,35 +104,35 @@ protected:
         db.exec("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, OBJETIVO) VALUES (?, ?, ?)",
                 {code, QString::fromUtf8(name), objective});
     }
-    void planProgramme(int codprog, const char* code, int law)
+    void planProgramme(int programmeCode, const char* code, int law)
     {
         db.exec("INSERT INTO PPA_PROGRAMA (CODPROG, PROGRAMA, CODLEI, PPA, TIPO_LANC) VALUES (?, ?, ?, 'S', 'NV')",
-                {codprog, code, law});
+                {programmeCode, code, law});
     }
-    void planAction(int codacao, int codprog, int law, int entity, const char* projativ)
+    void planAction(int actionCode, int programmeCode, int law, int entity, const char* projectActivity)
     {
         db.exec("INSERT INTO PPA_ACOES (CODACAO, CODPROG, CODLEI, EMPRESA, PROJATIV, TIPO_LANC) "
                 "VALUES (?, ?, ?, ?, ?, 'NV')",
-                {codacao, codprog, law, entity, projativ});
+                {actionCode, programmeCode, law, entity, projectActivity});
     }
-    void target(int codmeta, int codprog, const QString& description, const char* unit, double reference,
+    void target(int targetCode, int programmeCode, const QString& description, const char* unit, double reference,
                 double sought, double firstYear)
     {
         db.exec("INSERT INTO PPA_METAS (CODMETA, CODPROG, DESCRICAO, UNIDADE, INDICER, INDICEF, ANO1) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {codmeta, codprog, description, unit, Decimal::fromDouble(reference, 2),
+                {targetCode, programmeCode, description, unit, Decimal::fromDouble(reference, 2),
                  Decimal::fromDouble(sought, 2), Decimal::fromDouble(firstYear, 2)});
     }
-    void budgetLine(int ficha, int entity, const char* organ, const char* programme, const char* category,
+    void budgetLine(int allocationNumber, int entity, const char* organ, const char* programme, const char* category,
                     double appropriation)
     {
         db.exec("INSERT INTO DESORC (FICHA, EMPRESA, ORGAO, PROGRAMA, CATEGORIA, DOTAC) VALUES (?, ?, ?, ?, ?, ?)",
-                {ficha, entity, organ, programme, category, Decimal::fromDouble(appropriation, 2)});
+                {allocationNumber, entity, organ, programme, category, Decimal::fromDouble(appropriation, 2)});
     }
-    void allocation(int ficha, int entity, const char* programme, const char* inserted)
+    void allocation(int allocationNumber, int entity, const char* programme, const char* inserted)
     {
         db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, PROGRAMA, DT_INSERIR) VALUES (?, ?, ?, ?)",
-                {ficha, entity, programme, date(inserted)});
+                {allocationNumber, entity, programme, date(inserted)});
     }
 
     gen::RunContext planning(const QString& year = "2015") const

@@ -139,8 +139,8 @@ const QStringList ProcurementFiles{
     "SUBCONTRATACAO_PROC_LICIT"};
 
 struct Tender {
-    int numlic;
-    const char* proclic;
+    int tenderKey;
+    const char* tenderProcess;
     const char* datae;
     Value kind;            // ESPECIETCE
     Value licit;
@@ -153,13 +153,13 @@ struct Tender {
 };
 
 struct Item {
-    int numlic, item, groupedItem;
+    int tenderKey, item, groupedItem;
     const char* product;
     Value itemGroup;
 };
 
 struct Bid {
-    int numlic, sitting, codif, item;
+    int tenderKey, sitting, supplierCode, item;
     Value itemGroup;
     const char* quantity;
     const char* original;          // VATO1
@@ -186,49 +186,49 @@ protected:
         db.exec("INSERT INTO CADLIC (NUMLIC, EMPRESA, PROCLIC, DATAE, ESPECIETCE, LICIT, DISCR7, COMP, TLANCE, "
                 "CHAMADAPUB, MODLIC, DTHOM, DTENV, MICROEMPRESA, CODCCUSTO, DTENVIO_TCE) "
                 "VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 'DIS1', ?, '08.05.2015', 0, 1, ?)",
-                {t.numlic, QString::fromLatin1(t.proclic), date(t.datae), t.kind, t.licit,
+                {t.tenderKey, QString::fromLatin1(t.tenderProcess), date(t.datae), t.kind, t.licit,
                  QString::fromLatin1(t.criterion), t.completion, QString::fromLatin1(t.bidKind), t.publicCall,
                  t.homologation, date(t.sent)});
     }
-    void creditor(int codif, const char* insmf)
+    void creditor(int supplierCode, const char* taxId)
     {
         db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, DTCAD, ENDER, NUMERO, BAIRRO, CEPCI, UF, CEP, CODCIDADE) "
                 "VALUES (?, ?, ?, ?, '04.05.2015', 'Rua A', '12', 'Centro', 'Cuiabá', 'MT', '78005000', '5103403')",
-                {codif, QStringLiteral("Fornecedor %1").arg(codif), QString::fromLatin1(insmf),
-                 QString::fromLatin1(strlen(insmf) == 11 ? "02" : "01")});
+                {supplierCode, QStringLiteral("Fornecedor %1").arg(supplierCode), QString::fromLatin1(taxId),
+                 QString::fromLatin1(strlen(taxId) == 11 ? "02" : "01")});
     }
     void item(const Item& i)
     {
         db.exec("INSERT INTO CADPROLIC (NUMLIC, ITEM, ITEM_AG, CADPRO, LOTELIC, CODCCUSTO, QUAN1, VAMED1, VATOMED1) "
                 "VALUES (?, ?, ?, ?, ?, 1, 1, 1, 1)",
-                {i.numlic, i.item, i.groupedItem, QString::fromLatin1(i.product), i.itemGroup});
+                {i.tenderKey, i.item, i.groupedItem, QString::fromLatin1(i.product), i.itemGroup});
     }
-    void participant(int numlic, int sitting, int codif, const char* status = "A")
+    void participant(int tenderKey, int sitting, int supplierCode, const char* status = "A")
     {
         db.exec("INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (?, ?, ?, ?)",
-                {numlic, sitting, codif, QString::fromLatin1(status)});
-        db.exec("UPDATE OR INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (?, ?) MATCHING (NUMLIC, CODIF)", {numlic, codif});
+                {tenderKey, sitting, supplierCode, QString::fromLatin1(status)});
+        db.exec("UPDATE OR INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (?, ?) MATCHING (NUMLIC, CODIF)", {tenderKey, supplierCode});
     }
-    void publication(int numlic, int code, const char* day, int status)
+    void publication(int tenderKey, int code, const char* day, int status)
     {
         db.exec("INSERT INTO PUBLICLIC (NUMLIC, CODPUBL, DTPUB, HORPUB, SITUACAOTCE) VALUES (?, ?, ?, '09:00', ?)",
-                {numlic, code, date(day), status});
+                {tenderKey, code, date(day), status});
     }
     void bid(const Bid& b)
     {
         const auto amount = [](const char* text) { return text ? Value(QString::fromLatin1(text)) : Value(); };
         db.exec("INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, ITEM, LOTELIC, QUAN1) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {b.numlic, b.sitting, b.codif, b.item, b.item, b.itemGroup, amount(b.quantity)});
+                {b.tenderKey, b.sitting, b.supplierCode, b.item, b.item, b.itemGroup, amount(b.quantity)});
         db.exec("INSERT INTO CADPRO (NUMLIC, ULT_SESSAO, CODIF, ITEM, PERC, VATO1) VALUES (?, ?, ?, ?, ?, ?)",
-                {b.numlic, b.sitting, b.codif, b.item, amount(b.originalPercent), amount(b.original)});
+                {b.tenderKey, b.sitting, b.supplierCode, b.item, amount(b.originalPercent), amount(b.original)});
         for (int r = 0; r < b.rounds.size(); ++r)
             db.exec("INSERT INTO CADPRO_LANCE (NUMLIC, SESSAO, CODIF, ITEM, RODADA, PERCL, VATOL) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {b.numlic, b.sitting, b.codif, b.item, r + 1, amount(b.roundPercent), amount(b.rounds[r])});
+                    {b.tenderKey, b.sitting, b.supplierCode, b.item, r + 1, amount(b.roundPercent), amount(b.rounds[r])});
         db.exec("INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF, PERCF) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {b.numlic, b.sitting, b.codif, b.item, QString::fromLatin1(b.won), amount(b.finalValue),
+                {b.tenderKey, b.sitting, b.supplierCode, b.item, QString::fromLatin1(b.won), amount(b.finalValue),
                  amount(b.finalPercent)});
     }
 
@@ -289,9 +289,9 @@ protected:
             item(i);
         // The public call's item is spread over two rows (two allocations).
         item({2, 1, 21, "P1", none});
-        for (const auto& [numlic, group] : {std::pair{5, "1"}, std::pair{5, "2"}, std::pair{6, "1"}})
+        for (const auto& [tenderKey, group] : {std::pair{5, "1"}, std::pair{5, "2"}, std::pair{6, "1"}})
             db.exec("INSERT INTO CADLOTELIC (NUMLIC, LOTELIC, DESCR, MICROEMPRESA) VALUES (?, ?, 'Lote', 'N')",
-                    {numlic, QString::fromLatin1(group)});
+                    {tenderKey, QString::fromLatin1(group)});
         publication(1, 1, "01.03.2015", 1);
         publication(2, 2, "01.03.2015", 1);
         publication(3, 3, "01.03.2015", 1);
@@ -308,10 +308,10 @@ protected:
         creditor(4, "11222333000181");
         creditor(5, "28828837000142");
         creditor(6, "34446847970");
-        for (const auto& [numlic, sittings] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{3, 1}, std::pair{4, 1},
+        for (const auto& [tenderKey, sittings] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{3, 1}, std::pair{4, 1},
                                                std::pair{5, 1}, std::pair{6, 1}, std::pair{7, 1}})
             for (int s = 1; s <= sittings; ++s)
-                db.exec("INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (?, ?)", {numlic, s});
+                db.exec("INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (?, ?)", {tenderKey, s});
         participant(1, 1, 4);
         participant(1, 2, 1);
         participant(1, 2, 2);

@@ -24,7 +24,7 @@ const QString ExportFile = "PROCESSO_LICITATORIO_DOCUMENTO.XML";
 const QStringList ExportParents{"PROCESSO_LICITATORIO_SITUACAO", "PROC_LICIT_ABERTURA_RETIFIC"};
 
 struct DocumentRow {
-    int numero, numlic, tipo, chave, codpubl;
+    int number, tenderKey, kind, key, publicationCode;
     Value bytes;        // ARQDIGITAL
     const char* type;   // TPARQDIGITAL
 };
@@ -41,18 +41,18 @@ protected:
     }
 
     // A tender judged by commission 1 (the opening file lists it).
-    void tender(int numlic, const char* proclic, const char* datae, int costCentre, const char* sent = "15.05.2015")
+    void tender(int tenderKey, const char* tenderProcess, const char* datae, int costCentre, const char* sent = "15.05.2015")
     {
         db.exec("INSERT INTO CADLIC (NUMLIC, EMPRESA, PROCLIC, DATAE, ESPECIETCE, DTENVIO_TCE, CODCCUSTO, COMP) "
                 "VALUES (?, 1, ?, ?, '12', ?, ?, 1)",
-                {numlic, QString::fromLatin1(proclic), date(datae), date(sent), costCentre});
-        db.exec("INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS) VALUES (?, 1)", {numlic});
+                {tenderKey, QString::fromLatin1(tenderProcess), date(datae), date(sent), costCentre});
+        db.exec("INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS) VALUES (?, 1)", {tenderKey});
     }
-    void publication(int numlic, int code, const char* day, int status, const char* vehicle)
+    void publication(int tenderKey, int code, const char* day, int status, const char* vehicle)
     {
         db.exec("INSERT INTO PUBLICLIC (NUMLIC, CODPUBL, DTPUB, HORPUB, SITUACAOTCE, NOMPUBL) "
                 "VALUES (?, ?, ?, '09:00', ?, ?)",
-                {numlic, code, date(day), status, QString::fromUtf8(vehicle)});
+                {tenderKey, code, date(day), status, QString::fromUtf8(vehicle)});
     }
     void model(int code, const Value& courtType, const Value& status)
     {
@@ -63,7 +63,7 @@ protected:
     {
         db.exec("INSERT INTO DOCUMENTOS_RTF (NUMERO, NUMLIC, TIPO, CHAVE, CODPUBL, ARQDIGITAL, TPARQDIGITAL) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {d.numero, d.numlic, d.tipo, d.chave, d.codpubl, d.bytes, QString::fromLatin1(d.type)});
+                {d.number, d.tenderKey, d.kind, d.key, d.publicationCode, d.bytes, QString::fromLatin1(d.type)});
     }
     void sequenceRow(int day, const char* month, const char* year, const char* table, int last)
     {
@@ -211,8 +211,8 @@ TEST_F(TenderDocumentExport, ChecksOfTheDocumentModelAndType)
     model(22, 0, "2");             // court type 0
     model(23, 9, "5");             // a type the court's table lacks
     model(24, 2, "2");             // a rectification: looked up in the opening file
-    for (int tipo : {21, 22, 23, 24})
-        document({tipo, 1, tipo, tipo, 1, Value(), "PDF"});
+    for (int kind : {21, 22, 23, 24})
+        document({kind, 1, kind, kind, 1, Value(), "PDF"});
     runAll();
     const QString missing = "ADVERTENCIA %1: Arquivo " + ctx.outputFolder()
         + " referente ao texto de Processo Licitatório não encontrado (Licitação n.º 00000000010/2015) | Módulo "

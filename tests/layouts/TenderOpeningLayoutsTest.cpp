@@ -22,8 +22,8 @@ const QStringList TenderOpeningLayoutNames{"PROC_LICIT_ABERTURA_RETIFIC", "PROC_
                           "ITEM_PROC_LICIT", "CANCELAMENTO_ITEM_PROC_LICIT"};
 
 struct TenderRow {
-    int numlic;
-    const char* proclic;
+    int tenderKey;
+    const char* tenderProcess;
     const char* datae;
     Value kind;            // ESPECIETCE
     Value licit;
@@ -34,7 +34,7 @@ struct TenderRow {
 };
 
 struct ItemRow {
-    int numlic, item, groupedItem;
+    int tenderKey, item, groupedItem;
     const char* product;
     Value itemGroup;       // LOTELIC
     Value subElement;      // SUBDESDOBRO
@@ -62,7 +62,7 @@ protected:
     {
         db.exec("INSERT INTO CADLIC (NUMLIC, EMPRESA, PROCLIC, DATAE, ESPECIETCE, LICIT, DISCR7, DTENV, COMP, "
                 "REGISTROPRECO, MICROEMPRESA, DISCR, DTENVIO_TCE) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, 'S', 1, ?, ?)",
-                {t.numlic, QString::fromLatin1(t.proclic), date(t.datae), t.kind, t.licit,
+                {t.tenderKey, QString::fromLatin1(t.tenderProcess), date(t.datae), t.kind, t.licit,
                  QString::fromLatin1(t.criterion), t.deadline, t.completion, QString::fromUtf8(t.object),
                  date(sent)});
     }
@@ -70,19 +70,19 @@ protected:
     {
         db.exec("INSERT INTO CADPROLIC (NUMLIC, ITEM, ITEM_AG, CADPRO, LOTELIC, FICHA, SUBDESDOBRO, QUAN1, VAMED1, "
                 "VATOMED1, MICROEMPRESA) VALUES (?, ?, ?, ?, ?, 10, ?, ?, ?, ?, ?)",
-                {i.numlic, i.item, i.groupedItem, QString::fromLatin1(i.product), i.itemGroup, i.subElement,
+                {i.tenderKey, i.item, i.groupedItem, QString::fromLatin1(i.product), i.itemGroup, i.subElement,
                  QString::fromLatin1(i.quantity), QString::fromLatin1(i.unitValue), QString::fromLatin1(i.total),
                  i.smallFirm});
     }
-    void itemGroup(int numlic, const char* group, const char* description, const char* smallFirm)
+    void itemGroup(int tenderKey, const char* group, const char* description, const char* smallFirm)
     {
         db.exec("INSERT INTO CADLOTELIC (NUMLIC, LOTELIC, DESCR, MICROEMPRESA) VALUES (?, ?, ?, ?)",
-                {numlic, QString::fromLatin1(group), QString::fromUtf8(description), QString::fromLatin1(smallFirm)});
+                {tenderKey, QString::fromLatin1(group), QString::fromUtf8(description), QString::fromLatin1(smallFirm)});
     }
-    void publication(int numlic, int code, const char* day, int status)
+    void publication(int tenderKey, int code, const char* day, int status)
     {
         db.exec("INSERT INTO PUBLICLIC (NUMLIC, CODPUBL, DTPUB, HORPUB, SITUACAOTCE) VALUES (?, ?, ?, '09:00', ?)",
-                {numlic, code, date(day), status});
+                {tenderKey, code, date(day), status});
     }
 
     void expectColumn(const QString& file, const QString& name, const QStringList& expected)

@@ -46,10 +46,10 @@ protected:
         fixture::writeDemoStandardFiles(ctx.standardFilesFolder);
     }
 
-    void creditor(int codif, const char* insmf, const char* kind, const char* registered, const char* sent = nullptr)
+    void creditor(int supplierCode, const char* taxId, const char* kind, const char* registered, const char* sent = nullptr)
     {
         db.exec("INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, DTCAD, ENVIADO_TCE) VALUES (?, ?, ?, ?, ?, ?)",
-                {codif, QStringLiteral("Fornecedor %1").arg(codif), QString::fromLatin1(insmf),
+                {supplierCode, QStringLiteral("Fornecedor %1").arg(supplierCode), QString::fromLatin1(taxId),
                  QString::fromLatin1(kind), date(registered), sent ? Value(QString::fromLatin1(sent)) : Value()});
     }
 
@@ -79,20 +79,20 @@ protected:
         for (const auto& [tender, sitting] : sittings)
             db.exec("INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (?, ?)", {tender, sitting});
         const std::pair<int, int> inTender[] = {{1, 1}, {1, 2}, {1, 5}, {2, 3}, {3, 1}};
-        for (const auto& [tender, codif] : inTender)
-            db.exec("INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (?, ?)", {tender, codif});
+        for (const auto& [tender, supplierCode] : inTender)
+            db.exec("INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (?, ?)", {tender, supplierCode});
         struct Participant {
-            int tender, sitting, codif;
+            int tender, sitting, supplierCode;
         };
         const Participant participants[] = {{1, 1, 1}, {1, 1, 2}, {1, 1, 5}, {1, 2, 1},
                                             {1, 2, 2}, {1, 2, 4}, {2, 1, 3}, {3, 1, 1}};
         for (const Participant& p : participants)
             db.exec("INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (?, ?, ?, 'A')",
-                    {p.tender, p.sitting, p.codif});
+                    {p.tender, p.sitting, p.supplierCode});
         // Certificates: 12 has neither number nor type; 51 was shown at the
         // first sitting only.
         struct Certificate {
-            int code, codif;
+            int code, supplierCode;
             Value number, type;
         };
         const Value none;
@@ -104,23 +104,23 @@ protected:
         for (const Certificate& c : certificates)
             db.exec("INSERT INTO DESFORCRC (CODIF, CODCRC, DOCNUMCRC, TIPOCERT_TCE, DATAEMICRC, DATAFIM) "
                     "VALUES (?, ?, ?, ?, '02.01.2015', '01.07.2015')",
-                    {c.codif, c.code, c.number, c.type});
+                    {c.supplierCode, c.code, c.number, c.type});
         // tender, sitting, certificate (its creditor is the code's tens)
         const Participant links[] = {{1, 2, 11}, {1, 2, 12}, {1, 2, 21}, {1, 1, 51}, {2, 1, 31}};
         for (const Participant& p : links)
             db.exec("INSERT INTO DESFORCRC_LIC (NUMLIC, SESSAO, CODIF, CODCRC) VALUES (?, ?, ?, ?)",
-                    {p.tender, p.sitting, p.codif / 10, p.codif});
+                    {p.tender, p.sitting, p.supplierCode / 10, p.supplierCode});
         // Invitations (types 6 and 7), a document of another type and an
         // invitation of the tender of another day.
         struct Document {
-            int codif, tender, type;
+            int supplierCode, tender, type;
             const char* date;
         };
         const Document documents[] = {{3, 2, 7, "02.04.2015"}, {2, 2, 6, "01.04.2015"}, {1, 1, 6, "03.04.2015"},
                                       {2, 1, 5, "03.04.2015"}, {1, 3, 6, "04.04.2015"}};
         for (const Document& d : documents)
             db.exec("INSERT INTO DOCUMENTOS_RTF (NUMERO, NUMLIC, TIPO, DATADOC) VALUES (?, ?, ?, ?)",
-                    {d.codif, d.tender, d.type, date(d.date)});
+                    {d.supplierCode, d.tender, d.type, date(d.date)});
         toImmediateLoad(ctx);
         touch(outputPath("CVLIC_201505_00001.PDF"));
         touch(outputPath("CVLIC_201505_00003.PDF"));
@@ -150,7 +150,7 @@ protected:
             db.exec("INSERT INTO CADPENALIDADE (CODIGO, DESCRICAO, CODIGOTCE) VALUES (?, 'Penalidade', ?)",
                     {p.code, QString::fromLatin1(p.courtCode)});
         struct Block {
-            int code, codif, penalty;
+            int code, supplierCode, penalty;
             const char* origin;
             int number;
             Value kind;
@@ -168,7 +168,7 @@ protected:
         for (const Block& b : blocks)
             db.exec("INSERT INTO DESFOR_BLOQUEIOHIS (CODIGO, CODIF, CODPENALIDADE, ORIGEM_SANCAO, NUM_SANCAO, "
                     "ANO_SANCAO, TIP_SANCAO, DATA_BLOQ, DATA_BLOQ_FIM) VALUES (?, ?, ?, ?, ?, 2015, ?, ?, ?)",
-                    {b.code, b.codif, b.penalty, QString::fromLatin1(b.origin), b.number, b.kind, date(b.start),
+                    {b.code, b.supplierCode, b.penalty, QString::fromLatin1(b.origin), b.number, b.kind, date(b.start),
                      date(b.end)});
         touch(outputPath("SANC_201505_00007.PDF"));
     }

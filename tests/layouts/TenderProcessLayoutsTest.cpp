@@ -22,8 +22,8 @@ const QStringList ImmediateTenderLayouts {"COMISSAO_PROC_LICIT", "PROCESSO_LICIT
 const QString Limits = "PROCESSO_LICITATORIO_LIMITES";
 
 struct TenderProcessRow {
-    int numlic;
-    Value proclic, datae, especietce, nro, numpro, licit, costCentre, dtadj, dtenc, dtreal, sent;
+    int tenderKey;
+    Value tenderProcess, datae, courtKind, courtKindNumber, processNumber, licit, costCentre, awardDate, closingDate, heldDate, sent;
 };
 
 class TenderProcessLayouts : public LayoutRun {
@@ -38,13 +38,13 @@ protected:
     {
         db.exec("INSERT INTO CADLIC (NUMLIC, EMPRESA, PROCLIC, DATAE, ESPECIETCE, ESPECIETCE_NRO, NUMPRO, LICIT, "
                 "CODCCUSTO, DTADJ, DTENC, DTREAL, DTENVIO_TCE) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {t.numlic, t.proclic, t.datae, t.especietce, t.nro, t.numpro, t.licit, t.costCentre, t.dtadj, t.dtenc,
-                 t.dtreal, t.sent});
+                {t.tenderKey, t.tenderProcess, t.datae, t.courtKind, t.courtKindNumber, t.processNumber, t.licit, t.costCentre, t.awardDate, t.closingDate,
+                 t.heldDate, t.sent});
     }
-    void publication(int numlic, int code, const char* date, const char* hour, int status)
+    void publication(int tenderKey, int code, const char* date, const char* hour, int status)
     {
         db.exec("INSERT INTO PUBLICLIC (NUMLIC, CODPUBL, DTPUB, HORPUB, SITUACAOTCE) VALUES (?, ?, ?, ?, ?)",
-                {numlic, code, QString::fromLatin1(date), QString::fromLatin1(hour), status});
+                {tenderKey, code, QString::fromLatin1(date), QString::fromLatin1(hour), status});
     }
     void commission(int code, const char* ordinance, const char* date, QList<int> tenders)
     {
@@ -60,20 +60,20 @@ protected:
                  QString::fromLatin1(role)});
     }
     // An item of a tender; with a budget line, its allocation `ficha`.
-    void item(int numlic, int item, int ficha, const char* desdobro = "01")
+    void item(int tenderKey, int item, int allocationNumber, const char* subElement = "01")
     {
         db.exec("INSERT INTO CADPROLIC_DETALHE (NUMLIC, ITEM, CADPRO, NUMORC, ITEMORC) VALUES (?, ?, 'P1', ?, ?)",
-                {numlic, item, 500 + numlic, item});
-        if (ficha)
+                {tenderKey, item, 500 + tenderKey, item});
+        if (allocationNumber)
             db.exec("INSERT INTO ICADORC_FIC (ID_CADORC, ITEM, FICHA, DESDOBRO) VALUES (?, ?, ?, ?)",
-                    {numlic, item, ficha, QString::fromLatin1(desdobro)});
+                    {tenderKey, item, allocationNumber, QString::fromLatin1(subElement)});
     }
-    void allocation(int ficha, const Value& fonro)
+    void allocation(int allocationNumber, const Value& resourceSource)
     {
         db.exec("INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
                 "GRUPO, MODALIDADE, ELEMENTO, FONINDUSO, FONGRUPO, FONCODIGO, FONRO) "
                 "VALUES (?, 1, '02', '01', '04', '122', '0004', '2001', '3', '3', '90', '30', '0', '1', '00', ?)",
-                {ficha, fonro});
+                {allocationNumber, resourceSource});
     }
     void law(int entity, const char* number, int year, const Value& limits)
     {
@@ -160,7 +160,7 @@ TEST_F(TenderProcessLayouts, TenderNumberByTheClientNumberingSetting)
 {
     struct Case {
         const char* numbering;
-        Value proclic, datae, nro, numpro;
+        Value tenderProcess, datae, courtKindNumber, processNumber;
         const char* expected;
     };
     const Value none;
@@ -175,14 +175,14 @@ TEST_F(TenderProcessLayouts, TenderNumberByTheClientNumberingSetting)
         db.exec("DELETE FROM CADLIC");
         db.exec("UPDATE CADCLI SET ZEVAZ_NUMLIC = ?", {QString::fromLatin1(c.numbering)});
         db.exec("INSERT INTO CADLIC (NUMLIC, PROCLIC, DATAE, ESPECIETCE_NRO, NUMPRO) VALUES (1, ?, ?, ?, ?)",
-                {c.proclic, c.datae, c.nro, c.numpro});
+                {c.tenderProcess, c.datae, c.courtKindNumber, c.processNumber});
         const gen::SourceRows rows = gen::SourceRows::fetch(db.connection(),
                                                             "SELECT " + tender::numberSql("A") + " AS N, "
                                                                 + tender::yearSql("A") + " AS Y FROM CADLIC A");
         ASSERT_EQ(rows.count(), 1);
         EXPECT_EQ(tender::tenderFileNumber(gen::sourceText(rows.value(0, 0)), gen::sourceText(rows.value(0, 1))),
                   QString::fromLatin1(c.expected))
-            << c.numbering << " " << gen::sourceText(c.proclic).toStdString();
+            << c.numbering << " " << gen::sourceText(c.tenderProcess).toStdString();
     }
 }
 

@@ -41,12 +41,12 @@ QString noRows(const RunContext&)
 
 // Four layouts of the monthly load: written, written with a warning, kept
 // back by an error, and without rows.
-const LayoutDescription ADIANTAMENTO = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
-const LayoutDescription AGENCIA =
+const LayoutDescription AdvanceLayout = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
+const LayoutDescription BranchLayout =
     gentest::oneRowLayout(QStringLiteral("AGENCIA"), {{LogStatus::Warning, always(), "Aviso de teste", "Menu de teste"}});
-const LayoutDescription ALMOXARIFADO =
+const LayoutDescription StoreroomLayout =
     gentest::oneRowLayout(QStringLiteral("ALMOXARIFADO"), {{LogStatus::Error, always(), "Erro de teste", "Menu de teste"}});
-const LayoutDescription ALTERACAO_LDO{
+const LayoutDescription GuidelinesChangeLayout{
     .name = "ALTERACAO_LDO",
     .sources = {{.sql = noRows}},
     .columns = {{"VALOR", text(1), col("VALOR")}},
@@ -107,10 +107,10 @@ protected:
     QString root;
     GenerationWindowEnvironment env;
     int printed = -1;
-    ProducerRegistry::Override adiantamento{ADIANTAMENTO};
-    ProducerRegistry::Override branchOverride{AGENCIA};
-    ProducerRegistry::Override almoxarifado{ALMOXARIFADO};
-    ProducerRegistry::Override ldoChangeOverride{ALTERACAO_LDO};
+    ProducerRegistry::Override advanceOverride{AdvanceLayout};
+    ProducerRegistry::Override branchOverride{BranchLayout};
+    ProducerRegistry::Override storeroomOverride{StoreroomLayout};
+    ProducerRegistry::Override ldoChangeOverride{GuidelinesChangeLayout};
 };
 
 } // namespace
@@ -207,7 +207,7 @@ TEST_F(WindowRun, CloseAndSecondStartDuringARunAreRefused)
     QCursor* cursorDuring = nullptr;
     bool secondStartRefused = false;
     ProducerRegistry::Override first("ADIANTAMENTO", [&](LayoutMachinery& m) {
-        runLayout(ADIANTAMENTO, m);
+        runLayout(AdvanceLayout, m);
         wasRunning = w->isRunning();
         captionDuring = w->closeButton->text();
         cursorDuring = QApplication::overrideCursor();
