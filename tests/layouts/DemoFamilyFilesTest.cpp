@@ -551,8 +551,9 @@ DemoFamily ledger()
     const auto movementKinds = [](const Written& w) {
         const QStringList kinds = demorun::columnOf(w.ctx, "MOVIMENTO_CONTA_CONTABIL_ZEVAZ", "TMC_Codigo");
         EXPECT_EQ(kinds.contains("3"), w.ctx.monthCode == "12");
-        if (w.ctx.is(LoadType::Monthly))
+        if (w.ctx.is(LoadType::Monthly)) {
             EXPECT_TRUE(kinds.contains("6"));
+        }
     };
     const auto movementDates = [](const char* kind) {
         return [kind](RunContext& ctx, FamilyDemo&, int) { ctx.movementDateKind = QString::fromLatin1(kind); };
@@ -783,8 +784,9 @@ DemoFamily revenueForecast()
                          + sourceText(rows.value(r, rows.requireIndex("PVRC_TipoPrevisao")));
         EXPECT_FALSE(codes.filter(QRegularExpression("^9\\.5\\.1\\.7\\.21\\.01\\.02 ")).isEmpty());
         EXPECT_FALSE(codes.filter(QRegularExpression("^9\\.6\\.1\\.7\\.24\\.01\\.00 ")).isEmpty());
-        if (w.ctx.monthCode == "05")
+        if (w.ctx.monthCode == "05") {
             EXPECT_TRUE(codes.contains("1.1.1.3.05.00.00 3"));
+        }
     };
     // Both producers of the file, one after the other.
     std::vector<FamilyRun> runs;

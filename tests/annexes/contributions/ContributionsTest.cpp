@@ -287,7 +287,7 @@ TEST_F(Contributions, TheWindowShowsItsAreasAndRecomputesClosingsOnlyWhileEditin
     EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Saldo Ant. Patronal (Edu)"));
     EXPECT_EQ(model->headerData(34, Qt::Horizontal).toString(), QStringLiteral("Saldo Dev. Servidor (Dem)"));
     // Each area's tab frames the employer part and the employee part apart.
-    for (const QString area : {QStringLiteral("ED"), QStringLiteral("SA"), QStringLiteral("FU"), QStringLiteral("DE")})
+    for (const QString& area : {QStringLiteral("ED"), QStringLiteral("SA"), QStringLiteral("FU"), QStringLiteral("DE")})
         for (int value = 1; value <= 8; ++value) {
             const auto* frame = qobject_cast<const QGroupBox*>(edit(*form, area + QStringLiteral("_VALOR%1").arg(value))->parentWidget());
             ASSERT_TRUE(frame) << area.toStdString() << value;
