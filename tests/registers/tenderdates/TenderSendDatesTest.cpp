@@ -13,6 +13,7 @@
 #include "registers/tenderdates/TenderSendDates.h"
 #include "platform/ui/ScreenFit.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -39,18 +40,7 @@ protected:
 
     QList<QList<Value>> rows(const QString& sql, const QList<Value>& params = {})
     {
-        db::Query q(connection);
-        q.prepare(sql);
-        q.execute(params);
-        QList<QList<Value>> result;
-        while (q.next()) {
-            QList<Value> row;
-            for (int i = 0; i < q.columnCount(); ++i)
-                row << q.value(i);
-            result << row;
-        }
-        q.close();
-        return result;
+        return regtest::queryRows(connection, sql, params);
     }
 
     // The stored send date of a procurement.
