@@ -3,6 +3,7 @@
 #include "core/DocumentChecks.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/messages/MessageService.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/RegisterForm.h"
@@ -12,12 +13,15 @@
 
 namespace annex::entry {
 
+using reg::amountField;
+using reg::dateField;
 using reg::Editor;
 using reg::FieldDescription;
 using reg::GridColumn;
 using reg::LookupDescription;
 using reg::RegisterDescription;
 using reg::RequiredCheck;
+using reg::textField;
 using reg::ValueKind;
 
 namespace {
@@ -47,24 +51,6 @@ FieldDescription entity()
 FieldDescription month(bool anyCharacter = false)
 {
     return {.field = "MES", .caption = "Mês", .maxLength = 2, .digitsOnly = !anyCharacter};
-}
-
-FieldDescription text(const char* field, const char* caption, int width)
-{
-    return {.field = field, .caption = caption, .maxLength = width};
-}
-
-FieldDescription amount(const char* field, const char* caption, bool formatted = false)
-{
-    return {.field = field, .caption = caption, .kind = ValueKind::Amount,
-            .displayFormat = formatted ? amountFormat : QString()};
-}
-
-// A date edit; the Enter and arrow keys pass it by where `navigates` is false.
-FieldDescription date(const char* field, const char* caption, bool navigates = true)
-{
-    return {.field = field, .caption = caption, .editor = Editor::Date, .kind = ValueKind::Date,
-            .navigates = navigates};
 }
 
 // A date is missing when the edit holds no whole date.
@@ -125,8 +111,8 @@ std::optional<QString> storedMonth(const QString& typed)
 const RegisterDescription annexXXIII{
     .windowClass = "TFrmDigXXIII", .heading = heading("XXIII"), .chain = "CdsXXIII", .table = "ZEVAZ_ANX_XXIII",
     .messageStyle = reg::MessageStyle::SystemBoxes,
-    .fields = {month(), entity(), text("PROCESSO", "Processo", 20), text("EXCECUTADO", "Nome do Executado", 255),
-               amount("VALOR", "Valor R$", true), text("SITUACAO", "Situação", 100)},
+    .fields = {month(), entity(), textField("PROCESSO", "Processo", 20), textField("EXCECUTADO", "Nome do Executado", 255),
+               amountField("VALOR", "Valor R$", {.displayFormat = amountFormat}), textField("SITUACAO", "Situação", 100)},
     .grid = {{"ENTIDADE", "Entidade"}, {"MES", "Mês"}, {"ANO", "Ano"}, {"PROCESSO", "Processo"}, {"VALOR", "Valor"}},
     .required = monthAndEntity({{"PROCESSO", "Campo Processo Obrigatório!"},
                                 {"EXCECUTADO", "Campo Nome do Executado Obrigatório!"},
@@ -138,9 +124,9 @@ const RegisterDescription annexXXIII{
 const RegisterDescription annexXXIV{
     .windowClass = "TFrmDigXXIV", .heading = heading("XXIV"), .chain = "CdsXXIV", .table = "ZEVAZ_ANX_XXIV",
     .messageStyle = reg::MessageStyle::SystemBoxes,
-    .fields = {entity(), text("LEI", "Lei", 20), date("DATA", "Data Lei", false), date("VIGENCIA", "Vigência", false),
-               text("SEGMENTO", "Segmento", 255), amount("VALOR", "Valor", true),
-               text("TIPOBENEFICIO", "Tipo Benefício", 50), text("FINALIDADE", "Finalidade", 255)},
+    .fields = {entity(), textField("LEI", "Lei", 20), dateField("DATA", "Data Lei", {.navigates = false}), dateField("VIGENCIA", "Vigência", {.navigates = false}),
+               textField("SEGMENTO", "Segmento", 255), amountField("VALOR", "Valor", {.displayFormat = amountFormat}),
+               textField("TIPOBENEFICIO", "Tipo Benefício", 50), textField("FINALIDADE", "Finalidade", 255)},
     .grid = {{"ENTIDADE"}, {"LEI"}, {"DATA"}, {"VIGENCIA"}, {"VALOR"}},
     .required = {{"ENTIDADE", entityMissing},
                  {"LEI", "Campo Lei Obrigatório!"},
@@ -156,8 +142,8 @@ const RegisterDescription annexXXIV{
 const RegisterDescription annexXXV{
     .windowClass = "TFrmDigXXV", .heading = heading("XXV"), .chain = "CdsXXV", .table = "ZEVAZ_ANX_XXV",
     .messageStyle = reg::MessageStyle::SystemBoxes,
-    .fields = {entity(), text("LEI", "Lei", 20), date("DATA", "Data Lei", false), date("VIGENCIA", "Vigência", false),
-               text("EMPRESA", "Empresa Cadastrada", 255)},
+    .fields = {entity(), textField("LEI", "Lei", 20), dateField("DATA", "Data Lei", {.navigates = false}), dateField("VIGENCIA", "Vigência", {.navigates = false}),
+               textField("EMPRESA", "Empresa Cadastrada", 255)},
     .grid = {{"ENTIDADE"}, {"LEI"}, {"DATA"}},
     // An empty beneficiary company is announced with the entity's message.
     .required = {{"ENTIDADE", entityMissing},
@@ -172,8 +158,8 @@ const RegisterDescription annexXXV{
 const RegisterDescription annexXXIX{
     .windowClass = "TFrmDigXXIX", .heading = heading("XXIX"), .chain = "CdsXXIX", .table = "ZEVAZ_ANX_XXIX",
     .messageStyle = reg::MessageStyle::SystemBoxes,
-    .fields = {entity(), date("DATA", "Data Proc."), text("PROCESSO", "Processo", 20),
-               text("RESPONSAVEL", "Responsável", 50), text("MOTIVO", "Motivo", 255)},
+    .fields = {entity(), dateField("DATA", "Data Proc."), textField("PROCESSO", "Processo", 20),
+               textField("RESPONSAVEL", "Responsável", 50), textField("MOTIVO", "Motivo", 255)},
     .grid = {{"ENTIDADE", "Entidade"}, {"DATA", "Data"}, {"PROCESSO", "Processo"}, {"RESPONSAVEL", "Responsável"}},
     .required = {{"ENTIDADE", entityMissing},
                  dateRequired("DATA", "Campo Data Obrigatório!"),
@@ -186,10 +172,10 @@ const RegisterDescription annexXXIX{
 const RegisterDescription annexXXX{
     .windowClass = "TFrmDigXXX", .heading = heading("XXX"), .chain = "CdsXXX", .table = "ZEVAZ_ANX_XXX",
     .messageStyle = reg::MessageStyle::SystemBoxes,
-    .fields = {month(), entity(), text("PROCESSO", "Processo", 20), text("PERIODO", "Período das Contas", 50),
-               text("MOTIVO", "Motivo", 100), text("RESPONSAVEL", "Responsável", 100), text("CPF", "CPF", 14),
-               text("ENDRESP", "Endereço Responsável", 100), amount("VALOR", "Valor ", true),
-               text("PROCESSO_TCE", "Processo TCE", 20), text("CONCLUSAO", "Conclusão", 255)},
+    .fields = {month(), entity(), textField("PROCESSO", "Processo", 20), textField("PERIODO", "Período das Contas", 50),
+               textField("MOTIVO", "Motivo", 100), textField("RESPONSAVEL", "Responsável", 100), textField("CPF", "CPF", 14),
+               textField("ENDRESP", "Endereço Responsável", 100), amountField("VALOR", "Valor ", {.displayFormat = amountFormat}),
+               textField("PROCESSO_TCE", "Processo TCE", 20), textField("CONCLUSAO", "Conclusão", 255)},
     .grid = {{"ENTIDADE", "Entidade"}, {"MES", "Mês"}, {"ANO", "Ano"}, {"PROCESSO", "Processo"},
              {"PROCESSO_TCE", "Processo ZEV/AZ"}},
     .required = monthAndEntity({{"PROCESSO", "Campo Processo Obrigatório!"},
@@ -202,8 +188,8 @@ const RegisterDescription annexXXX{
 const RegisterDescription annexXXXII{
     .windowClass = "TFrmDigXXXII", .heading = heading("XXXII"), .chain = "CdsXXXII", .table = "ZEVAZ_ANX_XXXII",
     .messageStyle = reg::MessageStyle::SystemBoxes,
-    .fields = {month(), entity(), amount("VL_PROV", "Prov./Pensões"), amount("VL_OUTR", "Outros Ben.Prev."),
-               amount("VL_DADM", "Despesa Admin."), amount("VL_DAPL", "Desp.Aplic.Finan.")},
+    .fields = {month(), entity(), amountField("VL_PROV", "Prov./Pensões"), amountField("VL_OUTR", "Outros Ben.Prev."),
+               amountField("VL_DADM", "Despesa Admin."), amountField("VL_DAPL", "Desp.Aplic.Finan.")},
     .grid = {{"ENTIDADE", "Ent."}, {"MES", "Mês"}, {"ANO", "Ano"}, {"VL_PROV", "Proventos e Pensões"},
              {"VL_OUTR", "Outros Ben.Previdenciários"}, {"VL_DADM", "Despesas Admin."},
              {"VL_DAPL", "Desp.com Aplic. Financeira"}},
@@ -214,8 +200,8 @@ const RegisterDescription annexXXXII{
 const RegisterDescription annexXXXIII{
     .windowClass = "TFrmDigXXXIII", .heading = heading("XXXIII"), .chain = "CdsXXXIII", .table = "ZEVAZ_ANX_XXXIII",
     .messageStyle = reg::MessageStyle::SystemBoxes,
-    .fields = {month(), entity(), amount("VL_PREF", "Vlr. Prefeitura"), amount("VL_CAMA", "Vlr. Câmara"),
-               amount("VL_ADMI", "Vlr. Admin. Ind."), amount("VL_INAT", "Vlr. Inativos")},
+    .fields = {month(), entity(), amountField("VL_PREF", "Vlr. Prefeitura"), amountField("VL_CAMA", "Vlr. Câmara"),
+               amountField("VL_ADMI", "Vlr. Admin. Ind."), amountField("VL_INAT", "Vlr. Inativos")},
     .grid = {{"ENTIDADE", "Ent."}, {"MES", "Mês"}, {"ANO", "Ano"}, {"VL_PREF", "Vlr. Prefeitura"},
              {"VL_CAMA", "Vlr. Câmara"}, {"VL_ADMI", "Vlr. Admin. Indireta"},
              {"VL_INAT", "Vlr. Inativos e Pensionistas"}},
@@ -226,12 +212,12 @@ const RegisterDescription annexXXXIII{
 const RegisterDescription annexXXXIV{
     .windowClass = "TFrmDigXXXIV", .heading = heading("XXXIV"), .chain = "CdsXXXIV", .table = "ZEVAZ_ANX_XXXIV",
     .messageStyle = reg::MessageStyle::SystemBoxes,
-    .fields = {month(), entity(), amount("AL_PATRONAL", "Alíq. Patronal"), amount("AL_SERVIDOR", "Alíq. Servidor"),
-               amount("AL_INATIVOS", "Alíq. Inativos"), amount("AL_PENSIONI", "Alíq. Pensionista"),
-               text("FU_PATRONAL", "Fundamento Legal Patrontal", 255),
-               text("FU_SERVIDOR", "Fundamento Legal Servidores", 255),
-               text("FU_INATIVOS", "Fundamento Legal Inativos", 255),
-               text("FU_PENSIONI", "Fundamento Legal Pensionistas", 255)},
+    .fields = {month(), entity(), amountField("AL_PATRONAL", "Alíq. Patronal"), amountField("AL_SERVIDOR", "Alíq. Servidor"),
+               amountField("AL_INATIVOS", "Alíq. Inativos"), amountField("AL_PENSIONI", "Alíq. Pensionista"),
+               textField("FU_PATRONAL", "Fundamento Legal Patrontal", 255),
+               textField("FU_SERVIDOR", "Fundamento Legal Servidores", 255),
+               textField("FU_INATIVOS", "Fundamento Legal Inativos", 255),
+               textField("FU_PENSIONI", "Fundamento Legal Pensionistas", 255)},
     .grid = {{"ENTIDADE", "Ent."}, {"MES", "Mês"}, {"ANO", "Ano"}, {"AL_PATRONAL", "Alíq.Patronal"},
              {"AL_SERVIDOR", "Alíq.Servidor"}, {"AL_INATIVOS", "Alíq.Inativo"}, {"AL_PENSIONI", "Alíq.Pensionista"}},
     .required = monthAndEntity({}),
@@ -241,7 +227,7 @@ const RegisterDescription annexXXXIV{
 const RegisterDescription annexXLI{
     .windowClass = "TFrmDigXLI", .heading = heading("XLI"), .chain = "CdsXLI", .table = "ZEVAZ_ANX_XLI",
     .messageStyle = reg::MessageStyle::SystemBoxes,
-    .fields = {month(true), entity(), text("DESCRICAO", "Identificação da Despesa", 60), amount("VALOR", "Valor R$")},
+    .fields = {month(true), entity(), textField("DESCRICAO", "Identificação da Despesa", 60), amountField("VALOR", "Valor R$")},
     .grid = {{"ENTIDADE", "Entidade"}, {"MES", "Mês"}, {"ANO", "Ano"}, {"DESCRICAO", "Identificação da Despesa"},
              {"VALOR", "Valor"}},
     .required = monthAndEntity({{"DESCRICAO", "Campo Identificação da Despesa Obrigatório!"},
@@ -256,7 +242,7 @@ const RegisterDescription annexXLII{
     .messageStyle = reg::MessageStyle::SystemBoxes, .key = reg::KeyRule::None, .keyField = QString(),
     .fields = {month(), entity(),
                {.field = "N_ITEM", .caption = "Item", .editor = Editor::Integer, .kind = ValueKind::Integer},
-               text("DOCUMENTO", "Documento", 255),
+               textField("DOCUMENTO", "Documento", 255),
                {.field = "MOTIVO", .caption = "Motivo Ausência", .editor = Editor::Memo, .navigates = false}},
     .grid = {{"ENTIDADE", "Entidade"}, {"MES", "Mês"}, {"ANO", "Ano"}, {"N_ITEM", "Item"}, {"DOCUMENTO", "Documento"}},
     .required = monthAndEntity({{"N_ITEM", "Campo Item Obrigatório!"},

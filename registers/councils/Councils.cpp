@@ -2,6 +2,7 @@
 
 #include "registers/common/TextItems.h"
 #include "registers/councils/CouncilDescription.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterView.h"
 
@@ -41,8 +42,7 @@ const RegisterDescription councilRegister{
          .lookup = "TIPO_CONSELHO"},
         {.field = "NATUREZA", .caption = "Natureza", .editor = Editor::List, .maxLength = 20,
          .items = textItems({"01-Fiscal", "02-Curador", "03-Administrativo", "04-Deliberativo"}), .navigates = false},
-        {.field = "DATAINICIO", .caption = "Data Inicio", .editor = Editor::Date, .kind = ValueKind::Date,
-         .calendar = true},
+        dateField("DATAINICIO", "Data Inicio", {.calendar = true}),
         {.field = "LEI_NUMERO", .caption = "Lei Número", .editor = Editor::LawNumber, .kind = ValueKind::Integer,
          .lookup = lawLookupName},
         {.field = "ANOLEI", .caption = "Ano Lei", .editor = Editor::LawYear, .maxLength = 4},
@@ -73,11 +73,11 @@ const RegisterDescription councilMemberRegister{
         {.field = "NOME", .caption = "Nome", .maxLength = 50},
         {.field = "TIPO_MEMBRO", .caption = "Tipo de Membro", .editor = Editor::List, .maxLength = 25,
          .items = textItems({"1-Membro Designado", "2-Membro Representante", "3-Presidente"})},
-        {.field = "DATAVIGENCIA", .caption = "Data Vingência", .editor = Editor::Date, .kind = ValueKind::Date},
+        dateField("DATAVIGENCIA", "Data Vingência"),
         {.field = "REPRESENTATIVIDADE", .caption = "Representatividade", .maxLength = 120},
         {.field = "TIPODOCUMENTO", .caption = "Tipo Documento", .editor = Editor::List, .maxLength = 20,
          .items = textItems({"1-Decreto", "2-Portaria", "3- Ata de Reunião"})},
-        {.field = "DATADOCUMENTO", .caption = "Data Documento", .editor = Editor::Date, .kind = ValueKind::Date},
+        dateField("DATADOCUMENTO", "Data Documento"),
     },
     .required = {
         {"EMPRESA", "Campo Entidade Obrigatório!!!"},
@@ -100,7 +100,7 @@ const RegisterDescription councilMeetingRegister{
     .fields = {
         entityField(),
         councilField(),
-        {.field = "DATAREUNIAO", .caption = "Data da Reunião", .editor = Editor::Date, .kind = ValueKind::Date},
+        dateField("DATAREUNIAO", "Data da Reunião"),
         {.field = "TIPOREUNIAO", .caption = "Tipo Reunião", .editor = Editor::List, .maxLength = 20,
          .items = textItems({"1-Extraordinária", "2-Ordinárias"})},
         {.field = "NUMSEQUENCIAL", .caption = "Nº Sequencial", .editor = Editor::Integer, .kind = ValueKind::Integer,

@@ -4,6 +4,7 @@
 #include "platform/text/OneBasedText.h"
 #include "registers/common/ContractLookup.h"
 #include "registers/common/TextItems.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/StandardFiles.h"
 
 #include <QDir>
@@ -286,7 +287,7 @@ const RegisterDescription contractFollowUpRegister{
         {.field = "CONTRATO", .caption = "Contrato", .editor = Editor::PickCode, .maxLength = 7,
          .lookup = contractLookupName},
         {.field = "TERMO", .caption = "Aditivo Contrato", .editor = Editor::PickCode, .maxLength = 8},
-        {.field = "DTLAN", .caption = "Data do Acompanh.", .editor = Editor::Date, .kind = ValueKind::Date},
+        dateField("DTLAN", "Data do Acompanh."),
         {.field = "ARQPDF", .caption = "Nome Arquivo PDF", .maxLength = 23, .navigates = false},
     },
     .grid = {{"CONTRATO", "Contrato"}, {"TERMO", "Termo Adit."}, {"DTLAN", "Data do Acomp."},

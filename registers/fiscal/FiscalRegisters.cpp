@@ -3,6 +3,7 @@
 #include "platform/data/DataError.h"
 #include "platform/messages/MessageDialogs.h"
 #include "platform/messages/MessageService.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/MessagePolicy.h"
 #include "registers/engine/RegisterForm.h"
@@ -88,7 +89,7 @@ const RegisterDescription impactEstimateRegister{
     .chain = "CdsEstimativa", .table = "ZEVAZ_LRF_ESTIMATIVA", .key = KeyRule::Database,
     .fields = {
         registerEntityField(),
-        {.field = "DATA", .caption = "Data", .editor = Editor::Date, .kind = ValueKind::Date},
+        dateField("DATA", "Data"),
         {.field = "TIPO", .caption = "Tipo de Impacto", .editor = Editor::List, .kind = ValueKind::Integer,
          .navigates = false,
          .loadItems = [](StandardFiles& files) {
@@ -142,8 +143,8 @@ const RegisterDescription consortiumRegister{
     .fields = {
         entityField(),
         {.field = "CODIGOMUNICIPIO", .caption = "Cód. Municipio", .maxLength = 6},
-        {.field = "DATAINICIO", .caption = "Data Inicio", .editor = Editor::Date, .kind = ValueKind::Date},
-        {.field = "DATAFIM", .caption = "Data Fim", .editor = Editor::Date, .kind = ValueKind::Date},
+        dateField("DATAINICIO", "Data Inicio"),
+        dateField("DATAFIM", "Data Fim"),
     },
     .grid = {{"EMPRESA"}, {"CODIGOMUNICIPIO"}, {"DATAINICIO"}, {"DATAFIM"}},
     .required = {
@@ -165,7 +166,7 @@ const RegisterDescription contingentLiabilityRegister{
              return standardFileItems(files, QStringLiteral("TIPO_PASSIVO_CONTINGENTE.XML"), QStringLiteral("TPC_CODIGO"),
                                       QStringLiteral("TPC_DESCRICAO"));
          }},
-        withoutNavigation({.field = "VALOR", .caption = "Valor", .kind = ValueKind::Amount}),
+        amountField("VALOR", "Valor", {.navigates = false}),
         withoutNavigation({.field = "PASSIVO", .caption = "Descrição Passivo", .maxLength = 255}),
         withoutNavigation({.field = "PROVIDENCIA", .caption = "Descrição Providências", .maxLength = 255}),
     },
@@ -180,7 +181,7 @@ const RegisterDescription legislativeDecreeRegister{
     .chain = "CdsDecLeg", .table = "ZEVAZ_DECRETO_LEGISLATIVO", .key = KeyRule::None,
     .fields = {
         registerEntityField(),
-        {.field = "DATA", .caption = "Data", .editor = Editor::Date, .kind = ValueKind::Date},
+        dateField("DATA", "Data"),
         {.field = "ANO", .caption = "Exercicio", .maxLength = 4},
         {.field = "COD_DECISAO", .caption = "Decisão da Camara", .editor = Editor::List, .kind = ValueKind::Integer,
          .items = {{"1 - Decisão contrária a decisão do TCE", "1"}, {"2 - Decisão favorável a decisão do TCE", "2"}},

@@ -5,6 +5,7 @@
 #include "platform/messages/MessageDialogs.h"
 #include "platform/messages/MessageService.h"
 #include "registers/common/TextItems.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/RegisterView.h"
 
@@ -52,16 +53,16 @@ const RegisterDescription lawRegister{
          .items = textItems({"1-Federal", "2-Estadual", "3-Municipal"})},
         // The natures come from the standard file when the window is made.
         {.field = "NATUREZA", .caption = "Natureza", .editor = Editor::List, .maxLength = 30},
-        {.field = "DATAAPROVACAO", .caption = "Data da Lei", .editor = Editor::Date, .kind = ValueKind::Date},
+        dateField("DATAAPROVACAO", "Data da Lei"),
         {.field = "LEI_ALTERA", .caption = "Altera Lei", .editor = Editor::List, .maxLength = 1, .items = textItems({"S", "N"})},
         {.field = "LEI_NUMEROALT", .caption = "Lei Alterada", .editor = Editor::Integer, .kind = ValueKind::Integer},
         {.field = "LEI_ANOALT", .caption = "Lei Ano Alt.", .editor = Editor::Integer, .kind = ValueKind::Integer,
          .maxLength = 4},
         {.field = "LEI_TIPOALTERA", .caption = "Tipo Alteração", .editor = Editor::List, .maxLength = 10,
          .items = textItems({"1-Revogada", "2-Alterada"})},
-        {.field = "LEI_DATAPUBLICACAO", .caption = "Data de Publicação", .editor = Editor::Date, .kind = ValueKind::Date},
+        dateField("LEI_DATAPUBLICACAO", "Data de Publicação"),
         {.field = "LEI_VEICCOMUNICACAO", .caption = "Local de Publicação", .maxLength = 255},
-        {.field = "DATACADASTRO", .caption = "Data do Cadastro", .editor = Editor::Date, .kind = ValueKind::Date},
+        dateField("DATACADASTRO", "Data do Cadastro"),
         {.field = "LIMLIC_COD",
          .caption = "Limites de Licitação para Lei Específica do município ou à Lei 8.666/93",
          .editor = Editor::RegisterCode, .maxLength = 5, .lookup = tenderLimitLookupName},

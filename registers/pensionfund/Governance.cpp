@@ -2,6 +2,7 @@
 
 #include "core/TextRoutines.h"
 #include "registers/common/SearchWindowLookup.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/RegisterData.h"
 #include "registers/engine/RegisterView.h"
 #include "registers/pensionfund/Investments.h"
@@ -101,7 +102,7 @@ const RegisterDescription policyRegister{
         hintedPeriodField(),
         {.field = "TIPODOC", .caption = "Tipo Doc", .editor = Editor::List,
          .items = {{"1 - Política Anual", "1"}, {"2 - Revisão da Política Anual", "2"}}, .unbound = true},
-        {.field = "DATADOC", .caption = "Data Documento", .editor = Editor::Date, .kind = ValueKind::Date},
+        dateField("DATADOC", "Data Documento"),
         {.field = "NUMDOC", .caption = "Nro.Doc.", .maxLength = 10},
         {.field = "NOMEARQ", .caption = "Nome do Documento", .maxLength = 22},
     },
@@ -164,8 +165,7 @@ const RegisterDescription managerRegister{
         // The certificate panel.
         {.field = "CODIF", .caption = "Instituição Certificadora", .editor = Editor::RegisterCode,
          .kind = ValueKind::Integer, .lookup = certifierLookup, .navigates = false},
-        {.field = "DATAVALCERT", .caption = "Validade do Certificado", .editor = Editor::Date, .kind = ValueKind::Date,
-         .navigates = false},
+        dateField("DATAVALCERT", "Validade do Certificado", {.navigates = false}),
         {.field = "NUMDOC", .caption = "Nro Doc", .maxLength = 10, .navigates = false},
         {.field = "NOMEARQ", .caption = "Nome do Documento", .maxLength = 24, .navigates = false},
     },
@@ -202,7 +202,7 @@ const RegisterDescription reserveRegister{
         {.field = "ANORESERVA", .caption = "Ano da Reserva", .maxLength = 4},
         {.field = "NUMATA", .caption = "Número da Reserva/Ata", .editor = Editor::Masked, .maxLength = 16,
          .mask = "99999999999/9999;_"},
-        {.field = "VALORRESERVA", .caption = "Valor da Reserva", .kind = ValueKind::Amount},
+        amountField("VALORRESERVA", "Valor da Reserva"),
         {.field = "NUMDOC", .caption = "Nº Documento", .maxLength = 10},
         {.field = "NOMEARQ", .caption = "Nome do Documento", .maxLength = 21},
     },

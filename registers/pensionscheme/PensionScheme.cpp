@@ -193,7 +193,7 @@ const RegisterDescription resourceRegister{
              textItems({"1-Servidor", "2-Patronal", "3-Aplicação Financeira", "4-Recebimento Compensação Financeira",
                         "5-Recebimento Multas e Juros de Mora", "6-Parcelamento de Dívida"})),
         list("MES", "Mês de Referência", 15, monthItems()),
-        {.field = "DATA", .caption = "Data", .editor = Editor::Date, .kind = ValueKind::Date, .calendar = true},
+        dateField("DATA", "Data", {.calendar = true}),
         amountField("VALOR", "Valor"),
         managementUnitField(),
     },

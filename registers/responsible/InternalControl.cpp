@@ -144,7 +144,7 @@ const RegisterDescription controlPlanRegister{
         systemField(),
         monthField(),
         yearField(),
-        {.field = "PERC", .caption = "Perc. Conclusão", .kind = ValueKind::Amount, .maxLength = 18},
+        amountField("PERC", "Perc. Conclusão", {.maxLength = 18}),
     },
     .grid = {{"CODIGO", "Código"}, {"SADM", "Sist.Adm."}, {"MES", "Mês"}, {"ANO", "Ano"}, {"PERC", "Perc."},
              {"EMPRESA", "Entidade"}},

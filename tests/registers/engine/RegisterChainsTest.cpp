@@ -3,6 +3,7 @@
 #include "platform/data/DataError.h"
 #include "platform/db/Query.h"
 #include "platform/messages/ScriptedMessageService.h"
+#include "registers/engine/PacketFileData.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/engine/RegisterForm.h"
 #include "registers/menu/ManualEntries.h"
@@ -49,7 +50,7 @@ public:
         chains.push_back(std::make_unique<regtest::FakeChain>(fields));
         return *chains.back()->data;
     }
-    reg::QueryRunner& queries() override { return noRows; }
+    reg::QueryRunner& queries() override { return reg::noQueries(); }
     void loadRows(data::RecordSet&, const QString&, const QList<Value>&) override {}
     QString standardFilesFolder() override { return {}; }
     QString dataFolder() override { return folder; }
@@ -57,9 +58,6 @@ public:
     QString folder;   // the year data folder ("": unknown)
 
 private:
-    struct NoRows final : reg::QueryRunner {
-        std::optional<QList<Value>> firstRow(const QString&, const QList<Value>&) override { return std::nullopt; }
-    } noRows;
     std::vector<std::unique_ptr<regtest::FakeChain>> chains;
 };
 
