@@ -3,6 +3,7 @@
 #include "generator/GenerationLog.h"
 #include "generator/LayoutDataset.h"
 #include "generator/LayoutLists.h"
+#include "generator/LoadType.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -106,6 +107,17 @@ gen::RunContext monthlyContext(const QString& folder)
     QDir().mkpath(c.outputFolder());
     QDir().mkpath(c.standardFilesFolder);
     return c;
+}
+
+void switchLoad(gen::RunContext& context, gen::LoadType load, const QString& referenceDate)
+{
+    context.load = load;
+    context.loadTypeLabel = gen::loadTypeText(load);
+    context.referenceDateText = referenceDate;
+    const gen::PeriodCodes codes = gen::periodCodes(load, context.monthItem, 2015, referenceDate);
+    context.monthCode = codes.monthCode;
+    context.dayCode = codes.dayCode.value_or(context.dayCode);
+    context.loadFolder = gen::loadFolderName(load, context.monthItem) + QLatin1Char('/');
 }
 
 QString readFile(const QString& path)

@@ -113,6 +113,11 @@ gen::PacketFiles& packets();
 // A run context of the monthly load of May 2015 for entity 1 into `folder`.
 gen::RunContext monthlyContext(const QString& folder);
 
+// The context becomes one of `load` in 2015: its label, reference date,
+// period codes (for the context's month item) and load folder, as the
+// generation window computes them. A day code the load does not set is kept.
+void switchLoad(gen::RunContext& context, gen::LoadType load, const QString& referenceDate = {});
+
 // A run of `load` for May 2015 (month "05 - MAIO", reference date 15/05/2015)
 // of entity 1 into `outputFolder`, as the generation window asks for it, with
 // the items of the load's list for which `ticked` holds ticked (by default

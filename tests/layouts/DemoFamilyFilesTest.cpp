@@ -111,14 +111,9 @@ const std::vector<int> EveryMonth = monthsFrom(1, 12);
 RunContext contextOfLoad(LoadType load, int month, const QString& folder)
 {
     RunContext c = gentest::monthlyContext(folder);
-    c.load = load;
-    c.loadTypeLabel = loadTypeText(load);
     c.monthItem = load == LoadType::Monthly ? monthItem(month) : QString();
-    c.referenceDateText = load == LoadType::Immediate ? QStringLiteral("15.05.2015") : QString();
-    const PeriodCodes codes = periodCodes(load, c.monthItem, 2015, c.referenceDateText);
-    c.monthCode = codes.monthCode;
-    c.dayCode = codes.dayCode.value_or(QString());
-    c.loadFolder = loadFolderName(load, c.monthItem) + QLatin1Char('/');
+    c.dayCode.clear();
+    gentest::switchLoad(c, load, load == LoadType::Immediate ? QStringLiteral("15.05.2015") : QString());
     return c;
 }
 

@@ -77,13 +77,7 @@ protected:
     // The run becomes one of another load (its period codes and folder).
     void switchTo(LoadType load, const QString& referenceDate = {})
     {
-        ctx.load = load;
-        ctx.loadTypeLabel = loadTypeText(load);
-        ctx.referenceDateText = referenceDate;
-        const PeriodCodes codes = periodCodes(load, ctx.monthItem, 2015, referenceDate);
-        ctx.monthCode = codes.monthCode;
-        ctx.dayCode = codes.dayCode.value_or(ctx.dayCode);
-        ctx.loadFolder = loadFolderName(load, ctx.monthItem) + QLatin1Char('/');
+        gentest::switchLoad(ctx, load, referenceDate);
         QDir().mkpath(ctx.outputFolder());
     }
 };
