@@ -128,7 +128,7 @@ ValueFn var(QString ProducerVars::*member)
 
 ValueFn attachment()
 {
-    return [](const Row& r) { return Value(r.vars().attachmentFile); };
+    return [](const Row& r) { return Value(r.attachmentName()); };
 }
 
 // ---------------------------------------------------------------- texts
@@ -230,7 +230,7 @@ Condition equals(const QString& column, const QString& text)
 
 Condition attachmentNameStartsWith(const QString& prefix)
 {
-    return Condition([prefix](const Row& r) { return r.vars().attachmentFile.left(prefix.size()) == prefix; });
+    return Condition([prefix](const Row& r) { return r.attachmentName().left(prefix.size()) == prefix; });
 }
 
 QString notesPath(const RunContext& run, const QString& fileName)
@@ -243,7 +243,7 @@ QString notesPath(const RunContext& run, const QString& fileName)
 Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing, QString howToFixFailedCopy)
 {
     return {name, [name, when = std::move(when), onlyWhenMissing, howToFixFailedCopy](Row& r) -> Value {
-                const QString file = r.vars().attachmentFile;
+                const QString file = r.attachmentName();
                 const QString source = notesPath(r.run(), file);
                 r.set(name + QStringLiteral(".Caminho"), Value(source));
                 if (file.isEmpty() || !when.test(r))
@@ -271,7 +271,7 @@ Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing, 
 
 Condition attachmentMissing()
 {
-    return Condition([](const Row& r) { return !r.machinery().attachmentExists(r.vars().attachmentFile); });
+    return Condition([](const Row& r) { return !r.machinery().attachmentExists(r.attachmentName()); });
 }
 
 // ---------------------------------------------------------------- references and attachments

@@ -22,7 +22,7 @@
 //      nothing is appended;
 //   7. per source row, everything that logs before the columns are assigned
 //      (so that a value the formatter cannot read never hides the row's
-//      entries): the `attachment` name (into `attachmentFile`), the ordered
+//      entries): the `attachment` name (the derived AttachmentFileName, `Row::attachmentName`), the ordered
 //      `steps` (checks, derived values, lookups, routines, in the family's
 //      order; a routine may skip the row), the `checks` in order; then the
 //      silent key drop (`dropRepeatedKey`), the
@@ -200,7 +200,7 @@ ValueFn zero(const QString& column, int digits);    // strZero(digits, the colum
 ValueFn constant(const QString& text);
 ValueFn derived(const QString& name);               // a value of a derive step
 ValueFn var(QString ProducerVars::*member);         // a per-row value of the family routines
-ValueFn attachment();                               // the row's attachment name (`attachmentFile`)
+ValueFn attachment();                               // the row's attachment name (`Row::attachmentName`)
 
 // A layout column. Without a formatter, a text column keeps the first
 // characters of its size (`asText` of its size) and an integer column its
@@ -277,7 +277,7 @@ Condition isEmpty(const QString& column);             // the source column's tex
 Condition isBlank(const QString& column);             // ... empty or blanks only
 Condition longerThan(const QString& column, int characters);
 Condition equals(const QString& column, const QString& text);
-Condition attachmentMissing();                        // `attachmentFile` is not in the load-type folder
+Condition attachmentMissing();                        // the row's attachment is not in the load-type folder
 Condition attachmentNameStartsWith(const QString& prefix);   // the name format of the family
 inline Condition duplicateOf(QStringList layoutColumns) { return Condition::duplicateOf(std::move(layoutColumns)); }
 
@@ -331,7 +331,7 @@ struct Derive {
 
 // Attachments the user keeps in the attachments folder (NOTAS of the year
 // data folder) rather than in the load-type folder. `copyFromNotes` is a row
-// step: when `when` holds for the row, the attachment `attachmentFile` found in
+// step: when `when` holds for the row, the row's attachment found in
 // NOTAS is copied (not moved) into the load-type folder, over a file of that
 // name there; its value says whether it was copied (false: not in NOTAS), and
 // "<name>.Caminho" holds the NOTAS path looked for (for the texts). With

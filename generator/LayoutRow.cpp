@@ -1,5 +1,6 @@
 #include "generator/LayoutRow.h"
 
+#include "generator/DerivedNames.h"
 #include "generator/LayoutDescription.h"
 #include "platform/data/Packet.h"
 
@@ -98,6 +99,12 @@ QString Row::text(const QString& column) const
 QString Row::derivedText(const QString& name) const
 {
     return data::textAsWritten(sourceText(derived(name)));
+}
+
+QString Row::attachmentName() const
+{
+    const Value* name = findDerived(AttachmentFileName);
+    return name ? name->asText() : QString();
 }
 
 const Value& Row::derived(const QString& name) const

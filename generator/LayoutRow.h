@@ -113,6 +113,9 @@ public:
     bool hasDerived(const QString& name) const { return findDerived(name) != nullptr; }
     const Value& derived(const QString& name) const;   // throws when missing
     QString derivedText(const QString& name) const;   // as `text`: as the file would hold it
+    // The row's attachment name (the layout's `attachment`, AttachmentFileName);
+    // empty when the layout names none.
+    QString attachmentName() const;
 
     // ---- layout columns (after they are computed)
     // Before the record is built, the column is computed on demand (checks run

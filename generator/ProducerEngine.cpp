@@ -318,7 +318,6 @@ void runLayout(const LayoutDescription& spec, LayoutMachinery& m)
                     ? row.text(spec.attachment->column).trimmed()
                     : spec.attachment->prefix + run.year + run.monthCode + QLatin1Char('_') + spec.attachment->number(row)
                         + QStringLiteral(".PDF");
-                m.vars().attachmentFile = name;
                 row.set(AttachmentFileName, name);
             }
             if (runRowSteps(spec, m, row, keys, lookups) == RowFate::LeaveOut) {

@@ -61,7 +61,6 @@ struct RunContext {
 // before using it.
 struct ProducerVars {
     QString cpfCnpj;              // the row's CPF or CNPJ, masked, as the identification routines leave it
-    QString attachmentFile;       // the row's attachment file name (AttachmentFileName's value)
     QString contractNumber;       // the row's contract number, as the contract numbering gives it
     QString contractAmendment;    // the row's contract amendment number, from the same routine
     QString agreementNumber;      // the row's agreement number, as the agreement numbering gives it

@@ -124,7 +124,7 @@ Value reportNature(const Row& r)
 // failure is logged by the copy): it is not missing.
 bool copyFailed(const Row& r)
 {
-    return !r.vars().attachmentFile.isEmpty() && r.text(QStringLiteral("NOTAS")).isEmpty();
+    return !r.attachmentName().isEmpty() && r.text(QStringLiteral("NOTAS")).isEmpty();
 }
 
 const LayoutDescription ContractFollowUpLayout{

@@ -170,7 +170,7 @@ const LayoutDescription ContractLayout{
         {"MLIC_Codigo", text(2), zero("MLIC_CODIGO", 2)},
         {"CONT_NomeArqPDF", text(21), attachment()},
         {"CONT_NomeArqPDFFundamento", text(21), [](const Row& r) {
-             return Value(natureIsOne(r) ? QString() : r.vars().attachmentFile);
+             return Value(natureIsOne(r) ? QString() : r.attachmentName());
          }},
         {"CONC_Numero", text(16), constant("")},
         {"CONC_Tipo", integer(), asText(1), constant("")},

@@ -18,7 +18,7 @@ Check missingAttachment(const QString& subject, const QString& number)
 {
     return Check{LogStatus::Warning, attachmentMissing(),
                  [subject, number](const Row& r) {
-                     return "Arquivo " + r.run().outputFolder() + r.vars().attachmentFile
+                     return "Arquivo " + r.run().outputFolder() + r.attachmentName()
                          + " referente ao texto de Controle Interno Normas não encontrado (" + subject + " n.º "
                          + r.text(number) + ")";
                  },

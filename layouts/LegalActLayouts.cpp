@@ -132,7 +132,7 @@ const LayoutDescription LawLayout{
               "Veiculo de Comunicação n.º {LEI_NUMERO} não informado", LawSettingsMenu + "Local da Publicação"},
         Check{LogStatus::Warning, Condition(isMunicipal) && attachmentMissing(),
               [](const Row& r) {
-                  return "Arquivo " + r.run().outputFolder() + r.vars().attachmentFile + " referente a Lei n.º   "
+                  return "Arquivo " + r.run().outputFolder() + r.attachmentName() + " referente a Lei n.º   "
                       + r.text("LEI_NUMERO") + " não encontrado";
               },
               ""},
@@ -153,7 +153,7 @@ const LayoutDescription LawLayout{
         {"LEI_DataAprovacao", text(10), raw(), municipalOnly(FormatKind::Date, 10, col("LEI_DATAAPROVACAO"))},
         {"LEI_Altera", text(1), col("LEI_ALTERA")},
         {"LEI_NomeArqPDF", text(20),
-         [](const Row& r) { return Value(isMunicipal(r) ? r.vars().attachmentFile : QString()); }},
+         [](const Row& r) { return Value(isMunicipal(r) ? r.attachmentName() : QString()); }},
         {"LEI_DataPublicacao", text(10), raw(), municipalOnly(FormatKind::Date, 10, col("LEI_DATAPUBLICACAO"))},
         {"LEI_VeicComunicacao", text(255), raw(), municipalOnly(FormatKind::Text, 255, col("LEI_VEICCOMUNICACAO"))},
     },
@@ -252,7 +252,7 @@ const LayoutDescription DecreeLayout{
         Derive{LawNumber, budgetLaw},
         Check{LogStatus::Warning, attachmentMissing(),
               [](const Row& r) {
-                  return "Arquivo " + r.run().outputFolder() + r.vars().attachmentFile + " referente ao Decreto  "
+                  return "Arquivo " + r.run().outputFolder() + r.attachmentName() + " referente ao Decreto  "
                       + decreeText(r.text("DECR_NUMERO"), r.text("ANODECRETO")) + " não encontrado";
               },
               ""},

@@ -391,10 +391,10 @@ const LayoutDescription InvoiceLayout{
                    return Value(r.vars().cpfCnpj);
                }},
         Check{LogStatus::Error, !Condition(hasInvoiceDate), "Data da Nota Fiscal não pode ser vazia (Empenho n.º {NEMPG})", InvoiceNumbersMenu},
-        Check{LogStatus::Warning, Condition(pdfExpected) && [](const Row& r) { return r.vars().attachmentFile.isEmpty(); },
+        Check{LogStatus::Warning, Condition(pdfExpected) && [](const Row& r) { return r.attachmentName().isEmpty(); },
               "Arquivo PDF da Nota Fiscal não foi informado (Empenho/Nº da NF: {NEMPG}/{NTFSC_NUMERO})", InvoiceNumbersMenu},
         Check{LogStatus::Warning,
-              Condition(pdfExpected) && [](const Row& r) { return !r.vars().attachmentFile.isEmpty(); }
+              Condition(pdfExpected) && [](const Row& r) { return !r.attachmentName().isEmpty(); }
                   && !attachmentNameStartsWith("NTFS"),
               "Nome do Arquivo PDF da Nota Fiscal não esta de acordo com o Layout do TCE-MT (Empenho/Nº da NF: "
               "{NEMPG}/{NTFSC_NUMERO})",
@@ -433,7 +433,7 @@ const LayoutDescription InvoiceLayout{
          }},
         // An electronic invoice has no PDF; without an invoice date the name stays as read.
         {"NTFSC_NomeArqPDF", text(22), [](const Row& r) {
-             return Value(hasInvoiceDate(r) && isElectronic(r) ? QString() : r.vars().attachmentFile);
+             return Value(hasInvoiceDate(r) && isElectronic(r) ? QString() : r.attachmentName());
          }},
     },
 };

@@ -314,7 +314,7 @@ QString objectiveFollowUpQuery(const RunContext& c)
 
 QString objectiveAttachmentWarning(const Row& r)
 {
-    return QStringLiteral("Arquivo ") + r.run().outputFolder() + r.vars().attachmentFile
+    return QStringLiteral("Arquivo ") + r.run().outputFolder() + r.attachmentName()
         + QStringLiteral(" referente ao Plano Estrategico de Cada Objetivo ") + strZero(5, r.text("OBJ_CODIGO"))
         + QStringLiteral(" não encontrado");
 }

@@ -308,7 +308,7 @@ const LayoutDescription TenderDocumentLayout{
               "Em Lcto Manual > 15-Documentos > 01-Parametrização, complete a situação da publicação."},
         Check{LogStatus::Warning, attachmentMissing(),
               [](const Row& r) {
-                  return QStringLiteral("Arquivo ") + r.run().outputFolder() + r.vars().attachmentFile
+                  return QStringLiteral("Arquivo ") + r.run().outputFolder() + r.attachmentName()
                       + QStringLiteral(" referente ao texto de Processo Licitatório não encontrado (Licitação n.º ")
                       + r.derivedText(TenderNumber) + QLatin1Char(')');
               },

@@ -66,7 +66,7 @@ QString participantQuery(const RunContext& c, bool certificates)
 }
 
 const Step ClearAttachment = Step::routine([](Row& r) {
-    r.vars().attachmentFile.clear();
+    r.attachmentName().clear();
     return RowAction::Keep;
 });
 
@@ -167,7 +167,7 @@ const LayoutDescription TenderGuestLayout{
         ModalityCodeOfRow,
         Check{LogStatus::Warning, attachmentMissing(),
               [](const Row& r) {
-                  return "Arquivo " + r.run().outputFolder() + r.vars().attachmentFile
+                  return "Arquivo " + r.run().outputFolder() + r.attachmentName()
                       + QStringLiteral(" referente ao Convite da Licitação n.º \"") + r.derivedText(TenderNumber)
                       + QStringLiteral("\" não encontrado");
               }},
