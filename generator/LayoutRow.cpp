@@ -107,6 +107,12 @@ QString Row::attachmentName() const
     return name ? name->asText() : QString();
 }
 
+QString Row::personIdentifier() const
+{
+    const Value* identifier = findDerived(PersonIdentifier);
+    return identifier ? identifier->asText() : QString();
+}
+
 const Value& Row::derived(const QString& name) const
 {
     const Value* v = findDerived(name);

@@ -116,6 +116,9 @@ public:
     // The row's attachment name (the layout's `attachment`, AttachmentFileName);
     // empty when the layout names none.
     QString attachmentName() const;
+    // The row's CPF or CNPJ, masked (PersonIdentifier); empty when the layout
+    // derives none.
+    QString personIdentifier() const;
 
     // ---- layout columns (after they are computed)
     // Before the record is built, the column is computed on demand (checks run

@@ -60,7 +60,6 @@ struct RunContext {
 // texts of the row they run for. Each producer sets what it uses for the row
 // before using it.
 struct ProducerVars {
-    QString cpfCnpj;              // the row's CPF or CNPJ, masked, as the identification routines leave it
     QString contractNumber;       // the row's contract number, as the contract numbering gives it
     QString contractAmendment;    // the row's contract amendment number, from the same routine
     QString agreementNumber;      // the row's agreement number, as the agreement numbering gives it

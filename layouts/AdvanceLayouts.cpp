@@ -432,8 +432,7 @@ const LayoutDescription DailyAllowanceAnnulmentLayout{
     .steps = {
         Derive{PersonIdentifier, [](Row& r) {
                    const QString beneficiary = r.isEmpty("CPF") ? r.text("MATRICULA") : r.text("CPF");
-                   r.vars().cpfCnpj = maskCnpjCpfCei(beneficiary);
-                   return Value(r.vars().cpfCnpj);
+                   return Value(maskCnpjCpfCei(beneficiary));
                }},
         Check{LogStatus::Error, [](const Row& r) { return beneficiaryFault(r) == IdentificationFault::Empty; },
               "CPF do Beneficiado da Liquidação (Empenho N.º: {NEMPG} não pode ser vazio", TravelAllowanceAnnulmentMenu},
@@ -446,7 +445,7 @@ const LayoutDescription DailyAllowanceAnnulmentLayout{
     },
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
-        {"DIAR_IdentificBeneficiado", text(20), var(&ProducerVars::cpfCnpj)},
+        {"DIAR_IdentificBeneficiado", text(20), derived(PersonIdentifier)},
         {"AEDIAR_Data", text(10), asDate(), col("AEDIAR_DATA")},
         {"AEDIAR_Valor", text(17), asAmount(), col("AEDIAR_VALOR")},
         {"AEDIAR_Motivo", text(120), col("AEDIAR_MOTIVO")},

@@ -266,7 +266,7 @@ const LayoutDescription AgreementParticipantLayout{
     .sources = {{.loads = {LoadType::Monthly}, .sql = participantQuery}},
     .steps = {maskedIdentification(), agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"PCONV_PercParticip", text(6), raw(), [](const Row& r) {
              return notModalityTwo(r) ? Value(formatValue(FormatKind::Amount, r.value("PCONV_PERCPARTICIP"), 2,
                                                           {u"PARTICIPANTE_CONVENIO", u"PCONV_PercParticip"}))
@@ -285,7 +285,7 @@ const LayoutDescription AgreementParticipantCertificateLayout{
     .sources = {{.loads = {LoadType::Monthly}, .sql = participantCertificateQuery}},
     .steps = {maskedIdentification(), agreementNumbering(true)},
     .columns = AgreementKey + std::vector<Column>{
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"PCONVC_Numero", text(25), col("PCONVC_NUMERO")},
         {"TCERT_Codigo", text(2), col("TCERT_CODIGO")},
         {"PCONVC_DataEmissao", text(10), asDate(), col("PCONVC_DATAEMISSAO")},

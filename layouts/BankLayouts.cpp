@@ -95,8 +95,7 @@ const LayoutDescription BankAccountLayout{
     .standardFiles = {BankTable},
     .steps = {
         Derive{PersonIdentifier, [](Row& r) {
-             r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
-             return Value(r.vars().cpfCnpj);
+             return Value(maskCnpjCpfCei(r.text("CG_IDENTIFICACAO")));
          }},
         Derive{"TipoConta", [](Row& r) { return Value(bank::accountKind(r.text("CCBCO_TIPO"))); }},
     },
@@ -106,13 +105,13 @@ const LayoutDescription BankAccountLayout{
         {"CCBCO_Numero", text(16), col("CCBCO_NUMERO")},
         {"CCBCO_Tipo", text(1), derived("TipoConta")},
         {"CCBCO_DataAbertura", text(10), asDate(), col("CCBCO_DATAABERTURA")},
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"CB_ContaUG", text(1), col("CB_CONTAUG")},
         {"CCBCO_NaturezaRecurso", integer(), asText(1), col("CCBCO_NATUREZARECURSO")},
         {"ECTCE_Codigo", text(11), col("ECTCE_CODIGO")},
     },
     .checks = std::vector<Check>{
-                  {LogStatus::Error, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); }, "CNPJ da Entidade não pode ser vazio (Conta: {CCBCO_NUMERO})",
+                  {LogStatus::Error, [](const Row& r) { return r.personIdentifier().isEmpty(); }, "CNPJ da Entidade não pode ser vazio (Conta: {CCBCO_NUMERO})",
                    CurrentAccountMenu},
               }
         + bank::bankChecks({

@@ -159,7 +159,7 @@ const LayoutDescription CarriedOverInscriptionLayout{
         {"IRP_Tipo", text(1), col("IRP_TIPO")},
         {"IRP_Data", text(10), asDate(), col("DATAE")},
         {"IRP_Valor", text(17), asAmount(), col("IRP_VALOR")},
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"FN_Codigo", text(2), col("FN_CODIGO")},
         {"SFN_Codigo", text(3), col("SFN_CODIGO")},
         {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},

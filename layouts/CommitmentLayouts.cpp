@@ -126,7 +126,7 @@ const LayoutDescription CommitmentLayout{
         {"EMP_Valor", text(17), asAmount(), col("EMP_VALOR")},
         {"EMP_Descricao", text(255), col("EMP_DESCRICAO")},
         {"EMP_CompraDiretaProcesso", text(1), derived("CompraDiretaProcesso")},
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"PLIC_Numero", text(16), [](const Row& r) { return r.derived("Licitacao").asBool() ? r.value("PLIC_NUMERO") : Value(); }},
         {"MLIC_Codigo", text(2), [](const Row& r) {
              return r.derived("Licitacao").asBool() ? Value(strZero(2, r.text("MLIC_CODIGO"))) : Value();

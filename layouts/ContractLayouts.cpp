@@ -229,7 +229,7 @@ QString contractorCertificateQuery(const RunContext& c)
 
 const Derive MaskedIdentification = maskedIdentification();
 
-const Check EmptyIdentification{LogStatus::Error, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); },
+const Check EmptyIdentification{LogStatus::Error, [](const Row& r) { return r.personIdentifier().isEmpty(); },
                                 "CPF/CNPJ do Contratado (Código: {CODIF}) não pode ser vazio", ContractsMenu};
 const Check EmptyContractType{LogStatus::Error, isEmpty("CONT_TIPO"), "Tipo do Contrato n.º {VarContNumero} não pode ser vazio",
                               ContractsMenu};
@@ -242,7 +242,7 @@ const LayoutDescription ContractorLayout{
         {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
         {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
         {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
     },
     .checks = {EmptyContractType, EmptyIdentification},
 };
@@ -252,7 +252,7 @@ const LayoutDescription ContractorCertificateLayout{
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractorCertificateQuery}},
     .steps = {MaskedIdentification, contractNumbering(true)},
     .columns = ContractKey + std::vector<Column>{
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"CCERT_Numero", text(25), col("CCERT_NUMERO")},
         {"TCERT_Codigo", text(2), col("TCERT_CODIGO")},
         {"CCERT_DataEmissao", text(10), asDate(), col("CCERT_DATAEMISSAO")},

@@ -66,7 +66,7 @@ QString generalRegisterQuery(const RunContext& c)
 
 bool fault(const Row& r, IdentificationFault f)
 {
-    return judgeIdentification(r.vars().cpfCnpj).fault == f;
+    return judgeIdentification(r.personIdentifier()).fault == f;
 }
 
 bool legalPerson(const Row& r)
@@ -110,7 +110,7 @@ const LayoutDescription GeneralRegisterLayout{
         // The person kind: the register's, else the one the identification's length says.
         Derive{"TipoPessoa", [](Row& r) {
                    const QString registered = r.text("CG_TIPOPESSOA");
-                   switch (judgeIdentification(r.vars().cpfCnpj).kind) {
+                   switch (judgeIdentification(r.personIdentifier()).kind) {
                    case IdentificationKind::Cpf: return Value(registered.isEmpty() ? QStringLiteral("1") : registered);
                    case IdentificationKind::Cnpj: return Value(registered.isEmpty() ? QStringLiteral("2") : registered);
                    default: return Value(QString());
@@ -167,7 +167,7 @@ const LayoutDescription GeneralRegisterLayout{
         Check{LogStatus::Error, isEmpty("CG_UF"), "UF da Cidade do Fornecedor n.º {CODIF} não pode ser vazio", SuppliersMenu},
     },
     .columns = {
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"CG_TipoPessoa", text(1), derived("TipoPessoa")},
         {"CG_TipoEmpresa", integer(), raw(), integerOrNothing("TipoEmpresa")},
         {"CG_Nacionalidade", text(1), col("CG_NACIONALIDADE")},
@@ -221,7 +221,7 @@ const LayoutDescription GeneralRegisterPartnerLayout{
     .steps = {
         maskedIdentification(),
         Derive{"SocioCPFCNPJ", [](Row& r) { return Value(maskCnpjCpfCei(r.text("CGS_IDENTIFICACAO"))); }},
-        Check{LogStatus::Error, [](const Row& r) { return r.vars().cpfCnpj.isEmpty(); },
+        Check{LogStatus::Error, [](const Row& r) { return r.personIdentifier().isEmpty(); },
               "CPF/CNPJ do Fornecedor (Código: {CODIF}) não pode ser vazio", SuppliersMenu},
         // The firm must be in the general register of this run (a warning).
         generalRegisterReference(),
@@ -231,7 +231,7 @@ const LayoutDescription GeneralRegisterPartnerLayout{
               SuppliersMenu},
     },
     .columns = {
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"CGS_Identificacao", text(20), derived("SocioCPFCNPJ")},
         {"CGS_DataJuntaComercial", text(10), boardOfTradeDate},
         {"CGS_Nome", text(50), col("CGS_NOME")},

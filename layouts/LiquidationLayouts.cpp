@@ -387,8 +387,7 @@ const LayoutDescription InvoiceLayout{
     .attachment = AttachmentName{.column = "NTFSC_NOMEARQPDF"},
     .steps = {
         Derive{PersonIdentifier, [](Row& r) {
-                   r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
-                   return Value(r.vars().cpfCnpj);
+                   return Value(maskCnpjCpfCei(r.text("CG_IDENTIFICACAO")));
                }},
         Check{LogStatus::Error, !Condition(hasInvoiceDate), "Data da Nota Fiscal não pode ser vazia (Empenho n.º {NEMPG})", InvoiceNumbersMenu},
         Check{LogStatus::Warning, Condition(pdfExpected) && [](const Row& r) { return r.attachmentName().isEmpty(); },
@@ -412,7 +411,7 @@ const LayoutDescription InvoiceLayout{
         {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
         {"EMP_Numero", text(11), commitmentNumber()},
         {"LIQ_Numero", text(11), liquidationNumber()},
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"NTFSC_Serie", text(3), col("NTFSC_SERIE")},
         {"NTFSC_Numero", text(10), [](const Row& r) { return Value(r.text("NTFSC_NUMERO").mid(2, 10)); }},
         {"NTFSC_Modelo", integer(), asInteger(), col("NTFSC_MODELO")},

@@ -285,12 +285,11 @@ const LayoutDescription CasualPaymentReceiptLayout{
     .name = "RECIBO_PAGTO_EVENTUAL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = occasionalPaymentReceiptQuery}},
     .steps = {Derive{PersonIdentifier, [](Row& r) {
-        r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"));
-        return Value(r.vars().cpfCnpj);
+        return Value(maskCnpjCpfCei(r.text("CG_IDENTIFICACAO")));
     }}},
     .columns = {
         {"RPGPS_Numero", text(10), col("RPGPS_NUMERO")},
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
         {"EMP_Numero", text(11), commitmentNumberOfYear("NEMPG", "ANOEMP")},

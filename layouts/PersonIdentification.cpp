@@ -24,17 +24,16 @@ Identification judgeIdentification(const QString& masked)
 Derive maskedIdentification(const QString& column)
 {
     return {PersonIdentifier, [column](Row& r) {
-                r.vars().cpfCnpj = maskCnpjCpfCei(r.text(column));
-                return Value(r.vars().cpfCnpj);
+                return Value(maskCnpjCpfCei(r.text(column)));
             }};
 }
 
 Step generalRegisterReference()
 {
     return Step::routine([](Row& r) {
-        if (!r.vars().cpfCnpj.isEmpty())
+        if (!r.personIdentifier().isEmpty())
             r.machinery().checkForeignKey(QStringLiteral("CADASTRO_GERAL"), {QStringLiteral("CG_Identificacao")},
-                                          {r.vars().cpfCnpj});
+                                          {r.personIdentifier()});
         return RowAction::Keep;
     });
 }

@@ -37,12 +37,12 @@ struct Identification {
 // Judges a masked identification (the text maskCnpjCpfCei gives).
 Identification judgeIdentification(const QString& masked);
 
-// The derive step PersonIdentifier: the row's identification column masked, also
-// left in the producer variable `cpfCnpj`.
+// The derive step PersonIdentifier: the row's identification column masked
+// (read back with Row::personIdentifier).
 Derive maskedIdentification(const QString& column = QStringLiteral("CG_IDENTIFICACAO"));
 
-// The referential check of the row's person (the producer variable `cpfCnpj`
-// that maskedIdentification set) in "CADASTRO_GERAL", when it has one.
+// The referential check of the row's person (the PersonIdentifier that
+// maskedIdentification derived) in "CADASTRO_GERAL", when it has one.
 Step generalRegisterReference();
 
 } // namespace gen

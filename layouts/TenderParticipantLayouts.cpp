@@ -83,7 +83,7 @@ const LayoutDescription TenderParticipantLayout{
     .columns = {
         {"PLIC_Numero", text(16), derived(TenderNumber)},
         {"MLIC_Codigo", text(2), derived(ModalityCode)},
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"PTPLIC_Tipo", text(1), col("PTPLIC_TIPO")},
         {"PPLIC_NumDAMCustoCopiaEdital", text(16), constant(QString())},
     },
@@ -116,7 +116,7 @@ const LayoutDescription TenderParticipantCertificateLayout{
               "Compras > 05 - Cadastros Auxiliares > 05.02 - Fases da Licitação > 05.02.02 - Certidão de Registro "
               "Cadastral dos Fornecedores"},
         Step::routine([](Row& r) {
-            const QStringList key{r.derivedText(TenderNumber), r.derivedText(ModalityCode), r.vars().cpfCnpj};
+            const QStringList key{r.derivedText(TenderNumber), r.derivedText(ModalityCode), r.personIdentifier()};
             if (!key[0].isEmpty() && !key[1].isEmpty() && !key[2].isEmpty())
                 r.machinery().checkForeignKey(QStringLiteral("PARTICIPANTE_PROC_LICIT"),
                                               {QStringLiteral("PLIC_Numero"), QStringLiteral("MLIC_Codigo"),
@@ -128,7 +128,7 @@ const LayoutDescription TenderParticipantCertificateLayout{
     .columns = {
         {"PLIC_Numero", text(16), derived(TenderNumber)},
         {"MLIC_Codigo", text(2), derived(ModalityCode)},
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"CERTP_Numero", text(25), certificateNumber},
         {"TCERT_Codigo", text(2), col("TCERT_CODIGO")},
         {"CERTP_DataEmissao", text(10), asDate(), col("CERTP_DATAEMISSAO")},
@@ -177,7 +177,7 @@ const LayoutDescription TenderGuestLayout{
     .columns = {
         {"PLIC_Numero", text(16), derived(TenderNumber)},
         {"MLIC_Codigo", text(2), derived(ModalityCode)},
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"CVLIC_DataRecConvite", text(10), asDate(), col("CVLIC_DATARECCONVITE")},
         {"CVLIC_NomeArqPDF", text(22), attachment()},
     },
@@ -244,7 +244,7 @@ const LayoutDescription SupplierSanctionLayout{
              return Value(strZero(11, r.text("CODIGO")) + QLatin1Char('/') + onebased::copy(r.text("DATA_BLOQ"), 7, 4));
          }},
         {"TSANC_Codigo", integer(), asInteger(), col("TSANC_CODIGO")},
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"SANC_Origem", text(1), col("ORIGEM_SANCAO")},
         {"CONT_Numero", text(16), forOrigins({"1", "2"}, [](const Row& r) { return r.derivedText(SanctionNumber); })},
         {"CONT_NumAditivo", text(16), [](const Row& r) {

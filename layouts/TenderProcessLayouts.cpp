@@ -244,10 +244,7 @@ const LayoutDescription TenderCommissionMemberLayout{
     .name = "MEMBRO_COMISSAO_PROC_LICIT",
     .sources = {{.loads = {LoadType::Immediate}, .sql = commissionMemberQuery, .entityFilter = false}},
     .steps = {
-        Step::routine([](Row& r) {
-            r.vars().cpfCnpj = maskCnpjCpfCei(r.text("CPF"));
-            return RowAction::Keep;
-        }),
+        Derive{PersonIdentifier, [](Row& r) { return Value(maskCnpjCpfCei(r.text("CPF"))); }},
         commissionNumberOf("PORTARIA"),
         // A commission whose number could not be formed was logged above.
         Step::routine([](Row& r) {
@@ -263,7 +260,7 @@ const LayoutDescription TenderCommissionMemberLayout{
         {"MCMPLIC_Tipo", text(1), col("MCMPLIC_TIPO")},
         {"MCMPLIC_NumSequencial", integer(), asInteger(), col("MCMPLIC_NUMSEQUENCIAL")},
         {"MCMPLIC_Funcao", text(1), col("MCMPLIC_FUNCAO")},
-        {"CG_Identificacao", text(20), var(&ProducerVars::cpfCnpj)},
+        {"CG_Identificacao", text(20), derived(PersonIdentifier)},
     },
 };
 
