@@ -12,6 +12,8 @@ inline const QString PersonIdentifier = QStringLiteral("VarCPFCNPJ");           
 inline const QString AttachmentFileName = QStringLiteral("VarArqPDF");            // the row's attachment file name
 inline const QString DecreeNumber = QStringLiteral("VarDecreto");                 // the row's decree number
 inline const QString ContractNumber = QStringLiteral("VarContNumero");            // the contract's number and year
+inline const QString ContractAmendmentNumber = QStringLiteral("VarContNumAditivo"); // the contract amendment's number
+inline const QString AgreementNumber = QStringLiteral("VarConvNumero");           // the agreement's number and year
 inline const QString AgreementAmendmentNumber = QStringLiteral("VarConvNumAditivo"); // the agreement amendment's number
 
 } // namespace gen

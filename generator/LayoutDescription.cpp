@@ -121,11 +121,6 @@ ValueFn derived(const QString& name)
     return [name](const Row& r) { return r.derived(name); };
 }
 
-ValueFn var(QString ProducerVars::*member)
-{
-    return [member](const Row& r) { return Value(r.vars().*member); };
-}
-
 ValueFn attachment()
 {
     return [](const Row& r) { return Value(r.attachmentName()); };

@@ -77,7 +77,8 @@
 //
 // Values. A column's value is a function of the Row (LayoutRow.h): `col` (a
 // source column, typed as it came), `zero` (`strZero`), `constant`, `derived`
-// (a value of a derive step), `var` (a ProducerVars member), `attachment()`,
+// (a value of a derive step; the names several families share are in
+// DerivedNames.h), `attachment()`,
 // or any lambda returning a Value or a QString. The formatter (`asText(n)`,
 // `asAmount()`, `asDate()`, `asInteger()`, or `raw()` for none; a text
 // column without one takes `asText` of its size) turns it into the file's text; the column keeps it
@@ -199,7 +200,6 @@ ValueFn col(const QString& column);                 // a source column
 ValueFn zero(const QString& column, int digits);    // strZero(digits, the column's text)
 ValueFn constant(const QString& text);
 ValueFn derived(const QString& name);               // a value of a derive step
-ValueFn var(QString ProducerVars::*member);         // a per-row value of the family routines
 ValueFn attachment();                               // the row's attachment name (`Row::attachmentName`)
 
 // A layout column. Without a formatter, a text column keeps the first

@@ -71,7 +71,6 @@ public:
     LayoutMachinery& operator=(const LayoutMachinery&) = delete;
 
     const RunContext& run() const { return m_run; }
-    ProducerVars& vars() { return m_vars; }
     // How tender items are grouped, as the SQL memo headers show it after the
     // layout file from the first tender layout of the run on (cleared when a
     // run starts).
@@ -230,7 +229,6 @@ private:
     PacketFiles& m_packets;
     HashList* m_hashes = nullptr;
     LayoutSelection m_selection;
-    ProducerVars m_vars;
     QString m_groupingCaption;
     keys::ParentKeyCache m_parents;
     EventPacer m_pacer;

@@ -85,7 +85,6 @@ public:
 
     const RunContext& run() const { return m_machinery.run(); }
     LayoutMachinery& machinery() const { return m_machinery; }
-    ProducerVars& vars() const { return m_machinery.vars(); }
     const LayoutDescription& spec() const { return m_spec; }
     // The row's number in the source (1-based, in the filtered view): the
     // number the log shows.

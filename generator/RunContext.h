@@ -56,14 +56,4 @@ struct RunContext {
     bool is(LoadType t) const { return load == t; }
 };
 
-// Per-row values that the shared family routines leave for the columns and
-// texts of the row they run for. Each producer sets what it uses for the row
-// before using it.
-struct ProducerVars {
-    QString contractNumber;       // the row's contract number, as the contract numbering gives it
-    QString contractAmendment;    // the row's contract amendment number, from the same routine
-    QString agreementNumber;      // the row's agreement number, as the agreement numbering gives it
-    QString agreementAmendment;   // the row's agreement amendment number, from the same routine
-};
-
 } // namespace gen

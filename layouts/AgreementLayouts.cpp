@@ -34,8 +34,8 @@ QString agreementColumns(const RunContext& c)
 }
 
 const std::vector<Column> AgreementKey{
-    {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
-    {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
+    {"CONV_Numero", text(16), derived(AgreementNumber)},
+    {"CONV_NumAditivo", text(16), derived(AgreementAmendmentNumber)},
 };
 
 // ---------------------------------------------------------------- CONVENIO
@@ -388,8 +388,8 @@ const LayoutDescription AgreementTerminationLayout{
     .sources = {{.loads = {LoadType::Monthly}, .sql = terminationQuery}},
     .steps = {agreementNumbering(true)},
     .columns = {
-        {"CONV_NUMERO", text(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NUMADITIVO", text(16), var(&ProducerVars::agreementAmendment)},
+        {"CONV_NUMERO", text(16), derived(AgreementNumber)},
+        {"CONV_NUMADITIVO", text(16), derived(AgreementAmendmentNumber)},
         {"RCONV_DATA", text(10), asDate(), col("RCONV_DATA")},
         {"RCONV_MOTIVO", text(120), col("RCONV_MOTIVO")},
         {"RCONV_DATAPUBLICACAO", text(10), asDate(), col("RCONV_DATAPUBLICACAO")},

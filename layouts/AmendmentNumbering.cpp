@@ -162,28 +162,23 @@ AgreementNumbers agreementNumbers(const QString& number, const QString& amendmen
     return out;
 }
 
-void applyContractNumbers(const Row& row, const QString& nature, bool logIt)
+QString applyContractNumbers(Row& row, const QString& nature, bool logIt)
 {
-    ProducerVars& vars = row.vars();
-    vars.contractNumber.clear();
-    vars.contractAmendment.clear();
     const ContractNumbers numbers = contractNumbers(row.text(QStringLiteral("CONT_NUMERO")),
                                                     row.text(QStringLiteral("CONT_NUMADITIVO")),
                                                     row.text(QStringLiteral("CONT_ANO")), nature, row.run().year);
-    vars.contractNumber = numbers.number;
-    vars.contractAmendment = numbers.amendment;
+    row.set(ContractAmendmentNumber, numbers.amendment);
     if (logIt)
         logAll(row, numbers.findings);
+    return numbers.number;
 }
 
-QString applyAgreementNumbers(const Row& row, const QString& nature, bool logIt)
+QString applyAgreementNumbers(Row& row, const QString& nature, bool logIt)
 {
-    ProducerVars& vars = row.vars();
-    vars.agreementNumber.clear();
     const AgreementNumbers numbers = agreementNumbers(row.text(QStringLiteral("CONV_NUMERO")),
                                                       row.text(QStringLiteral("CONV_NUMADITIVO")),
                                                       row.text(QStringLiteral("ANOCONVENIO")), nature);
-    vars.agreementNumber = numbers.number;
+    row.set(AgreementNumber, numbers.number);
     if (logIt)
         logAll(row, numbers.findings);
     return numbers.amendment;
@@ -192,16 +187,14 @@ QString applyAgreementNumbers(const Row& row, const QString& nature, bool logIt)
 Derive contractNumbering(bool logIt, const QString& natureColumn)
 {
     return {ContractNumber, [logIt, natureColumn](Row& r) {
-                applyContractNumbers(r, r.text(natureColumn), logIt);
-                return Value(r.vars().contractNumber);
+                return Value(applyContractNumbers(r, r.text(natureColumn), logIt));
             }};
 }
 
 Derive agreementNumbering(bool logIt, const QString& natureColumn)
 {
     return {AgreementAmendmentNumber, [logIt, natureColumn](Row& r) {
-                r.vars().agreementAmendment = applyAgreementNumbers(r, r.text(natureColumn), logIt);
-                return Value(r.vars().agreementAmendment);
+                return Value(applyAgreementNumbers(r, r.text(natureColumn), logIt));
             }};
 }
 

@@ -39,14 +39,14 @@ struct Finding {
 };
 
 struct ContractNumbers {
-    QString number;      // `contractNumber`
-    QString amendment;   // `contractAmendment`
+    QString number;      // ContractNumber
+    QString amendment;   // ContractAmendmentNumber
     QList<Finding> findings;
 };
 
 struct AgreementNumbers {
-    QString number;      // `agreementNumber`
-    QString amendment;   // the result of `applyAgreementNumbers`
+    QString number;      // AgreementNumber
+    QString amendment;   // AgreementAmendmentNumber
     QList<Finding> findings;
 };
 
@@ -63,14 +63,16 @@ ContractNumbers contractNumbers(const QString& number, const QString& amendment,
 AgreementNumbers agreementNumbers(const QString& number, const QString& amendment, const QString& year,
                                   const QString& nature);
 
-// The routines on the current row: they set the producer variables and log
-// their findings when `logIt` is true.
-void applyContractNumbers(const Row& row, const QString& nature, bool logIt);
-QString applyAgreementNumbers(const Row& row, const QString& nature, bool logIt);
+// The routines on the current row: they log their findings when `logIt` is
+// true. The contract routine returns the number and derives the amendment
+// (ContractAmendmentNumber); the agreement routine derives the number
+// (AgreementNumber) and returns the amendment.
+QString applyContractNumbers(Row& row, const QString& nature, bool logIt);
+QString applyAgreementNumbers(Row& row, const QString& nature, bool logIt);
 
 // Derive steps of a layout: the routine with the nature of the row's column,
-// leaving the numbers in the producer variables (and the agreement amendment
-// in `agreementAmendment`).
+// deriving ContractNumber (and ContractAmendmentNumber), or
+// AgreementAmendmentNumber (and AgreementNumber).
 Derive contractNumbering(bool logIt, const QString& natureColumn = QStringLiteral("CONT_NATUREZA"));
 Derive agreementNumbering(bool logIt, const QString& natureColumn = QStringLiteral("CONV_NATUREZA"));
 

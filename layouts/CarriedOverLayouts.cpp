@@ -162,8 +162,8 @@ const LayoutDescription CarriedOverInscriptionLayout{
         {"CG_Identificacao", text(20), derived(PersonIdentifier)},
         {"FN_Codigo", text(2), col("FN_CODIGO")},
         {"SFN_Codigo", text(3), col("SFN_CODIGO")},
-        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
+        {"CONV_Numero", text(16), derived(AgreementNumber)},
+        {"CONV_NumAditivo", text(16), derived(AgreementAmendmentNumber)},
         {"IRP_DataExigibilidade", text(10), [](const Row& r) {
              const QDate due = exigibility(r);
              return Value(isProcessed(r) && due.isValid() ? due.toString(QStringLiteral("dd/MM/yyyy")) : QString());

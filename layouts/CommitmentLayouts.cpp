@@ -88,11 +88,10 @@ const LayoutDescription CommitmentLayout{
         maskedIdentification(),
         agreementNumbering(false),
         Derive{ContractNumber, [](Row& r) {
-             r.vars().contractNumber.clear();
-             r.vars().contractAmendment.clear();
              if (r.text("EMP_INSTRUMENTOCONTRATO") == "1")
-                 applyContractNumbers(r, r.text("CONT_NATUREZA"), true);
-             return Value(r.vars().contractNumber);
+                 return Value(applyContractNumbers(r, r.text("CONT_NATUREZA"), true));
+             r.set(ContractAmendmentNumber, QString());
+             return Value(QString());
          }},
         Derive{"BenefAssistenciaSocial", [](Row& r) { return Value(allTrim(r.text("FN_CODIGO")) == "08" ? "2" : ""); }},
         Derive{"CompraDiretaProcesso", [](Row& r) {
@@ -131,11 +130,11 @@ const LayoutDescription CommitmentLayout{
         {"MLIC_Codigo", text(2), [](const Row& r) {
              return r.derived("Licitacao").asBool() ? Value(strZero(2, r.text("MLIC_CODIGO"))) : Value();
          }},
-        {"EMP_InstrumentoContrato", integer(), raw(), [](const Row& r) { return Value(r.vars().contractNumber.isEmpty() ? "3" : "1"); }},
+        {"EMP_InstrumentoContrato", integer(), raw(), [](const Row& r) { return Value(r.derived(ContractNumber).asText().isEmpty() ? "3" : "1"); }},
         {"CONC_Numero", text(16), constant("")},
         {"CONC_Tipo", integer(), asText(1), constant("")},
-        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
+        {"CONV_Numero", text(16), derived(AgreementNumber)},
+        {"CONV_NumAditivo", text(16), derived(AgreementAmendmentNumber)},
         {"EMP_TipoDespesaRPPS", integer(), asText(1), constant("")},
         {"EMP_TipoServicoEngenharia", integer(), asText(2), derived("TipoServicoEngenharia")},
         {"EMP_FundamentoCompraDireta", integer(), asInteger(), col("EMP_FUNDAMENTOCOMPRADIRETA")},

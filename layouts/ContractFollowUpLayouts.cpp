@@ -27,8 +27,8 @@ const QString ContractType = QStringLiteral("CAST(NULLIF(TRIM(CT.TIPOCO), '') AS
 const QString Exercise = QStringLiteral("(SELECT CADCLI.MEXER FROM CADCLI)");
 
 const std::vector<Column> ContractKey{
-    {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
-    {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+    {"CONT_Numero", text(16), derived(ContractNumber)},
+    {"CONT_NumAditivo", text(16), derived(ContractAmendmentNumber)},
     {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
 };
 

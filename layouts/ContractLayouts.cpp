@@ -39,8 +39,8 @@ QString contractColumns(const RunContext& c)
 }
 
 const std::vector<Column> ContractKey{
-    {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
-    {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+    {"CONT_Numero", text(16), derived(ContractNumber)},
+    {"CONT_NumAditivo", text(16), derived(ContractAmendmentNumber)},
     {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
 };
 
@@ -144,8 +144,8 @@ const LayoutDescription ContractLayout{
          }},
     },
     .columns = {
-        {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
-        {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+        {"CONT_Numero", text(16), derived(ContractNumber)},
+        {"CONT_NumAditivo", text(16), derived(ContractAmendmentNumber)},
         {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
         {"CONT_Natureza", text(1), col("CONT_NATUREZA")},
         {"CONT_DataAssinatura", text(10), asDate(), col("CONT_DATAASSINATURA")},
@@ -164,8 +164,8 @@ const LayoutDescription ContractLayout{
         {"CONT_PercCaucao", text(6), asAmount(), constant("")},
         {"TMO_Codigo", text(1), constant("1")},
         {"CONT_Valor", text(17), asAmount(), derived("Valor")},
-        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
+        {"CONV_Numero", text(16), derived(AgreementNumber)},
+        {"CONV_NumAditivo", text(16), derived(AgreementAmendmentNumber)},
         {"PLIC_Numero", text(16), col("PLIC_NUMERO")},
         {"MLIC_Codigo", text(2), zero("MLIC_CODIGO", 2)},
         {"CONT_NomeArqPDF", text(21), attachment()},
@@ -239,8 +239,8 @@ const LayoutDescription ContractorLayout{
     .sources = {{.loads = {LoadType::Monthly}, .sql = contractorQuery}},
     .steps = {MaskedIdentification, contractNumbering(true)},
     .columns = {
-        {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
-        {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+        {"CONT_Numero", text(16), derived(ContractNumber)},
+        {"CONT_NumAditivo", text(16), derived(ContractAmendmentNumber)},
         {"CONT_Tipo", integer(), asInteger(), col("CONT_TIPO")},
         {"CG_Identificacao", text(20), derived(PersonIdentifier)},
     },
@@ -305,7 +305,7 @@ const LayoutDescription ContractPublicationLayout{
     .columns = ContractKey + std::vector<Column>{
         // An amendment's publication has a date of its own.
         {"PCONT_Data", text(10), asDate(), [](const Row& r) {
-             return r.value(r.vars().contractAmendment.left(11) != "00000000000" ? "PCONT_DATAPUBL" : "PCONT_DATA");
+             return r.value(r.derived(ContractAmendmentNumber).asText().left(11) != "00000000000" ? "PCONT_DATAPUBL" : "PCONT_DATA");
          }},
         {"PCONT_Tipo", text(1), col("PCONT_TIPO")},
         {"PCONT_VeicComunicacao", text(255), col("PCONT_VEICCOMUNICACAO")},

@@ -173,8 +173,8 @@ const LayoutDescription LiquidationLayout{
              return Value(r.isEmpty("PESS_MATRICULA") ? QString() : strZero(10, r.text("PESS_MATRICULA")));
          }},
         {"LIQ_TipoDocumentoHabil", integer(), asText(1), col("LIQ_TIPODOCUMENTOHABIL")},
-        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
+        {"CONV_Numero", text(16), derived(AgreementNumber)},
+        {"CONV_NumAditivo", text(16), derived(AgreementAmendmentNumber)},
         {"LIQ_DataExigibilidade", text(10), constant("")},
     },
 };

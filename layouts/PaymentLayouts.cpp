@@ -68,8 +68,8 @@ const LayoutDescription PaymentLayout{
         {"PGTO_Numero", text(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
         {"PGTO_Data", text(10), asDate(), col("DTLAN")},
         {"PGTO_Valor", text(17), asAmount(), col("PGTO_VALOR")},
-        {"CONV_Numero", text(16), var(&ProducerVars::agreementNumber)},
-        {"CONV_NumAditivo", text(16), var(&ProducerVars::agreementAmendment)},
+        {"CONV_Numero", text(16), derived(AgreementNumber)},
+        {"CONV_NumAditivo", text(16), derived(AgreementAmendmentNumber)},
     },
 };
 

@@ -140,10 +140,10 @@ Derive contractFlag()
     return {QStringLiteral("ContratoTitulo"), [](Row& r) {
                 const QString flag = flagAsRead(r);
                 if (flag == QLatin1String("1")) {
-                    applyContractNumbers(r, r.text(QStringLiteral("CONT_NATUREZA")), true);
+                    r.set(ContractNumber, applyContractNumbers(r, r.text(QStringLiteral("CONT_NATUREZA")), true));
                 } else {
-                    r.vars().contractNumber.clear();
-                    r.vars().contractAmendment.clear();
+                    r.set(ContractNumber, QString());
+                    r.set(ContractAmendmentNumber, QString());
                 }
                 return Value(flag == QLatin1String("0") ? QString() : flag);
             }};
@@ -213,7 +213,7 @@ const LayoutDescription PublicDebtLayout{
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = debtQuery}},
     .steps = {
         contractFlag(),
-        Check{LogStatus::Error, [](const Row& r) { return backedByContract(r) && r.vars().contractNumber.isEmpty(); },
+        Check{LogStatus::Error, [](const Row& r) { return backedByContract(r) && r.derived(ContractNumber).asText().isEmpty(); },
               ofDebt("O Numero do Contrato da Divida Pública não pode ser vazio quando DVPB_ContratoTitulo for igual "
                      "a 1. Código: "),
               PublicDebtInscriptionMenu},
@@ -267,8 +267,8 @@ const LayoutDescription PublicDebtLayout{
         {"BCO_Codigo", text(3), derived("Banco")},
         {"CG_Identificacao", text(20), derived("CPFCNPJ")},
         {"DVPB_ContratoTitulo", text(1), derived("ContratoTitulo")},
-        {"CONT_Numero", text(16), var(&ProducerVars::contractNumber)},
-        {"CONT_NumAditivo", text(16), var(&ProducerVars::contractAmendment)},
+        {"CONT_Numero", text(16), derived(ContractNumber)},
+        {"CONT_NumAditivo", text(16), derived(ContractAmendmentNumber)},
         {"CONT_Tipo", integer(), raw(), derived("TipoContrato")},
         {"TIT_NumInicial", integer(), raw(), integerWhen(securities, "NUMINICIAL")},
         {"DVPB_SeqInscricao", integer(), raw(), integerWhen(withoutLaw, "SEQPRECATORIO")},
