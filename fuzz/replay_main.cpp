@@ -2,7 +2,10 @@
 // each argument is a file or a folder whose files (not its sub-folders) are
 // fed one by one to LLVMFuzzerTestOneInput, in name order. A failed check of
 // the entry point aborts; a file that cannot be read, or no file at all,
-// fails the run.
+// fails the run. A file whose name starts with "refused-" is a packet the
+// reader must refuse whole: one that loads fails the run too.
+#include "platform/data/Packet.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -13,6 +16,22 @@
 #include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size);
+
+namespace {
+
+// Whether the bytes load as a packet (PacketError: they do not).
+bool loads(const QByteArray& bytes)
+{
+    data::RecordSet rs;
+    try {
+        data::Packet::fromBytes(bytes, rs);
+    } catch (const data::PacketError&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,6 +61,10 @@ int main(int argc, char** argv)
         std::printf("%s (%lld bytes)\n", qPrintable(QFileInfo(path).fileName()), static_cast<long long>(bytes.size()));
         std::fflush(stdout);
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+        if (QFileInfo(path).fileName().startsWith(QStringLiteral("refused-")) && loads(bytes)) {
+            std::fprintf(stderr, "%s was read, but must be refused\n", qPrintable(path));
+            return 1;
+        }
     }
     std::printf("%lld inputs replayed\n", static_cast<long long>(files.size()));
     return 0;

@@ -1,6 +1,7 @@
 #include "platform/data/Packet.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/FileBytes.h"
 #include "platform/data/StoreAccess.h"
 #include "platform/data/PacketReader.h"
 #include "platform/data/PacketWriter.h"
@@ -71,19 +72,14 @@ QByteArray Packet::toBytes(const RecordSet& rs, Encoding encoding)
 void Packet::load(const QString& path, RecordSet& rs)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw PacketError(QStringLiteral("Não foi possível abrir o arquivo \"%1\". %2")
                               .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
     try {
-        const qint64 size = file.size();
-        if (size > 0) {
-            if (const uchar* mapped = file.map(0, size)) {
-                fromBytes(reinterpret_cast<const char*>(mapped), std::size_t(size), rs);
-                return;
-            }
-        }
-        const QByteArray bytes = file.readAll();
-        fromBytes(bytes, rs);
+        // Read into memory, not mapped: a file shortened by another program
+        // while it is read is then refused instead of faulting the reader.
+        const detail::FileBytes bytes = detail::readFileBytes(file);
+        fromBytes(bytes.data(), bytes.size(), rs);
     } catch (const PacketError& e) {
         throw PacketError(QStringLiteral("Erro ao fazer a leitura do arquivo XML \"%1\": %2")
                               .arg(QDir::toNativeSeparators(path), e.message()));

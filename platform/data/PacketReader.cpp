@@ -170,12 +170,50 @@ private:
     {
         while (m_p < m_end && isBlank(*m_p)) ++m_p;
     }
-    void skipPast(std::string_view terminator, const char* what)
+    // Where `p` stands in the file, as the messages name it.
+    QString position(const unsigned char* p) const
     {
-        const std::string_view rest(reinterpret_cast<const char*>(m_p), std::size_t(m_end - m_p));
+        return QStringLiteral("na posição %1 (contada a partir de 0)").arg(qint64(p - m_begin));
+    }
+
+    // Moves past the end of the markup that opens at m_p, whose first
+    // `opening` bytes are known. Without an end, refuses the file with
+    // `unterminated`, given the markup's position.
+    void skipPast(std::size_t opening, std::string_view terminator, const QString& unterminated)
+    {
+        const unsigned char* const start = m_p;
+        const std::string_view rest(reinterpret_cast<const char*>(m_p + opening), std::size_t(m_end - m_p) - opening);
         const std::size_t at = rest.find(terminator);
-        if (at == std::string_view::npos) refuse(QStringLiteral("%1 sem o fim").arg(QLatin1String(what)));
-        m_p += at + terminator.size();
+        if (at == std::string_view::npos) refuse(unterminated.arg(position(start)));
+        m_p += opening + at + terminator.size();
+    }
+
+    // A comment ("<!--" up to "-->"): skipped, wherever an element may stand.
+    void skipComment() { skipPast(4, "-->", QStringLiteral("comentário sem o fim, aberto %1")); }
+
+    // A processing instruction ("<?" up to "?>") outside the packet's root
+    // element is skipped; inside it, where the data is, it is refused.
+    void skipInstruction()
+    {
+        if (!m_stack.empty())
+            refuse(QStringLiteral("instrução de processamento %1, dentro do elemento DATAPACKET, onde um pacote de dados não a admite")
+                       .arg(position(m_p)));
+        skipPast(2, "?>", QStringLiteral("instrução de processamento sem o fim, aberta %1"));
+    }
+
+    // Any other markup that opens with "<!": a CDATA section, a DOCTYPE or
+    // other declaration. None belongs to a data packet, and skipping one
+    // could skip rows with it: the file is refused.
+    [[noreturn]] void refuseDeclaration() const
+    {
+        if (startsWith("<![CDATA["))
+            refuse(QStringLiteral("seção CDATA %1, que um pacote de dados não admite").arg(position(m_p)));
+        if (startsWith("<!DOCTYPE"))
+            refuse(QStringLiteral("declaração DOCTYPE %1, que um pacote de dados não admite").arg(position(m_p)));
+        const unsigned char* e = m_p + 2;
+        while (e < m_end && e - m_p < 24 && !isBlank(*e) && *e != '>' && *e != '<') ++e;
+        refuse(QStringLiteral("marcação \"%1\" %2, que um pacote de dados não admite")
+                   .arg(show({reinterpret_cast<const char*>(m_p), std::size_t(e - m_p)}), position(m_p)));
     }
     std::string_view name()
     {
@@ -446,9 +484,10 @@ private:
         for (;;) {
             skipBlanks();
             if (m_p == m_end) break;
-            if (*m_p != '<') refuse(QStringLiteral("texto fora dos elementos"));
-            if (startsWith("<?")) { skipPast("?>", "instrução de processamento"); continue; }
-            if (startsWith("<!")) { skipPast("-->", "comentário"); continue; }
+            if (*m_p != '<') refuse(QStringLiteral("texto fora dos elementos %1").arg(position(m_p)));
+            if (startsWith("<?")) { skipInstruction(); continue; }
+            if (startsWith("<!--")) { skipComment(); continue; }
+            if (startsWith("<!")) refuseDeclaration();
             if (startsWith("</")) {
                 m_p += 2;
                 const std::string_view n = name();
@@ -460,9 +499,10 @@ private:
                 m_stack.pop_back();
                 continue;
             }
-            ++m_p;
+            const unsigned char* const tag = m_p++;
             const std::string_view n = name();
             if (m_rootClosed) refuse(QStringLiteral("elementos depois do fim do pacote"));
+            requireReadablePlace(n, tag);
             // A row's attributes go to their columns as they are read.
             const bool row = !m_stack.empty() && m_stack.back().second == Elem::RowData && n == "ROW";
             bool closed = false;
@@ -478,6 +518,32 @@ private:
             else m_stack.emplace_back(n, kind);
         }
         if (!m_stack.empty()) refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
+    }
+
+    // An element whose contents the reader would pass over must hold no
+    // data: a ROWDATA holds rows (ROW) alone, a row holds no elements, and
+    // an element of the packet's own (a row, a column, the row data...)
+    // stands only where it is read. Anything else would be rows or columns
+    // dropped without a word; the file is refused, naming the element and
+    // where its tag opens.
+    void requireReadablePlace(std::string_view n, const unsigned char* tag) const
+    {
+        if (m_stack.empty()) return;   // the root: DATAPACKET or refused (startElement)
+        const Elem parent = m_stack.back().second;
+        if (parent == Elem::RowData) {
+            if (n == "ROW") return;
+            refuse(QStringLiteral("elemento %1 %2, dentro de ROWDATA, onde só cabem linhas (ROW)").arg(show(n), position(tag)));
+        }
+        if (parent == Elem::Row)
+            refuse(QStringLiteral("elemento %1 %2, dentro de uma linha (ROW), que não contém elementos").arg(show(n), position(tag)));
+        // Where each element of the packet is read; the root nowhere else.
+        static constexpr std::pair<std::string_view, std::optional<Elem>> places[] = {
+            {"DATAPACKET", std::nullopt}, {"METADATA", Elem::Packet}, {"ROWDATA", Elem::Packet}, {"FIELDS", Elem::Metadata},
+            {"PARAMS", Elem::Metadata},   {"FIELD", Elem::Fields},    {"PARAM", Elem::Params},   {"ROW", Elem::RowData},
+        };
+        for (const auto& [element, place] : places)
+            if (n == element && parent != place)
+                refuse(QStringLiteral("elemento %1 %2, fora do lugar em que é lido").arg(show(n), position(tag)));
     }
 
     Elem startElement(std::string_view n, const AttrList& attrs)
@@ -554,7 +620,7 @@ private:
     static int number(std::string_view text, const char* what)
     {
         const auto v = wholeNumber(text);
-        if (!v) refuse(QStringLiteral("%1 malformado: \"%2\"").arg(QLatin1String(what), show(text)));
+        if (!v) refuse(QStringLiteral("%1 malformado: \"%2\"").arg(QString::fromUtf8(what), show(text)));
         return *v;
     }
 

@@ -11,8 +11,14 @@ namespace data::detail {
 // deeper than 64 levels, an unknown entity or column kind, a value that its
 // column cannot hold, an inconsistent change log, a file that says it is
 // UTF-8 (byte-order mark or declaration) holding a byte that is not UTF-8.
-// A file without that mark or declaration is read in Windows-1252. The
-// messages are Portuguese: "Arquivo XML inválido: " and the reason.
+// A file without that mark or declaration is read in Windows-1252.
+// Nothing is passed over that could hold data: comments are skipped, and
+// processing instructions outside the root element, but a CDATA section, a
+// DOCTYPE or any other "<!" declaration, a processing instruction inside the
+// root, text between elements and an element of the packet out of its place
+// (a row outside ROWDATA, anything in ROWDATA but rows, anything in a row)
+// are refused, naming their offset in the file. The messages are
+// Portuguese: "Arquivo XML inválido: " and the reason.
 RecordSetContent readPacket(const char* data, std::size_t size);
 
 } // namespace data::detail

@@ -153,6 +153,8 @@ TEST(PacketReader, DeclaredUtf8WithAnInvalidByteIsRefusedNamingTheByte)
     EXPECT_EQ(readText(withRow("<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "C\xE2mara")), QStringLiteral("Câmara"));
 }
 
+// Comments stand wherever an element may; processing instructions only
+// outside the packet's root element.
 TEST(PacketReader, ResolvesReferencesAndSkipsCommentsAndInstructions)
 {
     const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -160,11 +162,89 @@ TEST(PacketReader, ResolvesReferencesAndSkipsCommentsAndInstructions)
               QStringLiteral("<>&'\"ABCçç€"));
     const QByteArray commented = decl + "<!-- lead --><?app x?>\n<DATAPACKET Version=\"2.0\"><!-- a --><METADATA>"
                                         "<FIELDS><FIELD attrname='T' fieldtype='string' WIDTH='3'/></FIELDS>"
-                                        "<PARAMS/></METADATA>\t<ROWDATA><?pi?><ROW T='abcdef'/></ROWDATA></DATAPACKET>\r\n";
+                                        "<PARAMS/></METADATA>\t<ROWDATA><!-- <ROW T='no'/> --><ROW T='abcdef'/><!---->"
+                                        "</ROWDATA></DATAPACKET>\r\n<!-- end --><?app y?>";
     RecordSet rs;
     Packet::fromBytes(commented, rs);
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.value(0, 0).asText(), "abc");   // cut to the column width
+}
+
+// What the reader does not read is refused, naming where it stands (the
+// offset of its "<" in the file), and never read past: every case would
+// otherwise drop rows or columns without a word. The record set keeps what
+// it held.
+TEST(PacketReader, MarkupItDoesNotReadIsRefusedNamingWhereItStands)
+{
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const QByteArray bom = "\xEF\xBB\xBF";
+    // Three rows, "a", "b" and "c", with `between` in place of the second.
+    auto rows = [&](const QByteArray& between) {
+        return decl + Fields + "<ROW T=\"a\"/>" + between + "<ROW T=\"c\"/></ROWDATA></DATAPACKET>";
+    };
+    const QByteArray fieldT = "<FIELD attrname=\"T\" fieldtype=\"string\" WIDTH=\"20\"/>";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* at;        // where the fault stands: the first place of this text
+        const char* message;   // %1: "na posição N (contada a partir de 0)"
+    } cases[] = {
+        {"a CDATA section between rows", rows("<![CDATA[<ROW T=\"b\"/>]]>"), "<![CDATA[",
+         "seção CDATA %1, que um pacote de dados não admite"},
+        {"a CDATA section after a byte-order mark", bom + rows("<![CDATA[b]]>"), "<![CDATA[",
+         "seção CDATA %1, que um pacote de dados não admite"},
+        {"a DOCTYPE before the packet",
+         decl + "<!DOCTYPE DATAPACKET [<!ENTITY b \"<ROW T='b'/>\">]>" + rows("").mid(decl.size()), "<!DOCTYPE",
+         "declaração DOCTYPE %1, que um pacote de dados não admite"},
+        {"a DOCTYPE between rows", rows("<!DOCTYPE x [<!-- <ROW T=\"b\"/> -->]>"), "<!DOCTYPE",
+         "declaração DOCTYPE %1, que um pacote de dados não admite"},
+        {"an entity declared between rows", rows("<!ENTITY b \"x\"><ROW T=\"b\"/>"), "<!ENTITY",
+         "marcação \"<!ENTITY\" %1, que um pacote de dados não admite"},
+        {"a comment opened with one dash", rows("<!- <ROW T=\"b\"/> -->"), "<!-",
+         "marcação \"<!-\" %1, que um pacote de dados não admite"},
+        {"a processing instruction between rows", rows("<?pi <ROW T=\"b\"/> ?>"), "<?pi",
+         "instrução de processamento %1, dentro do elemento DATAPACKET, onde um pacote de dados não a admite"},
+        {"a processing instruction among the columns",
+         decl + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><?pi?>" + fieldT + "</FIELDS><PARAMS/></METADATA></DATAPACKET>",
+         "<?pi", "instrução de processamento %1, dentro do elemento DATAPACKET, onde um pacote de dados não a admite"},
+        {"a comment without its end", rows("<!-- <ROW T=\"b\"/>"), "<!--", "comentário sem o fim, aberto %1"},
+        {"a comment whose opening is all there is of it", rows("<!--><ROW T=\"b\"/>"), "<!--",
+         "comentário sem o fim, aberto %1"},
+        {"an instruction before the packet without its end", decl + "<?app " + rows("").mid(decl.size()), "<?app",
+         "instrução de processamento sem o fim, aberta %1"},
+        {"rows inside an element of no meaning", rows("<GRUPO><ROW T=\"b\"/></GRUPO>"), "<GRUPO",
+         "elemento GRUPO %1, dentro de ROWDATA, onde só cabem linhas (ROW)"},
+        {"a row spelled in lower case", rows("<row T=\"b\"/>"), "<row", "elemento row %1, dentro de ROWDATA, onde só cabem linhas (ROW)"},
+        {"a row inside a row", rows("<ROW T=\"b\"><ROW T=\"b2\"/></ROW>"), "<ROW T=\"b2",
+         "elemento ROW %1, dentro de uma linha (ROW), que não contém elementos"},
+        {"the rows inside an element of no meaning",
+         decl + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + fieldT
+             + "</FIELDS><PARAMS/></METADATA><EXTRA><ROWDATA><ROW T=\"a\"/></ROWDATA></EXTRA></DATAPACKET>",
+         "<ROWDATA", "elemento ROWDATA %1, fora do lugar em que é lido"},
+        {"a column inside an element of no meaning",
+         decl + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><GRUPO>" + fieldT + "</GRUPO></FIELDS><PARAMS/></METADATA></DATAPACKET>",
+         "<FIELD ", "elemento FIELD %1, fora do lugar em que é lido"},
+        {"a second packet among the columns",
+         decl + "<DATAPACKET Version=\"2.0\"><METADATA><X><DATAPACKET/></X></METADATA></DATAPACKET>", "<DATAPACKET/>",
+         "elemento DATAPACKET %1, fora do lugar em que é lido"},
+        {"text between rows", rows("b"), "b<ROW", "texto fora dos elementos %1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype at = c.bytes.indexOf(c.at);
+        ASSERT_GE(at, 0);
+        RecordSet rs({FieldDef::text("KEEP", 10)});
+        rs.appendRecord({"mine"});
+        try {
+            Packet::fromBytes(c.bytes, rs);
+            ADD_FAILURE() << "read, " << rs.recordCount() << " rows";
+        } catch (const PacketError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Arquivo XML inválido: ")
+                                       + QString::fromUtf8(c.message).arg(QStringLiteral("na posição %1 (contada a partir de 0)").arg(at)));
+        }
+        ASSERT_EQ(rs.fieldCount(), 1);
+        EXPECT_EQ(rs.value(0, 0).asText(), "mine");
+    }
 }
 
 TEST(PacketReader, ReadsAttributesInAnyOrderAndIgnoresUnknownOnes)
@@ -183,8 +263,8 @@ TEST(PacketReader, ReadsAttributesInAnyOrderAndIgnoresUnknownOnes)
 TEST(PacketReader, NestingUpTo64LevelsIsAccepted)
 {
     auto nested = [](int extra) {
-        return QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS/><PARAMS/></METADATA><ROWDATA>")
-               + QByteArray("<X>").repeated(extra) + QByteArray("</X>").repeated(extra) + "</ROWDATA></DATAPACKET>";
+        return QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS/><PARAMS/>") + QByteArray("<X>").repeated(extra)
+               + QByteArray("</X>").repeated(extra) + "</METADATA><ROWDATA/></DATAPACKET>";
     };
     RecordSet rs;
     EXPECT_NO_THROW(Packet::fromBytes(nested(62), rs));

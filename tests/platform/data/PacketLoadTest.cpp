@@ -1,0 +1,114 @@
+#include "tests/platform/data/PacketSupport.h"
+
+#include "platform/data/FileBytes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+
+using namespace data;
+
+namespace {
+
+const char* const ChangedSizeMessage = "o arquivo mudou de tamanho durante a leitura; outro programa pode estar gravando nele. "
+                                       "Tente de novo quando ele terminar.";
+
+// A packet of `rows` rows of one text column, "linha 0" to "linha N-1".
+QByteArray packetOfRows(int rows)
+{
+    QByteArray b = "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                   "<FIELD attrname=\"T\" fieldtype=\"string\" WIDTH=\"20\"/></FIELDS><PARAMS/></METADATA><ROWDATA>";
+    for (int r = 0; r < rows; ++r) b += "<ROW T=\"linha " + QByteArray::number(r) + "\"/>";
+    return b + "</ROWDATA></DATAPACKET>";
+}
+
+bool writeLoadFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// The size is taken, then another program shortens or lengthens the file
+// before it has been read whole: the read is refused, whichever chunk the
+// change falls in. A file that kept its size reads whole.
+TEST(PacketLoad, AFileThatChangesSizeAfterItsSizeWasTakenIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PACOTE.XML");
+    QByteArray bytes(qsizetype(9) << 20, 'x');   // more than one chunk of reading
+    for (qsizetype i = 0; i < bytes.size(); i += 4093) bytes[i] = char('a' + i % 26);
+    const struct {
+        const char* what;
+        qint64 newSize;   // -1: unchanged
+    } cases[] = {
+        {"unchanged", -1},
+        {"shortened within the first chunk", 1000},
+        {"shortened within the last chunk", bytes.size() - 1},
+        {"emptied", 0},
+        {"lengthened", bytes.size() + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeLoadFile(path, bytes));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        const qint64 size = file.size();
+        if (c.newSize >= 0) {
+            ASSERT_TRUE(QFile(path).resize(c.newSize));
+        }
+        try {
+            const detail::FileBytes read = detail::readFileBytes(file, size);
+            EXPECT_LT(c.newSize, 0) << "read";
+            EXPECT_TRUE(QByteArrayView(read.data(), qsizetype(read.size())) == bytes);
+        } catch (const PacketError& e) {
+            EXPECT_GE(c.newSize, 0) << e.message().toStdString();
+            EXPECT_EQ(e.message(), QString::fromUtf8(ChangedSizeMessage));
+        }
+    }
+}
+
+// Another program cuts a large packet short and writes its end back, over
+// and over, while the packet is loaded: each load reads the whole packet or
+// is refused with a PacketError; none faults the program or reads fewer rows.
+TEST(PacketLoad, APacketShortenedWhileItIsLoadedIsReadWholeOrRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("GRANDE.XML");
+    const int rows = 300000;
+    const QByteArray bytes = packetOfRows(rows);
+    ASSERT_TRUE(writeLoadFile(path, bytes));
+
+    std::atomic<bool> stop{false};
+    std::thread cutter([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return;
+        const qint64 cut = bytes.size() / 2;
+        while (!stop.load()) {
+            file.resize(cut);
+            file.seek(cut);
+            file.write(bytes.constData() + cut, bytes.size() - cut);
+        }
+    });
+    for (int load = 0; load < 20; ++load) {
+        RecordSet rs;
+        try {
+            Packet::load(path, rs);
+            EXPECT_EQ(rs.recordCount(), rows);
+            if (rs.recordCount() == rows) {
+                EXPECT_EQ(rs.value(rows - 1, 0).asText(), QStringLiteral("linha %1").arg(rows - 1));
+            }
+        } catch (const PacketError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Erro ao fazer a leitura do arquivo XML"))) << e.message().toStdString();
+        }
+    }
+    stop = true;
+    cutter.join();
+
+    RecordSet after;
+    Packet::load(path, after);
+    EXPECT_EQ(after.recordCount(), rows);
+}
