@@ -118,11 +118,10 @@ QString unreadableLockText(const QString& lockPath)
 // The warning of a run that took over the lock of a run that never ended.
 QString interruptedRunText(const FolderLock::Holder& holder)
 {
-    QString text = QStringLiteral("A geração anterior nesta pasta foi interrompida antes do fim (")
+    return QStringLiteral("A geração anterior nesta pasta foi interrompida antes do fim (")
         + QString(holderText(holder)).replace(QStringLiteral("\r"), QStringLiteral(", "))
-        + QStringLiteral("). Até o fim desta geração a pasta continha arquivos dessa geração interrompida misturados "
+        + QStringLiteral("). Até o fim desta geração, a pasta contém arquivos dessa geração interrompida misturados "
                          "aos de gerações anteriores.");
-    return text;
 }
 
 const QString InterruptedRunHowToFix = QStringLiteral(

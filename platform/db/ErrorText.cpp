@@ -45,6 +45,7 @@ enum Code : long {
     NotValid = 335544347L,
     NoCurrentRecord = 335544348L,
     NoDuplicate = 335544349L,
+    NoMetadataUpdate = 335544351L,
     ReadOnlyField = 335544359L,
     ReadOnlyTransaction = 335544361L,
     RequestSync = 335544364L,
@@ -74,10 +75,10 @@ enum Code : long {
 // the database: these keep Firebird's lines alone.
 constexpr Code RequestErrors[] = {
     ArithmeticException, BadRequestHandle, BadTransactionHandle, ConvertError, IntegrityFailure, NotValid,
-    NoCurrentRecord, NoDuplicate, ReadOnlyField, ReadOnlyTransaction, RequestSync, RequestWrongDatabase, StreamEof,
-    FeatureNotSupported, ImplementationLimit, SqlError, ForeignKey, TransactionInvalid, UserException, CheckConstraint,
-    DsqlError, ExpressionEvaluation, SingletonSelect, UniqueKey, FloatOverflow, DivideByZero, IntegerOverflow,
-    Cancelled, UserException2, StringTruncation, NumericOutOfRange,
+    NoCurrentRecord, NoDuplicate, NoMetadataUpdate, ReadOnlyField, ReadOnlyTransaction, RequestSync,
+    RequestWrongDatabase, StreamEof, FeatureNotSupported, ImplementationLimit, SqlError, ForeignKey,
+    TransactionInvalid, UserException, CheckConstraint, DsqlError, ExpressionEvaluation, SingletonSelect, UniqueKey,
+    FloatOverflow, DivideByZero, IntegerOverflow, Cancelled, UserException2, StringTruncation, NumericOutOfRange,
 };
 
 // Errors of the engine's other parts (SQL, metadata, tools) carry codes
