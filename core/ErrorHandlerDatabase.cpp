@@ -57,7 +57,12 @@ std::optional<LockState> readLockState(const db::ConnectionParams& params)
 LockProbeFn databaseLockProbe(ConnectionSettings settings)
 {
     return [settings = std::move(settings)]() -> std::optional<LockState> {
-        const std::optional<db::ConnectionParams> params = settings ? settings() : std::nullopt;
+        std::optional<db::ConnectionParams> params;
+        try {
+            params = settings ? settings() : std::nullopt;
+        } catch (const std::exception&) {
+            return std::nullopt;   // no configuration: the probe does not match
+        }
         if (!params)
             return std::nullopt;
         return readLockState(*params);

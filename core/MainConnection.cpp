@@ -6,7 +6,7 @@
 
 db::ConnectionParams mainConnectionParams()
 {
-    const IniFile ini(userConfigFile());
+    const IniFile ini(requireUserConfigFile());
     const QString section = QStringLiteral("KORV");
     const QString year = ini.readString(section, QStringLiteral("Ano"));
     // DLL names the Firebird client library on Windows (gds32.DLL when blank);

@@ -50,26 +50,27 @@ const QStringList& StandardFilesFolder::retiredFiles()
 
 QString StandardFilesFolder::lookup()
 {
-    QString folder;
-    const QString parameters = findParameterFile(m_programFolder);
-    if (!parameters.isEmpty()) {
-        folder = configuredFolder(parameters);
-        if (folder.isEmpty() || !QDir(folder).exists()) {
-            warn(QStringLiteral("Arquivos padrões do Aplic não encontrado!!!\rExecute o Instalador de Auxiliares do "
-                                "Sistema!!!"));
-            folder.clear();
+    QString parameters = findParameterFile(m_programFolder);
+    if (parameters.isEmpty()) {
+        const QString older = findFileCaseInsensitive(m_programFolder, kOlderParameterFile);
+        if (older.isEmpty()) {
+            warn(QStringLiteral("Arquivo de Configurações do Aplic não encontrado!!!\rEntre em Configurações > Gerais "
+                                "e informe o local da pasta dos arquivos padrões!!!"));
+            return {};
         }
-    } else if (const QString older = findFileCaseInsensitive(m_programFolder, kOlderParameterFile); !older.isEmpty()) {
-        // Converted silently; the next lookup reads the new file.
+        // Converted silently, and read at once: a lookup that gave nothing
+        // here would stop the caller without a word.
         data::Packet::load(older, m_working);
-        data::Packet::save(m_working, m_programFolder + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"),
-                          data::Packet::Encoding::Ansi);
-    } else {
-        warn(QStringLiteral("Arquivo de Configurações do Aplic não encontrado!!!\rEntre em Configurações > Gerais e "
-                            "informe o local da pasta dos arquivos padrões!!!"));
+        parameters = m_programFolder + QStringLiteral("PARAM_ZEVAZ_PCASP.XML");
+        data::Packet::save(m_working, parameters, data::Packet::Encoding::Ansi);
     }
-    if (!folder.isEmpty())
-        removeRetiredFiles(folder);
+    const QString folder = configuredFolder(parameters);
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        warn(QStringLiteral("Arquivos padrões do Aplic não encontrado!!!\rExecute o Instalador de Auxiliares do "
+                            "Sistema!!!"));
+        return {};
+    }
+    removeRetiredFiles(folder);
     return folder;
 }
 

@@ -20,9 +20,9 @@ public:
     StandardFilesFolder(QString programFolder, std::function<QString()> tableDefinitionFolder,
                         data::RecordSet& working);
 
-    // The folder, or "" when there is none usable (the user has been warned,
-    // or an older parameter file has just been converted). Throws when the
-    // parameter file cannot be read or written.
+    // The folder, or "" when there is none usable (the user has been
+    // warned). An older parameter file is converted and read in the same
+    // call. Throws when the parameter file cannot be read or written.
     QString lookup();
 
     // The retired personnel standard files, in the order they are removed.

@@ -136,3 +136,28 @@ QString folderByCode(const QString& code)
     if (c == QLatin1String("RTM")) return reportTemplateFolder(serverMode ? cfg.serverFolder : cfg.databasePath);
     return {};
 }
+
+QString requireUserConfigFile()
+{
+    const QString program = programFolder();
+    if (!QFileInfo(program).isDir())
+        throw AppError(QStringLiteral("Pasta do programa \"%1\" não encontrada !!!\rNela devem estar o arquivo de "
+                                      "configuração KORV.INI e o arquivo PARAM_ZEVAZ_PCASP.XML.")
+                           .arg(QDir::toNativeSeparators(program)));
+    const QString file = userConfigFile();
+    if (!QFileInfo(file).isFile())
+        throw AppError(QStringLiteral("Arquivo de configuração \"KORV.INI\" não encontrado na pasta \"%1\" !!!\rEle "
+                                      "informa o exercício (Ano) e o local do banco de dados (Caminho_Base_Dados) do "
+                                      "Sistema KORV. Verifique a instalação do sistema nesta pasta.")
+                           .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/'))));
+    const IniFile ini(file);
+    const auto missing = [&](const QString& key, const QString& what) {
+        if (ini.readString(Section, key).trimmed().isEmpty())
+            throw AppError(QStringLiteral("O arquivo de configuração \"%1\" não informa %2 (%3) !!!\rVerifique a "
+                                          "instalação do sistema.")
+                               .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), what, key));
+    };
+    missing(QStringLiteral("Ano"), QStringLiteral("o exercício"));
+    missing(QStringLiteral("Caminho_Base_Dados"), QStringLiteral("o local do banco de dados"));
+    return file;
+}

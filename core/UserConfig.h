@@ -35,3 +35,10 @@ QString productRoot(const QString& folder);
 //        "Não é possível criar o diretório: <folder>" when it cannot be).
 // A configured folder keeps its own separator style. Other codes give "".
 QString folderByCode(const QString& code);
+
+// The KORV.INI to read, checked before the database path is built from it:
+// AppError naming the absolute paths looked at when the program folder or the
+// file is not there, or when the file leaves out the fiscal year (`Ano`) or
+// the database folder (`Caminho_Base_Dados`). Without this, an empty path
+// would reach the database as a relative one ("ARQ/KORV.FDB").
+QString requireUserConfigFile();

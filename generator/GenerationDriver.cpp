@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace gen {
 
 namespace {
@@ -73,16 +75,27 @@ QString exceptionText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// When a lock file was written, as the messages give it; empty when unknown.
+QString startedText(const FolderLock::Holder& holder)
+{
+    const QDateTime started = QDateTime::fromString(holder.started, Qt::ISODate);
+    return started.isValid() ? started.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
+}
+
+QString holderText(const FolderLock::Holder& holder)
+{
+    QString text = QStringLiteral("Computador: ") + (holder.host.isEmpty() ? QStringLiteral("(não informado)") : holder.host)
+        + QStringLiteral("\rProcesso: ") + (holder.pid > 0 ? QString::number(holder.pid) : QStringLiteral("(não informado)"));
+    if (const QString started = startedText(holder); !started.isEmpty())
+        text += QStringLiteral("\rIniciada em: ") + started;
+    return text;
+}
+
 // The refusal of a run whose folder another run holds.
 QString folderBusyText(const QString& folder, const FolderLock::Holder& holder)
 {
-    const QDateTime started = QDateTime::fromString(holder.started, Qt::ISODate);
     QString text = QStringLiteral("Já existe uma geração de arquivos em andamento nesta pasta:\r")
-        + QDir::toNativeSeparators(folder) + QStringLiteral("\r\rComputador: ")
-        + (holder.host.isEmpty() ? QStringLiteral("(não informado)") : holder.host) + QStringLiteral("\rProcesso: ")
-        + (holder.pid > 0 ? QString::number(holder.pid) : QStringLiteral("(não informado)"));
-    if (started.isValid())
-        text += QStringLiteral("\rIniciada em: ") + started.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        + QDir::toNativeSeparators(folder) + QStringLiteral("\r\r") + holderText(holder);
     text += QStringLiteral("\r\rNenhum arquivo foi alterado. Aguarde o fim dessa geração e volte a executar esta "
                            "rotina.");
     if (!holder.host.isEmpty() && holder.host != FolderLock::hostName())
@@ -90,6 +103,59 @@ QString folderBusyText(const QString& folder, const FolderLock::Holder& holder)
             + QStringLiteral(", exclua o arquivo ") + GenerationDriver::lockFileName()
             + QStringLiteral(" desta pasta e volte a executar a rotina.");
     return text;
+}
+
+// The refusal of a run whose folder holds a lock file that records nobody.
+QString unreadableLockText(const QString& lockPath)
+{
+    return QStringLiteral("Não foi possível ler o arquivo de controle da geração:\r") + QDir::toNativeSeparators(lockPath)
+        + QStringLiteral("\r\rO arquivo está vazio ou danificado, e por isso não se sabe se há uma geração de "
+                         "arquivos em andamento nesta pasta.\r\rNenhum arquivo foi alterado. Se não houver geração em "
+                         "andamento nesta pasta (em nenhum computador), exclua o arquivo ")
+        + GenerationDriver::lockFileName() + QStringLiteral(" e volte a executar a rotina.");
+}
+
+// The warning of a run that took over the lock of a run that never ended.
+QString interruptedRunText(const FolderLock::Holder& holder)
+{
+    return QStringLiteral("A geração anterior nesta pasta foi interrompida antes do fim (")
+        + QString(holderText(holder)).replace(QStringLiteral("\r"), QStringLiteral(", "))
+        + QStringLiteral("). Até o fim desta geração, a pasta contém arquivos dessa geração interrompida misturados "
+                         "aos de gerações anteriores.");
+}
+
+const QString InterruptedRunHowToFix = QStringLiteral(
+    "Esta geração substitui os arquivos dos layouts que ela gera. Se ela não gerou todos os layouts da carga, os "
+    "arquivos dos demais podem ser da geração interrompida: volte a executar a rotina com todos os layouts marcados.");
+
+// What LOG_ERROS.XML holds while a run has not saved its own log: a run
+// that is going on, was interrupted, or could not save its log at the end.
+GenerationLog unsavedLog(const QString& loadType, const QDateTime& started)
+{
+    GenerationLog log([started] { return started; });
+    log.add(LogStatus::Error, loadType, QStringLiteral("TODOS"),
+            QStringLiteral("O Log de Erros da geração iniciada em ") + started.toString(QStringLiteral("dd/MM/yyyy"))
+                + QStringLiteral(" às ") + started.toString(QStringLiteral("HH:mm:ss"))
+                + QStringLiteral(" não foi gravado: a geração está em andamento, foi interrompida ou não conseguiu "
+                                 "gravar o Log de Erros ao final. Os erros e advertências dessa geração não estão "
+                                 "neste arquivo."),
+            QStringLiteral("Aguarde o fim da geração. Se ela já terminou, veja a mensagem exibida ao final dela, "
+                           "corrija a causa (espaço em disco, permissões da pasta do programa) e volte a executar a "
+                           "rotina."),
+            0);
+    return log;
+}
+
+// The end of a run whose log could not be saved.
+QString logNotSavedText(const QString& path, const QString& reason, const GenerationLog& log)
+{
+    return QStringLiteral("Não foi possível gravar o Log de Erros em ") + QDir::toNativeSeparators(path)
+        + QStringLiteral("\r\rDescrição do Erro: ") + reason
+        + QStringLiteral("\r\rOs erros e advertências desta geração (Erros: %1, Advertências: %2) não foram gravados: "
+                         "\"Visualizar Erros e Advertências\" não os mostra. Corrija a causa (espaço em disco, "
+                         "permissões da pasta do programa) e volte a executar esta rotina.")
+              .arg(log.errorCount())
+              .arg(log.warningCount());
 }
 
 } // namespace
@@ -117,8 +183,13 @@ private:
     void startLogs();
     bool producerPhase();
     void writeHashList();
+    void logInterruptedRun();
     void reportResult();
-    void saveLog();
+    // Writes the run's log as LOG_ERROS.XML; false when it could not be
+    // written (`m_logSaveError` says why).
+    bool saveLog();
+    QString logPath() const { return withSeparator(m_driver.m_env.programFolder) + logFileName(); }
+    QString logNotSaved() const { return logNotSavedText(logPath(), m_logSaveError, m_driver.m_log); }
     RunSummary summary(RunEnd end) const;
     RevenueVersion revenueVersion() const
     {
@@ -145,7 +216,10 @@ private:
     LayoutMachinery m_machinery;
     HashList m_hashes;
     bool m_logStarted = false;
+    bool m_logSaved = true;
+    QString m_logSaveError;
     FolderLock m_lock;
+    std::optional<FolderLock::Holder> m_interruptedRun;   // whose stale lock the run took over
     bool m_madeOutputFolder = false;   // the run made the load-type folder
     bool m_refused = false;            // another run holds the folder
 };
@@ -191,10 +265,16 @@ bool GenerationDriver::Run::lockOutputFolder()
     const QString folder = m_context.outputFolder();
     switch (m_lock.take(folder + lockFileName())) {
     case FolderLock::Outcome::Taken:
+        if (m_lock.tookOverStale())
+            m_interruptedRun = m_lock.holder();
         return true;
     case FolderLock::Outcome::HeldByOther:
         m_refused = true;
         warn(folderBusyText(folder, m_lock.holder()));
+        return false;
+    case FolderLock::Outcome::Unreadable:
+        m_refused = true;
+        warn(unreadableLockText(folder + lockFileName()));
         return false;
     case FolderLock::Outcome::Failed:
         break;
@@ -222,6 +302,7 @@ RunSummary GenerationDriver::Run::summary(RunEnd end) const
     s.filesWritten = m_machinery.filesWritten();
     s.errors = m_driver.m_log.errorCount();
     s.warnings = m_driver.m_log.warningCount();
+    s.logSaved = m_logSaved;
     return s;
 }
 
@@ -229,6 +310,10 @@ RunSummary GenerationDriver::Run::stop()
 {
     unlockOutputFolder();
     m_driver.m_view.setRunning(false);
+    // A run that stops after its log began leaves its own log, not the
+    // placeholder of a run under way.
+    if (m_logStarted && !saveLog())
+        box(logNotSaved(), QStringLiteral("Erro"), msg::Icon::Error);
     return summary(m_refused ? RunEnd::Refused : RunEnd::Stopped);
 }
 
@@ -256,11 +341,12 @@ RunSummary GenerationDriver::Run::fail(QString message)
     }
     unlockOutputFolder();
     m_driver.m_view.setRunning(false);
-    box(QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + message, QStringLiteral("Erro"),
-             msg::Icon::Error);
-    // What the log holds up to the failure is kept for the log report.
-    if (m_logStarted)
-        saveLog();
+    // What the log holds up to the failure is kept for the log report; the
+    // box then says whether it could be.
+    QString text = QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + message;
+    if (m_logStarted && !saveLog())
+        text += QStringLiteral("\r\r") + logNotSaved();
+    box(text, QStringLiteral("Erro"), msg::Icon::Error);
     return summary(RunEnd::Failed);
 }
 
@@ -278,6 +364,7 @@ RunSummary GenerationDriver::Run::execute()
         if (!setUp())
             return stop();
         startLogs();
+        logInterruptedRun();
         // One step per producer of the load and one for the end, so that the
         // bar ends full however many layouts were ticked.
         m_machinery.setTotalParts(1 + int(producerOrder(m_context.load, revenueVersion()).size()));
@@ -445,14 +532,28 @@ bool GenerationDriver::Run::setUp()
 
 void GenerationDriver::Run::startLogs()
 {
-    const QString logPath = withSeparator(m_driver.m_env.programFolder) + logFileName();
-    deleteFiles(logPath);
+    const QString path = logPath();
+    deleteFiles(path);
     m_hashes.clear();
     m_machinery.setHashList(m_context.options.hashList ? &m_hashes : nullptr);
     m_driver.m_log.clear();
     m_driver.m_view.resetLogFiles();
     m_logStarted = true;
-    m_packets.writeLog(m_driver.m_log, logPath);
+    // Until the run saves its own log, the file says that it has not: an
+    // empty log would pass for a run that found nothing.
+    const QDateTime started = m_driver.m_env.clock ? m_driver.m_env.clock() : QDateTime::currentDateTime();
+    m_packets.writeLog(unsavedLog(m_context.loadTypeLabel, started), path);
+}
+
+// A run that took over the lock of one that never ended says so in its log:
+// until it ends, the folder holds a mix of both runs' files.
+void GenerationDriver::Run::logInterruptedRun()
+{
+    if (!m_interruptedRun)
+        return;
+    m_machinery.setLayoutFile(QStringLiteral("TODOS"));
+    m_machinery.logWarning(interruptedRunText(*m_interruptedRun), InterruptedRunHowToFix, 0);
+    m_machinery.setLayoutFile(QString());
 }
 
 bool GenerationDriver::Run::producerPhase()
@@ -500,6 +601,9 @@ void GenerationDriver::Run::writeHashList()
 void GenerationDriver::Run::reportResult()
 {
     const GenerationLog& log = m_driver.m_log;
+    // The log first: a run whose log could not be saved ends with that, never
+    // with a success.
+    const bool saved = saveLog();
     if (m_machinery.cancelRequested()) {
         QString text = QStringLiteral("Geração Cancelada!\rOs arquivos dos layouts que não chegaram a ser iniciados "
                                       "não foram gerados (os arquivos de gerações anteriores foram mantidos).");
@@ -507,7 +611,14 @@ void GenerationDriver::Run::reportResult()
             text += QStringLiteral("\r\rExistem Arquivos Gerados com Erro!");
         else if (!log.isEmpty())
             text += QStringLiteral("\r\rExistem Arquivos Gerados com Advertências!");
-        warn(text);
+        if (saved)
+            warn(text);
+        else
+            box(text + QStringLiteral("\r\r") + logNotSaved(), QStringLiteral("Erro"), msg::Icon::Error);
+        if (!log.isEmpty())
+            m_driver.m_view.setLogVisible(true, log.errorCount() > 0);
+    } else if (!saved) {
+        box(logNotSaved(), QStringLiteral("Erro"), msg::Icon::Error);
         if (!log.isEmpty())
             m_driver.m_view.setLogVisible(true, log.errorCount() > 0);
     } else if (log.errorCount() == 0) {
@@ -526,19 +637,19 @@ void GenerationDriver::Run::reportResult()
         box(text, QStringLiteral("ERRO"), msg::Icon::Error);
         m_driver.m_view.setLogVisible(true, true);
     }
-    saveLog();
 }
 
-void GenerationDriver::Run::saveLog()
+bool GenerationDriver::Run::saveLog()
 {
-    const QString path = withSeparator(m_driver.m_env.programFolder) + logFileName();
     try {
-        m_packets.writeLog(m_driver.m_log, path);
+        m_packets.writeLog(m_driver.m_log, logPath());
+        m_logSaved = true;
+        m_logSaveError.clear();
     } catch (const std::exception& e) {
-        box(QStringLiteral("Não foi possível gravar o Log de Erros em ") + QDir::toNativeSeparators(path)
-                     + QStringLiteral("\r\rDescrição do Erro: ") + exceptionText(e),
-                 QStringLiteral("Erro"), msg::Icon::Error);
+        m_logSaved = false;
+        m_logSaveError = exceptionText(e);
     }
+    return m_logSaved;
 }
 
 // ---------------------------------------------------------------- driver

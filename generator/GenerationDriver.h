@@ -54,14 +54,20 @@ struct RunSummary {
     int filesWritten = 0;
     int errors = 0;
     int warnings = 0;
+    // False when the run's log could not be written as LOG_ERROS.XML (its
+    // last box said so): whatever its end, the run is no success then.
+    bool logSaved = true;
 };
 
 // The generation driver (`startGeneration`): one run of the chosen load type,
 // entity, period and folder, step by step: the entry checks, the settings, the
 // checks that stop the run, the corrections of the accounting database, the
 // log and the hash list recreated, the checks whose findings go to the log,
-// the producers of the load in their order, the hash list, the result message
-// and the log file. The window follows the run through its GenerationView,
+// the producers of the load in their order, the hash list, the log file and
+// the result message. Until the run saves its own log, LOG_ERROS.XML holds one
+// entry saying that this run's log has not been saved (a run going on,
+// interrupted, or whose log could not be written), never an empty log that
+// would pass for a run that found nothing. The window follows the run through its GenerationView,
 // whose message service shows every box of the run, and cancels with
 // `requestCancel`.
 class GenerationDriver {

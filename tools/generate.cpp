@@ -15,14 +15,16 @@
 // the immediate load (8) --date. --layouts names layouts of the load (the
 // names of the generation window's list, in any letter case); NENHUM alone
 // ticks none. Exit status 0 when the run reached its end (also with errors in
-// the log), 1 when it stopped or failed, 2 for values it does not accept (an
+// the log) and saved its log, 1 when it stopped or failed, or its log could
+// not be saved (a missing program folder, KORV.INI, parameter file or
+// standard-files folder among the causes), 2 for values it does not accept (an
 // unknown load, month, date, layout or entity: nothing is written or saved
 // then). Every message is printed once: the run's boxes on the standard
 // output, the tool's own on the standard error.
 
 #include "core/MainConnection.h"
 #include "tools/SourceFetch.h"
-#include "core/ParameterFile.h"
+#include "core/StandardFilesFolder.h"
 #include "core/TextRoutines.h"
 #include "core/UserConfig.h"
 #include "generator/GenerationDriver.h"
@@ -65,12 +67,14 @@ private:
     msg::ScriptedMessageService m_answers{msg::ScriptedMessageService::Policy::ConfirmingUser};
 };
 
-// The standard-files folder named in the program folder's parameter file.
+// The standard-files folder named in the program folder's parameter file,
+// looked up as the program does: a missing parameter file or folder is said
+// in its box, and the run stops.
 QString standardFilesFolder(const QString& programFolder)
 {
     data::RecordSet param;
-    const QString folder = configuredStandardFilesFolder(programFolder, param);
-    return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
+    StandardFilesFolder lookup(programFolder, [] { return folderByCode(QStringLiteral("TD")); }, param);
+    return lookup.lookup();
 }
 
 struct Entity {
@@ -109,7 +113,7 @@ qint64 bareFetch(db::Connection& connection, const gen::RunContext& context, gen
 
 int fail(const QString& text, int status = 1)
 {
-    std::fprintf(stderr, "generate: %s\n", qPrintable(text));
+    std::fprintf(stderr, "generate: %s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
     return status;
 }
 
@@ -284,5 +288,5 @@ int main(int argc, char** argv)
     std::printf("generated %d files, %d errors, %d warnings in %.1f s\n", summary.filesWritten, summary.errors,
                 summary.warnings, double(clock.elapsed()) / 1000.0);
     const bool reachedEnd = summary.end == gen::RunEnd::Completed || summary.end == gen::RunEnd::Cancelled;
-    return reachedEnd ? 0 : 1;
+    return reachedEnd && summary.logSaved ? 0 : 1;
 }

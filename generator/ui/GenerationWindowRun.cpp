@@ -110,6 +110,7 @@ void GenerationWindow::startGeneration()
     const ui::WaitWindowScope wait;
     m_lastRun = m_driver->run(runRequest());
     logPage->refresh();
+    logPage->setSaved(m_lastRun.logSaved);
 }
 
 // During a run: a cancel (the layout in progress completes, the later ones

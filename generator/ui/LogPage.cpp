@@ -106,6 +106,15 @@ LogPage::LogPage(QWidget* parent)
     errorsNote->setWordWrap(true);
     page->addWidget(errorsNote);
 
+    unsavedNote = new QLabel(QStringLiteral("O Log de Erros desta geração não pôde ser gravado: esta lista é a única "
+                                            "cópia dos seus erros e advertências. Imprima-a antes de fechar a janela."),
+                             this);
+    unsavedNote->setObjectName(QStringLiteral("unsavedLogNote"));
+    unsavedNote->setWordWrap(true);
+    unsavedNote->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    unsavedNote->setVisible(false);
+    page->addWidget(unsavedNote);
+
     connect(statusFilter, &QComboBox::currentIndexChanged, this, [this] { applyFilter(); });
     connect(fileFilter, &QComboBox::currentIndexChanged, this, [this] { applyFilter(); });
     connect(logGrid, &QTableView::clicked, this,
@@ -121,6 +130,11 @@ void LogPage::setLog(const GenerationLog* log)
 void LogPage::refresh()
 {
     m_model->refresh();
+}
+
+void LogPage::setSaved(bool saved)
+{
+    unsavedNote->setVisible(!saved);
 }
 
 void LogPage::resetFiles()

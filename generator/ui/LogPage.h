@@ -14,7 +14,8 @@ namespace rpt { class DataSource; }
 // The log tab "Log de Erros" of the generation window: the filters by status
 // (`statusFilter`) and by file (`fileFilter`), the log grid `logGrid`, the
 // memo `cellTextMemo` with the full text of the cell last clicked, the button
-// "Imprimir" and the note `errorsNote`.
+// "Imprimir", the note `errorsNote` and, after a run whose log could not be
+// saved, the note `unsavedNote`.
 namespace gen {
 
 class GenerationLog;
@@ -31,6 +32,9 @@ public:
     void setLog(const GenerationLog* log);
     // Reads the log again; the filters stay.
     void refresh();
+    // Whether the run's log was written as LOG_ERROS.XML: when not, the note
+    // `unsavedNote` says that this list is its only copy.
+    void setSaved(bool saved);
     void setPrintLog(PrintLog print) { m_print = std::move(print); }
 
     // `fileFilter` back to its single item "TODOS" (the start of a run), and a
@@ -53,6 +57,7 @@ public:
     QPlainTextEdit* cellTextMemo;
     QPushButton* printButton;
     QLabel* errorsNote;
+    QLabel* unsavedNote;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,8 +14,10 @@ namespace db {
 //
 // The message is those lines joined by "\n". For the failures whose English
 // text would tell a user nothing (file missing, I/O error, consistency check,
-// lock conflict, deadlock, connection refused or lost, unavailable database,
-// login failed; see statusExplanation) the message starts with the Portuguese
+// database in use by another process, lock conflict, deadlock, connection
+// refused or lost, unavailable database, login failed, and the engine's other
+// failures, which say that the database may be damaged or of another version;
+// see statusExplanation) the message starts with the Portuguese
 // explanation, followed by a blank line and the lines as technical detail:
 //   O arquivo do banco de dados "/dados/KORV2015.FDB" não foi encontrado. ...
 //

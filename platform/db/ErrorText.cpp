@@ -33,7 +33,57 @@ enum Code : long {
     ReadOnlyDatabase = 335544765L,
     AttachmentShutdown = 335544856L,
     LoginError = 335545106L,
+    AlreadyOpened = 335545107L,
+    // The errors of the request itself, which the error handling reads from
+    // Firebird's lines: SQL, constraints, trigger exceptions, conversions and
+    // arithmetic, cancels, the use of transactions and cursors.
+    ArithmeticException = 335544321L,
+    BadRequestHandle = 335544327L,
+    BadTransactionHandle = 335544332L,
+    ConvertError = 335544334L,
+    IntegrityFailure = 335544342L,
+    NotValid = 335544347L,
+    NoCurrentRecord = 335544348L,
+    NoDuplicate = 335544349L,
+    NoMetadataUpdate = 335544351L,
+    ReadOnlyField = 335544359L,
+    ReadOnlyTransaction = 335544361L,
+    RequestSync = 335544364L,
+    RequestWrongDatabase = 335544365L,
+    StreamEof = 335544374L,
+    FeatureNotSupported = 335544378L,
+    ImplementationLimit = 335544381L,
+    SqlError = 335544436L,
+    ForeignKey = 335544466L,
+    TransactionInvalid = 335544469L,
+    UserException = 335544517L,
+    CheckConstraint = 335544558L,
+    DsqlError = 335544569L,
+    ExpressionEvaluation = 335544606L,
+    SingletonSelect = 335544652L,
+    UniqueKey = 335544665L,
+    FloatOverflow = 335544775L,
+    DivideByZero = 335544778L,
+    IntegerOverflow = 335544779L,
+    Cancelled = 335544794L,
+    UserException2 = 335544848L,
+    StringTruncation = 335544914L,
+    NumericOutOfRange = 335544916L,
 };
+
+// What went wrong with the statement or the values it was given, not with
+// the database: these keep Firebird's lines alone.
+constexpr Code RequestErrors[] = {
+    ArithmeticException, BadRequestHandle, BadTransactionHandle, ConvertError, IntegrityFailure, NotValid,
+    NoCurrentRecord, NoDuplicate, NoMetadataUpdate, ReadOnlyField, ReadOnlyTransaction, RequestSync,
+    RequestWrongDatabase, StreamEof, FeatureNotSupported, ImplementationLimit, SqlError, ForeignKey,
+    TransactionInvalid, UserException, CheckConstraint, DsqlError, ExpressionEvaluation, SingletonSelect, UniqueKey,
+    FloatOverflow, DivideByZero, IntegerOverflow, Cancelled, UserException2, StringTruncation, NumericOutOfRange,
+};
+
+// Errors of the engine's other parts (SQL, metadata, tools) carry codes
+// of facilities above the engine's own.
+constexpr long FirstCodeAfterEngine = 335544320L + 0x10000L;
 
 // Operating system errors that mean "no such file" or "no permission": an
 // errno of the server's or embedded engine's machine, or a Windows code.
@@ -41,6 +91,28 @@ bool fileMissing(const StatusDetail& s)
 {
     if (s.windowsError) return s.systemError == 2 /* ERROR_FILE_NOT_FOUND */ || s.systemError == 3 /* ERROR_PATH_NOT_FOUND */;
     return s.systemError == 2 /* ENOENT */ || s.systemError == 20 /* ENOTDIR */;
+}
+// The embedded engine opens a database file for one process only: another
+// process that has it open holds the file's lock.
+bool lockedByAnotherProcess(const StatusDetail& s, const QString& operation)
+{
+    if (s.codes.contains(AlreadyOpened))
+        return true;
+    if (operation != u"lock")
+        return false;
+    if (s.windowsError) return s.systemError == 33 /* ERROR_LOCK_VIOLATION */ || s.systemError == 32 /* ERROR_SHARING_VIOLATION */;
+    return s.systemError == 11 /* EWOULDBLOCK, EAGAIN */;
+}
+bool isRequestError(const StatusDetail& s)
+{
+    for (const long code : s.codes) {
+        if (code >= FirstCodeAfterEngine)
+            return true;
+        for (const Code request : RequestErrors)
+            if (code == request)
+                return true;
+    }
+    return false;
 }
 bool accessDenied(const StatusDetail& s)
 {
@@ -56,6 +128,7 @@ QString operationText(const QString& operation)
     if (operation == u"close") return QStringLiteral("fechar");
     if (operation == u"create") return QStringLiteral("criar");
     if (operation == u"flush") return QStringLiteral("descarregar");
+    if (operation == u"lock") return QStringLiteral("bloquear");
     return QStringLiteral("acessar");
 }
 
@@ -71,6 +144,11 @@ QString statusExplanation(const StatusDetail& status)
     const QString file = status.arguments.value(1);
     const QString fileText = file.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(file);
 
+    if (has(AlreadyOpened) || (has(IoError) && lockedByAnotherProcess(status, operation)))
+        return QStringLiteral("O banco de dados%1 está em uso por outro programa ou processo, que o abriu com "
+                              "exclusividade (banco de dados local, sem servidor Firebird). Feche o outro programa "
+                              "ou aguarde o fim do outro processo e volte a executar a rotina.")
+            .arg(has(IoError) ? fileText : QString());
     if (has(IoError)) {
         if ((has(IoOpenError) || has(IoAccessError) || operation == u"open") && fileMissing(status))
             return QStringLiteral("O arquivo do banco de dados%1 não foi encontrado. Verifique o caminho do banco de dados na configuração.")
@@ -112,7 +190,11 @@ QString statusExplanation(const StatusDetail& status)
         return QStringLiteral("O usuário do banco de dados não tem permissão para esta operação.");
     if (has(SystemRequest))
         return QStringLiteral("O sistema operacional recusou uma operação do banco de dados.");
-    return {};
+    if (status.codes.isEmpty() || isRequestError(status))
+        return {};
+    return QStringLiteral("O Firebird não conseguiu ler o banco de dados: ele pode estar danificado ou ser de outra "
+                          "versão (do Firebird ou do sistema). Faça uma cópia do banco de dados e peça ao suporte "
+                          "técnico que o verifique.");
 }
 
 } // namespace db

@@ -17,12 +17,17 @@ struct StatusDetail {
 };
 
 // The Portuguese explanation of the failures that reach users as Firebird's
-// English text: the database file missing or unreadable (I/O errors), an
+// English text: the database file missing or unreadable (I/O errors), a
+// database that another process holds open (the embedded engine's lock), an
 // internal consistency check or a damaged database, lock conflicts and
 // deadlocks, a server that refuses or loses the connection, an unavailable or
-// shut-down database, a failed login, missing privileges. Empty for every
-// other failure (the SQL errors among them: the error handling reads their
-// English lines and gives its own messages).
+// shut-down database, a failed login, missing privileges. Every other failure
+// of the engine (an encrypted page without its plugin, an unknown character
+// set or data type, a malformed string...) is explained as a database that
+// may be damaged or of another version. Empty for the errors of the request
+// itself (SQL, constraints, trigger exceptions, conversions and arithmetic,
+// cancels: the error handling reads their English lines and gives its own
+// messages) and for a status without codes.
 QString statusExplanation(const StatusDetail& status);
 
 } // namespace db

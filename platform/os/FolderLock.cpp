@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
+#include <QThread>
+
+#include <optional>
 
 // Qt's lock file does the work on every system: the file is made
 // exclusively and held while the lock is (a file lock where the system has
@@ -25,20 +28,25 @@ QString failureReason(const QString& path)
     return QStringLiteral("o sistema não permitiu criar o arquivo");
 }
 
-FolderLock::Holder holderOf(const QLockFile& lock, const QString& path)
+// Who the file at `path` records as holding it; nothing when the file is not
+// there or its record cannot be read.
+std::optional<FolderLock::Holder> recordedHolder(const QString& path)
 {
+    const QLockFile file(path);
     FolderLock::Holder holder;
-    qint64 pid = 0;
-    QString host, program;
-    if (lock.getLockInfo(&pid, &host, &program)) {
-        holder.pid = pid;
-        holder.host = host;
-    }
+    QString program;
+    if (!file.getLockInfo(&holder.pid, &holder.host, &program))
+        return std::nullopt;
     const QDateTime written = QFileInfo(path).lastModified();
     if (written.isValid())
         holder.started = written.toString(Qt::ISODate);
     return holder;
 }
+
+// A run that is making its lock file has it empty for a moment: how long an
+// unreadable file is looked at again before it counts as unreadable.
+constexpr int UnreadableRetries = 5;
+constexpr unsigned long UnreadableRetryPauseMs = 40;
 
 } // namespace
 
@@ -63,18 +71,29 @@ FolderLock::Outcome FolderLock::take(const QString& path)
     auto lock = std::make_unique<QLockFile>(path);
     // Only a process that ended makes a lock stale, however long a run takes.
     lock->setStaleLockTime(0);
-    const bool existed = QFileInfo::exists(path);
-    if (lock->tryLock(0)) {
-        m_lock = std::move(lock);
-        m_tookOver = existed;
-        return Outcome::Taken;
+    for (int attempt = 0;; ++attempt) {
+        // Read before the take: a stale file is replaced by this process's.
+        const bool existed = QFileInfo::exists(path);
+        const std::optional<Holder> before = existed ? recordedHolder(path) : std::nullopt;
+        if (lock->tryLock(0)) {
+            m_lock = std::move(lock);
+            m_tookOver = existed && before.has_value();
+            if (m_tookOver)
+                m_holder = *before;
+            return Outcome::Taken;
+        }
+        if (lock->error() != QLockFile::LockFailedError) {
+            m_reason = failureReason(path);
+            return Outcome::Failed;
+        }
+        if (const std::optional<Holder> holder = recordedHolder(path)) {
+            m_holder = *holder;
+            return Outcome::HeldByOther;
+        }
+        if (attempt == UnreadableRetries)
+            return Outcome::Unreadable;
+        QThread::msleep(UnreadableRetryPauseMs);
     }
-    if (lock->error() == QLockFile::LockFailedError) {
-        m_holder = holderOf(*lock, path);
-        return Outcome::HeldByOther;
-    }
-    m_reason = failureReason(path);
-    return Outcome::Failed;
 }
 
 void FolderLock::release()

@@ -10,8 +10,10 @@ class QLockFile;
 // processes and the machines that share the folder. The file records the
 // machine, the process and when it was taken. A lock whose process no longer
 // runs on this machine is stale and is taken over; a lock of another machine
-// cannot be judged from here and is respected until it is removed. Released
-// (the file removed) by `release` or when the object goes.
+// cannot be judged from here and is respected until it is removed, and so is
+// a file whose record cannot be read (empty or garbled): nobody can tell
+// whether a run holds it. Released (the file removed) by `release` or when
+// the object goes.
 class FolderLock {
 public:
     // Who holds the lock, as its file records it.
@@ -24,6 +26,7 @@ public:
     enum class Outcome {
         Taken,        // this process holds it now
         HeldByOther,  // `holder` says who
+        Unreadable,   // the file is there, but what it records cannot be read
         Failed,       // the file could not be made: `reason` says why
     };
 
@@ -38,6 +41,8 @@ public:
     bool isHeld() const;
     // True when the lock taken was a stale one of a process that had ended.
     bool tookOverStale() const { return m_tookOver; }
+    // After HeldByOther: who holds the lock. After a take that took over a
+    // stale lock: who held it, the process that ended without releasing it.
     const Holder& holder() const { return m_holder; }
     const QString& reason() const { return m_reason; }
 

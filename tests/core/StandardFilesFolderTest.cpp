@@ -120,20 +120,23 @@ TEST_F(StandardFilesFolderTest, MissingOrEmptyFolderIsReported)
     }
 }
 
-TEST_F(StandardFilesFolderTest, OlderParameterFileIsConvertedSilentlyAndUsedFromTheNextCall)
+// Converted silently and used at once: a lookup that gave nothing for this
+// call would stop a generation run without a word.
+TEST_F(StandardFilesFolderTest, OlderParameterFileIsConvertedSilentlyAndUsedAtOnce)
 {
     writeParameters(QStringLiteral("PARAM_ZEVAZ.XML"), standard);
     touch(standard + QStringLiteral("CARGO_NATUREZA.XML"));
 
-    EXPECT_EQ(lookup().lookup(), QString());
+    EXPECT_EQ(lookup().lookup(), standard);
     EXPECT_TRUE(messages.shown().isEmpty());
     const QString converted = program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML");
     ASSERT_TRUE(QFile::exists(converted));
     EXPECT_FALSE(bytes(converted).contains("UTF-8"));
-    EXPECT_TRUE(QFile::exists(standard + QStringLiteral("CARGO_NATUREZA.XML")));   // no folder yet: nothing removed
-
-    EXPECT_EQ(lookup().lookup(), standard);
     EXPECT_FALSE(QFile::exists(standard + QStringLiteral("CARGO_NATUREZA.XML")));
+
+    const QByteArray before = bytes(converted);
+    EXPECT_EQ(lookup().lookup(), standard);   // the next call reads the new file
+    EXPECT_EQ(bytes(converted), before);
 }
 
 TEST_F(StandardFilesFolderTest, WithoutParameterFileEveryCallWarns)

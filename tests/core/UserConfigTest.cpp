@@ -40,8 +40,52 @@ TEST(ProgramFolder, FromTheEnvironmentEndingInASeparator)
         ScopedEnv env("ZEVAZ_PROGRAM_FOLDER", dir.path().toLocal8Bit());
         EXPECT_EQ(programFolder(), QDir::toNativeSeparators(dir.path()) + QDir::separator());
     }
+    {
+        // A relative folder is named as the absolute one it means.
+        ScopedEnv relative("ZEVAZ_PROGRAM_FOLDER", QByteArray("programa"));
+        EXPECT_EQ(programFolder(), QDir::toNativeSeparators(QDir::currentPath() + "/programa/"));
+    }
     ScopedEnv none("ZEVAZ_PROGRAM_FOLDER", std::nullopt);
     EXPECT_TRUE(programFolder().endsWith(QDir::separator()));
+}
+
+// Before a database path is built from KORV.INI, what is missing is named
+// with the absolute path looked at, never left to become a relative path.
+TEST(UserConfig, MissingFolderFileOrKeysAreNamedWithTheirPlace)
+{
+    Folders f;
+    const QString ini = QDir::toNativeSeparators(f.programFolder() + "KORV.INI");
+    const struct {
+        const char* what;
+        const char* folder;   // below the program folder; "" for itself
+        const char* body;     // nullptr: no KORV.INI
+        QString says;
+    } cases[] = {
+        {"no program folder", "nao-existe", nullptr,
+         "Pasta do programa \"" + QDir::toNativeSeparators(f.programFolder() + "nao-existe/") + "\" não encontrada !!!"},
+        {"no KORV.INI", "", nullptr,
+         "Arquivo de configuração \"KORV.INI\" não encontrado na pasta \"" + QDir::toNativeSeparators(f.programFolder())
+             + "\" !!!"},
+        {"no year", "", "Caminho_Base_Dados=/dados/\r\n",
+         "O arquivo de configuração \"" + ini + "\" não informa o exercício (Ano) !!!"},
+        {"no database folder", "", "Ano=2015\r\nCaminho_Base_Dados= \r\n",
+         "O arquivo de configuração \"" + ini + "\" não informa o local do banco de dados (Caminho_Base_Dados) !!!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(f.programFolder() + "KORV.INI");
+        if (c.body)
+            writeIni(f.programFolder() + "KORV.INI", QString::fromLatin1(c.body));
+        ScopedEnv folder("ZEVAZ_PROGRAM_FOLDER", (f.programFolder() + c.folder).toLocal8Bit());
+        try {
+            requireUserConfigFile();
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().startsWith(c.says)) << e.message().toStdString();
+        }
+    }
+    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=/dados/\r\n");
+    EXPECT_EQ(requireUserConfigFile(), f.programFolder() + "KORV.INI");
 }
 
 TEST(UserConfig, EnvironmentVariables)

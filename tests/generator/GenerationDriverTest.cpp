@@ -7,6 +7,7 @@
 #include "generator/LayoutLists.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/LayoutDescription.h"
+#include "generator/ProducerEngine.h"
 #include "generator/ProducerRegistry.h"
 #include "platform/db/Query.h"
 #include "tests/support/TestDatabase.h"
@@ -22,6 +23,52 @@ namespace {
 const LayoutDescription DriverAdvanceLayout = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
 const LayoutDescription DriverBranchLayout =
     gentest::oneRowLayout(QStringLiteral("AGENCIA"), {{LogStatus::Warning, always(), "Aviso de teste", ""}});
+const LayoutDescription DriverPlainBranchLayout = gentest::oneRowLayout(QStringLiteral("AGENCIA"));
+
+// The program's packet files on a disk that fills up once the run has begun:
+// the log written at the start fits, every later one is refused.
+class FillingLogDisk final : public PacketFiles {
+public:
+    QString writeLayout(const LayoutDataset& dataset, const QString& path) override
+    {
+        return gentest::packets().writeLayout(dataset, path);
+    }
+    SourceRows read(const QString& path) override { return gentest::packets().read(path); }
+    void writeLog(const GenerationLog& log, const QString& path) override
+    {
+        if (++logWrites > 1)
+            throw std::runtime_error("Não há espaço no disco.");
+        gentest::packets().writeLog(log, path);
+    }
+    int logWrites = 0;
+};
+
+// The status and description of each entry of a log file.
+QStringList logFileEntries(const QString& path)
+{
+    const SourceRows rows = gentest::packets().read(path);
+    QStringList entries;
+    for (int r = 0; r < rows.count(); ++r)
+        entries << rows.value(r, rows.requireIndex("STATUS")).asText().trimmed() + ": "
+                       + rows.value(r, rows.requireIndex("DESCRICAO")).asText().trimmed();
+    return entries;
+}
+
+// Keeps what the log file held when each box was shown.
+class LogAtEachBox final : public msg::MessageService {
+public:
+    LogAtEachBox(msg::MessageService& answers, QString logFile) : m_answers(answers), m_logFile(std::move(logFile)) {}
+    int show(const msg::Request& request) override
+    {
+        logs << logFileEntries(m_logFile);
+        return m_answers.show(request);
+    }
+    QList<QStringList> logs;
+
+private:
+    msg::MessageService& m_answers;
+    QString m_logFile;
+};
 
 class Driver : public ::testing::Test {
 protected:
@@ -220,6 +267,9 @@ TEST_F(Driver, CheckThatStopsTheRunRunsNoProducer)
               "Pagar, se esta parametrizado!!!");
     EXPECT_TRUE(view.rows.empty());
     EXPECT_FALSE(view.running);
+    // The run's own log, empty: not the placeholder of a run under way.
+    EXPECT_TRUE(QFileInfo::exists(logFile()));
+    EXPECT_EQ(logFileEntries(logFile()), QStringList());
 }
 
 TEST_F(Driver, ErrorOfALoggingCheckRunsNoProducerAndWritesNoHashList)
@@ -314,22 +364,85 @@ TEST_F(Driver, ASecondRunIsRefusedWhileOneIsUnderWay)
     EXPECT_EQ(*nested, RunEnd::Refused);
 }
 
-TEST_F(Driver, ALogThatCannotBeWrittenIsReported)
+// While a run goes, LOG_ERROS.XML says that the run has not saved its log;
+// at the end the run's own log replaces it, before the result is shown.
+TEST_F(Driver, TheLogFileNeverPassesAnEmptyLogForTheRunsOwn)
 {
-    // While the run goes, something takes the log file's place (a folder of
-    // that name), so that the log cannot be saved at the end.
-    ProducerRegistry::Override advanceOverride("ADIANTAMENTO", [this](LayoutMachinery& m) {
-        QFile::remove(logFile());
-        QDir().mkpath(logFile());
-        runPlaceholder("ADIANTAMENTO", m);
+    QStringList during;
+    ProducerRegistry::Override branchOverride("AGENCIA", [&](LayoutMachinery& m) {
+        during = logFileEntries(logFile());
+        runLayout(DriverBranchLayout, m);
     });
+    LogAtEachBox boxes(messages.service(), logFile());
+    const msg::ScopedService scope(boxes);
+
     const RunSummary s = driver->run(request(LoadType::Monthly));
     EXPECT_EQ(s.end, RunEnd::Completed);
-    const auto& shown = messages.service().shown();
-    ASSERT_GE(shown.size(), 2);
-    EXPECT_EQ(shown[shown.size() - 2].text.toStdString(), "Arquivos Gerados com Sucesso!");
-    EXPECT_TRUE(shown.last().text.startsWith("Não foi possível gravar o Log de Erros em "));
-    EXPECT_EQ(shown.last().caption, "Erro");
+    EXPECT_TRUE(s.logSaved);
+    ASSERT_EQ(during.size(), 1);
+    EXPECT_TRUE(during[0].startsWith("ERRO: O Log de Erros da geração iniciada em ")) << during[0].toStdString();
+    EXPECT_TRUE(during[0].contains("não foi gravado: a geração está em andamento, foi interrompida ou não conseguiu "
+                                   "gravar o Log de Erros ao final."))
+        << during[0].toStdString();
+    // Saved before the result is shown.
+    ASSERT_EQ(boxes.logs.size(), 1);
+    EXPECT_EQ(boxes.logs[0], QStringList{"ADVERTENCIA: Aviso de teste"});
+}
+
+// A log that cannot be saved at the end is no success, whatever the run found:
+// the box says so instead, and the file keeps saying that the log is not there.
+TEST_F(Driver, ALogThatCannotBeSavedEndsTheRunWithThatAndNoSuccess)
+{
+    FillingLogDisk disk;
+    DriverEnvironment onFillingDisk = env;
+    onFillingDisk.packets = &disk;
+    const struct {
+        const char* what;
+        bool warning;
+        bool failure;
+        RunEnd end;
+        const char* boxStart;
+        const char* counts;
+    } cases[] = {
+        {"clean run", false, false, RunEnd::Completed, "Não foi possível gravar o Log de Erros em ", "(Erros: 0, Advertências: 0)"},
+        {"run with a warning", true, false, RunEnd::Completed, "Não foi possível gravar o Log de Erros em ",
+         "(Erros: 0, Advertências: 1)"},
+        {"failed run", false, true, RunEnd::Failed,
+         "Erro na Geração dos Arquivos!\r\rDescrição do Erro: falha de teste\r\rNão foi possível gravar o Log de "
+         "Erros em ",
+         "(Erros: 1, Advertências: 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        disk.logWrites = 0;
+        messages.service().clear();
+        ProducerRegistry::Override advanceOverride("ADIANTAMENTO", [&c](LayoutMachinery& m) {
+            if (!c.failure)
+                return runLayout(DriverAdvanceLayout, m);
+            m.setLayoutFile("ADIANTAMENTO.XML");
+            if (m.beginLayout())
+                throw std::runtime_error("falha de teste");
+        });
+        ProducerRegistry::Override branchOverride(c.warning ? DriverBranchLayout : DriverPlainBranchLayout);
+        GenerationDriver failing(onFillingDisk, view);
+
+        const RunSummary s = failing.run(request(LoadType::Monthly));
+        EXPECT_EQ(s.end, c.end);
+        EXPECT_FALSE(s.logSaved);
+        ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+        const QString text = messages.service().last().text;
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.boxStart) + QDir::toNativeSeparators(logFile())
+                                    + "\r\rDescrição do Erro: Não há espaço no disco.\r\r"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.counts))) << text.toStdString();
+        EXPECT_FALSE(text.contains("Sucesso"));
+        EXPECT_EQ(messages.service().last().caption, "Erro");
+        EXPECT_EQ(view.logVisible, c.warning || c.failure);
+        // The viewer finds the file that says this run's log is not there.
+        const QStringList file = logFileEntries(logFile());
+        ASSERT_EQ(file.size(), 1);
+        EXPECT_TRUE(file[0].contains("não foi gravado")) << file[0].toStdString();
+    }
 }
 
 TEST_F(Driver, WithoutTheHashOptionTheOldHashListStaysWhileItsFilesDo)

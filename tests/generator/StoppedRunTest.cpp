@@ -247,16 +247,64 @@ TEST_F(StoppedRun, ASecondRunIntoTheSameFolderIsRefusedAtOnceAndChangesNothing)
     EXPECT_TRUE(view.rows.empty());
 
     // The other run dies without releasing it: its lock is stale and the
-    // next run takes it over, and releases it at its end.
+    // next run takes it over, says in its log whose run it was and that the
+    // folder held a mix of files until now, and releases it at its end.
+    const qint64 otherPid = other.processId();
     other.kill();   // SIGKILL: the holder ends without releasing
     ASSERT_TRUE(other.waitForFinished(30000));
     ASSERT_TRUE(QFileInfo::exists(lockPath));
+    const QString otherStarted = QFileInfo(lockPath).lastModified().toString("dd/MM/yyyy HH:mm:ss");
     messages.service().clear();
-    EXPECT_EQ(driver->run(request()).end, RunEnd::Completed) << gentest::lines(messages.texts());
+    const RunSummary takeover = driver->run(request());
+    EXPECT_EQ(takeover.end, RunEnd::Completed) << gentest::lines(messages.texts());
+    EXPECT_EQ(takeover.warnings, 1);
+    ASSERT_FALSE(driver->log().entries().empty());
+    const LogEntry& interrupted = driver->log().entries().front();
+    EXPECT_EQ(interrupted.status, LogStatus::Warning);
+    EXPECT_EQ(interrupted.file, "TODOS");
+    EXPECT_EQ(interrupted.description.toStdString(),
+              ("A geração anterior nesta pasta foi interrompida antes do fim (Computador: " + FolderLock::hostName()
+               + ", Processo: " + QString::number(otherPid) + ", Iniciada em: " + otherStarted
+               + "). Até o fim desta geração, a pasta contém arquivos dessa geração interrompida misturados aos de "
+                 "gerações anteriores.")
+                  .toStdString());
+    EXPECT_TRUE(logText().contains("foi interrompida antes do fim"));
+    EXPECT_EQ(messages.service().last().text, "Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!");
     EXPECT_FALSE(QFileInfo::exists(lockPath));
     EXPECT_TRUE(gentest::readFile(folder + "AGENCIA.XML").contains("<ROWDATA>"));
     expectNoLyingHashList();
     EXPECT_TRUE(QFileInfo::exists(folder + HashList::fileName()));
+}
+
+// A lock file that records nobody stops the run with the file's full path
+// and the way on: delete it when no run is going on.
+TEST_F(StoppedRun, ALockFileThatCannotBeReadIsNamedWithTheWayOn)
+{
+    earlierRun();
+    ProducerRegistry::Override advanceOverride(AdvanceLayout);
+    const QString lockPath = folder + GenerationDriver::lockFileName();
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\x01\x02\x03")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        gentest::writeFile(lockPath, bytes);
+        messages.service().clear();
+        EXPECT_EQ(driver->run(request()).end, RunEnd::Refused);
+        ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+        EXPECT_EQ(messages.service().last().text.toStdString(),
+                  ("Não foi possível ler o arquivo de controle da geração:\r" + QDir::toNativeSeparators(lockPath)
+                   + "\r\rO arquivo está vazio ou danificado, e por isso não se sabe se há uma geração de arquivos em "
+                     "andamento nesta pasta.\r\rNenhum arquivo foi alterado. Se não houver geração em andamento nesta "
+                     "pasta (em nenhum computador), exclua o arquivo GERACAO_EM_ANDAMENTO.LCK e volte a executar a "
+                     "rotina.")
+                      .toStdString());
+        EXPECT_EQ(messages.service().last().caption, "Atenção");
+        EXPECT_EQ(gentest::readFile(lockPath).toLatin1(), bytes);
+        EXPECT_EQ(gentest::readFile(folder + "ADIANTAMENTO.XML"), "earlier ADIANTAMENTO");
+        EXPECT_FALSE(QFileInfo::exists(env.programFolder + "LOG_ERROS.XML"));
+    }
+    // Deleted as the message says, the next run goes on.
+    QFile::remove(lockPath);
+    EXPECT_EQ(driver->run(request()).end, RunEnd::Completed) << gentest::lines(messages.texts());
+    EXPECT_TRUE(gentest::readFile(folder + "ADIANTAMENTO.XML").contains("<ROWDATA>"));
 }
 
 // A run that makes the load-type folder for its lock and writes nothing

@@ -2,6 +2,7 @@
 // not hold, with its usage and exit status 2, before anything is written.
 
 #include "fixtures/generator/FixtureDatabase.h"
+#include "platform/db/Connection.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -111,4 +112,65 @@ TEST(GenerateTool, UnknownEntityAndAFailedRunKeepToTheExitCodesAndSayThingsOnce)
     EXPECT_TRUE(QFileInfo::exists(folder + "EMPENHO.XML"));
     EXPECT_TRUE(QFile(folder + "HASH_ARQUIVOS_XMLS.TXT").size() > 0);
     EXPECT_FALSE(QFileInfo::exists(folder + "GERACAO_EM_ANDAMENTO.LCK"));
+}
+
+// What keeps the tool from running is said in the program's words, naming
+// what is missing and where it was looked for, and the tool exits with 1.
+TEST(GenerateTool, WhatKeepsTheRunFromStartingIsNamedWithItsPlace)
+{
+    const QString root = testsupport::tempDir("generate-tool-causes") + "/";
+    const fixture::DemoFolder demo = fixture::createDemoFolder(root + "demo", 0);
+    QFile::remove(demo.database);
+    ASSERT_TRUE(QFile::copy(testsupport::demoDatabase("generate-tool-causes"), demo.database));
+    QDir().mkpath(root + "saida");
+    const QStringList run{"--load", "2", "--month", "05", "--entity", "1", "--layouts", "EMPENHO", "--out", root + "saida"};
+    const QString aside = root + "guardado";
+
+    const struct {
+        const char* what;
+        QString programFolder;
+        QString movedAway;   // a file or folder of the demo, moved aside for the case
+        QString says;
+        bool onStandardError;
+    } cases[] = {
+        {"no program folder", root + "nao-existe", {},
+         "Pasta do programa \"" + QDir::toNativeSeparators(root + "nao-existe/") + "\" não encontrada !!!", true},
+        {"no KORV.INI", demo.root, demo.iniFile,
+         "Arquivo de configuração \"KORV.INI\" não encontrado na pasta \"" + QDir::toNativeSeparators(demo.root) + "\" !!!",
+         true},
+        {"no parameter file", demo.root, demo.root + "PARAM_ZEVAZ_PCASP.XML",
+         "Arquivo de Configurações do Aplic não encontrado!!!", false},
+        {"no standard-files folder", demo.root, demo.standardFilesFolder.chopped(1),
+         "Arquivos padrões do Aplic não encontrado!!!", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.movedAway.isEmpty()) {
+            ASSERT_TRUE(QDir().rename(c.movedAway, aside));
+        }
+        const ToolRun tool = runTool(QStringList{"--program-folder", c.programFolder} + run);
+        if (!c.movedAway.isEmpty()) {
+            ASSERT_TRUE(QDir().rename(aside, c.movedAway));
+        }
+        EXPECT_EQ(tool.exitCode, 1) << tool.out.toStdString() << tool.err.toStdString();
+        EXPECT_TRUE((c.onStandardError ? tool.err : tool.out).contains(c.says))
+            << tool.out.toStdString() << tool.err.toStdString();
+        EXPECT_FALSE(tool.err.contains("ARQ/KORV.FDB")) << tool.err.toStdString();
+    }
+    EXPECT_TRUE(QDir(root + "saida").isEmpty());
+
+    // The embedded engine gives a database to one process at a time: this
+    // one holds the demo's.
+    {
+        db::Connection holder;
+        holder.open(testsupport::paramsFor(demo.database));
+        const ToolRun tool = runTool(QStringList{"--program-folder", demo.root} + run);
+        EXPECT_EQ(tool.exitCode, 1) << tool.out.toStdString() << tool.err.toStdString();
+        EXPECT_TRUE(tool.err.contains("O banco de dados \"" + demo.database
+                                      + "\" está em uso por outro programa ou processo"))
+            << tool.err.toStdString();
+    }
+    // Free again, the run goes.
+    const ToolRun free = runTool(QStringList{"--program-folder", demo.root} + run);
+    EXPECT_EQ(free.exitCode, 0) << free.out.toStdString() << free.err.toStdString();
 }

@@ -5,6 +5,7 @@
 #include "generator/ProducerRegistry.h"
 #include "generator/ui/ChoiceList.h"
 #include "generator/ui/FileList.h"
+#include "generator/ui/LogPage.h"
 #include "generator/ui/LogTableModel.h"
 #include "generator/ui/ReferenceDateEdit.h"
 #include "platform/report/ReportDataSource.h"
@@ -260,6 +261,37 @@ TEST_F(WindowRun, FailedRunRestoresCursorAndCaptions)
     w->startGeneration();
     EXPECT_EQ(w->lastRun().end, RunEnd::Failed);
     expectIdle(*w.get());
+}
+
+// When the run's log cannot be saved, the log page says that its list is the
+// only copy; the next run that saves its log takes the note away.
+TEST_F(WindowRun, ALogThatCannotBeSavedIsSaidOnTheLogPage)
+{
+    WindowUnderTest w(env);
+    chooseMonthlyRun(*w.get());
+    const QString logFile = env.run.programFolder + GenerationDriver::logFileName();
+    {
+        // While the run goes, something takes the log file's place.
+        ProducerRegistry::Override blocking("ADIANTAMENTO", [&](LayoutMachinery& m) {
+            QFile::remove(logFile);
+            QDir().mkpath(logFile);
+            runLayout(AdvanceLayout, m);
+        });
+        w->startGeneration();
+    }
+    EXPECT_EQ(w->lastRun().end, RunEnd::Completed);
+    EXPECT_FALSE(w->lastRun().logSaved);
+    EXPECT_TRUE(w.messages.last().text.startsWith(QString::fromUtf8("Não foi possível gravar o Log de Erros em ")))
+        << w.messages.last().text.toStdString();
+    EXPECT_TRUE(w->pageTabs->isTabVisible(w->pageTabs->indexOf(w->logTab)));
+    EXPECT_FALSE(w->logPage->unsavedNote->isHidden());
+    EXPECT_EQ(w->logPage->model()->rowCount(), 2);   // the warning and the error, in the window
+    expectIdle(*w.get());
+
+    QDir(logFile).removeRecursively();
+    w->startGeneration();
+    EXPECT_TRUE(w->lastRun().logSaved);
+    EXPECT_TRUE(w->logPage->unsavedNote->isHidden());
 }
 
 TEST_F(WindowRun, EntryCheckStopsWithoutAnyFileRow)

@@ -17,6 +17,10 @@ db::StatusDetail status(QList<long> codes, QStringList arguments = {}, long syst
     return {std::move(codes), std::move(arguments), systemError, windows};
 }
 
+const char* const MayBeDamaged =
+    "O Firebird não conseguiu ler o banco de dados: ele pode estar danificado ou ser de outra versão (do Firebird ou do "
+    "sistema). Faça uma cópia do banco de dados e peça ao suporte técnico que o verifique.";
+
 } // namespace
 
 TEST(DatabaseErrorText, CommonFailuresAreExplainedInPortuguese)
@@ -66,9 +70,30 @@ TEST(DatabaseErrorText, CommonFailuresAreExplainedInPortuguese)
          "O usuário ou a senha do banco de dados não foram aceitos pelo servidor."},
         {"no privilege", status({335544352L}, {"SELECT", "TABLE", "CADCLI"}),
          "O usuário do banco de dados não tem permissão para esta operação."},
-        // The SQL errors keep Firebird's lines alone: the error handling reads them.
+        // The embedded engine's hold on the file of a database another process has open.
+        {"open in another process", status({335544344L, 335545107L}, {"lock", "/dados/KORV2015.FDB"}),
+         "O banco de dados \"/dados/KORV2015.FDB\" está em uso por outro programa ou processo, que o abriu com "
+         "exclusividade (banco de dados local, sem servidor Firebird). Feche o outro programa ou aguarde o fim do outro "
+         "processo e volte a executar a rotina."},
+        {"file lock refused", status({335544344L}, {"lock", "/dados/KORV2015.FDB"}, 11),
+         "O banco de dados \"/dados/KORV2015.FDB\" está em uso por outro programa ou processo, que o abriu com "
+         "exclusividade (banco de dados local, sem servidor Firebird). Feche o outro programa ou aguarde o fim do outro "
+         "processo e volte a executar a rotina."},
+        {"file lock failing otherwise", status({335544344L}, {"lock", "/dados/X.FDB"}, 5),
+         "Erro de leitura ou gravação do disco ao bloquear o arquivo do banco de dados \"/dados/X.FDB\". Verifique o "
+         "disco, a rede e o espaço livre."},
+        // The engine's other failures: what the database holds cannot be read here.
+        {"encrypted page", status({335545039L}), MayBeDamaged},
+        {"unknown sort data type", status({335544869L}, {"<dtype_unknown>"}), MayBeDamaged},
+        {"unknown text subtype", status({335544568L}, {"202"}), MayBeDamaged},
+        {"malformed string", status({335544849L}), MayBeDamaged},
+        // The errors of the request keep Firebird's lines alone: the error handling reads them.
         {"table unknown", status({335544569L, 335544436L, 335544580L}, {"ZEVAZ_X"}), ""},
         {"unique key", status({335544665L}, {"PK_T", "T"}), ""},
+        {"trigger exception", status({335544517L, 335544848L}, {"E_TESTE", "ajuste recusado"}), ""},
+        {"conversion", status({335544334L}, {"abc"}), ""},
+        {"numeric overflow", status({335544321L, 335544779L}), ""},
+        {"DSQL code alone", status({336003085L}), ""},
         {"no status", status({}), ""},
     };
     for (const auto& c : cases) {

@@ -44,12 +44,18 @@ TEST(FolderLock, OneHolderAcrossProcessesAndAStaleOneIsTakenOver)
     EXPECT_FALSE(lock.holder().started.isEmpty());
     EXPECT_FALSE(lock.isHeld());
 
-    // Killed, the holder leaves its file: stale on this machine, taken over.
+    // Killed, the holder leaves its file: stale on this machine, taken over,
+    // and the lock says whose it was.
+    const qint64 childPid = child.processId();
+    const QString childStarted = lock.holder().started;
     child.kill();   // SIGKILL: the holder ends without releasing
     ASSERT_TRUE(child.waitForFinished(30000));
     ASSERT_TRUE(QFileInfo::exists(path));
     ASSERT_EQ(lock.take(path), FolderLock::Outcome::Taken);
     EXPECT_TRUE(lock.tookOverStale());
+    EXPECT_EQ(lock.holder().pid, childPid);
+    EXPECT_EQ(lock.holder().host, FolderLock::hostName());
+    EXPECT_EQ(lock.holder().started, childStarted);
     EXPECT_TRUE(readAll(path).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
     // A second holder in the same process is refused as well.
     FolderLock other;
@@ -71,4 +77,24 @@ TEST(FolderLock, OneHolderAcrossProcessesAndAStaleOneIsTakenOver)
 
     EXPECT_EQ(lock.take(folder + "/nao-existe/GERACAO.LCK"), FolderLock::Outcome::Failed);
     EXPECT_EQ(lock.reason(), "a pasta onde ela seria criada não existe");
+}
+
+// A file that records nobody (empty, garbled: a run that died while making
+// it, an editor, a copy) cannot be judged: it is respected and left as it is,
+// and the caller says so.
+TEST(FolderLock, AFileThatRecordsNobodyIsUnreadableAndKept)
+{
+    const QString path = testsupport::tempDir("folder-lock-unreadable") + "/GERACAO.LCK";
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\x01\xff lixo\n"), QByteArray("abc\nzevaz\nMAQUINA\n")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        FolderLock lock;
+        EXPECT_EQ(lock.take(path), FolderLock::Outcome::Unreadable);
+        EXPECT_FALSE(lock.isHeld());
+        EXPECT_EQ(readAll(path), bytes);
+    }
+    QFile::remove(path);
 }
