@@ -225,7 +225,9 @@ FileOutcome copyFileAtomically(const QString& source, const QString& target)
                                     reason);
     };
     const auto unreadable = [](const QFile& file, int osError) {
-        return QStringLiteral("O arquivo de origem não pôde ser lido. ") + fileFailureReason(file, osError);
+        // A source that is not there is said as such, not as a missing folder.
+        return QStringLiteral("O arquivo de origem não pôde ser lido. ")
+            + fileFailureReason(file, osError == ENOENT ? 0 : osError);
     };
     QFile in(source);
     errno = 0;
