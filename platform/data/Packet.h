@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/RecordSet.h"
-#include "platform/os/AtomicFile.h"
+#include "platform/os/FileSink.h"
 
 #include <QByteArray>
 #include <QString>

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -19,47 +18,12 @@ namespace {
 constexpr qsizetype GatherCapacity = qsizetype(64) << 10;
 constexpr qint64 CopyChunk = qint64(1) << 20;
 
-qint64 writeToFile(QFileDevice& file, const char* data, qint64 size, std::error_code& error)
-{
-    errno = 0;
-    const qint64 written = file.write(data, size);
-    if (written < size)
-        error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
-    return written;
-}
-
-std::mutex& sinkMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-FileSink& installedSink()
-{
-    static FileSink sink;
-    return sink;
-}
-
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
 
 } // namespace
-
-FileSink setFileSink(FileSink sink)
-{
-    std::lock_guard lock(sinkMutex());
-    FileSink previous = std::move(installedSink());
-    installedSink() = std::move(sink);
-    return previous;
-}
-
-FileSink fileSink()
-{
-    std::lock_guard lock(sinkMutex());
-    return installedSink() ? installedSink() : FileSink(writeToFile);
-}
 
 // ---------------------------------------------------------------- AtomicFile
 

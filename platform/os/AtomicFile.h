@@ -1,30 +1,16 @@
 #pragma once
 
+#include "platform/os/FileSink.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 
-#include <functional>
 #include <memory>
-#include <system_error>
 #include <vector>
 
-class QFileDevice;
 class QSaveFile;
-
-// How the bytes of every file reach its temporary file: a write of `size`
-// bytes of `data`, answering the bytes taken (fewer than asked for, or -1,
-// when the disk refused the rest) and, on failure, the system's reason in
-// `error` (the file's name is the target's). The program writes through the
-// file itself; tests install a sink of their own to play a disk that fills
-// up midway.
-using FileSink = std::function<qint64(QFileDevice& file, const char* data, qint64 size, std::error_code& error)>;
-// Installs `sink` for the files opened from now on (an empty one restores
-// the program's own) and answers the one it replaces.
-FileSink setFileSink(FileSink sink);
-// The sink in use.
-FileSink fileSink();
 
 // The one way the program writes a file: whole or not at all.
 //

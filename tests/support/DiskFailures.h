@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/os/AtomicFile.h"
+#include "platform/os/FileSink.h"
 
 #include <QString>
 
