@@ -232,7 +232,8 @@ void LrfExportWindow::fillControls()
 
 void LrfExportWindow::saveChoices()
 {
-    m_settings.write({m_folderEdit->text(), m_bimesterCombo->currentIndex()});
+    if (const FileOutcome saved = m_settings.write({m_folderEdit->text(), m_bimesterCombo->currentIndex()}); !saved)
+        msg::box(saved.message(), QStringLiteral("Erro"), msg::Icon::Error);
 }
 
 void LrfExportWindow::tickAllFiles(bool checked)
@@ -325,7 +326,11 @@ void LrfExportWindow::runExport()
 
     m_runLog->clear();
     WindowObserver observer(m_runLog, m_statementLog, m_fileProgress, m_overallProgress);
-    lrf::Exporter(m_connection).run(settings, observer);
+    const lrf::RunResult result = lrf::Exporter(m_connection).run(settings, observer);
+    if (!result.failures.isEmpty())
+        msg::box(QStringLiteral("%1 arquivo(s) NÃO CRIADO(S) por algum ERRO!\r\r").arg(result.failed)
+                     + result.failures.join(QLatin1Char('\r')),
+                 QStringLiteral("Erro"), msg::Icon::Error);
 }
 
 void LrfExportWindow::closeEvent(QCloseEvent* event)

@@ -4,6 +4,7 @@
 // figures of several runs as "median [min-max]".
 
 #include "fixtures/generator/FixtureDatabase.h"
+#include "platform/os/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,8 +41,8 @@ inline fixture::DemoFolder demoFolder(const QString& root, int scale, bool keep)
     QElapsedTimer t;
     t.start();
     const fixture::DemoFolder demo = fixture::createDemoFolder(root, scale);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(stamp);
+    if (const FileOutcome marked = writeFileAtomically(marker, stamp); !marked)
+        std::fprintf(stderr, "%s\n", qPrintable(marked.message()));
     std::printf("demo municipality at scale %d built in %.1f s\n", scale, t.elapsed() / 1000.0);
     return demo;
 }

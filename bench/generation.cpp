@@ -105,18 +105,19 @@ QString twinFolder(const QString& root)
         const QString target = to + relative;
         QDir().mkpath(QFileInfo(target).absolutePath());
         const QString suffix = QFileInfo(path).suffix().toUpper();
+        FileOutcome written;
         if ((suffix == QLatin1String("INI") || suffix == QLatin1String("XML")) && QFileInfo(path).size() < (4 << 20)) {
             QFile in(path);
-            QFile out(target);
-            if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
-                out.write(in.readAll().replace(QFile::encodeName(from), QFile::encodeName(to)));
+            if (in.open(QIODevice::ReadOnly))
+                written = writeFileAtomically(target, in.readAll().replace(QFile::encodeName(from), QFile::encodeName(to)));
         } else {
-            QFile::copy(path, target);
+            written = copyFileAtomically(path, target);
         }
+        if (!written)
+            std::fprintf(stderr, "%s\n", qPrintable(written.message()));
     }
-    QFile f(QDir(twin).filePath(QStringLiteral("SCALE")));
-    if (f.open(QIODevice::WriteOnly))
-        f.write(stamp);
+    if (const FileOutcome marked = writeFileAtomically(QDir(twin).filePath(QStringLiteral("SCALE")), stamp); !marked)
+        std::fprintf(stderr, "%s\n", qPrintable(marked.message()));
     return twin;
 }
 

@@ -351,14 +351,12 @@ QString largeWorkbook(const QString& folder, int rows)
         sheets[s] = sheet;
     }
     const QString json = folder + QStringLiteral("planilha-%1.json").arg(rows);
-    QFile out(json);
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(sheets).toJson(QJsonDocument::Compact)) < 0)
+    if (!writeFileAtomically(json, QJsonDocument(sheets).toJson(QJsonDocument::Compact)))
         return {};
-    out.close();
     const int exit = QProcess::execute(QStringLiteral(ZEVAZ_WORKBOOK_PYTHON),
                                        {QStringLiteral(ZEVAZ_WORKBOOK_SCRIPT), QStringLiteral("sheets"), json,
                                         workbook + QStringLiteral(".part")});
-    if (exit != 0 || !QFile::rename(workbook + QStringLiteral(".part"), workbook))
+    if (exit != 0 || !renameFile(workbook + QStringLiteral(".part"), workbook))
         return {};
     return workbook;
 }

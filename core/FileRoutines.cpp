@@ -1,5 +1,6 @@
 #include "core/FileRoutines.h"
 
+#include "platform/os/AtomicFile.h"
 #include "platform/os/FileError.h"
 #include "platform/os/FileErrorText.h"
 #include "platform/os/PathStyle.h"
@@ -9,7 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -40,23 +42,23 @@ void deleteFiles(const QString& mask)
         if (matchesWildcard(name, pattern)) QFile::remove(dir.filePath(name));
 }
 
-bool copyOrMoveFile(const QString& source, const QString& target, bool move)
+FileOutcome copyOrMoveFile(const QString& source, const QString& target, bool move)
 {
     makeWritable(target);
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return false;
-        if (out.write(chunk) != chunk.size()) return false;
-    }
-    in.close();
-    if (!out.commit()) return false;
+    if (FileOutcome copied = copyFileAtomically(source, target); !copied)
+        return copied;
     // The source is removed by its own name: a name holding "*" or "?" is no mask here.
-    if (move && QFile::exists(source) && !sameFile(source, target)) QFile::remove(source);
-    return true;
+    if (move && QFile::exists(source) && !sameFile(source, target)) {
+        QFile file(source);
+        errno = 0;
+        if (!file.remove()) {
+            const QString reason = fileFailureReason(file, errno);
+            return FileOutcome::failure(QStringLiteral("Não foi possível excluir o arquivo \"%1\". %2")
+                                            .arg(QDir::toNativeSeparators(source), reason),
+                                        reason);
+        }
+    }
+    return {};
 }
 
 bool sameContent(const QString& a, const QString& b)

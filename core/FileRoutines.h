@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/AtomicFile.h"
+
 #include <QString>
 
 // File routines shared by the generation, the registers and the viewer.
@@ -10,12 +12,12 @@
 // reported. A plain path deletes that one file when it exists.
 void deleteFiles(const QString& mask);
 
-// Copies source over target (a read-only target is replaced) through a
-// temporary file in the target's folder renamed at the end, so that a failed
-// copy leaves the old target whole and a copy of a file onto itself keeps it.
-// With move true the source is then deleted (never when it is the target).
-// Returns false when any step fails.
-bool copyOrMoveFile(const QString& source, const QString& target, bool move);
+// Copies source over target (a read-only target is replaced) as an atomic
+// file, so that a failed copy leaves the old target whole and a copy of a
+// file onto itself keeps it. With move true the source is then deleted
+// (never when it is the target). The failure of any step names the file and
+// the reason.
+FileOutcome copyOrMoveFile(const QString& source, const QString& target, bool move);
 
 // True when both files can be read and hold the same bytes.
 bool sameContent(const QString& a, const QString& b);

@@ -125,7 +125,7 @@ void GeneralSettings::confirm(const Values& values)
     const QString journal = values.journalDate == JournalDate::FinalPreviousYear ? QStringLiteral("FINAL")
                                                                                   : QStringLiteral("INICIAL");
     if (!ini.writeString(Section, QStringLiteral("DATAMOVDIARIO"), journal))
-        throw AppError(QStringLiteral("Não foi possível gravar o arquivo \"%1\"").arg(ini.fileName()));
+        throw AppError(ini.lastWrite().message());
 
     msg::showMessage(QStringLiteral("Alteração efetuada com Sucesso!!!"));
 }

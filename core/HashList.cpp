@@ -1,13 +1,10 @@
 #include "core/HashList.h"
 
-#include "platform/os/FileErrorText.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/text/Cp1252.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QDir>
-#include <QSaveFile>
-#include <cerrno>
 #include <algorithm>
 
 namespace gen {
@@ -114,14 +111,8 @@ QByteArray HashList::contents() const
 
 void HashList::write(const QString& path) const
 {
-    QSaveFile file(path);
-    const QByteArray bytes = contents();
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const int osError = errno;
-        throw HashListError(QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2")
-                                .arg(QDir::toNativeSeparators(path), fileFailureReason(file, osError)));
-    }
+    if (const FileOutcome written = writeFileAtomically(path, contents()); !written)
+        throw HashListError(written.message());
 }
 
 } // namespace gen

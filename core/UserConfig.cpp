@@ -3,12 +3,12 @@
 #include "core/AppError.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramFolder.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/FileLookup.h"
 #include "platform/os/PathStyle.h"
 #include "platform/text/IniFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -101,7 +101,8 @@ QString userIniPath(const QString& fileName)
         if (!QDir().mkpath(perUser)) return program;
         const QString source = findFileCaseInsensitive(program, fileName);
         if (source.isEmpty()) return program;
-        if (!QFile::copy(source, perUser + QFileInfo(source).fileName())) return program;
+        // A copy that fails leaves no file behind: the program folder's is used.
+        if (!copyFileAtomically(source, perUser + QFileInfo(source).fileName())) return program;
     }
     return findFileCaseInsensitive(perUser, fileName).isEmpty() ? program : perUser;
 }

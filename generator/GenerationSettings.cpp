@@ -1,5 +1,6 @@
 #include "generator/GenerationSettings.h"
 
+#include "platform/os/FileError.h"
 #include "platform/text/IniFile.h"
 
 namespace gen {
@@ -22,14 +23,14 @@ GenerationSettings GenerationSettings::read(const QString& dataFolder)
     return s;
 }
 
-bool saveGenerationChoices(const QString& dataFolder, const SavedChoices& c)
+void saveGenerationChoices(const QString& dataFolder, const SavedChoices& c)
 {
     IniFile ini(dataFolder + GenerationSettings::fileName());
     // Each write replaces the file; a value that did not change is not written again.
-    bool ok = true;
     auto put = [&](const QString& key, const QString& value) {
-        if (!ini.valueExists(Section, key) || ini.readString(Section, key) != value)
-            ok = ini.writeString(Section, key, value) && ok;
+        if ((!ini.valueExists(Section, key) || ini.readString(Section, key) != value)
+            && !ini.writeString(Section, key, value))
+            throw FileError(ini.lastWrite().message());
     };
     put(QStringLiteral("CAMINHO"), c.outputFolderText);
     put(QStringLiteral("CAMINHOVISUAL"), c.outputFolderText + c.loadFolder);
@@ -38,7 +39,6 @@ bool saveGenerationChoices(const QString& dataFolder, const SavedChoices& c)
     put(QStringLiteral("REFERENCIA"), QString::number(c.monthIndex));
     put(QStringLiteral("ENTIDADE"), QString::number(c.entityIndex));
     put(QStringLiteral("ULTIMOCAMINHOGERADO"), c.lastFolder);
-    return ok;
 }
 
 } // namespace gen

@@ -22,7 +22,8 @@ struct GenerationSettings {
 
 // What a run saves. `loadFolder` is the load-type folder of the
 // chosen load (ending in a separator); `lastFolder` the folder the run
-// generates into. False when the file could not be written.
+// generates into. Raises FileError, naming the file and the reason, when the
+// file could not be written (the values written before stay).
 struct SavedChoices {
     QString outputFolderText;
     QString loadFolder;
@@ -32,6 +33,6 @@ struct SavedChoices {
     int entityIndex = -1;
     QString lastFolder;
 };
-bool saveGenerationChoices(const QString& dataFolder, const SavedChoices& choices);
+void saveGenerationChoices(const QString& dataFolder, const SavedChoices& choices);
 
 } // namespace gen

@@ -247,17 +247,19 @@ Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing, 
                     return Value(true);
                 if (!QFileInfo::exists(source))
                     return Value(false);
-                // Copied beside its place, then renamed over a file of that name;
-                // a failed copy leaves the old file whole and is only reported.
-                // The copy of an earlier run that is still the same is left as it
-                // is: a rerun of the month does not write every attachment again.
+                // Copied as an atomic file over a file of that name: a failed
+                // copy leaves the old file whole and is an error of the layout,
+                // with the system's reason. The copy of an earlier run that is
+                // still the same is left as it is: a rerun of the month does not
+                // write every attachment again.
                 const QString target = r.run().outputFolder() + file;
-                if (!sameContent(source, target) && !copyOrMoveFile(source, target, false)) {
-                    r.machinery().outputFolderChanged();
-                    r.warning(QStringLiteral("Não foi possível copiar o Arquivo \"") + source + QStringLiteral("\" para \"")
-                                  + target + QStringLiteral("\""),
-                              howToFixFailedCopy);
-                    return Value();
+                if (!sameContent(source, target)) {
+                    if (const FileOutcome copied = copyOrMoveFile(source, target, false); !copied) {
+                        r.error(QStringLiteral("Não foi possível copiar o Arquivo \"") + source
+                                    + QStringLiteral("\" para \"") + target + QStringLiteral("\". ") + copied.reason(),
+                                howToFixFailedCopy);
+                        return Value();
+                    }
                 }
                 r.machinery().addedToOutputFolder(file);
                 return Value(true);

@@ -336,8 +336,10 @@ struct Derive {
 // name there; its value says whether it was copied (false: not in NOTAS), and
 // "<name>.Caminho" holds the NOTAS path looked for (for the texts). With
 // `onlyWhenMissing` a file already in the load-type folder is left as it is.
-// A copy that fails is logged as a warning naming the source and the target
-// (with `howToFixFailedCopy`), its value left empty, and the row goes on.
+// A copy that fails keeps the file of that name as it was and is logged as
+// an error of the layout naming the source, the target and the system's
+// reason (with `howToFixFailedCopy`); its value is left empty and the row
+// goes on.
 //
 //     .steps = {
 //         Check{LogStatus::Warning, !attachmentMissing() && !attachmentNameStartsWith("CONTAC"), "Nome do Arquivo ...", ...},

@@ -13,9 +13,9 @@
 #include "layouts/PeriodSql.h"
 #include "layouts/PreviousStatements.h"
 #include "layouts/RevenueRoutines.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/FileError.h"
 #include "platform/text/Cp1252.h"
-
-#include <QSaveFile>
 
 namespace gen {
 namespace {
@@ -185,11 +185,9 @@ void writeDroppedRowsTrace(LayoutMachinery& m, RunState& state)
     QByteArray bytes;
     for (const QString& line : state[DroppedAccounts])
         bytes += cp1252::encode(line) + "\r\n";
-    QSaveFile file(m.run().baseFolder + DroppedAccountsFile);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(bytes);
-        file.commit();
-    }
+    // A trace that cannot be written ends the run, as a layout file would.
+    if (const FileOutcome written = writeFileAtomically(m.run().baseFolder + DroppedAccountsFile, bytes); !written)
+        throw FileError(written.message());
 }
 
 // Whether a closing movement was met (checked after the rows in December).

@@ -26,15 +26,13 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/TenderNumber.h"
 #include "platform/db/Query.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/FileError.h"
-#include "platform/os/FileErrorText.h"
 #include "platform/text/OneBasedText.h"
 #include "platform/text/SqlLiteral.h"
 #include "core/GeneralSettings.h"
 
-#include <QDir>
 #include <QHash>
-#include <QSaveFile>
 
 namespace gen {
 namespace {
@@ -120,22 +118,20 @@ QString documentText(const db::Query& q)
              sourceText(q.value(QStringLiteral("CHAVE"))), sourceText(q.value(QStringLiteral("NUMLIC"))));
 }
 
-// Streams the stored file of the current row into `path`, through a temporary
-// file: a document that cannot be written leaves nothing behind and raises.
+// Streams the stored file of the current row into `path`, as an atomic
+// file: a document that cannot be written leaves nothing behind (the file of
+// an earlier run stays) and raises.
 void writeDocument(const db::Query& q, int column, const QString& path)
 {
-    QSaveFile file(path);
+    AtomicFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Não foi possível criar o arquivo \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
+        throw FileError(file.errorMessage());
     q.readBlob(column, [&](QByteArrayView segment) {
         if (file.write(segment.data(), segment.size()) != segment.size())
-            throw FileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2")
-                                .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
+            throw FileError(file.errorMessage());
     });
     if (!file.commit())
-        throw FileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
+        throw FileError(file.errorMessage());
 }
 
 // Writes every stored document of the date into the load-type folder and

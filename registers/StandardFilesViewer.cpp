@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -212,7 +211,10 @@ void StandardFilesViewer::folderDialogClosed(const std::optional<QString>& chose
 {
     if (chosen && !chosen->isEmpty()) m_folder = withTrailingSeparator(QDir::toNativeSeparators(*chosen));
     listFolder();
-    if (!m_folder.isEmpty()) IniFile(m_settingsFile).writeString(iniSection, visualKey, m_folder);
+    if (m_folder.isEmpty()) return;
+    IniFile settings(m_settingsFile);
+    if (!settings.writeString(iniSection, visualKey, m_folder))
+        msg::box(settings.lastWrite().message(), QStringLiteral("Erro"), msg::Icon::Error);
 }
 
 bool StandardFilesViewer::openFile(int index)
@@ -349,9 +351,12 @@ bool StandardFilesViewer::save()
     try {
         m_records.post();
         data::Packet::save(m_records, m_loadedPath, data::Packet::Encoding::Utf8);
-    } catch (const std::exception&) {
-        ui::standardMessageDialog(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!"), ui::DialogType::Error,
-                       {ui::DialogButton::Yes});
+    } catch (const std::exception& e) {
+        // What failed (the file and the system's reason) is told after the
+        // usual words; the file on disk is still the earlier one.
+        ui::standardMessageDialog(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!\r\r")
+                                      + QString::fromUtf8(e.what()),
+                                  ui::DialogType::Error, {ui::DialogButton::Yes});
         return false;
     }
     ui::standardMessageDialog(QStringLiteral("Arquivo Salvo com Sucesso!"), ui::DialogType::Information, {ui::DialogButton::Yes});
@@ -370,10 +375,9 @@ bool StandardFilesViewer::sign()
     if (!existing.isEmpty() && existing != hashPath && !QFile::remove(existing))
         throw FileError(QStringLiteral("Não foi possível excluir o arquivo %1").arg(existing));
 
-    QSaveFile file(hashPath);
     const QByteArray line = cp1252::encode(gen::hashLine(m_loadedName, digest) + QStringLiteral("\r\n"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit())
-        throw FileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(hashPath, file.errorString()));
+    if (const FileOutcome written = writeFileAtomically(hashPath, line); !written)
+        throw FileError(written.message());
 
     msg::showMessage(QStringLiteral("Assinatura do Arquivo \"%1\" foi gerada com Sucesso!\r\rLocal: %2")
                          .arg(m_loadedName, hashPath));

@@ -4,6 +4,7 @@
 #include "core/LayoutSet.h"
 #include "core/UserConfig.h"
 #include "platform/Error.h"
+#include "platform/os/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +37,8 @@ void ReportLayoutModule::openLayoutManager(const QString& form, const QString& f
         const QString folder = templateFolder() + QStringLiteral("TMP") + QDir::separator();
         if (!QDir().mkpath(folder))
             throw Error(QStringLiteral("Não é possível criar o diretório: ") + folder);
+        // Replaces a copy of an earlier call; a failed save raises and keeps it.
         const QString copy = folder + QStringLiteral("RELTMP_") + file;
-        if (QFile::exists(copy))
-            QFile::remove(copy);
         saveTemplateFile(report.definition, copy);
         loadTemplateFile(copy, original.definition);
     }
@@ -57,10 +57,11 @@ void ReportLayoutModule::importLayoutFile(const QString& form, const QString& fi
     source.close();
     if (!LayoutSet(m_connection, form, report.name).insert(file, content, true))
         return;
+    // Renamed in one step over a file imported before under that name; a
+    // file that keeps its name would be imported again, so a failure is told.
     const QString imported = folder + QStringLiteral("_IMPORTADO_") + file;
-    if (QFile::exists(imported))
-        QFile::remove(imported);
-    QFile::rename(folder + file, imported);
+    if (const FileOutcome renamed = renameFile(folder + file, imported); !renamed)
+        throw Error(renamed.message());
 }
 
 } // namespace layoutmanager

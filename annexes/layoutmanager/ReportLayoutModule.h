@@ -40,7 +40,8 @@ public:
 
     // A layout file of the template folder becomes the set's default (its
     // name the file's), and the file is renamed "_IMPORTADO_" + its name so
-    // that it is imported once. Nothing happens when the file is not there.
+    // that it is imported once (a rename that fails raises Error naming the
+    // file and the reason). Nothing happens when the file is not there.
     void importLayoutFile(const QString& form, const QString& file, const ManagedReport& report);
 
 private:

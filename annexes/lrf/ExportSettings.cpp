@@ -23,10 +23,12 @@ StoredChoices ExportSettings::read() const
     return {ini.readString(Section, FolderKey), ini.readInteger(Section, BimesterKey, 0)};
 }
 
-bool ExportSettings::write(const StoredChoices& choices) const
+FileOutcome ExportSettings::write(const StoredChoices& choices) const
 {
     IniFile ini(m_iniPath);
-    return ini.writeString(Section, FolderKey, choices.folder) && ini.writeInteger(Section, BimesterKey, choices.bimester);
+    if (ini.writeString(Section, FolderKey, choices.folder))
+        ini.writeInteger(Section, BimesterKey, choices.bimester);
+    return ini.lastWrite();
 }
 
 } // namespace lrf

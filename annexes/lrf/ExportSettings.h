@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/AtomicFile.h"
+
 #include <QString>
 
 namespace lrf {
@@ -19,8 +21,9 @@ public:
 
     QString iniPath() const { return m_iniPath; }
     StoredChoices read() const;
-    // False when the file could not be written.
-    bool write(const StoredChoices& choices) const;
+    // The failure names the file and the reason; the file is then as it was
+    // (or holds the folder only, when the second write failed).
+    FileOutcome write(const StoredChoices& choices) const;
 
 private:
     QString m_iniPath;

@@ -80,14 +80,15 @@ void Exporter::writeOne(const FileBox& box, const RunSettings& settings, const Q
     observer.fileStarted(rows.rowCount());
     observer.letEventsRun();
 
-    const bool written = writeFile(outputPath(settings.folder, fileName), *box.file, rows, settings.decimalSeparator,
-                                   [&](qsizetype row) { observer.rowWritten(row); });
+    const FileOutcome written = writeFile(outputPath(settings.folder, fileName), *box.file, rows,
+                                          settings.decimalSeparator, [&](qsizetype row) { observer.rowWritten(row); });
     if (written) {
         observer.logLine(createdLine(fileName));
         ++result.created;
     } else {
         observer.logLine(failedLine(fileName));
         ++result.failed;
+        result.failures.append(written.message());
     }
     observer.boxDone();
 }

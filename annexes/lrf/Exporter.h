@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace db { class Connection; }
 
@@ -37,6 +38,7 @@ public:
 struct RunResult {
     int created = 0;   // files written
     int failed = 0;    // files that could not be written
+    QStringList failures;   // why, one message per file not written (the file and the reason)
 };
 
 // The texts of the run log.
@@ -46,8 +48,8 @@ QStringList closingLines(const RunResult& result);
 
 // Writes the ticked files of one bimester into the output folder.
 //
-// A file that cannot be written is logged and counted as not created, and the
-// run goes on. A statement that the database refuses ends the run: its
+// A file that cannot be written is logged and counted as not created (its
+// earlier file stays as it was), and the run goes on. A statement that the database refuses ends the run: its
 // db::Error leaves run() and the closing lines are not logged; the files
 // written before it stay.
 class Exporter {

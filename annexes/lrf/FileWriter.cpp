@@ -3,7 +3,7 @@
 #include "annexes/lrf/ValueForms.h"
 #include "platform/text/Cp1252.h"
 
-#include <QSaveFile>
+#include <QDir>
 
 namespace lrf {
 namespace {
@@ -53,23 +53,18 @@ QString outputPath(const QString& folder, const QString& fileName)
     return endsWithSeparator ? folder + fileName : folder + QLatin1Char('/') + fileName;
 }
 
-bool writeFile(const QString& path, const FileDescription& description, const ResultTable& rows, QChar decimalSeparator,
-               const std::function<void(qsizetype)>& onRow)
+FileOutcome writeFile(const QString& path, const FileDescription& description, const ResultTable& rows,
+                      QChar decimalSeparator, const std::function<void(qsizetype)>& onRow)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray content;
     try {
-        const QByteArray content = fileContent(description, rows, decimalSeparator, onRow);
-        if (file.write(content) != content.size()) {
-            file.cancelWriting();
-            return false;
-        }
-    } catch (const std::exception&) {   // a missing column, an amount that is no number
-        file.cancelWriting();
-        return false;
+        content = fileContent(description, rows, decimalSeparator, onRow);
+    } catch (const Error& e) {   // a missing column, an amount that is no number
+        return FileOutcome::failure(QStringLiteral("Não foi possível gerar o arquivo \"%1\". %2")
+                                        .arg(QDir::toNativeSeparators(path), e.message()),
+                                    e.message());
     }
-    return file.commit();
+    return writeFileAtomically(path, content);
 }
 
 } // namespace lrf

@@ -2,6 +2,7 @@
 
 #include "annexes/lrf/FileDescription.h"
 #include "annexes/lrf/ResultTable.h"
+#include "platform/os/AtomicFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,10 +22,11 @@ QByteArray fileContent(const FileDescription& description, const ResultTable& ro
 // is put between them unless the folder text already ends with one.
 QString outputPath(const QString& folder, const QString& fileName);
 
-// Writes the file through a temporary file in the same folder that replaces
-// `path` only when every line is written; on any failure the previous file (if
-// any) stays as it was and false is returned.
-bool writeFile(const QString& path, const FileDescription& description, const ResultTable& rows, QChar decimalSeparator,
+// Writes the file as an atomic file that replaces `path` only when every
+// line is written; on any failure the previous file (if any) stays as it was
+// and the failure names the file and the reason (a missing column, a full
+// disk).
+FileOutcome writeFile(const QString& path, const FileDescription& description, const ResultTable& rows, QChar decimalSeparator,
                const std::function<void(qsizetype rowNumber)>& onRow = {});
 
 } // namespace lrf

@@ -19,7 +19,7 @@ Decimal currencyValue(const Value& value)
     case Value::Kind::Float:
         return Decimal::fromDouble(value.asDouble(), CurrencyScale);
     default:
-        throw FieldError(QStringLiteral("not an amount: ") + value.asText());
+        throw FieldError(QStringLiteral("O valor \"") + value.asText() + QStringLiteral("\" não é um número."));
     }
 }
 

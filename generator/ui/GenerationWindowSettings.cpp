@@ -4,6 +4,8 @@
 
 #include "generator/GenerationSettings.h"
 #include "generator/ui/ReferenceDateEdit.h"
+#include "platform/messages/MessageService.h"
+#include "platform/os/FileError.h"
 #include "platform/text/IniFile.h"
 
 #include <QCheckBox>
@@ -75,7 +77,11 @@ void GenerationWindow::writeSettings()
     // it when it starts); closing the window does not change it.
     choices.lastFolder = IniFile(dataFolder() + GenerationSettings::fileName())
                              .readString(settingsSection(), QStringLiteral("ULTIMOCAMINHOGERADO"));
-    saveGenerationChoices(dataFolder(), choices);
+    try {
+        saveGenerationChoices(dataFolder(), choices);
+    } catch (const FileError& e) {
+        msg::box(e.message(), QStringLiteral("Erro"), msg::Icon::Error);
+    }
 }
 
 } // namespace gen

@@ -7,31 +7,26 @@
 #include "platform/data/PacketWriter.h"
 #include "platform/data/PipelinedFileWriter.h"
 
+#include "platform/os/AtomicFile.h"
 #include "platform/os/FileErrorText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <cerrno>
 
 namespace data {
 
 namespace {
 
-// Writes the packet through a temporary file; each chunk also goes to `seen`
+// Writes the packet through an atomic file; each chunk also goes to `seen`
 // when given.
 void savePacket(const RecordSet& rs, const QString& path, Packet::Encoding encoding, QCryptographicHash* seen)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int osError = errno;
-        throw PacketError(QStringLiteral("Não foi possível criar o arquivo \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(path), fileFailureReason(file, osError)));
-    }
+    AtomicFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PacketError(file.errorMessage());
     {
-        detail::PipelinedFileWriter writer(file, path);
+        detail::PipelinedFileWriter writer(file);
         detail::writePacket(rs, encoding == Packet::Encoding::Utf8, [&](const char* data, std::size_t size) {
             if (seen)
                 seen->addData(QByteArrayView(data, qsizetype(size)));
@@ -39,12 +34,8 @@ void savePacket(const RecordSet& rs, const QString& path, Packet::Encoding encod
         });
         writer.finish();
     }
-    errno = 0;
-    if (!file.commit()) {
-        const int osError = errno;
-        throw PacketError(QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(path), fileFailureReason(file, osError)));
-    }
+    if (!file.commit())
+        throw PacketError(file.errorMessage());
 }
 
 } // namespace

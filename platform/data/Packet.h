@@ -1,14 +1,11 @@
 #pragma once
 
 #include "platform/data/RecordSet.h"
+#include "platform/os/FileSink.h"
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
-#include <system_error>
 #include <vector>
-
-class QFileDevice;
 
 namespace data {
 
@@ -50,17 +47,18 @@ struct ForbiddenCharacter {
 };
 std::vector<ForbiddenCharacter> forbiddenXmlCharacters(const RecordSet& rs, int field);
 
-// How packet files hand their bytes to the disk: a write of `size` bytes of
-// `data` to the open file, answering the bytes written (fewer than asked
-// for, or -1, when the disk refused the rest) and, on failure, the operating
-// system's reason in `error`. The program writes through the file itself;
-// tests install a sink of their own to play a disk that fills up midway.
-using PacketFileSink = std::function<qint64(QFileDevice& file, const char* data, qint64 size, std::error_code& error)>;
-// Installs `sink` for the packet files written from now on (an empty one
-// restores the program's own) and answers the one it replaces.
-PacketFileSink setPacketFileSink(PacketFileSink sink);
-// The sink in use.
-PacketFileSink packetFileSink();
+// Packet files are written as every file is (platform/os/AtomicFile.h), so
+// a test that plays a disk filling up midway installs a file sink; these
+// are the names it has here.
+using PacketFileSink = FileSink;
+inline PacketFileSink setPacketFileSink(PacketFileSink sink)
+{
+    return setFileSink(std::move(sink));
+}
+inline PacketFileSink packetFileSink()
+{
+    return fileSink();
+}
 
 class Packet {
 public:

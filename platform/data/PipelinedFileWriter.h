@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/data/Packet.h"
-
 #include <QString>
 #include <condition_variable>
 #include <cstddef>
@@ -10,20 +8,21 @@
 #include <thread>
 #include <vector>
 
-class QSaveFile;
+class AtomicFile;
 
 namespace data::detail {
 
-// Writes chunks to an open file on a thread of its own, so that formatting
-// the next chunk overlaps writing the last one; large files are also handed
-// to the disk while they are written (so the final flush to disk is short).
-// write() throws PacketError once a write has failed; finish() waits for
-// every chunk and throws the same way. The error names the file and the
-// operating system's reason, in the program's words (a full disk: "não há
-// espaço no disco").
+// Writes chunks to an open atomic file on a thread of its own, so that
+// formatting the next chunk overlaps writing the last one; large files are
+// also handed to the disk while they are written (so the final sync to disk
+// is short). write() throws PacketError once a write has failed; finish()
+// waits for every chunk and throws the same way. The error names the file
+// and the operating system's reason, in the program's words (a full disk:
+// "Não há espaço no disco."). The file is committed by its owner after
+// finish().
 class PipelinedFileWriter {
 public:
-    PipelinedFileWriter(QSaveFile& file, const QString& path);
+    explicit PipelinedFileWriter(AtomicFile& file);
     ~PipelinedFileWriter();
     PipelinedFileWriter(const PipelinedFileWriter&) = delete;
     PipelinedFileWriter& operator=(const PipelinedFileWriter&) = delete;
@@ -35,8 +34,7 @@ private:
     void run();
     void throwIfFailed();
 
-    QSaveFile& m_file;
-    QString m_path;
+    AtomicFile& m_file;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::vector<char>> m_queue;
@@ -44,7 +42,6 @@ private:
     std::size_t m_inFlight = 0;
     bool m_closing = false;
     QString m_error;
-    PacketFileSink m_sink;
     std::thread m_thread;
 };
 

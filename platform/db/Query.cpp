@@ -4,11 +4,12 @@
 #include "platform/db/ConnectionState.h"
 #include "platform/db/FieldCodec.h"
 #include "platform/db/ParameterMessage.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/text/Cp1252.h"
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,27 +22,48 @@ namespace db {
 
 namespace {
 
-// The developer's trace (ZEVAZ_SQL_PLANS naming a file): besides the plans,
-// each statement's executions and the time the engine took to execute them
-// (to open the cursor, or to run a statement without one) and to read its rows, written to the
-// file's name with ".times" when the process ends, the costliest first.
+// The developer's trace (ZEVAZ_SQL_PLANS naming a file): each prepared
+// statement's text and the engine's plan for it (each pair once, in the
+// order first met), and each statement's executions and the time the engine
+// took to execute them (to open the cursor, or to run a statement without
+// one) and to read its rows. Both are kept while the process runs and
+// written when it ends, the plans to the file named and the times to its
+// name with ".times", the costliest first.
 const QByteArray& traceFile()
 {
     static const QByteArray target = qgetenv("ZEVAZ_SQL_PLANS");
     return target;
 }
 
-struct StatementTimes {
+void writeTraceFile(const QString& path, const QByteArray& bytes)
+{
+    if (const FileOutcome written = writeFileAtomically(path, bytes); !written)
+        qWarning("%s", qPrintable(written.message()));
+}
+
+struct StatementTrace {
     struct Entry {
         qint64 executions = 0;
         qint64 microseconds = 0;
         qint64 fetchMicroseconds = 0;   // reading the rows after the execute
     };
     QHash<QString, Entry> bySql;
-    ~StatementTimes()
+    QByteArray plans;
+    QSet<QByteArray> plansSeen;
+
+    void addPlan(const QByteArray& entry)
     {
-        QSaveFile file(QFile::decodeName(traceFile() + ".times"));
-        if (bySql.isEmpty() || !file.open(QIODevice::WriteOnly))
+        if (plansSeen.contains(entry))
+            return;
+        plansSeen.insert(entry);
+        plans += entry;
+    }
+
+    ~StatementTrace()
+    {
+        if (!plans.isEmpty())
+            writeTraceFile(QFile::decodeName(traceFile()), plans);
+        if (bySql.isEmpty())
             return;
         QList<QPair<QString, Entry>> list;
         for (auto it = bySql.cbegin(); it != bySql.cend(); ++it)
@@ -51,18 +73,18 @@ struct StatementTimes {
                       return a.second.microseconds + a.second.fetchMicroseconds
                           > b.second.microseconds + b.second.fetchMicroseconds;
                   });
+        QByteArray times;
         for (const auto& [sql, e] : list)
-            file.write(QByteArray::number(e.microseconds / 1000) + " ms " + QByteArray::number(e.executions) + " x "
-                       + QByteArray::number(e.fetchMicroseconds / 1000) + " ms fetch "
-                       + cp1252::encode(sql.left(300)) + '\n');
-        file.commit();
+            times += QByteArray::number(e.microseconds / 1000) + " ms " + QByteArray::number(e.executions) + " x "
+                + QByteArray::number(e.fetchMicroseconds / 1000) + " ms fetch " + cp1252::encode(sql.left(300)) + '\n';
+        writeTraceFile(QFile::decodeName(traceFile() + ".times"), times);
     }
 };
 
-StatementTimes& statementTimes()
+StatementTrace& statementTrace()
 {
-    static StatementTimes times;
-    return times;
+    static StatementTrace trace;
+    return trace;
 }
 
 std::atomic<StatementWatcher*> watcher{nullptr};
@@ -202,19 +224,17 @@ void Query::Impl::prepare(const QString& sql)
 }
 
 // With ZEVAZ_SQL_PLANS naming a file, each prepared statement's text and the
-// engine's plan for it are appended there: a developer's way to find the
+// engine's plan for it go to the trace: a developer's way to find the
 // statements that read a table whole.
 void Query::Impl::tracePlan(const QString& sql)
 {
-    const QByteArray& target = traceFile();
-    if (target.isEmpty())
+    if (traceFile().isEmpty())
         return;
     fb::Status status;
     const char* plan = m_statement->getPlan(status.get(), false);
-    QFile file(QFile::decodeName(target));
-    if (status.failed() || !plan || !file.open(QIODevice::Append))
+    if (status.failed() || !plan)
         return;
-    file.write(cp1252::encode(sql) + '\n' + QByteArray(plan).trimmed() + "\n\n");
+    statementTrace().addPlan(cp1252::encode(sql) + '\n' + QByteArray(plan).trimmed() + "\n\n");
 }
 
 void Query::Impl::describeOutput(IMessageMetadata* metadata)
@@ -262,7 +282,7 @@ void Query::Impl::execute(const QList<Value>& params)
     const auto noteTime = [&] {
         if (!timed)
             return;
-        auto& e = statementTimes().bySql[m_sql];
+        auto& e = statementTrace().bySql[m_sql];
         ++e.executions;
         e.microseconds +=
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
@@ -314,7 +334,7 @@ bool Query::Impl::next()
     const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     const int result = m_cursor->fetchNext(m_fetchStatus.get(), m_row.data());
     if (timed)
-        statementTimes().bySql[m_sql].fetchMicroseconds +=
+        statementTrace().bySql[m_sql].fetchMicroseconds +=
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     if (result == IStatus::RESULT_OK) {
         m_onRow = true;

@@ -4,6 +4,7 @@
 #include "platform/messages/MessageService.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -102,16 +103,23 @@ void ReportPreview::render()
 bool ReportPreview::saveAsPdf(const QString& fileName)
 {
     if (!m_settings.allowSaveAsPdf) return false;
-    QString error;
-    if (writePdf(m_document, fileName, &error)) return true;
-    msg::box(QStringLiteral("Não foi possível gravar o arquivo \"%1\".\r%2").arg(fileName, error),
+    QString reason;
+    if (writePdf(m_document, fileName, &reason)) return true;
+    msg::box(QStringLiteral("Não foi possível gravar o arquivo \"%1\".\r%2").arg(QDir::toNativeSeparators(fileName), reason),
              QStringLiteral("Erro"), msg::Icon::Error);
     return false;
 }
 
 bool ReportPreview::printTo(QPrinter& printer)
 {
-    return printDocument(m_document, printer);
+    QString reason;
+    if (printDocument(m_document, printer, &reason)) return true;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    msg::box(toFile ? QStringLiteral("Não foi possível gravar o arquivo \"%1\".\r%2")
+                          .arg(QDir::toNativeSeparators(printer.outputFileName()), reason)
+                    : reason,
+             QStringLiteral("Erro"), msg::Icon::Error);
+    return false;
 }
 
 void ReportPreview::askPrint()
@@ -122,8 +130,7 @@ void ReportPreview::askPrint()
     dialog.setOption(QAbstractPrintDialog::PrintToFile, m_settings.allowSaveAsPdf);
     dialog.setMinMax(1, qMax(1, m_document.pageCount()));
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!printTo(printer))
-        msg::box(QStringLiteral("Não foi possível imprimir o relatório."), QStringLiteral("Erro"), msg::Icon::Error);
+    printTo(printer);
 }
 
 void ReportPreview::askSaveAsPdf()

@@ -37,6 +37,7 @@ public slots:
     void setZoom(int percent);
     // Writes the PDF; a failure is reported in a message box. False on failure or when not allowed.
     bool saveAsPdf(const QString& fileName);
+    // Prints (or writes the printer's PDF file); a failure is reported in a message box.
     bool printTo(QPrinter& printer);
 
 private slots:

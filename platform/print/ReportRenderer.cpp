@@ -1,5 +1,6 @@
 #include "platform/print/ReportRenderer.h"
 
+#include "platform/os/AtomicFile.h"
 #include "platform/report/TextMetrics.h"
 
 #include <QFontMetricsF>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace rpt {
 namespace {
@@ -125,19 +125,15 @@ bool paintDocument(const ReportDocument& document, QPagedPaintDevice& device, in
     return painter.end();
 }
 
-bool printDocument(const ReportDocument& document, QPrinter& printer)
-{
-    printer.setFullPage(true);
-    if (printer.docName().isEmpty()) printer.setDocName(document.title);
-    const bool range = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
-    return paintDocument(document, printer, range ? printer.fromPage() - 1 : 0, range ? printer.toPage() - 1 : -1);
-}
+namespace {
 
-bool writePdf(const ReportDocument& document, const QString& fileName, QString* error)
+// Pages `first` to `last` as a PDF file written as an atomic file; `reason`
+// gets why it could not be written.
+bool writePdfPages(const ReportDocument& document, const QString& fileName, int first, int last, QString* reason)
 {
-    QSaveFile file(fileName);
+    AtomicFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
+        if (reason) *reason = file.reason();
         return false;
     }
     bool painted = false;
@@ -146,18 +142,40 @@ bool writePdf(const ReportDocument& document, const QString& fileName, QString* 
         writer.setResolution(1200);
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("ZEV/AZ"));
-        painted = paintDocument(document, writer);
+        painted = paintDocument(document, writer, first, last);
     }
-    if (!painted) {
-        file.cancelWriting();
-        if (error) *error = QStringLiteral("Falha ao gerar o PDF.");
-        return false;
+    if (!painted && !file.failed()) {
+        if (reason) *reason = QStringLiteral("Falha ao gerar o PDF.");
+        return false;   // the file is discarded
     }
     if (!file.commit()) {
-        if (error) *error = file.errorString();
+        if (reason) *reason = file.reason();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool printDocument(const ReportDocument& document, QPrinter& printer, QString* reason)
+{
+    const bool range = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
+    const int first = range ? printer.fromPage() - 1 : 0;
+    const int last = range ? printer.toPage() - 1 : -1;
+    // Printing to a file is writing a PDF file like any other.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return writePdfPages(document, printer.outputFileName(), first, last, reason);
+    printer.setFullPage(true);
+    if (printer.docName().isEmpty()) printer.setDocName(document.title);
+    if (paintDocument(document, printer, first, last))
+        return true;
+    if (reason) *reason = QStringLiteral("Não foi possível imprimir o relatório.");
+    return false;
+}
+
+bool writePdf(const ReportDocument& document, const QString& fileName, QString* reason)
+{
+    return writePdfPages(document, fileName, 0, -1, reason);
 }
 
 QImage pageImage(const ReportDocument& document, int pageIndex, qreal dpi)

@@ -23,12 +23,14 @@ void paintPage(QPainter& painter, const Page& page, qreal pixelsPerMm);
 // cannot be painted on.
 bool paintDocument(const ReportDocument& document, QPagedPaintDevice& device, int first = 0, int last = -1);
 
-// Sends the document to a printer (any printer or the printer's PDF output),
-// the pages the printer's range asks for.
-bool printDocument(const ReportDocument& document, QPrinter& printer);
+// Sends the document to a printer (any printer, or the printer's output to
+// a PDF file, written as writePdf writes it), the pages the printer's range
+// asks for. False, with the reason, when it could not.
+bool printDocument(const ReportDocument& document, QPrinter& printer, QString* reason = nullptr);
 
-// Writes the document as a PDF file, replacing the file atomically.
-bool writePdf(const ReportDocument& document, const QString& fileName, QString* error = nullptr);
+// Writes the document as a PDF file, as an atomic file: on failure the
+// earlier file stays and `reason` says why ("Não há espaço no disco.").
+bool writePdf(const ReportDocument& document, const QString& fileName, QString* reason = nullptr);
 
 // One page as a picture at `dpi` dots per inch, on white.
 QImage pageImage(const ReportDocument& document, int pageIndex, qreal dpi);

@@ -1,13 +1,13 @@
 #include "platform/report/ReportTemplate.h"
 
 #include "platform/Error.h"
+#include "platform/os/AtomicFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace layoutmanager {
 
@@ -293,9 +293,8 @@ void loadTemplate(const QByteArray& bytes, ReportDefinition& definition)
 
 void saveTemplateFile(const ReportDefinition& definition, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(templateBytes(definition)) < 0 || !file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo: ") + path);
+    if (const FileOutcome written = writeFileAtomically(path, templateBytes(definition)); !written)
+        throw Error(written.message());
 }
 
 void loadTemplateFile(const QString& path, ReportDefinition& definition)

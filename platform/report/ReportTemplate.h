@@ -31,7 +31,8 @@ QByteArray templateBytes(const rpt::ReportDefinition& definition);
 // no stored layout; the definition is then unchanged.
 void loadTemplate(const QByteArray& bytes, rpt::ReportDefinition& definition);
 
-// Template files: written through a temporary file that replaces the old one.
+// Template files: written as an atomic file (a failed save raises Error naming
+// the file and the reason, and keeps the old file).
 void saveTemplateFile(const rpt::ReportDefinition& definition, const QString& path);
 void loadTemplateFile(const QString& path, rpt::ReportDefinition& definition);
 

@@ -1,11 +1,11 @@
 #include "platform/text/IniFile.h"
 
+#include "platform/os/AtomicFile.h"
 #include "platform/os/FileLookup.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/IntegerText.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -222,8 +222,8 @@ bool IniFile::save()
         text += line;
         text += QLatin1String("\r\n");
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(cp1252::encode(text));
-    return file.commit();
+    m_lastWrite = writeFileAtomically(m_path, cp1252::encode(text));
+    if (!m_lastWrite)
+        reload();   // reads see the file as it stayed
+    return m_lastWrite.ok();
 }

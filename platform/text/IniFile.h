@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/AtomicFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,7 @@
 // - a write changes only its own line; every other line (other owners' keys,
 //   comments, blank lines) stays where it was;
 // - every write re-reads the file, applies the change and replaces the file
-//   atomically (temporary file in the same folder, then rename).
+//   as an atomic file (a failed write keeps the file as it was).
 // A missing file reads as empty. When the file does not exist under the
 // name given, one in the same folder whose name differs only in letter case
 // is used.
@@ -35,7 +37,8 @@ public:
     QStringList sections() const;
     QStringList keys(const QString& section) const;
 
-    // Each returns false when the file could not be written.
+    // Each returns false when the file could not be written; the file is
+    // then as it was, and `lastError` says why.
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);   // "1" / "0"
@@ -44,6 +47,11 @@ public:
 
     // Re-reads the file (reads see the content of the last read or write).
     void reload();
+
+    // What the last write came to: its failure names the file and the
+    // system's reason ("Não foi possível gravar o arquivo "...". Não há
+    // espaço no disco.").
+    const FileOutcome& lastWrite() const { return m_lastWrite; }
 
 private:
     struct KeyLine {
@@ -62,4 +70,5 @@ private:
 
     QString m_path;
     QStringList m_lines;
+    FileOutcome m_lastWrite;
 };

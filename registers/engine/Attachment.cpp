@@ -52,10 +52,10 @@ QString attachmentName(const AttachmentRule& rule, const std::function<QString(c
         + QStringLiteral(".PDF");
 }
 
-QString attachCopyFailedMessage(const QString& chosen, const QString& target)
+QString attachCopyFailedMessage(const QString& chosen, const QString& target, const QString& reason)
 {
-    return QStringLiteral("Não foi possível copiar o arquivo \"%1\" para \"%2\"!\rO nome do documento não foi alterado.")
-        .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(target));
+    return QStringLiteral("Não foi possível copiar o arquivo \"%1\" para \"%2\"!\r%3\rO nome do documento não foi alterado.")
+        .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(target), reason);
 }
 
 AttachResult attachFile(const AttachmentRule& rule, RegisterView& view, const QString& chosen, const QString& folder)
@@ -70,10 +70,18 @@ AttachResult attachFile(const AttachmentRule& rule, RegisterView& view, const QS
     }
     const QString name = attachmentName(rule, [&view](const QString& field) { return view.controlText(field); });
     const QString target = folder + name;
-    // The copy goes through a temporary file renamed over the target, so a
-    // file chosen from the folder under the target's own name is kept whole.
-    if (folder.isEmpty() || !QFileInfo(chosen).isFile() || !copyOrMoveFile(chosen, target, false)) {
-        msg::box(attachCopyFailedMessage(chosen, target), QStringLiteral("Erro"), msg::Icon::Error);
+    // The copy is an atomic file replacing the target, so a file chosen from
+    // the folder under the target's own name is kept whole, and a failed copy
+    // leaves the earlier file of that name as it was.
+    QString reason;
+    if (folder.isEmpty())
+        reason = QStringLiteral("A pasta dos anexos não é conhecida.");
+    else if (!QFileInfo(chosen).isFile())
+        reason = QStringLiteral("Arquivo não encontrado.");
+    else if (const FileOutcome copied = copyOrMoveFile(chosen, target, false); !copied)
+        reason = copied.reason();
+    if (!reason.isEmpty()) {
+        msg::box(attachCopyFailedMessage(chosen, target, reason), QStringLiteral("Erro"), msg::Icon::Error);
         return {AttachOutcome::CopyFailed, {}};
     }
     return {AttachOutcome::Copied, name};

@@ -68,7 +68,7 @@ struct AttachResult {
 // (a file chosen from the folder under that very name stays as it is).
 AttachResult attachFile(const AttachmentRule& rule, RegisterView& view, const QString& chosen, const QString& folder);
 
-// The message of a failed copy.
-QString attachCopyFailedMessage(const QString& chosen, const QString& target);
+// The message of a failed copy, with its reason (a sentence).
+QString attachCopyFailedMessage(const QString& chosen, const QString& target, const QString& reason);
 
 } // namespace reg

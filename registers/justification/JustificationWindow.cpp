@@ -5,6 +5,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSetModel.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/ui/GridRowDelegate.h"
 #include "platform/messages/MessageDialogs.h"
 #include "platform/messages/MessageService.h"
@@ -134,8 +135,8 @@ JustificationFile::Opened JustificationFile::open(int kind)
         // What the user confirmed earlier is never thrown away: the file that
         // cannot be read stays beside the new one.
         opened.keptAside = asideName(file);
-        if (!QFile::rename(file, opened.keptAside))
-            throw Error(QStringLiteral("Não é possível renomear o arquivo: ") + file);
+        if (const FileOutcome renamed = renameFile(file, opened.keptAside); !renamed)
+            throw Error(renamed.message());
         startEmpty();
     }
     return opened;

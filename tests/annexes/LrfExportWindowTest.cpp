@@ -10,11 +10,13 @@
 #include "platform/messages/ScriptedMessageService.h"
 
 #include <QCoreApplication>
+#include "tests/support/DiskFailures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -183,6 +185,51 @@ TEST_F(LrfExportWindowTest, ARunWritesTheTickedEntitiesFilesAndLogsThem)
     EXPECT_TRUE(statements.contains("-- ############ REC_RZDA.TXT) ############"));
     EXPECT_TRUE(statements.contains(" and (F.EMPRESA = 2)"));
     EXPECT_FALSE(child<QPlainTextEdit>("Memo2")->isVisible());
+}
+
+// A file the disk has no room for is logged as not created, keeps its
+// earlier content, and is told with its reason once the run ends.
+TEST_F(LrfExportWindowTest, AFileThatCannotBeWrittenIsToldAndKeepsItsEarlierContent)
+{
+    const QString target = QDir(output).filePath("DED_ORCD.TXT");
+    {
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier\r\n");
+    }
+    open();
+    child<QLineEdit>("EdDiretorio")->setText(output);
+    {
+        const testsupport::FillingDisk disk("DED_ORCD.TXT", 5);
+        child<QPushButton>("BtnConfirma")->click();
+    }
+    const QStringList log = child<QPlainTextEdit>("Memo1")->toPlainText().split('\n');
+    EXPECT_EQ(log.first(), QString::fromUtf8("==> ERRO NA CRIAÇÃO DO ARQUIVO:  DED_ORCD.TXT"));
+    EXPECT_EQ(log.mid(10), QStringList({".: Finalizei :.", "9 arquivo(s) criado(s) com sucesso!",
+                                        QString::fromUtf8("1 arquivo(s) NÃO CRIADO(S) por algum ERRO!")}));
+    EXPECT_EQ(lrftest::readFile(target), "earlier\r\n");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().icon, msg::Icon::Error);
+    EXPECT_EQ(messages.last().text, QString::fromUtf8("1 arquivo(s) NÃO CRIADO(S) por algum ERRO!\r\rNão foi possível "
+                                                      "gravar o arquivo \"%1\". Não há espaço no disco.")
+                                        .arg(QDir::toNativeSeparators(target)));
+}
+
+// Settings that cannot be saved when the window closes are told, with the
+// file and the reason.
+TEST_F(LrfExportWindowTest, SettingsThatCannotBeSavedAreTold)
+{
+    open();
+    child<QLineEdit>("EdDiretorio")->setText(output);
+    {
+        const testsupport::FillingDisk disk("TCEMTPARAM.INI", 0);
+        closeWindow();
+    }
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().icon, msg::Icon::Error);
+    EXPECT_EQ(messages.last().text, QString::fromUtf8("Não foi possível gravar o arquivo \"%1\". Não há espaço no disco.")
+                                        .arg(QDir::toNativeSeparators(dataFolder + "TCEMTPARAM.INI")));
+    EXPECT_TRUE(ini().readString("ZEVAZ", "CAMINHOLRF").isEmpty());
 }
 
 TEST_F(LrfExportWindowTest, CtrlF10ShowsAndHidesTheStatementLog)

@@ -108,14 +108,18 @@ TEST(CopyOrMoveFile, SameFileAsSourceAndTargetIsKept)
     EXPECT_EQ(readFile(file), "precious");
 }
 
-TEST(CopyOrMoveFile, FailuresReturnFalseAndLeaveTheTarget)
+TEST(CopyOrMoveFile, FailuresSayWhichSideAndWhyAndLeaveTheTarget)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath("alvo.pdf");
     writeFile(target, "old");
-    EXPECT_FALSE(copyOrMoveFile(dir.filePath("missing.pdf"), target, true));
+    const FileOutcome unread = copyOrMoveFile(dir.filePath("missing.pdf"), target, true);
+    EXPECT_EQ(unread.reason(), "O arquivo de origem não pôde ser lido. Arquivo não encontrado.");
+    EXPECT_EQ(unread.message(), "Não foi possível copiar o arquivo \"" + QDir::toNativeSeparators(dir.filePath("missing.pdf"))
+                                    + "\" para \"" + QDir::toNativeSeparators(target) + "\". " + unread.reason());
     EXPECT_EQ(readFile(target), "old");
-    EXPECT_FALSE(copyOrMoveFile(target, dir.filePath("no/such/folder/x.pdf"), false));
+    EXPECT_EQ(copyOrMoveFile(target, dir.filePath("no/such/folder/x.pdf"), false).reason(),
+              "A pasta onde ela seria criada não existe.");
 }
 
 TEST(Md5OfFile, UpperCaseHexDigest)

@@ -16,6 +16,7 @@
 #include "platform/data/Packet.h"
 #include "platform/os/FolderLock.h"
 #include "platform/db/Query.h"
+#include "tests/support/DiskFailures.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/TestDatabase.h"
 
@@ -205,6 +206,64 @@ TEST_F(StoppedRun, AFullDiskStopsWithTheSystemReasonAndKeepsWhatItHadNotReplaced
                   ("Erro na Geração dos Arquivos!\r\rDescrição do Erro: " + expected).toStdString());
         EXPECT_TRUE(logText().contains(expected.toHtmlEscaped())) << logText().toStdString();
     }
+}
+
+// An attachment copied on a disk that fills up is an error of its layout,
+// named with the file and the reason in the log: the earlier copy stays, the
+// layout's file is not written, and the run ends with its errors, never
+// with a success.
+TEST_F(StoppedRun, AnAttachmentCopiedOnAFullDiskIsAnErrorOfItsLayout)
+{
+    const LayoutDescription withAttachment{
+        .name = "ADIANTAMENTO",
+        .sources = {{.sql = [](const RunContext&) {
+            return QStringLiteral("SELECT 1 AS EMPRESA, 'CONTAC_201505_00023.PDF' AS ARQUIVO FROM RDB$DATABASE");
+        }}},
+        .attachment = AttachmentName{.column = "ARQUIVO"},
+        .steps = {copyFromNotes("NOTAS", always(), false, "Lançto. Manual > 15.05 Acompanhamento de Contrato")},
+        .columns = {{"ADT_Arquivo", text(30), attachment()}},
+    };
+    ProducerRegistry::Override advanceOverride(withAttachment);
+    ProducerRegistry::Override branchOverride(AgencyLayout);
+    earlierRun();
+    const QString source = root + "/dados/NOTAS/CONTAC_201505_00023.PDF";
+    QDir().mkpath(root + "/dados/NOTAS");
+    gentest::writeFile(source, QByteArray(81, 'n'));
+    gentest::writeFile(folder + "CONTAC_201505_00023.PDF", "earlier copy");
+    const testsupport::FillingDisk disk("CONTAC_201505_00023.PDF", 0);
+
+    const RunSummary s = driver->run(request());
+    EXPECT_EQ(s.end, RunEnd::Completed);
+    EXPECT_EQ(gentest::readFile(folder + "CONTAC_201505_00023.PDF"), "earlier copy");
+    EXPECT_FALSE(QFileInfo::exists(folder + "ADIANTAMENTO.XML"));
+    for (const QString& text : messages.texts())
+        EXPECT_FALSE(text.contains("Sucesso")) << text.toStdString();
+    EXPECT_TRUE(messages.service().last().text.startsWith("Existem Arquivos Gerados com Erro!"))
+        << gentest::lines(messages.texts());
+    const QString expected = "Não foi possível copiar o Arquivo \"" + source + "\" para \"" + folder
+        + "CONTAC_201505_00023.PDF\". Não há espaço no disco.";
+    EXPECT_TRUE(logText().contains(expected.toHtmlEscaped())) << logText().toStdString();
+}
+
+// The run's choices that cannot be saved in the year data folder stop the
+// run before any layout, with the file and the reason.
+TEST_F(StoppedRun, ChoicesThatCannotBeSavedStopTheRun)
+{
+    ProducerRegistry::Override advanceOverride(AdvanceLayout);
+    ProducerRegistry::Override branchOverride(AgencyLayout);
+    earlierRun();
+    const testsupport::FillingDisk disk("TCEMTPARAM.INI", 0);
+
+    const RunSummary s = driver->run(request());
+    EXPECT_EQ(s.end, RunEnd::Failed);
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    EXPECT_EQ(messages.service().last().text.toStdString(),
+              ("Erro na Geração dos Arquivos!\r\rDescrição do Erro: Não foi possível gravar o arquivo \""
+               + QDir::toNativeSeparators(root + "/dados/TCEMTPARAM.INI") + "\". Não há espaço no disco.")
+                  .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(root + "/dados/TCEMTPARAM.INI"));
+    EXPECT_EQ(gentest::readFile(folder + "ADIANTAMENTO.XML"), "earlier ADIANTAMENTO");
+    EXPECT_EQ(gentest::readFile(folder + HashList::fileName()), earlierHashList);
 }
 
 // Another run's hold on a load-type folder, in another process.

@@ -5,6 +5,7 @@
 #include "tests/layouts/LayoutRunSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace layouttest;
 
@@ -139,18 +140,21 @@ TEST_F(ContractFollowUpLayouts, TheMissingInspectorKeepsOnlyItsFileOut)
         EXPECT_TRUE(exists(QString(layout) + ".XML")) << layout;
 }
 
-// A report that cannot be copied is reported with both paths, not as missing;
-// the file is still written.
-TEST_F(ContractFollowUpLayouts, AFailedCopyOfAReportIsAWarning)
+// A report that cannot be copied is an error of the layout naming both paths
+// and the system's reason, not a missing report; what stands under its name
+// stays, and the layout's file is not written.
+TEST_F(ContractFollowUpLayouts, AFailedCopyOfAReportIsAnErrorOfTheLayout)
 {
     db.exec("DELETE FROM CONTRATOSACOMPANHAMENTO WHERE ARQPDF <> 'CONTAC_201505_00023.PDF'");
     QDir().mkpath(outputPath("CONTAC_201505_00023.PDF"));   // a folder where the copy should go
+    ctx.options.filesWithErrors = false;
     run("CONTRATO_ACOMPANHAMENTO");
     EXPECT_EQ(gentest::lines(entries("CONTRATO_ACOMPANHAMENTO.XML")),
-              gentest::lines({"ADVERTENCIA 1: Não foi possível copiar o Arquivo \"" + ctx.dataFolder
+              gentest::lines({"ERRO 1: Não foi possível copiar o Arquivo \"" + ctx.dataFolder
                               + "NOTAS/CONTAC_201505_00023.PDF\" para \"" + outputPath("CONTAC_201505_00023.PDF")
-                              + "\" | " + FollowUpMenu}));
-    EXPECT_EQ(column("CONTRATO_ACOMPANHAMENTO.XML", "CONTAC_NomeArqPDF"), QStringList{"CONTAC_201505_00023.PDF"});
+                              + "\". Existe uma pasta com esse nome. | " + FollowUpMenu}));
+    EXPECT_TRUE(QFileInfo(outputPath("CONTAC_201505_00023.PDF")).isDir());
+    EXPECT_FALSE(exists("CONTRATO_ACOMPANHAMENTO.XML"));
 }
 
 // In the initial load the month "99" selects no contract and no commitment:

@@ -188,17 +188,16 @@ TEST_F(LiquidationLayouts, AnErrorKeepsTheFileOut)
     EXPECT_TRUE(exists("LIQUIDACAO_EMPENHO.XML"));
 }
 
-// An invoice PDF that cannot be copied is reported with both paths; the file
-// is still written.
-TEST_F(LiquidationLayouts, AFailedCopyOfAnInvoicePdfIsAWarning)
+// An invoice PDF that cannot be copied is an error of the layout naming both
+// paths and the system's reason.
+TEST_F(LiquidationLayouts, AFailedCopyOfAnInvoicePdfIsAnErrorOfTheLayout)
 {
     QDir().mkpath(outputPath("NTFS_201505_00001.PDF"));   // a folder where the copy should go
     run("NOTA_FISCAL");
-    const QString expected = "ADVERTENCIA 1: Não foi possível copiar o Arquivo \"" + ctx.dataFolder
+    const QString expected = "ERRO 1: Não foi possível copiar o Arquivo \"" + ctx.dataFolder
         + "NOTAS/NTFS_201505_00001.PDF\" para \"" + outputPath("NTFS_201505_00001.PDF")
-        + "\" | Módulo Contas > Despesa > Liquidação > Numero das Notas Fiscais";
+        + "\". Existe uma pasta com esse nome. | Módulo Contas > Despesa > Liquidação > Numero das Notas Fiscais";
     EXPECT_TRUE(entries("NOTA_FISCAL.XML").contains(expected)) << entries("NOTA_FISCAL.XML").join("\n").toStdString();
-    EXPECT_TRUE(exists("NOTA_FISCAL.XML"));
 }
 
 // In a run of all entities (code 0) the payments of each liquidation are

@@ -5,8 +5,10 @@
 #include "platform/text/ConvertError.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "tests/registers/ViewerSupport.h"
+#include "tests/support/DiskFailures.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 
 using namespace viewertest;
@@ -245,6 +247,28 @@ TEST_F(ViewerTest, InsertedAndDeletedRowsAreSavedWithTheirChangeLog)
     EXPECT_EQ(back.value(1, "CODIGO").asText(), QStringLiteral("05"));
     EXPECT_EQ(back.updateStatus(1), data::UpdateStatus::Inserted);
     EXPECT_EQ(back.changeCount(), 2);
+}
+
+// A save the disk has no room for keeps the file as it was and says why;
+// no success follows.
+TEST_F(ViewerTest, ASaveThatCannotBeWrittenKeepsTheFileAndSaysWhy)
+{
+    const QString path = folders.standard + "TIPO_ORGAO.XML";
+    const QByteArray original = readAll(path);
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    data::RecordSet& rs = viewer->records();
+    rs.edit();
+    rs.setValue("DESCRICAO", "OUTRA");
+    rs.post();
+    {
+        const testsupport::FillingDisk disk("TIPO_ORGAO.XML", 100);
+        EXPECT_FALSE(viewer->save());
+    }
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "Erro ao salvar o Arquivo. Processo Cancelado!\r\rNão foi possível gravar o arquivo \""
+                                        + QDir::toNativeSeparators(path) + "\". Não há espaço no disco.");
+    EXPECT_EQ(readAll(path), original);
 }
 
 TEST_F(ViewerTest, SavingAFileGoneFromDiskWarns)

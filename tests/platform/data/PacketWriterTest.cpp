@@ -1,14 +1,11 @@
 #include "tests/platform/data/PacketSupport.h"
 
 #include "platform/text/Cp1252.h"
+#include "tests/support/DiskFailures.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 using namespace data;
 using namespace recordstest;
@@ -324,9 +321,10 @@ TEST(PacketWriter, FailedSaveRaisesAndLeavesNoFile)
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/OUT.XML")));
 }
 
-#ifdef Q_OS_UNIX
 TEST(PacketWriter, SaveThatFailsHalfWayKeepsTheOldFile)
 {
+    if (!testsupport::FileSizeLimit::supported())
+        GTEST_SKIP() << "no file-size limit on this system";
     QTemporaryDir dir;
     const QString path = dir.filePath("EMPENHO.XML");
     RecordSet old({FieldDef::text("T", 10)});
@@ -337,22 +335,16 @@ TEST(PacketWriter, SaveThatFailsHalfWayKeepsTheOldFile)
     RecordSet big({FieldDef::text("T", 200)});
     for (int i = 0; i < 20000; ++i) big.appendRecord({QString(150, QLatin1Char('x'))});
     // The disk "fills up" after 256 KB.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 256 * 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(Packet::save(big, path, Packet::Encoding::Utf8), PacketError);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const testsupport::FileSizeLimit limit(256 * 1024);
+        EXPECT_THROW(Packet::save(big, path, Packet::Encoding::Utf8), PacketError);
+    }
 
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EMPENHO.XML"});
 }
-#endif
 
 TEST(PacketWriter, ColumnNamesThatCannotBeAttributesAreRenamedAndKept)
 {

@@ -3,8 +3,10 @@
 #include "platform/print/ReportPreview.h"
 #include "platform/print/ReportRenderer.h"
 #include "platform/messages/MessageService.h"
+#include "tests/support/DiskFailures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -97,6 +99,23 @@ TEST(ReportPreview, SavesPdfOnlyWhereAllowedAndReportsFailures)
     ASSERT_EQ(messages.requests.size(), 1);
     EXPECT_EQ(messages.requests[0].caption, "Erro");
     EXPECT_TRUE(messages.requests[0].text.contains("saida.pdf"));
+
+    // A disk without room keeps the PDF written before, and says why.
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    msg::install(&messages);
+    {
+        const testsupport::FillingDisk disk("saida.pdf", 1000);
+        EXPECT_FALSE(preview.saveAsPdf(pdf));
+    }
+    msg::install(previous);
+    ASSERT_EQ(messages.requests.size(), 2);
+    EXPECT_EQ(messages.requests[1].text,
+              "Não foi possível gravar o arquivo \"" + QDir::toNativeSeparators(pdf) + "\".\rNão há espaço no disco.");
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), before);
 }
 
 TEST(ReportPreview, PrintsThroughAPrinter)

@@ -1,5 +1,8 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/IniFile.h"
+#include "tests/support/DiskFailures.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -110,4 +113,25 @@ TEST(IniFile, AFailedWriteReportsFalse)
 {
     IniFile ini("/nonexistent-folder-zevaz/x.ini");
     EXPECT_FALSE(ini.writeString("A", "B", "C"));
+}
+
+// A write the disk has no room for keeps the file, names it and the reason,
+// and the object reads what the file still holds.
+TEST(IniFile, AWriteThatCannotBeSavedLeavesTheFileAndItsValues)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KORV.INI");
+    const QByteArray before = "[KORV]\r\nCaminho_Base_Dados=C:\\KORV_8\\DADOS\\\r\n";
+    writeBytes(path, before);
+    IniFile ini(path);
+    {
+        const testsupport::FillingDisk disk("KORV.INI", 10);
+        EXPECT_FALSE(ini.writeString("KORV", "Caminho_Base_Dados", "D:\\OUTRO\\"));
+    }
+    EXPECT_EQ(ini.lastWrite().message(),
+              "Não foi possível gravar o arquivo \"" + QDir::toNativeSeparators(path) + "\". Não há espaço no disco.");
+    EXPECT_EQ(ini.readString("KORV", "Caminho_Base_Dados"), "C:\\KORV_8\\DADOS\\");
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_TRUE(ini.writeString("KORV", "Ano", "2015"));
+    EXPECT_TRUE(ini.lastWrite().ok());
 }

@@ -1,0 +1,232 @@
+#include "platform/os/AtomicFile.h"
+
+#include "platform/os/DiskSync.h"
+#include "platform/os/FileErrorText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+// Writes up to this size are gathered; larger ones go straight through.
+constexpr qsizetype GatherCapacity = qsizetype(64) << 10;
+constexpr qint64 CopyChunk = qint64(1) << 20;
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- AtomicFile
+
+AtomicFile::AtomicFile(QString target) : m_target(std::move(target))
+{
+}
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+bool AtomicFile::open(OpenMode mode)
+{
+    if (isOpen() || m_file)
+        return false;
+    m_reason.clear();
+    if ((mode & (ReadOnly | Append)) || !(mode & WriteOnly)) {
+        fail(Step::Create, QStringLiteral("O arquivo só pode ser aberto para gravação."));
+        return false;
+    }
+    m_sink = fileSink();
+    auto file = std::make_unique<QSaveFile>(m_target);
+    errno = 0;
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        int osError = errno;
+        // A folder or a read-only file of that name is refused before any
+        // call of the system that would say so.
+        const QFileInfo existing(m_target);
+        if (osError == 0 && existing.isDir())
+            osError = EISDIR;
+        else if (osError == 0 && existing.exists() && !existing.isWritable())
+            osError = EACCES;
+        fail(Step::Create, fileFailureReason(*file, osError));
+        return false;
+    }
+    m_file = std::move(file);
+    m_gathered.reserve(GatherCapacity);
+    return QIODevice::open(WriteOnly | Unbuffered);
+}
+
+qint64 AtomicFile::readData(char*, qint64)
+{
+    return -1;
+}
+
+qint64 AtomicFile::writeData(const char* data, qint64 size)
+{
+    if (failed() || !m_file)
+        return -1;
+    if (qint64(m_gathered.size()) + size > GatherCapacity && !flushGathered())
+        return -1;
+    if (size >= GatherCapacity)
+        return writeDirect(data, size) ? size : -1;
+    m_gathered.insert(m_gathered.end(), data, data + size);
+    return size;
+}
+
+bool AtomicFile::writeDirect(const char* data, qint64 size)
+{
+    if (failed() || !m_file)
+        return false;
+    // A disk that takes part of the bytes is asked again for the rest, so that
+    // the reason of a refusal is the one the system gives for it (a short
+    // write alone gives none).
+    while (size > 0) {
+        std::error_code error;
+        const qint64 written = m_sink(*m_file, data, size, error);
+        if (written <= 0) {
+            fail(Step::Write, error ? systemErrorSentence(error) : fileFailureReason(*m_file, 0));
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool AtomicFile::flushGathered()
+{
+    const bool written = writeDirect(m_gathered.data(), qint64(m_gathered.size()));
+    m_gathered.clear();
+    return written;
+}
+
+bool AtomicFile::commit()
+{
+    if (!m_file) {
+        if (!failed())
+            fail(Step::Write, QStringLiteral("O arquivo não foi aberto para gravação."));
+        QIODevice::close();
+        return false;
+    }
+    bool done = !failed() && flushGathered();
+    if (done) {
+        if (const std::error_code error = syncToDisk(m_file->handle())) {
+            fail(Step::Write, systemErrorSentence(error));
+            done = false;
+        }
+    }
+    if (done) {
+        errno = 0;
+        if (!m_file->commit()) {
+            const int osError = errno;
+            fail(Step::Write, fileFailureReason(*m_file, osError));
+            done = false;
+        }
+    }
+    discard();
+    QIODevice::close();
+    return done;
+}
+
+void AtomicFile::close()
+{
+    discard();
+    QIODevice::close();
+}
+
+void AtomicFile::discard()
+{
+    m_file.reset();   // an uncommitted temporary file goes with it
+    m_gathered.clear();
+}
+
+int AtomicFile::handle() const
+{
+    return m_file ? m_file->handle() : -1;
+}
+
+void AtomicFile::fail(Step step, const QString& reason)
+{
+    if (failed())
+        return;   // the first reason is the one
+    m_failedStep = step;
+    m_reason = reason.isEmpty() ? QStringLiteral("Erro de acesso ao arquivo.") : reason;
+}
+
+QString AtomicFile::errorMessage() const
+{
+    if (!failed())
+        return {};
+    return QStringLiteral("Não foi possível %1 o arquivo \"%2\". %3")
+        .arg(m_failedStep == Step::Create ? QStringLiteral("criar") : QStringLiteral("gravar"), native(m_target),
+             m_reason);
+}
+
+// ---------------------------------------------------------------- whole files
+
+FileOutcome writeFileAtomically(const QString& path, QByteArrayView bytes)
+{
+    AtomicFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit())
+        return {};
+    return FileOutcome::failure(file.errorMessage(), file.reason());
+}
+
+FileOutcome copyFileAtomically(const QString& source, const QString& target)
+{
+    const auto failure = [&](const QString& reason) {
+        return FileOutcome::failure(QStringLiteral("Não foi possível copiar o arquivo \"%1\" para \"%2\". %3")
+                                        .arg(native(source), native(target), reason),
+                                    reason);
+    };
+    const auto unreadable = [](const QFile& file, int osError) {
+        // A source that is not there is said as such, not as a missing folder.
+        return QStringLiteral("O arquivo de origem não pôde ser lido. ")
+            + fileFailureReason(file, osError == ENOENT ? 0 : osError);
+    };
+    QFile in(source);
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly))
+        return failure(unreadable(in, errno));
+    AtomicFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return failure(out.reason());
+    std::vector<char> chunk(static_cast<std::size_t>(CopyChunk));
+    for (;;) {
+        errno = 0;
+        const qint64 read = in.read(chunk.data(), CopyChunk);
+        if (read < 0)
+            return failure(unreadable(in, errno));
+        if (read == 0)
+            break;
+        if (out.write(chunk.data(), read) != read)
+            return failure(out.reason());
+    }
+    in.close();
+    if (!out.commit())
+        return failure(out.reason());
+    return {};
+}
+
+FileOutcome renameFile(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(QFileInfo(from).filesystemFilePath(), QFileInfo(to).filesystemFilePath(), error);
+    if (!error)
+        return {};
+    const QString reason = error == std::errc::no_such_file_or_directory && !QFileInfo::exists(from)
+        ? QStringLiteral("Arquivo não encontrado.")
+        : systemErrorSentence(error);
+    return FileOutcome::failure(QStringLiteral("Não foi possível renomear o arquivo \"%1\" para \"%2\". %3")
+                                    .arg(native(from), native(to), reason),
+                                reason);
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/os/FileSink.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QSaveFile;
+
+// The one way the program writes a file: whole or not at all.
+//
+// The bytes go to a temporary file beside the target. Every write is
+// checked, and `commit` writes what is still gathered, waits until the
+// system has the data on the disk and only then puts the temporary file in
+// the target's place, in one step. Any failure (a full disk, a file-size
+// limit, a lost network folder, a folder that cannot be written) leaves the
+// earlier target as it was, removes the temporary file and keeps the
+// reason in the program's words; nothing more is written after it. A file
+// not committed is discarded when closed or destroyed.
+//
+// It is a device, so that writers of their own (a PDF writer, a text
+// stream) can write through it: small writes are gathered and handed to the
+// disk in large pieces; a large write goes straight through.
+//
+//     AtomicFile file(path);
+//     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+//         throw FileError(file.errorMessage());
+class AtomicFile : public QIODevice {
+public:
+    explicit AtomicFile(QString target);
+    ~AtomicFile() override;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file; only WriteOnly is taken. False (with the
+    // reason) when it cannot be created.
+    bool open(OpenMode mode) override;
+    // Writes what is gathered, syncs and replaces the target. False when any
+    // of it failed, or an earlier write had: the target is then the earlier
+    // one and the temporary file is gone.
+    bool commit();
+    // Discards the file when it was not committed (the target stays).
+    void close() override;
+    bool isSequential() const override { return true; }
+
+    const QString& target() const { return m_target; }
+    bool failed() const { return !m_reason.isEmpty(); }
+    // Why it failed, a sentence ("Não há espaço no disco."); empty while
+    // nothing has.
+    const QString& reason() const { return m_reason; }
+    // "Não foi possível gravar o arquivo "<target>". <reason>" ("criar" when
+    // the temporary file could not be made); empty while nothing has failed.
+    QString errorMessage() const;
+
+    // Hands the bytes straight to the temporary file, past the gathered
+    // ones (of which there must be none): for a writer that writes on a
+    // thread of its own while this file is left alone (the data packets).
+    // False once a write has failed.
+    bool writeDirect(const char* data, qint64 size);
+    // The temporary file's descriptor (-1 when not open).
+    int handle() const;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    enum class Step { Create, Write };
+    bool flushGathered();
+    void fail(Step step, const QString& reason);
+    void discard();
+
+    QString m_target;
+    std::unique_ptr<QSaveFile> m_file;
+    std::vector<char> m_gathered;
+    QString m_reason;
+    Step m_failedStep = Step::Write;
+    FileSink m_sink;
+};
+
+// What a file operation came to: done, or its failure in the program's words.
+class [[nodiscard]] FileOutcome {
+public:
+    FileOutcome() = default;   // done
+    static FileOutcome failure(QString message, QString reason)
+    {
+        FileOutcome o;
+        o.m_message = std::move(message);
+        o.m_reason = std::move(reason);
+        return o;
+    }
+    bool ok() const { return m_message.isEmpty(); }
+    explicit operator bool() const { return ok(); }
+    // The failure naming the file and the reason; empty when done.
+    const QString& message() const { return m_message; }
+    // The reason alone, a sentence ("Não há espaço no disco.").
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_message;
+    QString m_reason;
+};
+
+// `bytes` as the whole of the file `path`, through an AtomicFile.
+FileOutcome writeFileAtomically(const QString& path, QByteArrayView bytes);
+// A copy of `source` as the file `target`, through an AtomicFile (a copy
+// of a file onto itself keeps it). The failure reads "Não foi possível
+// copiar o arquivo "<source>" para "<target>". <reason>".
+FileOutcome copyFileAtomically(const QString& source, const QString& target);
+// Gives the file `from` the name `to` in one step, in place of a file of
+// that name; both in one folder (or one disk).
+FileOutcome renameFile(const QString& from, const QString& to);

@@ -1,0 +1,191 @@
+// The one way the program writes a file: whole, or not at all and with the
+// system's reason, the earlier file kept and no temporary file left.
+
+#include "platform/os/AtomicFile.h"
+#include "tests/support/DiskFailures.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void plainWrite(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QStringList filesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+TEST(AtomicFile, GathersSmallWritesAndReplacesTheTargetOnlyAtTheCommit)
+{
+    const QString folder = testsupport::tempDir("atomic-file");
+    const QString target = folder + "/EMPENHO.XML";
+    plainWrite(target, "earlier");
+
+    AtomicFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorMessage().toStdString();
+    QByteArray expected;
+    for (int i = 0; i < 5000; ++i) {   // gathered
+        const QByteArray line = "linha " + QByteArray::number(i) + "\r\n";
+        ASSERT_EQ(file.write(line), line.size());
+        expected += line;
+    }
+    const QByteArray large(300 * 1024, 'x');   // straight through
+    ASSERT_EQ(file.write(large), large.size());
+    expected += large;
+    EXPECT_EQ(bytesOf(target), "earlier");
+
+    ASSERT_TRUE(file.commit()) << file.errorMessage().toStdString();
+    EXPECT_EQ(bytesOf(target), expected);
+    EXPECT_EQ(filesOf(folder), QStringList{"EMPENHO.XML"});
+    EXPECT_FALSE(file.failed());
+    EXPECT_TRUE(file.errorMessage().isEmpty());
+    EXPECT_FALSE(file.isOpen());
+}
+
+// A disk that takes no more: a write refused part-way, and writes gathered
+// whose final hand-over to the disk is refused (a write that "succeeded"
+// is not a file written). Each keeps the earlier file whole (or leaves none
+// where there was none) and removes its temporary file.
+TEST(AtomicFile, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile)
+{
+    if (!testsupport::FileSizeLimit::supported())
+        GTEST_SKIP() << "no file-size limit on this system";
+    struct Case {
+        const char* name;
+        qint64 limit;
+        // Writes through the file (the limit on) and answers whether it said
+        // so and how: the failure message, empty when it reported success.
+        std::function<QString(const QString& target, AtomicFile& file)> write;
+        const char* verb;   // the failure message: "Não foi possível <verb> o arquivo ..."
+    };
+    const QByteArray large(300 * 1024, 'x');
+    const Case cases[] = {
+        {"a write refused part-way", 100 * 1024,
+         [&](const QString&, AtomicFile& file) {
+             if (file.write(large) != -1)
+                 ADD_FAILURE() << "the refused write was taken";
+             return file.commit() ? QString() : file.errorMessage();
+         },
+         "gravar"},
+        {"the final hand-over of gathered writes", 512,
+         [](const QString&, AtomicFile& file) {
+             for (int i = 0; i < 100; ++i)
+                 if (file.write("0123456789abcdef\r\n") != 18)
+                     ADD_FAILURE() << "a gathered write failed at once";
+             return file.commit() ? QString() : file.errorMessage();
+         },
+         "gravar"},
+        {"a copy", 100 * 1024,
+         [&](const QString& target, AtomicFile&) {
+             const QString source = target + ".origem";
+             const FileOutcome copied = copyFileAtomically(source, target);
+             QFile::remove(source);
+             return copied ? QString() : copied.message();
+         },
+         "copiar"},
+    };
+    for (const Case& c : cases) {
+        for (const bool earlier : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (earlier ? ", over an earlier file" : ", no earlier file"));
+            const QString folder = testsupport::tempDir("atomic-file-limit");
+            const QString target = folder + "/ARQUIVO.PDF";
+            if (earlier)
+                plainWrite(target, "earlier");
+            plainWrite(target + ".origem", large);
+            AtomicFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            QString failure;
+            {
+                const testsupport::FileSizeLimit limit(c.limit);
+                failure = c.write(target, file);
+            }
+            const QString reason = "O arquivo passou do tamanho que o disco aceita.";
+            EXPECT_TRUE(failure.startsWith(QString("Não foi possível %1 o arquivo ").arg(c.verb))) << failure.toStdString();
+            EXPECT_TRUE(failure.contains(native(target))) << failure.toStdString();
+            EXPECT_TRUE(failure.endsWith(reason)) << failure.toStdString();
+            file.close();
+            QFile::remove(target + ".origem");
+            EXPECT_EQ(bytesOf(target), earlier ? QByteArray("earlier") : QByteArray("<missing>"));
+            EXPECT_EQ(filesOf(folder), earlier ? QStringList{"ARQUIVO.PDF"} : QStringList{});
+        }
+    }
+}
+
+TEST(AtomicFile, AFileThatCannotBeCreatedSaysWhy)
+{
+    const QString folder = testsupport::tempDir("atomic-file-create");
+    ASSERT_TRUE(QDir().mkpath(folder + "/LOG_ERROS.XML"));
+    const struct {
+        QString target;
+        QString reason;
+    } cases[] = {
+        {folder + "/nao-existe/LOG_ERROS.XML", "A pasta onde ela seria criada não existe."},
+        {folder + "/LOG_ERROS.XML", "Existe uma pasta com esse nome."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        AtomicFile file(c.target);
+        EXPECT_FALSE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.errorMessage(), "Não foi possível criar o arquivo \"" + native(c.target) + "\". " + c.reason);
+        EXPECT_EQ(file.reason(), c.reason);
+        EXPECT_FALSE(file.commit());
+    }
+    EXPECT_EQ(filesOf(folder), QStringList{"LOG_ERROS.XML"});
+}
+
+// A file closed or dropped before its commit was never written.
+TEST(AtomicFile, AFileNotCommittedIsDiscarded)
+{
+    const QString folder = testsupport::tempDir("atomic-file-discard");
+    const QString target = folder + "/TCEMTPARAM.INI";
+    plainWrite(target, "earlier");
+    {
+        AtomicFile dropped(target);
+        ASSERT_TRUE(dropped.open(QIODevice::WriteOnly));
+        ASSERT_EQ(dropped.write(QByteArray(200 * 1024, 'y')), 200 * 1024);
+    }
+    AtomicFile closed(target);
+    ASSERT_TRUE(closed.open(QIODevice::WriteOnly));
+    ASSERT_EQ(closed.write("later"), 5);
+    closed.close();
+    EXPECT_FALSE(closed.commit());
+    EXPECT_EQ(bytesOf(target), "earlier");
+    EXPECT_EQ(filesOf(folder), QStringList{"TCEMTPARAM.INI"});
+}
+
+TEST(AtomicFile, RenameReplacesInOneStepOrSaysWhy)
+{
+    const QString folder = testsupport::tempDir("atomic-file-rename");
+    plainWrite(folder + "/A.RTM", "new");
+    plainWrite(folder + "/_IMPORTADO_A.RTM", "imported before");
+    EXPECT_TRUE(renameFile(folder + "/A.RTM", folder + "/_IMPORTADO_A.RTM"));
+    EXPECT_EQ(filesOf(folder), QStringList{"_IMPORTADO_A.RTM"});
+    EXPECT_EQ(bytesOf(folder + "/_IMPORTADO_A.RTM"), "new");
+
+    const FileOutcome missing = renameFile(folder + "/A.RTM", folder + "/B.RTM");
+    EXPECT_EQ(missing.message(), "Não foi possível renomear o arquivo \"" + native(folder + "/A.RTM") + "\" para \""
+                                     + native(folder + "/B.RTM") + "\". Arquivo não encontrado.");
+}
