@@ -3,6 +3,8 @@
 #include "core/TextRoutines.h"
 #include "platform/text/IntegerText.h"
 
+#include <algorithm>
+
 const QStringList monthNames = {
     QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Marco"), QStringLiteral("Abril"),
     QStringLiteral("Maio"), QStringLiteral("Junho"), QStringLiteral("Julho"), QStringLiteral("Agosto"),
@@ -31,3 +33,12 @@ QString monthNameOf(const QString& month)
     return m >= 1 && m <= 12 ? monthNames[m - 1] : QString();
 }
 
+QDate calendarStartDay(const QDate& typed, const QDate& today, int fiscalYear)
+{
+    if (typed.isValid())
+        return typed;
+    if (fiscalYear <= 0 || today.year() == fiscalYear)
+        return today;
+    const QDate month(fiscalYear, today.month(), 1);
+    return QDate(fiscalYear, today.month(), std::min(today.day(), month.daysInMonth()));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -15,3 +16,8 @@ bool isLeapYear(int year);
 QString lastDayText(const QString& month, const QString& year);
 // The month's name for a month-number text; "" outside 1..12.
 QString monthNameOf(const QString& month);
+
+// The day a calendar opens on: the day typed; otherwise today when it falls
+// in the fiscal year (or the fiscal year is unknown: 0), else the same day
+// and month of the fiscal year (the month's last day when it has fewer).
+QDate calendarStartDay(const QDate& typed, const QDate& today, int fiscalYear);

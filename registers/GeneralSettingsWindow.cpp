@@ -231,20 +231,31 @@ bool GeneralSettingsWindow::referenceDateValid()
     const std::optional<QString> problem = typed.isEmpty() ? std::nullopt : reg::typedValueProblem(field, typed, std::nullopt);
     if (!problem)
         return true;
-    // The box takes the focus from the edit: that is no second leave.
-    if (!m_checkingDate) {
-        m_checkingDate = true;
-        msg::box(*problem, QStringLiteral("Atenção"), msg::Icon::Warning);
-        referenceDateEdit->setFocus(Qt::OtherFocusReason);
-        m_checkingDate = false;
-    }
+    refuseReferenceDate(*problem);
     return false;
+}
+
+void GeneralSettingsWindow::refuseReferenceDate(const QString& message)
+{
+    // The box takes the focus from the edit: that is no second leave.
+    if (m_checkingDate)
+        return;
+    m_checkingDate = true;
+    msg::box(message, QStringLiteral("Atenção"), msg::Icon::Warning);
+    referenceDateEdit->setFocus(Qt::OtherFocusReason);
+    m_checkingDate = false;
 }
 
 void GeneralSettingsWindow::updateSequence()
 {
     if (!referenceDateValid())
         return;
+    // The number belongs to the month of a reference date: without one there
+    // is no row to write it in.
+    if (referenceDateText().isEmpty()) {
+        refuseReferenceDate(QStringLiteral("Informe o Mês de Referência!!!"));
+        return;
+    }
     if (sequenceEdit->text().trimmed().isEmpty())
         sequenceEdit->setText(QStringLiteral("0"));
     m_settings.updateSequence(referenceDateEdit->text(), sequenceEdit->text());
@@ -257,7 +268,9 @@ void GeneralSettingsWindow::chooseFolder(const QString& folder)
 
 void GeneralSettingsWindow::referenceDateLeft()
 {
-    if (!referenceDateValid())
+    // An empty date (the generation window's "00/00/0000" too) has no number
+    // in force before it: the database is asked nothing.
+    if (!referenceDateValid() || referenceDateText().isEmpty())
         return;
     sequenceEdit->setText(QStringLiteral("0"));
     sequenceEdit->setText(m_settings.sequenceBefore(referenceDateEdit->text()));

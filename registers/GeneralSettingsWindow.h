@@ -54,6 +54,8 @@ private:
     // A reference date typed that is no calendar date is said, and the focus
     // goes back to it; false then.
     bool referenceDateValid();
+    // Says what is wrong with the reference date and puts the focus back on it.
+    void refuseReferenceDate(const QString& message);
 
     generalsettings::GeneralSettings m_settings;
     bool m_checkingDate = false;

@@ -4,6 +4,7 @@
 #include "core/NumberRoutines.h"
 #include "core/TextRoutines.h"
 #include "core/HashList.h"
+#include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
 #include "platform/os/FileError.h"
 #include "platform/os/FileLookup.h"
@@ -288,8 +289,15 @@ void StandardFilesViewer::applyFilter()
         try {
             m_records.setFilter(m_filterText);
             m_records.setFiltered(true);
+        } catch (const data::DataError& e) {
+            // A filter that does not read is said in a warning; the filter in
+            // use before stays, and so does the text for the user to mend.
+            m_records.setFilter(oldFilter);
+            m_records.setFiltered(oldFiltered);
+            msg::box(e.message(), QStringLiteral("Atenção"), msg::Icon::Warning);
+            return;
         } catch (...) {
-            // Whatever failed, the filter in use before stays; the error goes on.
+            // Whatever else failed, the filter in use before stays; the error goes on.
             m_records.setFilter(oldFilter);
             m_records.setFiltered(oldFiltered);
             throw;
@@ -304,15 +312,15 @@ void StandardFilesViewer::insertRow()
 {
     if (!m_editButtons || !m_records.isActive()) return;
     m_records.post();
-    // An empty row passes no filter: the filter is cleared first, so that the
-    // new row is shown and stays where the user can fill it.
-    // The row the user was on stays the current one.
-    if (m_records.isFiltered()) {
+    // An empty row passes no filter: filtering is switched off first, so that
+    // the new row is shown and stays where the user can fill it, and the user
+    // is told. The filter text stays for "Filtrar" to apply again; the row
+    // the user was on stays the current one.
+    const bool unfiltered = m_records.isFiltered();
+    if (unfiltered) {
         const QList<Value> current = m_records.isEmpty() ? QList<Value>() : m_records.rowValues(m_records.currentRow());
         m_records.setFiltered(false);
         m_records.setFilter({});
-        m_filterText.clear();
-        emit filterTextReplaced(m_filterText);
         for (int row = 0; !current.isEmpty() && row < m_records.recordCount(); ++row) {
             if (m_records.rowValues(row) == current) {
                 m_records.setRecNo(row + 1);
@@ -320,16 +328,23 @@ void StandardFilesViewer::insertRow()
             }
         }
     }
-    if (!m_records.insert()) return;
-    try {
-        m_records.post();
-    } catch (...) {
-        // Whatever failed, the edit is cancelled; the error goes on.
-        m_records.cancel();
-        throw;
+    if (m_records.insert()) {
+        try {
+            m_records.post();
+        } catch (...) {
+            // Whatever failed, the edit is cancelled; the error goes on.
+            m_records.cancel();
+            countRecords();
+            emit changed();
+            throw;
+        }
     }
     countRecords();
     emit changed();
+    if (unfiltered)
+        msg::box(QStringLiteral("O filtro foi desligado para mostrar o registro inserido.\r"
+                                "O texto do filtro foi mantido: clique em \"Filtrar\" para aplicá-lo novamente."),
+                 QStringLiteral("Informação"), msg::Icon::Information);
 }
 
 void StandardFilesViewer::deleteRow()

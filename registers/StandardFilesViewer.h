@@ -83,10 +83,12 @@ public:
     // and the editing state stay as they were. Returns true when loaded.
     bool openFile(int index);
     // filterButton: the filter text becomes the record set's filter (an
-    // empty text switches filtering off). A malformed filter throws DataError
-    // and leaves the previous filter in force.
+    // empty text switches filtering off). A malformed filter is said in a
+    // warning box "Atenção" and leaves the previous filter in force.
     void applyFilter();
     // insertButton: an empty row before the current one (it becomes current).
+    // Under a filter (which an empty row never passes) filtering is switched
+    // off first and the user is told; the filter text stays.
     void insertRow();
     // deleteButton: deletes the current row without asking.
     void deleteRow();

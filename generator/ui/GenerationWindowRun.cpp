@@ -66,6 +66,8 @@ private:
 
 void GenerationWindow::restoreAfterRun()
 {
+    // The account being inserted belongs to the run: it is not left behind.
+    movementLabel->clear();
     setRunning(false);
     startButton->setEnabled(true);
     closeButton->setEnabled(true);

@@ -1,7 +1,8 @@
 #include "generator/ui/ReferenceDateEdit.h"
 
+#include "core/DateRoutines.h"
+
 #include <QCalendarWidget>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -81,12 +82,7 @@ void ReferenceDateEdit::setDate(const QDate& date)
 
 QDate ReferenceDateEdit::calendarStart(const QDate& typed, const QDate& today, int fiscalYear)
 {
-    if (typed.isValid())
-        return typed;
-    if (fiscalYear <= 0 || today.year() == fiscalYear)
-        return today;
-    const QDate month(fiscalYear, today.month(), 1);
-    return QDate(fiscalYear, today.month(), std::min(today.day(), month.daysInMonth()));
+    return calendarStartDay(typed, today, fiscalYear);
 }
 
 QDate ReferenceDateEdit::calendarStart() const

@@ -51,22 +51,22 @@ void paintText(QPainter& p, const TextRun& run, qreal k)
     p.drawText(r, flags, run.text);
 }
 
-void paintLine(QPainter& p, const LineItem& line, qreal k)
+void paintLine(QPainter& p, const LineItem& line, qreal k, qreal pixel)
 {
     QPen pen(line.color);
-    pen.setWidthF(qMax<qreal>(line.width * k, 1));
+    pen.setWidthF(qMax<qreal>(line.width * k, pixel));
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     p.drawLine(line.from * k, line.to * k);
 }
 
-void paintBox(QPainter& p, const BoxItem& box, qreal k)
+void paintBox(QPainter& p, const BoxItem& box, qreal k, qreal pixel)
 {
     const QRectF r = toDevice(box.rect, k);
     if (box.fill.isValid()) p.fillRect(r, box.fill);
     if (box.border > 0) {
         QPen pen(box.borderColor);
-        pen.setWidthF(qMax<qreal>(box.border * k, 1));
+        pen.setWidthF(qMax<qreal>(box.border * k, pixel));
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
@@ -90,9 +90,8 @@ QPageLayout layoutOf(const ReportDocument& document)
                        document.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-} // namespace
-
-void paintPage(QPainter& painter, const Page& page, qreal k)
+// `pixel`: one of the device's pixels in the painter's units (no line is thinner).
+void paintItems(QPainter& painter, const Page& page, qreal k, qreal pixel)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -102,12 +101,26 @@ void paintPage(QPainter& painter, const Page& page, qreal k)
         std::visit([&](const auto& i) {
             using T = std::decay_t<decltype(i)>;
             if constexpr (std::is_same_v<T, TextRun>) paintText(painter, i, k);
-            else if constexpr (std::is_same_v<T, LineItem>) paintLine(painter, i, k);
-            else if constexpr (std::is_same_v<T, BoxItem>) paintBox(painter, i, k);
+            else if constexpr (std::is_same_v<T, LineItem>) paintLine(painter, i, k, pixel);
+            else if constexpr (std::is_same_v<T, BoxItem>) paintBox(painter, i, k, pixel);
             else paintImage(painter, i, k);
         }, item);
     }
     painter.restore();
+}
+
+void setResolution(QImage& image, qreal dpi)
+{
+    const int dotsPerMeter = qRound(dpi / kMmPerInch * 1000);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Page& page, qreal k)
+{
+    paintItems(painter, page, k, 1);
 }
 
 bool paintDocument(const ReportDocument& document, QPagedPaintDevice& device, int first, int last)
@@ -182,13 +195,19 @@ QImage pageImage(const ReportDocument& document, int pageIndex, qreal dpi)
 {
     const qreal k = dpi / kMmPerInch;
     QImage image(qCeil(document.pageSize.width() * k), qCeil(document.pageSize.height() * k), QImage::Format_ARGB32_Premultiplied);
-    const int dotsPerMeter = qRound(dpi / kMmPerInch * 1000);
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
-    if (pageIndex < 0 || pageIndex >= document.pageCount()) return image;
-    QPainter painter(&image);
-    paintPage(painter, document.pages[pageIndex], k);
+    if (pageIndex >= 0 && pageIndex < document.pageCount()) {
+        // The fonts are measured at the layout's resolution and the page is
+        // scaled down to the picture's: the few pixels of a small picture
+        // round no letter wider than the layout measured it, so every line
+        // stays within the width it was laid out in.
+        setResolution(image, TextMetrics::kResolution);
+        const qreal scale = dpi / TextMetrics::kResolution;
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        paintItems(painter, document.pages[pageIndex], TextMetrics::kResolution / kMmPerInch, 1 / scale);
+    }
+    setResolution(image, dpi);
     return image;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/report/TextMetrics.h"
 
+#include <algorithm>
+
 namespace rpt {
 namespace {
 
@@ -137,10 +139,15 @@ QStringList TextMetrics::wrap(const FontSpec& font, const QString& paragraph, qr
             line.clear();
             avail = lineWidth;
         }
-        // A word wider than the line is cut where it no longer fits.
+        // A word wider than the line is cut where it no longer fits; a path
+        // is cut after the last of its separators that fits.
         while (w > avail && word.size() > 1) {
             int n = word.size() - 1;
             while (n > 1 && width(font, word.left(n)) > avail) --n;
+            const qsizetype separator = std::max(word.lastIndexOf(QLatin1Char('/'), n - 1),
+                                                 word.lastIndexOf(QLatin1Char('\\'), n - 1));
+            if (separator >= 1)
+                n = int(separator) + 1;
             lines << word.left(n);
             word.remove(0, n);
             w = width(font, word);

@@ -10,6 +10,7 @@ FieldDescription withOptions(FieldDescription f, const FieldOptions& options)
     f.navigates = options.navigates;
     f.calendar = options.calendar;
     f.displayFormat = options.displayFormat;
+    f.decimals = options.decimals;
     f.hint = options.hint;
     return f;
 }

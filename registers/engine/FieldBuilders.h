@@ -15,6 +15,7 @@ struct FieldOptions {
     bool navigates = true;      // Enter/Down/Up move the focus from this control
     bool calendar = false;      // a date edit with a calendar button
     QString displayFormat{};    // an amount edit's picture (amountPicture)
+    std::optional<int> decimals{}; // an amount's digits after the point (unset: its column's)
     QString hint{};             // the control's hint (lines separated by "\r")
 };
 

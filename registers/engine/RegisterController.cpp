@@ -179,11 +179,11 @@ std::optional<QString> RegisterController::typedValueProblem(const QString& fiel
     const FieldDescription* description = m_description.field(field);
     if (!description || description->editor == Editor::Code || description->readOnly || description->unbound)
         return std::nullopt;
-    // The digits after the point the column keeps: an amount is never
-    // rounded to fit it.
-    std::optional<int> decimals;
+    // The digits after the point the field or its column keeps: an amount is
+    // never rounded to fit them.
+    std::optional<int> decimals = description->decimals;
     const data::RecordSet& rs = m_data.recordSet();
-    if (const int i = rs.fieldIndex(description->field); i >= 0) {
+    if (const int i = rs.fieldIndex(description->field); i >= 0 && !decimals) {
         const data::FieldDef& column = rs.field(i);
         if (column.kind == data::FieldKind::Decimal)
             decimals = column.decimals;

@@ -73,7 +73,8 @@ public:
     void cancel();
 
     // What is wrong with the value typed into a date or amount field (see
-    // reg::typedValueProblem; the decimals are those of the field's column).
+    // reg::typedValueProblem; the decimals are the field's own, or else its
+    // column's).
     std::optional<QString> typedValueProblem(const QString& field) const;
     // Says a field's typed value is invalid and puts the focus on it.
     void refuseTypedValue(const QString& field, const QString& message);

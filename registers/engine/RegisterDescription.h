@@ -78,6 +78,9 @@ struct FieldDescription {
     QString hint{};             // the control's hint (lines separated by "\r")
     int visibleItems = 0;       // List: lines the open list shows (0: the default)
     QString displayFormat{};    // Decimal: the picture its edit shows ("###,###,##0.00")
+    // Amount: the digits after the point the value may carry (unset: those of
+    // its column; a floating-point column sets none). More are refused.
+    std::optional<int> decimals{};
     // A list not bound to its column: showing a row leaves it as it is and
     // "Confirmar" does not read it; choosing an item writes the item's stored
     // value into the column (an item with an empty text writes nothing), and

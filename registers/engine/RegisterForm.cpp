@@ -1,5 +1,6 @@
 #include "registers/engine/RegisterForm.h"
 
+#include "core/DateRoutines.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/text/Regional.h"
 #include "platform/ui/BrowseEditMode.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/GridRowDelegate.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/engine/Environment.h"
+#include "registers/engine/FieldBuilders.h"
 #include "registers/engine/FieldControls.h"
 #include "registers/pick/PickWindow.h"
 
@@ -258,8 +260,9 @@ QToolButton* RegisterForm::calendarButton(const QString& field)
         auto* calendar = new QCalendarWidget(this);
         calendar->setWindowFlags(Qt::Popup);
         calendar->setAttribute(Qt::WA_DeleteOnClose);
-        const QDate current = QDate::fromString(edit->text(), QStringLiteral("dd/MM/yyyy"));
-        calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
+        // An empty date opens on the fiscal year, as the generation window's does.
+        const QDate typed = QDate::fromString(edit->text(), QStringLiteral("dd/MM/yyyy"));
+        calendar->setSelectedDate(calendarStartDay(typed, QDate::currentDate(), typed.isValid() ? 0 : fiscalYear()));
         connect(calendar, &QCalendarWidget::clicked, this, [edit, calendar](const QDate& date) {
             edit->setText(date.toString(QStringLiteral("dd/MM/yyyy")));
             calendar->close();
@@ -268,6 +271,12 @@ QToolButton* RegisterForm::calendarButton(const QString& field)
         calendar->show();
     });
     return button;
+}
+
+int RegisterForm::fiscalYear()
+{
+    const auto client = m_environment.queries().firstRow(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"));
+    return client && !client->isEmpty() ? client->first().asText().trimmed().toInt() : 0;
 }
 
 QWidget* RegisterForm::buildControl(const FieldDescription& field, QWidget* parent)
@@ -387,11 +396,13 @@ void RegisterForm::showEvent(QShowEvent* event)
         for (const FieldDescription& f : m_description.fields)
             columns << f.field;
     m_model->setColumns(columns);
-    // Amounts with a display format show it in the grid too.
+    // Amounts read the same in every grid: their edit's picture, or
+    // thousands grouped and two decimals.
     m_model->setDisplayFormatter([this](const data::FieldDef& column, const Value& value) {
         const FieldDescription* f = m_description.field(column.name);
-        if (f && !f->displayFormat.isEmpty() && !value.isNull())
-            return Regional::current().formatFloat(f->displayFormat, value.asDecimal());
+        if (f && (f->kind == ValueKind::Amount || !f->displayFormat.isEmpty()) && !value.isNull())
+            return Regional::current().formatFloat(f->displayFormat.isEmpty() ? amountPicture : f->displayFormat,
+                                                   value.asDecimal());
         return data::RecordSetModel::displayText(column, value);
     });
     for (int i = 0; i < m_description.grid.size(); ++i)

@@ -101,6 +101,8 @@ private:
     void buildUi();
     QWidget* buildControl(const FieldDescription& field, QWidget* parent);
     QToolButton* calendarButton(const QString& field);
+    // The fiscal year of the client record (0 when unknown).
+    int fiscalYear();
     void buildGrid();
     void loadListItems();
     void unboundListChosen(const FieldDescription& field, int index);

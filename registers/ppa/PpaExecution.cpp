@@ -7,8 +7,11 @@
 #include "platform/text/SqlLiteral.h"
 #include "platform/messages/MessageDialogs.h"
 #include "platform/messages/MessageService.h"
+#include "platform/text/Regional.h"
 #include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"
+#include "registers/engine/FieldBuilders.h"
+#include "registers/engine/FieldControls.h"
 #include "registers/engine/MessagePolicy.h"
 #include "registers/engine/PacketFileData.h"
 #include "registers/engine/RegisterController.h"
@@ -25,14 +28,35 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <charconv>
 
 namespace reg::ppa {
 
 using data::FieldDef;
+
+namespace {
+
+// The file keeps its amounts as 8-byte floats: a decimal is stored as the
+// float nearest to it, whose shortest text (what the file holds and what is
+// read back) is the decimal again for up to 15 significant digits.
+Value fileNumber(const Decimal& amount)
+{
+    const QByteArray text = amount.toString().toLatin1();
+    double number = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), number);
+    return Value(number);
+}
+
+// The decimal reads back from the file as it is.
+bool keptExactly(const Decimal& amount)
+{
+    return fileNumber(amount).asDecimal() == amount;
+}
+
+} // namespace
 
 QList<FieldDef> executionFields()
 {
@@ -171,7 +195,7 @@ void ExecutionFile::compute()
     const auto text = [&plan](int row, const char* column) { return plan.value(row, QLatin1String(column)).asText(); };
     // The sums are exact; the file keeps them as 8-byte floats.
     const auto amount = [&plan](int row, const char* column) {
-        return Value(plan.value(row, QLatin1String(column)).asDecimal().toDouble());
+        return fileNumber(plan.value(row, QLatin1String(column)).asDecimal());
     };
     for (int r = 0; r < plan.recordCount(); ++r) {
         m_rows.append();
@@ -222,33 +246,44 @@ QString folderFile(Environment& environment)
     return environment.dataFolder() + executionFileName;
 }
 
-const QLocale& regional()
-{
-    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
-    return locale;
-}
-
-// Floating-point columns as "#,0.00;-#,0.00".
+// Floating-point columns as "#,0.00;-#,0.00", read as the decimal the file
+// holds; a value stored with more decimals (by an earlier form of the
+// program) shows them all rather than a rounded figure.
 QString shownNumber(const Value& v)
 {
-    return regional().toString(v.isNull() ? 0.0 : v.asDecimal().toDouble(), 'f', 2);
+    const Decimal amount = v.asDecimal();
+    int decimals = std::max(2, amount.scale());
+    while (decimals > 2 && amount.rescaled(decimals - 1) == amount)
+        --decimals;
+    return regional().formatNumber(amount, decimals);
 }
 
-Value typedValue(const FieldDef& field, const QString& text)
+// The row's edits, in their order: the codes as typed, the amounts with at
+// most the two decimals the court file carries.
+const QList<FieldDescription> rowFields = {
+    textField(QStringLiteral("FN_Codigo"), QStringLiteral("Função"), 2),
+    textField(QStringLiteral("SFN_Codigo"), QStringLiteral("Sub-Função"), 3),
+    textField(QStringLiteral("PRG_Codigo"), QStringLiteral("Programa"), 4),
+    textField(QStringLiteral("PRAT_Numero"), QStringLiteral("Proj. Ativ."), 5),
+    amountField(QStringLiteral("PPA_VALOR"), QStringLiteral("Valor do PPA"), {.decimals = 2}),
+    amountField(QStringLiteral("PPA_META"), QStringLiteral("Metas"), {.decimals = 2}),
+    amountField(QStringLiteral("PPAEX_PercMetaFinanceira"), QStringLiteral("Perc. Meta Financeira"), {.decimals = 2}),
+    amountField(QStringLiteral("PPAEX_PercMetaFisica"), QStringLiteral("Perc. Meta Fisica"), {.decimals = 2}),
+};
+
+const FieldDescription* rowField(const QString& field)
 {
-    if (field.kind == data::FieldKind::Float8) {
-        bool ok = false;
-        const double d = regional().toDouble(text.trimmed(), &ok);
-        if (ok)
-            return Value(d);
-    }
-    return data::RecordSetModel::valueFromEdit(field, text);
+    for (const FieldDescription& f : rowFields)
+        if (f.field == field)
+            return &f;
+    return nullptr;
 }
 
-// The columns of the row's edits, in their order.
-const QStringList rowFields = {QStringLiteral("FN_Codigo"), QStringLiteral("SFN_Codigo"), QStringLiteral("PRG_Codigo"),
-                               QStringLiteral("PRAT_Numero"), QStringLiteral("PPA_VALOR"), QStringLiteral("PPA_META"),
-                               QStringLiteral("PPAEX_PercMetaFinanceira"), QStringLiteral("PPAEX_PercMetaFisica")};
+// The amount typed into a row's edit, as the decimal it reads (null when empty).
+Value typedAmount(const FieldDescription& field, const QLineEdit* edit)
+{
+    return field.kind == ValueKind::Amount ? fieldControlValue(field, edit) : Value();
+}
 
 // How the window speaks: a plain message on a save, nothing when there is
 // no row to delete nor after a deletion, and its own deletion question.
@@ -288,8 +323,7 @@ RegisterDescription makeExecutionRegister()
         .alterFocusesFirst = false,
         .messages = &messages,
     };
-    for (const QString& field : rowFields)
-        r.fields << FieldDescription{.field = field};
+    r.fields = rowFields;
     return r;
 }
 
@@ -310,6 +344,17 @@ ExecutionWindow::ExecutionWindow(Environment& environment, QWidget* parent)
                                          [this](data::RecordSet&) { m_file.save(); })))
 {
     m_controller = std::make_unique<RegisterController>(executionRegister(), *m_data, noQueries(), *this);
+    // An amount too long for the file's float to read back as typed is refused.
+    m_controller->addCheck([this](const RegisterView&) -> std::optional<CheckFailure> {
+        for (qsizetype i = 0; i < rowFields.size(); ++i) {
+            const Value typed = typedAmount(rowFields[i], m_rowEdits[i]);
+            if (!typed.isNull() && !keptExactly(typed.asDecimal()))
+                return CheckFailure{.message = QStringLiteral("Valor Inválido no Campo %1!").arg(rowFields[i].caption),
+                                    .field = rowFields[i].field,
+                                    .systemWarning = true};
+        }
+        return std::nullopt;
+    });
     // "Alterar" puts the focus on the financial percentage.
     m_controller->setAfterAlter([this] { m_financial->setFocus(); });
     setWindowTitle(executionRegister().caption);
@@ -347,12 +392,9 @@ void ExecutionWindow::buildUi()
     layout->addLayout(top);
 
     auto* form = new QFormLayout;
-    const QStringList captions = {QStringLiteral("Função"), QStringLiteral("Sub-Função"), QStringLiteral("Programa"),
-                                  QStringLiteral("Proj. Ativ."), QStringLiteral("Valor do PPA"), QStringLiteral("Metas"),
-                                  QStringLiteral("Perc. Meta Financeira"), QStringLiteral("Perc. Meta Fisica")};
-    for (const QString& caption : captions) {
-        auto* edit = new QLineEdit(this);
-        form->addRow(caption, edit);
+    for (const FieldDescription& field : rowFields) {
+        auto* edit = qobject_cast<QLineEdit*>(createFieldControl(field, this));
+        form->addRow(field.caption, edit);
         m_rowEdits << edit;
     }
     m_financial = m_rowEdits[6];
@@ -457,8 +499,8 @@ void ExecutionWindow::setCloseButton(const QString& caption, bool enabled)
 
 QLineEdit* ExecutionWindow::editOf(const QString& field) const
 {
-    const qsizetype i = rowFields.indexOf(field);
-    return i < 0 ? nullptr : m_rowEdits.value(i);
+    const FieldDescription* f = rowField(field);
+    return f ? m_rowEdits.value(f - rowFields.data()) : nullptr;
 }
 
 void ExecutionWindow::focusField(const QString& field)
@@ -473,25 +515,30 @@ QString ExecutionWindow::controlText(const QString& field) const
     return edit ? edit->text() : QString();
 }
 
-// The amounts read with the regional separators, the codes as typed.
+// The amounts read as decimals with the regional separators and stored as
+// the file keeps them; the codes as typed.
 Value ExecutionWindow::controlValue(const QString& field) const
 {
-    const data::RecordSet& rs = m_file.rows();
-    const int i = rs.fieldIndex(field);
-    return i < 0 ? Value() : typedValue(rs.field(i), controlText(field));
+    const FieldDescription* f = rowField(field);
+    if (!f)
+        return {};
+    const QLineEdit* edit = editOf(field);
+    if (f->kind != ValueKind::Amount)
+        return fieldControlValue(*f, edit);
+    const Value amount = typedAmount(*f, edit);
+    return amount.isNull() ? Value() : fileNumber(amount.asDecimal());
 }
 
 void ExecutionWindow::showCurrent()
 {
     data::RecordSet& rs = m_file.rows();
-    const QStringList& fields = rowFields;
-    for (int i = 0; i < fields.size(); ++i) {
+    for (qsizetype i = 0; i < rowFields.size(); ++i) {
         if (rs.recordCount() == 0) {
             m_rowEdits[i]->clear();
             continue;
         }
-        const Value v = rs.value(fields[i]);
-        m_rowEdits[i]->setText(i >= 4 ? shownNumber(v) : v.asText());
+        const Value v = rs.value(rowFields[i].field);
+        m_rowEdits[i]->setText(rowFields[i].kind == ValueKind::Amount ? shownNumber(v) : v.asText());
     }
 }
 

@@ -85,7 +85,8 @@ private:
 };
 
 // The register of the file's rows as the window edits them: the eight
-// columns of its edits, no required ones, saved as they are typed.
+// columns of its edits, no required ones, saved as they are typed; the
+// amounts with at most the two decimals the court file carries.
 const RegisterDescription& executionRegister();
 
 // The window runs the register engine's browse, edit and confirm over the

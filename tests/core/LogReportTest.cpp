@@ -196,3 +196,38 @@ TEST(LogReport, ShowGoesToThePreviewAtEightyPercent)
     EXPECT_TRUE(recorder.entries[0].settings.allowSaveAsPdf);
     EXPECT_EQ(recorder.entries[0].document.pageCount(), 1);
 }
+
+// A folder path longer than a line is cut after one of its separators, and no
+// line runs past the right margin, also in the preview's small picture.
+TEST(LogReport, LongFolderPathsStayWithinTheMargin)
+{
+    MemoryDataSource log = logSource();
+    const QString folder = QStringLiteral("/home/contabilidade/prefeitura-municipal-de-sao-jose-do-exemplo/zevaz/"
+                                          "dados/2015/NOTAS/EMPENHOS/LIQUIDACOES/");
+    addEntry(log, "ERRO", "LIQUIDACAO_EMPENHO.XML", 1,
+             QString::fromUtf8("Não foi encontrado no Caminho \"%1\" o Arquivo PDF da Nota Fiscal.").arg(folder),
+             QStringLiteral("Providencie o PDF dentro da Pasta %1prefeitura-municipal-de-sao-jose-do-exemplo/arquivos/ e "
+                            "tente gerar novamente.")
+                 .arg(folder));
+    const ReportDocument doc = app::layOutLogReport({&log, nullptr, nullptr}, PrintedAt);
+    ASSERT_EQ(doc.pageCount(), 1);
+
+    const qreal right = 210 - 6.35;
+    QStringList lines;
+    for (const TextRun& t : doc.pages[0].texts()) {
+        EXPECT_LE(t.rect.right(), right + 1e-6) << t.text.toStdString();
+        lines << t.text;
+    }
+    // The longer path is cut after a separator, not inside a name.
+    EXPECT_TRUE(lines.contains(folder)) << lines.join('\n').toStdString();
+
+    // The preview at 80 %: nothing printed right of the margin.
+    const qreal dpi = 96 * 0.8;
+    const QImage page = pageImage(doc, 0, dpi).convertToFormat(QImage::Format_RGB32);
+    const int firstOutside = qCeil(right / 25.4 * dpi) + 1;
+    int inked = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = firstOutside; x < page.width(); ++x)
+            inked += page.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(inked, 0);
+}

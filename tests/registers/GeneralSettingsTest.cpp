@@ -243,3 +243,32 @@ TEST_F(GeneralSettingsTest, TheGenerationWindowsEmptyDateIsNoReferenceDate)
     EXPECT_EQ(messages.count(), 0);
     EXPECT_TRUE(window.sequenceEdit->text().isEmpty());
 }
+
+// "Atualizar" without a reference date (empty, or the generation window's
+// "00/00/0000") says so in the window's own words and asks the database
+// nothing; leaving such a date asks nothing either.
+TEST_F(GeneralSettingsTest, AtualizarWithoutAReferenceDateAsksForIt)
+{
+    sequenceRow(20, "04", "2015", 9);
+    const QStringList before = sequenceRows();
+    for (const char* stored : {"00/00/0000", ""}) {
+        SCOPED_TRACE(stored);
+        IniFile(dataFolder + QStringLiteral("TCEMTPARAM.INI"))
+            .writeString(QStringLiteral("ZEVAZ"), QStringLiteral("DATATEMPESTIVO"), QString::fromLatin1(stored));
+        GeneralSettingsWindow window(settings());
+        messages.clear();
+        window.sequenceEdit->setText(QStringLiteral("7"));
+        window.referenceDateEdit->setFocus();
+        emit window.referenceDateEdit->editingFinished();
+        EXPECT_EQ(messages.count(), 0);
+        EXPECT_EQ(window.sequenceEdit->text(), QStringLiteral("7"));
+
+        window.updateButton->click();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Informe o Mês de Referência!!!"));
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+        EXPECT_EQ(sequenceRows(), before);
+        EXPECT_FALSE(connection.inTransaction());
+    }
+}

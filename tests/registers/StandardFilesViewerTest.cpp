@@ -130,18 +130,25 @@ TEST_F(ViewerTest, FilterAndColumnSum)
     EXPECT_FALSE(rs.isFiltered());
     EXPECT_EQ(rs.recordCount(), 4);
 
-    // A malformed filter fails and the filter in force stays.
+    // A malformed filter is said in a warning and the filter in force stays.
     viewer->setFilterText(QStringLiteral("CODIGO = '01'"));
     viewer->applyFilter();
     viewer->setFilterText(QStringLiteral("CODIGO = = "));
-    EXPECT_THROW(viewer->applyFilter(), data::DataError);
+    const int before = messages.count();
+    viewer->applyFilter();
+    ASSERT_EQ(messages.count(), before + 1);
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Filtro inválido"))) << messages.last().text.toStdString();
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
     EXPECT_TRUE(rs.isFiltered());
     EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(viewer->filterText(), QStringLiteral("CODIGO = = "));
 }
 
 // The count shows the rows the filter lets through; a row inserted under a
-// filter (which an empty row never passes) is shown: the filter is cleared and
-// the new row goes before the row the user was on.
+// filter (which an empty row never passes) is shown: filtering is switched off,
+// the user is told, the filter text stays for "Filtrar", and the new row goes
+// before the row the user was on.
 TEST_F(ViewerTest, CountFollowsTheFilterAndAnInsertedRowIsShown)
 {
     viewer->show();
@@ -159,8 +166,14 @@ TEST_F(ViewerTest, CountFollowsTheFilterAndAnInsertedRowIsShown)
                      [&filterShown](const QString& text) { filterShown << text; });
     viewer->insertRow();
     EXPECT_FALSE(rs.isFiltered());
-    EXPECT_EQ(viewer->filterText(), QString());
-    EXPECT_EQ(filterShown, QStringList{QString()});
+    EXPECT_EQ(viewer->filterText(), QStringLiteral("CODIGO = '02' OR CODIGO = '03'"));
+    EXPECT_TRUE(filterShown.isEmpty());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("O filtro foi desligado para mostrar o registro inserido.\rO texto do filtro foi mantido: "
+                             "clique em \"Filtrar\" para aplicá-lo novamente."));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Informação"));
+    EXPECT_EQ(messages.last().icon, msg::Icon::Information);
     EXPECT_EQ(rs.recordCount(), 5);
     EXPECT_EQ(viewer->recordsPanel(), QStringLiteral("   Foi encontrado 000005 Registro(s)"));
     EXPECT_EQ(rs.recNo(), 3);
@@ -169,7 +182,12 @@ TEST_F(ViewerTest, CountFollowsTheFilterAndAnInsertedRowIsShown)
 
     viewer->deleteRow();
     EXPECT_EQ(viewer->recordsPanel(), QStringLiteral("   Foi encontrado 000004 Registro(s)"));
-    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(messages.count(), 1);
+
+    // Without a filter an insertion says nothing.
+    viewer->insertRow();
+    EXPECT_EQ(rs.recordCount(), 5);
+    EXPECT_EQ(messages.count(), 1);
 }
 
 TEST_F(ViewerTest, ColumnSumOfSomethingNotANumberFailsWithoutASum)

@@ -89,6 +89,14 @@ TEST_F(ViewerWindowTest, OpensEditsFiltersSumsAndSavesAStandardFile)
     form->filterButton->click();
     EXPECT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->data(model->index(0, column("CODIGO"))).toString(), QStringLiteral("03"));
+
+    // A row inserted under the filter: every row is shown and the user is
+    // told so; the filter's text stays in its edit for "Filtrar".
+    form->insertButton->click();
+    EXPECT_EQ(model->rowCount(), 5);
+    EXPECT_EQ(form->filterEdit->toPlainText(), QStringLiteral("CODIGO >= '03'"));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Informação"));
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("O filtro foi desligado")));
 }
 
 // A filter nested far too deep is refused in a message; the unsaved edit,
@@ -107,6 +115,9 @@ TEST_F(ViewerWindowTest, DeeplyNestedFilterIsRefusedAndKeepsTheUnsavedEdit)
     }
     ASSERT_EQ(messages.count(), before + 2);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("aninhados em mais de 64 níveis"))) << messages.last().text.toStdString();
+    // The box's icon is that of its caption.
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
     EXPECT_FALSE(form->viewer().records().isFiltered());
     EXPECT_EQ(model->rowCount(), 4);
     EXPECT_EQ(form->viewer().records().value(0, "DESCRICAO").asText(), QStringLiteral("PREFEITURA DE VÁRZEA GRANDE"));

@@ -42,7 +42,15 @@ QString noRows(const RunContext&)
 
 // Four layouts of the monthly load: written, written with a warning, kept
 // back by an error, and without rows.
-const LayoutDescription AdvanceLayout = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
+// The first shows, as the ledger's movement does, the account it is inserting.
+const LayoutDescription AdvanceLayout = [] {
+    LayoutDescription layout = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
+    layout.steps.push_back(Step::routine([](Row& r) {
+        r.machinery().view().setMovementCaption(QStringLiteral(" Inserindo Conta: 8.2.2.21.01.00.00"));
+        return RowAction::Keep;
+    }));
+    return layout;
+}();
 const LayoutDescription BranchLayout =
     gentest::oneRowLayout(QStringLiteral("AGENCIA"), {{LogStatus::Warning, always(), "Aviso de teste", "Menu de teste"}});
 const LayoutDescription StoreroomLayout =
@@ -102,6 +110,8 @@ protected:
         EXPECT_EQ(w.startButton->text(), QString::fromUtf8("Iniciar Geração"));
         EXPECT_TRUE(w.startButton->isEnabled());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // Nothing of the run is left to read as if it went on.
+        EXPECT_TRUE(w.movementLabel->text().isEmpty()) << w.movementLabel->text().toStdString();
     }
 
     gentest::TestDb db;

@@ -292,8 +292,12 @@ TEST_F(CouncilWindows, CodesThatMatchNothingOpenTheirPickWindows)
     form->button(QStringLiteral("BtnFechar"))->click();
 }
 
+// The calendar of an empty date opens in the fiscal year of the client
+// record, whatever today's year; a date typed opens on itself.
 TEST_F(CouncilWindows, TheStartDateIsChosenInItsCalendar)
 {
+    const int fiscalYear = QDate::currentDate().year() - 3;
+    connection.execute(QStringLiteral("UPDATE CADCLI SET MEXER = ?"), {Value(QString::number(fiscalYear))});
     auto form = open("TFrmConselho");
     auto* button = form->findChild<QToolButton*>(QStringLiteral("CalDATAINICIO"));
     ASSERT_TRUE(button);
@@ -303,8 +307,16 @@ TEST_F(CouncilWindows, TheStartDateIsChosenInItsCalendar)
     button->click();
     auto* calendar = form->findChild<QCalendarWidget*>();
     ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate().year(), fiscalYear);
+    EXPECT_EQ(calendar->selectedDate().month(), QDate::currentDate().month());
     emit calendar->clicked(QDate(2015, 4, 1));
     EXPECT_EQ(edit(*form, "DATAINICIO")->text(), QStringLiteral("01/04/2015"));
+    button->click();
+    const QList<QCalendarWidget*> calendars = form->findChildren<QCalendarWidget*>();   // the new one last
+    ASSERT_FALSE(calendars.isEmpty());
+    calendar = calendars.last();
+    EXPECT_EQ(calendar->selectedDate(), QDate(2015, 4, 1));
+    calendar->close();
     form->button(QStringLiteral("BtnFechar"))->click();
 }
 

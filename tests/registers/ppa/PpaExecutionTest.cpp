@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -252,6 +253,103 @@ TEST_F(PpaExecutionTest, TheWindowChoosesEditsAndConfirmsAnAprilRow)
     again.periodChosen();
     EXPECT_EQ(again.financialEdit()->text(), QStringLiteral("75,50"));
     EXPECT_EQ(again.physicalEdit()->text(), QStringLiteral("60,00"));
+}
+
+// The percentages and amounts carry at most the two decimals of the court
+// file: more are refused as in every register, and so is a figure the file's
+// float could not give back; nothing is saved then. A saved value reads back,
+// in the file, the edits and the grid, as typed.
+TEST_F(PpaExecutionTest, AmountsAreKeptAsTypedWithTheCourtFilesTwoDecimals)
+{
+    DatabaseEnvironment environment(connection, folder);
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope(messages);
+    ExecutionWindow window(environment);
+    window.entityEdit()->setText(QStringLiteral("1"));
+    window.periodCombo()->setCurrentIndex(0);
+    window.periodChosen();
+    const std::string saved = fileBytes();
+
+    const struct {
+        QLineEdit* (ExecutionWindow::*edit)() const;
+        const char* typed;
+        QString message;
+    } refused[] = {
+        {&ExecutionWindow::financialEdit, "10,555",
+         QStringLiteral("Valor Inválido no Campo Perc. Meta Financeira!\rInforme no máximo 2 casas decimais.")},
+        {&ExecutionWindow::physicalEdit, "0,001",
+         QStringLiteral("Valor Inválido no Campo Perc. Meta Fisica!\rInforme no máximo 2 casas decimais.")},
+        {&ExecutionWindow::financialEdit, "1,2,3", QStringLiteral("Valor Inválido no Campo Perc. Meta Financeira!")},
+        {&ExecutionWindow::planValueEdit, "1234567890123456,78", QStringLiteral("Valor Inválido no Campo Valor do PPA!")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        window.editRow();
+        (window.*c.edit)()->setText(QString::fromUtf8(c.typed));
+        messages.clear();
+        window.confirm();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, c.message);
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+        EXPECT_TRUE(window.confirmButton()->isEnabled());   // still editing, the text as typed
+        EXPECT_EQ((window.*c.edit)()->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(fileBytes(), saved);
+        window.closeOrCancel();
+    }
+
+    window.editRow();
+    window.financialEdit()->setText(QStringLiteral("10,55"));
+    window.physicalEdit()->setText(QStringLiteral("1.234,5"));
+    window.confirm();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Gravação efetuada com Sucesso!"));
+    EXPECT_NE(fileBytes().find("PPAEX_PercMetaFinanceira=\"10.55\" PPAEX_PercMetaFisica=\"1234.5\""), std::string::npos)
+        << fileBytes();
+
+    ExecutionWindow again(environment);
+    again.entityEdit()->setText(QStringLiteral("1"));
+    again.periodCombo()->setCurrentIndex(0);
+    again.periodChosen();
+    EXPECT_EQ(again.financialEdit()->text(), QStringLiteral("10,55"));
+    EXPECT_EQ(again.physicalEdit()->text(), QStringLiteral("1.234,50"));
+    const QAbstractItemModel* grid = again.grid()->model();
+    EXPECT_EQ(grid->data(grid->index(0, 4)).toString(), QStringLiteral("300,25"));
+    EXPECT_EQ(grid->data(grid->index(0, 6)).toString(), QStringLiteral("10,55"));
+    EXPECT_EQ(grid->data(grid->index(0, 7)).toString(), QStringLiteral("1.234,50"));
+}
+
+// A percentage that an earlier form of the program stored with more decimals
+// is shown as stored, in the edit and in the grid, and is not rounded behind
+// the user's back: confirming the row asks for it to be mended.
+TEST_F(PpaExecutionTest, AStoredValueWithMoreDecimalsIsShownAsItIs)
+{
+    DatabaseEnvironment environment(connection, folder);
+    {
+        ExecutionFile file(environment, path());
+        file.choose(QStringLiteral("1"), QStringLiteral("04"), false);
+        file.rows().first();
+        file.rows().edit();
+        file.rows().setValue(QStringLiteral("PPAEX_PercMetaFinanceira"), Value(10.555));
+        file.rows().post();
+        file.save();
+    }
+    const std::string saved = fileBytes();
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope(messages);
+    ExecutionWindow window(environment);
+    window.entityEdit()->setText(QStringLiteral("1"));
+    window.periodCombo()->setCurrentIndex(0);
+    window.periodChosen();
+    EXPECT_EQ(window.financialEdit()->text(), QStringLiteral("10,555"));
+    const QAbstractItemModel* grid = window.grid()->model();
+    EXPECT_EQ(grid->data(grid->index(0, 6)).toString(), QStringLiteral("10,555"));
+
+    window.editRow();
+    window.confirm();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Valor Inválido no Campo Perc. Meta Financeira!\rInforme no máximo 2 casas decimais."));
+    EXPECT_EQ(fileBytes(), saved);
 }
 
 // "Excluir" asks its own question; No keeps the row, Yes takes it out of the
