@@ -1,7 +1,9 @@
 #include "tests/platform/data/PacketSupport.h"
 
 #include "platform/text/Cp1252.h"
+#include "tests/support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -295,7 +297,7 @@ TEST(PacketWriter, ParametersRoundTrip)
 
 TEST(PacketWriter, SaveWithoutFormWritesAnsiAndReplacesTheFile)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("packet-writer"));
     const QString path = dir.filePath("ASSINATURA_RELATORIO.XML");
     RecordSet rs({FieldDef::text("NOME", 20)});
     rs.appendRecord({QStringLiteral("João")});
@@ -318,7 +320,7 @@ TEST(PacketWriter, SaveWithoutFormWritesAnsiAndReplacesTheFile)
 
 TEST(PacketWriter, FailedSaveRaisesAndLeavesNoFile)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("packet-writer"));
     RecordSet rs({FieldDef::text("T", 5)});
     EXPECT_THROW(Packet::save(rs, dir.filePath("missing/OUT.XML")), PacketError);
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/OUT.XML")));
@@ -327,7 +329,7 @@ TEST(PacketWriter, FailedSaveRaisesAndLeavesNoFile)
 #ifdef Q_OS_UNIX
 TEST(PacketWriter, SaveThatFailsHalfWayKeepsTheOldFile)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("packet-writer"));
     const QString path = dir.filePath("EMPENHO.XML");
     RecordSet old({FieldDef::text("T", 10)});
     old.appendRecord({"old"});

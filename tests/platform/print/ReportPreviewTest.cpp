@@ -3,7 +3,9 @@
 #include "platform/print/ReportPreview.h"
 #include "platform/print/ReportRenderer.h"
 #include "platform/messages/MessageService.h"
+#include "tests/support/TestDatabase.h"
 
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -12,7 +14,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace rpt;
@@ -75,7 +76,7 @@ TEST(ReportPreview, ZoomAndNavigationWithoutOpeningAWindow)
 
 TEST(ReportPreview, SavesPdfOnlyWhereAllowedAndReportsFailures)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("report-preview"));
     const QString pdf = dir.filePath("saida.pdf");
 
     PreviewSettings allowed;
@@ -101,7 +102,7 @@ TEST(ReportPreview, SavesPdfOnlyWhereAllowedAndReportsFailures)
 
 TEST(ReportPreview, PrintsThroughAPrinter)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("report-preview"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("impresso.pdf"));
@@ -123,7 +124,7 @@ TEST(ReportRenderer, LandscapePagesKeepTheirPaper)
     EXPECT_EQ(image.width(), qCeil(297 / 25.4 * 60));
     EXPECT_EQ(image.height(), qCeil(210 / 25.4 * 60));
 
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("report-preview"));
     ASSERT_TRUE(writePdf(doc, dir.filePath("paisagem.pdf")));
     QProcess info;
     info.start("pdfinfo", {dir.filePath("paisagem.pdf")});

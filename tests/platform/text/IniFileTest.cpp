@@ -1,8 +1,9 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/IniFile.h"
+#include "tests/support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,7 +25,7 @@ QByteArray readBytes(const QString& path)
 
 TEST(IniFile, ReadsLikeTheProfileFunctions)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("ini-file"));
     const QString path = dir.filePath("KORV.INI");
     writeBytes(path, cp1252::encode(QStringLiteral(
         "; configuração\r\n"
@@ -63,7 +64,7 @@ TEST(IniFile, ReadsLikeTheProfileFunctions)
 
 TEST(IniFile, WritesKeepOtherLinesInPlace)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("ini-file"));
     const QString path = dir.filePath("TCEMTPARAM.INI");
     writeBytes(path, "; comment\r\n[ZEVAZ]\r\nCAMINHO=C:\\APLIC\\\r\nOUTRO=1\r\n\r\n[VIDIZ]\r\nCOMBOMES=3\r\n");
 
@@ -84,7 +85,7 @@ TEST(IniFile, WritesKeepOtherLinesInPlace)
 
 TEST(IniFile, WritesWindows1252AndSeesOtherWriters)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("ini-file"));
     const QString path = dir.filePath("novo.ini");
     IniFile ini(path);
     EXPECT_EQ(ini.readString("A", "B", "vazio"), "vazio");
@@ -99,7 +100,7 @@ TEST(IniFile, WritesWindows1252AndSeesOtherWriters)
 
 TEST(IniFile, FindsTheFileWithoutRegardToCase)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("ini-file"));
     writeBytes(dir.filePath("KORV.INI"), "[KORV]\nAno=2016\n");   // LF only is read too
     const IniFile ini(dir.filePath("korv.ini"));
     EXPECT_EQ(ini.fileName(), dir.filePath("KORV.INI"));
