@@ -11,6 +11,7 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/DescriptionLists.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/RevenueRoutines.h"
 #include "platform/text/OneBasedText.h"
@@ -131,9 +132,17 @@ bool modalityIn(const Row& r, const char* modalities)
 ValueFn writeOffLaw()
 {
     return [](const Row& r) {
-        return Value(modalityIn(r, "1,2,3") ? strZero(5, r.text("LEI_NUMERO")) + QLatin1Char('/') + r.text("ANOLEI")
-                                            : QString());
+        return Value(modalityIn(r, "1,2,3") ? numberWithYear(5, r.text("LEI_NUMERO"), r.text("ANOLEI")) : QString());
     };
+}
+
+// The check of that law: a write-off of modality 1 to 3 without the law's
+// number or year is left out.
+Check writeOffLawRequired(const QString& howToFix)
+{
+    return numberPartsRequired(QStringLiteral("Número da Lei da Baixa"), {QStringLiteral("Lei"), QStringLiteral("LEI_NUMERO")},
+                               {QStringLiteral("Ano"), QStringLiteral("ANOLEI")}, howToFix,
+                               [](const Row& r) { return modalityIn(r, "1,2,3"); });
 }
 
 ValueFn writeOffReason()
@@ -248,7 +257,10 @@ const LayoutDescription TaxActiveDebtWriteOffLayout{
     .name = "BAIXA_DIV_ATIVA_TRIBUT",
     .sources = {{.loads = {LoadType::Monthly}, .sql = taxWriteOffQuery}},
     .standardFiles = {CourtRevenueCodes},
-    .steps = {courtCode()},
+    .steps = {
+        courtCode(),
+        writeOffLawRequired("Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > Tributária > Aba Lançamento de Baixa"),
+    },
     .columns = TaxInscription + std::vector<Column>{
         {"BXDVAT_ModalidadeBaixa", integer(), asInteger(), col("MODALIDADE")},
         {"BXDVAT_MesReferencia", text(2), zero("MESBAIXA", 2)},
@@ -287,6 +299,7 @@ const LayoutDescription NonTaxActiveDebtWriteOffLayout{
               "Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > NÃO Tributária > Aba Lançamento de Baixa "},
         Check{LogStatus::Error, isEmpty("SEQUENCIAL"), "Código do Inscrição não pode ser vazio",
               "Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > Não Tributária > Aba Lançamento de Baixa"},
+        writeOffLawRequired("Módulo ZUV - UZ > Lançamento Manual > Dívida Ativa > NÃO Tributária > Aba Lançamento de Baixa"),
     },
     .columns = {
         {"IDVATN_AnoInscricao", text(4), col("ANOINSCRICAO")},

@@ -14,6 +14,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/DecreeNumber.h"
 #include "layouts/ExpenseIdentification.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/PersonIdentification.h"
 
@@ -35,11 +36,22 @@ const QString PerDiemClassification = QStringLiteral("D.CATEC LIKE '%3.3.90.14%'
 // ---------------------------------------------------------------- shared pieces
 
 // The process number of an advance or a per diem: the commitment number in
-// eleven digits, "/" and the year in the column `year` (00000000123/2015).
+// eleven digits, "/" and the year in the column `year` (00000000123/2015); no
+// value without the commitment number or the year.
 ValueFn processNumber(const QString& year, const QString& number = QStringLiteral("NEMPG"))
 {
-    return [number, year](const Row& r) { return Value(strZero(11, r.text(number)) + QLatin1Char('/') + r.text(year)); };
+    return numberWithYearOf(11, number, year);
 }
+
+// The check of the process number, which also covers the commitment number
+// the same row joins from the same parts.
+Check processNumberRequired(const NumberPart& year, const QString& howToFix, Condition applies = always())
+{
+    return numberPartsRequired(QStringLiteral("Número do Processo"), {QStringLiteral("Empenho"), QStringLiteral("NEMPG")},
+                               year, howToFix, std::move(applies));
+}
+const NumberPart CommitmentYear{QStringLiteral("Ano do Empenho"), QStringLiteral("ANOEMP")};
+const NumberPart DepartureYear{QStringLiteral("Ano da Saída"), QStringLiteral("ANOSAIDA")};
 
 // The staff registration of the advance layouts: checked (an empty one is an
 // error) and written as ten digits of its first ten characters; empty stays
@@ -164,6 +176,7 @@ const LayoutDescription AdvanceLayout{
     .name = "ADIANTAMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = advanceQuery}},
     .steps = {
+        processNumberRequired(CommitmentYear, CommitmentMenu),
         Check{LogStatus::Error, isEmpty("ADTO_OBJETIVO"), "Histórico do Empenho não pode ser vazia (Empenho n.º {NEMPG})",
               CommitmentMenu},
         registrationCheck(),
@@ -215,7 +228,7 @@ QString advanceRefundQuery(const RunContext& c)
 const LayoutDescription AdvanceRefundLayout{
     .name = "DEVOLUCAO_ADIANTAMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = advanceRefundQuery}},
-    .steps = {registrationCheck()},
+    .steps = {processNumberRequired(CommitmentYear, AdvancesMenu), registrationCheck()},
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
         {"PESS_Matricula", text(10), derived("PESS_Matricula")},
@@ -255,7 +268,7 @@ const LayoutDescription AdvanceAccountingLayout{
     .name = "PRESTACAO_CONTAS_ADIANTAMENTO",
     .sources = {{.loads = {LoadType::Monthly},
                  .sql = [](const RunContext& c) { return accountabilityQuery(c, {}, {}, {}); }}},
-    .steps = {registrationCheck()},
+    .steps = {processNumberRequired(CommitmentYear, AdvancesMenu), registrationCheck()},
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
         {"PESS_Matricula", text(10), derived("PESS_Matricula")},
@@ -278,7 +291,7 @@ const LayoutDescription AdvanceAccountingDocumentLayout{
                          QStringLiteral("LEFT JOIN DESPESADDOC D ON D.PKEMP = A.PKEMP AND D.NUMSUB = A.NUMSUB "),
                          QStringLiteral(", D.DOCUM"));
                  }}},
-    .steps = {registrationCheck()},
+    .steps = {processNumberRequired(CommitmentYear, AdvancesMenu), registrationCheck()},
     .columns = {
         {"SOLIC_NumProcesso", text(16), raw(), processNumber("ANOEMP")},
         {"PESS_Matricula", text(10), derived("PESS_Matricula")},
@@ -352,7 +365,7 @@ ValueFn travelDateColumn(const QString& column)
 
 std::vector<Step> travelAllowanceSteps()
 {
-    std::vector<Step> steps{perDiemBeneficiary()};
+    std::vector<Step> steps{processNumberRequired(DepartureYear, TravelAllowanceMenu), perDiemBeneficiary()};
     for (Step& s : beneficiaryChecks("A Matricula ou CPF do Funcionário não pode ser vazio (CPF: {CPF}) Nº Empenho: {NEMPG}"))
         steps.push_back(std::move(s));
     steps.push_back(Check{LogStatus::Error, isEmpty("MOTIVO"),
@@ -430,6 +443,7 @@ const LayoutDescription DailyAllowanceAnnulmentLayout{
     .name = "ANULACAO_ESTORNO_DIARIA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = travelAllowanceAnnulmentQuery}},
     .steps = {
+        processNumberRequired(CommitmentYear, TravelAllowanceAnnulmentMenu),
         Derive{PersonIdentifier, [](Row& r) {
                    const QString beneficiary = r.isEmpty("CPF") ? r.text("MATRICULA") : r.text("CPF");
                    return Value(maskCnpjCpfCei(beneficiary));
@@ -470,7 +484,7 @@ QString travelAllowanceAccountabilityQuery(const RunContext& c)
 
 std::vector<Step> travelAllowanceAccountabilitySteps()
 {
-    std::vector<Step> steps{perDiemBeneficiary()};
+    std::vector<Step> steps{processNumberRequired(DepartureYear, TravelAllowanceMenu), perDiemBeneficiary()};
     for (Step& s : beneficiaryChecks("A Matricula ou CPF do Funcionário não pode ser vazio (CPF: {CPF})"))
         steps.push_back(std::move(s));
     return steps;
@@ -521,6 +535,8 @@ const LayoutDescription AdvanceRequestLayout{
     .sources = {{.loads = {LoadType::Monthly}, .sql = advanceRequestQuery}},
     .steps = {
         Check{LogStatus::Error, isEmpty("NEMPG"), "Número do Processo não pode ser vazia (Empenho n.º {NEMPG})", AdvancesMenu},
+        // A row without the commitment number was logged just above.
+        processNumberRequired({QStringLiteral("Ano"), QStringLiteral("ANOPROCESSO")}, AdvancesMenu, !isEmpty("NEMPG")),
         registrationCheck(),
         Check{LogStatus::Error, isEmpty("SOLIC_DESCRICAO"), "Descrição da Solicitação não pode ser vazia (Empenho n.º {NEMPG})",
               AdvancesMenu},

@@ -11,6 +11,7 @@
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/BankAccounts.h"
 #include "layouts/DescriptionLists.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/PersonIdentification.h"
 #include "platform/text/OneBasedText.h"
@@ -321,15 +322,16 @@ bool notApproved(const Row& r)
 const LayoutDescription AgreementAccountingLayout{
     .name = "PRESTACAO_CONTAS_CONVENIO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = agreementAccountabilityQuery}},
-    .steps = {agreementNumbering(true)},
+    .steps = {
+        agreementNumbering(true),
+        numberPartsRequired("Número do Protocolo da Prestação do Convênio", {"Protocolo", "PCCONV_NUMPROTOCOLO"},
+                            {"Ano do Convênio", "ANOCONVENIO"}, GrantAccountabilityMenu),
+    },
     .columns = AgreementKey + std::vector<Column>{
         {"PCCONV_NumParcela", integer(), asInteger(), col("PCCONV_NUMPARCELA")},
         {"PCCONV_Data", text(10), asDate(), col("PCCONV_DATA")},
         {"PCCONV_OrigemRecurso", text(1), col("PCCONV_ORIGEMRECURSO")},
-        {"PCCONV_NumProtocolo", text(16), raw(), [](const Row& r) {
-             return Value(strZero(11, onlyDigits(r.text("PCCONV_NUMPROTOCOLO"))) + QLatin1Char('/')
-                          + r.text("ANOCONVENIO"));
-         }},
+        {"PCCONV_NumProtocolo", text(16), raw(), numberWithYearOf(11, "PCCONV_NUMPROTOCOLO", "ANOCONVENIO")},
         {"PCCONV_NumOficioEncamin", text(16), col("PCCONV_NUMOFICIOENCAMIN")},
         // The letter's date only when one is given.
         {"PCCONV_DataOficioEncamin", text(10), asDate(), [](const Row& r) {

@@ -2,6 +2,7 @@
 
 #include "core/TextRoutines.h"
 #include "generator/LayoutRow.h"
+#include "layouts/NumberWithYear.h"
 #include "platform/text/OneBasedText.h"
 #include "platform/text/SqlLiteral.h"
 
@@ -52,6 +53,31 @@ void logAll(const Row& row, const QList<Finding>& findings)
 {
     for (const Finding& f : findings)
         row.error(f.description, f.howToFix);
+}
+
+// The year of an amendment term when it has its four digits; empty else.
+QString fullAmendmentYear(const QString& term)
+{
+    const QString year = amendmentYear(term);
+    return year.size() < 4 ? QString() : year;
+}
+
+const QString ContractMenu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos");
+const QString AgreementMenu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > Convênios");
+
+// `digits` "/" `year`, or, when the year is missing, nothing and the finding
+// that names the number `name` ("Número do Contrato") by its parts as read.
+// An amendment's year is missing when its term gives less than four digits.
+QString joinOrFind(const QString& digits, const QString& year, const QString& name, const QString& label,
+                   const QString& number, const QString& howToFix, std::optional<Finding>& incomplete)
+{
+    if (!allTrim(year).isEmpty())
+        return digits + QLatin1Char('/') + year;
+    if (!incomplete)
+        incomplete = Finding{incompleteNumberDescription(name, label + QStringLiteral(": ") + number
+                                                                   + QStringLiteral(", Ano: ") + year),
+                             howToFix};
+    return {};
 }
 
 } // namespace
@@ -107,8 +133,12 @@ QString amendmentYear(const QString& term)
 ContractNumbers contractNumbers(const QString& number, const QString& amendment, const QString& year,
                                 const QString& nature, const QString& fiscalYear)
 {
-    static const QString Menu = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos");
+    const QString& Menu = ContractMenu;
     const QString n = elevenDigits(number);
+    const auto contractNumber = [&](ContractNumbers& out) {
+        return joinOrFind(n, year, QStringLiteral("Número do Contrato"), QStringLiteral("Contrato"), number, Menu,
+                          out.incomplete);
+    };
     const QString a = elevenDigits(amendment);
     ContractNumbers out;
     if (nature == QLatin1String("99"))
@@ -116,7 +146,7 @@ ContractNumbers contractNumbers(const QString& number, const QString& amendment,
                              Menu + QStringLiteral(" > Aba Aditamentos")});
     if (nature == QLatin1String("1")) {
         if (n != NoAmendment)
-            out.number = n + '/' + year;
+            out.number = contractNumber(out);
         out.amendment = a + '/' + (year.isEmpty() ? fiscalYear : year);
         return out;
     }
@@ -125,9 +155,11 @@ ContractNumbers contractNumbers(const QString& number, const QString& amendment,
             {QStringLiteral("Para Natureza de Contrato diferente de 1, o Numero do Contrato precisa ser informado."), Menu});
         return out;
     }
-    out.number = n + '/' + year;
+    out.number = contractNumber(out);
     if (!isZero(a))
-        out.amendment = a + '/' + amendmentYear(amendment);
+        out.amendment = joinOrFind(a, fullAmendmentYear(amendment), QStringLiteral("Número do Aditivo do Contrato"),
+                                   QStringLiteral("Aditivo"), amendment, Menu + QStringLiteral(" > Aba Aditamentos"),
+                                   out.incomplete);
     else
         out.findings.append({QStringLiteral("Para Natureza de Contrato diferente de 1, o Numero do Aditivo do Contratado (Contrato: ")
                                  + number + QStringLiteral(") não pode ser vazio"),
@@ -141,20 +173,28 @@ AgreementNumbers agreementNumbers(const QString& number, const QString& amendmen
     const QString n = elevenDigits(number);
     const QString a = elevenDigits(amendment);
     AgreementNumbers out;
+    const auto agreementNumber = [&] {
+        return joinOrFind(n, year, QStringLiteral("Número do Convênio"), QStringLiteral("Convênio"), number,
+                          AgreementMenu, out.incomplete);
+    };
+    const auto amendmentNumber = [&](const QString& amendmentYearText) {
+        return joinOrFind(a, amendmentYearText, QStringLiteral("Número do Aditivo do Convênio"), QStringLiteral("Aditivo"),
+                          amendment, AgreementMenu, out.incomplete);
+    };
     if (nature == QLatin1String("1")) {
         if (n != NoAmendment)
-            out.number = n + '/' + year;
-        out.amendment = a == NoAmendment ? amendment : a + '/' + year;
+            out.number = agreementNumber();
+        out.amendment = a == NoAmendment ? amendment : amendmentNumber(year);
         return out;
     }
     if (isZero(n)) {
         out.findings.append({QStringLiteral("Para Natureza de Convênio diferente de 1, o Numero do Convênio precisa ser informado."),
-                             QStringLiteral("Módulo Contas > Cadastros Auxiliares > Convênios")});
+                             AgreementMenu});
         return out;
     }
-    out.number = n + '/' + year;
+    out.number = agreementNumber();
     if (!isZero(a))
-        out.amendment = a + '/' + amendmentYear(amendment);
+        out.amendment = amendmentNumber(fullAmendmentYear(amendment));
     else
         out.findings.append({QStringLiteral("Para Natureza de Convênio diferente de 1, o Numero do Aditivo do Convênio (Convênio: ")
                                  + number + QStringLiteral(") não pode ser vazio"),
@@ -162,40 +202,50 @@ AgreementNumbers agreementNumbers(const QString& number, const QString& amendmen
     return out;
 }
 
-QString applyContractNumbers(Row& row, const QString& nature, bool logIt)
+namespace {
+
+// Logs what the routine found; the row is left out when a number lacked its year.
+RowAction logFindings(const Row& row, const QList<Finding>& findings, const std::optional<Finding>& incomplete,
+                      bool logIt)
+{
+    if (logIt)
+        logAll(row, findings);
+    if (!incomplete)
+        return RowAction::Keep;
+    row.error(incomplete->description, incomplete->howToFix);
+    return RowAction::Skip;
+}
+
+} // namespace
+
+RowAction applyContractNumbers(Row& row, const QString& nature, bool logIt)
 {
     const ContractNumbers numbers = contractNumbers(row.text(QStringLiteral("CONT_NUMERO")),
                                                     row.text(QStringLiteral("CONT_NUMADITIVO")),
                                                     row.text(QStringLiteral("CONT_ANO")), nature, row.run().year);
+    row.set(ContractNumber, numbers.number);
     row.set(ContractAmendmentNumber, numbers.amendment);
-    if (logIt)
-        logAll(row, numbers.findings);
-    return numbers.number;
+    return logFindings(row, numbers.findings, numbers.incomplete, logIt);
 }
 
-QString applyAgreementNumbers(Row& row, const QString& nature, bool logIt)
+RowAction applyAgreementNumbers(Row& row, const QString& nature, bool logIt)
 {
     const AgreementNumbers numbers = agreementNumbers(row.text(QStringLiteral("CONV_NUMERO")),
                                                       row.text(QStringLiteral("CONV_NUMADITIVO")),
                                                       row.text(QStringLiteral("ANOCONVENIO")), nature);
     row.set(AgreementNumber, numbers.number);
-    if (logIt)
-        logAll(row, numbers.findings);
-    return numbers.amendment;
+    row.set(AgreementAmendmentNumber, numbers.amendment);
+    return logFindings(row, numbers.findings, numbers.incomplete, logIt);
 }
 
-Derive contractNumbering(bool logIt, const QString& natureColumn)
+Step contractNumbering(bool logIt, const QString& natureColumn)
 {
-    return {ContractNumber, [logIt, natureColumn](Row& r) {
-                return Value(applyContractNumbers(r, r.text(natureColumn), logIt));
-            }};
+    return Step::routine([logIt, natureColumn](Row& r) { return applyContractNumbers(r, r.text(natureColumn), logIt); });
 }
 
-Derive agreementNumbering(bool logIt, const QString& natureColumn)
+Step agreementNumbering(bool logIt, const QString& natureColumn)
 {
-    return {AgreementAmendmentNumber, [logIt, natureColumn](Row& r) {
-                return Value(applyAgreementNumbers(r, r.text(natureColumn), logIt));
-            }};
+    return Step::routine([logIt, natureColumn](Row& r) { return applyAgreementNumbers(r, r.text(natureColumn), logIt); });
 }
 
 } // namespace gen::amendments

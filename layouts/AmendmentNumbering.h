@@ -11,11 +11,14 @@
 // Row side: the court numbers built from the row's number, amendment and year
 // columns. Contract and agreement numbers are eleven digits, "/" and the year
 // (00000000012/2015); eleven zeros as amendment number mean "no amendment".
+// A number whose year is missing is not made (NumberWithYear.h): the row is
+// logged and left out.
 
 #include "generator/LayoutDescription.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace gen {
 
@@ -42,12 +45,14 @@ struct ContractNumbers {
     QString number;      // ContractNumber
     QString amendment;   // ContractAmendmentNumber
     QList<Finding> findings;
+    std::optional<Finding> incomplete;   // a number that lacked its year (left empty)
 };
 
 struct AgreementNumbers {
     QString number;      // AgreementNumber
     QString amendment;   // AgreementAmendmentNumber
     QList<Finding> findings;
+    std::optional<Finding> incomplete;   // a number that lacked its year (left empty)
 };
 
 // The year of an amendment term: the part after "/" ("001/2015", "1/15",
@@ -63,18 +68,17 @@ ContractNumbers contractNumbers(const QString& number, const QString& amendment,
 AgreementNumbers agreementNumbers(const QString& number, const QString& amendment, const QString& year,
                                   const QString& nature);
 
-// The routines on the current row: they log their findings when `logIt` is
-// true. The contract routine returns the number and derives the amendment
-// (ContractAmendmentNumber); the agreement routine derives the number
-// (AgreementNumber) and returns the amendment.
-QString applyContractNumbers(Row& row, const QString& nature, bool logIt);
-QString applyAgreementNumbers(Row& row, const QString& nature, bool logIt);
+// The routines on the current row: they derive ContractNumber and
+// ContractAmendmentNumber, or AgreementNumber and AgreementAmendmentNumber,
+// and log their findings when `logIt` is true. A number that lacks its year
+// is logged whatever `logIt` says, and the answer is then RowAction::Skip:
+// the row is left out.
+RowAction applyContractNumbers(Row& row, const QString& nature, bool logIt);
+RowAction applyAgreementNumbers(Row& row, const QString& nature, bool logIt);
 
-// Derive steps of a layout: the routine with the nature of the row's column,
-// deriving ContractNumber (and ContractAmendmentNumber), or
-// AgreementAmendmentNumber (and AgreementNumber).
-Derive contractNumbering(bool logIt, const QString& natureColumn = QStringLiteral("CONT_NATUREZA"));
-Derive agreementNumbering(bool logIt, const QString& natureColumn = QStringLiteral("CONV_NATUREZA"));
+// Row steps of a layout: the routine with the nature of the row's column.
+Step contractNumbering(bool logIt, const QString& natureColumn = QStringLiteral("CONT_NATUREZA"));
+Step agreementNumbering(bool logIt, const QString& natureColumn = QStringLiteral("CONV_NATUREZA"));
 
 } // namespace amendments
 } // namespace gen

@@ -1,6 +1,7 @@
 #include "layouts/AssetCommission.h"
 
 #include "core/TextRoutines.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PeriodSql.h"
 
 namespace gen::assets {
@@ -13,7 +14,16 @@ QString ordinanceColumnsSql(const QString& alias)
 
 QString ordinanceNumber(const QString& number, const QString& year)
 {
-    return strZero(11, number) + QLatin1Char('/') + year;
+    return numberWithYear(11, number, year);
+}
+
+Check ordinanceNumberRequired(Condition applies)
+{
+    return numberPartsRequired(QStringLiteral("Número da Portaria da Comissão"),
+                               {QStringLiteral("Portaria"), QStringLiteral("PORTARIA_COM")},
+                               {QStringLiteral("Ano"), QStringLiteral("ANO_PORTARIA")},
+                               "Entre no Módulo Patrimonio > Menu 02-Tabela > Menu 02.05 - Cadastro de Comissão.",
+                               std::move(applies));
 }
 
 ValueFn ordinanceNumberOfRow()

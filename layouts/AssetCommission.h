@@ -16,11 +16,14 @@ namespace gen::assets {
 QString ordinanceColumnsSql(const QString& alias);
 
 // The court's ordinance number: the digits of the number in eleven, "/" and
-// the year ("00000000125/2015"); an ordinance without a date ends at the
-// "/".
+// the year ("00000000125/2015"); empty for an ordinance without a digit in
+// its number or without a date (NumberWithYear.h).
 QString ordinanceNumber(const QString& number, const QString& year);
 // The ordinance number of a row selected with ordinanceColumnsSql.
 ValueFn ordinanceNumberOfRow();
+// The check that leaves out a row whose ordinance number would lack a part;
+// `applies` limits it to the rows that name an ordinance.
+Check ordinanceNumberRequired(Condition applies = always());
 
 // Every commission appointed in the month of the load (whatever it was
 // appointed for), with its ordinance columns and date DTPORTARIA_COM; every

@@ -7,6 +7,7 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AssetRegister.h"
+#include "layouts/NumberWithYear.h"
 #include "platform/text/OneBasedText.h"
 
 namespace gen {
@@ -46,10 +47,13 @@ std::vector<Derive> donor(const QString& typeColumn)
 }
 
 // A commitment as the expenditure files name it: the number as six digits,
-// "/" and the year as the row gives it (000123/2015).
+// "/" and the year as the row gives it (000123/2015); no value without the
+// number or the year.
 ValueFn commitmentOfYear(const QString& number, const QString& year)
 {
     return [number, year](const Row& r) {
+        if (!hasNumberAndYear(r.text(number), r.text(year)))
+            return Value();
         return Value(formatValue(FormatKind::Text, Value(strZero(6, r.text(number))), 6, {}) + QLatin1Char('/')
                      + r.text(year));
     };
@@ -234,6 +238,11 @@ const Text ChangeAssetInRegisterMenu = QStringLiteral(
 const LayoutDescription MovableAssetCommitmentLayout{
     .name = "BENS_MOVEIS_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = movableAssetCommitmentQuery}},
+    .steps = {
+        // A row without the commitment number is logged by the first check below.
+        numberPartsRequired("Número do Empenho", {"Empenho", "EMP_NUMERO"}, {"Ano", "ANOEMP"}, ChangeAssetInRegisterMenu,
+                            !isEmpty("EMP_NUMERO")),
+    },
     .columns = {
         {"MOV_NumRP", text(20), assetKeyOf("MOV_NUMRP")},
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
@@ -268,6 +277,11 @@ QString realEstateCommitmentQuery(const RunContext& c)
 const LayoutDescription RealEstateCommitmentLayout{
     .name = "BENS_IMOVEIS_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = realEstateCommitmentQuery}},
+    .steps = {
+        numberPartsRequired("Número do Empenho", {"Empenho", "EMP_NUMERO"}, {"Ano", "ANOEMP"},
+                            "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e altere o imóvel: "
+                            "{IMOV_MATRICULA}"),
+    },
     .columns = {
         // The key of BENS_IMOVEIS, so that both files name the property alike.
         {"IMOV_Matricula", text(20), assetKeyOf("IMOV_MATRICULA")},

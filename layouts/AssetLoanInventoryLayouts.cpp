@@ -148,6 +148,7 @@ const LayoutDescription RealEstateLoanItemLayout{
 const LayoutDescription MovableAssetInventoryCommissionLayout{
     .name = "COMISSAO_INV_BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commissionsAppointedInMonthQuery, .entityFilter = false}},
+    .steps = {ordinanceNumberRequired()},
     .columns = {
         {"CMINV_NumPortaria", text(16), ordinanceNumberOfRow()},
         {"CMINV_DataPortaria", text(10), asDate(), col("DTPORTARIA_COM")},
@@ -178,7 +179,7 @@ const Derive CommissionMemberIdentifier{"MIBM_IDENTIFICACAO", [](Row& r) {
 const LayoutDescription MovableAssetInventoryCommissionMemberLayout{
     .name = "MEMBRO_COM_INV_BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = memberQuery, .entityFilter = false}},
-    .steps = {CommissionMemberIdentifier},
+    .steps = {ordinanceNumberRequired(), CommissionMemberIdentifier},
     .columns = {
         {"CMINV_NumPortaria", text(16), ordinanceNumberOfRow()},
         {"MCIBM_IdentificMembro", text(20), derived("MIBM_IDENTIFICACAO")},
@@ -190,6 +191,7 @@ const LayoutDescription MovableAssetInventoryMemberLayout{
     .name = "MEMBRO_INVENTARIO_BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = memberQuery, .entityFilter = false}},
     .steps = {
+        ordinanceNumberRequired(),
         responsibleIdentifier(MemberIdentifier, CommissionOrigin),
         Check{LogStatus::Error, isEmpty(MemberType),
               [](const Row& r) {
@@ -273,6 +275,7 @@ ValueFn dayWithSlashes(const QString& column)
 const LayoutDescription MovableAssetInventoryLayout{
     .name = "INVENTARIO_BENS_MOVEIS",
     .sources = {{.loads = {LoadType::Monthly}, .statement = inventoryQuery}},
+    .steps = {ordinanceNumberRequired(!isEmpty(InventoryOrdinance))},
     .columns = {
         // Without an ordinance the commission is not named at all.
         {"CMINV_NumPortaria", text(16), [](const Row& r) {

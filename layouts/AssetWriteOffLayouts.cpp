@@ -12,6 +12,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/AssetCommission.h"
 #include "layouts/AssetRegister.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/ResponsibleIdentification.h"
 #include "platform/text/OneBasedText.h"
 
@@ -121,6 +122,10 @@ const LayoutDescription MovableAssetWriteOffLayout{
               "Numero do Processo Licitatório não Encontrado no Cadastro do Patrimônio (Patrimônio n.º {GRUPOCHAPA}). "
               "Obrigatorio quando o tipo de baixa for \"1-Venda (com licitação)\"",
               "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens."},
+        // The tender named without its year (an empty tender number is logged just above).
+        numberPartsRequired("Número da Licitação", {"Processo", "PLIC_NUMERO"}, {"Ano", "ANOLICITACAO"},
+                            "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens (Patrimônio n.º {GRUPOCHAPA}).",
+                            Condition(isSaleByTender) && !isEmpty("PLIC_NUMERO")),
     },
     .columns = {
         {"MOV_NumRP", text(20), assetKeyOf("GRUPOCHAPA")},
@@ -130,9 +135,7 @@ const LayoutDescription MovableAssetWriteOffLayout{
         {"LEI_Numero", text(10), derived("LEI")},
         {"BXMOV_NumPortaria", text(16), constant("")},
         {"BXMOV_DataPortaria", text(10), constant("")},
-        {"PLIC_Numero", text(16), asText(10), onlyWhen(isSaleByTender, [](const Row& r) {
-             return Value(strZero(5, r.text("PLIC_NUMERO")) + QLatin1Char('/') + r.text("ANOLICITACAO"));
-         })},
+        {"PLIC_Numero", text(16), asText(10), onlyWhen(isSaleByTender, numberWithYearOf(5, "PLIC_NUMERO", "ANOLICITACAO"))},
         {"MLIC_Codigo", text(2), onlyWhen(isSaleByTender, zero("MLIC_CODIGO", 2))},
         {"BXMOV_NumBoletimOcorrencia", text(20), onlyWhen(isTheft, col("BOLETIM"))},
         {"BXMOV_NumProcAdministrativo", text(16), onlyWhen(isTheft, col("PROC_ADM"))},
@@ -158,6 +161,8 @@ const LayoutDescription RealEstateWriteOffLayout{
                       + assetKey(r.text("GRUPOCHAPA")) + QLatin1Char(')');
               },
               "Módulo Patrimônio"},
+        numberPartsRequired("Número da Licitação", {"Processo", "PLIC_NUMERO"}, {"Ano", "ANOLICITACAO"},
+                            "Módulo Patrimônio", hasTenderNumber),
     },
     .columns = {
         {"IMOV_Matricula", text(20), assetKeyOf("GRUPOCHAPA")},
@@ -166,9 +171,7 @@ const LayoutDescription RealEstateWriteOffLayout{
         {"BXIMOV_Valor", text(17), asAmount(), col("VALOR")},
         {"BXIMOV_ModalidadeBaixa", integer(), asText(2), col("MODALIDADE")},
         {"LEI_Numero", text(10), derived("LEI")},
-        {"PLIC_Numero", text(16), onlyWhen(hasTenderNumber, [](const Row& r) {
-             return Value(strZero(11, r.text("PLIC_NUMERO")) + QLatin1Char('/') + r.text("ANOLICITACAO"));
-         })},
+        {"PLIC_Numero", text(16), onlyWhen(hasTenderNumber, numberWithYearOf(11, "PLIC_NUMERO", "ANOLICITACAO"))},
         {"MLIC_Codigo", text(2), onlyWhen(hasTenderNumber, zero("MLIC_CODIGO", 2))},
     },
 };
@@ -209,6 +212,7 @@ LayoutDescription depreciation(const DepreciationFile& f)
         .name = f.name,
         .sources = {{.loads = {LoadType::Monthly},
                      .sql = [accounts](const RunContext& c) { return depreciationQuery(c, accounts); }}},
+        .steps = {ordinanceNumberRequired()},
         .columns = {
             {f.prefix + "_NumPortaria", text(16), ordinanceNumberOfRow()},
             {f.prefix + "_DataPortaria", text(10), asDate(), col("DTPORTARIA_COM")},
@@ -259,6 +263,7 @@ LayoutDescription depreciationItems(const QString& name, const QString& prefix, 
         .name = name,
         .sources = {{.loads = {LoadType::Monthly},
                      .sql = [accounts](const RunContext& c) { return depreciationItemQuery(c, accounts); }}},
+        .steps = {ordinanceNumberRequired()},
         .columns = {
             {prefix + "_NumPortaria", text(16), ordinanceNumberOfRow()},
             {assetColumn, text(20), assetKeyOf("GRUPOCHAPA")},
@@ -295,6 +300,7 @@ QString revaluationQuery(const RunContext& c)
 const LayoutDescription AssetRevaluationLayout{
     .name = "REAVALIACAO_BENS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = revaluationQuery}},
+    .steps = {ordinanceNumberRequired()},
     .columns = {
         {"CMRVBENS_NumPortaria", text(16), ordinanceNumberOfRow()},
         {"RVBENS_Data", text(10), asDate(), col("DATA_MOV")},
@@ -329,6 +335,7 @@ LayoutDescription revaluationItems(const QString& name, const QString& prefix, c
         .name = name,
         .sources = {{.loads = {LoadType::Monthly},
                      .sql = [accounts](const RunContext& c) { return revaluationItemQuery(c, accounts); }}},
+        .steps = {ordinanceNumberRequired()},
         .columns = {
             {"RVBENS_NumPortaria", text(16), ordinanceNumberOfRow()},
             {assetColumn, text(20), assetKeyOf("GRUPOCHAPA")},
@@ -353,6 +360,7 @@ const LayoutDescription MovableAssetRevaluationItemLayout =
 const LayoutDescription AssetRevaluationCommissionLayout{
     .name = "COMISSAO_REAVALIACAO_BENS",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commissionsAppointedInMonthQuery, .entityFilter = false}},
+    .steps = {ordinanceNumberRequired()},
     .columns = {
         {"CMRVBENS_NumPortaria", text(16), ordinanceNumberOfRow()},
         {"CMRVBENS_DataPortaria", text(10), asDate(), col("DTPORTARIA_COM")},
@@ -368,6 +376,7 @@ const LayoutDescription AssetRevaluationCommissionMemberLayout{
                  },
                  .entityFilter = false}},
     .steps = {
+        ordinanceNumberRequired(),
         responsibleIdentifier("RESP_IDENTIFICRESPONSAVEL", CommissionOrigin),
         Check{LogStatus::Error, isEmpty("RESP_IDENTIFICTIPO"),
               [](const Row& r) {

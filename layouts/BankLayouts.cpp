@@ -9,6 +9,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/BankAccounts.h"
 #include "layouts/DescriptionLists.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PeriodSql.h"
 #include "platform/text/SqlLiteral.h"
 
@@ -194,11 +195,13 @@ const LayoutDescription NonOfficialBankLayout{
     .name = "BANCO_NAO_OFICIAL",
     .sources = {{.loads = {LoadType::Planning, LoadType::Monthly}, .sql = unofficialBankQuery}},
     .standardFiles = {BankTable},
+    .steps = {
+        numberPartsRequired("Número da Lei", {"Lei", "LEI_NUMERO"}, {"Ano", "ANOLEI"},
+                            "Módulo ZEV/AZ > Lançamento Manual > 1 Bancos não Oficiais"),
+    },
     .columns = {
         {"BCONOF_Codigo", text(3), col("BCONOF_CODIGO")},
-        {"LEI_Numero", text(10), [](const Row& r) {
-             return Value(strZero(5, r.text("LEI_NUMERO")) + QLatin1Char('/') + r.text("ANOLEI"));
-         }},
+        {"LEI_Numero", text(10), numberWithYearOf(5, "LEI_NUMERO", "ANOLEI")},
     },
     .checks = {
         {LogStatus::Error, [](const Row& r) { return !isNonOfficialBank(r, r.text("BCONOF_CODIGO")); },

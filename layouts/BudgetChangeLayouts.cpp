@@ -7,6 +7,7 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/DecreeNumber.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PeriodSql.h"
 #include "platform/text/SqlLiteral.h"
 
@@ -78,9 +79,18 @@ RowAction lawAndDecree(Row& r)
             r.error(QStringLiteral("Numero da Lei não pode ser vazio quando ALTLOA_TipoAlteracao = 1,2,3 ou 4"),
                     QStringLiteral("Contas > Despesa > Manut. Dotação > Lançamento do Decreto: \"")
                         + r.text("DECR_NUMERO") + QStringLiteral("\" com data ") + quotedDate(r));
-        if (onlyDigits(r.text("DECR_NUMERO")).isEmpty())
+        if (onlyDigits(r.text("DECR_NUMERO")).isEmpty()) {
             r.error(QStringLiteral("Decreto não pode ser vazio quando ALTLOA_TipoAlteracao = 1,2,3 ou 4"),
                     QStringLiteral("Contas > Despesa > Manut. Dotação > Lançamento com data ") + quotedDate(r));
+        } else if (decree.isEmpty()) {
+            // A decree without the year of its date: no number is made up for it.
+            r.error(incompleteNumberDescription(QStringLiteral("Número do Decreto"),
+                                                QStringLiteral("Decreto: ") + r.text("DECR_NUMERO")
+                                                    + QStringLiteral(", Ano: ") + r.text("ANODECRETO")),
+                    QStringLiteral("Contas > Despesa > Manut. Dotação > Lançamento do Decreto: \"") + r.text("DECR_NUMERO")
+                        + QStringLiteral("\" com data ") + quotedDate(r));
+            return RowAction::Skip;
+        }
     }
     r.set(LawNumber, Value(law));
     r.set(DecreeNumber, Value(decree));

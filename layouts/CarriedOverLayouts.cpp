@@ -140,6 +140,7 @@ const LayoutDescription CarriedOverInscriptionLayout{
                 {.loads = {LoadType::Monthly},
                  .rows = monthlyInscriptions}},
     .steps = {
+        commitmentNumberRequired(),
         maskedIdentification(),
         agreementNumbering(false),
         Step::lookup({.name = "EXIGIBILIDADE",
@@ -192,6 +193,7 @@ QString invalidUnitText(const Row& r)
 // The organ and unit checks of the carried-over movements, one after the other.
 const Check EmptyOrgan{LogStatus::Error, isEmpty("ORG_CODIGO"), invalidUnitText, CommitmentMenu};
 const Check EmptyUnit{LogStatus::Error, isEmpty("UNOR_CODIGO"), invalidUnitText, CommitmentMenu};
+const Check MovementNumber = commitmentNumberRequired({"Empenho", "NEMPG"}, {"Ano", "ANOEMP"});
 
 // The seven movements of the carried-over commitments in the month. Every
 // select gives: entity, organ, unit, commitment number and year, kind, date,
@@ -285,7 +287,7 @@ const std::vector<Column> MovementKey{
 const LayoutDescription CarriedOverMovementLayout{
     .name = "MOVIMENTO_RESTO_PAGAR",
     .sources = {{.loads = {LoadType::Monthly}, .sql = carriedOverMovementQuery}},
-    .steps = {EmptyOrgan, EmptyUnit},
+    .steps = {MovementNumber, EmptyOrgan, EmptyUnit},
     .columns = MovementKey + std::vector<Column>{
         {"TMOVRP_ModalidadeMovimento", integer(), asInteger(), col("MODALIDADE")},
         {"MOVRP_Valor", text(17), asAmount(), col("VALOR")},
@@ -322,7 +324,7 @@ QString carriedOverItemQuery(const RunContext& c)
 const LayoutDescription UnprocessedCarriedOverItemLayout{
     .name = "ITEM_RESTO_PAGAR_NAO_PROCESSAD",
     .sources = {{.loads = {LoadType::Monthly}, .sql = carriedOverItemQuery}},
-    .steps = {EmptyOrgan, EmptyUnit},
+    .steps = {MovementNumber, EmptyOrgan, EmptyUnit},
     .columns = MovementKey + std::vector<Column>{
         {"TMOVRP_ModalidadeMovimento", integer(), asText(1), constant("4")},
         {"ELDE_Codigo", text(2), col("ELDE_CODIGO")},

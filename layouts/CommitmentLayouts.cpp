@@ -8,6 +8,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/ExpenseIdentification.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/PersonIdentification.h"
 #include "layouts/TenderNumber.h"
@@ -85,14 +86,16 @@ const LayoutDescription CommitmentLayout{
     .name = "EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentQuery}},
     .steps = {
+        commitmentNumberRequired(),
         maskedIdentification(),
         agreementNumbering(false),
-        Derive{ContractNumber, [](Row& r) {
-             if (r.text("EMP_INSTRUMENTOCONTRATO") == "1")
-                 return Value(applyContractNumbers(r, r.text("CONT_NATUREZA"), true));
-             r.set(ContractAmendmentNumber, QString());
-             return Value(QString());
-         }},
+        Step::routine([](Row& r) {
+            if (r.text("EMP_INSTRUMENTOCONTRATO") == "1")
+                return applyContractNumbers(r, r.text("CONT_NATUREZA"), true);
+            r.set(ContractNumber, QString());
+            r.set(ContractAmendmentNumber, QString());
+            return RowAction::Keep;
+        }),
         Derive{"BenefAssistenciaSocial", [](Row& r) { return Value(allTrim(r.text("FN_CODIGO")) == "08" ? "2" : ""); }},
         Derive{"CompraDiretaProcesso", [](Row& r) {
              return QStringList{"0", "1", "2"}.contains(ground(r))
@@ -102,6 +105,7 @@ const LayoutDescription CommitmentLayout{
         Derive{"Licitacao", [](Row& r) {
              return Value(ground(r) != "2" && ground(r) != "3" && r.derivedText("CompraDiretaProcesso") != "N");
          }},
+        tenderNumberYearRequired(CommitmentMenu, [](const Row& r) { return r.derived("Licitacao").asBool(); }),
         Derive{"TipoServicoEngenharia", [](Row& r) {
              return isEngineeringNature(r) ? r.value("EMP_TIPOSERVICOENGENHARIA") : Value();
          }},
@@ -175,6 +179,7 @@ QString commitmentSubfunctionQuery(const RunContext& c)
 const LayoutDescription CommitmentSubfunctionLayout{
     .name = "EMPENHO_SUBFUNCAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentSubfunctionQuery}},
+    .steps = {commitmentNumberRequired()},
     .columns = {
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
@@ -201,6 +206,7 @@ QString commitmentWorkProjectQuery(const RunContext& c)
 const LayoutDescription CommitmentWorkProjectLayout{
     .name = "EMPENHO_OBRA_PROJETO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentWorkProjectQuery}},
+    .steps = {commitmentNumberRequired({"Empenho", "NEMPG"}, {"Ano", "ANOEMP"})},
     .columns = {
         {"EMPOP_Tipo", integer(), asInteger(), col("EMPOP_TIPO")},
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
@@ -229,6 +235,11 @@ QString commitmentAnnulmentQuery(const RunContext& c)
 const LayoutDescription CommitmentAnnulmentLayout{
     .name = "ANULACAO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentAnnulmentQuery}},
+    .steps = {
+        commitmentNumberRequired({"Empenho", "EMP_NUMERO"}, {"Ano", "ANOEMP"}),
+        numberPartsRequired("Número da Nota de Anulação", {"Nota de Anulação", "ANUL_NUMNOTAANULACAO"},
+                            {"Ano do Empenho", "ANOEMP"}, CommitmentMenu, !isBlank("ANOEMP")),
+    },
     .columns = {
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},

@@ -206,7 +206,11 @@ QString contractCommitmentQuery(const RunContext& c)
 const LayoutDescription ContractCommitmentLayout{
     .name = "CONTRATO_EMPENHO",
     .sources = {{.loads = {LoadType::Initial, LoadType::Monthly}, .sql = contractCommitmentQuery}},
-    .steps = {contractNumbering(true), agreementNumbering(false)},
+    .steps = {
+        expense::commitmentNumberRequired({"Empenho", "EMP_NUMERO"}, {"Ano", "ANOEMPENHO"}),
+        contractNumbering(true),
+        agreementNumbering(false),
+    },
     .columns = ContractKey + std::vector<Column>{
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), col("UNOR_CODIGO")},

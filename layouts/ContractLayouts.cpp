@@ -137,6 +137,7 @@ const LayoutDescription ContractLayout{
     .steps = {
         contractNumbering(true),
         agreementNumbering(false),
+        tenderNumberYearRequired(ContractsMenu),
         Derive{"Valor", [](Row& r) {
              if (natureIsOne(r))
                  return r.value("CONT_VALOR");

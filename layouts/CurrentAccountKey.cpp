@@ -4,6 +4,7 @@
 #include "core/TextRoutines.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/LayoutRow.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PeriodSql.h"
 #include "layouts/RevenueRoutines.h"
 #include "generator/SourceRows.h"
@@ -37,6 +38,12 @@ QString grantor(const EntryLine& line)
     return orDefault(line.text(QStringLiteral("ORGAOCONCESSOR")), line.text(QStringLiteral("COD_TCE")));
 }
 
+// The tags whose key names the commitment (organ, unit and number).
+bool namesCommitment(int tag)
+{
+    return tag == 12 || tag == 19 || tag == 20 || tag == 24 || tag == 25;
+}
+
 QString commitment(const EntryLine& line)
 {
     return joined({line.text(QStringLiteral("ORG_CODIGO")), line.text(QStringLiteral("UNOR_CODIGO")),
@@ -50,6 +57,16 @@ const QString SupplierKindFix = QStringLiteral(
     "o fornecedor no contas e no diário informar o cnpj correto na geração dos lançamentos iniciais) ");
 const QString RevenueCodeText = QStringLiteral("Cód. Receita Não Informada para a sequencia: %1");
 const QString RevenueCodeFix = QStringLiteral("Completar categoria de receita");
+const QString CommitmentNumberText = QStringLiteral(
+    "Número do Empenho da Conta Corrente incompleto, sem o número ou sem o ano do Empenho. Lançto. Sequencial "
+    "(Diário): \"%1\"");
+const QString CommitmentNumberFix = QStringLiteral(
+    "Módulo Diario > Lançamento de Rotina > Manutenção > Procure o lançamento e informe o número e o ano do Empenho.");
+const QString CommitmentMonthText = QStringLiteral(
+    "Data de Inclusão da Dotação do Empenho não Informada: o Mês do Empenho da Conta Corrente não pode ser formado. "
+    "Lançto. Sequencial (Diário): \"%1\"");
+const QString CommitmentMonthFix = QStringLiteral(
+    "Módulo Contas > Empenho > Verifique a Dotação do empenho do lançamento e informe a sua data de inclusão");
 const QString WorkCodeText = QStringLiteral(
     "Código da GeoObra invalido ou não informado. Lançto. Sequencial (Diário): \"%1\"");
 const QString WorkCodeFix = QStringLiteral(
@@ -317,7 +334,7 @@ QString entryLinesQuery(const RunContext& run, int entries)
                "COALESCE(A.FONINDUSO, 0) AS DRIDS_CODIGO, A.FONGRUPO AS DRGRP_CODIGO, A.FONCODIGO AS DRESP_CODIGO, "
                "A.FORN_TIPO, A.FORN_IDENT AS CG_IDENTIFICACAO, A.BANCO AS BCO_CODIGO, A.AGENCIA AS AGN_CODIGO, "
                "A.CONTA_XML AS CCBCO_NUMERO, A.CONTA_TIPO AS CCBCO_TIPO, "
-               "COALESCE(LPAD(CAST(A.NDOC AS VARCHAR(10)), 6, '0'), '000000') || '/' || A.ANO_DOC AS EMP_NUMERO, "
+               "LPAD(CAST(A.NDOC AS VARCHAR(10)), 6, '0') || '/' || A.ANO_DOC AS EMP_NUMERO, "
                "SUBSTRING(A.CODLO FROM 3 FOR 2) AS ORG_CODIGO, '0' || SUBSTRING(A.CODLO FROM 5 FOR 2) AS UNOR_CODIGO, "
                "A.GRUPO_PAT || A.CHAPA_PAT AS IMOV_MATRICULA, A.GRUPO_PAT || A.CHAPA_PAT AS MOV_NUMRP, "
                "A.NUMCONTRATO || '/' || A.ANO_CONTRATO AS CONT_NUMERO, "
@@ -351,6 +368,15 @@ QString currentAccountKey(Row& row)
             m.addLogEntry(LogStatus::Error, SupplierKindText.arg(entryText), SupplierKindFix, 0);
     }
 
+    if (namesCommitment(tag)) {
+        // No commitment number is made up ("000000/2015") for a line without one.
+        const QString number = line.text(QStringLiteral("EMP_NUMERO"));
+        if (!hasNumberAndYear(number.section(QLatin1Char('/'), 0, 0), number.section(QLatin1Char('/'), 1))) {
+            m.addLogEntry(LogStatus::Error, CommitmentNumberText.arg(entryText), CommitmentNumberFix, 0);
+            return {};
+        }
+    }
+
     KeyLookups found;
     if (tag == 13 || tag == 14) {
         const QString code = line.text(QStringLiteral("ESPRC_CODIGO"));
@@ -369,9 +395,17 @@ QString currentAccountKey(Row& row)
         q.work.close();
     } else if (tag == 26) {
         q.commitmentDate.execute({entry, account});
-        if (q.commitmentDate.next())
-            found.commitmentMonth = strZero(2, sourceText(q.commitmentDate.value(0))) + QLatin1Char('/')
-                + strZero(4, sourceText(q.commitmentDate.value(1)));
+        if (q.commitmentDate.next()) {
+            const QString month = sourceText(q.commitmentDate.value(0));
+            const QString year = sourceText(q.commitmentDate.value(1));
+            if (month.isEmpty() || year.isEmpty()) {
+                // Without the date no month is made up ("00/0000"): the key is left empty.
+                q.commitmentDate.close();
+                m.addLogEntry(LogStatus::Error, CommitmentMonthText.arg(entryText), CommitmentMonthFix, 0);
+                return {};
+            }
+            found.commitmentMonth = strZero(2, month) + QLatin1Char('/') + strZero(4, year);
+        }
         q.commitmentDate.close();
     }
     return keyForTag(tag, line, row.run().year, row.run().monthCode, found);

@@ -1,12 +1,12 @@
 #include "layouts/DecreeNumber.h"
 
-#include "core/TextRoutines.h"
+#include "layouts/NumberWithYear.h"
 
 namespace gen {
 
 QString decreeText(const QString& number, const QString& year)
 {
-    return strZero(5, number) + QLatin1Char('/') + year;
+    return numberWithYear(5, number, year);
 }
 
 } // namespace gen

@@ -9,13 +9,18 @@ namespace gen::expense {
 ValueFn commitmentNumber(const QString& number, const QString& date)
 {
     return [number, date](const Row& r) {
-        return Value(strZero(6, r.text(number)) + QLatin1Char('/') + QString::number(r.date(date).year()));
+        const QDate day = r.date(date);
+        if (!day.isValid() || !hasNumberAndYear(r.text(number), QString::number(day.year())))
+            return Value();
+        return Value(strZero(6, r.text(number)) + QLatin1Char('/') + QString::number(day.year()));
     };
 }
 
 ValueFn commitmentNumberOfYear(const QString& number, const QString& year)
 {
     return [number, year](const Row& r) {
+        if (!hasNumberAndYear(r.text(number), r.text(year)))
+            return Value();
         return Value(formatValue(FormatKind::Text, Value(strZero(6, r.text(number))), 6, {}) + QLatin1Char('/')
                      + r.text(year));
     };
@@ -23,7 +28,19 @@ ValueFn commitmentNumberOfYear(const QString& number, const QString& year)
 
 ValueFn liquidationNumber(const QString& number, const QString& year)
 {
-    return [number, year](const Row& r) { return Value(strZero(6, r.text(number)) + QLatin1Char('/') + r.text(year)); };
+    return numberWithYearOf(6, number, year);
+}
+
+Check commitmentNumberRequired(const NumberPart& number, const NumberPart& year, Condition applies)
+{
+    return numberPartsRequired(QStringLiteral("Número do Empenho"), number, year, CommitmentNumberMenu,
+                               std::move(applies));
+}
+
+Check liquidationNumberRequired(const NumberPart& number, const NumberPart& year, Condition applies)
+{
+    return numberPartsRequired(QStringLiteral("Número da Liquidação"), number, year, LiquidationNumberMenu,
+                               std::move(applies));
 }
 
 const QStringList& documentElements()

@@ -5,11 +5,17 @@
 // payment and withholding families.
 
 #include "generator/LayoutDescription.h"
+#include "layouts/NumberWithYear.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace gen::expense {
+
+// The numbers below give no value where the row lacks a part (no digit in
+// the number, an empty date or year: NumberWithYear.h); the layout's
+// `commitmentNumberRequired` / `liquidationNumberRequired` check logs such a
+// row and leaves it out.
 
 // The commitment number: the accounting number as six digits, "/" and the
 // year of the date (000123/2015).
@@ -23,6 +29,18 @@ ValueFn commitmentNumberOfYear(const QString& number, const QString& year);
 // the liquidation's date, here a column of its own (000002/2015).
 ValueFn liquidationNumber(const QString& number = QStringLiteral("LIQ_NUMERO"),
                           const QString& year = QStringLiteral("ANOLIQUIDACAO"));
+
+// The checks of those numbers: the number's part and the date or year it is
+// joined with, as the row's source columns hold them.
+Check commitmentNumberRequired(const NumberPart& number = {QStringLiteral("Empenho"), QStringLiteral("NEMPG")},
+                               const NumberPart& year = {QStringLiteral("Data"), QStringLiteral("DATAE")},
+                               Condition applies = always());
+Check liquidationNumberRequired(const NumberPart& number = {QStringLiteral("Liquidação"), QStringLiteral("LIQ_NUMERO")},
+                                const NumberPart& year = {QStringLiteral("Ano"), QStringLiteral("ANOLIQUIDACAO")},
+                                Condition applies = always());
+// Where the commitment and liquidation numbers are mended.
+inline const QString CommitmentNumberMenu = QStringLiteral("Módulo Contas > Despesa > 1 - Empenho");
+inline const QString LiquidationNumberMenu = QStringLiteral("Módulo Contas > Despesa > 2 - Liquidação");
 
 // The elements whose liquidations name the document behind them.
 const QStringList& documentElements();

@@ -6,6 +6,7 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/DescriptionLists.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PeriodSql.h"
 #include "platform/text/SqlLiteral.h"
 
@@ -162,9 +163,13 @@ QString councilMemberQuery(const RunContext& c)
 const LayoutDescription MunicipalCouncilMemberLayout{
     .name = "MEMBRO_CONSELHO_MUNICIPAL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = councilMemberQuery}},
+    .steps = {
+        numberPartsRequired("Número do Documento do Membro", {"Documento", "MCMUNIC_NUMDOCUMENTO"}, {"Ano", "ANO"},
+                            "LANÇTO MANUAL > 05.00 - Conselho Municipal > 05.02 Membros > Campo Número do Documento "
+                            "(Membro: {MCMUNIC_NOME})"),
+    },
     .columns = CouncilKey + std::vector<Column>{
-        {"MCMUNIC_NumDocumento", text(16),
-         [](const Row& r) { return Value(strZero(11, r.text("MCMUNIC_NUMDOCUMENTO")) + QLatin1Char('/') + r.text("ANO")); }},
+        {"MCMUNIC_NumDocumento", text(16), numberWithYearOf(11, "MCMUNIC_NUMDOCUMENTO", "ANO")},
         {"MCMUNIC_CPF", text(14), col("MCMUNIC_CPF")},
         {"MCMUNIC_Nome", text(50), col("MCMUNIC_NOME")},
         {"MCMUNIC_Tipo", text(1), col("MCMUNIC_TIPO")},

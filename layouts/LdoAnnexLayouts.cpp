@@ -11,6 +11,7 @@
 #include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
+#include "layouts/NumberWithYear.h"
 #include "platform/os/FileLookup.h"
 #include "platform/text/OneBasedText.h"
 #include "platform/text/SqlLiteral.h"
@@ -46,30 +47,35 @@ GuidelinesLaw guidelinesLaw(LayoutMachinery& m)
 }
 
 // The law text of the targets annex: the number's digits read as an integer.
-// A number without digits gives no law text, as no law does.
+// A number without digits gives no law text, as no law does; nor does a law
+// without the year of its date (no number is made up of the number alone).
 QString targetsLawText(const GuidelinesLaw& law)
 {
     const QString digits = onlyDigits(law.number);
-    if (digits.isEmpty())
+    if (!hasNumberAndYear(digits, law.year))
         return {};
     return intZero(5, digits.right(18).toLongLong()) + QLatin1Char('/') + law.year;
 }
 
-// The law text of the other annexes: the number as five characters.
+// The law text of the other annexes: the number as five characters; none
+// without a digit in the number or without the year.
 QString lawText(const GuidelinesLaw& law)
 {
-    if (law.number.isEmpty())
-        return {};
-    return strZero(5, law.number) + QLatin1Char('/') + law.year;
+    return numberWithYear(5, law.number, law.year);
 }
 
 // Keeps the law text (and the law query's row number, which the log shows)
-// in the run state.
+// in the run state. A law with a number but without the date its year comes
+// from is logged: its rows then name no law.
 void keepLaw(LayoutMachinery& m, RunState& s, QString (*form)(const GuidelinesLaw&))
 {
     const GuidelinesLaw law = guidelinesLaw(m);
     s[LawText] = form(law);
     s[LawRow] = law.found ? 1 : 0;
+    if (law.found && !onlyDigits(law.number).isEmpty() && allTrim(law.year).isEmpty())
+        m.logError(incompleteNumberDescription(QStringLiteral("Número da Lei da LDO"),
+                                               QStringLiteral("Lei: ") + law.number + QStringLiteral(", Ano: "), false),
+                   QStringLiteral("LDO > Lei da LDO > Campo Lei e Data da Lei"), 1);
 }
 
 ValueFn lawColumn()

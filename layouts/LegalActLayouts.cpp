@@ -7,6 +7,7 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/DecreeNumber.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PeriodSql.h"
 #include "platform/db/Query.h"
 
@@ -60,11 +61,14 @@ bool isMunicipal(const Row& r)
     return r.text(QStringLiteral("LEI_ESFERAORIGEM")) == QLatin1String("3");
 }
 
-// A law as the court names it: five digits, "/", its year.
+// A law as the court names it: five digits, "/", its year (empty without
+// one of them).
 QString lawText(const Row& r, const QString& number, const QString& year)
 {
-    return strZero(5, r.text(number)) + QLatin1Char('/') + r.text(year);
+    return numberWithYear(5, r.text(number), r.text(year));
 }
+
+const QString LawNumberMenu = LawSettingsMenu + QStringLiteral("Número e Ano da Lei");
 
 // The law's nature code in two digits, hyphens left out ("5-" is "05"); empty
 // when it does not read as a number.
@@ -124,6 +128,7 @@ const LayoutDescription LawLayout{
     },
     .attachment = AttachmentName{"LEI_", byRecNo()},
     .steps = {
+        numberPartsRequired("Número da Lei", {"Lei", "LEI_NUMERO"}, {"Ano", "ANOLEI"}, LawNumberMenu),
         Check{LogStatus::Error, Condition(isMunicipal) && isEmpty("LEI_DATAAPROVACAO"),
               "Data da Aprovação da Lei n.º {LEI_NUMERO} não informado", LawSettingsMenu + "Data da LEI"},
         Check{LogStatus::Error, Condition(isMunicipal) && isEmpty("LEI_DATAPUBLICACAO"),
@@ -193,6 +198,11 @@ const LayoutDescription AmendedLawLayout{
         {.loads = {LoadType::Monthly},
          .sql = [](const RunContext& c) { return amendedLawQuery(inMonth(QStringLiteral("A.DATACADASTRO"), c)); }},
     },
+    .steps = {
+        numberPartsRequired("Número da Lei", {"Lei", "LEI_NUMERO"}, {"Ano", "ANOLEI"}, LawNumberMenu),
+        numberPartsRequired("Número da Lei que Altera", {"Lei", "LEI_NUMEROALTERA"}, {"Ano", "ANOLEIALTERA"},
+                            LawNumberMenu),
+    },
     .columns = {
         {"Lei_Numero", text(10),
          [](const Row& r) { return Value(lawText(r, "LEI_NUMERO", "ANOLEI")); }},
@@ -236,6 +246,9 @@ QString decreeMonthly(const RunContext& c)
         + QStringLiteral(" ORDER BY 6, 2");
 }
 
+// Where a decree's number and date are mended.
+const Text DecreeMenu = "Contas > Despesa > Manut. Dotação > Lançamento do Decreto: \"{DECR_NUMERO}\"";
+
 // The law text of a decree or credit row (lawReference logs what is missing).
 Value budgetLaw(Row& r)
 {
@@ -249,6 +262,7 @@ const LayoutDescription DecreeLayout{
     .sources = {{.loads = {LoadType::Monthly}, .sql = decreeMonthly}},
     .attachment = AttachmentName{"DECR_", byRecNo()},
     .steps = {
+        numberPartsRequired("Número do Decreto", {"Decreto", "DECR_NUMERO"}, {"Ano", "ANODECRETO"}, DecreeMenu),
         Derive{LawNumber, budgetLaw},
         Check{LogStatus::Warning, attachmentMissing(),
               [](const Row& r) {

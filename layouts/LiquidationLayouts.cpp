@@ -10,6 +10,7 @@
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/ExpenseIdentification.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PeriodSql.h"
 
 namespace gen {
@@ -123,6 +124,8 @@ const LayoutDescription LiquidationLayout{
     .name = "LIQUIDACAO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationQuery}},
     .steps = {
+        commitmentNumberRequired(),
+        liquidationNumberRequired(),
         agreementNumbering(false),
         Step::lookup({.name = "DATA_PAGAMENTO",
                       .sql = PaymentDateSql,
@@ -236,6 +239,8 @@ const LayoutDescription LiquidationItemLayout{
     .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationItemQuery}},
     .standardFiles = {"SUBELEMENTO_DESPESA"},
     .steps = {
+        commitmentNumberRequired(),
+        liquidationNumberRequired(),
         Derive{"Elemento", [](Row& r) { return Value(text2(r, "ELDE_CODIGO")); }},
         Derive{"SubElemento", [](Row& r) {
                    static const QStringList WithSubElement{"30", "36", "39", "52"};
@@ -318,24 +323,31 @@ QString liquidationAnnulmentQuery(const RunContext& c)
         .arg(QString::number(c.year.toInt()), inMonth(QStringLiteral("A.DATAE"), c));
 }
 
-// Six digits of the column through the formatter, "/" and the year.
-ValueFn numberOfYear(const QString& number, std::function<QString(const Row&)> year)
+// Six digits of the column through the formatter, "/" and the run's year; no
+// value for a number without digits.
+ValueFn numberOfRunYear(const QString& number)
 {
-    return [number, year](const Row& r) {
-        return Value(formatValue(FormatKind::Text, Value(strZero(6, r.text(number))), 6, {}) + QLatin1Char('/') + year(r));
+    return [number](const Row& r) {
+        if (!hasNumberAndYear(r.text(number), r.run().year))
+            return Value();
+        return Value(formatValue(FormatKind::Text, Value(strZero(6, r.text(number))), 6, {}) + QLatin1Char('/')
+                     + r.run().year);
     };
 }
 
 const LayoutDescription LiquidationAnnulmentLayout{
     .name = "ANULACAO_LIQUIDACAO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationAnnulmentQuery}},
+    .steps = {
+        commitmentNumberRequired({"Empenho", "NEMPG"}, {"Ano", "ANOEMP"}),
+        liquidationNumberRequired({"Liquidação", "LIQ_NUMERO"}, {"Ano", "ANOLIQ"}),
+    },
     .columns = {
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
         {"EMP_Numero", text(11), raw(), commitmentNumberOfYear("NEMPG", "ANOEMP")},
         {"LIQ_Numero", text(11), raw(), commitmentNumberOfYear("LIQ_NUMERO", "ANOLIQ")},
-        {"ANUL_NumNotaAnulacao", text(11), raw(),
-         numberOfYear("ANUL_NUMNOTAANULACAO", [](const Row& r) { return r.run().year; })},
+        {"ANUL_NumNotaAnulacao", text(11), raw(), numberOfRunYear("ANUL_NUMNOTAANULACAO")},
         {"ANUL_Data", text(10), asDate(), col("ANUL_DATA")},
         {"ANUL_Valor", text(17), asAmount(), col("ANUL_VALOR")},
         {"ANUL_Motivo", text(120), col("ANUL_MOTIVO")},
@@ -386,6 +398,8 @@ const LayoutDescription InvoiceLayout{
     .sources = {{.loads = {LoadType::Monthly}, .sql = invoiceQuery}},
     .attachment = AttachmentName{.column = "NTFSC_NOMEARQPDF"},
     .steps = {
+        commitmentNumberRequired(),
+        liquidationNumberRequired(),
         Derive{PersonIdentifier, [](Row& r) {
                    return Value(maskCnpjCpfCei(r.text("CG_IDENTIFICACAO")));
                }},

@@ -7,14 +7,17 @@ namespace gen::payment {
 
 QString paymentNumber(const QString& order, const QString& year)
 {
-    return strZero(11, order) + QLatin1Char('/') + year;
+    return numberWithYear(11, order, year);
 }
 
 ValueFn paymentNumberOf(const QString& orderColumn, const QString& yearColumn)
 {
-    return [orderColumn, yearColumn](const Row& r) {
-        return Value(paymentNumber(r.text(orderColumn), r.text(yearColumn)));
-    };
+    return numberWithYearOf(11, orderColumn, yearColumn);
+}
+
+Check paymentNumberRequired(const NumberPart& order, const NumberPart& year)
+{
+    return numberPartsRequired(QStringLiteral("Número do Pagamento"), order, year, PaymentOrderMenu);
 }
 
 QString withholdingKindSql(const QString& courtAccount, const QString& revenueCode, PayrollDeposits rule)

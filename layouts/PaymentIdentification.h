@@ -6,16 +6,23 @@
 // commitment of an earlier year is reported.
 
 #include "generator/LayoutDescription.h"
+#include "layouts/NumberWithYear.h"
 
 #include <QString>
 
 namespace gen::payment {
 
 // The payment number: the payment order as eleven digits, "/" and the
-// four-digit year of the payment date (00000000042/2015).
+// four-digit year of the payment date (00000000042/2015); empty without the
+// order or the year (NumberWithYear.h).
 QString paymentNumber(const QString& order, const QString& year);
 // The same from two source columns of the row.
 ValueFn paymentNumberOf(const QString& orderColumn, const QString& yearColumn);
+// The check that leaves out a row whose payment number would lack a part.
+Check paymentNumberRequired(const NumberPart& order = {QStringLiteral("Ordem de Pagamento"), QStringLiteral("ORDPG")},
+                            const NumberPart& year = {QStringLiteral("Ano"), QStringLiteral("ANOPAGAMENTO")});
+// Where the payment orders are mended.
+inline const QString PaymentOrderMenu = QStringLiteral("Módulo Contas > Ordem de Pagamento");
 
 // Which rule set the withholding kind follows. The reversal layouts do not
 // know the rule of the court accounts 2111301.

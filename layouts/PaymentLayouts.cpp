@@ -13,6 +13,7 @@
 #include "layouts/AmendmentNumbering.h"
 #include "layouts/BankAccounts.h"
 #include "layouts/ExpenseIdentification.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PaymentIdentification.h"
 #include "layouts/PeriodSql.h"
 #include "platform/money/Decimal.h"
@@ -63,7 +64,7 @@ QString commitmentPaymentQuery(const RunContext& c)
 const LayoutDescription PaymentLayout{
     .name = "PAGAMENTO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = commitmentPaymentQuery}},
-    .steps = {agreementNumbering(false)},
+    .steps = {paymentNumberRequired(), agreementNumbering(false)},
     .columns = {
         {"PGTO_Numero", text(16), paymentNumberOf("ORDPG", "ANOPAGAMENTO")},
         {"PGTO_Data", text(10), asDate(), col("DTLAN")},
@@ -161,6 +162,7 @@ void mergeDocuments(LayoutMachinery&, LayoutDataset& dataset)
 const LayoutDescription PaymentDocumentLayout{
     .name = "PAGAMENTO_EMPENHO_DOCUMENTO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = paymentDocumentQuery}},
+    .steps = {paymentNumberRequired()},
     .columns = {
         {"PGTODOC_NumDocumento", text(20), [](const Row& r) {
              return blankDocument(r) ? r.value("ORDPG") : r.value("PGTODOC_NUMDOCUMENTO");
@@ -204,6 +206,11 @@ QString liquidationPaymentQuery(const RunContext& c)
 const LayoutDescription PaymentLiquidationLayout{
     .name = "PAGAMENTO_EMPENHO_LIQUIDACAO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = liquidationPaymentQuery}},
+    .steps = {
+        commitmentNumberRequired({"Empenho", "NEMPG"}, {"Ano", "ANOEMP"}),
+        liquidationNumberRequired(),
+        paymentNumberRequired(),
+    },
     .columns = {
         {"ORG_Codigo", text(2), col("ORG_CODIGO")},
         {"UNOR_Codigo", text(3), zero("UNOR_CODIGO", 3)},
@@ -246,11 +253,14 @@ QString paymentAnnulmentQuery(const RunContext& c)
 const LayoutDescription PaymentAnnulmentLayout{
     .name = "ANULACAO_PAGAMENTO_EMPENHO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = paymentAnnulmentQuery}},
+    .steps = {
+        paymentNumberRequired({"Ordem de Pagamento", "PGTO_NUMERO"}, {"Ano do Pagamento", "ANOPAGAMENTO"}),
+        numberPartsRequired("Número da Nota de Anulação", {"Nota de Anulação", "ANUL_NUMNOTAANULACAO"},
+                            {"Ano da Anulação", "ANOANULACAO"}, PaymentOrderMenu),
+    },
     .columns = {
         {"PGTO_Numero", text(16), paymentNumberOf("PGTO_NUMERO", "ANOPAGAMENTO")},
-        {"ANUL_NumNotaAnulacao", text(11), [](const Row& r) {
-             return Value(strZero(6, r.text("ANUL_NUMNOTAANULACAO")) + QLatin1Char('/') + r.text("ANOANULACAO"));
-         }},
+        {"ANUL_NumNotaAnulacao", text(11), numberWithYearOf(6, "ANUL_NUMNOTAANULACAO", "ANOANULACAO")},
         {"ANUL_Data", text(10), asDate(), col("ANUL_DATA")},
         {"ANUL_Valor", text(17), asAmount(), col("ANUL_VALOR")},
         {"ANUL_Motivo", text(120), raw(), constant("ANULAÇÃO DE PAGAMENTO")},
@@ -284,9 +294,11 @@ QString occasionalPaymentReceiptQuery(const RunContext& c)
 const LayoutDescription CasualPaymentReceiptLayout{
     .name = "RECIBO_PAGTO_EVENTUAL",
     .sources = {{.loads = {LoadType::Monthly}, .sql = occasionalPaymentReceiptQuery}},
-    .steps = {Derive{PersonIdentifier, [](Row& r) {
-        return Value(maskCnpjCpfCei(r.text("CG_IDENTIFICACAO")));
-    }}},
+    .steps = {
+        commitmentNumberRequired({"Empenho", "NEMPG"}, {"Ano", "ANOEMP"}),
+        liquidationNumberRequired(),
+        Derive{PersonIdentifier, [](Row& r) { return Value(maskCnpjCpfCei(r.text("CG_IDENTIFICACAO"))); }},
+    },
     .columns = {
         {"RPGPS_Numero", text(10), col("RPGPS_NUMERO")},
         {"CG_Identificacao", text(20), derived(PersonIdentifier)},

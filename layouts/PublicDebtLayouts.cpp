@@ -13,6 +13,8 @@
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/AmendmentNumbering.h"
+#include "layouts/ExpenseIdentification.h"
+#include "layouts/NumberWithYear.h"
 #include "platform/text/OneBasedText.h"
 #include "platform/text/SqlLiteral.h"
 
@@ -134,19 +136,19 @@ QString debtQuery(const RunContext& c)
 }
 
 // 1. The contract flag ("0" is written empty) and, for a debt backed by a
-// contract, its court numbers (the routine logs its own findings).
-Derive contractFlag()
+// contract, its court numbers (the routine logs its own findings, and leaves
+// out a row whose contract number lacks its year).
+Step contractFlag()
 {
-    return {QStringLiteral("ContratoTitulo"), [](Row& r) {
-                const QString flag = flagAsRead(r);
-                if (flag == QLatin1String("1")) {
-                    r.set(ContractNumber, applyContractNumbers(r, r.text(QStringLiteral("CONT_NATUREZA")), true));
-                } else {
-                    r.set(ContractNumber, QString());
-                    r.set(ContractAmendmentNumber, QString());
-                }
-                return Value(flag == QLatin1String("0") ? QString() : flag);
-            }};
+    return Step::routine([](Row& r) {
+        const QString flag = flagAsRead(r);
+        r.set(QStringLiteral("ContratoTitulo"), Value(flag == QLatin1String("0") ? QString() : flag));
+        if (flag == QLatin1String("1"))
+            return applyContractNumbers(r, r.text(QStringLiteral("CONT_NATUREZA")), true);
+        r.set(ContractNumber, QString());
+        r.set(ContractAmendmentNumber, QString());
+        return RowAction::Keep;
+    });
 }
 
 // 2. The law, checked against the law register (which logs its own entries).
@@ -366,6 +368,7 @@ QString commitmentNumber(const Row& r)
 const LayoutDescription PublicDebtMovementLayout{
     .name = "MOVIMENTO_DIVIDA_PUBLICA",
     .sources = {{.loads = {LoadType::Monthly}, .sql = movementQuery}},
+    .steps = {expense::commitmentNumberRequired({"Empenho", "NEMPG"}, {"Ano", "ANOEMP"}, paymentKind)},
     .columns = {
         {"DVPB_NumSequencial", integer(), asInteger(), col("DIVIDA")},
         {"MDVPB_Data", text(10), asDate(), col("DATA")},
@@ -379,7 +382,7 @@ const LayoutDescription PublicDebtMovementLayout{
         {"ORG_Codigo", text(2), raw(), ofPayment([](const Row& r) { return r.text(QStringLiteral("ORGAO")).left(2); })},
         {"UNOR_Codigo", text(3), raw(), ofPayment([](const Row& r) { return r.text(QStringLiteral("UNIDADE")).left(3); })},
         {"EMP_Numero", text(11), raw(), ofPayment([](const Row& r) {
-             return (strZero(6, commitmentNumber(r)) + QLatin1Char('/') + r.text(QStringLiteral("ANOEMP"))).left(11);
+             return numberWithYear(6, commitmentNumber(r), r.text(QStringLiteral("ANOEMP"))).left(11);
          })},
     },
     .checks = {

@@ -3,6 +3,7 @@
 #include "core/TextRoutines.h"
 #include "generator/LayoutMachinery.h"
 #include "generator/SourceRows.h"
+#include "layouts/NumberWithYear.h"
 #include "platform/text/SqlLiteral.h"
 
 #include <limits>
@@ -17,6 +18,24 @@ QString tenderNumberSql(const QString& source, const QString& presence)
                "THEN '000000' || SUBSTRING(%1.NUMLICMOD FROM 1 FOR 5) || '/20' || SUBSTRING(%1.NUMLICMOD FROM 6 FOR 2) "
                "ELSE '00000' || SUBSTRING(%1.PROCLIC FROM 1 FOR 6) || '/20' || SUBSTRING(%1.PROCLIC FROM 8 FOR 2) END")
         .arg(source, presence);
+}
+
+bool hasTenderYear(const QString& number)
+{
+    const qsizetype slash = number.lastIndexOf(QLatin1Char('/'));
+    const QString year = slash < 0 ? QString() : number.mid(slash + 1);
+    return year.size() == 4 && onlyDigits(year) == year;
+}
+
+Check tenderNumberYearRequired(Text howToFix, Condition applies)
+{
+    const Condition withoutYear = [](const Row& r) {
+        return !r.isEmpty(QStringLiteral("PLIC_NUMERO")) && !hasTenderYear(r.text(QStringLiteral("PLIC_NUMERO")));
+    };
+    return Check{LogStatus::Error, std::move(applies) && withoutYear,
+                 incompleteNumberDescription(QStringLiteral("Número da Licitação"),
+                                             QStringLiteral("Processo: {PLIC_NUMERO}")),
+                 std::move(howToFix), At::CurrentRow, RowAction::Skip};
 }
 
 namespace tender {
@@ -37,7 +56,24 @@ QString yearSql(const QString& tender)
 
 QString tenderFileNumber(const QString& number, const QString& year)
 {
-    return strZero(11, number) + QLatin1Char('/') + year;
+    return numberWithYear(11, number, year);
+}
+
+const QString TenderNumberHowToFix = QStringLiteral(
+    "Entre no Módulo Compras > Menu Licitação > Abrir licitação e informe o Número do Processo e a Data da Licitação");
+
+RowAction deriveTenderNumber(Row& row)
+{
+    const QString number = row.text(QStringLiteral("PLIC_NUMERO"));
+    const QString year = row.text(QStringLiteral("ANOLICITACAO"));
+    const QString text = tenderFileNumber(number, year);
+    row.set(TenderNumber, Value(text));
+    if (!text.isEmpty())
+        return RowAction::Keep;
+    row.error(incompleteNumberDescription(QStringLiteral("Número da Licitação"),
+                                          QStringLiteral("Processo: ") + number + QStringLiteral(", Ano: ") + year),
+              TenderNumberHowToFix);
+    return RowAction::Skip;
 }
 
 QString modalitySql(const QString& tender)
@@ -109,7 +145,7 @@ std::optional<QString> commissionNumber(const QString& ordinance, const QString&
     const QString digits = onlyDigits(ordinance);
     bool ok = false;
     const qlonglong value = digits.toLongLong(&ok);
-    if (digits.isEmpty() || !ok || value > std::numeric_limits<qint32>::max())
+    if (digits.isEmpty() || !ok || value > std::numeric_limits<qint32>::max() || allTrim(ordinanceYear).isEmpty())
         return std::nullopt;
     return intZero(11, value) + QLatin1Char('/') + ordinanceYear;
 }

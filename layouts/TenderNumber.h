@@ -16,6 +16,13 @@ namespace gen {
 // its year (characters 8-9). Null when `presence` is null.
 //   source: the alias whose NUMLICMOD and PROCLIC are read ("A", "CT").
 QString tenderNumberSql(const QString& source, const QString& presence);
+// True when such a number has its year: four digits after its "/". A number
+// made of a process text without its two year characters ends at "/20".
+bool hasTenderYear(const QString& number);
+// The row check of the column PLIC_NUMERO made by tenderNumberSql: a row
+// that writes a tender number without its year is logged and left out.
+// `applies` limits it to the rows that write the number.
+Check tenderNumberYearRequired(Text howToFix, Condition applies = always());
 
 // ---------------------------------------------------------------- tender files
 //
@@ -38,7 +45,8 @@ QString numberSql(const QString& tender);
 QString yearSql(const QString& tender);
 
 // The court's tender number: the digits of `number` zero-padded to the last
-// eleven, "/" and the year: "00000000012/2015".
+// eleven, "/" and the year: "00000000012/2015"; empty without a digit in the
+// number or without the year (NumberWithYear.h).
 QString tenderFileNumber(const QString& number, const QString& year);
 
 // The court's modality code of a tender, as the select-list expression
@@ -57,9 +65,11 @@ inline const QString ModalitiesWithJudgement = QStringLiteral("01,02,03,04,05,06
 // and the modality code of MLIC_CODIGO.
 inline const QString TenderNumber = QStringLiteral("TenderNumber");
 inline const QString ModalityCode = QStringLiteral("ModalityCode");
-inline const Derive TenderNumberOfRow{TenderNumber, [](Row& r) {
-    return Value(tenderFileNumber(r.text("PLIC_NUMERO"), r.text("ANOLICITACAO")));
-}};
+// The row step that derives TenderNumber. A tender without its number or its
+// year has none: the row is logged as an error and left out at once.
+RowAction deriveTenderNumber(Row& row);
+inline const Step TenderNumberOfRow = Step::routine(deriveTenderNumber);
+extern const QString TenderNumberHowToFix;
 inline const Derive ModalityCodeOfRow{ModalityCode, [](Row& r) { return Value(modalityCode(r.text("MLIC_CODIGO"))); }};
 
 // The key of a tender in the parent tender files.
@@ -92,7 +102,8 @@ QString latestPublicationSql(const QString& column, const QString& tenderNumberC
 
 // The commission number: the digits of the ordinance number as an integer in
 // eleven digits, "/" and the year of the ordinance date. No value when the
-// ordinance number has no digit or more than an integer holds.
+// ordinance number has no digit or more than an integer holds, or when the
+// ordinance has no year.
 std::optional<QString> commissionNumber(const QString& ordinance, const QString& ordinanceYear);
 // What is logged for such an ordinance number.
 QString invalidOrdinanceDescription(const QString& ordinance);

@@ -15,6 +15,7 @@
 #include "generator/LayoutMachinery.h"
 #include "generator/ProducerRegistry.h"
 #include "layouts/DescriptionLists.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/TenderItems.h"
 #include "layouts/TenderNumber.h"
 #include "platform/money/Decimal.h"
@@ -191,10 +192,26 @@ const LayoutDescription TenderOpeningRectificationLayout{
                       + r.derivedText(TenderNumber);
               }},
         // The commission number from the digits of the ordinance: a tender
-        // without commission names eleven zeros and a slash.
-        Derive{CommissionNumber, [](Row& r) {
-                   return Value(strZero(11, r.text("PORTARIA")) + QLatin1Char('/') + r.text("ANOPORTARIA"));
-               }},
+        // without commission names eleven zeros and a slash; a commission
+        // with only one of the two parts is logged and its row left out.
+        Step::routine([](Row& r) {
+            const QString ordinance = r.text("PORTARIA");
+            const QString year = r.text("ANOPORTARIA");
+            if (onlyDigits(ordinance).isEmpty() && allTrim(year).isEmpty()) {
+                r.set(CommissionNumber, Value(QStringLiteral("00000000000/")));
+                return RowAction::Keep;
+            }
+            const QString number = numberWithYear(11, ordinance, year);
+            r.set(CommissionNumber, Value(number));
+            if (!number.isEmpty())
+                return RowAction::Keep;
+            r.error(incompleteNumberDescription(QStringLiteral("Número da Portaria da Comissão de Licitação"),
+                                                QStringLiteral("Portaria: ") + ordinance + QStringLiteral(", Ano: ") + year),
+                    QStringLiteral("Entre no Módulo Compras > Comissão de Licitação e informe o Número e a Data da "
+                                   "Portaria. Licitação: ")
+                        + r.derivedText(TenderNumber));
+            return RowAction::Skip;
+        }),
         Step::routine([](Row& r) {
             if (!r.derivedText(TenderNumber).isEmpty() && !r.derivedText(ModalityCode).isEmpty())
                 r.machinery().checkForeignKey(QStringLiteral("PROCESSO_LICITATORIO"), TenderKey,

@@ -11,6 +11,7 @@
 #include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/PersonIdentification.h"
 #include "layouts/TenderNumber.h"
 #include "platform/text/OneBasedText.h"
@@ -234,8 +235,13 @@ const LayoutDescription SupplierSanctionLayout{
               "Contrato n.º {NUM_SANCAO}"},
         maskedIdentification(),
         generalRegisterReference(),
+        // The sanction's number names the contract, the amendment or the
+        // tender of origins 1 to 3.
+        numberPartsRequired("Número da Sanção", {"Sanção", "NUM_SANCAO"}, {"Ano", "ANO_SANCAO"},
+                            "Módulo Contas > Cadastro Auxiliares > Fornecedores > Sanção: {CODIGO}",
+                            [](const Row& r) { return QStringList{"1", "2", "3"}.contains(origin(r)); }),
         Derive{SanctionNumber, [](Row& r) {
-                   return Value(strZero(11, r.text("NUM_SANCAO")) + QLatin1Char('/') + r.text("ANO_SANCAO"));
+                   return Value(numberWithYear(11, r.text("NUM_SANCAO"), r.text("ANO_SANCAO")));
                }},
     },
     .columns = {
@@ -249,7 +255,7 @@ const LayoutDescription SupplierSanctionLayout{
         {"CONT_Numero", text(16), forOrigins({"1", "2"}, [](const Row& r) { return r.derivedText(SanctionNumber); })},
         {"CONT_NumAditivo", text(16), [](const Row& r) {
              if (origin(r) == QLatin1String("1"))
-                 return Value(QStringLiteral("00000000000/") + r.text("ANO_SANCAO"));
+                 return Value(r.isEmpty("ANO_SANCAO") ? QString() : QStringLiteral("00000000000/") + r.text("ANO_SANCAO"));
              return Value(origin(r) == QLatin1String("2") ? r.derivedText(SanctionNumber) : QString());
          }},
         {"PLIC_Numero", text(16), forOrigins({"3"}, [](const Row& r) { return r.derivedText(SanctionNumber); })},

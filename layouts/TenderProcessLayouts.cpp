@@ -13,6 +13,7 @@
 #include "core/TextRoutines.h"
 #include "generator/LayoutDescription.h"
 #include "generator/ProducerRegistry.h"
+#include "layouts/NumberWithYear.h"
 #include "layouts/TenderNumber.h"
 #include "platform/text/OneBasedText.h"
 #include "platform/text/SqlLiteral.h"
@@ -35,17 +36,28 @@ const QString CommissionNumber = QStringLiteral("CommissionNumber");
 
 // The commission number of the row's ordinance (`ordinance` and the year
 // ANOPORTARIA). An ordinance number that gives no integer is logged and
-// leaves the number empty; the file is then not written.
-Derive commissionNumberOf(const QString& ordinance)
+// leaves the number empty; the file is then not written. An ordinance
+// without a date has no year to make the number of: the row is logged and
+// left out.
+Step commissionNumberOf(const QString& ordinance)
 {
-    return {CommissionNumber, [ordinance](Row& r) {
-                const auto number = tender::commissionNumber(r.text(ordinance), r.text("ANOPORTARIA"));
-                if (!number) {
-                    r.error(tender::invalidOrdinanceDescription(r.text(ordinance)), tender::InvalidOrdinanceHowToFix);
-                    return Value(QString());
-                }
-                return Value(*number);
-            }};
+    return Step::routine([ordinance](Row& r) {
+        const QString year = r.text("ANOPORTARIA");
+        const auto number = tender::commissionNumber(r.text(ordinance), year);
+        r.set(CommissionNumber, Value(number.value_or(QString())));
+        if (number)
+            return RowAction::Keep;
+        if (tender::commissionNumber(r.text(ordinance), QStringLiteral("0"))) {
+            r.error(incompleteNumberDescription(QStringLiteral("Número da Portaria da Comissão de Licitação"),
+                                                QStringLiteral("Portaria: ") + r.text(ordinance)
+                                                    + QStringLiteral(", Ano: ") + year),
+                    QStringLiteral("Informe a Data da Portaria da Comissão (Compras > Comissão de Licitação > Campo: "
+                                   "Data)"));
+            return RowAction::Skip;
+        }
+        r.error(tender::invalidOrdinanceDescription(r.text(ordinance)), tender::InvalidOrdinanceHowToFix);
+        return RowAction::Keep;
+    });
 }
 
 // A date written only when `condition` holds; the column stays empty otherwise.

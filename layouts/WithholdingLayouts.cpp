@@ -30,6 +30,12 @@ const std::vector<Column> WithholdingKey{
     {"TDBG_Codigo", text(2), col("TDBG_CODIGO")},
 };
 
+// The checks of the commitment and liquidation that key every withholding file.
+const std::vector<Step> WithholdingKeyChecks{
+    commitmentNumberRequired({"Empenho", "NEMPG"}, {"Ano", "ANOEMP"}),
+    liquidationNumberRequired(),
+};
+
 // ---------------------------------------------------------------- DESCONTO_LIQUIDADO
 
 QString liquidatedWithholdingQuery(const RunContext& c)
@@ -63,6 +69,7 @@ Value otherKindText(const Row& r)
 const LayoutDescription LiquidatedWithholdingLayout{
     .name = "DESCONTO_LIQUIDADO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = liquidatedWithholdingQuery}},
+    .steps = WithholdingKeyChecks,
     .columns = WithholdingKey + std::vector<Column>{
         {"TDBG_Outro", text(255), otherKindText},
         {"DLIQ_Valor", text(17), asAmount(), col("DLIQ_VALOR")},
@@ -114,6 +121,7 @@ ValueFn bankColumn(const QString& column)
 const LayoutDescription PaidWithholdingLayout{
     .name = "DESCONTO_LIQUIDADO_PAGO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = paidWithholdingQuery}},
+    .steps = WithholdingKeyChecks,
     .columns = WithholdingKey + std::vector<Column>{
         {"DLP_NumSequencial", integer(), asInteger(), col("DLP_NUMSEQUENCIAL")},
         {"DLP_ExercicioReferencia", text(4), col("DLP_EXERCICIOREFERENCIA")},
@@ -156,6 +164,7 @@ QString liquidatedWithholdingReversalQuery(const RunContext& c)
 const LayoutDescription LiquidatedWithholdingAnnulmentLayout{
     .name = "ANULACAO_ESTORNO_DESC_LIQUIDAD",
     .sources = {{.loads = {LoadType::Monthly}, .sql = liquidatedWithholdingReversalQuery}},
+    .steps = WithholdingKeyChecks,
     .columns = WithholdingKey + std::vector<Column>{
         {"AEDLIQ_Motivo", text(255), col("AEDLIQ_MOTIVO")},
         {"AEDLIQ_Valor", text(17), asAmount(), col("AEDLIQ_VALOR")},
@@ -191,6 +200,7 @@ QString paidWithholdingReversalQuery(const RunContext& c)
 const LayoutDescription PaidWithholdingAnnulmentLayout{
     .name = "ANULACAO_ESTORNO_DESC_LIQ_PAGO",
     .sources = {{.loads = {LoadType::Monthly}, .sql = paidWithholdingReversalQuery}},
+    .steps = WithholdingKeyChecks,
     .columns = WithholdingKey + std::vector<Column>{
         {"DLP_NumSequencial", integer(), asInteger(), col("DLP_NUMSEQUENCIAL")},
         {"AEDLP_Motivo", text(255), constant("ANULAÇÃO DE PAGAMENTO")},

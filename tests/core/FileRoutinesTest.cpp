@@ -2,10 +2,10 @@
 #include "fixtures/generator/PeStub.h"
 #include "platform/os/FileError.h"
 #include "platform/os/PeVersion.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +32,7 @@ QStringList filesIn(const QString& folder)
 
 TEST(DeleteFiles, DeletesWhatTheMaskMatches)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("file-routines"));
     const QString base = dir.path() + "/";
     for (const char* name : {"EMPENHO.XML", "lei.xml", "LEI_ALTERADA.XML", "a[1].txt", "a.txt", "LOG.TXT", ".hidden.xml"})
         writeFile(base + name, "x");
@@ -55,7 +55,7 @@ TEST(DeleteFiles, DeletesWhatTheMaskMatches)
 
 TEST(CopyOrMoveFile, ReplacesAReadOnlyTargetAndMoves)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("file-routines"));
     const QString source = dir.filePath("origem.pdf");
     const QString target = dir.filePath("NOTAS_2015_01_00001.PDF");
     writeFile(source, "new content");
@@ -74,7 +74,7 @@ TEST(CopyOrMoveFile, ReplacesAReadOnlyTargetAndMoves)
 
 TEST(SameContent, OnlyReadableFilesOfTheSameBytes)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("file-routines"));
     const QString a = dir.filePath("a.pdf");
     writeFile(a, "%PDF um");
     const struct {
@@ -99,7 +99,7 @@ TEST(SameContent, OnlyReadableFilesOfTheSameBytes)
 
 TEST(CopyOrMoveFile, SameFileAsSourceAndTargetIsKept)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("file-routines"));
     const QString file = dir.filePath("anexo.pdf");
     writeFile(file, "precious");
     EXPECT_TRUE(copyOrMoveFile(file, file, false));
@@ -110,7 +110,7 @@ TEST(CopyOrMoveFile, SameFileAsSourceAndTargetIsKept)
 
 TEST(CopyOrMoveFile, FailuresSayWhichSideAndWhyAndLeaveTheTarget)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("file-routines"));
     const QString target = dir.filePath("alvo.pdf");
     writeFile(target, "old");
     const FileOutcome unread = copyOrMoveFile(dir.filePath("missing.pdf"), target, true);
@@ -124,7 +124,7 @@ TEST(CopyOrMoveFile, FailuresSayWhichSideAndWhyAndLeaveTheTarget)
 
 TEST(Md5OfFile, UpperCaseHexDigest)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("file-routines"));
     writeFile(dir.filePath("empty"), "");
     writeFile(dir.filePath("abc"), "abc");
     EXPECT_EQ(md5OfFile(dir.filePath("empty")), "D41D8CD98F00B204E9800998ECF8427E");
@@ -134,7 +134,7 @@ TEST(Md5OfFile, UpperCaseHexDigest)
 
 TEST(PeVersion, ReadsTheVersionOfTheStub)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("file-routines"));
     const QString current = dir.filePath("brental8.exe");
     const QString older = dir.filePath("old.exe");
     ASSERT_TRUE(fixture::writePeStub(current, 8, 0, 0, 192));
@@ -156,7 +156,7 @@ TEST(PeVersion, ReadsTheVersionOfTheStub)
 
 TEST(PeVersion, FilesWithoutAVersionGiveZero)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("file-routines"));
     writeFile(dir.filePath("text.exe"), "MZ this is no executable");
     writeFile(dir.filePath("empty.exe"), "");
     EXPECT_EQ(fileVersionDigits(dir.filePath("missing.exe")), "0");

@@ -1,8 +1,8 @@
 #include "core/HashList.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -76,8 +76,7 @@ TEST(HashList, DigestIsUpperCaseMd5)
 
 TEST(HashList, FileHoldsOneSortedLinePerFileEndedByCrLf)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    const QDir dir(testsupport::tempDir("hash-list"));
     writeListedFile(dir.filePath("LEI_ALTERADA.XML"), "abc");
     writeListedFile(dir.filePath("LEI.XML"), "");
     writeListedFile(dir.filePath("RPPS_TITULOS_PUBLICOS.XML"), "abc");
@@ -104,7 +103,7 @@ TEST(HashList, FileHoldsOneSortedLinePerFileEndedByCrLf)
 
 TEST(HashList, EmptyListWritesAnEmptyFile)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("hash-list"));
     const QString target = dir.filePath(HashList::fileName());
     HashList().write(target);
     ASSERT_TRUE(QFile::exists(target));
@@ -113,7 +112,7 @@ TEST(HashList, EmptyListWritesAnEmptyFile)
 
 TEST(HashList, UnreadableFileOrUnwritableFolderRaises)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("hash-list"));
     HashList list;
     EXPECT_THROW(list.addFile("FALTA.XML", dir.filePath("FALTA.XML")), HashListError);
     EXPECT_TRUE(list.isEmpty());

@@ -2,6 +2,7 @@
 #include "platform/report/MemoryDataSource.h"
 #include "platform/print/ReportRenderer.h"
 #include "platform/report/ReportSink.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -60,11 +61,10 @@ QByteArray logoPng()
     return bytes;
 }
 
+// A fresh folder of the test's own below the tests' temporary folder.
 QString outputDir()
 {
-    const QString dir = qEnvironmentVariable("ZEVAZ_TEST_TMP", QDir::tempPath()) + QStringLiteral("/report");
-    QDir().mkpath(dir);
-    return dir;
+    return testsupport::tempDir(QStringLiteral("log-report"));
 }
 
 QString pdfText(const QString& pdf)

@@ -2,10 +2,10 @@
 #include "core/ProgramFolder.h"
 #include "core/UserConfig.h"
 #include "tests/core/RoutinesTestSupport.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using routinestest::ScopedEnv;
@@ -21,9 +21,9 @@ void writeIni(const QString& path, const QString& body)
 
 // A program folder of its own and a per-user base folder for one test.
 struct Folders {
-    QTemporaryDir program;
-    QTemporaryDir user;
-    QTemporaryDir work;
+    QDir program{testsupport::tempDir("user-config-program")};
+    QDir user{testsupport::tempDir("user-config-user")};
+    QDir work{testsupport::tempDir("user-config-work")};
     ScopedEnv programEnv{"ZEVAZ_PROGRAM_FOLDER", program.path().toLocal8Bit()};
     ScopedEnv appData{"APPDATA", user.path().toLocal8Bit()};
 
@@ -35,7 +35,7 @@ struct Folders {
 
 TEST(ProgramFolder, FromTheEnvironmentEndingInASeparator)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("program-folder"));
     {
         ScopedEnv env("ZEVAZ_PROGRAM_FOLDER", dir.path().toLocal8Bit());
         EXPECT_EQ(programFolder(), QDir::toNativeSeparators(dir.path()) + QDir::separator());
@@ -131,7 +131,7 @@ TEST(UserConfig, PerUserCopyIsMadeOnceAndThenUsed)
 TEST(UserConfig, WithoutAppDataTheCopyGoesToTheUsersConfigurationFolder)
 {
     Folders f;
-    QTemporaryDir xdg;
+    const QDir xdg(testsupport::tempDir("user-config-xdg"));
     ScopedEnv noAppData("APPDATA", QByteArray(""));
     ScopedEnv config("XDG_CONFIG_HOME", xdg.path().toLocal8Bit());
     writeIni(f.programFolder() + "korv.ini", "TERMINAL_SERVICES=S\r\n");

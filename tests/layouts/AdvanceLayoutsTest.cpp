@@ -162,6 +162,12 @@ TEST_F(AdvanceLayouts, FilesAndLogOfTheMonth)
               QStringList({"1234567890", "1234567890", "1234567890", "0000012345"}));
 
     const QString posts = "O conteúdo do campo \"Codigo do Cargo\" ";
+    // A per diem without its departure date or its commitment has no process
+    // number: named here and left out of the file.
+    const auto noProcessNumber = [](int row, const QString& parts) {
+        return "ERRO " + QString::number(row) + ": Número do Processo incompleto, sem o número ou sem o ano (" + parts
+            + "). O registro não foi gerado no arquivo. | " + DailyAllowanceMenu;
+    };
     EXPECT_EQ(gentest::lines(entries("DIARIA.XML")),
               gentest::lines({
                   "ERRO 4: A Matricula ou CPF do Funcionário não pode ser vazio (CPF: ) Nº Empenho: 204 | " + DailyAllowanceMenu,
@@ -171,10 +177,12 @@ TEST_F(AdvanceLayouts, FilesAndLogOfTheMonth)
                   "204 | " + DailyAllowanceMenu,
                   "ERRO 4: O conteúdo do campo Data de Retorno \"18/05/2015\" não pode ser menor que o conteúdo do "
                   "campo Data de Saida \"20/05/2015\" - Nº Empenho: 204 | " + DailyAllowanceMenu,
+                  noProcessNumber(5, "Empenho: 205, Ano da Saída: "),
                   "ERRO 5: Tipo de Identificação do Funcionário não pode ser vazio (Nº Empenho: 205 - CPF: "
                   "111.222.333-44). Alguns campos deste xml necessitam desta informação para serem preenchidos. | "
                   + DailyAllowanceMenu,
                   "ERRO 5: O conteúdo do campo Data de Saida \"\" não é uma data válida - Nº Empenho: 205 | " + DailyAllowanceMenu,
+                  noProcessNumber(6, "Empenho: , Ano da Saída: 2015"),
                   "ERRO 6: " + posts + "(\"99\") não é um valor válido. Nº Empenho:  | " + DailyAllowanceMenu,
               }));
     // By registration with the post; by CPF without post columns; a six-digit post.
@@ -195,7 +203,8 @@ TEST_F(AdvanceLayouts, FilesAndLogOfTheMonth)
               QStringList({"12345", "529.982.247-25", "", "111.111.111-12"}));
 
     EXPECT_EQ(gentest::lines(entries("PRESTACAO_CONTAS_DIARIA.XML")),
-              gentest::lines({"ERRO 3: Tipo de Identificação do Funcionário não pode ser vazio (Nº Empenho: 205 - CPF: "
+              gentest::lines({noProcessNumber(3, "Empenho: 205, Ano da Saída: "),
+                              "ERRO 3: Tipo de Identificação do Funcionário não pode ser vazio (Nº Empenho: 205 - CPF: "
                               "111.222.333-44). Alguns campos deste xml necessitam desta informação para serem "
                               "preenchidos. | " + DailyAllowanceMenu}));
 

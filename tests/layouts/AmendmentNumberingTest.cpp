@@ -20,7 +20,15 @@ struct ContractCase {
     QString number, amendment, year, nature;
     QString expectedNumber, expectedAmendment;
     QList<Finding> findings;
+    std::optional<Finding> incomplete = {};
 };
+
+// The finding of a number that lacks its year: no number is made of the rest.
+Finding incompleteNumber(const QString& name, const QString& parts, const QString& howToFix)
+{
+    return {name + " incompleto, sem o número ou sem o ano (" + parts + "). O registro não foi gerado no arquivo.",
+            howToFix};
+}
 
 } // namespace
 
@@ -34,7 +42,14 @@ TEST(AmendmentNumbering, ContractNumbersFromTheRow)
     const ContractCase cases[] = {
         {"contract without amendments", "12", "00000000000/2015", "2015", "1", "00000000012/2015", "00000000000/2015", {}},
         {"no amendment current", "12", "", "2015", "1", "00000000012/2015", "00000000000/2015", {}},
-        {"empty year: the fiscal year", "12", "", "", "1", "00000000012/", "00000000000/2014", {}},
+        // An empty year: the fiscal year stands in for the amendment's, but the
+        // contract number is not made of the number alone.
+        {"empty year: the fiscal year", "12", "", "", "1", "", "00000000000/2014", {},
+         incompleteNumber("Número do Contrato", "Contrato: 12, Ano: ", Menu)},
+        {"nature 2 without year", "12", "001/2015", "", "2", "", "00000000001/2015", {},
+         incompleteNumber("Número do Contrato", "Contrato: 12, Ano: ", Menu)},
+        {"term without a year of four digits", "12", "7", "2015", "2", "00000000012/2015", "", {},
+         incompleteNumber("Número do Aditivo do Contrato", "Aditivo: 7, Ano: ", Menu + " > Aba Aditamentos")},
         {"no contract number", "", "", "2015", "1", "", "00000000000/2015", {}},
         {"amendment of nature 2", "12/2015", "001/2015", "2015", "2", "00000000012/2015", "00000000001/2015", {}},
         {"blanks inside the number", " 1 2", "001/2015", "2015", "4", "00000000012/2015", "00000000001/2015", {}},
@@ -53,6 +68,7 @@ TEST(AmendmentNumbering, ContractNumbersFromTheRow)
         EXPECT_EQ(n.number, c.expectedNumber) << c.name;
         EXPECT_EQ(n.amendment, c.expectedAmendment) << c.name;
         EXPECT_EQ(n.findings, c.findings) << c.name;
+        EXPECT_EQ(n.incomplete, c.incomplete) << c.name;
     }
 }
 
@@ -73,12 +89,15 @@ TEST(AmendmentNumbering, AgreementNumbersFromTheRow)
         {"nature 4 without agreement number", "", "1/2015", "2014", "4", "", "", {noNumber}},
         // Its nature is never "99": no history check.
         {"history kind 99", "3", "1/2015", "2014", "99", "00000000003/2014", "00000000001/2015", {}},
+        {"agreement without year", "3", "1/2015", "", "1", "", "", {},
+         incompleteNumber("Número do Convênio", "Convênio: 3, Ano: ", "Módulo Contas > Cadastros Auxiliares > Convênios")},
     };
     for (const ContractCase& c : cases) {
         const AgreementNumbers n = agreementNumbers(c.number, c.amendment, c.year, c.nature);
         EXPECT_EQ(n.number, c.expectedNumber) << c.name;
         EXPECT_EQ(n.amendment, c.expectedAmendment) << c.name;
         EXPECT_EQ(n.findings, c.findings) << c.name;
+        EXPECT_EQ(n.incomplete, c.incomplete) << c.name;
     }
 }
 

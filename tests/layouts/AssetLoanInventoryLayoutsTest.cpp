@@ -25,14 +25,20 @@ TEST(LoanTerm, TextAndFindingOfTheTermNumber)
         QString text;
         QString description;   // empty: no finding
         QString howToFix;
+        bool leaveOut = false;
     };
     const Case cases[] = {
         // A dated term, with or without the asset.
         {"00123", "2015", "", "00000000123/2015", "", ""},
         {"00123", "2015", "3/1001", "00000000123/2015", "", ""},
-        // Only the digits count; a term without date ends at the "/".
+        // Only the digits count; a term without date has no number and its row is left out.
         {"1-23", "2015", "", "00000000123/2015", "", ""},
-        {"123", "", "3/1001", "00000000123/", "", ""},
+        {"123", "", "3/1001", "",
+         "Número do Termo do Comodato incompleto, sem o número ou sem o ano (Termo: 123, Ano: ). O registro não foi "
+         "gerado no arquivo.",
+         "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e informe a data do Termo do patrimônio "
+         "Grupo/Chapa: 3/1001",
+         true},
         // Empty and zero: the term's own text with a single blank, or the
         // asset's.
         {"", "2015", "", "", "Número do Termo do Comodato não pode ser vazio", " "},
@@ -47,6 +53,7 @@ TEST(LoanTerm, TextAndFindingOfTheTermNumber)
         const gen::assets::LoanTerm term = gen::assets::loanTerm(
             QString::fromUtf8(c.number), QString::fromUtf8(c.year), QString::fromUtf8(c.groupAndPlate));
         EXPECT_EQ(term.text, c.text);
+        EXPECT_EQ(term.leaveOut, c.leaveOut);
         ASSERT_EQ(term.finding.has_value(), !c.description.isEmpty());
         if (term.finding) {
             EXPECT_EQ(term.finding->description, c.description);
@@ -202,8 +209,12 @@ TEST_F(AssetLoanInventoryLayouts, FilesAndLogOfTheMonth)
                   "ERRO 4: Número do Termo não pode ser vazio | " + assetRegister + "Grupo/Chapa: 3/1004",
                   "ERRO 4: Tipo do Comodato não pode ser vazio | " + assetRegister + "Grupo: 3 Chapa: 1004",
               }));
+    // A term without a date has no number: named and left out.
     EXPECT_EQ(gentest::lines(entries("ITEM_COMODATO_BENS_IMOVEIS.XML")),
-              gentest::lines({"ERRO 1: Número do Termo não pode ser vazio | " + assetRegister + "Grupo/Chapa: 1/503"}));
+              gentest::lines({"ERRO 1: Número do Termo não pode ser vazio | " + assetRegister + "Grupo/Chapa: 1/503",
+                              "ERRO 2: Número do Termo do Comodato incompleto, sem o número ou sem o ano (Termo: 00127, "
+                              "Ano: ). O registro não foi gerado no arquivo. | Entre no Módulo Patrimônio > Menu "
+                              "Patrimônio > Cadastro de Bens e informe a data do Termo do patrimônio Grupo/Chapa: 1/504"}));
     EXPECT_TRUE(entries("COMISSAO_INV_BENS_MOVEIS.XML").isEmpty());
     const QString commissionRegister = "Entre no Módulo Patrimonio > Menu 02-Tabela > Menu 02.05 - Cadastro de Comissão.";
     const QString noRegistration =
@@ -239,8 +250,8 @@ TEST_F(AssetLoanInventoryLayouts, FilesAndLogOfTheMonth)
               QStringList({"2000.00", "300.00", "0.00", "0.00"}));
     EXPECT_EQ(column("ITEM_COMODATO_BENS_MOVEIS.XML", "VEIC_Identificacao"), QStringList({"ABC1234", "", "", ""}));
     EXPECT_EQ(column("ITEM_COMODATO_BENS_IMOVEIS.XML", "COMD_NumTermo"),
-              QStringList({"", "00000000127/", "00000000125/2015"}));
-    EXPECT_EQ(column("ITEM_COMODATO_BENS_IMOVEIS.XML", "ICOMD_Tipo"), QStringList({"2", "2", "2"}));
+              QStringList({"", "00000000125/2015"}));
+    EXPECT_EQ(column("ITEM_COMODATO_BENS_IMOVEIS.XML", "ICOMD_Tipo"), QStringList({"2", "2"}));
 
     // The inventory commission of May 20; the entity's movements up to May 31
     // of assets acquired by then, without 'S' and 'C': 1500 + 500 + 300 -

@@ -195,6 +195,8 @@ TEST_F(AssetWriteOffLayouts, FilesAndLogOfTheMonth)
                   "ERRO 1: " + unmapped,
                   "ADVERTENCIA 3: Identificação do Fornecedor não Encontrado no Cadastro do Patrimônio (Patrimônio "
                   "n.º 31003)!!! | " + register_ + " e informe o Fornecedor.",
+                  "ERRO 3: Número da Licitação incompleto, sem o número ou sem o ano (Processo: 2, Ano: ). O registro "
+                  "não foi gerado no arquivo. | " + register_ + " (Patrimônio n.º 31003).",
                   "ERRO 4: Numero do Processo Licitatório não Encontrado no Cadastro do Patrimônio (Patrimônio n.º "
                   "31004). Obrigatorio quando o tipo de baixa for \"1-Venda (com licitação)\" | " + register_ + ".",
               }));
@@ -228,15 +230,15 @@ TEST_F(AssetWriteOffLayouts, FilesAndLogOfTheMonth)
         EXPECT_TRUE(entries(QString::fromLatin1(layout) + ".XML").isEmpty()) << layout;
 
     // Movable assets: the police report only under modality 03; the tender
-    // only under 01, without a year when its tender has neither date nor
-    // process; the supplier under 01, 02, 06 and 07.
+    // only under 01 (one whose tender has neither date nor process is left
+    // out rather than written with a number without its year, one without a
+    // tender names none); the supplier under 01, 02, 06 and 07.
     EXPECT_EQ(column("BAIXA_BENS_MOVEIS.XML", "BXMOV_NumBoletimOcorrencia"),
-              QStringList({"", "", "", "", "BO 123/2015", "", ""}));
-    EXPECT_EQ(column("BAIXA_BENS_MOVEIS.XML", "PLIC_Numero"),
-              QStringList({"", "00001/2014", "00002/", "00000/", "", "", ""}));
-    EXPECT_EQ(column("BAIXA_BENS_MOVEIS.XML", "MLIC_Codigo"), QStringList({"", "07", "13", "08", "", "", ""}));
+              QStringList({"", "", "", "BO 123/2015", "", ""}));
+    EXPECT_EQ(column("BAIXA_BENS_MOVEIS.XML", "PLIC_Numero"), QStringList({"", "00001/2014", "", "", "", ""}));
+    EXPECT_EQ(column("BAIXA_BENS_MOVEIS.XML", "MLIC_Codigo"), QStringList({"", "07", "08", "", "", ""}));
     EXPECT_EQ(column("BAIXA_BENS_MOVEIS.XML", "CG_Identificacao"),
-              QStringList({"", "11.222.333/0001-81", "", "11.222.333/0001-81", "", "11.222.333/0001-81", ""}));
+              QStringList({"", "11.222.333/0001-81", "11.222.333/0001-81", "", "11.222.333/0001-81", ""}));
     EXPECT_EQ(column("BAIXA_BENS_MOVEIS.XML", "BXMOV_Valor").first(), "100.00");
     // Real estate: the tender in eleven digits with the modality of its kind.
     EXPECT_EQ(column("BAIXA_BENS_IMOVEIS.XML", "PLIC_Numero"), QStringList({"00000000003/2015", "", ""}));
@@ -267,8 +269,7 @@ TEST_F(AssetWriteOffLayouts, TenderNumberFromTheTenderRegisterWithNumberingM)
     db.exec("UPDATE CADCLI SET ZEVAZ_NUMLIC = 'M'");
     run("BAIXA_BENS_MOVEIS");
     run("BAIXA_BENS_IMOVEIS");
-    EXPECT_EQ(column("BAIXA_BENS_MOVEIS.XML", "PLIC_Numero"),
-              QStringList({"", "31201/2014", "32201/", "00000/", "", "", ""}));
+    EXPECT_EQ(column("BAIXA_BENS_MOVEIS.XML", "PLIC_Numero"), QStringList({"", "31201/2014", "", "", "", ""}));
     EXPECT_EQ(column("BAIXA_BENS_IMOVEIS.XML", "PLIC_Numero"), QStringList({"00000033201/2015", "", ""}));
 }
 

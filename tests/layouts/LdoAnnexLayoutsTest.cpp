@@ -39,10 +39,12 @@ protected:
         law(3, "1300", "2014-09-30", "LDO", "AL");
     }
 
+    // A law of the plan module; an empty `date` leaves its date null.
     void law(int code, const char* number, const char* date, const char* module, const char* kind)
     {
+        const Value day = *date ? Value(QDate::fromString(QString::fromLatin1(date), Qt::ISODate)) : Value();
         db.exec("INSERT INTO PPA_CADASTRO (CODLEI, LEI, DTLEI, MODULO, TIPO_LANC) VALUES (?, ?, ?, ?, ?)",
-                {code, number, QDate::fromString(QString::fromLatin1(date), Qt::ISODate), module, kind});
+                {code, number, day, module, kind});
     }
 
     // LDORENUNCIA.XML with the waivers (amount, tax, compensation as typed).
@@ -128,27 +130,36 @@ TEST_F(LdoAnnexLayouts, LawTextsOfTheAnnexes)
 {
     struct Case {
         const char* number;
-        bool withLaw;
+        const char* date;   // null: no law
         const char* targets;
         const char* others;
     };
     const Case cases[] = {
-        {"1.234", true, "01234/2014", "01234/2014"},
-        {"LDO", true, "", "00000/2014"},      // no digit: no law text rather than the end of the run
-        {"", true, "", ""},
-        {"", false, "", ""},
+        {"1.234", "2014-06-30", "01234/2014", "01234/2014"},
+        // No digit: no law text rather than the end of the run, nor a number of zeros.
+        {"LDO", "2014-06-30", "", ""},
+        // No date: no law text made of the number alone; the law is named in the log.
+        {"1.234", "", "", ""},
+        {"", "2014-06-30", "", ""},
+        {"", nullptr, "", ""},
     };
+    const QString undatedLaw = "ERRO 1: Número da Lei da LDO incompleto, sem o número ou sem o ano (Lei: 1.234, Ano: ). | "
+                               "LDO > Lei da LDO > Campo Lei e Data da Lei";
     liabilities({1, 2, 3, 4, 5, 6, 7, 8, 99});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.number);
+        SCOPED_TRACE(std::string(c.number) + " " + (c.date ? c.date : "(no law)"));
         db.exec("DELETE FROM PPA_CADASTRO WHERE MODULO = 'LDO'");
-        if (c.withLaw)
-            law(2, c.number, "2014-06-30", "LDO", "NV");
+        log.clear();
+        if (c.date)
+            law(2, c.number, c.date, "LDO", "NV");
         for (const QString& layout : LdoAnnexLayoutNames)
             run(layout);
         EXPECT_EQ(column(Targets, "LEI_Numero").first(), QString::fromUtf8(c.targets));
         EXPECT_EQ(column(Waivers, "LEI_Numero").first(), QString::fromUtf8(c.others));
         EXPECT_EQ(column(Risks, "LEI_Numero").first(), QString::fromUtf8(c.others));
+        const bool undated = c.date && !*c.date;
+        EXPECT_EQ(entries(Targets).contains(undatedLaw), undated);
+        EXPECT_EQ(entries(Risks).contains(undatedLaw), undated);
     }
 }
 

@@ -219,7 +219,10 @@ TEST_F(LegalActLayouts, FilesAndLogOfTheMonth)
                   "ERRO 4: O conteúdo do campo \"DECR_VeicComunicacao\" (\"\") é obrigatório e deve estar preenchido com "
                   "um valor válido | Modulo Orçamento > Parâmetros > Orçamentário > Campo Local da Publicação",
                   missingDecree(5, "00015/2015"),
-                  missingDecree(6, "00000/2015"),
+                  // A decree without digits has no number: named and left out.
+                  "ERRO 6: Número do Decreto incompleto, sem o número ou sem o ano (Decreto: SN, Ano: 2015). O registro "
+                  "não foi gerado no arquivo. | Contas > Despesa > Manut. Dotação > Lançamento do Decreto: \"SN\"",
+                  missingDecree(6, ""),
               }));
 
     // Every change under a decree asks for a credit law (nature 12): the

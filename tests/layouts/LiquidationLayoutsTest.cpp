@@ -188,6 +188,31 @@ TEST_F(LiquidationLayouts, AnErrorKeepsTheFileOut)
     EXPECT_TRUE(exists("LIQUIDACAO_EMPENHO.XML"));
 }
 
+// A liquidation of a commitment without a date is named in the log and left
+// out of every liquidation file: no commitment number is made of the number
+// alone ("000017/0"). The files hold the other rows as before.
+TEST_F(LiquidationLayouts, ACommitmentWithoutADateIsLoggedAndLeftOut)
+{
+    db.exec("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, PRODU, CATEC, ELEMENTO, DESDOBRO, CODIF) "
+            "VALUES (9, 17, 1, NULL, 'OR', 1000, 'Empenho sem data', '3.3.90.30.00', '30', '01', 1)");
+    liquidation(9, 1, Value(), "29.05.2015", "90.00", "NOTA FISCAL");
+    invoice(9, 1, "000000001717", "1", "29.05.2015", "90.00", "NFS-E (ISS)", "X", Value(), "NTFS_201505_00017.PDF");
+    const QString error = "ERRO %1: Número do Empenho incompleto, sem o número ou sem o ano (Empenho: 17, Data: ). O "
+                          "registro não foi gerado no arquivo. | Módulo Contas > Despesa > 1 - Empenho";
+    const struct {
+        const char* layout;
+        int row;   // the liquidation's row in the layout's source
+    } files[] = {{"LIQUIDACAO_EMPENHO", 9}, {"ITEM_LIQUIDACAO_EMPENHO", 12}, {"NOTA_FISCAL", 8}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.layout);
+        const QString file = QString::fromLatin1(f.layout) + ".XML";
+        run(f.layout);
+        EXPECT_TRUE(entries(file).contains(error.arg(f.row))) << entries(file).join('\n').toStdString();
+        EXPECT_FALSE(column(file, "EMP_Numero").join(' ').contains("000017")) << f.layout;
+        expectGolden(file);
+    }
+}
+
 // An invoice PDF that cannot be copied is an error of the layout naming both
 // paths and the system's reason.
 TEST_F(LiquidationLayouts, AFailedCopyOfAnInvoicePdfIsAnErrorOfTheLayout)

@@ -235,7 +235,7 @@ TEST(TenderFileRules, CommissionNumber)
         {"Port. 45/2015", "2015", "00000452015/2015"}, // every digit of the text
         {"000000000000012", "2015", "00000000012/2015"},
         {"2147483647", "2014", "02147483647/2014"},
-        {"12", "", "00000000012/"},
+        {"12", "", std::nullopt}, // no year: no number is made up
         {"2147483648", "2015", std::nullopt}, // more than an integer holds
         {"99999999999999999999", "2015", std::nullopt},
         {"S/N", "2015", std::nullopt}, // no digit

@@ -1,9 +1,9 @@
 #include "annexes/lrf/FileWriter.h"
 #include "annexes/lrf/ValueForms.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,7 +83,7 @@ TEST(LrfFileWriter, OutputPathAddsASeparatorOnlyWhenMissing)
 
 TEST(LrfFileWriter, AFailedFileLeavesThePreviousFileUntouchedAndNoTemporaryBehind)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("lrf-line-form"));
     const QString path = dir.filePath("SAMPLE.TXT");
     {
         QFile old(path);

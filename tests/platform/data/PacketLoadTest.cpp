@@ -2,8 +2,10 @@
 
 #include "platform/data/FileBytes.h"
 
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <thread>
@@ -37,7 +39,7 @@ bool writeLoadFile(const QString& path, const QByteArray& bytes)
 // change falls in. A file that kept its size reads whole.
 TEST(PacketLoad, AFileThatChangesSizeAfterItsSizeWasTakenIsRefused)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("packet-load"));
     const QString path = dir.filePath("PACOTE.XML");
     QByteArray bytes(qsizetype(9) << 20, 'x');   // more than one chunk of reading
     for (qsizetype i = 0; i < bytes.size(); i += 4093) bytes[i] = char('a' + i % 26);
@@ -76,7 +78,7 @@ TEST(PacketLoad, AFileThatChangesSizeAfterItsSizeWasTakenIsRefused)
 // is refused with a PacketError; none faults the program or reads fewer rows.
 TEST(PacketLoad, APacketShortenedWhileItIsLoadedIsReadWholeOrRefused)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("packet-load"));
     const QString path = dir.filePath("GRANDE.XML");
     const int rows = 300000;
     const QByteArray bytes = packetOfRows(rows);

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace recordstest {

@@ -2,7 +2,9 @@
 
 #include "platform/text/Cp1252.h"
 #include "tests/support/DiskFailures.h"
+#include "tests/support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -292,7 +294,7 @@ TEST(PacketWriter, ParametersRoundTrip)
 
 TEST(PacketWriter, SaveWithoutFormWritesAnsiAndReplacesTheFile)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("packet-writer"));
     const QString path = dir.filePath("ASSINATURA_RELATORIO.XML");
     RecordSet rs({FieldDef::text("NOME", 20)});
     rs.appendRecord({QStringLiteral("João")});
@@ -315,7 +317,7 @@ TEST(PacketWriter, SaveWithoutFormWritesAnsiAndReplacesTheFile)
 
 TEST(PacketWriter, FailedSaveRaisesAndLeavesNoFile)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("packet-writer"));
     RecordSet rs({FieldDef::text("T", 5)});
     EXPECT_THROW(Packet::save(rs, dir.filePath("missing/OUT.XML")), PacketError);
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/OUT.XML")));
@@ -325,7 +327,7 @@ TEST(PacketWriter, SaveThatFailsHalfWayKeepsTheOldFile)
 {
     if (!testsupport::FileSizeLimit::supported())
         GTEST_SKIP() << "no file-size limit on this system";
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("packet-writer"));
     const QString path = dir.filePath("EMPENHO.XML");
     RecordSet old({FieldDef::text("T", 10)});
     old.appendRecord({"old"});

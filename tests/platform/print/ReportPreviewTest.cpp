@@ -4,6 +4,7 @@
 #include "platform/print/ReportRenderer.h"
 #include "platform/messages/MessageService.h"
 #include "tests/support/DiskFailures.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace rpt;
@@ -77,7 +77,7 @@ TEST(ReportPreview, ZoomAndNavigationWithoutOpeningAWindow)
 
 TEST(ReportPreview, SavesPdfOnlyWhereAllowedAndReportsFailures)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("report-preview"));
     const QString pdf = dir.filePath("saida.pdf");
 
     PreviewSettings allowed;
@@ -120,7 +120,7 @@ TEST(ReportPreview, SavesPdfOnlyWhereAllowedAndReportsFailures)
 
 TEST(ReportPreview, PrintsThroughAPrinter)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("report-preview"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("impresso.pdf"));
@@ -142,7 +142,7 @@ TEST(ReportRenderer, LandscapePagesKeepTheirPaper)
     EXPECT_EQ(image.width(), qCeil(297 / 25.4 * 60));
     EXPECT_EQ(image.height(), qCeil(210 / 25.4 * 60));
 
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("report-preview"));
     ASSERT_TRUE(writePdf(doc, dir.filePath("paisagem.pdf")));
     QProcess info;
     info.start("pdfinfo", {dir.filePath("paisagem.pdf")});

@@ -1,11 +1,11 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/IniFile.h"
 #include "tests/support/DiskFailures.h"
+#include "tests/support/TestDatabase.h"
+
 
 #include <QDir>
-
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,7 +27,7 @@ QByteArray readBytes(const QString& path)
 
 TEST(IniFile, ReadsLikeTheProfileFunctions)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("ini-file"));
     const QString path = dir.filePath("KORV.INI");
     writeBytes(path, cp1252::encode(QStringLiteral(
         "; configuração\r\n"
@@ -66,7 +66,7 @@ TEST(IniFile, ReadsLikeTheProfileFunctions)
 
 TEST(IniFile, WritesKeepOtherLinesInPlace)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("ini-file"));
     const QString path = dir.filePath("TCEMTPARAM.INI");
     writeBytes(path, "; comment\r\n[ZEVAZ]\r\nCAMINHO=C:\\APLIC\\\r\nOUTRO=1\r\n\r\n[VIDIZ]\r\nCOMBOMES=3\r\n");
 
@@ -87,7 +87,7 @@ TEST(IniFile, WritesKeepOtherLinesInPlace)
 
 TEST(IniFile, WritesWindows1252AndSeesOtherWriters)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("ini-file"));
     const QString path = dir.filePath("novo.ini");
     IniFile ini(path);
     EXPECT_EQ(ini.readString("A", "B", "vazio"), "vazio");
@@ -102,7 +102,7 @@ TEST(IniFile, WritesWindows1252AndSeesOtherWriters)
 
 TEST(IniFile, FindsTheFileWithoutRegardToCase)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("ini-file"));
     writeBytes(dir.filePath("KORV.INI"), "[KORV]\nAno=2016\n");   // LF only is read too
     const IniFile ini(dir.filePath("korv.ini"));
     EXPECT_EQ(ini.fileName(), dir.filePath("KORV.INI"));
@@ -119,7 +119,7 @@ TEST(IniFile, AFailedWriteReportsFalse)
 // and the object reads what the file still holds.
 TEST(IniFile, AWriteThatCannotBeSavedLeavesTheFileAndItsValues)
 {
-    QTemporaryDir dir;
+    const QDir dir(testsupport::tempDir("ini-file"));
     const QString path = dir.filePath("KORV.INI");
     const QByteArray before = "[KORV]\r\nCaminho_Base_Dados=C:\\KORV_8\\DADOS\\\r\n";
     writeBytes(path, before);

@@ -11,7 +11,6 @@
 #include "fixtures/generator/SpreadsheetImportData.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
-#include "platform/sheet/XlsWorkbook.h"
 #include "platform/text/Regional.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/StandardFilesViewer.h"
@@ -250,24 +249,6 @@ TEST_F(SpreadsheetImportTest, ASheetThatFailsKeepsItsPreviousFileAndSaysSo)
         << messages.last().text.toStdString();
     EXPECT_TRUE(messages.last().text.endsWith(QStringLiteral("Permanecem como estavam: SUBELEMENTO_DESPESA.XML")));
     EXPECT_EQ(seen.phases.last(), QString());
-}
-
-TEST_F(SpreadsheetImportTest, TheReaderGivesCellsAsTextWithinTheUsedRows)
-{
-    XlsWorkbook book(workbook(QStringLiteral("teste.xls")));
-    EXPECT_EQ(book.sheetCount(), 4);
-    book.selectSheet(4);
-    EXPECT_EQ(book.usedRows(), 3);
-    EXPECT_EQ(book.cellText(1, 1, regional), QStringLiteral("Informação"));
-    EXPECT_EQ(book.cellText(3, 1, regional), "42");
-    EXPECT_EQ(book.cellText(4, 1, regional), "");   // below the used rows
-    EXPECT_EQ(book.cellText(1, 9, regional), "");   // right of the used columns
-    book.selectSheet(1);
-    EXPECT_EQ(book.cellText(4, 1, regional), "103,5");
-    EXPECT_EQ(book.cellText(4, 1, Regional::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates))), "103.5");
-    EXPECT_THROW(book.selectSheet(5), XlsWorkbook::ReadError);
-    EXPECT_THROW(book.cellText(1, 1, regional), XlsWorkbook::ReadError);   // no sheet chosen after the failure
-    EXPECT_THROW(XlsWorkbook(workbook(QStringLiteral("nada.xls"))), XlsWorkbook::OpenError);
 }
 
 TEST_F(SpreadsheetImportTest, TheWindowShowsItsFoldersBrowsesAndImports)
