@@ -164,6 +164,11 @@ void setAvailableAreaOverride(const QRect& area)
     areaOverride() = area;
 }
 
+QSize roomFor(const QWidget* window)
+{
+    return availableAreaFor(window).size().shrunkBy(frameOf(window));
+}
+
 bool contentScrolls(const QWidget* window)
 {
     return window && window->findChild<QScrollArea*>(scrollName, Qt::FindDirectChildrenOnly);
@@ -175,7 +180,7 @@ void fitToScreen(QWidget* window)
         return;
     const QRect area = availableAreaFor(window);
     const QMargins frame = frameOf(window);
-    const QSize room = area.size().shrunkBy(frame);
+    const QSize room = roomFor(window);
     if (room.isEmpty())
         return;
 

@@ -29,6 +29,9 @@ protected:
 // The area a window must fit in: its screen's available geometry, or the
 // area put in place by setAvailableAreaOverride.
 QRect availableAreaFor(const QWidget* window);
+// The size a window's content may take: its area less the frame the window
+// system puts around it.
+QSize roomFor(const QWidget* window);
 // Makes every window fit `area` instead of its screen's (a laptop screen in
 // the tests); an empty rectangle returns to the screen's.
 void setAvailableAreaOverride(const QRect& area);

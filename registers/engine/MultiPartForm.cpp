@@ -1,12 +1,14 @@
 #include "registers/engine/MultiPartForm.h"
 
 #include "platform/data/RecordSet.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace reg {
 
@@ -16,6 +18,8 @@ MultiPartForm::MultiPartForm(const QString& caption, const QList<PartPlacement>&
 {
     setWindowTitle(caption.isEmpty() ? QStringLiteral("ZUV - UZ") : caption);
     auto* layout = new QVBoxLayout(this);
+    m_partsLayout = new QBoxLayout(QBoxLayout::TopToBottom);
+    layout->addLayout(m_partsLayout, 1);
     QList<RegisterPart> registerParts;
     for (const PartPlacement& placement : parts) {
         auto* form = new RegisterForm(*placement.description, environment, this);
@@ -35,13 +39,13 @@ MultiPartForm::MultiPartForm(const QString& caption, const QList<PartPlacement>&
     for (int i = 0; i < int(m_forms.size()); ++i) {
         RegisterForm* form = m_forms[std::size_t(i)];
         if (i == 0 || m_placements[i].page.isEmpty()) {
-            layout->addWidget(form, 1);
+            m_partsLayout->addWidget(form, 1);
             continue;
         }
         if (!m_pages) {
             m_pages = new QTabWidget(this);
             m_pages->setObjectName(QStringLiteral("PageControl"));
-            layout->addWidget(m_pages, 1);
+            m_partsLayout->addWidget(m_pages, 1);
         }
         m_pages->addTab(form, m_placements[i].page);
     }
@@ -101,13 +105,79 @@ void MultiPartForm::showEvent(QShowEvent* event)
     }
     m_controller->masterMoved();
     setCloseButton(QStringLiteral("Fecha&r"), true);
-    // A part sizes itself to its grid when first shown; this window's layout
-    // places the parts again.
+    // The parts have read their rows and sized their grids' columns: they are
+    // placed for the screen, and the window takes what they want of it (the
+    // whole of it when they stand side by side).
+    const QSize room = ui::roomFor(this);
+    arrangeParts(room);
+    const QSize wanted = partsSideBySide() ? room : layout()->totalSizeHint().expandedTo(size()).boundedTo(room);
+    if (wanted != size()) {
+        resize(wanted);
+        const QRect area = ui::availableAreaFor(this);
+        move(area.center() - rect().center());
+    }
+}
+
+bool MultiPartForm::partsSideBySide() const
+{
+    return m_partsLayout->direction() == QBoxLayout::LeftToRight;
+}
+
+void MultiPartForm::arrangeParts(const QSize& room)
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = room.width() - margins.left() - margins.right();
+    for (const QBoxLayout::Direction direction : {QBoxLayout::TopToBottom, QBoxLayout::LeftToRight}) {
+        m_partsLayout->setDirection(direction);
+        const int sides = direction == QBoxLayout::TopToBottom ? 1 : std::max(1, m_partsLayout->count());
+        const int width = (inner - (sides - 1) * m_partsLayout->spacing()) / sides;
+        for (RegisterForm* form : m_forms)
+            form->arrangeFields(1);
+        while (leastHeight() > room.height() && widenTallestPart(width)) {
+        }
+        if (leastHeight() <= room.height())
+            return;
+    }
+}
+
+int MultiPartForm::leastHeight()
+{
+    for (RegisterForm* form : m_forms) {
+        form->layout()->activate();
+        form->updateGeometry();
+    }
+    if (m_pages)
+        m_pages->updateGeometry();
     layout()->invalidate();
     layout()->activate();
-    const QSize wanted = layout()->sizeHint().expandedTo(size());
-    if (wanted != size())
-        resize(wanted);
+    return layout()->totalMinimumSize().height();
+}
+
+bool MultiPartForm::widenTallestPart(int width)
+{
+    // A page's part stands in the pages' frame, below their tabs.
+    int pagesFrame = 0, pagesWidth = 0;
+    if (m_pages) {
+        int tallestPage = 0;
+        for (int i = 0; i < m_pages->count(); ++i)
+            tallestPage = std::max(tallestPage, m_pages->widget(i)->minimumSizeHint().height());
+        pagesFrame = m_pages->minimumSizeHint().height() - tallestPage;
+        pagesWidth = m_pages->minimumSizeHint().width() - m_pages->currentWidget()->minimumSizeHint().width();
+    }
+    std::vector<std::pair<int, RegisterForm*>> parts;
+    for (RegisterForm* form : m_forms) {
+        const bool onPage = m_pages && m_pages->indexOf(form) >= 0;
+        parts.emplace_back(form->minimumSizeHint().height() + (onPage ? pagesFrame : 0), form);
+    }
+    std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [height, form] : parts) {
+        const bool onPage = m_pages && m_pages->indexOf(form) >= 0;
+        if (form->widenFields(width - (onPage ? std::max(0, pagesWidth) : 0)))
+            return true;
+        if (partsSideBySide())
+            return false;
+    }
+    return false;
 }
 
 void MultiPartForm::setPartUsable(int part, bool usable)

@@ -8,6 +8,8 @@
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/EntryNavigation.h"
 #include "platform/ui/GridRowDelegate.h"
+#include "platform/ui/GridRows.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/WindowHeading.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/FieldBuilders.h"
@@ -27,9 +29,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -101,10 +103,14 @@ void RegisterForm::buildUi()
     m_topBar = top;
     connect(alter, &QPushButton::clicked, this, [this] { m_controller->alter(); });
 
-    // The controls above the tabs, then one page per tab.
+    // The controls above the tabs, then one page per tab; the lines of each
+    // stand in its columns of fields.
     auto* panel = new QGridLayout;
     QHash<QString, QGridLayout*> pages;
     QHash<QGridLayout*, int> rows;
+    QHash<QGridLayout*, std::size_t> columnsOf;
+    m_fieldPanels.emplace_back(panel);
+    columnsOf.insert(panel, 0);
     if (!m_description.tabs.isEmpty()) {
         m_tabs = new QTabWidget(this);
         m_tabs->setObjectName(QStringLiteral("PageControl"));
@@ -114,6 +120,8 @@ void RegisterForm::buildUi()
             grid->setRowStretch(100, 1);
             m_tabs->addTab(page, caption);
             pages.insert(caption, grid);
+            columnsOf.insert(grid, m_fieldPanels.size());
+            m_fieldPanels.emplace_back(grid);
         }
     }
     // The frames of a tab (or of the panel) stand side by side on one line of it.
@@ -126,8 +134,7 @@ void RegisterForm::buildUi()
         QHBoxLayout*& frameLine = frameLines[page];
         if (!frameLine) {
             frameLine = new QHBoxLayout;
-            page->addLayout(frameLine, rows.value(page), 0, 1, 2);
-            rows[page] = rows.value(page) + 1;
+            m_fieldPanels[columnsOf.value(page)].addWideLine(frameLine);
         }
         auto* box = new QGroupBox(caption, page == panel ? static_cast<QWidget*>(this) : page->parentWidget());
         auto* frame = new QGridLayout(box);
@@ -143,10 +150,10 @@ void RegisterForm::buildUi()
         QWidget* owner = grid == panel ? static_cast<QWidget*>(this) : grid->parentWidget();
         const bool beside = field.besidePrevious && previousLine;
         auto* line = beside ? previousLine : new QHBoxLayout;
+        QLabel* caption = nullptr;
         if (!beside) {
             // A radio group carries its caption itself.
-            auto* caption = new QLabel(field.editor == Editor::Radio || field.editor == Editor::Check ? QString() : field.caption, owner);
-            grid->addWidget(caption, rows.value(grid), 0);
+            caption = new QLabel(field.editor == Editor::Radio || field.editor == Editor::Check ? QString() : field.caption, owner);
         } else if (!field.caption.isEmpty()) {
             line->addWidget(new QLabel(field.caption, owner));
         }
@@ -218,14 +225,22 @@ void RegisterForm::buildUi()
             }
         }
         if (!beside) {
-            grid->addLayout(line, rows.value(grid), 1);
-            rows[grid] = rows.value(grid) + 1;
+            if (columnsOf.contains(grid)) {
+                m_fieldPanels[columnsOf.value(grid)].addLine(caption, line);
+            } else {
+                // A frame's fields stand in one column.
+                grid->addWidget(caption, rows.value(grid), 0);
+                grid->addLayout(line, rows.value(grid), 1);
+                rows[grid] = rows.value(grid) + 1;
+            }
         }
         previousLine = line;
     }
     layout->addLayout(panel);
     if (m_tabs)
         layout->addWidget(m_tabs);
+    for (FieldColumns& columns : m_fieldPanels)
+        columns.arrange(1);
 
     buildGrid();
     layout->addWidget(m_grid, 1);
@@ -410,13 +425,23 @@ void RegisterForm::showEvent(QShowEvent* event)
             m_model->setColumnTitle(i, m_description.grid[i].title);
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(std::max(0, m_data.recordSet().currentRow()), 0));
-    fitToGrid();
+    m_grid->setMinimumHeight(ui::gridHeightForRows(m_grid, gridRowsKept));
+    const int gridColumnsWidth = sizeGridColumns();
+    // A part of a window of several registers is placed by that window.
+    if (isWindow()) {
+        fitWindow(gridColumnsWidth);
+    } else if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        // A child window of the main window: the room inside its frame.
+        QSize room = frame->mdiArea() ? frame->mdiArea()->viewport()->size() : frame->size();
+        if (frame->layout())
+            room = room.shrunkBy(frame->layout()->contentsMargins());
+        fitFields(room);
+    }
 }
 
-void RegisterForm::fitToGrid()
+int RegisterForm::sizeGridColumns()
 {
-    // Each column as wide as its heading and values (within reason), and the
-    // window wide enough to show them all, within the screen.
+    // Each column as wide as its heading and values (within reason).
     QHeaderView* header = m_grid->horizontalHeader();
     const int widest = 40 * m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     int columns = 0;
@@ -425,18 +450,72 @@ void RegisterForm::fitToGrid()
         header->resizeSection(c, std::min(header->sectionSize(c) + 8, widest));
         columns += header->sectionSize(c);
     }
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    return columns;
+}
+
+void RegisterForm::fitWindow(int gridColumnsWidth)
+{
+    const QRect area = ui::availableAreaFor(this);
+    const QSize room = ui::roomFor(this);
+    const QSize before = size();
     const int frame = width() - m_grid->viewport()->width() + m_grid->verticalScrollBar()->sizeHint().width() + 4;
-    const int wanted = std::min(std::max(width(), columns + frame), screen.width() * 95 / 100);
-    const int tall = std::min(std::max(height(), sizeHint().height()), screen.height() * 95 / 100);
-    const bool resized = wanted != width() || tall != height();
+    fitFields(room);
+    // As wide as the fields and the grid's columns want (the whole room for
+    // fields in columns) and as tall as the grid's rows want, within the room.
+    const int extraRows = std::max(0, int(m_model->rowCount()) - gridRowsKept);
+    const int wanted = m_fieldColumns > 1
+        ? room.width()
+        : std::max({before.width(), gridColumnsWidth + frame, layout()->totalSizeHint().width()});
+    const int tall = std::max(before.height(), leastHeight() + extraRows * m_grid->verticalHeader()->defaultSectionSize());
+    const QSize fitted = QSize(wanted, tall).boundedTo(room);
+    const bool resized = fitted != size();
     if (resized)
-        resize(wanted, tall);
+        resize(fitted);
     const QWidget* owner = m_description.centredOnOwner ? parentWidget() : nullptr;
     if (owner && owner->isVisible())
         move(owner->mapToGlobal(owner->rect().center()) - rect().center());
     else if (resized)
-        move(screen.center() - rect().center());
+        move(area.center() - rect().center());
+}
+
+void RegisterForm::fitFields(const QSize& room)
+{
+    arrangeFields(1);
+    while (leastHeight() > room.height() && widenFields(room.width())) {
+    }
+}
+
+int RegisterForm::leastHeight()
+{
+    layout()->activate();
+    return layout()->totalMinimumSize().height();
+}
+
+void RegisterForm::arrangeFields(int columns)
+{
+    m_fieldColumns = std::max(1, columns);
+    for (FieldColumns& panel : m_fieldPanels)
+        panel.arrange(m_fieldColumns);
+    // The tabs' pages are laid out by their own layouts: the tabs ask again.
+    if (m_tabs)
+        m_tabs->updateGeometry();
+    layout()->invalidate();
+}
+
+bool RegisterForm::widenFields(int width)
+{
+    int lines = 0;
+    for (const FieldColumns& panel : m_fieldPanels)
+        lines = std::max(lines, panel.lineCount());
+    if (m_fieldColumns >= lines)
+        return false;
+    arrangeFields(m_fieldColumns + 1);
+    layout()->activate();
+    if (layout()->totalMinimumSize().width() <= width)
+        return true;
+    arrangeFields(m_fieldColumns - 1);
+    layout()->activate();
+    return false;
 }
 
 void RegisterForm::applyMode(Mode mode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registers/engine/FieldColumns.h"
 #include "registers/engine/RegisterController.h"
 #include "registers/engine/StandardFiles.h"
 
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QHBoxLayout;
 class QLabel;
@@ -27,6 +29,10 @@ class Environment;
 // are only changed), one control per field, above the tabs or on its tab (code edits with a
 // pick button and a description label), the grid over the register, and
 // "Confirmar" / "Fechar". Its handlers hand over to the controller.
+//
+// The grid keeps room for eight rows and takes the height the window has
+// left; the fields stand in as many columns side by side (in the panel and
+// on each tab) as the window needs to show them above that grid.
 class RegisterForm final : public QDialog, public RegisterView {
     Q_OBJECT
 public:
@@ -43,6 +49,16 @@ public:
     QTableView* grid() const { return m_grid; }
     // The tabs of a register whose fields are on tabs; null otherwise.
     QTabWidget* tabs() const { return m_tabs; }
+
+    // The rows the grid keeps room for, however small its window.
+    static constexpr int gridRowsKept = 8;
+    // The columns the fields stand in, side by side (in the panel and on each tab).
+    int fieldColumns() const { return m_fieldColumns; }
+    void arrangeFields(int columns);
+    // One more column of fields, when the form then still fits in `width`
+    // pixels (its controls at their least widths) and some panel has lines
+    // for it; false (nothing changed) when not.
+    bool widenFields(int width);
 
     // A further button of the top bar, after "Excluir": enabled in browse mode.
     QPushButton* addTopButton(const QString& caption, const QString& objectName);
@@ -96,8 +112,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Widens the window to its grid's columns, within the screen.
-    void fitToGrid();
+    // Sizes the grid's columns to their headings and values; the width they take.
+    int sizeGridColumns();
+    // A window of its own: its fields in as few columns as let it show its
+    // grid's rows kept within the screen, then as wide as the grid's columns
+    // and as tall as its rows want, within the screen.
+    void fitWindow(int gridColumnsWidth);
+    // The fields in as few columns as let the form, its grid keeping its
+    // rows, fit `room`, and no more than its width holds.
+    void fitFields(const QSize& room);
+    // The least height of the form as its fields now stand.
+    int leastHeight();
     void buildUi();
     QWidget* buildControl(const FieldDescription& field, QWidget* parent);
     QToolButton* calendarButton(const QString& field);
@@ -122,6 +147,8 @@ private:
     QHash<QString, QLabel*> m_labels;
     QTableView* m_grid = nullptr;
     QTabWidget* m_tabs = nullptr;
+    std::vector<FieldColumns> m_fieldPanels;   // the panel above the tabs, then each tab's
+    int m_fieldColumns = 1;
     data::RecordSetModel* m_model = nullptr;
     QPushButton* m_close = nullptr;
     QHBoxLayout* m_topBar = nullptr;

@@ -16,8 +16,11 @@
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/menu/ManualEntries.h"
 #include "registers/menu/ManualEntriesMenu.h"
+#include "registers/engine/MultiPartForm.h"
+#include "registers/engine/RegisterForm.h"
 #include "registers/ppa/PpaExecution.h"
 #include "registers/tenderdates/TenderSendDates.h"
+#include "tests/platform/ui/InSight.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
@@ -31,11 +34,16 @@
 #include <QScrollArea>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QAbstractSpinBox>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <QDirIterator>
+#include <algorithm>
 #include <iostream>
 
 using namespace mainwintest;
@@ -95,6 +103,44 @@ void expectFitsTheLaptop(const QString& name, QWidget* window, QWidget* visibleA
     }
 }
 
+// The main grid of a register window (the master's in a window of several
+// registers); null for a window that is no register window.
+QTableView* registerGrid(QWidget* window)
+{
+    if (auto* form = qobject_cast<reg::RegisterForm*>(window))
+        return form->grid();
+    if (auto* parts = qobject_cast<reg::MultiPartForm*>(window))
+        return parts->partCount() > 0 ? parts->part(0).grid() : nullptr;
+    return nullptr;
+}
+
+// A register window on the laptop: its main grid shows at least eight rows
+// whole, or all of them when it has fewer, and every button and data control
+// shown (on the pages in front) lies whole in sight, none of them reached by
+// scrolling the window. `top` is what the user sees the window in (itself,
+// or the main window for a child window of its frame).
+void expectGridAndFormInSight(const QString& name, QWidget* window, QWidget* top)
+{
+    const QTableView* grid = registerGrid(window);
+    if (!grid)
+        return;
+    QApplication::processEvents();
+    const int rows = grid->model()->rowCount();
+    const int seen = testui::rowsInSight(grid, top);
+    EXPECT_GE(seen, std::min(rows, 8)) << name.toStdString() << ": " << seen << " of " << rows << " rows in sight";
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
+            || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
+        // The edit inside a list is the list's.
+        if (!control || !w->isVisibleTo(top) || qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        const QRect where(w->mapTo(top, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(testui::wholeInSight(w, top))
+            << name.toStdString() << ": " << w->metaObject()->className() << " " << w->objectName().toStdString()
+            << " out of sight at " << where.x() << "," << where.y() << " in " << top->width() << "x" << top->height();
+    }
+}
+
 // The first modal window shown while `action` runs; it is closed.
 struct ModalSeen {
     QString objectName;
@@ -115,6 +161,7 @@ ModalSeen runWatchingModal(const std::function<void()>& action, const std::funct
         seen.shown = true;
         seen.objectName = modal->objectName();
         expectFitsTheLaptop(seen.objectName, modal);
+        expectGridAndFormInSight(seen.objectName, modal, modal);
         seen.placeholder = windows::isPlaceholder(modal);
         for (QWidget* child : modal->findChildren<QWidget*>())
             seen.placeholder = seen.placeholder || windows::isPlaceholder(child);
@@ -218,6 +265,7 @@ TEST(ProgramComposition, EveryButtonOfTheMainWindowOpensItsBuiltWindow)
             EXPECT_EQ(child->objectName(), QStringLiteral("child:") + name);
             QApplication::processEvents();
             expectFitsTheLaptop(name, child->widget(), p.window->mdiArea()->viewport());
+            expectGridAndFormInSight(name, child->widget(), p.window.get());
             expectBuilt(name, windows::isPlaceholder(child->widget()));
         } else {
             const ModalSeen seen = runWatchingModal([&] {
@@ -291,8 +339,8 @@ TEST(ProgramComposition, DISABLED_PicturesOfTheDemoWindows)
     p.window->button(QStringLiteral("btnLancManual"))->click();
     auto* menu = qobject_cast<ManualEntriesMenu*>(p.window->activeChild()->widget());
     ASSERT_TRUE(menu);
-    for (const char* code : {"05.01", "05.02", "05.03", "09.01", "12.01", "17.01", "18.01", "18.02", "18.03",
-                             "19.01", "19.02", "19.03", "19.04"}) {
+    for (const char* code : {"01.00", "05.01", "05.02", "05.03", "09.01", "09.02", "11.01", "12.01", "17.01", "18.01",
+                             "18.02", "18.03", "19.01", "19.02", "19.03", "19.04"}) {
         const auto found = menu->tree()->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive);
         menu->tree()->setCurrentItem(found.first());
         runWatchingModal([menu] { menu->openCurrentItem(); },
@@ -305,8 +353,11 @@ TEST(ProgramComposition, DISABLED_PicturesOfTheDemoWindows)
                              }
                              std::cout << code << ": " << d->frameGeometry().width() << "x"
                                        << d->frameGeometry().height() << " at " << d->frameGeometry().x() << ","
-                                       << d->frameGeometry().y() << (ui::contentScrolls(d) ? ", scrolling" : "")
-                                       << "\n";
+                                       << d->frameGeometry().y() << (ui::contentScrolls(d) ? ", scrolling" : "");
+                             if (const QTableView* grid = registerGrid(d))
+                                 std::cout << ", " << testui::rowsInSight(grid, d) << " of " << grid->model()->rowCount()
+                                           << " rows in sight";
+                             std::cout << "\n";
                              save(d, code);
                          });
     }
