@@ -197,6 +197,7 @@ private:
     }
     RunSummary stop();
     RunSummary fail(QString message);
+    RunSummary interrupted();
     // Runs a correction of the database; false when the run stops there.
     bool fixUp(const std::function<FixupResult(const LockWait&)>& correction);
     // The run's hold on its load-type folder (false: refused, its message shown).
@@ -236,6 +237,7 @@ bool GenerationDriver::Run::fixUp(const std::function<FixupResult(const LockWait
         pause.start();
         do {
             view.processEvents();
+            m_machinery.stopIfInterrupted();
             if (m_machinery.cancelRequested())
                 return false;
             QThread::msleep(FixupRetryStepMs);
@@ -350,6 +352,15 @@ RunSummary GenerationDriver::Run::fail(QString message)
     return summary(RunEnd::Failed);
 }
 
+RunSummary GenerationDriver::Run::interrupted()
+{
+    // As a run killed here: nothing more is written, nothing is said.
+    m_machinery.interruptLayout();
+    unlockOutputFolder();
+    m_driver.m_view.setRunning(false);
+    return summary(RunEnd::Interrupted);
+}
+
 RunSummary GenerationDriver::Run::execute()
 {
     GenerationView& view = m_driver.m_view;
@@ -400,6 +411,8 @@ RunSummary GenerationDriver::Run::execute()
         unlockOutputFolder();
         reportResult();
         return summary(m_machinery.cancelRequested() ? RunEnd::Cancelled : RunEnd::Completed);
+    } catch (const RunInterrupted&) {
+        return interrupted();
     } catch (const std::exception& e) {
         return fail(exceptionText(e));
     } catch (...) {
@@ -685,6 +698,12 @@ void GenerationDriver::requestCancel()
 {
     if (m_machinery)
         m_machinery->requestCancel();
+}
+
+void GenerationDriver::requestInterrupt()
+{
+    if (m_machinery)
+        m_machinery->requestInterrupt();
 }
 
 } // namespace gen

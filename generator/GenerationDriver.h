@@ -47,6 +47,7 @@ enum class RunEnd {
     Completed,   // every producer of the load ran
     Cancelled,   // cancelled: the layout in progress completed, the later ones were skipped
     Failed,      // an error ended the run ("Erro na Geração dos Arquivos!")
+    Interrupted, // the process was told to end: stopped at a safe point, as a run killed there (no message)
 };
 
 struct RunSummary {
@@ -88,6 +89,12 @@ public:
     // `closeOrCancel` during a run: the layout in progress completes, every
     // later layout is skipped.
     void requestCancel();
+    // The process is told to end (a signal): the run stops at its next safe
+    // point and leaves the folder as a run killed there would (the files
+    // already replaced stay, the layout in progress keeps its earlier file,
+    // no hash list is written and the log is not saved); only its lock file
+    // goes. No box.
+    void requestInterrupt();
     bool isRunning() const { return m_running; }
 
     const GenerationLog& log() const { return m_log; }

@@ -59,6 +59,7 @@ void LayoutMachinery::processEvents(bool force)
         return;
     m_view.setPartialProgress(m_partialParts, m_partialDone);
     m_view.processEvents();
+    stopIfInterrupted();
 }
 
 void LayoutMachinery::setTotalParts(int parts)

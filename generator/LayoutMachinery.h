@@ -30,6 +30,12 @@ class PacketFiles;
 // not be created and why.
 QString folderCreationMessage(const QString& folder, const std::error_code& error);
 
+// Raised at the run's next safe point once an interruption was asked for
+// (`LayoutMachinery::requestInterrupt`): it travels through the producers,
+// which catch nothing, to the driver. No std::exception, so that no handler
+// of errors takes it for one.
+struct RunInterrupted {};
+
 // Lets the window take its events at a bounded rate during long loops.
 class EventPacer {
 public:
@@ -87,6 +93,18 @@ public:
     // begun is skipped and its file of an earlier run stays.
     void requestCancel() { m_cancel = true; }
     bool cancelRequested() const { return m_cancel; }
+    // Interruption (the process is told to end): the run stops at its next
+    // safe point, where every file it has written is complete, by raising
+    // RunInterrupted there; the layout in progress is not completed.
+    void requestInterrupt() { m_interrupt = true; }
+    bool interruptRequested() const { return m_interrupt; }
+    // Raises RunInterrupted once an interruption was asked for. The view's
+    // `processEvents` (through `processEvents` below) is a safe point.
+    void stopIfInterrupted() const
+    {
+        if (m_interrupt)
+            throw RunInterrupted{};
+    }
 
     // ---- the current layout
     void setLayoutFile(const QString& fileName) { m_layoutFile = fileName; }
@@ -185,7 +203,8 @@ public:
     void setTotalParts(int parts);
     void stepTotal();
     void setTotalCaption(const QString& text) { m_view.setTotalCaption(text); }
-    // Lets the window take its events now, or only when the pacer allows.
+    // Lets the window take its events now, or only when the pacer allows;
+    // raises RunInterrupted afterwards once an interruption was asked for.
     void processEvents(bool force);
 
     // A layout that ends without its file (a producer that returned early or
@@ -234,6 +253,7 @@ private:
     EventPacer m_pacer;
 
     bool m_cancel = false;
+    bool m_interrupt = false;
     bool m_hashListRetired = false;
     QString m_layoutFile;
     QString m_primaryKey;

@@ -6,7 +6,7 @@
 #include "core/UserConfig.h"
 #include "core/VersionRoutines.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 ProgramInstance::ProgramInstance()
     : m_mainConnection(m_dataModule.connection, [this] { return m_dataModule.prepareConnection(); })
@@ -41,10 +41,13 @@ ProgramInstance::ProgramInstance()
     services.ownExecutable = QCoreApplication::applicationFilePath();
     m_window = std::make_unique<MainWindow>(services);
     mainWindow = m_window.get();
+    m_termination = std::make_unique<ProgramTermination>(*m_window);
+    QObject::connect(&m_signals, &TerminationSignals::requested, m_termination.get(), &ProgramTermination::begin);
 }
 
 ProgramInstance::~ProgramInstance()
 {
+    m_termination.reset();
     m_window.reset();
     m_composition.reset();
     if (applicationErrorHandler) {
@@ -57,4 +60,14 @@ startup::Outcome ProgramInstance::start()
 {
     m_window->showMaximized();
     return m_window->runStartup();
+}
+
+int ProgramInstance::run()
+{
+    start();
+    // The start-up may have told the program to end or closed the main
+    // window; a message loop started now would never end.
+    if (errors::programEnding() || !m_window->isVisible())
+        return 0;
+    return QApplication::exec();
 }

@@ -1,12 +1,15 @@
 // ZEV/AZ: the program's start. Creates the application, the message and
 // report services, the data modules and the main window, runs the start-up
-// checks and then the message loop, unless the start-up told the program to end.
+// checks and then the message loop, unless the start-up told the program to
+// end. SIGINT and SIGTERM end it as "Sair" does (ProgramTermination).
 
 #include "shell/Application.h"
 #include "shell/QtTranslations.h"
 #include "shell/ProgramInstance.h"
 #include "core/ErrorHandler.h"
 #include "platform/print/ReportPreview.h"
+#include "platform/db/ClientLibrary.h"
+#include "platform/os/TerminationSignals.h"
 #include "platform/messages/MessageService.h"
 #include "platform/ui/QtMessageService.h"
 
@@ -14,6 +17,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Before any thread starts: SIGINT and SIGTERM interrupt none of them
+    // (ProgramInstance takes them).
+    TerminationSignals::holdBackInThisThread();
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEV/AZ (2015)"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZEV/AZ (2015)"));
@@ -29,13 +35,14 @@ int main(int argc, char* argv[])
     installErrorHandler();
 
     // The data modules, the composition of every window and the main window,
-    // kept to the end.
-    ProgramInstance program;
-    program.start();
-
-    // The start-up may have told the program to end or closed the main
-    // window; a message loop started now would never end.
-    if (app.terminated() || !program.window().isVisible())
-        return 0;
-    return app.exec();
+    // kept to the end of the message loop.
+    int status = 0;
+    {
+        ProgramInstance program;
+        status = program.run();
+    }
+    // The database client, and its embedded engine, end after the program's
+    // windows and connections.
+    db::shutDownClient();
+    return status;
 }

@@ -21,6 +21,10 @@
 // unknown load, month, date, layout or entity: nothing is written or saved
 // then). Every message is printed once: the run's boxes on the standard
 // output, the tool's own on the standard error.
+// Exit status 128 + the signal's number (130, 143) when a SIGINT or SIGTERM
+// interrupted the run: it stops at its next safe point, prints "Geração
+// interrompida" and leaves the folder as a run killed there leaves it (the
+// files already replaced stay, every file is whole).
 
 #include "core/MainConnection.h"
 #include "tools/SourceFetch.h"
@@ -32,12 +36,13 @@
 #include "generator/LayoutLists.h"
 #include "generator/ProducerOrder.h"
 #include "generator/ProducerRegistry.h"
-#include "generator/UnattendedView.h"
 #include "generator/PacketFiles.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
+#include "platform/db/ClientLibrary.h"
 #include "platform/db/Query.h"
 #include "platform/os/FileLookup.h"
+#include "platform/os/TerminationSignals.h"
 #include "platform/messages/ScriptedMessageService.h"
 
 #include <QCommandLineParser>
@@ -46,6 +51,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 #include <cstdio>
 #include <optional>
 
@@ -65,6 +71,44 @@ public:
 
 private:
     msg::ScriptedMessageService m_answers{msg::ScriptedMessageService::Policy::ConfirmingUser};
+};
+
+// The run's view: it shows nothing and gives the run's boxes to the service;
+// a termination request interrupts the run at its next safe point. Tests name
+// a layout file in ZEVAZ_GENERATE_PAUSE_AT: when it begins, the run waits (a
+// minute at most) for such a request.
+class ToolView final : public gen::GenerationView {
+public:
+    ToolView(msg::MessageService& messages, const TerminationSignals& termination)
+        : m_messages(messages)
+        , m_termination(termination)
+        , m_pauseAt(qEnvironmentVariable("ZEVAZ_GENERATE_PAUSE_AT"))
+    {
+    }
+    void interrupts(gen::GenerationDriver* driver) { m_driver = driver; }
+
+    msg::MessageService& messages() override { return m_messages; }
+    void processEvents() override
+    {
+        if (m_termination.received() && m_driver)
+            m_driver->requestInterrupt();
+    }
+    int addFileRow(const QString& file, const QString&) override
+    {
+        if (!m_pauseAt.isEmpty() && file.compare(m_pauseAt, Qt::CaseInsensitive) == 0) {
+            std::printf("pausa em %s\n", qPrintable(file));
+            std::fflush(stdout);
+            for (int waited = 0; !m_termination.received() && waited < 60000; waited += 10)
+                QThread::msleep(10);
+        }
+        return -1;
+    }
+
+private:
+    msg::MessageService& m_messages;
+    const TerminationSignals& m_termination;
+    const QString m_pauseAt;
+    gen::GenerationDriver* m_driver = nullptr;
 };
 
 // The standard-files folder named in the program folder's parameter file,
@@ -115,6 +159,14 @@ int fail(const QString& text, int status = 1)
 {
     std::fprintf(stderr, "generate: %s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
     return status;
+}
+
+// A run stopped by a termination request; the status a shell gives a process
+// the signal ended.
+int interrupted(int signalNumber)
+{
+    std::fprintf(stderr, "generate: Geração interrompida (%s)\n", qPrintable(TerminationSignals::nameOf(signalNumber)));
+    return 128 + signalNumber;
 }
 
 const QString NoLayouts = QStringLiteral("NENHUM");
@@ -199,6 +251,8 @@ std::optional<QString> refusedValue(const QCommandLineParser& parser, const QCom
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts (see TerminationSignals).
+    TerminationSignals::holdBackInThisThread();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Unattended generation of the court files."));
@@ -232,6 +286,11 @@ int main(int argc, char** argv)
     qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));
     PrintingMessages messages;
     msg::install(&messages);
+
+    // Before the database client's first call (see TerminationSignals): the
+    // run, not the client, ends on SIGINT and SIGTERM.
+    const TerminationSignals termination;
+    const db::SignalShutdownRefusal clientStays;
 
     QElapsedTimer clock;
     clock.start();
@@ -267,10 +326,15 @@ int main(int argc, char** argv)
         env.dataFolder = folderByCode(QStringLiteral("D"));
         env.standardFilesFolder = [&] { return standardFilesFolder(programFolder); };
         env.packets = &gen::standardPacketFiles();
-        gen::UnattendedView view(messages);
+        ToolView view(messages, termination);
         gen::GenerationDriver driver(env, view);
+        view.interrupts(&driver);
+        if (termination.received())
+            return interrupted(termination.received());
         summary = driver.run(request);
-        if (parser.isSet(bareOpt)) {
+        if (summary.end == gen::RunEnd::Interrupted)
+            return interrupted(termination.received());
+        if (parser.isSet(bareOpt) && !termination.received()) {
             QSet<QString> names;
             for (const QString& name : parser.value(bareOpt).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 names.insert(name.trimmed().toUpper());

@@ -6,9 +6,12 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
 
 TEST(GenerateTool, RefusesUnknownLoadMonthAndDateBeforeWritingAnything)
@@ -173,4 +176,97 @@ TEST(GenerateTool, WhatKeepsTheRunFromStartingIsNamedWithItsPlace)
     // Free again, the run goes.
     const ToolRun free = runTool(QStringList{"--program-folder", demo.root} + run);
     EXPECT_EQ(free.exitCode, 0) << free.out.toStdString() << free.err.toStdString();
+}
+
+namespace {
+
+const QDateTime EarlierRunTime(QDate(2001, 2, 3), QTime(4, 5, 6));
+
+// Each file of the folder: its name, its MD5 and "earlier" when it is dated
+// as the earlier run left it, "new" otherwise.
+QStringList toolFiles(const QString& folder)
+{
+    QStringList files;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        QFile file(info.absoluteFilePath());
+        const QByteArray md5 = file.open(QIODevice::ReadOnly)
+            ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex()
+            : QByteArray("unreadable");
+        files << info.fileName() + ' ' + md5 + (info.lastModified() == EarlierRunTime ? " earlier" : " new");
+    }
+    return files;
+}
+
+// The files of `from` put back into `to`, dated as an earlier run's.
+void putBackEarlierRun(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        QFile::copy(from + name, to + name);
+        QFile copy(to + name);
+        if (copy.open(QIODevice::ReadWrite))
+            copy.setFileTime(EarlierRunTime, QFileDevice::FileModificationTime);
+    }
+}
+
+} // namespace
+
+// SIGTERM or SIGINT during a run, here while a layout is in progress:
+// "Geração interrompida", the status a shell gives a process the signal ended,
+// and the folder as a run killed there leaves it: the layout replaced before
+// holds its new file, the one in progress and the later ones keep the earlier
+// run's, each file whole; the earlier hash list is gone (a file changed) and
+// the run's lock file with it.
+TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
+{
+    const QString root = testsupport::tempDir("generate-tool-signal") + "/";
+    const fixture::DemoFolder demo = fixture::createDemoFolder(root + "demo", 0);
+    QFile::remove(demo.database);
+    ASSERT_TRUE(QFile::copy(testsupport::demoDatabase("generate-tool-signal"), demo.database));
+    const QStringList args{"--program-folder", demo.root, "--load", "2", "--month", "05", "--entity", "1",
+                           "--out", root + "saida", "--empty-files", "--layouts", "CONTRATO,EMPENHO,ANULACAO_EMPENHO"};
+    const QString folder = root + "saida/CARGA MENSAL (05 - MAIO)/";
+    QDir().mkpath(root + "saida");
+
+    const ToolRun earlier = runTool(args);
+    ASSERT_EQ(earlier.exitCode, 0) << earlier.out.toStdString() << earlier.err.toStdString();
+    putBackEarlierRun(folder, root + "anterior/");
+    const QStringList earlierFiles = toolFiles(root + "anterior/");
+    ASSERT_EQ(earlierFiles.size(), 4) << earlierFiles.join('\n').toStdString();
+    ASSERT_TRUE(earlierFiles.last().startsWith("HASH_ARQUIVOS_XMLS.TXT ")) << earlierFiles.join('\n').toStdString();
+
+    // In the run's order: ANULACAO_EMPENHO.XML is replaced, the run stops
+    // inside EMPENHO.XML and CONTRATO.XML comes later.
+    QStringList expected = earlierFiles.mid(0, 3);
+    expected[0].replace(" earlier", " new");
+
+    const struct {
+        int signal;
+        int status;
+        const char* name;
+    } cases[] = {{SIGTERM, 143, "SIGTERM"}, {SIGINT, 130, "SIGINT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putBackEarlierRun(root + "anterior/", folder);
+        QProcess p;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZEVAZ_GENERATE_PAUSE_AT", "EMPENHO.XML");
+        p.setProcessEnvironment(environment);
+        p.start(QStringLiteral(ZEVAZ_GENERATE_TOOL), args);
+        QByteArray out;
+        while (!out.contains("pausa em EMPENHO.XML\n") && p.waitForReadyRead(120000))
+            out += p.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("pausa em EMPENHO.XML\n")) << out.toStdString();
+        ::kill(pid_t(p.processId()), c.signal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        out += p.readAllStandardOutput();
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.status) << out.toStdString() << err.toStdString();
+        EXPECT_EQ(err, QStringLiteral("generate: Geração interrompida (%1)\n").arg(c.name));
+        // No box after the pause: the interruption says nothing else.
+        EXPECT_TRUE(out.endsWith("pausa em EMPENHO.XML\n")) << out.toStdString();
+        EXPECT_EQ(toolFiles(folder).join('\n').toStdString(), expected.join('\n').toStdString());
+    }
 }

@@ -1,0 +1,251 @@
+// The one place that knows how the system asks a process to end: on POSIX
+// systems SIGINT and SIGTERM, held back from every thread and taken by a
+// thread of their own; on Windows the console's control handler.
+#include "platform/os/TerminationSignals.h"
+
+#include <QSocketNotifier>
+
+#include <atomic>
+#include <csignal>
+#include <stdexcept>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <QMetaObject>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// What the signal's taker, run in a thread of its own or in a signal handler,
+// shares with the instance: lock-free atomics only.
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> firstRequest{0};
+std::atomic<TerminationSignals*> current{nullptr};
+
+void keepRequest(int signalNumber)
+{
+    int none = 0;
+    firstRequest.compare_exchange_strong(none, signalNumber);
+}
+
+#ifdef Q_OS_WIN
+
+BOOL WINAPI onConsoleEvent(DWORD event)
+{
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        keepRequest(SIGINT);
+        break;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        keepRequest(SIGTERM);
+        break;
+    default:
+        return FALSE;
+    }
+    if (TerminationSignals* target = current.load())
+        QMetaObject::invokeMethod(target, "requested", Qt::QueuedConnection, Q_ARG(int, firstRequest.load()));
+    // Windows ends the process when this handler returns from a close,
+    // logoff or shutdown event: it waits a while for the program to end.
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        for (int waited = 0; current.load() && waited < 4500; waited += 50)
+            Sleep(50);
+    return TRUE;
+}
+
+#else
+
+// A signal that interrupts a thread in the middle of a system call can leave
+// the database engine's shared state broken (a detach that never ends): the
+// signals are held back from every thread (each thread started keeps the
+// blocked signals of the thread that starts it) and taken by one that waits
+// for nothing else. The taker wakes the instance's notifier through a pipe.
+sigset_t terminationSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+std::atomic<int> wakeFd{-1};
+int readFd = -1;
+std::atomic<bool> stopping{false};
+pthread_t taker;
+sigset_t previousMask;
+struct sigaction previousInterrupt;
+struct sigaction previousTerminate;
+
+void wake(int signalNumber)
+{
+    keepRequest(signalNumber);
+    if (const int fd = wakeFd.load(); fd >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);   // a full pipe already wakes the notifier
+    }
+}
+
+void* takeSignals(void*)
+{
+    const sigset_t set = terminationSet();
+    for (;;) {
+        int signalNumber = 0;
+        if (sigwait(&set, &signalNumber) != 0)
+            continue;
+        if (stopping.load())
+            return nullptr;
+        wake(signalNumber);
+    }
+}
+
+// For a thread that was running before the signals were held back, where
+// the system may still deliver them.
+void onSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    wake(signalNumber);
+    errno = savedErrno;
+}
+
+void setFlags(int fd)
+{
+    ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// Puts the earlier handler back unless someone put another one in ours' place.
+void restore(int signalNumber, const struct sigaction& previous)
+{
+    struct sigaction inPlace {};
+    if (::sigaction(signalNumber, nullptr, &inPlace) == 0 && inPlace.sa_handler == &onSignal)
+        ::sigaction(signalNumber, &previous, nullptr);
+}
+
+// Takes the signals sent meanwhile, which nobody would answer any more.
+void discardPending()
+{
+    const sigset_t set = terminationSet();
+    sigset_t pending;
+    while (sigpending(&pending) == 0 && (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1)) {
+        int signalNumber = 0;
+        sigwait(&set, &signalNumber);
+    }
+}
+
+#endif
+
+} // namespace
+
+void TerminationSignals::holdBackInThisThread()
+{
+#ifndef Q_OS_WIN
+    const sigset_t set = terminationSet();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+#endif
+}
+
+TerminationSignals::TerminationSignals(QObject* parent)
+    : QObject(parent)
+{
+    TerminationSignals* none = nullptr;
+    if (!current.compare_exchange_strong(none, this))
+        throw std::logic_error("TerminationSignals: one instance at a time");
+    firstRequest = 0;
+#ifdef Q_OS_WIN
+    SetConsoleCtrlHandler(&onConsoleEvent, TRUE);
+#else
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        current = nullptr;
+        throw std::system_error(errno, std::generic_category(), "TerminationSignals: pipe");
+    }
+    setFlags(fds[0]);
+    setFlags(fds[1]);
+    readFd = fds[0];
+    wakeFd = fds[1];
+    m_notifier = new QSocketNotifier(qintptr(readFd), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::takeRequests);
+
+    const sigset_t set = terminationSet();
+    pthread_sigmask(SIG_BLOCK, &set, &previousMask);
+    struct sigaction action {};
+    action.sa_handler = &onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, &previousInterrupt);
+    ::sigaction(SIGTERM, &action, &previousTerminate);
+    stopping = false;
+    if (const int failure = pthread_create(&taker, nullptr, &takeSignals, nullptr)) {
+        ::sigaction(SIGINT, &previousInterrupt, nullptr);
+        ::sigaction(SIGTERM, &previousTerminate, nullptr);
+        pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+        wakeFd = -1;
+        delete m_notifier;
+        m_notifier = nullptr;
+        ::close(fds[0]);
+        ::close(fds[1]);
+        current = nullptr;
+        throw std::system_error(failure, std::generic_category(), "TerminationSignals: thread");
+    }
+#endif
+}
+
+TerminationSignals::~TerminationSignals()
+{
+#ifdef Q_OS_WIN
+    SetConsoleCtrlHandler(&onConsoleEvent, FALSE);
+#else
+    stopping = true;
+    pthread_kill(taker, SIGTERM);
+    pthread_join(taker, nullptr);
+    restore(SIGINT, previousInterrupt);
+    restore(SIGTERM, previousTerminate);
+    discardPending();
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    // A handler still called by whoever chained it finds no pipe.
+    const int fd = wakeFd.exchange(-1);
+    delete m_notifier;
+    m_notifier = nullptr;
+    ::close(fd);
+    ::close(readFd);
+    readFd = -1;
+#endif
+    current = nullptr;
+}
+
+int TerminationSignals::received() const
+{
+    return firstRequest.load();
+}
+
+QString TerminationSignals::nameOf(int signalNumber)
+{
+    switch (signalNumber) {
+    case SIGINT:
+        return QStringLiteral("SIGINT");
+    case SIGTERM:
+        return QStringLiteral("SIGTERM");
+    default:
+        return QStringLiteral("sinal %1").arg(signalNumber);
+    }
+}
+
+void TerminationSignals::takeRequests()
+{
+#ifndef Q_OS_WIN
+    char bytes[64];
+    while (::read(readFd, bytes, sizeof bytes) > 0) {
+    }
+#endif
+    if (const int signalNumber = received())
+        emit requested(signalNumber);
+}
