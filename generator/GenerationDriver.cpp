@@ -124,6 +124,17 @@ QString interruptedRunText(const FolderLock::Holder& holder)
                          "aos de gerações anteriores.");
 }
 
+// The same, said in a box by a run that stops before its log begins: the
+// lock it took over is gone with it, and the folder still holds the mix.
+QString interruptedRunBeforeLogText(const FolderLock::Holder& holder)
+{
+    return QStringLiteral("A geração anterior nesta pasta foi interrompida antes do fim (")
+        + QString(holderText(holder)).replace(QStringLiteral("\r"), QStringLiteral(", "))
+        + QStringLiteral("). A pasta contém arquivos dessa geração interrompida misturados aos de gerações "
+                         "anteriores: corrija o que impediu esta geração e volte a executar a rotina com todos os "
+                         "layouts marcados.");
+}
+
 const QString InterruptedRunHowToFix = QStringLiteral(
     "Esta geração substitui os arquivos dos layouts que ela gera. Se ela não gerou todos os layouts da carga, os "
     "arquivos dos demais podem ser da geração interrompida: volte a executar a rotina com todos os layouts marcados.");
@@ -312,6 +323,8 @@ RunSummary GenerationDriver::Run::stop()
 {
     unlockOutputFolder();
     m_driver.m_view.setRunning(false);
+    if (m_interruptedRun && !m_logStarted)
+        warn(interruptedRunBeforeLogText(*m_interruptedRun));
     // A run that stops after its log began leaves its own log, not the
     // placeholder of a run under way.
     if (m_logStarted && !saveLog())
@@ -348,6 +361,8 @@ RunSummary GenerationDriver::Run::fail(QString message)
     QString text = QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + message;
     if (m_logStarted && !saveLog())
         text += QStringLiteral("\r\r") + logNotSaved();
+    if (m_interruptedRun && !m_logStarted)
+        text += QStringLiteral("\r\r") + interruptedRunBeforeLogText(*m_interruptedRun);
     box(text, QStringLiteral("Erro"), msg::Icon::Error);
     return summary(RunEnd::Failed);
 }

@@ -335,6 +335,35 @@ TEST_F(StoppedRun, ASecondRunIntoTheSameFolderIsRefusedAtOnceAndChangesNothing)
     EXPECT_TRUE(QFileInfo::exists(folder + HashList::fileName()));
 }
 
+// A run that takes over a dead run's lock but stops before its log begins
+// says in a box what its log would have said: the lock goes with it, and
+// the folder still holds the interrupted run's files.
+TEST_F(StoppedRun, ATakeoverOfADeadRunsLockIsSaidAlsoWhenTheRunStopsBeforeItsLog)
+{
+    earlierRun();
+    const QString lockPath = folder + GenerationDriver::lockFileName();
+    QProcess other;
+    ASSERT_TRUE(testsupport::startLockHolder(other, lockPath, "RunLockHolder.DISABLED_Hold"));
+    const qint64 otherPid = other.processId();
+    other.kill();
+    ASSERT_TRUE(other.waitForFinished(30000));
+    ASSERT_TRUE(QFileInfo::exists(lockPath));
+    db.exec("UPDATE CADCLI SET ZEVAZ_NIVELDETALHA = NULL");
+
+    const RunSummary s = driver->run(request());
+    EXPECT_EQ(s.end, RunEnd::Stopped);
+    const QStringList texts = messages.texts();
+    ASSERT_EQ(texts.size(), 2) << gentest::lines(texts);
+    EXPECT_TRUE(texts[0].startsWith("Nivel de Detalhamento não informado!"));
+    EXPECT_TRUE(texts[1].startsWith("A geração anterior nesta pasta foi interrompida antes do fim (Computador: "
+                                    + FolderLock::hostName() + ", Processo: " + QString::number(otherPid)))
+        << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].endsWith("volte a executar a rotina com todos os layouts marcados.")) << texts[1].toStdString();
+    EXPECT_EQ(messages.service().last().caption, "Atenção");
+    EXPECT_FALSE(QFileInfo::exists(lockPath));
+    EXPECT_EQ(gentest::readFile(folder + "AGENCIA.XML"), "earlier AGENCIA");
+}
+
 // A lock file that records nobody stops the run with the file's full path
 // and the way on: delete it when no run is going on.
 TEST_F(StoppedRun, ALockFileThatCannotBeReadIsNamedWithTheWayOn)
