@@ -1,7 +1,5 @@
 #include "shell/Application.h"
 
-#include "core/ErrorHandler.h"
-
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
@@ -10,14 +8,4 @@ Application::Application(int& argc, char** argv)
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     return guarded([&] { return QApplication::notify(receiver, event); });
-}
-
-void Application::terminate()
-{
-    errors::endProgram();
-}
-
-bool Application::terminated() const
-{
-    return errors::programEnding();
 }

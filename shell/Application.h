@@ -13,11 +13,6 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Tells the program to end: the running event loop ends, and a program
-    // still starting up (no loop yet) sees terminated() and does not start one.
-    void terminate();
-    bool terminated() const;
-
     // Runs one delivery, handing any exception to the error handler; false
     // when it threw.
     template <typename F>
