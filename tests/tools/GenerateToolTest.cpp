@@ -3,6 +3,7 @@
 
 #include "fixtures/generator/FixtureDatabase.h"
 #include "platform/db/Connection.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -43,13 +44,11 @@ TEST(GenerateTool, RefusesUnknownLoadMonthAndDateBeforeWritingAnything)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        QProcess p;
-        p.start(tool, QStringList{"--program-folder", root + "programa", "--entity", "1", "--out", root + "saida"}
-                          + c.args);
-        ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 2);
-        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        const testsupport::FinishedProcess p = testsupport::runToEnd(
+            tool, QStringList{"--program-folder", root + "programa", "--entity", "1", "--out", root + "saida"} + c.args,
+            30000);
+        EXPECT_EQ(p.exitCode, 2);
+        const QString& err = p.err;
         EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
         EXPECT_TRUE(err.contains("Usage:")) << err.toStdString();
     }
@@ -59,23 +58,9 @@ TEST(GenerateTool, RefusesUnknownLoadMonthAndDateBeforeWritingAnything)
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QStringList& args)
+testsupport::FinishedProcess runTool(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(ZEVAZ_GENERATE_TOOL), args);
-    ToolRun run;
-    if (!p.waitForFinished(120000))
-        return run;
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return run;
+    return testsupport::runToEnd(QStringLiteral(ZEVAZ_GENERATE_TOOL), args, 120000);
 }
 
 } // namespace
@@ -91,7 +76,7 @@ TEST(GenerateTool, UnknownEntityAndAFailedRunKeepToTheExitCodesAndSayThingsOnce)
     QDir().mkpath(root + "saida");
     const QStringList common{"--program-folder", demo.root, "--load", "2", "--month", "05", "--out", root + "saida"};
 
-    ToolRun run = runTool(common + QStringList{"--entity", "99"});
+    testsupport::FinishedProcess run = runTool(common + QStringList{"--entity", "99"});
     EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
     EXPECT_EQ(run.err.toStdString(), "generate: entity 99 not found\n");
     EXPECT_TRUE(QDir(root + "saida").isEmpty());
@@ -151,7 +136,7 @@ TEST(GenerateTool, WhatKeepsTheRunFromStartingIsNamedWithItsPlace)
         if (!c.movedAway.isEmpty()) {
             ASSERT_TRUE(QDir().rename(c.movedAway, aside));
         }
-        const ToolRun tool = runTool(QStringList{"--program-folder", c.programFolder} + run);
+        const testsupport::FinishedProcess tool = runTool(QStringList{"--program-folder", c.programFolder} + run);
         if (!c.movedAway.isEmpty()) {
             ASSERT_TRUE(QDir().rename(aside, c.movedAway));
         }
@@ -167,14 +152,14 @@ TEST(GenerateTool, WhatKeepsTheRunFromStartingIsNamedWithItsPlace)
     {
         db::Connection holder;
         holder.open(testsupport::paramsFor(demo.database));
-        const ToolRun tool = runTool(QStringList{"--program-folder", demo.root} + run);
+        const testsupport::FinishedProcess tool = runTool(QStringList{"--program-folder", demo.root} + run);
         EXPECT_EQ(tool.exitCode, 1) << tool.out.toStdString() << tool.err.toStdString();
         EXPECT_TRUE(tool.err.contains("O banco de dados \"" + demo.database
                                       + "\" está em uso por outro programa ou processo"))
             << tool.err.toStdString();
     }
     // Free again, the run goes.
-    const ToolRun free = runTool(QStringList{"--program-folder", demo.root} + run);
+    const testsupport::FinishedProcess free = runTool(QStringList{"--program-folder", demo.root} + run);
     EXPECT_EQ(free.exitCode, 0) << free.out.toStdString() << free.err.toStdString();
 }
 
@@ -229,7 +214,7 @@ TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
     const QString folder = root + "saida/CARGA MENSAL (05 - MAIO)/";
     QDir().mkpath(root + "saida");
 
-    const ToolRun earlier = runTool(args);
+    const testsupport::FinishedProcess earlier = runTool(args);
     ASSERT_EQ(earlier.exitCode, 0) << earlier.out.toStdString() << earlier.err.toStdString();
     putBackEarlierRun(folder, root + "anterior/");
     const QStringList earlierFiles = toolFiles(root + "anterior/");
