@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <csignal>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 TEST(GenerateTool, RefusesUnknownLoadMonthAndDateBeforeWritingAnything)
@@ -58,6 +59,17 @@ TEST(GenerateTool, RefusesUnknownLoadMonthAndDateBeforeWritingAnything)
 
 namespace {
 
+// The demo municipality's program folder below root, with its own copy of the
+// demo database.
+fixture::DemoFolder demoFolderBelow(const QString& root, const QString& databaseName)
+{
+    const fixture::DemoFolder demo = fixture::createDemoFolder(root + "demo", 0);
+    QFile::remove(demo.database);
+    if (!QFile::copy(testsupport::demoDatabase(databaseName), demo.database))
+        throw std::runtime_error("the demo database could not be copied");
+    return demo;
+}
+
 testsupport::FinishedProcess runTool(const QStringList& args)
 {
     return testsupport::runToEnd(QStringLiteral(ZEVAZ_GENERATE_TOOL), args, 120000);
@@ -70,9 +82,7 @@ testsupport::FinishedProcess runTool(const QStringList& args)
 TEST(GenerateTool, UnknownEntityAndAFailedRunKeepToTheExitCodesAndSayThingsOnce)
 {
     const QString root = testsupport::tempDir("generate-tool-demo") + "/";
-    const fixture::DemoFolder demo = fixture::createDemoFolder(root + "demo", 0);
-    QFile::remove(demo.database);
-    ASSERT_TRUE(QFile::copy(testsupport::demoDatabase("generate-tool"), demo.database));
+    const fixture::DemoFolder demo = demoFolderBelow(root, "generate-tool");
     QDir().mkpath(root + "saida");
     const QStringList common{"--program-folder", demo.root, "--load", "2", "--month", "05", "--out", root + "saida"};
 
@@ -107,9 +117,7 @@ TEST(GenerateTool, UnknownEntityAndAFailedRunKeepToTheExitCodesAndSayThingsOnce)
 TEST(GenerateTool, WhatKeepsTheRunFromStartingIsNamedWithItsPlace)
 {
     const QString root = testsupport::tempDir("generate-tool-causes") + "/";
-    const fixture::DemoFolder demo = fixture::createDemoFolder(root + "demo", 0);
-    QFile::remove(demo.database);
-    ASSERT_TRUE(QFile::copy(testsupport::demoDatabase("generate-tool-causes"), demo.database));
+    const fixture::DemoFolder demo = demoFolderBelow(root, "generate-tool-causes");
     QDir().mkpath(root + "saida");
     const QStringList run{"--load", "2", "--month", "05", "--entity", "1", "--layouts", "EMPENHO", "--out", root + "saida"};
     const QString aside = root + "guardado";
@@ -206,9 +214,7 @@ void putBackEarlierRun(const QString& from, const QString& to)
 TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
 {
     const QString root = testsupport::tempDir("generate-tool-signal") + "/";
-    const fixture::DemoFolder demo = fixture::createDemoFolder(root + "demo", 0);
-    QFile::remove(demo.database);
-    ASSERT_TRUE(QFile::copy(testsupport::demoDatabase("generate-tool-signal"), demo.database));
+    const fixture::DemoFolder demo = demoFolderBelow(root, "generate-tool-signal");
     const QStringList args{"--program-folder", demo.root, "--load", "2", "--month", "05", "--entity", "1",
                            "--out", root + "saida", "--empty-files", "--layouts", "CONTRATO,EMPENHO,ANULACAO_EMPENHO"};
     const QString folder = root + "saida/CARGA MENSAL (05 - MAIO)/";

@@ -23,6 +23,14 @@ namespace {
 using reg::ppa::ExecutionFile;
 using reg::ppa::ExecutionWindow;
 
+// Entity 1, the first period of the year, as the user chooses them.
+void chooseEntityOneFirstPeriod(ExecutionWindow& window)
+{
+    window.entityEdit()->setText(QStringLiteral("1"));
+    window.periodCombo()->setCurrentIndex(0);
+    window.periodChosen();
+}
+
 // The register environment over a test database and a data folder.
 class DatabaseEnvironment final : public reg::Environment {
 public:
@@ -248,9 +256,7 @@ TEST_F(PpaExecutionTest, TheWindowChoosesEditsAndConfirmsAnAprilRow)
 
     // The rows survive reopening.
     ExecutionWindow again(environment);
-    again.entityEdit()->setText(QStringLiteral("1"));
-    again.periodCombo()->setCurrentIndex(0);
-    again.periodChosen();
+    chooseEntityOneFirstPeriod(again);
     EXPECT_EQ(again.financialEdit()->text(), QStringLiteral("75,50"));
     EXPECT_EQ(again.physicalEdit()->text(), QStringLiteral("60,00"));
 }
@@ -265,9 +271,7 @@ TEST_F(PpaExecutionTest, AmountsAreKeptAsTypedWithTheCourtFilesTwoDecimals)
     msg::ScriptedMessageService messages;
     msg::ScopedService scope(messages);
     ExecutionWindow window(environment);
-    window.entityEdit()->setText(QStringLiteral("1"));
-    window.periodCombo()->setCurrentIndex(0);
-    window.periodChosen();
+    chooseEntityOneFirstPeriod(window);
     const std::string saved = fileBytes();
 
     const struct {
@@ -307,9 +311,7 @@ TEST_F(PpaExecutionTest, AmountsAreKeptAsTypedWithTheCourtFilesTwoDecimals)
         << fileBytes();
 
     ExecutionWindow again(environment);
-    again.entityEdit()->setText(QStringLiteral("1"));
-    again.periodCombo()->setCurrentIndex(0);
-    again.periodChosen();
+    chooseEntityOneFirstPeriod(again);
     EXPECT_EQ(again.financialEdit()->text(), QStringLiteral("10,55"));
     EXPECT_EQ(again.physicalEdit()->text(), QStringLiteral("1.234,50"));
     const QAbstractItemModel* grid = again.grid()->model();
@@ -337,9 +339,7 @@ TEST_F(PpaExecutionTest, AStoredValueWithMoreDecimalsIsShownAsItIs)
     msg::ScriptedMessageService messages;
     msg::ScopedService scope(messages);
     ExecutionWindow window(environment);
-    window.entityEdit()->setText(QStringLiteral("1"));
-    window.periodCombo()->setCurrentIndex(0);
-    window.periodChosen();
+    chooseEntityOneFirstPeriod(window);
     EXPECT_EQ(window.financialEdit()->text(), QStringLiteral("10,555"));
     const QAbstractItemModel* grid = window.grid()->model();
     EXPECT_EQ(grid->data(grid->index(0, 6)).toString(), QStringLiteral("10,555"));
@@ -361,9 +361,7 @@ TEST_F(PpaExecutionTest, TheWindowDeletesARowOnlyWhenTheUserConfirms)
     msg::ScriptedMessageService messages;
     msg::ScopedService scope(messages);
     ExecutionWindow window(environment);
-    window.entityEdit()->setText(QStringLiteral("1"));
-    window.periodCombo()->setCurrentIndex(0);
-    window.periodChosen();
+    chooseEntityOneFirstPeriod(window);
     ASSERT_EQ(fileRows().size(), 2);
 
     window.editRow();
@@ -442,9 +440,7 @@ TEST_F(PpaExecutionTest, AFileOfAnEarlierFormIsExplainedAndLeftAsItIs)
     msg::ScriptedMessageService messages;
     msg::ScopedService scope(messages);
     ExecutionWindow window(environment);
-    window.entityEdit()->setText(QStringLiteral("1"));
-    window.periodCombo()->setCurrentIndex(0);
-    window.periodChosen();
+    chooseEntityOneFirstPeriod(window);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
     EXPECT_EQ(messages.last().text,
