@@ -300,9 +300,9 @@ bool GenerationDriver::Run::lockOutputFolder()
 
 void GenerationDriver::Run::unlockOutputFolder()
 {
-    if (!m_lock.isHeld())
-        return;
-    m_lock.release();
+    // The folder made for the lock goes also when the lock could not be made.
+    if (m_lock.isHeld())
+        m_lock.release();
     if (m_madeOutputFolder)
         QDir().rmdir(m_context.outputFolder());   // only when the run left it empty
     m_madeOutputFolder = false;

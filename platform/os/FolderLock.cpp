@@ -1,13 +1,19 @@
 #include "platform/os/FolderLock.h"
 
+#include "platform/os/FileErrorText.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QThread>
 
+#include <cerrno>
 #include <optional>
+#include <system_error>
 
 // Qt's lock file does the work on every system: the file is made
 // exclusively and held while the lock is (a file lock where the system has
@@ -17,6 +23,29 @@
 
 namespace {
 
+// The system's refusal of a small file made and written beside `path` as
+// the lock file is (and removed again): Qt's lock file says only that it
+// failed, not why (a full disk, a size limit, a lost network folder).
+// Empty when the system takes it.
+QString systemRefusalBeside(const QString& path)
+{
+    QFile probe(path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid()));
+    errno = 0;
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        const int osError = errno;
+        return osError ? systemErrorReason(std::error_code(osError, std::generic_category())) : QString();
+    }
+    const QByteArray record(256, ' ');   // more than a lock file records
+    errno = 0;
+    const bool written = probe.write(record) == record.size();
+    const int osError = errno;
+    probe.close();
+    probe.remove();
+    if (written || osError == 0)
+        return {};
+    return systemErrorReason(std::error_code(osError, std::generic_category()));
+}
+
 // Why the lock file could not be made in `path`'s folder.
 QString failureReason(const QString& path)
 {
@@ -25,6 +54,8 @@ QString failureReason(const QString& path)
         return QStringLiteral("a pasta onde ela seria criada não existe");
     if (!folder.isWritable())
         return QStringLiteral("não há permissão para gravar na pasta");
+    if (const QString refusal = systemRefusalBeside(path); !refusal.isEmpty())
+        return refusal;
     return QStringLiteral("o sistema não permitiu criar o arquivo");
 }
 

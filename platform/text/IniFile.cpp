@@ -1,11 +1,16 @@
 #include "platform/text/IniFile.h"
 
 #include "platform/os/AtomicFile.h"
+#include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/IntegerText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -57,6 +62,15 @@ QString unquoted(const QString& value)
     return value;
 }
 
+// A file there that could not be read, said as a write's failure.
+FileOutcome unreadable(const QFile& file, int osError)
+{
+    const QString reason = fileFailureReason(file, osError);
+    return FileOutcome::failure(QStringLiteral("Não foi possível ler o arquivo \"%1\". %2")
+                                    .arg(QDir::toNativeSeparators(file.fileName()), reason),
+                                reason);
+}
+
 } // namespace
 
 IniFile::IniFile(const QString& path)
@@ -68,9 +82,21 @@ IniFile::IniFile(const QString& path)
 void IniFile::reload()
 {
     m_lines.clear();
+    m_lastRead = {};
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QString text = cp1252::decode(file.readAll());
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (QFileInfo::exists(m_path))
+            m_lastRead = unreadable(file, errno);
+        return;
+    }
+    errno = 0;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_lastRead = unreadable(file, errno);
+        return;
+    }
+    const QString text = cp1252::decode(bytes);
     m_lines = text.split(QLatin1Char('\n'));
     for (QString& line : m_lines)
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
@@ -217,6 +243,10 @@ bool IniFile::eraseSection(const QString& section)
 
 bool IniFile::save()
 {
+    if (!m_lastRead) {
+        m_lastWrite = m_lastRead;
+        return false;
+    }
     QString text;
     for (const QString& line : std::as_const(m_lines)) {
         text += line;

@@ -16,9 +16,10 @@
 //   comments, blank lines) stays where it was;
 // - every write re-reads the file, applies the change and replaces the file
 //   as an atomic file (a failed write keeps the file as it was).
-// A missing file reads as empty. When the file does not exist under the
-// name given, one in the same folder whose name differs only in letter case
-// is used.
+// A missing file reads as empty; one that is there but cannot be read reads
+// as empty too, and is never written over (its other keys would be lost).
+// When the file does not exist under the name given, one in the same folder
+// whose name differs only in letter case is used.
 class IniFile {
 public:
     explicit IniFile(const QString& path);
@@ -37,8 +38,8 @@ public:
     QStringList sections() const;
     QStringList keys(const QString& section) const;
 
-    // Each returns false when the file could not be written; the file is
-    // then as it was, and `lastError` says why.
+    // Each returns false when the file could not be written, or is there but
+    // could not be read; the file is then as it was, and `lastWrite` says why.
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);   // "1" / "0"
@@ -71,4 +72,5 @@ private:
     QString m_path;
     QStringList m_lines;
     FileOutcome m_lastWrite;
+    FileOutcome m_lastRead;   // a file there that could not be read: why
 };

@@ -1,14 +1,26 @@
 #include "registers/engine/PacketFileData.h"
 
+#include <memory>
+
 namespace reg {
 
 ChainSteps packetFileSteps(std::function<void(data::RecordSet&)> load, std::function<void(data::RecordSet&)> write)
 {
+    // Set while the rows hold a change that the file does not (its write
+    // failed): that change is pending, and dropping it reads the file again,
+    // so that no later save writes what the user was told was not saved.
+    auto unwritten = std::make_shared<bool>(false);
+    auto reload = [load = std::move(load), unwritten](data::RecordSet& rows) {
+        load(rows);
+        *unwritten = false;
+    };
     return ChainSteps{
-        .reopen = std::move(load),
-        .save = [write = std::move(write)](data::RecordSet& rows) {
+        .reopen = reload,
+        .save = [write = std::move(write), unwritten](data::RecordSet& rows) {
             // The file holds the rows as they are now: nothing is refused.
+            *unwritten = true;
             write(rows);
+            *unwritten = false;
             return 0;
         },
         .inTransaction = [] { return false; },
@@ -16,8 +28,9 @@ ChainSteps packetFileSteps(std::function<void(data::RecordSet&)> load, std::func
         .commit = [] {},
         .rollback = [] {},
         // Every save writes the rows as they are (a change log with them):
-        // nothing waits to be sent, nothing is undone on a cancel.
-        .pendingChanges = [](const data::RecordSet&) { return 0; },
+        // nothing waits to be sent once it succeeded.
+        .pendingChanges = [unwritten](const data::RecordSet&) { return *unwritten ? 1 : 0; },
+        .cancelUpdates = reload,
     };
 }
 

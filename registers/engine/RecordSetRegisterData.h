@@ -17,8 +17,11 @@ struct ChainSteps {
     std::function<void()> commit;
     std::function<void()> rollback;
     // Changes still to send (null: the record set's change log). A register
-    // whose save writes the change log along with the rows has none.
+    // whose save writes the change log along with the rows has none, unless
+    // its last save failed.
     std::function<int(const data::RecordSet&)> pendingChanges{};
+    // Drops the changes still to send (null: the record set's own undo).
+    std::function<void(data::RecordSet&)> cancelUpdates{};
 };
 
 // The current row's value of a register's column; null while the set has no
@@ -43,7 +46,13 @@ public:
     void setValue(const QString& field, const Value& value) override { m_rs.setValue(field, value); }
     int changeCount() const override { return m_steps.pendingChanges ? m_steps.pendingChanges(m_rs) : m_rs.changeCount(); }
     int save() override { return m_steps.save(m_rs); }
-    void cancelUpdates() override { m_rs.cancelUpdates(); }
+    void cancelUpdates() override
+    {
+        if (m_steps.cancelUpdates)
+            m_steps.cancelUpdates(m_rs);
+        else
+            m_rs.cancelUpdates();
+    }
     bool inTransaction() const override { return m_steps.inTransaction(); }
     void startTransaction() override { m_steps.startTransaction(); }
     void commit() override { m_steps.commit(); }

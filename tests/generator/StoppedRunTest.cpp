@@ -405,6 +405,22 @@ TEST_F(StoppedRun, ARunThatWritesNothingLeavesNoFolderOfItsOwn)
         c.ticked = false;
     EXPECT_EQ(driver->run(r).end, RunEnd::Completed) << gentest::lines(messages.texts());
     EXPECT_FALSE(QFileInfo::exists(folder));
+
+    // Nor does a run whose lock file cannot be made: here the load-type
+    // folder's path leaves no room for the lock file's name.
+    QString base = root + "/fundo";
+    const QString loadFolder = loadFolderName(LoadType::Monthly, monthItem(5));
+    const qsizetype wanted = 4080 - loadFolder.size() - 1;
+    while (base.size() + 1 < wanted)
+        base += "/" + QString(std::min<qsizetype>(200, wanted - base.size() - 1), QLatin1Char('p'));
+    ASSERT_TRUE(QDir().mkpath(base));
+    RunRequest deep = request();
+    deep.outputFolder = base + "/";
+    messages.service().clear();
+    EXPECT_EQ(driver->run(deep).end, RunEnd::Failed) << gentest::lines(messages.texts());
+    EXPECT_TRUE(messages.texts().join("\n").contains("GERACAO_EM_ANDAMENTO.LCK: o nome é longo demais"))
+        << gentest::lines(messages.texts());
+    EXPECT_FALSE(QFileInfo::exists(base + "/" + loadFolder));
 }
 
 // While another user's transaction holds the client record, the fix-ups do

@@ -3,10 +3,12 @@
 // another machine is respected.
 
 #include "platform/os/FolderLock.h"
+#include "tests/support/DiskFailures.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -97,4 +99,23 @@ TEST(FolderLock, AFileThatRecordsNobodyIsUnreadableAndKept)
         EXPECT_EQ(readAll(path), bytes);
     }
     QFile::remove(path);
+}
+
+// A lock file that the disk refuses (full, or past the size a file may
+// have) names the system's reason, and leaves no file in the folder.
+TEST(FolderLock, ALockFileTheDiskRefusesNamesTheReason)
+{
+    if (!testsupport::FileSizeLimit::supported())
+        GTEST_SKIP() << "no file-size limit on this system";
+    const QString folder = testsupport::tempDir("folder-lock-refused");
+    FolderLock lock;
+    FolderLock::Outcome outcome;
+    {
+        const testsupport::FileSizeLimit limit(8);
+        outcome = lock.take(folder + "/GERACAO.LCK");
+    }
+    EXPECT_EQ(outcome, FolderLock::Outcome::Failed);
+    EXPECT_EQ(lock.reason().toStdString(), "o arquivo passou do tamanho que o disco aceita");
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }

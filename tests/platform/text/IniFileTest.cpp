@@ -3,10 +3,17 @@
 #include "tests/support/DiskFailures.h"
 #include "tests/support/TestDatabase.h"
 
-
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -134,4 +141,34 @@ TEST(IniFile, AWriteThatCannotBeSavedLeavesTheFileAndItsValues)
     EXPECT_EQ(readBytes(path), before);
     EXPECT_TRUE(ini.writeString("KORV", "Ano", "2015"));
     EXPECT_TRUE(ini.lastWrite().ok());
+}
+
+// A file that is there but cannot be read (no permission, a read error; a
+// socket stands for it here) is never written over by one that holds only
+// the key written: the write is refused, naming the file and the reason.
+TEST(IniFile, AFileThatCannotBeReadIsNotWrittenOver)
+{
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "a socket stands for an unreadable file on this system only";
+#else
+    const QDir dir(testsupport::tempDir("ini-file"));
+    const QString path = dir.filePath("TCEMTPARAM.INI");
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        GTEST_SKIP() << "the test folder's name is too long for a socket";
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    IniFile ini(path);
+    EXPECT_FALSE(ini.writeString("ZEVAZ", "CAMINHO", "C:\\APLIC\\"));
+    EXPECT_TRUE(ini.lastWrite().message().startsWith("Não foi possível ler o arquivo \"" + QDir::toNativeSeparators(path)
+                                                     + "\". "))
+        << ini.lastWrite().message().toStdString();
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    ::close(socket);
+#endif
 }

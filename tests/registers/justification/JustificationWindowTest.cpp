@@ -7,6 +7,7 @@
 #include "platform/data/Packet.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/justification/JustificationWindow.h"
+#include "tests/support/DiskFailures.h"
 #include "tests/support/Golden.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
@@ -199,6 +200,41 @@ TEST_F(JustificationWindowTest, ClearAskedNoKeepsRowsYesEmptiesTheFile)
     window.clearFile();
     EXPECT_EQ(rowsIn(fileOf(2)), 0);
     EXPECT_EQ(window.file().rows().recordCount(), 0);
+}
+
+// A row or a deletion that the disk refuses is said, and the file keeps what
+// it held. Cancelled then, the window shows the file's rows again, and a later
+// save writes what was confirmed, not the refused change.
+TEST_F(JustificationWindowTest, AChangeTheDiskRefusesIsNotKeptForALaterSave)
+{
+    window.start();
+    typeRow("A.PDF", 0, "grande", "1");
+    const auto pdfsInFile = [&] {
+        data::RecordSet stored;
+        data::Packet::load(fileOf(2), stored);
+        QStringList names;
+        for (int i = 0; i < stored.recordCount(); ++i)
+            names << stored.value(i, "JNEDOC_NomeArqPDF").asText();
+        return names.join(' ').toStdString();
+    };
+    {
+        const testsupport::FillingDisk disk(sj::fileName, 10);
+        EXPECT_THROW(typeRow("B.PDF", 1, "outra", "2"), Error);
+    }
+    EXPECT_EQ(pdfsInFile(), "A.PDF");
+    window.closeOrCancel();
+    EXPECT_EQ(window.file().rows().recordCount(), 1);
+    typeRow("C.PDF", 1, "outra", "3");
+    EXPECT_EQ(pdfsInFile(), "A.PDF C.PDF");
+
+    messages.enqueue(msg::Yes);
+    {
+        const testsupport::FillingDisk disk(sj::fileName, 10);
+        EXPECT_THROW(window.deleteRow(), Error);
+    }
+    EXPECT_EQ(window.file().rows().recordCount(), 2);
+    typeRow("D.PDF", 1, "outra", "4");
+    EXPECT_EQ(pdfsInFile(), "A.PDF C.PDF D.PDF");
 }
 
 // A file that cannot be read is kept beside the new empty one, and the user is told.
