@@ -172,6 +172,8 @@ QWidget* GeneralSettingsWindow::sequencePanel()
     sequenceEdit = new QLineEdit(panel);
     sequenceEdit->setObjectName(QStringLiteral("edSeq"));
     sequenceEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), sequenceEdit));
+    // A row keeps five digits: the edit takes no more, so none is dropped.
+    sequenceEdit->setMaxLength(5);
     sequenceEdit->setMaximumWidth(110);
     grid->addWidget(sequenceEdit, 3, 1);
     updateButton = new QPushButton(QStringLiteral("Atualizar"), panel);

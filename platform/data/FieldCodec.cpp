@@ -17,19 +17,6 @@ namespace {
                         .arg(value.asText(), QLatin1String(what), field.name));
 }
 
-std::pair<std::int64_t, std::int64_t> integerRange(FieldKind kind)
-{
-    switch (kind) {
-    case FieldKind::Int8: return {-128, 127};
-    case FieldKind::Int16: return {-32768, 32767};
-    case FieldKind::Int32: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
-    case FieldKind::UInt8: return {0, 255};
-    case FieldKind::UInt16: return {0, 65535};
-    case FieldKind::UInt32: return {0, std::numeric_limits<std::uint32_t>::max()};
-    default: return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
-    }
-}
-
 std::optional<std::int64_t> toInteger(const Value& v)
 {
     switch (v.kind()) {

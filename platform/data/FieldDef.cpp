@@ -1,11 +1,26 @@
 #include "platform/data/FieldDef.h"
 
+#include <limits>
+
 namespace data {
 
 bool isTextKind(FieldKind kind)
 {
     return kind == FieldKind::Text || kind == FieldKind::FixedText || kind == FieldKind::WideText
         || kind == FieldKind::Memo;
+}
+
+std::pair<std::int64_t, std::int64_t> integerRange(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Int8: return {-128, 127};
+    case FieldKind::Int16: return {-32768, 32767};
+    case FieldKind::Int32: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    case FieldKind::UInt8: return {0, 255};
+    case FieldKind::UInt16: return {0, 65535};
+    case FieldKind::UInt32: return {0, std::numeric_limits<std::uint32_t>::max()};
+    default: return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    }
 }
 
 bool isIntegerKind(FieldKind kind)

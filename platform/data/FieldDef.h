@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <utility>
 
 namespace data {
 
@@ -25,6 +27,8 @@ enum class FieldKind {
 
 bool isTextKind(FieldKind kind);      // Text, FixedText, WideText, Memo
 bool isIntegerKind(FieldKind kind);
+// The least and greatest value of an integer kind (of Int64 for any other).
+std::pair<std::int64_t, std::int64_t> integerRange(FieldKind kind);
 bool isNumericKind(FieldKind kind);   // integers, floats and Decimal
 
 // A lookup column: its value is `resultField` of the first row of `source`

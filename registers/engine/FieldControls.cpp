@@ -299,7 +299,8 @@ void setFieldControlValue(const FieldDescription& field, QWidget* control, const
         edit->setText(value.asText().trimmed());
 }
 
-std::optional<QString> typedValueProblem(const FieldDescription& field, const QString& text, std::optional<int> decimals)
+std::optional<QString> typedValueProblem(const FieldDescription& field, const QString& text, std::optional<int> decimals,
+                                         std::optional<std::pair<std::int64_t, std::int64_t>> integers)
 {
     if (field.editor == Editor::List || field.editor == Editor::Radio || field.editor == Editor::Check)
         return std::nullopt;
@@ -311,6 +312,18 @@ std::optional<QString> typedValueProblem(const FieldDescription& field, const QS
         if (!anyDigit || QDate::fromString(text.trimmed(), dateFormat).isValid())
             return std::nullopt;
         return QStringLiteral("Data Inválida no Campo %1!").arg(fieldName(field));
+    }
+    if (field.kind == ValueKind::Integer && integers) {
+        // A whole number the column cannot hold; other texts are the edit's.
+        static const QRegularExpression wholeNumber(QStringLiteral("^-?[0-9]+$"));
+        const QString typed = text.trimmed();
+        if (!wholeNumber.match(typed).hasMatch())
+            return std::nullopt;
+        bool read = false;
+        const qlonglong number = typed.toLongLong(&read);
+        if (read && number >= integers->first && number <= integers->second)
+            return std::nullopt;
+        return QStringLiteral("Valor Inválido no Campo %1!").arg(fieldName(field));
     }
     if (field.kind != ValueKind::Amount || text.trimmed().isEmpty())
         return std::nullopt;

@@ -2,7 +2,9 @@
 
 #include "registers/engine/RegisterDescription.h"
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 class QButtonGroup;
 class QWidget;
@@ -25,11 +27,14 @@ Value fieldControlValue(const FieldDescription& field, const QWidget* control);
 void setFieldControlValue(const FieldDescription& field, QWidget* control, const Value& value);
 // A value of another source (a pick window's column) as the field keeps it.
 Value fieldValueOf(const FieldDescription& field, const Value& value);
-// What is wrong with the text typed into a date or amount field, as the
-// message to show: a date that is no calendar date, a number that does not
-// read, or an amount with more decimals than its column keeps (`decimals`;
-// none: no limit). Nothing for an empty text, a valid value and other fields.
-std::optional<QString> typedValueProblem(const FieldDescription& field, const QString& text, std::optional<int> decimals);
+// What is wrong with the text typed into a date, amount or integer field, as
+// the message to show: a date that is no calendar date, a number that does
+// not read, an amount with more decimals than its column keeps (`decimals`;
+// none: no limit), or a whole number outside its integer column's range
+// (`integers`; none: not checked). Nothing for an empty text, a valid value
+// and other fields.
+std::optional<QString> typedValueProblem(const FieldDescription& field, const QString& text, std::optional<int> decimals,
+                                         std::optional<std::pair<std::int64_t, std::int64_t>> integers = std::nullopt);
 // Enter and Down move the focus to the next control of the window, Up to the previous one.
 void installNavigationKeys(QWidget* control, QWidget* window);
 

@@ -181,16 +181,20 @@ std::optional<QString> RegisterController::typedValueProblem(const QString& fiel
         return std::nullopt;
     // The digits after the point the field or its column keeps: an amount is
     // never rounded to fit them.
+    // A whole number is held by its integer column.
     std::optional<int> decimals = description->decimals;
+    std::optional<std::pair<std::int64_t, std::int64_t>> integers;
     const data::RecordSet& rs = m_data.recordSet();
-    if (const int i = rs.fieldIndex(description->field); i >= 0 && !decimals) {
+    if (const int i = rs.fieldIndex(description->field); i >= 0) {
         const data::FieldDef& column = rs.field(i);
-        if (column.kind == data::FieldKind::Decimal)
+        if (data::isIntegerKind(column.kind))
+            integers = data::integerRange(column.kind);
+        if (!decimals && column.kind == data::FieldKind::Decimal)
             decimals = column.decimals;
-        else if (data::isIntegerKind(column.kind))
+        else if (!decimals && data::isIntegerKind(column.kind))
             decimals = 0;
     }
-    return reg::typedValueProblem(*description, m_view.controlText(description->field), decimals);
+    return reg::typedValueProblem(*description, m_view.controlText(description->field), decimals, integers);
 }
 
 void RegisterController::refuseTypedValue(const QString& field, const QString& message)

@@ -72,9 +72,9 @@ public:
     // Back to browse mode, discarding the row being edited.
     void cancel();
 
-    // What is wrong with the value typed into a date or amount field (see
-    // reg::typedValueProblem; the decimals are the field's own, or else its
-    // column's).
+    // What is wrong with the value typed into a date, amount or integer field
+    // (see reg::typedValueProblem; the decimals are the field's own, or else
+    // its column's; an integer column gives its range).
     std::optional<QString> typedValueProblem(const QString& field) const;
     // Says a field's typed value is invalid and puts the focus on it.
     void refuseTypedValue(const QString& field, const QString& message);

@@ -726,6 +726,11 @@ void RegisterForm::codeEditLeft(const QString& field)
     QLabel* label = descriptionLabel(field);
     if (label)
         label->clear();
+    // A code its column cannot hold is refused before it is looked up.
+    if (const std::optional<QString> problem = m_controller->typedValueProblem(field)) {
+        m_controller->refuseTypedValue(field, *problem);
+        return;
+    }
     const std::optional<QString> description = lookup->describe(lookupContext(), controlText(field));
     // A standard file that cannot be read has been reported; its pick window
     // would read it too.

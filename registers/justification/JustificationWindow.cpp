@@ -6,7 +6,10 @@
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/GridRowDelegate.h"
+#include "platform/ui/GridRows.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/messages/MessageDialogs.h"
 #include "platform/messages/MessageService.h"
 #include "platform/ui/WindowHeading.h"
@@ -14,6 +17,7 @@
 #include "registers/engine/PacketFileData.h"
 #include "registers/engine/RegisterController.h"
 #include "registers/engine/RegisterDescription.h"
+#include "registers/engine/RegisterForm.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -233,7 +237,6 @@ void JustificationWindow::buildUi()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(m_grid, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -384,6 +387,7 @@ void JustificationWindow::selectTypeOfRow()
 
 void JustificationWindow::showEvent(QShowEvent* event)
 {
+    m_grid->setMinimumHeight(ui::gridHeightForRows(m_grid, RegisterForm::gridRowsKept));
     QDialog::showEvent(event);
     if (!m_started) {
         m_started = true;
@@ -414,7 +418,24 @@ void JustificationWindow::kindChosen(int kind)
     if (m_file.rows().recordCount() > 0)
         m_grid->selectRow(0);
     showCurrent();
+    fitGrid();
     m_status->showMessage(QStringLiteral("  Caminho do XML: ") + m_file.folder());
+}
+
+void JustificationWindow::showRecord()
+{
+    showCurrent();
+    fitGrid();
+}
+
+void JustificationWindow::fitGrid()
+{
+    ui::widenToColumns(this, m_grid);
+    m_grid->setMinimumHeight(ui::gridHeightForRows(m_grid, RegisterForm::gridRowsKept));
+    if (isVisible()) {
+        layout()->activate();
+        ui::fitToScreen(this);
+    }
 }
 
 void JustificationWindow::insertRow()

@@ -112,7 +112,7 @@ public:
     void focusField(const QString& field) override;
     QString controlText(const QString& field) const override;
     Value controlValue(const QString& field) const override;
-    void showRecord() override { showCurrent(); }
+    void showRecord() override;
     void refreshDescriptions() override {}
     void closeWindow() override { reject(); }
 
@@ -120,6 +120,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Every column of the grid in sight, the window wider when they need it,
+    // and room for the rows every register window keeps; a window grown for
+    // them stays inside the screen.
+    void fitGrid();
     void buildUi();
     void browseMode();
     void editMode();

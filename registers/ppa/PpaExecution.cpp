@@ -16,8 +16,11 @@
 #include "registers/engine/PacketFileData.h"
 #include "registers/engine/RegisterController.h"
 #include "registers/engine/RegisterDescription.h"
+#include "registers/engine/RegisterForm.h"
 #include "registers/pick/PickWindow.h"
 #include "platform/ui/GridColumns.h"
+#include "platform/ui/GridRows.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -449,6 +452,19 @@ void ExecutionWindow::buildUi()
     });
 }
 
+void ExecutionWindow::showEvent(QShowEvent* event)
+{
+    keepRoomForRows();
+    QDialog::showEvent(event);
+}
+
+void ExecutionWindow::keepRoomForRows()
+{
+    // Measured with the grid's heading, which has its columns once the file
+    // of a period is open.
+    m_grid->setMinimumHeight(ui::gridHeightForRows(m_grid, RegisterForm::gridRowsKept));
+}
+
 // Browse mode: the row's edits and "Confirmar" disabled; the entity, its pick
 // button, the period and "Refazer" enabled.
 void ExecutionWindow::browseMode()
@@ -563,6 +579,12 @@ void ExecutionWindow::periodChosen()
         m_grid->selectRow(0);
     // Every column in sight: the window wider when they need it, within the screen.
     ui::widenToColumns(this, m_grid);
+    keepRoomForRows();
+    // Grown for them, the window stays inside the screen.
+    if (isVisible()) {
+        layout()->activate();
+        ui::fitToScreen(this);
+    }
     showCurrent();
 }
 

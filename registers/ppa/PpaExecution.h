@@ -131,7 +131,12 @@ public:
     void refreshDescriptions() override {}
     void closeWindow() override { reject(); }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The grid keeps room for the rows of every register window.
+    void keepRoomForRows();
     void buildUi();
     void browseMode();
     void editMode();

@@ -201,6 +201,19 @@ TEST_F(GeneralSettingsTest, WindowShowsTheStoredValuesAndTakesOnlyDigitsAsTheNum
     EXPECT_EQ(sequenceRows(), QStringList{QStringLiteral("20/04/2015=0")});
 }
 
+// The number keeps the five digits a row holds: a sixth is not taken, so
+// that "Atualizar" stores the number the edit shows.
+TEST_F(GeneralSettingsTest, TheNumberTakesFiveDigitsAndIsStoredAsShown)
+{
+    GeneralSettingsWindow window(settings());
+    window.referenceDateEdit->setText(QStringLiteral("01/05/2015"));
+    window.sequenceEdit->clear();
+    QTest::keyClicks(window.sequenceEdit, QStringLiteral("1234567"));
+    EXPECT_EQ(window.sequenceEdit->text(), QStringLiteral("12345"));
+    window.updateSequence();
+    EXPECT_EQ(sequenceRows(), QStringList{QStringLiteral("30/04/2015=12345")});
+}
+
 // A reference date that is no calendar date is said as invalid when the edit
 // is left and on "Atualizar"; the database is asked nothing and no number is
 // written for it.

@@ -1,5 +1,6 @@
-// Dates and amounts typed into register fields: a text that is no value of
-// its column is refused as invalid, never stored as empty nor rounded.
+// Dates, amounts and whole numbers typed into register fields: a text that is
+// no value of its column is refused as invalid, never stored as empty nor
+// rounded, nor sent to the database.
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/FieldControls.h"
 #include "registers/engine/RegisterController.h"
@@ -70,6 +71,32 @@ TEST(TypedValues, EachFieldKindRefusesWhatIsNoValueOfItsColumn)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in " + c.field->field.toStdString());
         EXPECT_EQ(reg::typedValueProblem(*c.field, QString::fromUtf8(c.typed), c.decimals), c.problem);
+    }
+}
+
+// A whole number beyond what its integer column holds is refused as invalid,
+// before the database is asked about it.
+TEST(TypedValues, AWholeNumberBeyondItsColumnIsRefused)
+{
+    const QString badInteger = QStringLiteral("Valor Inválido no Campo Quantidade!");
+    const std::pair<std::int64_t, std::int64_t> int32Range = data::integerRange(data::FieldKind::Int32);
+    const struct {
+        const char* typed;
+        std::optional<std::pair<std::int64_t, std::int64_t>> range;
+        std::optional<QString> problem;
+    } cases[] = {
+        {"2147483647", int32Range, {}},
+        {"-2147483648", int32Range, {}},
+        {"", int32Range, {}},
+        {"2147483648", int32Range, badInteger},
+        {"9999999999", int32Range, badInteger},
+        {"99999999999999999999", int32Range, badInteger},
+        {"40000", data::integerRange(data::FieldKind::Int16), badInteger},
+        {"9999999999", std::nullopt, {}},   // no integer column: the database decides
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(reg::typedValueProblem(integerField, QString::fromUtf8(c.typed), 0, c.range), c.problem);
     }
 }
 
@@ -201,3 +228,26 @@ TEST_F(TypedValueWindows, ARateWithMoreDecimalsThanItsColumnIsRefusedNotRounded)
 }
 
 } // namespace
+
+// An entity code longer than its integer column holds is refused when the
+// edit is left, before it is looked up, and on "Confirmar"; the row stays as
+// it was.
+TEST_F(TypedValueWindows, AnEntityCodeBeyondItsColumnIsRefusedBeforeItIsLookedUp)
+{
+    auto form = open("TFrmEstimativa");
+    const Value before = form->data().recordSet().value(QStringLiteral("ENTIDADE"));
+    click(*form, "BtnAlterar");
+    const QString invalid = QStringLiteral("Valor Inválido no Campo Entidade!");
+    messages.clear();
+    type(*form, "ENTIDADE", QStringLiteral("9999999999"));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, invalid);
+    EXPECT_EQ(form->focusWidget(), form->control(QStringLiteral("ENTIDADE")));
+    messages.clear();
+    click(*form, "BtnConfirmar");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, invalid);
+    EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
+    form->controller().cancel();
+    EXPECT_EQ(form->data().recordSet().value(QStringLiteral("ENTIDADE")), before);
+}

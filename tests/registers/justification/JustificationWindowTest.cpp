@@ -6,7 +6,9 @@
 #include "platform/Error.h"
 #include "platform/data/Packet.h"
 #include "platform/messages/ScriptedMessageService.h"
+#include "platform/ui/ScreenFit.h"
 #include "registers/justification/JustificationWindow.h"
+#include "tests/platform/ui/InSight.h"
 #include "tests/support/DiskFailures.h"
 #include "tests/support/Golden.h"
 #include "tests/support/Pictures.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTableView>
 #include <QDir>
 #include <QFile>
@@ -273,6 +276,33 @@ TEST_F(JustificationWindowTest, FolderThatCannotBeCreatedStopsTheLoading)
 } // namespace
 
 namespace {
+
+// On a laptop's screen (1366x768 less the task bar) a dozen justifications
+// show at least eight rows whole, every column wide enough for its heading
+// and its values, the window inside the screen.
+TEST_F(JustificationWindowTest, TheGridShowsEightRowsYouCanReadOnALaptop)
+{
+    const QRect laptop(0, 0, 1366, 728);
+    struct Laptop {
+        ui::ScreenFit fit;
+        explicit Laptop(const QRect& area) { ui::setAvailableAreaOverride(area); }
+        ~Laptop() { ui::setAvailableAreaOverride({}); }
+    } screen(laptop);
+    window.show();
+    for (int i = 1; i <= 12; ++i)
+        typeRow(QStringLiteral("DOCDIV_201505_%1").arg(i, 5, 10, QLatin1Char('0')), 0,
+                "Arquivo com 95 MB, acima do limite de envio", "123.456.789-09", "https://exemplo.mt.gov.br/doc");
+    QApplication::processEvents();
+    ASSERT_EQ(window.grid()->model()->rowCount(), 12);
+    EXPECT_GE(testui::rowsInSight(window.grid(), &window), 8);
+    EXPECT_TRUE(laptop.contains(window.frameGeometry()));
+    const QHeaderView* heading = window.grid()->horizontalHeader();
+    for (int c = 0; c < heading->count(); ++c) {
+        EXPECT_GE(heading->sectionSize(c), heading->sectionSizeHint(c)) << c;
+        const QString value = window.grid()->model()->index(0, c).data().toString();
+        EXPECT_GT(heading->sectionSize(c), window.grid()->fontMetrics().horizontalAdvance(value)) << value.toStdString();
+    }
+}
 
 TEST_F(JustificationWindowTest, DISABLED_PictureWithTwoJustifications)
 {

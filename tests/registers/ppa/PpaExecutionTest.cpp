@@ -4,10 +4,13 @@
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/engine/Environment.h"
+#include "platform/ui/ScreenFit.h"
 #include "registers/ppa/PpaExecution.h"
+#include "tests/platform/ui/InSight.h"
 #include "tests/support/TestDatabase.h"
 #include "fixtures/generator/PlanBudgetLawData.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QDir>
@@ -419,6 +422,41 @@ TEST(PpaExecutionDemo, EveryPeriodShowsTheSavedRowsWithThePlansValueAndTarget)
         EXPECT_FALSE(window.planValueEdit()->text().isEmpty());
         EXPECT_FALSE(window.planTargetEdit()->text().isEmpty());
         EXPECT_FALSE(window.financialEdit()->text().isEmpty());
+    }
+}
+
+// On a laptop's screen (1366x768 less the task bar) the April rows the
+// demo's plan gives the city hall, more than eight, show at least eight rows
+// whole below the row's edits, the window inside the screen with its buttons
+// and edits in sight.
+TEST(PpaExecutionDemo, TheGridShowsEightRowsAndTheButtonsOnALaptop)
+{
+    const QString database = testsupport::demoDatabase(QStringLiteral("ppa-laptop"));
+    const QString folder = testsupport::tempDir(QStringLiteral("ppa-laptop")) + QLatin1Char('/');
+    db::Connection connection;
+    connection.open(testsupport::paramsFor(database));
+    DatabaseEnvironment environment(connection, folder);
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope(messages);
+    const QRect laptop(0, 0, 1366, 728);
+    struct Laptop {
+        ui::ScreenFit fit;
+        explicit Laptop(const QRect& area) { ui::setAvailableAreaOverride(area); }
+        ~Laptop() { ui::setAvailableAreaOverride({}); }
+    } screen(laptop);
+    ExecutionWindow window(environment);
+    window.show();
+    window.entityEdit()->setText(QStringLiteral("1"));
+    window.periodCombo()->setCurrentIndex(0);
+    window.periodChosen();
+    QApplication::processEvents();
+    ASSERT_GT(window.grid()->model()->rowCount(), 8);
+    EXPECT_GE(testui::rowsInSight(window.grid(), &window), 8);
+    EXPECT_TRUE(laptop.contains(window.frameGeometry()));
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)) && w->isVisibleTo(&window)) {
+            EXPECT_TRUE(testui::wholeInSight(w, &window)) << w->metaObject()->className();
+        }
     }
 }
 
