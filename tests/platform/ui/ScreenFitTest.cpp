@@ -1,4 +1,5 @@
 #include "platform/ui/ScreenFit.h"
+#include "tests/platform/ui/FittedScreen.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,14 +14,8 @@
 
 namespace {
 
-// A laptop screen of 1366×768 less a task bar of 40 pixels.
-const QRect laptop(0, 0, 1366, 728);
-
-struct LaptopScreen {
-    ui::ScreenFit fit;
-    LaptopScreen() { ui::setAvailableAreaOverride(laptop); }
-    ~LaptopScreen() { ui::setAvailableAreaOverride({}); }
-};
+const QRect& laptop = testui::laptopArea;
+using LaptopScreen = testui::FittedScreen;
 
 // A register-like window: `rows` edits one under the other, then the row of
 // "Gravar" and "Fechar".

@@ -10,6 +10,7 @@
 #include "registers/engine/MultiPartForm.h"
 #include "registers/engine/PacketFileData.h"
 #include "registers/engine/RegisterForm.h"
+#include "tests/platform/ui/FittedScreen.h"
 #include "tests/platform/ui/InSight.h"
 #include "tests/registers/RegisterTestSupport.h"
 
@@ -79,11 +80,10 @@ reg::RegisterDescription layoutRegister(const QString& heading, int fields, bool
 
 // The program's fitting of every window to a screen of the given area.
 struct Screen {
-    ui::ScreenFit fit;
+    testui::FittedScreen fitted;
     msg::ScriptedMessageService messages;
     msg::ScopedService scope{messages};
-    explicit Screen(const QRect& area) { ui::setAvailableAreaOverride(area); }
-    ~Screen() { ui::setAvailableAreaOverride({}); }
+    explicit Screen(const QRect& area) : fitted(area) {}
 };
 
 // The window lies in the area without a scrolling part, and every button and

@@ -8,6 +8,7 @@
 #include "platform/messages/ScriptedMessageService.h"
 #include "platform/ui/ScreenFit.h"
 #include "registers/justification/JustificationWindow.h"
+#include "tests/platform/ui/FittedScreen.h"
 #include "tests/platform/ui/InSight.h"
 #include "tests/support/DiskFailures.h"
 #include "tests/support/Golden.h"
@@ -282,12 +283,7 @@ namespace {
 // and its values, the window inside the screen.
 TEST_F(JustificationWindowTest, TheGridShowsEightRowsYouCanReadOnALaptop)
 {
-    const QRect laptop(0, 0, 1366, 728);
-    struct Laptop {
-        ui::ScreenFit fit;
-        explicit Laptop(const QRect& area) { ui::setAvailableAreaOverride(area); }
-        ~Laptop() { ui::setAvailableAreaOverride({}); }
-    } screen(laptop);
+    const testui::FittedScreen screen;
     window.show();
     for (int i = 1; i <= 12; ++i)
         typeRow(QStringLiteral("DOCDIV_201505_%1").arg(i, 5, 10, QLatin1Char('0')), 0,
@@ -295,7 +291,7 @@ TEST_F(JustificationWindowTest, TheGridShowsEightRowsYouCanReadOnALaptop)
     QApplication::processEvents();
     ASSERT_EQ(window.grid()->model()->rowCount(), 12);
     EXPECT_GE(testui::rowsInSight(window.grid(), &window), 8);
-    EXPECT_TRUE(laptop.contains(window.frameGeometry()));
+    EXPECT_TRUE(testui::laptopArea.contains(window.frameGeometry()));
     const QHeaderView* heading = window.grid()->horizontalHeader();
     for (int c = 0; c < heading->count(); ++c) {
         EXPECT_GE(heading->sectionSize(c), heading->sectionSizeHint(c)) << c;

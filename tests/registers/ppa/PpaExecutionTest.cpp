@@ -4,8 +4,8 @@
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/engine/Environment.h"
-#include "platform/ui/ScreenFit.h"
 #include "registers/ppa/PpaExecution.h"
+#include "tests/platform/ui/FittedScreen.h"
 #include "tests/platform/ui/InSight.h"
 #include "tests/support/TestDatabase.h"
 #include "fixtures/generator/PlanBudgetLawData.h"
@@ -438,12 +438,7 @@ TEST(PpaExecutionDemo, TheGridShowsEightRowsAndTheButtonsOnALaptop)
     DatabaseEnvironment environment(connection, folder);
     msg::ScriptedMessageService messages;
     msg::ScopedService scope(messages);
-    const QRect laptop(0, 0, 1366, 728);
-    struct Laptop {
-        ui::ScreenFit fit;
-        explicit Laptop(const QRect& area) { ui::setAvailableAreaOverride(area); }
-        ~Laptop() { ui::setAvailableAreaOverride({}); }
-    } screen(laptop);
+    const testui::FittedScreen screen;
     ExecutionWindow window(environment);
     window.show();
     window.entityEdit()->setText(QStringLiteral("1"));
@@ -452,7 +447,7 @@ TEST(PpaExecutionDemo, TheGridShowsEightRowsAndTheButtonsOnALaptop)
     QApplication::processEvents();
     ASSERT_GT(window.grid()->model()->rowCount(), 8);
     EXPECT_GE(testui::rowsInSight(window.grid(), &window), 8);
-    EXPECT_TRUE(laptop.contains(window.frameGeometry()));
+    EXPECT_TRUE(testui::laptopArea.contains(window.frameGeometry()));
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)) && w->isVisibleTo(&window)) {
             EXPECT_TRUE(testui::wholeInSight(w, &window)) << w->metaObject()->className();
