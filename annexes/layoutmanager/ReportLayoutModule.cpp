@@ -5,9 +5,12 @@
 #include "core/UserConfig.h"
 #include "platform/Error.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/FileErrorText.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 namespace layoutmanager {
 
@@ -51,9 +54,17 @@ void ReportLayoutModule::importLayoutFile(const QString& form, const QString& fi
 {
     const QString folder = templateFolder();
     QFile source(folder + file);
-    if (!source.exists() || !source.open(QIODevice::ReadOnly))
+    if (!source.exists())
         return;
-    const QByteArray content = source.readAll();
+    // A layout that is there but cannot be read whole is not imported: a
+    // cut one would become the report's default.
+    errno = 0;
+    QByteArray content;
+    if (source.open(QIODevice::ReadOnly))
+        content = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\". %2")
+                        .arg(QDir::toNativeSeparators(source.fileName()), fileFailureReason(source, errno)));
     source.close();
     if (!LayoutSet(m_connection, form, report.name).insert(file, content, true))
         return;

@@ -5,6 +5,7 @@
 #include "annexes/layoutmanager/LayoutManagerWindow.h"
 #include "core/LayoutSet.h"
 #include "annexes/layoutmanager/ReportLayoutModule.h"
+#include "platform/Error.h"
 #include "platform/report/ReportTemplate.h"
 #include "platform/db/Connection.h"
 #include "platform/report/MemoryDataSource.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -258,6 +260,27 @@ TEST_F(LayoutManagerTest, FileImportedOnce)
     ManagedReport loaded = builtInReport();
     module.loadDefaultLayout(Form, loaded);
     EXPECT_EQ(loaded.definition.name, "Importado");
+}
+
+// A layout file that is there but cannot be read (a folder of its name
+// stands for it here) is said, naming it; nothing is imported and the
+// default stays.
+TEST_F(LayoutManagerTest, AFileThatCannotBeReadIsNotImported)
+{
+    ReportLayoutModule module(connection);
+    module.setTemplateFolder(folder);
+    ASSERT_TRUE(QDir().mkpath(folder + "LOGCLIENTE.RTM"));
+    const QStringList before = marks();
+    try {
+        module.importLayoutFile(Form, "LOGCLIENTE.RTM", report);
+        ADD_FAILURE() << "imported";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            "Não foi possível ler o arquivo \"" + QDir::toNativeSeparators(folder + "LOGCLIENTE.RTM") + "\". "))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(marks(), before);
+    EXPECT_FALSE(QFileInfo::exists(folder + "_IMPORTADO_LOGCLIENTE.RTM"));
 }
 
 TEST_F(LayoutManagerTest, ManagerKeepsTheBuiltInLayoutAndFilesRoundTrip)
