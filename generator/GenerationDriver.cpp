@@ -566,11 +566,18 @@ void GenerationDriver::Run::startLogs()
     m_machinery.setHashList(m_context.options.hashList ? &m_hashes : nullptr);
     m_driver.m_log.clear();
     m_driver.m_view.resetLogFiles();
-    m_logStarted = true;
     // Until the run saves its own log, the file says that it has not: an
-    // empty log would pass for a run that found nothing.
+    // empty log would pass for a run that found nothing. A run that cannot
+    // write even that fails on it, and its box says it once.
     const QDateTime started = m_driver.m_env.clock ? m_driver.m_env.clock() : QDateTime::currentDateTime();
-    m_packets.writeLog(unsavedLog(m_context.loadTypeLabel, started), path);
+    try {
+        m_packets.writeLog(unsavedLog(m_context.loadTypeLabel, started), path);
+    } catch (const std::exception& e) {
+        m_logSaved = false;
+        m_logSaveError = exceptionText(e);
+        throw;
+    }
+    m_logStarted = true;
 }
 
 // A run that took over the lock of one that never ended says so in its log:

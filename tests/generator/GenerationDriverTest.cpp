@@ -36,11 +36,12 @@ public:
     SourceRows read(const QString& path) override { return gentest::packets().read(path); }
     void writeLog(const GenerationLog& log, const QString& path) override
     {
-        if (++logWrites > 1)
+        if (++logWrites >= failingWrite)
             throw std::runtime_error("Não há espaço no disco.");
         gentest::packets().writeLog(log, path);
     }
     int logWrites = 0;
+    int failingWrite = 2;   // the first is the placeholder of the run under way
 };
 
 // The status and description of each entry of a log file.
@@ -443,6 +444,26 @@ TEST_F(Driver, ALogThatCannotBeSavedEndsTheRunWithThatAndNoSuccess)
         ASSERT_EQ(file.size(), 1);
         EXPECT_TRUE(file[0].contains("não foi gravado")) << file[0].toStdString();
     }
+}
+
+// A disk that refuses even the placeholder at the start fails the run there:
+// the box gives the reason once, and nothing is generated.
+TEST_F(Driver, ALogThatCannotBeStartedFailsTheRunSayingItOnce)
+{
+    FillingLogDisk disk;
+    disk.failingWrite = 1;
+    DriverEnvironment onFillingDisk = env;
+    onFillingDisk.packets = &disk;
+    ProducerRegistry::Override advanceOverride(DriverAdvanceLayout);
+    GenerationDriver failing(onFillingDisk, view);
+
+    const RunSummary s = failing.run(request(LoadType::Monthly));
+    EXPECT_EQ(s.end, RunEnd::Failed);
+    EXPECT_FALSE(s.logSaved);
+    EXPECT_EQ(s.filesWritten, 0);
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    EXPECT_EQ(messages.service().last().text, "Erro na Geração dos Arquivos!\r\rDescrição do Erro: Não há espaço no disco.");
+    EXPECT_EQ(disk.logWrites, 1);
 }
 
 TEST_F(Driver, WithoutTheHashOptionTheOldHashListStaysWhileItsFilesDo)
