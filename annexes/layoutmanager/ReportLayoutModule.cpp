@@ -63,8 +63,7 @@ void ReportLayoutModule::importLayoutFile(const QString& form, const QString& fi
     if (source.open(QIODevice::ReadOnly))
         content = source.readAll();
     if (source.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\". %2")
-                        .arg(QDir::toNativeSeparators(source.fileName()), fileFailureReason(source, errno)));
+        throw Error(fileFailureMessage(QStringLiteral("ler"), source.fileName(), fileFailureReason(source, errno)));
     source.close();
     if (!LayoutSet(m_connection, form, report.name).insert(file, content, true))
         return;

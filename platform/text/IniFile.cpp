@@ -6,7 +6,6 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/IntegerText.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -66,9 +65,7 @@ QString unquoted(const QString& value)
 FileOutcome unreadable(const QFile& file, int osError)
 {
     const QString reason = fileFailureReason(file, osError);
-    return FileOutcome::failure(QStringLiteral("Não foi possível ler o arquivo \"%1\". %2")
-                                    .arg(QDir::toNativeSeparators(file.fileName()), reason),
-                                reason);
+    return FileOutcome::failure(fileFailureMessage(QStringLiteral("ler"), file.fileName(), reason), reason);
 }
 
 } // namespace
