@@ -53,9 +53,7 @@ FileOutcome copyOrMoveFile(const QString& source, const QString& target, bool mo
         errno = 0;
         if (!file.remove()) {
             const QString reason = fileFailureReason(file, errno);
-            return FileOutcome::failure(QStringLiteral("Não foi possível excluir o arquivo \"%1\". %2")
-                                            .arg(QDir::toNativeSeparators(source), reason),
-                                        reason);
+            return FileOutcome::failure(fileFailureMessage(QStringLiteral("excluir"), source, reason), reason);
         }
     }
     return {};

@@ -135,18 +135,18 @@ ContractNumbers contractNumbers(const QString& number, const QString& amendment,
 {
     const QString& Menu = ContractMenu;
     const QString n = elevenDigits(number);
-    const auto contractNumber = [&](ContractNumbers& out) {
+    const QString a = elevenDigits(amendment);
+    ContractNumbers out;
+    const auto contractNumber = [&] {
         return joinOrFind(n, year, QStringLiteral("Número do Contrato"), QStringLiteral("Contrato"), number, Menu,
                           out.incomplete);
     };
-    const QString a = elevenDigits(amendment);
-    ContractNumbers out;
     if (nature == QLatin1String("99"))
         out.findings.append({QStringLiteral("Tipo de Histórico do Aditamento Inválido. (Contrato: ") + number + ')',
                              Menu + QStringLiteral(" > Aba Aditamentos")});
     if (nature == QLatin1String("1")) {
         if (n != NoAmendment)
-            out.number = contractNumber(out);
+            out.number = contractNumber();
         out.amendment = a + '/' + (year.isEmpty() ? fiscalYear : year);
         return out;
     }
@@ -155,7 +155,7 @@ ContractNumbers contractNumbers(const QString& number, const QString& amendment,
             {QStringLiteral("Para Natureza de Contrato diferente de 1, o Numero do Contrato precisa ser informado."), Menu});
         return out;
     }
-    out.number = contractNumber(out);
+    out.number = contractNumber();
     if (!isZero(a))
         out.amendment = joinOrFind(a, fullAmendmentYear(amendment), QStringLiteral("Número do Aditivo do Contrato"),
                                    QStringLiteral("Aditivo"), amendment, Menu + QStringLiteral(" > Aba Aditamentos"),

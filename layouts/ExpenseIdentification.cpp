@@ -10,9 +10,8 @@ ValueFn commitmentNumber(const QString& number, const QString& date)
 {
     return [number, date](const Row& r) {
         const QDate day = r.date(date);
-        if (!day.isValid() || !hasNumberAndYear(r.text(number), QString::number(day.year())))
-            return Value();
-        return Value(strZero(6, r.text(number)) + QLatin1Char('/') + QString::number(day.year()));
+        const QString joined = day.isValid() ? numberWithYear(6, r.text(number), QString::number(day.year())) : QString();
+        return joined.isEmpty() ? Value() : Value(joined);
     };
 }
 

@@ -69,6 +69,9 @@ QString lawText(const Row& r, const QString& number, const QString& year)
 }
 
 const QString LawNumberMenu = LawSettingsMenu + QStringLiteral("Número e Ano da Lei");
+// The law's number and year, which the law and the amended law's files both write.
+const Check LawNumberRequired =
+    numberPartsRequired("Número da Lei", {"Lei", "LEI_NUMERO"}, {"Ano", "ANOLEI"}, LawNumberMenu);
 
 // The law's nature code in two digits, hyphens left out ("5-" is "05"); empty
 // when it does not read as a number.
@@ -128,7 +131,7 @@ const LayoutDescription LawLayout{
     },
     .attachment = AttachmentName{"LEI_", byRecNo()},
     .steps = {
-        numberPartsRequired("Número da Lei", {"Lei", "LEI_NUMERO"}, {"Ano", "ANOLEI"}, LawNumberMenu),
+        LawNumberRequired,
         Check{LogStatus::Error, Condition(isMunicipal) && isEmpty("LEI_DATAAPROVACAO"),
               "Data da Aprovação da Lei n.º {LEI_NUMERO} não informado", LawSettingsMenu + "Data da LEI"},
         Check{LogStatus::Error, Condition(isMunicipal) && isEmpty("LEI_DATAPUBLICACAO"),
@@ -199,7 +202,7 @@ const LayoutDescription AmendedLawLayout{
          .sql = [](const RunContext& c) { return amendedLawQuery(inMonth(QStringLiteral("A.DATACADASTRO"), c)); }},
     },
     .steps = {
-        numberPartsRequired("Número da Lei", {"Lei", "LEI_NUMERO"}, {"Ano", "ANOLEI"}, LawNumberMenu),
+        LawNumberRequired,
         numberPartsRequired("Número da Lei que Altera", {"Lei", "LEI_NUMEROALTERA"}, {"Ano", "ANOLEIALTERA"},
                             LawNumberMenu),
     },

@@ -5,12 +5,10 @@
 #include "core/UserConfig.h"
 #include "platform/Error.h"
 #include "platform/os/AtomicFile.h"
-#include "platform/os/FileErrorText.h"
+#include "platform/os/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <cerrno>
 
 namespace layoutmanager {
 
@@ -53,19 +51,13 @@ void ReportLayoutModule::openLayoutManager(const QString& form, const QString& f
 void ReportLayoutModule::importLayoutFile(const QString& form, const QString& file, const ManagedReport& report)
 {
     const QString folder = templateFolder();
-    QFile source(folder + file);
-    if (!source.exists())
+    if (!QFile::exists(folder + file))
         return;
     // A layout that is there but cannot be read whole is not imported: a
     // cut one would become the report's default.
-    errno = 0;
     QByteArray content;
-    if (source.open(QIODevice::ReadOnly))
-        content = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\". %2")
-                        .arg(QDir::toNativeSeparators(source.fileName()), fileFailureReason(source, errno)));
-    source.close();
+    if (const FileOutcome read = readWholeFile(folder + file, content); !read)
+        throw Error(read.message());
     if (!LayoutSet(m_connection, form, report.name).insert(file, content, true))
         return;
     // Renamed in one step over a file imported before under that name; a

@@ -1,9 +1,8 @@
 #include "annexes/lrf/FileWriter.h"
 
 #include "annexes/lrf/ValueForms.h"
+#include "platform/os/FileErrorText.h"
 #include "platform/text/Cp1252.h"
-
-#include <QDir>
 
 namespace lrf {
 namespace {
@@ -60,9 +59,7 @@ FileOutcome writeFile(const QString& path, const FileDescription& description, c
     try {
         content = fileContent(description, rows, decimalSeparator, onRow);
     } catch (const Error& e) {   // a missing column, an amount that is no number
-        return FileOutcome::failure(QStringLiteral("Não foi possível gerar o arquivo \"%1\". %2")
-                                        .arg(QDir::toNativeSeparators(path), e.message()),
-                                    e.message());
+        return FileOutcome::failure(fileFailureMessage(QStringLiteral("gerar"), path, e.message()), e.message());
     }
     return writeFileAtomically(path, content);
 }

@@ -80,14 +80,9 @@ void ReferenceDateEdit::setDate(const QDate& date)
     setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
 
-QDate ReferenceDateEdit::calendarStart(const QDate& typed, const QDate& today, int fiscalYear)
-{
-    return calendarStartDay(typed, today, fiscalYear);
-}
-
 QDate ReferenceDateEdit::calendarStart() const
 {
-    return calendarStart(date(), QDate::currentDate(), m_fiscalYear ? m_fiscalYear() : 0);
+    return calendarStartDay(date(), QDate::currentDate(), m_fiscalYear ? m_fiscalYear() : 0);
 }
 
 void ReferenceDateEdit::showCalendar()

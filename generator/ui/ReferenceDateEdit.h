@@ -34,9 +34,8 @@ public:
     // The fiscal year the calendar opens in (0 when unknown), asked each
     // time the calendar opens.
     void setFiscalYear(std::function<int()> fiscalYear) { m_fiscalYear = std::move(fiscalYear); }
-    // The day the calendar opens on: the day typed; otherwise today when it
-    // falls in the fiscal year, else the same day and month of the fiscal year.
-    static QDate calendarStart(const QDate& typed, const QDate& today, int fiscalYear);
+    // The day the calendar opens on (calendarStartDay of the day typed,
+    // today and the fiscal year).
     QDate calendarStart() const;
     // The calendar open over the edit (null when closed).
     QCalendarWidget* openCalendar() const { return m_calendar; }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/data/RecordSet.h"
-#include "platform/os/FileSink.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,19 +45,6 @@ struct ForbiddenCharacter {
     char32_t character;
 };
 std::vector<ForbiddenCharacter> forbiddenXmlCharacters(const RecordSet& rs, int field);
-
-// Packet files are written as every file is (platform/os/AtomicFile.h), so
-// a test that plays a disk filling up midway installs a file sink; these
-// are the names it has here.
-using PacketFileSink = FileSink;
-inline PacketFileSink setPacketFileSink(PacketFileSink sink)
-{
-    return setFileSink(std::move(sink));
-}
-inline PacketFileSink packetFileSink()
-{
-    return fileSink();
-}
 
 class Packet {
 public:

@@ -93,11 +93,10 @@ bool fileMissing(const StatusDetail& s)
     return s.systemError == 2 /* ENOENT */ || s.systemError == 20 /* ENOTDIR */;
 }
 // The embedded engine opens a database file for one process only: another
-// process that has it open holds the file's lock.
+// process that has it open holds the file's lock, which the I/O error of the
+// "lock" operation names.
 bool lockedByAnotherProcess(const StatusDetail& s, const QString& operation)
 {
-    if (s.codes.contains(AlreadyOpened))
-        return true;
     if (operation != u"lock")
         return false;
     if (s.windowsError) return s.systemError == 33 /* ERROR_LOCK_VIOLATION */ || s.systemError == 32 /* ERROR_SHARING_VIOLATION */;

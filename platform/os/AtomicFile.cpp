@@ -166,9 +166,8 @@ QString AtomicFile::errorMessage() const
 {
     if (!failed())
         return {};
-    return QStringLiteral("Não foi possível %1 o arquivo \"%2\". %3")
-        .arg(m_failedStep == Step::Create ? QStringLiteral("criar") : QStringLiteral("gravar"), native(m_target),
-             m_reason);
+    return fileFailureMessage(m_failedStep == Step::Create ? QStringLiteral("criar") : QStringLiteral("gravar"),
+                              m_target, m_reason);
 }
 
 // ---------------------------------------------------------------- whole files

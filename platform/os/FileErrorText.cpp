@@ -1,5 +1,6 @@
 #include "platform/os/FileErrorText.h"
 
+#include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
 
@@ -91,4 +92,9 @@ QString fileFailureReason(const QFileDevice& file, int osError)
         return systemErrorSentence(std::error_code(osError, std::generic_category()));
     const QString reason = fileErrorReason(file);
     return reason.isEmpty() ? QStringLiteral("Erro de acesso ao arquivo.") : reason;
+}
+
+QString fileFailureMessage(const QString& action, const QString& path, const QString& reason)
+{
+    return QStringLiteral("Não foi possível %1 o arquivo \"%2\". %3").arg(action, QDir::toNativeSeparators(path), reason);
 }

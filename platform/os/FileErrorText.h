@@ -19,3 +19,6 @@ QString systemErrorSentence(const std::error_code& error);
 // from `osError` (errno read right after the call) when it gave one, else the
 // kind of error the file reports; a sentence either way.
 QString fileFailureReason(const QFileDevice& file, int osError);
+// A failed file operation as the program says it: "Não foi possível <action>
+// o arquivo "<path>". <reason>" (the path in the system's separators).
+QString fileFailureMessage(const QString& action, const QString& path, const QString& reason);

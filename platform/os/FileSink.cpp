@@ -16,16 +16,19 @@ qint64 writeToFile(QFileDevice& file, const char* data, qint64 size, std::error_
     return written;
 }
 
+// Never destroyed: a file may still be written while the program's statics
+// end (the developer's SQL trace is written then), after statics made later
+// than these would have gone.
 std::mutex& sinkMutex()
 {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 FileSink& installedSink()
 {
-    static FileSink sink;
-    return sink;
+    static auto* sink = new FileSink;
+    return *sink;
 }
 
 } // namespace

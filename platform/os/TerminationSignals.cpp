@@ -134,11 +134,19 @@ void restore(int signalNumber, const struct sigaction& previous)
 void discardPending()
 {
     const sigset_t set = terminationSet();
+#if defined(Q_OS_LINUX)
+    // Without waiting: a signal seen pending may yet go to a thread that
+    // does not hold it back, and a wait for it would never end.
+    const timespec now{};
+    while (sigtimedwait(&set, nullptr, &now) > 0 || errno == EINTR) {
+    }
+#else
     sigset_t pending;
     while (sigpending(&pending) == 0 && (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1)) {
         int signalNumber = 0;
         sigwait(&set, &signalNumber);
     }
+#endif
 }
 
 #endif

@@ -20,6 +20,16 @@
 
 namespace rpt {
 
+namespace {
+
+// The box of a PDF file that could not be written.
+QString fileNotWrittenText(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\".\r%2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+} // namespace
+
 QList<int> ReportPreview::zoomSteps() { return {50, 80, 99, 100, 125, 150, 200}; }
 
 ReportPreview::ReportPreview(ReportDocument document, PreviewSettings settings, QWidget* parent)
@@ -105,8 +115,7 @@ bool ReportPreview::saveAsPdf(const QString& fileName)
     if (!m_settings.allowSaveAsPdf) return false;
     QString reason;
     if (writePdf(m_document, fileName, &reason)) return true;
-    msg::box(QStringLiteral("Não foi possível gravar o arquivo \"%1\".\r%2").arg(QDir::toNativeSeparators(fileName), reason),
-             QStringLiteral("Erro"), msg::Icon::Error);
+    msg::box(fileNotWrittenText(fileName, reason), QStringLiteral("Erro"), msg::Icon::Error);
     return false;
 }
 
@@ -114,10 +123,7 @@ bool ReportPreview::printTo(QPrinter& printer)
 {
     QString reason;
     if (printDocument(m_document, printer, &reason)) return true;
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    msg::box(toFile ? QStringLiteral("Não foi possível gravar o arquivo \"%1\".\r%2")
-                          .arg(QDir::toNativeSeparators(printer.outputFileName()), reason)
-                    : reason,
+    msg::box(printsToPdfFile(printer) ? fileNotWrittenText(printer.outputFileName(), reason) : reason,
              QStringLiteral("Erro"), msg::Icon::Error);
     return false;
 }

@@ -170,13 +170,18 @@ bool writePdfPages(const ReportDocument& document, const QString& fileName, int 
 
 } // namespace
 
+bool printsToPdfFile(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
 bool printDocument(const ReportDocument& document, QPrinter& printer, QString* reason)
 {
     const bool range = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
     const int first = range ? printer.fromPage() - 1 : 0;
     const int last = range ? printer.toPage() - 1 : -1;
     // Printing to a file is writing a PDF file like any other.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    if (printsToPdfFile(printer))
         return writePdfPages(document, printer.outputFileName(), first, last, reason);
     printer.setFullPage(true);
     if (printer.docName().isEmpty()) printer.setDocName(document.title);

@@ -27,6 +27,8 @@ bool paintDocument(const ReportDocument& document, QPagedPaintDevice& device, in
 // a PDF file, written as writePdf writes it), the pages the printer's range
 // asks for. False, with the reason, when it could not.
 bool printDocument(const ReportDocument& document, QPrinter& printer, QString* reason = nullptr);
+// True when the printer's output is a PDF file (printing to a file).
+bool printsToPdfFile(const QPrinter& printer);
 
 // Writes the document as a PDF file, as an atomic file: on failure the
 // earlier file stays and `reason` says why ("Não há espaço no disco.").

@@ -2,9 +2,9 @@
 
 #include "platform/Error.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/WholeFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -299,10 +299,11 @@ void saveTemplateFile(const ReportDefinition& definition, const QString& path)
 
 void loadTemplateFile(const QString& path, ReportDefinition& definition)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read whole or refused: a cut file would load as a cut layout.
+    QByteArray bytes;
+    if (!readWholeFile(path, bytes))
         throw Error(QStringLiteral("Não foi possível ler o arquivo: ") + path);
-    loadTemplate(file.readAll(), definition);
+    loadTemplate(bytes, definition);
 }
 
 } // namespace layoutmanager

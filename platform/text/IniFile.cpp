@@ -1,16 +1,12 @@
 #include "platform/text/IniFile.h"
 
 #include "platform/os/AtomicFile.h"
-#include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
+#include "platform/os/WholeFile.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/IntegerText.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
 
 namespace {
 
@@ -62,15 +58,6 @@ QString unquoted(const QString& value)
     return value;
 }
 
-// A file there that could not be read, said as a write's failure.
-FileOutcome unreadable(const QFile& file, int osError)
-{
-    const QString reason = fileFailureReason(file, osError);
-    return FileOutcome::failure(QStringLiteral("Não foi possível ler o arquivo \"%1\". %2")
-                                    .arg(QDir::toNativeSeparators(file.fileName()), reason),
-                                reason);
-}
-
 } // namespace
 
 IniFile::IniFile(const QString& path)
@@ -83,19 +70,13 @@ void IniFile::reload()
 {
     m_lines.clear();
     m_lastRead = {};
-    QFile file(m_path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (QFileInfo::exists(m_path))
-            m_lastRead = unreadable(file, errno);
+    if (!QFileInfo::exists(m_path))
+        return;   // a missing file reads as empty
+    // A file there that cannot be read is said as a write's failure.
+    QByteArray bytes;
+    m_lastRead = readWholeFile(m_path, bytes);
+    if (!m_lastRead)
         return;
-    }
-    errno = 0;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_lastRead = unreadable(file, errno);
-        return;
-    }
     const QString text = cp1252::decode(bytes);
     m_lines = text.split(QLatin1Char('\n'));
     for (QString& line : m_lines)

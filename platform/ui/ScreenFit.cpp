@@ -180,7 +180,7 @@ void fitToScreen(QWidget* window)
         return;
     const QRect area = availableAreaFor(window);
     const QMargins frame = frameOf(window);
-    const QSize room = roomFor(window);
+    const QSize room = area.size().shrunkBy(frame);
     if (room.isEmpty())
         return;
 

@@ -180,19 +180,18 @@ std::optional<QString> RegisterController::typedValueProblem(const QString& fiel
     if (!description || description->editor == Editor::Code || description->readOnly || description->unbound)
         return std::nullopt;
     // The digits after the point the field or its column keeps: an amount is
-    // never rounded to fit them.
-    // A whole number is held by its integer column.
+    // never rounded to fit them. A whole number must fit its integer column.
     std::optional<int> decimals = description->decimals;
     std::optional<std::pair<std::int64_t, std::int64_t>> integers;
     const data::RecordSet& rs = m_data.recordSet();
     if (const int i = rs.fieldIndex(description->field); i >= 0) {
         const data::FieldDef& column = rs.field(i);
-        if (data::isIntegerKind(column.kind))
+        if (data::isIntegerKind(column.kind)) {
             integers = data::integerRange(column.kind);
-        if (!decimals && column.kind == data::FieldKind::Decimal)
-            decimals = column.decimals;
-        else if (!decimals && data::isIntegerKind(column.kind))
-            decimals = 0;
+            decimals = decimals.value_or(0);
+        } else if (column.kind == data::FieldKind::Decimal) {
+            decimals = decimals.value_or(column.decimals);
+        }
     }
     return reg::typedValueProblem(*description, m_view.controlText(description->field), decimals, integers);
 }

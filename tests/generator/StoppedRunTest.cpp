@@ -22,7 +22,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -32,32 +31,6 @@ namespace {
 
 const LayoutDescription AdvanceLayout = gentest::oneRowLayout(QStringLiteral("ADIANTAMENTO"));
 const LayoutDescription AgencyLayout = gentest::oneRowLayout(QStringLiteral("AGENCIA"));
-
-// A disk that takes `room` bytes of the file whose name ends in `file` and
-// refuses the rest as full; other files are written whole.
-class FullDisk {
-public:
-    FullDisk(QString file, qint64 room)
-    {
-        m_previous = data::setPacketFileSink(
-            [file = std::move(file), room, taken = qint64(0)](QFileDevice& device, const char* bytes, qint64 size,
-                                                              std::error_code& error) mutable -> qint64 {
-                if (!device.fileName().endsWith(QLatin1Char('/') + file))
-                    return device.write(bytes, size);
-                const qint64 now = std::min(size, room - taken);
-                if (now <= 0) {
-                    error = std::make_error_code(std::errc::no_space_on_device);
-                    return -1;
-                }
-                taken += now;
-                return device.write(bytes, now);   // a short write, as a filling disk gives
-            });
-    }
-    ~FullDisk() { data::setPacketFileSink(std::move(m_previous)); }
-
-private:
-    data::PacketFileSink m_previous;
-};
 
 QString scalarText(gentest::TestDb& db, const QString& sql)
 {
@@ -182,7 +155,7 @@ TEST_F(StoppedRun, AFullDiskStopsWithTheSystemReasonAndKeepsWhatItHadNotReplaced
         QDir(folder).removeRecursively();
         earlierRun();
         messages.service().clear();
-        const FullDisk disk(c.file, c.room);
+        const testsupport::FillingDisk disk(c.file, c.room);
 
         const RunSummary s = driver->run(request());
         EXPECT_EQ(s.end, RunEnd::Failed);

@@ -1,3 +1,4 @@
+#include "core/DateRoutines.h"
 #include "generator/ui/ReferenceDateEdit.h"
 #include "generator/ui/TenderDatesWindow.h"
 #include "platform/db/Connection.h"
@@ -334,7 +335,7 @@ TEST(GenerationWindow, ReferenceDateCalendarOpensInTheFiscalYear)
         {{}, {2026, 3, 31}, 0, {2026, 3, 31}},       // no fiscal year known
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ReferenceDateEdit::calendarStart(c.typed, c.today, c.fiscalYear), c.start)
+        EXPECT_EQ(calendarStartDay(c.typed, c.today, c.fiscalYear), c.start)
             << c.today.toString().toStdString() << " " << c.fiscalYear;
 
     const QString folder = testsupport::tempDir("genwin-calendar");
