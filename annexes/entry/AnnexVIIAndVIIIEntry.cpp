@@ -177,6 +177,11 @@ QDialog* createWindow(Annex annex, QWidget* owner, reg::Environment& environment
              saving->entity = view.controlText(QStringLiteral("ENTIDADE")).trimmed();
              saving->year = contributions::ContributionService(environment).fiscalYear();
          }});
+    description->required.append({QStringLiteral("MES"), QStringLiteral("Campo Mês Inválido!"),
+                                  [](const reg::RegisterView& view) {
+                                      const int month = view.controlText(QStringLiteral("MES")).trimmed().toInt();
+                                      return month >= 1 && month <= 12;
+                                  }});
     auto* form = new RegisterForm(*description, environment, owner);
     // The description lives as long as the window.
     QObject::connect(form, &QObject::destroyed, [description] {});
