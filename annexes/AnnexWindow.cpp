@@ -27,6 +27,8 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace annex {
@@ -314,9 +316,15 @@ void AnnexWindow::lookUpEntity()
     const QString code = m_entityEdit->text();
     if (code.isEmpty())
         return;
+    // A code beyond what an entity code can hold is no entity's: it is not
+    // put to the database, which would refuse it.
+    bool isCode = false;
+    const qlonglong number = code.toLongLong(&isCode);
     maindata::Chain& aux = m_dataModule.auxiliaryChain();
-    aux.open(QStringLiteral("select empresa,nome from TABEMPRESA where empresa = ? "), {Value(code)});
-    if (!aux.records().isEmpty()) {
+    const bool fits = isCode && number >= 0 && number <= std::numeric_limits<std::int32_t>::max();
+    if (fits)
+        aux.open(QStringLiteral("select empresa,nome from TABEMPRESA where empresa = ? "), {Value(code)});
+    if (fits && !aux.records().isEmpty()) {
         m_entityName->setText(aux.records().value(QStringLiteral("NOME")).asText());
     } else {
         m_entityName->clear();

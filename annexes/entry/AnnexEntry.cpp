@@ -105,7 +105,11 @@ std::optional<QString> storedMonth(const QString& typed)
     const QString t = typed.trimmed();
     if (!digits.match(t).hasMatch())
         return std::nullopt;
-    return QString::number(t.toInt()).rightJustified(2, QLatin1Char('0'));
+    // A month of the year: "13" or "00" would keep a row no annex prints.
+    const int month = t.toInt();
+    if (month < 1 || month > 12)
+        return std::nullopt;
+    return QString::number(month).rightJustified(2, QLatin1Char('0'));
 }
 
 const RegisterDescription annexXXIII{

@@ -30,7 +30,7 @@ extern const reg::RegisterDescription annexXLII;    // documents not sent and wh
 QList<const reg::RegisterDescription*> entryDescriptions();
 
 // The month as the tables keep it: two digits ("7" -> "07"); nullopt when
-// the text is no month number.
+// the text is no month number from 1 to 12.
 std::optional<QString> storedMonth(const QString& typed);
 
 // The window of a description, with the annex window as owner.

@@ -128,6 +128,15 @@ void fillAutomatically(reg::Environment& environment, RegisterForm& form, Annex 
         return;
     }
     const QString month = monthText.left(2);
+    // A month outside the year has no liquidations to fill from; the database
+    // would refuse its dates in its own words.
+    bool isNumber = false;
+    const int monthNumber = month.trimmed().toInt(&isNumber);
+    if (!isNumber || monthNumber < 1 || monthNumber > 12) {
+        msg::box(QStringLiteral("Campo Mês Inválido!"), QStringLiteral("Atenção"), msg::Icon::Warning);
+        form.focusField(QStringLiteral("MES"));
+        return;
+    }
     if (controller.mode() == reg::Mode::Edit)
         controller.cancel();
     contributions::ContributionService service(environment);
@@ -168,6 +177,11 @@ QDialog* createWindow(Annex annex, QWidget* owner, reg::Environment& environment
              saving->entity = view.controlText(QStringLiteral("ENTIDADE")).trimmed();
              saving->year = contributions::ContributionService(environment).fiscalYear();
          }});
+    description->required.append({QStringLiteral("MES"), QStringLiteral("Campo Mês Inválido!"),
+                                  [](const reg::RegisterView& view) {
+                                      const int month = view.controlText(QStringLiteral("MES")).trimmed().toInt();
+                                      return month >= 1 && month <= 12;
+                                  }});
     auto* form = new RegisterForm(*description, environment, owner);
     // The description lives as long as the window.
     QObject::connect(form, &QObject::destroyed, [description] {});

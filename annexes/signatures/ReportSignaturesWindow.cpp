@@ -3,6 +3,7 @@
 #include "annexes/signatures/SignatureBlocks.h"
 #include "core/MainDataModule.h"
 #include "core/TextRoutines.h"
+#include "platform/Error.h"
 #include "platform/data/Packet.h"
 #include "platform/db/Query.h"
 #include "platform/messages/MessageService.h"
@@ -231,6 +232,9 @@ void ReportSignaturesWindow::fillFromOfficeHolder(SignaturePlace place, int role
 void ReportSignaturesWindow::confirm()
 {
     data::RecordSet& saved = m_dataModule.reportSignatures;
+    // What the file holds, put back when it cannot be written: the annexes
+    // then print the stored signatures, not ones that were never saved.
+    const QByteArray stored = data::Packet::toBytes(saved, data::Packet::Encoding::Utf8);
     if (saved.locate(QStringLiteral("COD_EMPRESA"), {Value(m_entityCode)}))
         saved.edit();
     else
@@ -250,7 +254,13 @@ void ReportSignaturesWindow::confirm()
                        Value(std::max(0, m_blocks[i].role->currentIndex())));
     saved.post();
     saved.mergeChangeLog();
-    data::Packet::save(saved, m_dataModule.reportSignaturesFile(), data::Packet::Encoding::Ansi);
+    try {
+        data::Packet::save(saved, m_dataModule.reportSignaturesFile(), data::Packet::Encoding::Ansi);
+    } catch (const Error& e) {
+        data::Packet::fromBytes(stored, saved);
+        msg::box(e.message(), QStringLiteral("Erro"), msg::Icon::Error);
+        return;
+    }
     msg::showMessage(QStringLiteral("Salvo com Sucesso!"));
 }
 

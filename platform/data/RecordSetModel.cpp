@@ -1,5 +1,6 @@
 #include "platform/data/RecordSetModel.h"
 
+#include "platform/messages/MessageService.h"
 #include "platform/text/Regional.h"
 
 namespace data {
@@ -169,17 +170,50 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const
     }
 }
 
+namespace {
+
+// Why the column cannot keep `typed` as the user typed it; empty when it can.
+// A longer text would be cut and more decimals rounded, so both are refused.
+QString refusalOf(const FieldDef& field, const Value& typed)
+{
+    const QString name = field.title();
+    if (isTextKind(field.kind) && field.kind != FieldKind::Memo && field.size > 0 && typed.kind() == Value::Kind::Text
+        && typed.asText().size() > field.size)
+        return QStringLiteral("Texto Inválido no Campo %1!\rInforme no máximo %2 caracteres.").arg(name).arg(field.size);
+    if (field.kind == FieldKind::Decimal && typed.kind() == Value::Kind::Decimal
+        && typed.asDecimal().rescaled(field.decimals) != typed.asDecimal())
+        return QStringLiteral("Valor Inválido no Campo %1!\rInforme no máximo %2 casas decimais.").arg(name).arg(field.decimals);
+    if (field.kind == FieldKind::Date && typed.kind() == Value::Kind::Text)
+        return QStringLiteral("Data Inválida no Campo %1!").arg(name);
+    return {};
+}
+
+void refuse(const QString& text)
+{
+    msg::box(text, QStringLiteral("Atenção"), msg::Icon::Warning);
+}
+
+} // namespace
+
 bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     const int f = m_fields[index.column()];
+    const FieldDef& field = m_rs->field(f);
+    const Value typed = valueFromEdit(field, value);
+    if (const QString refusal = refusalOf(field, typed); !refusal.isEmpty()) {
+        refuse(refusal);
+        return false;
+    }
     try {
         m_rs->setRecNo(index.row() + 1);
         m_rs->edit();
-        m_rs->setValue(f, valueFromEdit(m_rs->field(f), value));
+        m_rs->setValue(f, typed);
         m_rs->post();
     } catch (const DataError&) {
+        // The column's own words are for the developer; the user is told which field.
         m_rs->cancel();
+        refuse(QStringLiteral("Valor Inválido no Campo %1!").arg(field.title()));
         return false;
     }
     return true;

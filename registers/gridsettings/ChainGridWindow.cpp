@@ -236,7 +236,7 @@ void ChainGridWindow::confirm()
     if (refusedCount != 0) {
         if (m_data.inTransaction())
             m_data.rollback();
-        msg::box(QStringLiteral("Erro ao Efetuar a Alteração!!!"), kInformation, msg::Icon::Information);
+        msg::box(QStringLiteral("Erro ao Efetuar a Alteração!!!"), QStringLiteral("Erro"), msg::Icon::Error);
         return;
     }
     if (m_data.inTransaction())

@@ -7,10 +7,14 @@
 #include "core/MainDataModule.h"
 #include "platform/report/ReportSink.h"
 #include "platform/messages/ScriptedMessageService.h"
+#include "registers/engine/ConnectionEnvironment.h"
 #include "tests/annexes/AnnexTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -176,3 +181,35 @@ TEST_F(AnnexWindowTest, AnnexesPrintOnTheDemoWithoutSignaturesWhenTheUserSaysNo)
 }
 
 } // namespace
+
+// An entity code too long for any entity is no entity: its name is cleared
+// and the entity pick opens, as for any unknown code, and no database error
+// reaches the user.
+TEST_F(AnnexWindowTest, AnEntityCodeTooLongForAnyEntityOpensThePick)
+{
+    dataModule->connection.open(testsupport::paramsFor(testsupport::demoDatabase(QStringLiteral("annex-long"))));
+    reg::ConnectionEnvironment environment(*dataModule, [] { return QString(); });
+    reg::Environment* previous = reg::installEnvironment(&environment);
+    const auto restore = qScopeGuard([previous] { reg::installEnvironment(previous); });
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope(messages);
+    AnnexWindow w(*dataModule);
+    w.show();
+    w.chooseItem(w.annexList()->item(3));
+    w.entityButton()->setChecked(true);
+    w.entityEdit()->setText(QStringLiteral("1"));
+    w.lookUpEntity();
+    ASSERT_FALSE(w.entityName()->text().isEmpty());
+    bool pickShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* pick = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            pickShown = true;
+            pick->reject();
+        }
+    });
+    w.entityEdit()->setText(QStringLiteral("99999999999999999999"));
+    w.lookUpEntity();
+    EXPECT_TRUE(pickShown);
+    EXPECT_TRUE(w.entityName()->text().isEmpty());
+    EXPECT_EQ(messages.count(), 0) << messages.last().text.toStdString();
+}

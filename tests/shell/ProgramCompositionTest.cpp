@@ -5,6 +5,8 @@
 #include "tests/shell/StartupFixture.h"
 
 #include "shell/ProgramComposition.h"
+#include "annexes/AnnexWindow.h"
+#include "annexes/print/AnnexDescription.h"
 #include "core/MainDataModule.h"
 #include "generator/ui/ChoiceList.h"
 #include "generator/ui/GenerationWindow.h"
@@ -303,6 +305,38 @@ TEST(ProgramComposition, EveryWindowOfTheManualEntriesMenuOpensItsBuiltWindow)
         expectBuilt(item.target, seen.placeholder);
         if (p.messages.count() > 0)
             ADD_FAILURE() << item.target.toStdString() << " said: " << p.messages.last().text.toStdString();
+    }
+}
+
+// The windows the annex window opens besides the menu's (each "Digitação"
+// and the print forms that are windows) fit the laptop with every button in
+// reach, on the demo and without a word.
+TEST(ProgramComposition, EveryWindowOfTheAnnexWindowFitsTheLaptop)
+{
+    Program p;
+    QWidget* annexWindow = p.window->openWindow(QStringLiteral("TFrmAnexos"));
+    ASSERT_TRUE(qobject_cast<annex::AnnexWindow*>(annexWindow));
+    QStringList names;
+    for (const annex::AnnexItem& item : annex::annexItems()) {
+        if (item.entryWindow)
+            names << QString::fromLatin1(item.entryWindow);
+        const QString printForm = QString::fromLatin1(item.printForm);
+        if (!annex::findAnnex(printForm) && windows::find(printForm))
+            names << printForm;
+    }
+    names.removeDuplicates();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        p.messages.clear();
+        const ModalSeen seen = runWatchingModal([&] {
+            std::unique_ptr<QDialog> dialog(windows::createDialog(name, annexWindow));
+            ASSERT_TRUE(dialog);
+            dialog->exec();
+        });
+        ASSERT_TRUE(seen.shown) << name.toStdString() << " did not open";
+        expectBuilt(name, seen.placeholder);
+        if (p.messages.count() > 0)
+            ADD_FAILURE() << name.toStdString() << " said: " << p.messages.last().text.toStdString();
     }
 }
 

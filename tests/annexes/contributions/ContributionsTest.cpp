@@ -375,6 +375,52 @@ TEST_F(Contributions, FillingFromTheWindowNeedsEntityAndMonthThenEditsTheFilledR
     EXPECT_EQ(edit(*form, QStringLiteral("ED_VALOR2"))->text(), QStringLiteral("100,00"));
 }
 
+// A month outside the year is refused by the window in its own words before
+// the database is asked: nothing is filled and the row stays in edit.
+TEST_F(Contributions, FillingFromTheWindowRefusesAMonthOutsideTheYear)
+{
+    auto form = open(Annex::VIII);
+    click(*form, "BtnIncluir");
+    type(*form, QStringLiteral("ENTIDADE"), QStringLiteral("1"));
+    for (const char* month : {"13", "0"}) {
+        SCOPED_TRACE(month);
+        type(*form, QStringLiteral("MES"), QString::fromLatin1(month));
+        messages.clear();
+        click(*form, "BtnPreencher");
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Campo Mês Inválido!"));
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+        EXPECT_EQ(form->focusWidget(), form->control(QStringLiteral("MES")));
+        EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
+        EXPECT_EQ(rows(Annex::VIII), 0);
+    }
+}
+
+// "Confirmar" keeps no row of a month outside the year.
+TEST_F(Contributions, ConfirmingRefusesAMonthOutsideTheYear)
+{
+    auto form = open(Annex::VII);
+    click(*form, "BtnIncluir");
+    type(*form, QStringLiteral("ENTIDADE"), QStringLiteral("1"));
+    for (const char* month : {"13", "0"}) {
+        SCOPED_TRACE(month);
+        type(*form, QStringLiteral("MES"), QString::fromLatin1(month));
+        messages.clear();
+        click(*form, "BtnConfirmar");
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Campo Mês Inválido!"));
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+        EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
+        EXPECT_EQ(rows(Annex::VII), 0);
+    }
+    type(*form, QStringLiteral("MES"), QStringLiteral("12"));
+    messages.clear();
+    click(*form, "BtnConfirmar");
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(rows(Annex::VII), 1);
+}
+
 class DemoContributions : public Contributions {
 protected:
     bool demo() const override { return true; }

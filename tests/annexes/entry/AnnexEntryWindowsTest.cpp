@@ -271,22 +271,27 @@ TEST_F(AnnexEntryWindows, AlteringTakesTheClientRecordsYearAndXliiRowsAreFoundBy
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_ANX_XLII")), Value(3));
 }
 
-TEST_F(AnnexEntryWindows, CancellingANewRowDropsItAndAMonthThatIsNoNumberIsRefused)
+TEST_F(AnnexEntryWindows, CancellingANewRowDropsItAndAMonthThatIsNoMonthIsRefused)
 {
     auto form = open(QStringLiteral("TFrmDigXLI"));
     ASSERT_TRUE(form);
     click(*form, "BtnIncluir");
     EXPECT_EQ(form->data().state(), data::EditState::Insert);
-    type(*form, QStringLiteral("MES"), QStringLiteral("ab"));   // this month edit takes any character
     type(*form, QStringLiteral("ENTIDADE"), QStringLiteral("3"));
     type(*form, QStringLiteral("DESCRICAO"), QStringLiteral("Material de expediente"));
     type(*form, QStringLiteral("VALOR"), QStringLiteral("10,00"));
-    click(*form, "BtnConfirmar");
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Campo Mês Inválido!"));
-    EXPECT_EQ(form->focusWidget(), form->control(QStringLiteral("MES")));
-    EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_ANX_XLI")), Value(4));
+    // This month edit takes any character; a month outside the year is no month either.
+    for (const char* month : {"ab", "13", "0"}) {
+        SCOPED_TRACE(month);
+        type(*form, QStringLiteral("MES"), QString::fromLatin1(month));
+        messages.clear();
+        click(*form, "BtnConfirmar");
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Campo Mês Inválido!"));
+        EXPECT_EQ(form->focusWidget(), form->control(QStringLiteral("MES")));
+        EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_ANX_XLI")), Value(4));
+    }
 
     click(*form, "BtnFechar");   // "Cancelar"
     EXPECT_EQ(form->controller().mode(), reg::Mode::Browse);

@@ -11,6 +11,7 @@
 #include "platform/report/RecordSetSource.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/messages/ScriptedMessageService.h"
+#include "tests/support/DiskFailures.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>
@@ -213,6 +214,52 @@ TEST_F(ReportSignatures, ACodeWithAndWithoutLeadingZerosAddressesOneRecord)
     EXPECT_EQ(onDisk.value(QStringLiteral("COD_EMPRESA")), Value("2"));
     EXPECT_EQ(onDisk.value(QStringLiteral("FAZ_DIREITA")), Value(false));
     EXPECT_EQ(onDisk.value(QStringLiteral("CARGO_DIREITA")), Value("PRESIDENTE DA CÂMARA"));
+}
+
+// A file that cannot be written is told, never followed by "Salvo com
+// Sucesso!": the file keeps what it held and the signatures the annexes print
+// stay the stored ones.
+TEST_F(ReportSignatures, SignaturesThatCannotBeSavedAreToldAndNotKeptAsSaved)
+{
+    {
+        auto w = open(QStringLiteral("1"));
+        fill(*w, SignaturePlace::Left, true, "JOSÉ DA SILVA", "PREFEITO", "");
+        w->confirm();
+    }
+    QFile before(file());
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray stored = before.readAll();
+    before.close();
+    messages.clear();
+    auto w = open(QStringLiteral("1"));
+    fill(*w, SignaturePlace::Left, true, "OUTRO NOME", "VICE", "");
+    {
+        const testsupport::FillingDisk disk(QStringLiteral("ASSINATURA_RELATORIO.XML"), 10);
+        w->findChild<QPushButton*>(QStringLiteral("BtnConfirma"))->click();
+    }
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
+    EXPECT_EQ(messages.last().icon, msg::Icon::Error);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("ASSINATURA_RELATORIO.XML"))) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Não há espaço no disco."))) << messages.last().text.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    QFile after(file());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), stored);
+    data::RecordSet& kept = dataModule->reportSignatures;
+    ASSERT_TRUE(kept.locate(QStringLiteral("COD_EMPRESA"), {Value("1")}));
+    EXPECT_EQ(kept.value(QStringLiteral("NOME_ESQUERDA")), Value("JOSÉ DA SILVA"));
+    EXPECT_EQ(kept.changeCount(), 0);
+
+    // Saved once the disk has room.
+    messages.clear();
+    w->confirm();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Salvo com Sucesso!"));
+    data::RecordSet onDisk;
+    data::Packet::load(file(), onDisk);
+    ASSERT_TRUE(onDisk.locate(QStringLiteral("COD_EMPRESA"), {Value("1")}));
+    EXPECT_EQ(onDisk.value(QStringLiteral("NOME_ESQUERDA")), Value("OUTRO NOME"));
 }
 
 // The blocks of a report's summary: a block whose flag is off does not print,

@@ -1,4 +1,5 @@
 #include "platform/data/RecordSetModel.h"
+#include "platform/messages/ScriptedMessageService.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -42,6 +43,53 @@ TEST(RecordSetModel, ShowsAndEditsTheRecordSet)
 
     rs.setReadOnly(true);
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+}
+
+// A value typed into a cell that the column cannot keep as typed (a text
+// longer than the column, more decimals than it has, a date that is no
+// calendar date, a word in a number) is refused with a warning that names the
+// column; the cell keeps its value, never a cut or rounded one.
+TEST(RecordSetModel, ACellValueTheColumnCannotKeepAsTypedIsRefusedAndSaid)
+{
+    FieldDef titled = FieldDef::text("NOME", 5);
+    titled.label = "Nome";
+    RecordSet rs({FieldDef::integer("CODIGO"), titled, FieldDef::decimal("VALOR", 15, 2), FieldDef::date("DT")});
+    rs.appendRecord({1, "Ana", Decimal(1050, 2), QDate(2015, 3, 5)});
+    RecordSetModel model(&rs);
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope(messages);
+    struct Case {
+        int column;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, "Anabela", "Texto Inválido no Campo Nome!\rInforme no máximo 5 caracteres."},
+        {2, "10,555", "Valor Inválido no Campo VALOR!\rInforme no máximo 2 casas decimais."},
+        {3, "31/02/2025", "Data Inválida no Campo DT!"},
+        {0, "abc", "Valor Inválido no Campo CODIGO!"},
+    };
+    const QList<Value> before = rs.rowValues(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        EXPECT_FALSE(model.setData(model.index(0, c.column), QString::fromUtf8(c.typed)));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+        EXPECT_EQ(rs.state(), EditState::Browse);
+        EXPECT_EQ(rs.rowValues(0), before);
+    }
+    // What the column keeps as typed passes without a word.
+    messages.clear();
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("Bruna")));
+    EXPECT_TRUE(model.setData(model.index(0, 2), QStringLiteral("10,550")));
+    EXPECT_TRUE(model.setData(model.index(0, 3), QStringLiteral("28/02/2025")));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(rs.value(0, "NOME"), Value("Bruna"));
+    EXPECT_EQ(rs.value(0, "VALOR"), Value(Decimal(1055, 2)));
+    EXPECT_EQ(rs.value(0, "DT"), Value(QDate(2025, 2, 28)));
 }
 
 TEST(RecordSetModel, FollowsAppendsDeletesFiltersAndOrder)

@@ -183,6 +183,30 @@ TEST_F(GridSettingsWindows, CancellingEditModeRestoresEveryChangedOrganType)
     EXPECT_FALSE(form->isVisible());
 }
 
+// A change the database refuses is told as the error it is, in the error
+// box and not as an information, and nothing is kept.
+TEST_F(GridSettingsWindows, ARefusedOrganTypeChangeIsToldAsAnError)
+{
+    connection.execute(QStringLiteral("CREATE EXCEPTION ORGAO_REFUSED 'refused'"));
+    connection.execute(QStringLiteral("CREATE TRIGGER ORGAO_REFUSE FOR TABORGAO BEFORE UPDATE POSITION 10 AS BEGIN "
+                                      "EXCEPTION ORGAO_REFUSED; END"));
+    auto form = open<ChainGridWindow>("TFrmTipoOrgao");
+    ASSERT_TRUE(form);
+    form->button(QStringLiteral("BtnAlterar"))->click();
+    QAbstractItemModel* model = form->grid()->model();
+    ASSERT_TRUE(model->setData(model->index(0, 3), QStringLiteral("05")));
+    messages.clear();
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    ASSERT_GE(messages.count(), 2);   // the database's refusal, then the window's word on it
+    EXPECT_EQ(messages.last().text, QStringLiteral("Erro ao Efetuar a Alteração!!!"));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
+    EXPECT_EQ(messages.last().icon, msg::Icon::Error);
+    EXPECT_TRUE(form->isEditing());
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM TABORGAO WHERE CODAUDESP = '05'")),
+              (QList<QList<Value>>{{Value(0)}}));
+}
+
 // --- budget-unit laws -------------------------------------------------------
 
 TEST_F(GridSettingsWindows, UnitLawsListOnlyUnitsOfTheOrdinaryBudgetAndSaveTheLaw)
