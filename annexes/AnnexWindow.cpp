@@ -6,6 +6,7 @@
 #include "core/MainDataModule.h"
 #include "core/TextRoutines.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/data/FieldDef.h"
 #include "platform/data/Value.h"
 #include "platform/messages/MessageService.h"
 #include "platform/ui/WaitWindow.h"
@@ -27,8 +28,6 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cstdint>
-#include <limits>
 #include <memory>
 
 namespace annex {
@@ -321,7 +320,7 @@ void AnnexWindow::lookUpEntity()
     bool isCode = false;
     const qlonglong number = code.toLongLong(&isCode);
     maindata::Chain& aux = m_dataModule.auxiliaryChain();
-    const bool fits = isCode && number >= 0 && number <= std::numeric_limits<std::int32_t>::max();
+    const bool fits = isCode && number >= 0 && number <= data::integerRange(data::FieldKind::Int32).second;
     if (fits)
         aux.open(QStringLiteral("select empresa,nome from TABEMPRESA where empresa = ? "), {Value(code)});
     if (fits && !aux.records().isEmpty()) {

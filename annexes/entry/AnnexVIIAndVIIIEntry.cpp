@@ -1,5 +1,7 @@
 #include "annexes/entry/AnnexVIIAndVIIIEntry.h"
 
+#include "annexes/entry/AnnexEntry.h"
+
 #include "core/TextRoutines.h"
 #include "platform/messages/MessageService.h"
 #include "registers/engine/Environment.h"
@@ -130,9 +132,7 @@ void fillAutomatically(reg::Environment& environment, RegisterForm& form, Annex 
     const QString month = monthText.left(2);
     // A month outside the year has no liquidations to fill from; the database
     // would refuse its dates in its own words.
-    bool isNumber = false;
-    const int monthNumber = month.trimmed().toInt(&isNumber);
-    if (!isNumber || monthNumber < 1 || monthNumber > 12) {
+    if (!storedMonth(month)) {
         msg::box(QStringLiteral("Campo Mês Inválido!"), QStringLiteral("Atenção"), msg::Icon::Warning);
         form.focusField(QStringLiteral("MES"));
         return;
@@ -179,8 +179,7 @@ QDialog* createWindow(Annex annex, QWidget* owner, reg::Environment& environment
          }});
     description->required.append({QStringLiteral("MES"), QStringLiteral("Campo Mês Inválido!"),
                                   [](const reg::RegisterView& view) {
-                                      const int month = view.controlText(QStringLiteral("MES")).trimmed().toInt();
-                                      return month >= 1 && month <= 12;
+                                      return storedMonth(view.controlText(QStringLiteral("MES"))).has_value();
                                   }});
     auto* form = new RegisterForm(*description, environment, owner);
     // The description lives as long as the window.
