@@ -103,4 +103,9 @@ FileBytes readFileBytes(QFileDevice& file, qint64 expectedSize)
     return bytes;
 }
 
+void requireSizeUnchanged(QFileDevice& file, const FileBytes& bytes)
+{
+    if (!file.isSequential() && quint64(file.size()) != bytes.size()) changedSize();
+}
+
 } // namespace data::detail

@@ -26,6 +26,11 @@ public:
 private:
     friend FileBytes readFileBytes(QFileDevice& file);
     friend FileBytes readFileBytes(QFileDevice& file, qint64 expectedSize);
+
+// Throws the same PacketError as readFileBytes for a file of the disk whose
+// size is no longer that of the bytes read from it: another program was
+// still writing it (or cutting it) when the read met its end.
+void requireSizeUnchanged(QFileDevice& file, const FileBytes& bytes);
     explicit FileBytes(std::size_t capacity);
     void release() noexcept;
 
@@ -42,5 +47,10 @@ FileBytes readFileBytes(QFileDevice& file);
 // looked at. Throws PacketError, in Portuguese, when it ends before them or
 // holds more (it changed size while it was read) or when a read fails.
 FileBytes readFileBytes(QFileDevice& file, qint64 expectedSize);
+
+// Throws the same PacketError as readFileBytes for a file of the disk whose
+// size is no longer that of the bytes read from it: another program was
+// still writing it (or cutting it) when the read met its end.
+void requireSizeUnchanged(QFileDevice& file, const FileBytes& bytes);
 
 } // namespace data::detail

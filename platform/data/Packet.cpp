@@ -66,14 +66,29 @@ void Packet::load(const QString& path, RecordSet& rs)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw PacketError(QStringLiteral("Não foi possível abrir o arquivo \"%1\". %2")
                               .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
+    load(file, rs);
+}
+
+void Packet::load(QFileDevice& file, RecordSet& rs)
+{
     try {
         // Read into memory, not mapped: a file shortened by another program
         // while it is read is then refused instead of faulting the reader.
         const detail::FileBytes bytes = detail::readFileBytes(file);
-        fromBytes(bytes.data(), bytes.size(), rs);
+        // A file still being written may have met the read with its end and
+        // grown since: what was read is then only a part of it. Asked before
+        // the bytes are parsed, and again should they be refused, so that
+        // the user hears that the file changed, not of a fault in the part.
+        detail::requireSizeUnchanged(file, bytes);
+        try {
+            fromBytes(bytes.data(), bytes.size(), rs);
+        } catch (const PacketError&) {
+            detail::requireSizeUnchanged(file, bytes);
+            throw;
+        }
     } catch (const PacketError& e) {
         throw PacketError(QStringLiteral("Erro ao fazer a leitura do arquivo XML \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(path), e.message()));
+                              .arg(QDir::toNativeSeparators(file.fileName()), e.message()));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+class QFileDevice;
+
 namespace data {
 
 // The XML data packet: the file form of a record set (".XML" files of the
@@ -67,6 +69,9 @@ public:
     // the file's. Throws PacketError for a file that cannot be read or is not
     // a well-formed data packet; the record set is then left unchanged.
     static void load(const QString& path, RecordSet& rs);
+    // The same from a file open for reading at its start, named in the
+    // messages by its file name.
+    static void load(QFileDevice& file, RecordSet& rs);
     static void fromBytes(const QByteArray& bytes, RecordSet& rs);
     static void fromBytes(const char* data, std::size_t size, RecordSet& rs);
 };

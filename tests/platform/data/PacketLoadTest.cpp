@@ -32,6 +32,39 @@ bool writeLoadFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// A file that another program is writing: the read meets its end before the
+// program is done, and the rest comes right after, by the time the size of
+// the file has been asked for `growAtLook` times since.
+class FileStillBeingWritten : public QFile {
+public:
+    FileStillBeingWritten(const QString& path, QByteArray rest, int growAtLook)
+        : QFile(path), m_rest(std::move(rest)), m_growAtLook(growAtLook)
+    {
+    }
+    qint64 size() const override
+    {
+        if (m_metEnd && ++m_looks == m_growAtLook) {
+            QFile writer(fileName());
+            if (writer.open(QIODevice::Append)) writer.write(m_rest);
+        }
+        return QFile::size();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 most) override
+    {
+        const qint64 n = QFile::readData(data, most);
+        if (n == 0) m_metEnd = true;
+        return n;
+    }
+
+private:
+    QByteArray m_rest;
+    int m_growAtLook;
+    bool m_metEnd = false;
+    mutable int m_looks = 0;
+};
+
 } // namespace
 
 // The size is taken, then another program shortens or lengthens the file
@@ -113,4 +146,41 @@ TEST(PacketLoad, APacketShortenedWhileItIsLoadedIsReadWholeOrRefused)
     RecordSet after;
     Packet::load(path, after);
     EXPECT_EQ(after.recordCount(), rows);
+}
+
+// The read meets the end of a file that another program has not finished
+// writing (here cut right after "B="), and the file grows once the read is
+// done: before the bytes are parsed, or only while they are. Either way the
+// file is refused saying that it changed while it was read, not as a broken
+// packet ("atributo B sem aspas"), and the record set keeps what it held.
+TEST(PacketLoad, AFileThatGrowsBackAfterTheReadMetItsEndIsRefusedAsChanged)
+{
+    const QDir dir(testsupport::tempDir("packet-load"));
+    const QString path = dir.filePath("ESCRITO.XML");
+    QByteArray bytes = "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                       "<FIELD attrname=\"A\" fieldtype=\"i4\"/><FIELD attrname=\"B\" fieldtype=\"i4\"/></FIELDS><PARAMS/>"
+                       "</METADATA><ROWDATA>";
+    for (int r = 0; r < 1000; ++r) bytes += "<ROW A=\"" + QByteArray::number(r) + "\" B=\"" + QByteArray::number(r) + "\"/>";
+    bytes += "</ROWDATA></DATAPACKET>";
+    const qsizetype cut = bytes.indexOf("B=", bytes.size() / 2) + 2;
+    for (int look : {1, 2}) {
+        SCOPED_TRACE(look);
+        ASSERT_TRUE(writeLoadFile(path, bytes.left(cut)));
+        FileStillBeingWritten file(path, bytes.mid(cut), look);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        RecordSet rs({FieldDef::text("KEEP", 10)});
+        rs.appendRecord({"mine"});
+        try {
+            Packet::load(file, rs);
+            ADD_FAILURE() << "read, " << rs.recordCount() << " rows";
+        } catch (const PacketError& e) {
+            EXPECT_EQ(e.message().toStdString(), QStringLiteral("Erro ao fazer a leitura do arquivo XML \"%1\": %2")
+                                       .arg(QDir::toNativeSeparators(path), QString::fromUtf8(ChangedSizeMessage)).toStdString());
+        }
+        EXPECT_EQ(rs.value(0, 0).asText(), "mine");
+        file.close();
+        RecordSet whole;
+        Packet::load(path, whole);
+        EXPECT_EQ(whole.recordCount(), 1000);
+    }
 }
