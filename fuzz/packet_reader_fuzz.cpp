@@ -27,9 +27,35 @@ Value written(const Value& v)
     return Value(text);
 }
 
+// The parameters of a column as the writer leaves them: characters XML
+// forbids left out, a parameter whose name is then empty left out whole, a
+// kind left empty written as "string".
+QList<data::PacketParam> writtenParams(const QList<data::PacketParam>& params)
+{
+    QList<data::PacketParam> out;
+    for (const data::PacketParam& p : params) {
+        data::PacketParam w{data::textAsWritten(p.name), data::textAsWritten(p.value), data::textAsWritten(p.type), p.roundtrip};
+        if (w.name.isEmpty()) continue;
+        if (w.type.isEmpty()) w.type = QStringLiteral("string");
+        out.append(w);
+    }
+    return out;
+}
+
+bool sameParams(const QList<data::PacketParam>& a, const QList<data::PacketParam>& b)
+{
+    const QList<data::PacketParam> w = writtenParams(a);
+    if (w.size() != b.size()) return false;
+    for (qsizetype i = 0; i < w.size(); ++i)
+        if (w[i].name != b[i].name || w[i].value != b[i].value || w[i].type != b[i].type || w[i].roundtrip != b[i].roundtrip)
+            return false;
+    return true;
+}
+
 void sameContents(const data::RecordSet& a, const data::RecordSet& b)
 {
     check(a.fieldCount() == b.fieldCount() && a.recordCount() == b.recordCount() && a.changeCount() == b.changeCount());
+    for (int f = 0; f < a.fieldCount(); ++f) check(sameParams(a.field(f).params, b.field(f).params));
     for (int r = 0; r < a.recordCount(); ++r)
         for (int f = 0; f < a.fieldCount(); ++f) {
             const Value x = written(a.value(r, f)), y = b.value(r, f);

@@ -3,7 +3,8 @@
 // fed one by one to LLVMFuzzerTestOneInput, in name order. A failed check of
 // the entry point aborts; a file that cannot be read, or no file at all,
 // fails the run. A file whose name starts with "refused-" is a packet the
-// reader must refuse whole: one that loads fails the run too.
+// reader must refuse whole, one whose name starts with "valid-" a packet it
+// must load: either one read otherwise fails the run too.
 #include "platform/data/Packet.h"
 
 #include <QByteArray>
@@ -19,13 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
 namespace {
 
-// Whether the bytes load as a packet (PacketError: they do not).
+// Whether the bytes load as a packet (PacketError: they do not, and why is
+// told on the standard error).
 bool loads(const QByteArray& bytes)
 {
     data::RecordSet rs;
     try {
         data::Packet::fromBytes(bytes, rs);
-    } catch (const data::PacketError&) {
+    } catch (const data::PacketError& e) {
+        std::fprintf(stderr, "  %s\n", e.message().toUtf8().constData());
         return false;
     }
     return true;
@@ -61,8 +64,13 @@ int main(int argc, char** argv)
         std::printf("%s (%lld bytes)\n", qPrintable(QFileInfo(path).fileName()), static_cast<long long>(bytes.size()));
         std::fflush(stdout);
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
-        if (QFileInfo(path).fileName().startsWith(QStringLiteral("refused-")) && loads(bytes)) {
+        const QString name = QFileInfo(path).fileName();
+        if (name.startsWith(QStringLiteral("refused-")) && loads(bytes)) {
             std::fprintf(stderr, "%s was read, but must be refused\n", qPrintable(path));
+            return 1;
+        }
+        if (name.startsWith(QStringLiteral("valid-")) && !loads(bytes)) {
+            std::fprintf(stderr, "%s was refused, but must be read\n", qPrintable(path));
             return 1;
         }
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/data/PacketParam.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -55,6 +58,9 @@ struct FieldDef {
     // Where a column filled from a database query comes from (provider updates).
     QString originTable;
     QString originField;
+    // The column's own parameters in the packet it was loaded from (such as
+    // PROVFLAGS and ORIGIN), written back with it.
+    QList<PacketParam> params;
     // Set for lookup columns, which are not stored (and not written to packets).
     LookupDef lookup;
 

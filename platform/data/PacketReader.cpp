@@ -27,6 +27,21 @@ constexpr int kMaxDepth = 64;
     throw PacketError(QStringLiteral("Arquivo XML inválido: %1").arg(why));
 }
 
+// The file ends inside the packet: cut short, or still being written.
+[[noreturn]] void refuseCutShort()
+{
+    refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
+}
+
+// A column that holds a record set of its own, with its own columns and, in
+// each row, its own rows: a valid packet that a record set cannot hold.
+[[noreturn]] void refuseNested(const QString& column)
+{
+    throw PacketError(QStringLiteral("Arquivo XML não suportado: a coluna %1 guarda um conjunto de registros aninhado, "
+                                     "e conjuntos de registros aninhados não são suportados")
+                          .arg(column));
+}
+
 QString show(std::string_view s)
 {
     return QString::fromUtf8(s.data(), qsizetype(std::min<std::size_t>(s.size(), 60)));
@@ -221,7 +236,9 @@ private:
         while (m_p < m_end && !isBlank(*m_p) && *m_p != '>' && *m_p != '/' && *m_p != '=' && *m_p != '<'
                && *m_p != '"' && *m_p != '\'')
             ++m_p;
-        if (m_p == start) refuse(m_p == m_end ? QStringLiteral("o arquivo termina antes do fim do pacote") : QStringLiteral("falta um nome de elemento ou de atributo"));
+        // A name that runs to the end of the file may be cut itself.
+        if (m_p == m_end) refuseCutShort();
+        if (m_p == start) refuse(QStringLiteral("falta um nome de elemento ou de atributo"));
         return {reinterpret_cast<const char*>(start), std::size_t(m_p - start)};
     }
 
@@ -230,27 +247,30 @@ private:
     bool nextAttribute(Attr& a, bool& closed)
     {
         skipBlanks();
-        if (m_p == m_end) refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
+        if (m_p == m_end) refuseCutShort();
         if (*m_p == '>') {
             ++m_p;
             closed = false;
             return false;
         }
         if (*m_p == '/') {
-            if (m_end - m_p < 2 || m_p[1] != '>') refuse(QStringLiteral("\"/\" sem \">\""));
+            if (m_end - m_p < 2) refuseCutShort();
+            if (m_p[1] != '>') refuse(QStringLiteral("\"/\" sem \">\""));
             m_p += 2;
             closed = true;
             return false;
         }
         a.name = name();
         skipBlanks();
-        if (m_p == m_end || *m_p != '=') refuse(QStringLiteral("atributo %1 sem valor").arg(show(a.name)));
+        if (m_p == m_end) refuseCutShort();
+        if (*m_p != '=') refuse(QStringLiteral("atributo %1 sem valor").arg(show(a.name)));
         ++m_p;
         skipBlanks();
-        if (m_p == m_end || (*m_p != '"' && *m_p != '\'')) refuse(QStringLiteral("atributo %1 sem aspas").arg(show(a.name)));
+        if (m_p == m_end) refuseCutShort();
+        if (*m_p != '"' && *m_p != '\'') refuse(QStringLiteral("atributo %1 sem aspas").arg(show(a.name)));
         const unsigned char quote = *m_p++;
         const void* close = std::memchr(m_p, quote, std::size_t(m_end - m_p));
-        if (!close) refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
+        if (!close) refuseCutShort();
         a.raw = {reinterpret_cast<const char*>(m_p), std::size_t(static_cast<const unsigned char*>(close) - m_p)};
         if (std::memchr(a.raw.data(), '<', a.raw.size())) refuse(QStringLiteral("\"<\" dentro do atributo %1").arg(show(a.name)));
         a.escaped = std::memchr(a.raw.data(), '&', a.raw.size()) != nullptr;
@@ -492,7 +512,8 @@ private:
                 m_p += 2;
                 const std::string_view n = name();
                 skipBlanks();
-                if (m_p == m_end || *m_p != '>') refuse(QStringLiteral("marca de fim malformada"));
+                if (m_p == m_end) refuseCutShort();
+                if (*m_p != '>') refuse(QStringLiteral("marca de fim malformada"));
                 ++m_p;
                 if (m_stack.empty() || m_stack.back().first != n) refuse(QStringLiteral("a marca de fim %1 não corresponde ao elemento aberto").arg(show(n)));
                 endElement(m_stack.back().second);
@@ -517,7 +538,7 @@ private:
             if (closed) endElement(kind);
             else m_stack.emplace_back(n, kind);
         }
-        if (!m_stack.empty()) refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
+        if (!m_stack.empty()) refuseCutShort();
     }
 
     // An element whose contents the reader would pass over must hold no
@@ -525,7 +546,8 @@ private:
     // an element of the packet's own (a row, a column, the row data...)
     // stands only where it is read. Anything else would be rows or columns
     // dropped without a word; the file is refused, naming the element and
-    // where its tag opens.
+    // where its tag opens. Columns inside a column are a nested record set,
+    // refused as such.
     void requireReadablePlace(std::string_view n, const unsigned char* tag) const
     {
         if (m_stack.empty()) return;   // the root: DATAPACKET or refused (startElement)
@@ -536,14 +558,21 @@ private:
         }
         if (parent == Elem::Row)
             refuse(QStringLiteral("elemento %1 %2, dentro de uma linha (ROW), que não contém elementos").arg(show(n), position(tag)));
-        // Where each element of the packet is read; the root nowhere else.
+        if (parent == Elem::Field && n == "FIELDS") refuseNested(m_content.fields.back().name);
+        // Where each element of the packet is read (a parameter of the record
+        // set or of a column); the root nowhere else.
         static constexpr std::pair<std::string_view, std::optional<Elem>> places[] = {
             {"DATAPACKET", std::nullopt}, {"METADATA", Elem::Packet}, {"ROWDATA", Elem::Packet}, {"FIELDS", Elem::Metadata},
-            {"PARAMS", Elem::Metadata},   {"FIELD", Elem::Fields},    {"PARAM", Elem::Params},   {"ROW", Elem::RowData},
+            {"PARAMS", Elem::Metadata},   {"FIELD", Elem::Fields},    {"PARAM", Elem::Params},   {"PARAM", Elem::Field},
+            {"ROW", Elem::RowData},
         };
-        for (const auto& [element, place] : places)
-            if (n == element && parent != place)
-                refuse(QStringLiteral("elemento %1 %2, fora do lugar em que é lido").arg(show(n), position(tag)));
+        bool misplaced = false;
+        for (const auto& [element, place] : places) {
+            if (n != element) continue;
+            if (parent == place) return;
+            misplaced = true;
+        }
+        if (misplaced) refuse(QStringLiteral("elemento %1 %2, fora do lugar em que é lido").arg(show(n), position(tag)));
     }
 
     Elem startElement(std::string_view n, const AttrList& attrs)
@@ -584,7 +613,13 @@ private:
             return Elem::Ignored;
         case Elem::Params:
             if (n == "PARAM") {
-                readParamElement(attrs);
+                m_content.params.append(paramOf(attrs));
+                return Elem::Param;
+            }
+            return Elem::Ignored;
+        case Elem::Field:
+            if (n == "PARAM") {
+                m_content.fields.back().params.append(paramOf(attrs));
                 return Elem::Param;
             }
             return Elem::Ignored;
@@ -699,6 +734,7 @@ private:
         }
         if (!hasAttrName || attrName.isEmpty()) refuse(QStringLiteral("uma coluna sem attrname"));
         if (!hasType) refuse(QStringLiteral("coluna %1 sem fieldtype").arg(attrName));
+        if (fieldType == u"nested") refuseNested(f.name.isEmpty() ? attrName : f.name);
         const auto kind = fieldKindFor(fieldType, f.subtype);
         if (!kind) refuse(QStringLiteral("coluna %1 de tipo desconhecido \"%2\"").arg(attrName, fieldType));
         f.kind = *kind;
@@ -777,7 +813,8 @@ private:
         }
     }
 
-    void readParamElement(const AttrList& attrs)
+    // A PARAM element, of the record set or of a column.
+    PacketParam paramOf(const AttrList& attrs) const
     {
         PacketParam p;
         for (const Attr& a : attrs) {
@@ -788,7 +825,7 @@ private:
         }
         if (p.name.isEmpty()) refuse(QStringLiteral("PARAM sem nome"));
         if (p.type.isEmpty()) p.type = QStringLiteral("string");
-        m_content.params.append(p);
+        return p;
     }
 
     void readChangeLog(const Attr& a)

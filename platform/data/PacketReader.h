@@ -18,7 +18,11 @@ namespace data::detail {
 // root, text between elements and an element of the packet out of its place
 // (a row outside ROWDATA, anything in ROWDATA but rows, anything in a row)
 // are refused, naming their offset in the file. The messages are
-// Portuguese: "Arquivo XML inválido: " and the reason.
+// Portuguese: "Arquivo XML inválido: " and the reason. The parameters of the
+// record set (PARAMS attributes and PARAM elements) and of each column (PARAM
+// elements inside its FIELD) are kept. A nested record set (a column of kind
+// "nested", or columns inside a column), which a record set cannot hold, is
+// refused as "Arquivo XML não suportado: " and what it is.
 RecordSetContent readPacket(const char* data, std::size_t size);
 
 } // namespace data::detail

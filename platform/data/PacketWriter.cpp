@@ -409,6 +409,29 @@ private:
             || f.kind == FieldKind::Decimal)
             attr("WIDTH", QString::number(f.size));
         if (f.calculated) attr("CALCULATED", yes);
+        if (f.params.isEmpty()) {
+            m_out.put("/>");
+            return;
+        }
+        m_out.put(">");
+        for (const PacketParam& p : f.params) writeParamElement(p);
+        m_out.put("</FIELD>");
+    }
+
+    // A parameter written as an element. One whose name would be left empty
+    // (it holds only characters XML forbids) is left out: no reader would
+    // take the file with it. A parameter of no kind is written as text, the
+    // kind a reader takes for it.
+    void writeParamElement(const PacketParam& p)
+    {
+        const QString name = textAsWritten(p.name);
+        if (name.isEmpty()) return;
+        const QString type = textAsWritten(p.type);
+        m_out.put("<PARAM");
+        attr("Name", name);
+        attr("Value", p.value);
+        attr("Type", type.isEmpty() ? QStringLiteral("string") : type);
+        if (p.roundtrip) attr("Roundtrip", QStringLiteral("True"));
         m_out.put("/>");
     }
 
@@ -487,15 +510,8 @@ private:
             return;
         }
         m_out.put(">");
-        for (const PacketParam& p : params) {
-            if (!isElement(p)) continue;
-            m_out.put("<PARAM");
-            attr("Name", p.name);
-            attr("Value", p.value);
-            attr("Type", p.type);
-            if (p.roundtrip) attr("Roundtrip", QStringLiteral("True"));
-            m_out.put("/>");
-        }
+        for (const PacketParam& p : params)
+            if (isElement(p)) writeParamElement(p);
         m_out.put("</PARAMS>");
     }
 

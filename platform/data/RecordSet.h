@@ -36,14 +36,6 @@ struct LocateOptions {
     bool partialKey = false;     // a text value matches the start of the column's text
 };
 
-// A dataset-level parameter carried by a data packet (kept and written back).
-struct PacketParam {
-    QString name;
-    QString value;
-    QString type;                // kind name when written as a PARAM element
-    bool roundtrip = false;
-};
-
 // An in-memory record set: typed columns and rows of nullable values, with a
 // cursor over the current order (filtered and indexed), editing with a
 // change log, filters, indexes and key searches. Saved and loaded as data

@@ -260,6 +260,146 @@ TEST(PacketReader, ReadsAttributesInAnyOrderAndIgnoresUnknownOnes)
     EXPECT_EQ(rs.rowValues(1), (QList<Value>{Value(), Value(), false}));
 }
 
+namespace {
+
+// A parameter as "NAME=value:type", to compare lists of them.
+QStringList shown(const QList<PacketParam>& params)
+{
+    QStringList out;
+    for (const PacketParam& p : params)
+        out << p.name + u'=' + p.value + u':' + p.type + (p.roundtrip ? QStringLiteral(":roundtrip") : QString());
+    return out;
+}
+
+// The columns and the three rows that every case of the next test holds.
+const QByteArray CodeColumn = "<FIELD attrname=\"CODIGO\" fieldtype=\"i4\" required=\"true\"><PARAM Name=\"PROVFLAGS\" "
+                              "Value=\"7\" Type=\"i4\"/><PARAM Name=\"ORIGIN\" Value=\"TAB.CODIGO\" Type=\"string\"/></FIELD>";
+const QByteArray NameColumn = "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"30\"><PARAM Name=\"ORIGIN\" "
+                              "Value=\"TAB.NOME\" Type=\"string\"/></FIELD>";
+const QByteArray PlainColumns = "<FIELD attrname=\"CODIGO\" fieldtype=\"i4\" required=\"true\"/>"
+                                "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"30\"/>";
+const QByteArray ThreeRows = "<ROW CODIGO=\"1\" NOME=\"um\"/><ROW CODIGO=\"2\" NOME=\"dois\"/><ROW CODIGO=\"3\"/>";
+
+QByteArray packetOf(const QByteArray& fields, const QByteArray& params, const QByteArray& rows = ThreeRows)
+{
+    return QByteArray(Utf8Declaration) + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + fields + "</FIELDS>" + params
+           + "</METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
+}
+
+// The same packet laid out on lines, indented, as an editor or another
+// program may have saved it.
+QByteArray laidOut(const QByteArray& packet)
+{
+    QByteArray out = packet;
+    return out.replace("><", ">\r\n  <");
+}
+
+} // namespace
+
+// Packets as the software that serves data packets writes them: parameters
+// of each column (PARAM inside FIELD), parameters of the record set as
+// attributes of PARAMS and as PARAM elements, change states. Each one loads
+// with all its rows, and its parameters are kept.
+TEST(PacketReader, PacketsAsOtherSoftwareWritesThemLoadWhole)
+{
+    const QStringList codeParams = {"PROVFLAGS=7:i4", "ORIGIN=TAB.CODIGO:string"};
+    const QStringList nameParams = {"ORIGIN=TAB.NOME:string"};
+    const QByteArray keys = "<PARAMS LCID=\"1046\" DEFAULT_ORDER=\"1\" PRIMARY_KEY=\"1\" UNIQUE_KEY=\"1\" AUTOINCVALUE=\"4\" "
+                            "MD_FIELDLINKS=\"\"/>";
+    const QStringList keyParams = {"LCID=1046:", "DEFAULT_ORDER=1:", "PRIMARY_KEY=1:", "UNIQUE_KEY=1:", "AUTOINCVALUE=4:",
+                                   "MD_FIELDLINKS=:"};
+    const QByteArray inserted = "<ROW RowState=\"4\" CODIGO=\"1\" NOME=\"um\"/><ROW RowState=\"4\" CODIGO=\"2\" NOME=\"dois\"/>"
+                                "<ROW RowState=\"4\" CODIGO=\"3\"/>";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList codeParams, nameParams, params;
+        UpdateStatus status;
+    } cases[] = {
+        {"parameters of the columns", packetOf(CodeColumn + NameColumn, "<PARAMS/>"), codeParams, nameParams, {},
+         UpdateStatus::Unmodified},
+        {"parameters of the columns, laid out on lines", laidOut(packetOf(CodeColumn + NameColumn, "<PARAMS/>")),
+         codeParams, nameParams, {}, UpdateStatus::Unmodified},
+        {"a column's parameter that travels back",
+         packetOf(CodeColumn.left(CodeColumn.indexOf("</FIELD>")) + "<PARAM Name=\"X Y\" Value=\"&lt;1&gt;\" Roundtrip=\"True\"/>"
+                      + "</FIELD>" + NameColumn,
+                  "<PARAMS/>"),
+         codeParams + QStringList{"X Y=<1>:string:roundtrip"}, nameParams, {}, UpdateStatus::Unmodified},
+        {"the record set's keys, order and locale", packetOf(PlainColumns, keys), {}, {}, keyParams, UpdateStatus::Unmodified},
+        {"a parameter of the record set as an element",
+         packetOf(PlainColumns, "<PARAMS LCID=\"1046\"><PARAM Name=\"MINHA CHAVE\" Value=\"x\" Type=\"string\" "
+                                "Roundtrip=\"True\"/></PARAMS>"),
+         {}, {}, {"LCID=1046:", "MINHA CHAVE=x:string:roundtrip"}, UpdateStatus::Unmodified},
+        {"appended rows with their change log",
+         packetOf(PlainColumns, "<PARAMS CHANGE_LOG=\"1 0 4 2 0 4 3 0 4\" LCID=\"1046\"/>", inserted), {}, {},
+         {"LCID=1046:"}, UpdateStatus::Inserted},
+        {"all of them, laid out on lines",
+         laidOut(packetOf(CodeColumn + NameColumn, keys.left(keys.size() - 2) + " CHANGE_LOG=\"1 0 4 2 0 4 3 0 4\"/>", inserted)),
+         codeParams, nameParams, keyParams, UpdateStatus::Inserted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordSet rs;
+        try {
+            Packet::fromBytes(c.bytes, rs);
+        } catch (const PacketError& e) {
+            ADD_FAILURE() << "refused: " << e.message().toStdString();
+            continue;
+        }
+        ASSERT_EQ(rs.fieldCount(), 2);
+        EXPECT_EQ(rs.field(0).name, "CODIGO");
+        EXPECT_EQ(rs.field(0).kind, FieldKind::Int32);
+        EXPECT_TRUE(rs.field(0).required);
+        EXPECT_EQ(rs.field(1).size, 30);
+        ASSERT_EQ(rs.recordCount(), 3);
+        EXPECT_EQ(rs.rowValues(0), (QList<Value>{1, "um"}));
+        EXPECT_EQ(rs.rowValues(1), (QList<Value>{2, "dois"}));
+        EXPECT_EQ(rs.rowValues(2), (QList<Value>{3, Value()}));
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(rs.updateStatus(r), c.status) << r;
+        EXPECT_EQ(shown(rs.field(0).params), c.codeParams);
+        EXPECT_EQ(shown(rs.field(1).params), c.nameParams);
+        EXPECT_EQ(shown(rs.params()), c.params);
+    }
+}
+
+// A column that holds a record set of its own (a nested record set, with its
+// own columns and rows inside each row) cannot be held by a record set of
+// this program: the file is refused saying so, not as a broken file, and the
+// record set keeps what it held.
+TEST(PacketReader, NestedRecordSetsAreRefusedSayingThatTheyAreNotSupported)
+{
+    const QByteArray detail = "<FIELDS><FIELD attrname=\"ITEM\" fieldtype=\"i4\"/></FIELDS><PARAMS/>";
+    const QByteArray rows = "<ROW CODIGO=\"1\"><DETALHE><ROWDETALHE ITEM=\"1\"/><ROWDETALHE ITEM=\"2\"/></DETALHE></ROW>";
+    const QByteArray code = "<FIELD attrname=\"CODIGO\" fieldtype=\"i4\"/>";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a column of kind nested",
+         packetOf(code + "<FIELD attrname=\"DETALHE\" fieldtype=\"nested\">" + detail + "</FIELD>", "<PARAMS/>", rows)},
+        {"a column of kind nested, with parameters first",
+         packetOf(code + "<FIELD attrname=\"DETALHE\" fieldtype=\"nested\"><PARAM Name=\"PROVFLAGS\" Value=\"0\" Type=\"i4\"/>"
+                      + detail + "</FIELD>",
+                  "<PARAMS/>", rows)},
+        {"columns inside a column of another kind",
+         packetOf(code + "<FIELD attrname=\"DETALHE\" fieldtype=\"i4\">" + detail + "</FIELD>", "<PARAMS/>", rows)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordSet rs({FieldDef::text("KEEP", 10)});
+        rs.appendRecord({"mine"});
+        try {
+            Packet::fromBytes(c.bytes, rs);
+            ADD_FAILURE() << "read, " << rs.recordCount() << " rows";
+        } catch (const PacketError& e) {
+            EXPECT_EQ(e.message().toStdString(), QStringLiteral("Arquivo XML não suportado: a coluna DETALHE guarda um conjunto de registros "
+                                                  "aninhado, e conjuntos de registros aninhados não são suportados").toStdString());
+        }
+        ASSERT_EQ(rs.fieldCount(), 1);
+        EXPECT_EQ(rs.value(0, 0).asText(), "mine");
+    }
+}
+
 TEST(PacketReader, NestingUpTo64LevelsIsAccepted)
 {
     auto nested = [](int extra) {
@@ -366,5 +506,17 @@ TEST(PacketReader, EveryWellFormedPrefixOfAPacketIsRefusedCleanly)
     for (qsizetype n = 0; n < bytes.size(); ++n) {
         RecordSet rs;
         EXPECT_THROW(Packet::fromBytes(bytes.left(n), rs), PacketError) << n;
+    }
+    // Cut anywhere after the root element opens (in a name, after "=", before
+    // a quote, after the "/" of "/>", in an end tag), the file is refused
+    // saying that it ends before the packet does, not that it is broken there.
+    for (qsizetype n = bytes.indexOf("<DATAPACKET") + 1; n < bytes.size(); ++n) {
+        RecordSet rs;
+        try {
+            Packet::fromBytes(bytes.left(n), rs);
+        } catch (const PacketError& e) {
+            EXPECT_EQ(e.message().toStdString(), QStringLiteral("Arquivo XML inválido: o arquivo termina antes do fim do pacote").toStdString())
+                << "cut after " << bytes.left(n).right(12).toStdString();
+        }
     }
 }

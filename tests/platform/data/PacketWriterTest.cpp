@@ -292,6 +292,33 @@ TEST(PacketWriter, ParametersRoundTrip)
     EXPECT_EQ(str(Packet::toBytes(back, Packet::Encoding::Utf8)), str(bytes));
 }
 
+// The parameters of a column that a loaded packet carried (PROVFLAGS,
+// ORIGIN, ...) are written back inside its FIELD and read back the same.
+TEST(PacketWriter, ColumnParametersAreWrittenInsideTheirColumn)
+{
+    FieldDef code = FieldDef::integer("CODIGO");
+    code.required = true;
+    code.params = {{"PROVFLAGS", "7", "i4", false}, {"ORIGIN", "TAB.CODIGO", "string", false}, {"a b", "<&>", "string", true}};
+    RecordSet rs({code, FieldDef::text("NOME", 30)});
+    rs.appendRecord({1, "um"});
+    rs.mergeChangeLog();
+    const QByteArray bytes = Packet::toBytes(rs, Packet::Encoding::Utf8);
+    EXPECT_TRUE(bytes.contains("<FIELDS><FIELD attrname=\"CODIGO\" fieldtype=\"i4\" required=\"true\">"
+                               "<PARAM Name=\"PROVFLAGS\" Value=\"7\" Type=\"i4\"/>"
+                               "<PARAM Name=\"ORIGIN\" Value=\"TAB.CODIGO\" Type=\"string\"/>"
+                               "<PARAM Name=\"a b\" Value=\"&lt;&amp;&gt;\" Type=\"string\" Roundtrip=\"True\"/></FIELD>"
+                               "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"30\"/></FIELDS><PARAMS/>"))
+        << bytes.toStdString();
+    RecordSet back;
+    Packet::fromBytes(bytes, back);
+    ASSERT_EQ(back.field(0).params.size(), 3);
+    EXPECT_EQ(back.field(0).params[2].value, "<&>");
+    EXPECT_TRUE(back.field(0).params[2].roundtrip);
+    EXPECT_TRUE(back.field(1).params.isEmpty());
+    expectSameContent(rs, back);
+    EXPECT_EQ(str(Packet::toBytes(back, Packet::Encoding::Utf8)), str(bytes));
+}
+
 TEST(PacketWriter, SaveWithoutFormWritesAnsiAndReplacesTheFile)
 {
     const QDir dir(testsupport::tempDir("packet-writer"));
