@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Regional.h"
 #include "platform/messages/MessageService.h"
+#include "platform/os/FileError.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -225,7 +226,13 @@ void LrfExportWindow::fillControls()
         + m_entityList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
     m_entityList->setMinimumWidth(std::min(names, 560));
 
-    const lrf::StoredChoices stored = m_settings.read();
+    // Settings that cannot be read are told; the window starts as the first time.
+    lrf::StoredChoices stored;
+    try {
+        stored = m_settings.read();
+    } catch (const FileError& e) {
+        msg::box(e.message(), QStringLiteral("Erro"), msg::Icon::Error);
+    }
     m_folderEdit->setText(stored.folder);
     m_bimesterCombo->setCurrentIndex(stored.bimester >= 0 && stored.bimester < m_bimesterCombo->count() ? stored.bimester : -1);
 }

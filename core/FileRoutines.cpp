@@ -79,10 +79,16 @@ bool sameContent(const QString& a, const QString& b)
 QString md5OfFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Não foi possível abrir o arquivo \"%1\". %2").arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int osError = errno;
+        throw FileError(fileFailureMessage(QStringLiteral("abrir"), path, fileFailureReason(file, osError)));
+    }
     QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!hash.addData(&file))
-        throw FileError(QStringLiteral("Não foi possível ler o arquivo \"%1\". %2").arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
+    errno = 0;
+    if (!hash.addData(&file)) {
+        const int osError = errno;
+        throw FileError(fileFailureMessage(QStringLiteral("ler"), path, fileFailureReason(file, osError)));
+    }
     return QString::fromLatin1(hash.result().toHex().toUpper());
 }

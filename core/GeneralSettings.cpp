@@ -65,6 +65,8 @@ Values GeneralSettings::load() const
 {
     Values v;
     const IniFile ini(settingsFile());
+    if (!ini.lastRead())
+        throw AppError(ini.lastRead().message());
     v.referenceDate = ini.readString(Section, QStringLiteral("DATATEMPESTIVO"), QString());
 
     const QString parameters = findFileCaseInsensitive(m_programFolder, QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));

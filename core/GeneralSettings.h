@@ -46,7 +46,8 @@ public:
     QString parameterFile() const;   // <program folder>PARAM_ZEVAZ_PCASP.XML
     QString settingsFile() const;    // <data folder>TCEMTPARAM.INI
 
-    // The values the window shows when it opens.
+    // The values the window shows when it opens. A settings file that is
+    // there but cannot be read raises AppError naming it and the reason.
     Values load() const;
 
     // "Confirmar": writes the parameter file (UTF-8 data packet), the court

@@ -1,6 +1,8 @@
 #include "core/HashList.h"
 
+#include "core/FileRoutines.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/FileError.h"
 #include "platform/text/Cp1252.h"
 
 #include <QCryptographicHash>
@@ -85,10 +87,13 @@ QString hashLine(const QString& fileName, const QString& md5Hex)
 
 void HashList::addFile(const QString& fileName, const QString& filePath)
 {
-    const auto digest = md5HexOfFile(filePath);
-    if (!digest) throw HashListError(QStringLiteral("Não foi possível ler o arquivo ") + filePath
-                                     + QStringLiteral(" para calcular o seu hash."));
-    addLine(hashLine(fileName, *digest));
+    QString digest;
+    try {
+        digest = md5OfFile(filePath);
+    } catch (const FileError& e) {
+        throw HashListError(e.message() + QStringLiteral("\rO hash do arquivo não pôde ser calculado."));
+    }
+    addLine(hashLine(fileName, digest));
 }
 
 QStringList HashList::sortedLines() const

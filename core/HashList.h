@@ -49,7 +49,8 @@ public:
 
     void addLine(const QString& line) { m_lines << line; }
     // Adds the line of a file written in the run: its name and the MD5 of the
-    // file at `filePath`. Raises HashListError when the file cannot be read.
+    // file at `filePath`. Raises HashListError, naming the file and the
+    // system's reason, when the file cannot be read.
     void addFile(const QString& fileName, const QString& filePath);
 
     // The lines in the order they were added, and in the list's order.

@@ -1,5 +1,6 @@
 #include "core/MainConnection.h"
 
+#include "core/AppError.h"
 #include "core/UserConfig.h"
 #include "platform/os/FileLookup.h"
 #include "platform/text/IniFile.h"
@@ -7,6 +8,8 @@
 db::ConnectionParams mainConnectionParams()
 {
     const IniFile ini(requireUserConfigFile());
+    if (!ini.lastRead())
+        throw AppError(ini.lastRead().message());
     const QString section = QStringLiteral("KORV");
     const QString year = ini.readString(section, QStringLiteral("Ano"));
     // DLL names the Firebird client library on Windows (gds32.DLL when blank);

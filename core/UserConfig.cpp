@@ -38,9 +38,18 @@ struct Config {
     QString year, server, serverSystem, databasePath, serverFolder, serverTableDefinitionFolder;
 };
 
+// KORV.INI there but unreadable (no permission, a disk error) is told with
+// the system's reason: its keys would read as missing ones.
+void requireRead(const IniFile& ini)
+{
+    if (!ini.lastRead())
+        throw AppError(ini.lastRead().message() + QStringLiteral("\rVerifique a instalação do sistema."));
+}
+
 Config readConfig()
 {
     const IniFile ini(userConfigFile());
+    requireRead(ini);
     Config c;
     c.year = ini.readString(Section, QStringLiteral("Ano"));
     c.server = ini.readString(Section, QStringLiteral("Servidor"));
@@ -91,6 +100,8 @@ QString userIniPath(const QString& fileName)
 {
     installErrorHandler();
     const QString program = programFolder();
+    // A program folder's file that cannot be read gives no terminal-services
+    // mode: it is the one then read, and said unreadable there.
     const IniFile programIni(program + QStringLiteral("KORV.INI"));
     if (programIni.readString(Section, QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed() != QLatin1String("S"))
         return program;
@@ -152,6 +163,7 @@ QString requireUserConfigFile()
                                       "Sistema KORV. Verifique a instalação do sistema nesta pasta.")
                            .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/'))));
     const IniFile ini(file);
+    requireRead(ini);
     const auto missing = [&](const QString& key, const QString& what) {
         if (ini.readString(Section, key).trimmed().isEmpty())
             throw AppError(QStringLiteral("O arquivo de configuração \"%1\" não informa %2 (%3) !!!\rVerifique a "

@@ -34,11 +34,14 @@ QString productRoot(const QString& folder);
 //  "RTM" the report-template folder, created when missing (AppError
 //        "Não é possível criar o diretório: <folder>" when it cannot be).
 // A configured folder keeps its own separator style. Other codes give "".
+// A KORV.INI that is there but cannot be read raises AppError naming it and
+// the reason (a missing one reads as empty).
 QString folderByCode(const QString& code);
 
 // The KORV.INI to read, checked before the database path is built from it:
 // AppError naming the absolute paths looked at when the program folder or the
 // file is not there, or when the file leaves out the fiscal year (`Ano`) or
-// the database folder (`Caminho_Base_Dados`). Without this, an empty path
-// would reach the database as a relative one ("ARQ/KORV.FDB").
+// the database folder (`Caminho_Base_Dados`), and naming the file and the
+// system's reason when it is there but cannot be read. Without this, an
+// empty path would reach the database as a relative one ("ARQ/KORV.FDB").
 QString requireUserConfigFile();

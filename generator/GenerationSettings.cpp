@@ -12,6 +12,8 @@ const QString Section = QStringLiteral("ZEVAZ");
 GenerationSettings GenerationSettings::read(const QString& dataFolder)
 {
     const IniFile ini(dataFolder + fileName());
+    if (!ini.lastRead())
+        throw FileError(ini.lastRead().message());
     GenerationSettings s;
     s.outputFolder = ini.readString(Section, QStringLiteral("CAMINHO"), QString());
     s.loadIndex = ini.readInteger(Section, QStringLiteral("TIPOARQUIVO"), 2);

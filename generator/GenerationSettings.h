@@ -16,7 +16,9 @@ struct GenerationSettings {
     QString movementDateKind = QStringLiteral("INICIAL");   // DATAMOVDIARIO
 
     static QString fileName() { return QStringLiteral("TCEMTPARAM.INI"); }
-    // What the window reads when it is shown; a missing file gives the defaults.
+    // What the window reads when it is shown; a missing file gives the
+    // defaults. Raises FileError, naming the file and the reason, when the
+    // file is there but cannot be read.
     static GenerationSettings read(const QString& dataFolder);
 };
 

@@ -4,6 +4,7 @@
 #include "core/TextRoutines.h"
 #include "generator/LayoutDataset.h"
 #include "generator/LayoutMachinery.h"
+#include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
 
 #include <QDir>
@@ -255,8 +256,7 @@ Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing, 
                 const QString target = r.run().outputFolder() + file;
                 if (!sameContent(source, target)) {
                     if (const FileOutcome copied = copyOrMoveFile(source, target, false); !copied) {
-                        r.error(QStringLiteral("Não foi possível copiar o Arquivo \"") + source
-                                    + QStringLiteral("\" para \"") + target + QStringLiteral("\". ") + copied.reason(),
+                        r.error(fileFailureMessage(QStringLiteral("copiar"), source, target, copied.reason()),
                                 howToFixFailedCopy);
                         return Value();
                     }

@@ -7,6 +7,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
 #include "platform/os/FileError.h"
+#include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
 #include "platform/os/PathStyle.h"
 #include "platform/text/ConvertError.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -133,7 +136,11 @@ void StandardFilesViewer::readStandardFolder()
 
 void StandardFilesViewer::readGenerationFolder()
 {
-    m_folder = IniFile(m_settingsFile).readString(iniSection, lastGeneratedKey, {});
+    const IniFile settings(m_settingsFile);
+    // A settings file that cannot be read is told: it is not a run never made.
+    if (!settings.lastRead())
+        msg::box(settings.lastRead().message(), QStringLiteral("Erro"), msg::Icon::Error);
+    m_folder = settings.readString(iniSection, lastGeneratedKey, {});
 }
 
 void StandardFilesViewer::show()
@@ -244,9 +251,9 @@ bool StandardFilesViewer::openFile(int index)
         m_records.setFiltered(oldFiltered);
         m_records.setReadOnly(oldReadOnly);
         if (oldRecNo > 0 && oldRecNo <= m_records.recordCount()) m_records.setRecNo(oldRecNo);
-        msg::box(QStringLiteral("Não foi possível abrir o arquivo \"%1\".\r"
-                                "O arquivo não é um pacote de dados XML válido ou não pôde ser lido.\r\r%2")
-                     .arg(name, QString::fromUtf8(e.what())),
+        msg::box(fileFailureMessage(QStringLiteral("abrir"), name,
+                                    QStringLiteral("O arquivo não é um pacote de dados XML válido ou não pôde ser lido."))
+                     + QStringLiteral("\r\r") + QString::fromUtf8(e.what()),
                  QStringLiteral("Erro"), msg::Icon::Error);
         emit changed();
         return false;
@@ -387,8 +394,14 @@ bool StandardFilesViewer::sign()
     // The list holds the last signed file only: an old list under another
     // letter case goes as well.
     const QString existing = findFileCaseInsensitive(m_folder, manualHashFile());
-    if (!existing.isEmpty() && existing != hashPath && !QFile::remove(existing))
-        throw FileError(QStringLiteral("Não foi possível excluir o arquivo %1").arg(existing));
+    if (!existing.isEmpty() && existing != hashPath) {
+        QFile old(existing);
+        errno = 0;
+        if (!old.remove()) {
+            const int osError = errno;
+            throw FileError(fileFailureMessage(QStringLiteral("excluir"), existing, fileFailureReason(old, osError)));
+        }
+    }
 
     const QByteArray line = cp1252::encode(gen::hashLine(m_loadedName, digest) + QStringLiteral("\r\n"));
     if (const FileOutcome written = writeFileAtomically(hashPath, line); !written)

@@ -4,6 +4,8 @@
 #include "platform/print/ReportRenderer.h"
 #include "platform/messages/MessageDialogs.h"
 #include "platform/messages/MessageService.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/WholeFile.h"
 #include "platform/ui/WindowHeading.h"
 
 #include <QCoreApplication>
@@ -409,12 +411,13 @@ void LayoutManagerWindow::loadFromFile()
         cancelledMessage();
         return;
     }
-    loadTemplateFile(path, m_report.definition);
+    // One read, whole or refused: the layout loaded is the one stored.
+    QByteArray bytes;
+    if (const FileOutcome read = readWholeFile(path, bytes); !read)
+        throw Error(read.message());
+    loadTemplate(bytes, m_report.definition);
     m_report.templateFile = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível ler o arquivo: ") + path);
-    m_set.insert(*name, file.readAll(), false);
+    m_set.insert(*name, bytes, false);
     fill();
 }
 

@@ -1,6 +1,7 @@
 #include "annexes/lrf/ExportSettings.h"
 
 #include "annexes/lrf/FileWriter.h"
+#include "platform/os/FileError.h"
 #include "platform/text/IniFile.h"
 
 namespace lrf {
@@ -20,6 +21,8 @@ ExportSettings::ExportSettings(const QString& dataFolder)
 StoredChoices ExportSettings::read() const
 {
     const IniFile ini(m_iniPath);
+    if (!ini.lastRead())
+        throw FileError(ini.lastRead().message());
     return {ini.readString(Section, FolderKey), ini.readInteger(Section, BimesterKey, 0)};
 }
 

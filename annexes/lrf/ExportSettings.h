@@ -20,6 +20,8 @@ public:
     explicit ExportSettings(const QString& dataFolder);
 
     QString iniPath() const { return m_iniPath; }
+    // The first time (no file, no keys) the defaults; FileError naming the
+    // file and the reason when the file is there but cannot be read.
     StoredChoices read() const;
     // The failure names the file and the reason; the file is then as it was
     // (or holds the folder only, when the second write failed).

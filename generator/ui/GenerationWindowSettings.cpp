@@ -39,8 +39,14 @@ QString GenerationWindow::dataFolder() const
 void GenerationWindow::readSettings()
 {
     // Without a year data folder there is no settings file: the defaults.
-    const GenerationSettings settings =
-        dataFolder().isEmpty() ? GenerationSettings() : GenerationSettings::read(dataFolder());
+    // A file that cannot be read is told, and the defaults are shown.
+    GenerationSettings settings;
+    try {
+        if (!dataFolder().isEmpty())
+            settings = GenerationSettings::read(dataFolder());
+    } catch (const FileError& e) {
+        msg::box(e.message(), QStringLiteral("Erro"), msg::Icon::Error);
+    }
     const QSignalBlocker blockLoad(loadTypeCombo);
     outputFolderEdit->setText(settings.outputFolder);
     loadTypeCombo->setCurrentIndex(clampedIndex(settings.loadIndex, 0, loadTypeCombo->count()));

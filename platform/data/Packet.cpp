@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+
 namespace data {
 
 namespace {
@@ -63,9 +65,11 @@ QByteArray Packet::toBytes(const RecordSet& rs, Encoding encoding)
 void Packet::load(const QString& path, RecordSet& rs)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw PacketError(QStringLiteral("Não foi possível abrir o arquivo \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(path), fileErrorReason(file)));
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        const int osError = errno;
+        throw PacketError(fileFailureMessage(QStringLiteral("abrir"), path, fileFailureReason(file, osError)));
+    }
     load(file, rs);
 }
 

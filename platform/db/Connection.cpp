@@ -120,7 +120,7 @@ void Connection::open(const ConnectionParams& params)
     const QByteArray path = pathBytes(params.database);
     IAttachment* attachment = provider->attachDatabase(status.get(), path.constData(),
                                                        dpb->getBufferLength(status.get()), dpb->getBuffer(status.get()));
-    status.check();
+    onDatabase(params.database, [&] { status.check(); });
     m_state->provider = std::move(provider);
     m_state->attachment.reset(attachment);
     m_state->params = params;
@@ -181,7 +181,8 @@ void Connection::startTransaction()
     if (m_state->transaction)
         throw Error(QStringLiteral("Já existe uma transação aberta nesta conexão com o banco de dados."));
     fb::Status status;
-    m_state->transaction.reset(m_state->beginTransaction(status));
+    onDatabase(m_state->params.database,
+               [&] { m_state->transaction.reset(m_state->beginTransaction(status)); });
 }
 
 void Connection::commit()
@@ -192,7 +193,7 @@ void Connection::commit()
     s.notifyTransactionEnding(s.transaction.get());
     fb::Status status;
     s.transaction->commit(status.get());
-    status.check();
+    onDatabase(s.params.database, [&] { status.check(); });
     s.transaction.take();   // commit released the handle
 }
 

@@ -31,9 +31,20 @@ Error::Error(QStringList lines, int sqlCode, StatusDetail status)
     , m_lines(std::move(lines))
     , m_sqlCode(sqlCode)
     , m_gdsCode(status.codes.value(0))
-    , m_codes(status.codes)
-    , m_explanation(statusExplanation(status))
+    , m_status(std::move(status))
+    , m_explanation(statusExplanation(m_status))
 {
+}
+
+Error Error::inDatabase(const QString& database) const
+{
+    if (!m_status.database.isEmpty() || database.isEmpty())
+        return *this;
+    StatusDetail status = m_status;
+    status.database = database;
+    if (statusExplanation(status) == m_explanation)
+        return *this;
+    return Error(m_lines, m_sqlCode, std::move(status));
 }
 
 Error::Error(const QString& text)

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace db {
 
 // A failed database call. The lines are Firebird's own status-vector lines
@@ -35,17 +37,35 @@ public:
     int sqlCode() const { return m_sqlCode; }
     long gdsCode() const { return m_gdsCode; }
     // Every code of the status vector, the first one (gdsCode) first.
-    QList<long> gdsCodes() const { return m_codes; }
+    QList<long> gdsCodes() const { return m_status.codes; }
     // The Portuguese explanation that opens the message; empty when the
     // message is Firebird's lines alone.
     QString explanation() const { return m_explanation; }
+
+    // The same error raised by a call on the database `database`: an
+    // explanation of a database that cannot be read names it (see
+    // statusExplanation). An error whose database is known already, or that
+    // explains nothing of a database, stays as it is.
+    Error inDatabase(const QString& database) const;
 
 private:
     QStringList m_lines;
     int m_sqlCode = 0;
     long m_gdsCode = 0;
-    QList<long> m_codes;
+    StatusDetail m_status;
     QString m_explanation;
 };
+
+// Runs `call` on the database `database`: a database error it raises is
+// raised again naming the database (Error::inDatabase).
+template <typename Call>
+decltype(auto) onDatabase(const QString& database, Call&& call)
+{
+    try {
+        return std::forward<Call>(call)();
+    } catch (const Error& e) {
+        throw e.inDatabase(database);
+    }
+}
 
 } // namespace db

@@ -142,6 +142,8 @@ QString statusExplanation(const StatusDetail& status)
     const QString operation = first;
     const QString file = status.arguments.value(1);
     const QString fileText = file.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(file);
+    const QString databaseText =
+        status.database.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(status.database);
 
     if (has(AlreadyOpened) || (has(IoError) && lockedByAnotherProcess(status, operation)))
         return QStringLiteral("O banco de dados%1 está em uso por outro programa ou processo, que o abriu com "
@@ -159,15 +161,18 @@ QString statusExplanation(const StatusDetail& status)
             .arg(operationText(operation), fileText);
     }
     if (has(BugCheck))
-        return QStringLiteral("O Firebird encontrou uma inconsistência interna no banco de dados. "
-                              "Faça uma cópia do banco de dados e peça ao suporte técnico que o verifique.");
+        return QStringLiteral("O Firebird encontrou uma inconsistência interna no banco de dados%1. "
+                              "Faça uma cópia do banco de dados e peça ao suporte técnico que o verifique.")
+            .arg(databaseText);
     if (has(DbCorrupt) || has(BadPage))
-        return QStringLiteral("O banco de dados está danificado. Faça uma cópia do banco de dados e peça ao suporte técnico que o verifique.");
+        return QStringLiteral("O banco de dados%1 está danificado. Faça uma cópia do banco de dados e peça ao suporte técnico que o verifique.")
+            .arg(databaseText);
     if (has(BadDbFormat))
         return QStringLiteral("O arquivo%1 não é um banco de dados do Firebird.")
             .arg(first.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(first));
     if (has(WrongOds))
-        return QStringLiteral("O banco de dados foi criado por uma versão do Firebird que esta instalação não abre.");
+        return QStringLiteral("O banco de dados%1 foi criado por uma versão do Firebird que esta instalação não abre.")
+            .arg(databaseText);
     if (has(Deadlock) || has(UpdateConflict))
         return QStringLiteral("Conflito com outro usuário: o mesmo registro foi alterado por outra conexão ao mesmo tempo (deadlock).");
     if (has(LockConflict) || has(LockTimeout))
@@ -191,9 +196,10 @@ QString statusExplanation(const StatusDetail& status)
         return QStringLiteral("O sistema operacional recusou uma operação do banco de dados.");
     if (status.codes.isEmpty() || isRequestError(status))
         return {};
-    return QStringLiteral("O Firebird não conseguiu ler o banco de dados: ele pode estar danificado ou ser de outra "
+    return QStringLiteral("O Firebird não conseguiu ler o banco de dados%1: ele pode estar danificado ou ser de outra "
                           "versão (do Firebird ou do sistema). Faça uma cópia do banco de dados e peça ao suporte "
-                          "técnico que o verifique.");
+                          "técnico que o verifique.")
+        .arg(databaseText);
 }
 
 } // namespace db

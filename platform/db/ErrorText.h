@@ -14,6 +14,9 @@ struct StatusDetail {
     QStringList arguments;
     long systemError = 0;          // 0 when none
     bool windowsError = false;     // systemError is a Windows error code, not an errno
+    // The database the failing call worked on, when the caller knows it: the
+    // status names a file only for I/O errors and a file that is no database.
+    QString database;
 };
 
 // The Portuguese explanation of the failures that reach users as Firebird's
@@ -27,7 +30,9 @@ struct StatusDetail {
 // may be damaged or of another version. Empty for the errors of the request
 // itself (SQL, constraints, trigger exceptions, conversions and arithmetic,
 // cancels: the error handling reads their English lines and gives its own
-// messages) and for a status without codes.
+// messages) and for a status without codes. The explanations of a database
+// that cannot be read (damaged, inconsistent, of another version) name
+// `database` when it is known.
 QString statusExplanation(const StatusDetail& status);
 
 } // namespace db

@@ -148,6 +148,18 @@ public:
     void connectionClosing() override;
     void connectionDestroyed() override;
 
+    // Runs `call`; a database error it raises names the connection's
+    // database (Error::inDatabase).
+    template <typename Call>
+    decltype(auto) naming(Call&& call) const
+    {
+        try {
+            return std::forward<Call>(call)();
+        } catch (const Error& e) {
+            throw e.inDatabase(m_state ? m_state->params.database : QString());
+        }
+    }
+
     QString m_sql;
     std::vector<Column> m_columns;
     qint64 m_rowsAffected = 0;
@@ -568,10 +580,19 @@ int Query::Impl::indexOf(const QString& name) const
 Query::Query(Connection& connection) : m_impl(std::make_unique<Impl>(connection)) {}
 Query::~Query() = default;
 
-void Query::prepare(const QString& sql) { m_impl->prepare(sql); }
+void Query::prepare(const QString& sql)
+{
+    m_impl->naming([&] { m_impl->prepare(sql); });
+}
 const QString& Query::sql() const { return m_impl->m_sql; }
-void Query::execute(const QList<Value>& params) { m_impl->execute(params); }
-bool Query::next() { return m_impl->next(); }
+void Query::execute(const QList<Value>& params)
+{
+    m_impl->naming([&] { m_impl->execute(params); });
+}
+bool Query::next()
+{
+    return m_impl->naming([&] { return m_impl->next(); });
+}
 qint64 Query::rowsAffected() const { return m_impl->m_rowsAffected; }
 int Query::columnCount() const { return int(m_impl->m_columns.size()); }
 
@@ -583,23 +604,32 @@ const Column& Query::column(int i) const
 }
 
 int Query::indexOf(const QString& name) const { return m_impl->indexOf(name); }
-Value Query::value(int i) const { return m_impl->value(i); }
+Value Query::value(int i) const
+{
+    return m_impl->naming([&] { return m_impl->value(i); });
+}
 
 Value Query::value(const QString& name) const
 {
     const int i = m_impl->indexOf(name);
     if (i < 0)
         throw Error(QStringLiteral("A coluna %1 não existe na consulta.").arg(name));
-    return m_impl->value(i);
+    return value(i);
 }
 
 bool Query::isNull(int i) const { return m_impl->isNull(i); }
 
 bool Query::readBlob(int i, const std::function<void(QByteArrayView)>& sink) const
 {
-    return m_impl->readBlob(i, sink);
+    return m_impl->naming([&] { return m_impl->readBlob(i, sink); });
 }
-void Query::readRow(RowReader& reader) const { m_impl->readRow(reader); }
-void Query::close() { m_impl->close(); }
+void Query::readRow(RowReader& reader) const
+{
+    m_impl->naming([&] { m_impl->readRow(reader); });
+}
+void Query::close()
+{
+    m_impl->naming([&] { m_impl->close(); });
+}
 
 } // namespace db

@@ -57,6 +57,12 @@ bool AtomicFile::open(OpenMode mode)
             osError = EISDIR;
         else if (osError == 0 && existing.exists() && !existing.isWritable())
             osError = EACCES;
+        else if ((osError == EACCES || osError == EPERM) && existing.isFile()) {
+            // The file itself may be written, but not the new one beside it
+            // that takes its place.
+            fail(Step::Write, folderRefusesNewFilesSentence(existing.absolutePath()));
+            return false;
+        }
         fail(Step::Create, fileFailureReason(*file, osError));
         return false;
     }

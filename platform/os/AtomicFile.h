@@ -54,7 +54,9 @@ public:
     // nothing has.
     const QString& reason() const { return m_reason; }
     // "Não foi possível gravar o arquivo "<target>". <reason>" ("criar" when
-    // the temporary file could not be made); empty while nothing has failed.
+    // the temporary file could not be made for a new target; a target that
+    // is there in a folder that takes no new file names the folder); empty
+    // while nothing has failed.
     QString errorMessage() const;
 
     // Hands the bytes straight to the temporary file, past the gathered

@@ -37,7 +37,7 @@ QString fileErrorReason(const QFileDevice& file)
 QString systemErrorReason(const std::error_code& error)
 {
     if (error == std::errc::no_such_file_or_directory)
-        return QStringLiteral("a pasta onde ela seria criada não existe");
+        return QStringLiteral("a pasta onde ele seria criado não existe");
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
         return QStringLiteral("permissão negada");
     if (error == std::errc::file_exists || error == std::errc::not_a_directory)
@@ -88,6 +88,10 @@ QString systemErrorSentence(const std::error_code& error)
 
 QString fileFailureReason(const QFileDevice& file, int osError)
 {
+    // Qt refuses to open a folder before any call of the system that would say so.
+    if (osError == 0 && file.error() == QFileDevice::OpenError && !file.fileName().isEmpty()
+        && QFileInfo(file.fileName()).isDir())
+        osError = EISDIR;
     if (osError != 0)
         return systemErrorSentence(std::error_code(osError, std::generic_category()));
     const QString reason = fileErrorReason(file);
@@ -97,4 +101,17 @@ QString fileFailureReason(const QFileDevice& file, int osError)
 QString fileFailureMessage(const QString& action, const QString& path, const QString& reason)
 {
     return QStringLiteral("Não foi possível %1 o arquivo \"%2\". %3").arg(action, QDir::toNativeSeparators(path), reason);
+}
+
+QString fileFailureMessage(const QString& action, const QString& path, const QString& target, const QString& reason)
+{
+    return QStringLiteral("Não foi possível %1 o arquivo \"%2\" para \"%3\". %4")
+        .arg(action, QDir::toNativeSeparators(path), QDir::toNativeSeparators(target), reason);
+}
+
+QString folderRefusesNewFilesSentence(const QString& folder)
+{
+    return QStringLiteral("A pasta \"%1\" não aceita arquivos novos (permissão negada), e o arquivo é gravado por meio "
+                          "de um novo ao lado dele.")
+        .arg(QDir::toNativeSeparators(folder));
 }

@@ -17,8 +17,15 @@ QString systemErrorReason(const std::error_code& error);
 QString systemErrorSentence(const std::error_code& error);
 // The reason a call on `file` has just failed: the operating system's, taken
 // from `osError` (errno read right after the call) when it gave one, else the
-// kind of error the file reports; a sentence either way.
+// kind of error the file reports (a folder opened as a file is said as
+// such); a sentence either way.
 QString fileFailureReason(const QFileDevice& file, int osError);
 // A failed file operation as the program says it: "Não foi possível <action>
 // o arquivo "<path>". <reason>" (the path in the system's separators).
 QString fileFailureMessage(const QString& action, const QString& path, const QString& reason);
+// The same for an operation from one file to another: "Não foi possível
+// <action> o arquivo "<path>" para "<target>". <reason>".
+QString fileFailureMessage(const QString& action, const QString& path, const QString& target, const QString& reason);
+// Why a file that is there cannot be written when its folder refuses the new
+// file that takes its place (an atomic write): a sentence naming the folder.
+QString folderRefusesNewFilesSentence(const QString& folder);

@@ -51,7 +51,7 @@ QString failureReason(const QString& path)
 {
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.exists())
-        return QStringLiteral("a pasta onde ela seria criada não existe");
+        return QStringLiteral("a pasta onde ele seria criado não existe");
     if (!folder.isWritable())
         return QStringLiteral("não há permissão para gravar na pasta");
     if (const QString refusal = systemRefusalBeside(path); !refusal.isEmpty())

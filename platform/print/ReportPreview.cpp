@@ -2,6 +2,7 @@
 
 #include "platform/print/ReportRenderer.h"
 #include "platform/messages/MessageService.h"
+#include "platform/os/FileErrorText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -25,7 +26,7 @@ namespace {
 // The box of a PDF file that could not be written.
 QString fileNotWrittenText(const QString& fileName, const QString& reason)
 {
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\".\r%2").arg(QDir::toNativeSeparators(fileName), reason);
+    return fileFailureMessage(QStringLiteral("gravar"), fileName, reason);
 }
 
 } // namespace

@@ -301,8 +301,8 @@ void loadTemplateFile(const QString& path, ReportDefinition& definition)
 {
     // Read whole or refused: a cut file would load as a cut layout.
     QByteArray bytes;
-    if (!readWholeFile(path, bytes))
-        throw Error(QStringLiteral("Não foi possível ler o arquivo: ") + path);
+    if (const FileOutcome read = readWholeFile(path, bytes); !read)
+        throw Error(read.message());
     loadTemplate(bytes, definition);
 }
 

@@ -207,6 +207,8 @@ bool IniFile::writeBool(const QString& section, const QString& key, bool value)
 bool IniFile::deleteKey(const QString& section, const QString& key)
 {
     reload();
+    if (!m_lastRead)
+        return refuseUnread();
     const KeyLine k = findKey(findSection(section), key);
     if (k.line < 0) return true;
     m_lines.removeAt(k.line);
@@ -216,18 +218,24 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
 bool IniFile::eraseSection(const QString& section)
 {
     reload();
+    if (!m_lastRead)
+        return refuseUnread();
     const SectionSpan span = findSection(section);
     if (span.header < 0) return true;
     m_lines.remove(span.header, span.end - span.header);
     return save();
 }
 
+bool IniFile::refuseUnread()
+{
+    m_lastWrite = m_lastRead;
+    return false;
+}
+
 bool IniFile::save()
 {
-    if (!m_lastRead) {
-        m_lastWrite = m_lastRead;
-        return false;
-    }
+    if (!m_lastRead)
+        return refuseUnread();
     QString text;
     for (const QString& line : std::as_const(m_lines)) {
         text += line;

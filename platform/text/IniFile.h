@@ -16,8 +16,10 @@
 //   comments, blank lines) stays where it was;
 // - every write re-reads the file, applies the change and replaces the file
 //   as an atomic file (a failed write keeps the file as it was).
-// A missing file reads as empty; one that is there but cannot be read reads
-// as empty too, and is never written over (its other keys would be lost).
+// A missing file reads as empty. One that is there but cannot be read reads
+// as empty too, says so in `lastRead` (callers tell the user, since its
+// values would be taken for missing ones) and is never written over or
+// changed (its other keys would be lost).
 // When the file does not exist under the name given, one in the same folder
 // whose name differs only in letter case is used.
 class IniFile {
@@ -39,7 +41,8 @@ public:
     QStringList keys(const QString& section) const;
 
     // Each returns false when the file could not be written, or is there but
-    // could not be read; the file is then as it was, and `lastWrite` says why.
+    // could not be read (a key or section to remove among them); the file is
+    // then as it was, and `lastWrite` says why.
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);   // "1" / "0"
@@ -53,6 +56,11 @@ public:
     // system's reason ("Não foi possível gravar o arquivo "...". Não há
     // espaço no disco.").
     const FileOutcome& lastWrite() const { return m_lastWrite; }
+    // What the last read (the one of the constructor, of `reload` or of the
+    // last write) came to: a file that is there but could not be read names
+    // the file and the system's reason ("Não foi possível ler o arquivo
+    // "...". Permissão negada."); a missing file is read, as empty.
+    const FileOutcome& lastRead() const { return m_lastRead; }
 
 private:
     struct KeyLine {
@@ -68,9 +76,10 @@ private:
     SectionSpan findSection(const QString& section) const;
     KeyLine findKey(const SectionSpan& span, const QString& key) const;
     bool save();
+    bool refuseUnread();   // a change to a file that could not be read
 
     QString m_path;
     QStringList m_lines;
     FileOutcome m_lastWrite;
-    FileOutcome m_lastRead;   // a file there that could not be read: why
+    FileOutcome m_lastRead;
 };

@@ -3,6 +3,7 @@
 #include "core/FileRoutines.h"
 #include "core/TextRoutines.h"
 #include "platform/messages/MessageService.h"
+#include "platform/os/FileErrorText.h"
 #include "registers/engine/RegisterView.h"
 
 #include <QDir>
@@ -54,8 +55,8 @@ QString attachmentName(const AttachmentRule& rule, const std::function<QString(c
 
 QString attachCopyFailedMessage(const QString& chosen, const QString& target, const QString& reason)
 {
-    return QStringLiteral("Não foi possível copiar o arquivo \"%1\" para \"%2\"!\r%3\rO nome do documento não foi alterado.")
-        .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(target), reason);
+    return fileFailureMessage(QStringLiteral("copiar"), chosen, target, reason)
+        + QStringLiteral("\rO nome do documento não foi alterado.");
 }
 
 AttachResult attachFile(const AttachmentRule& rule, RegisterView& view, const QString& chosen, const QString& folder)

@@ -2,6 +2,7 @@
 #include "core/TextRoutines.h"
 #include "platform/data/QueryLoader.h"
 #include "platform/db/Connection.h"
+#include "platform/messages/MessageService.h"
 #include "platform/text/IniFile.h"
 #include "platform/text/Regional.h"
 #include "platform/ui/GridColumns.h"
@@ -151,6 +152,9 @@ void AppropriationKindsWindow::load()
                            + entities.value(row, QStringLiteral("NOME")).asText())
                               .toUpper());
     const IniFile ini(QDir(m_dataFolder).filePath(QStringLiteral("TCEMSPARAM.INI")));
+    // A file that cannot be read is told; the lists then start at their first items.
+    if (!ini.lastRead())
+        msg::box(ini.lastRead().message(), QStringLiteral("Erro"), msg::Icon::Error);
     m_entity->setCurrentIndex(ini.readInteger(QStringLiteral("VIDIZ"), QStringLiteral("COMBOTIPOENT"), 0));
     m_month->setCurrentIndex(ini.readInteger(QStringLiteral("VIDIZ"), QStringLiteral("COMBOMES"), 0));
     fillList();

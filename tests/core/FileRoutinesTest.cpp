@@ -1,12 +1,17 @@
+#include "core/HashList.h"
 #include "core/SharedRoutines.h"
 #include "fixtures/generator/PeStub.h"
 #include "platform/os/FileError.h"
 #include "platform/os/PeVersion.h"
+#include "tests/support/FilePermissions.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -119,7 +124,7 @@ TEST(CopyOrMoveFile, FailuresSayWhichSideAndWhyAndLeaveTheTarget)
                                     + "\" para \"" + QDir::toNativeSeparators(target) + "\". " + unread.reason());
     EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(copyOrMoveFile(target, dir.filePath("no/such/folder/x.pdf"), false).reason(),
-              "A pasta onde ela seria criada não existe.");
+              "A pasta onde ele seria criado não existe.");
 }
 
 TEST(Md5OfFile, UpperCaseHexDigest)
@@ -130,6 +135,46 @@ TEST(Md5OfFile, UpperCaseHexDigest)
     EXPECT_EQ(md5OfFile(dir.filePath("empty")), "D41D8CD98F00B204E9800998ECF8427E");
     EXPECT_EQ(md5OfFile(dir.filePath("abc")), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_THROW(md5OfFile(dir.filePath("missing")), FileError);
+}
+
+// A file whose digest cannot be read is named with the system's reason, by
+// the digest itself and by the run's hash list.
+TEST(Md5OfFile, AFileThatCannotBeReadIsNamedWithTheReason)
+{
+    const QDir dir(testsupport::tempDir("file-routines-unreadable"));
+    const QString path = dir.filePath("EMPENHO.XML");
+    writeFile(path, "<DATAPACKET/>");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    const QString says = "Não foi possível abrir o arquivo \"" + QDir::toNativeSeparators(path) + "\". Permissão negada.";
+    const std::pair<const char*, std::function<QString()>> readers[] = {
+        {"digest", [&] {
+             try {
+                 md5OfFile(path);
+             } catch (const FileError& e) {
+                 return e.message();
+             }
+             return QStringLiteral("no error");
+         }},
+        {"hash list", [&] {
+             try {
+                 gen::HashList().addFile("EMPENHO.XML", path);
+             } catch (const gen::HashListError& e) {
+                 return e.message();
+             }
+             return QStringLiteral("no error");
+         }},
+    };
+    {
+        const testsupport::FilePermissionsApply permissions;
+        if (!permissions.active())
+            GTEST_SKIP() << "the file permissions cannot be applied here";
+        for (const auto& [what, read] : readers) {
+            SCOPED_TRACE(what);
+            const QString message = read();
+            EXPECT_TRUE(message.startsWith(says)) << message.toStdString();
+        }
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST(PeVersion, ReadsTheVersionOfTheStub)

@@ -2,11 +2,15 @@
 #include "core/ProgramFolder.h"
 #include "core/UserConfig.h"
 #include "tests/core/RoutinesTestSupport.h"
+#include "tests/support/FilePermissions.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using routinestest::ScopedEnv;
 
@@ -86,6 +90,39 @@ TEST(UserConfig, MissingFolderFileOrKeysAreNamedWithTheirPlace)
     }
     writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=/dados/\r\n");
     EXPECT_EQ(requireUserConfigFile(), f.programFolder() + "KORV.INI");
+}
+
+// A KORV.INI that is there but cannot be read is named with the system's
+// reason by every reader, not taken for a file without the year.
+TEST(UserConfig, AFileThatCannotBeReadIsNamedWithTheReason)
+{
+    Folders f;
+    const QString ini = f.programFolder() + "KORV.INI";
+    writeIni(ini, "Ano=2015\r\nCaminho_Base_Dados=/dados/\r\n");
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::Permissions()));
+    const QString says = "Não foi possível ler o arquivo \"" + QDir::toNativeSeparators(ini)
+        + "\". Permissão negada.\rVerifique a instalação do sistema.";
+    const std::pair<const char*, std::function<void()>> readers[] = {
+        {"the check before the connection", [] { requireUserConfigFile(); }},
+        {"the data folder", [] { folderByCode("D"); }},
+        {"the database folder", [] { folderByCode("B"); }},
+    };
+    {
+        const testsupport::FilePermissionsApply permissions;
+        if (!permissions.active())
+            GTEST_SKIP() << "the file permissions cannot be applied here";
+        for (const auto& [what, read] : readers) {
+            SCOPED_TRACE(what);
+            try {
+                read();
+                ADD_FAILURE() << "no error";
+            } catch (const AppError& e) {
+                EXPECT_EQ(e.message(), says);
+            }
+        }
+    }
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(folderByCode("D"), "/dados/ARQ2015/");
 }
 
 TEST(UserConfig, EnvironmentVariables)

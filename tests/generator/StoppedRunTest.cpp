@@ -213,7 +213,7 @@ TEST_F(StoppedRun, AnAttachmentCopiedOnAFullDiskIsAnErrorOfItsLayout)
         EXPECT_FALSE(text.contains("Sucesso")) << text.toStdString();
     EXPECT_TRUE(messages.service().last().text.startsWith("Existem Arquivos Gerados com Erro!"))
         << gentest::lines(messages.texts());
-    const QString expected = "Não foi possível copiar o Arquivo \"" + source + "\" para \"" + folder
+    const QString expected = "Não foi possível copiar o arquivo \"" + source + "\" para \"" + folder
         + "CONTAC_201505_00023.PDF\". Não há espaço no disco.";
     EXPECT_TRUE(logText().contains(expected.toHtmlEscaped())) << logText().toStdString();
 }

@@ -150,7 +150,7 @@ TEST_F(ContractFollowUpLayouts, AFailedCopyOfAReportIsAnErrorOfTheLayout)
     ctx.options.filesWithErrors = false;
     run("CONTRATO_ACOMPANHAMENTO");
     EXPECT_EQ(gentest::lines(entries("CONTRATO_ACOMPANHAMENTO.XML")),
-              gentest::lines({"ERRO 1: Não foi possível copiar o Arquivo \"" + ctx.dataFolder
+              gentest::lines({"ERRO 1: Não foi possível copiar o arquivo \"" + ctx.dataFolder
                               + "NOTAS/CONTAC_201505_00023.PDF\" para \"" + outputPath("CONTAC_201505_00023.PDF")
                               + "\". Existe uma pasta com esse nome. | " + FollowUpMenu}));
     EXPECT_TRUE(QFileInfo(outputPath("CONTAC_201505_00023.PDF")).isDir());

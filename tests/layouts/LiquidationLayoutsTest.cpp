@@ -219,7 +219,7 @@ TEST_F(LiquidationLayouts, AFailedCopyOfAnInvoicePdfIsAnErrorOfTheLayout)
 {
     QDir().mkpath(outputPath("NTFS_201505_00001.PDF"));   // a folder where the copy should go
     run("NOTA_FISCAL");
-    const QString expected = "ERRO 1: Não foi possível copiar o Arquivo \"" + ctx.dataFolder
+    const QString expected = "ERRO 1: Não foi possível copiar o arquivo \"" + ctx.dataFolder
         + "NOTAS/NTFS_201505_00001.PDF\" para \"" + outputPath("NTFS_201505_00001.PDF")
         + "\". Existe uma pasta com esse nome. | Módulo Contas > Despesa > Liquidação > Numero das Notas Fiscais";
     EXPECT_TRUE(entries("NOTA_FISCAL.XML").contains(expected)) << entries("NOTA_FISCAL.XML").join("\n").toStdString();

@@ -2,10 +2,12 @@
 
 #include "core/HashList.h"
 #include "platform/data/DataError.h"
+#include "platform/os/FileError.h"
 #include "platform/text/ConvertError.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "tests/registers/ViewerSupport.h"
 #include "tests/support/DiskFailures.h"
+#include "tests/support/FilePermissions.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -333,6 +335,36 @@ TEST_F(ViewerTest, ManualHashLineOfTheSignedFile)
     EXPECT_EQ(QDir(folders.generation).entryList({"HASH*"}, QDir::Files).size(), 1);
 }
 
+// An earlier list under another letter case that cannot be removed is named
+// with the system's reason, and the signature is not written.
+TEST_F(ViewerTest, AnEarlierHashListThatCannotBeRemovedIsNamedWithTheReason)
+{
+    viewer->show();
+    viewer->chooseFolderKind(StandardFilesViewer::FolderKind::Generation);
+    const QString old = folders.generation + "hash_arquivos_xmls_manual.txt";
+    writeAll(old, "OLD;LIST\r\n");
+    ASSERT_TRUE(open("MOVIMENTO_MATERIAL.XML"));
+    const QFileDevice::Permissions writable = QFile::permissions(folders.generation);
+    ASSERT_TRUE(QFile::setPermissions(folders.generation, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        const testsupport::FilePermissionsApply permissions;
+        if (!permissions.active()) {
+            QFile::setPermissions(folders.generation, writable);
+            GTEST_SKIP() << "the file permissions cannot be applied here";
+        }
+        try {
+            viewer->sign();
+            ADD_FAILURE() << "signed";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.message(), "Não foi possível excluir o arquivo \"" + QDir::toNativeSeparators(old)
+                                       + "\". Permissão negada.");
+        }
+    }
+    QFile::setPermissions(folders.generation, writable);
+    EXPECT_EQ(readAll(old), "OLD;LIST\r\n");
+    EXPECT_FALSE(QFileInfo::exists(folders.generation + "HASH_ARQUIVOS_XMLS_MANUAL.TXT"));
+}
+
 TEST_F(ViewerTest, BrokenFileIsReportedAndChangesNothing)
 {
     writeAll(folders.standard + "QUEBRADO.XML", "<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA>");
@@ -349,7 +381,7 @@ TEST_F(ViewerTest, BrokenFileIsReportedAndChangesNothing)
     EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
     EXPECT_EQ(messages.last().icon, msg::Icon::Error);
     EXPECT_TRUE(messages.last().text.startsWith(
-        QStringLiteral("Não foi possível abrir o arquivo \"QUEBRADO.XML\".\rO arquivo não é um pacote de dados XML "
+        QStringLiteral("Não foi possível abrir o arquivo \"QUEBRADO.XML\". O arquivo não é um pacote de dados XML "
                        "válido ou não pôde ser lido.\r\r")));
     EXPECT_EQ(viewer->loadedFile(), QStringLiteral("TIPO_ORGAO.XML"));
     EXPECT_EQ(viewer->loadedIndex(), indexOf("TIPO_ORGAO.XML"));

@@ -283,6 +283,27 @@ TEST_F(LayoutManagerTest, AFileThatCannotBeReadIsNotImported)
     EXPECT_FALSE(QFileInfo::exists(folder + "_IMPORTADO_LOGCLIENTE.RTM"));
 }
 
+// A layout file to load that cannot be read is named with the system's
+// reason; nothing is stored and the report keeps its layout.
+TEST_F(LayoutManagerTest, ALayoutFileToLoadThatCannotBeReadIsNamedWithTheReason)
+{
+    const QString path = folder + "ENTRADA.RTM";
+    ASSERT_TRUE(QDir().mkpath(path));   // a folder of its name stands for it
+    const QStringList before = marks();
+    names = {QStringLiteral("Do arquivo")};
+    auto w = manager();
+    w->prompts().openFileName = [&path] { return path; };
+    try {
+        w->loadFromFile();
+        ADD_FAILURE() << "loaded";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "Não foi possível ler o arquivo \"" + QDir::toNativeSeparators(path)
+                                   + "\". Existe uma pasta com esse nome.");
+    }
+    EXPECT_EQ(marks(), before);
+    EXPECT_TRUE(report.templateFile.isEmpty());
+}
+
 TEST_F(LayoutManagerTest, ManagerKeepsTheBuiltInLayoutAndFilesRoundTrip)
 {
     ReportLayoutModule module(connection);

@@ -131,3 +131,47 @@ TEST(DatabaseErrorText, MissingDatabaseFileIsNamedInPortuguese)
     }
     EXPECT_FALSE(connection.isOpen());
 }
+
+// A database that cannot be read (damaged, inconsistent, of another version)
+// is named by the calls made on it; the explanations that name a file of
+// their own, and the errors of the request, stay as they are.
+TEST(DatabaseErrorText, ADatabaseThatCannotBeReadIsNamed)
+{
+    const QString database = QStringLiteral("/dados/ARQ2015/KORV2015.FDB");
+    const struct {
+        const char* what;
+        db::StatusDetail status;
+        const char* explanation;   // with the database named
+    } cases[] = {
+        {"damaged", status({335544335L}),
+         "O banco de dados \"/dados/ARQ2015/KORV2015.FDB\" está danificado. Faça uma cópia do banco de dados e peça ao "
+         "suporte técnico que o verifique."},
+        {"consistency check", status({335544333L, 335544382L}, {"decompression overran buffer (179)"}),
+         "O Firebird encontrou uma inconsistência interna no banco de dados \"/dados/ARQ2015/KORV2015.FDB\". Faça uma "
+         "cópia do banco de dados e peça ao suporte técnico que o verifique."},
+        {"encrypted page", status({335545039L}),
+         "O Firebird não conseguiu ler o banco de dados \"/dados/ARQ2015/KORV2015.FDB\": ele pode estar danificado ou ser "
+         "de outra versão (do Firebird ou do sistema). Faça uma cópia do banco de dados e peça ao suporte técnico que o "
+         "verifique."},
+        {"another version", status({335544379L}),
+         "O banco de dados \"/dados/ARQ2015/KORV2015.FDB\" foi criado por uma versão do Firebird que esta instalação não "
+         "abre."},
+        {"file missing", status({335544344L, 335544734L}, {"open", "/outro/KORV2015.FDB"}, 2),
+         "O arquivo do banco de dados \"/outro/KORV2015.FDB\" não foi encontrado. Verifique o caminho do banco de dados na "
+         "configuração."},
+        {"table unknown", status({335544569L, 335544436L, 335544580L}, {"ZEVAZ_X"}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList lines{QStringLiteral("first line of Firebird")};
+        const db::Error named = db::Error(lines, -902, c.status).inDatabase(database);
+        EXPECT_EQ(named.explanation(), QString::fromUtf8(c.explanation));
+        EXPECT_EQ(named.lines(), lines);
+        EXPECT_EQ(named.sqlCode(), -902);
+        EXPECT_EQ(named.gdsCodes(), c.status.codes);
+        EXPECT_TRUE(named.message().startsWith(named.explanation()));
+        EXPECT_TRUE(named.message().endsWith(lines.join('\n')));
+        // Named once: a call further out does not name another database.
+        EXPECT_EQ(named.inDatabase(QStringLiteral("/outra/X.FDB")).message(), named.message());
+    }
+}

@@ -3,6 +3,7 @@
 
 #include "platform/os/AtomicFile.h"
 #include "tests/support/DiskFailures.h"
+#include "tests/support/FilePermissions.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -142,7 +143,7 @@ TEST(AtomicFile, AFileThatCannotBeCreatedSaysWhy)
         QString target;
         QString reason;
     } cases[] = {
-        {folder + "/nao-existe/LOG_ERROS.XML", "A pasta onde ela seria criada não existe."},
+        {folder + "/nao-existe/LOG_ERROS.XML", "A pasta onde ele seria criado não existe."},
         {folder + "/LOG_ERROS.XML", "Existe uma pasta com esse nome."},
     };
     for (const auto& c : cases) {
@@ -154,6 +155,44 @@ TEST(AtomicFile, AFileThatCannotBeCreatedSaysWhy)
         EXPECT_FALSE(file.commit());
     }
     EXPECT_EQ(filesOf(folder), QStringList{"LOG_ERROS.XML"});
+}
+
+// A folder that takes no new file: a file that is there cannot be written
+// either, since its replacement is made beside it; the message says so,
+// naming the folder, not that the file could not be created. A new file is
+// refused for the permission alone. A copy says the same.
+TEST(AtomicFile, AFolderThatTakesNoNewFileIsNamed)
+{
+    const QString folder = testsupport::tempDir("atomic-file-closed-folder");
+    const QString target = folder + "/TCEMTPARAM.INI";
+    plainWrite(target, "earlier");
+    const QString source = testsupport::tempDir("atomic-file-closed-source") + "/ORIGEM.INI";
+    plainWrite(source, "source");
+    const QFileDevice::Permissions open = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                  | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    {
+        const testsupport::FilePermissionsApply permissions;
+        if (!permissions.active()) {
+            QFile::setPermissions(folder, open);
+            GTEST_SKIP() << "the file permissions cannot be applied here";
+        }
+        const QString refused = "A pasta \"" + native(folder)
+            + "\" não aceita arquivos novos (permissão negada), e o arquivo é gravado por meio de um novo ao lado dele.";
+        AtomicFile file(target);
+        EXPECT_FALSE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.reason(), refused);
+        EXPECT_EQ(file.errorMessage(), "Não foi possível gravar o arquivo \"" + native(target) + "\". " + refused);
+        EXPECT_EQ(copyFileAtomically(source, target).reason(), refused);
+
+        AtomicFile fresh(folder + "/NOVO.INI");
+        EXPECT_FALSE(fresh.open(QIODevice::WriteOnly));
+        EXPECT_EQ(fresh.errorMessage(),
+                  "Não foi possível criar o arquivo \"" + native(folder + "/NOVO.INI") + "\". Permissão negada.");
+    }
+    QFile::setPermissions(folder, open);
+    EXPECT_EQ(bytesOf(target), "earlier");
+    EXPECT_EQ(filesOf(folder), QStringList{"TCEMTPARAM.INI"});
 }
 
 // A file closed or dropped before its commit was never written.

@@ -78,7 +78,7 @@ TEST(FolderLock, OneHolderAcrossProcessesAndAStaleOneIsTakenOver)
     EXPECT_TRUE(QFileInfo::exists(path));
 
     EXPECT_EQ(lock.take(folder + "/nao-existe/GERACAO.LCK"), FolderLock::Outcome::Failed);
-    EXPECT_EQ(lock.reason(), "a pasta onde ela seria criada não existe");
+    EXPECT_EQ(lock.reason(), "a pasta onde ele seria criado não existe");
 }
 
 // A file that records nobody (empty, garbled: a run that died while making

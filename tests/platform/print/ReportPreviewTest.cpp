@@ -113,7 +113,7 @@ TEST(ReportPreview, SavesPdfOnlyWhereAllowedAndReportsFailures)
     msg::install(previous);
     ASSERT_EQ(messages.requests.size(), 2);
     EXPECT_EQ(messages.requests[1].text,
-              "Não foi possível gravar o arquivo \"" + QDir::toNativeSeparators(pdf) + "\".\rNão há espaço no disco.");
+              "Não foi possível gravar o arquivo \"" + QDir::toNativeSeparators(pdf) + "\". Não há espaço no disco.");
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), before);
 }

@@ -1,6 +1,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/IniFile.h"
 #include "tests/support/DiskFailures.h"
+#include "tests/support/FilePermissions.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -171,4 +174,60 @@ TEST(IniFile, AFileThatCannotBeReadIsNotWrittenOver)
     EXPECT_FALSE(QFileInfo(path).isFile());
     ::close(socket);
 #endif
+}
+
+// A file that is there but cannot be read (no permission; a folder of its
+// name) reads as empty but says so, naming the file and the system's reason,
+// and every change is refused with that reason, removals included: the file
+// stays as it was.
+TEST(IniFile, AFileThatCannotBeReadSaysWhyAndRefusesEveryChange)
+{
+    const QDir dir(testsupport::tempDir("ini-file-unreadable"));
+    const QString path = dir.filePath("KORV.INI");
+    const QByteArray held = "[KORV]\r\nAno=2015\r\n";
+    const struct {
+        const char* what;
+        bool folder;
+        QString reason;
+    } cases[] = {
+        {"no permission", false, "Permissão negada."},
+        {"a folder of its name", true, "Existe uma pasta com esse nome."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            writeBytes(path, held);
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+        }
+        const testsupport::FilePermissionsApply permissions;
+        if (!permissions.active())
+            GTEST_SKIP() << "the file permissions cannot be applied here";
+        const QString failure = "Não foi possível ler o arquivo \"" + QDir::toNativeSeparators(path) + "\". " + c.reason;
+
+        IniFile ini(path);
+        EXPECT_EQ(ini.lastRead().message(), failure);
+        EXPECT_EQ(ini.readString("KORV", "Ano", "nenhum"), "nenhum");
+        const std::pair<const char*, std::function<bool()>> changes[] = {
+            {"write", [&] { return ini.writeString("KORV", "Ano", "2016"); }},
+            {"delete a key", [&] { return ini.deleteKey("KORV", "Ano"); }},
+            {"delete a missing key", [&] { return ini.deleteKey("KORV", "Falta"); }},
+            {"erase a section", [&] { return ini.eraseSection("KORV"); }},
+            {"erase a missing section", [&] { return ini.eraseSection("Falta"); }},
+        };
+        for (const auto& [name, change] : changes) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(change());
+            EXPECT_EQ(ini.lastWrite().message(), failure);
+        }
+        EXPECT_EQ(QFileInfo(path).isDir(), c.folder);
+        if (!c.folder) {
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            EXPECT_EQ(readBytes(path), held);
+        }
+    }
+    EXPECT_TRUE(IniFile(dir.filePath("FALTA.INI")).lastRead().ok());   // a missing file is read, as empty
 }

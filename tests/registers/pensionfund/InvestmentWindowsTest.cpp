@@ -221,8 +221,11 @@ TEST_F(InvestmentWindows, AttachingChecksAfterTheChoiceReplacesAndReportsAFailed
     toChoose = root + QStringLiteral("nao-existe.pdf");
     form->attachButton()->click();
     EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
-    EXPECT_EQ(messages.last().text, reg::attachCopyFailedMessage(toChoose, notes + QStringLiteral("INVDOC_201506_00008.PDF"),
-                                                                 QStringLiteral("Arquivo não encontrado.")));
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Não foi possível copiar o arquivo \"%1\" para \"%2\". Arquivo não encontrado.\r"
+                             "O nome do documento não foi alterado.")
+                  .arg(QDir::toNativeSeparators(toChoose),
+                       QDir::toNativeSeparators(notes + QStringLiteral("INVDOC_201506_00008.PDF"))));
     EXPECT_EQ(edit(*form, "NOMEARQ")->text(), QStringLiteral("INVDOC_201506_00007.PDF"));
     EXPECT_FALSE(QFile::exists(notes + QStringLiteral("INVDOC_201506_00008.PDF")));
 

@@ -1,0 +1,58 @@
+#include "tests/support/FilePermissions.h"
+
+#include <QtGlobal>
+
+#if defined(Q_OS_LINUX)
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace testsupport {
+
+#if defined(Q_OS_LINUX)
+
+// The administrator passes over permissions by two capabilities of the
+// thread: they are taken out of its effective set and put back afterwards.
+struct FilePermissionsApply::Saved {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+};
+
+FilePermissionsApply::FilePermissionsApply() : m_saved(std::make_unique<Saved>())
+{
+    if (::geteuid() != 0) {
+        m_active = true;   // the permissions hold already
+        m_saved.reset();
+        return;
+    }
+    if (::syscall(SYS_capget, &m_saved->header, m_saved->data) != 0) {
+        m_saved.reset();
+        return;
+    }
+    __user_cap_data_struct reduced[2] = {m_saved->data[0], m_saved->data[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    __user_cap_header_struct header = m_saved->header;
+    if (::syscall(SYS_capset, &header, reduced) != 0) {
+        m_saved.reset();
+        return;
+    }
+    m_active = true;
+}
+
+FilePermissionsApply::~FilePermissionsApply()
+{
+    if (m_saved)
+        ::syscall(SYS_capset, &m_saved->header, m_saved->data);
+}
+
+#else
+
+struct FilePermissionsApply::Saved {};
+
+FilePermissionsApply::FilePermissionsApply() = default;
+FilePermissionsApply::~FilePermissionsApply() = default;
+
+#endif
+
+} // namespace testsupport
