@@ -98,3 +98,8 @@ QString fileFailureMessage(const QString& action, const QString& path, const QSt
 {
     return QStringLiteral("Não foi possível %1 o arquivo \"%2\". %3").arg(action, QDir::toNativeSeparators(path), reason);
 }
+
+QString fileFailureMessage(const QString& action, const QString& path, const QString& otherPath, const QString& reason)
+{
+    return fileFailureMessage(action, path + QStringLiteral("\" para \"") + otherPath, reason);
+}

@@ -22,3 +22,6 @@ QString fileFailureReason(const QFileDevice& file, int osError);
 // A failed file operation as the program says it: "Não foi possível <action>
 // o arquivo "<path>". <reason>" (the path in the system's separators).
 QString fileFailureMessage(const QString& action, const QString& path, const QString& reason);
+// The same for an operation from one file to another (a copy, a rename):
+// "Não foi possível <action> o arquivo "<path>" para "<otherPath>". <reason>".
+QString fileFailureMessage(const QString& action, const QString& path, const QString& otherPath, const QString& reason);
