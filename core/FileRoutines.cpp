@@ -21,11 +21,30 @@ bool sameFile(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-void makeWritable(const QString& path)
-{
-    QFile file(path);
-    if (file.exists()) file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-}
+// A read-only file made writable for a copy over it, and read-only again
+// when the copy fails and leaves it as it was.
+class WritableForCopy {
+public:
+    explicit WritableForCopy(const QString& path)
+        : m_file(path)
+    {
+        if (!m_file.exists())
+            return;
+        m_earlier = m_file.permissions();
+        const QFileDevice::Permissions writable = m_earlier | QFileDevice::WriteOwner | QFileDevice::WriteUser;
+        m_changed = writable != m_earlier && m_file.setPermissions(writable);
+    }
+    void restore()
+    {
+        if (m_changed)
+            m_file.setPermissions(m_earlier);
+    }
+
+private:
+    QFile m_file;
+    QFileDevice::Permissions m_earlier;
+    bool m_changed = false;
+};
 
 } // namespace
 
@@ -44,9 +63,11 @@ void deleteFiles(const QString& mask)
 
 FileOutcome copyOrMoveFile(const QString& source, const QString& target, bool move)
 {
-    makeWritable(target);
-    if (FileOutcome copied = copyFileAtomically(source, target); !copied)
+    WritableForCopy writable(target);
+    if (FileOutcome copied = copyFileAtomically(source, target); !copied) {
+        writable.restore();
         return copied;
+    }
     // The source is removed by its own name: a name holding "*" or "?" is no mask here.
     if (move && QFile::exists(source) && !sameFile(source, target)) {
         QFile file(source);

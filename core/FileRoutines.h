@@ -13,10 +13,10 @@
 void deleteFiles(const QString& mask);
 
 // Copies source over target (a read-only target is replaced) as an atomic
-// file, so that a failed copy leaves the old target whole and a copy of a
-// file onto itself keeps it. With move true the source is then deleted
-// (never when it is the target). The failure of any step names the file and
-// the reason.
+// file, so that a failed copy leaves the old target whole (and read-only
+// still, when it was) and a copy of a file onto itself keeps it. With move
+// true the source is then deleted (never when it is the target). The failure
+// of any step names the file and the reason.
 FileOutcome copyOrMoveFile(const QString& source, const QString& target, bool move);
 
 // True when both files can be read and hold the same bytes.

@@ -2,6 +2,7 @@
 
 #include "platform/os/DiskSync.h"
 #include "platform/os/FileErrorText.h"
+#include "platform/os/FileKind.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,9 +19,20 @@ namespace {
 constexpr qsizetype GatherCapacity = qsizetype(64) << 10;
 constexpr qint64 CopyChunk = qint64(1) << 20;
 
-QString native(const QString& path)
+// The folder that holds the name `path` (its folder's links resolved).
+QString folderOfName(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    return resolved.isEmpty() ? folder : resolved;
+}
+
+// The folder of the name a commit replaces: the file's own, or its target's
+// for a link (the save file writes through links).
+QString folderOfTarget(const QString& path)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return folderOfName(resolved.isEmpty() ? path : resolved);
 }
 
 } // namespace
@@ -138,6 +150,12 @@ bool AtomicFile::commit()
             done = false;
         }
     }
+    if (done) {
+        if (const std::error_code error = folderSync()(folderOfTarget(m_target))) {
+            fail(Step::Write, systemErrorSentence(error));
+            done = false;
+        }
+    }
     discard();
     QIODevice::close();
     return done;
@@ -189,15 +207,17 @@ FileOutcome writeFileAtomically(const QString& path, QByteArrayView bytes)
 FileOutcome copyFileAtomically(const QString& source, const QString& target)
 {
     const auto failure = [&](const QString& reason) {
-        return FileOutcome::failure(QStringLiteral("Não foi possível copiar o arquivo \"%1\" para \"%2\". %3")
-                                        .arg(native(source), native(target), reason),
-                                    reason);
+        return FileOutcome::failure(fileFailureMessage(QStringLiteral("copiar"), source, target, reason), reason);
     };
     const auto unreadable = [](const QFile& file, int osError) {
         // A source that is not there is said as such, not as a missing folder.
         return QStringLiteral("O arquivo de origem não pôde ser lido. ")
             + fileFailureReason(file, osError == ENOENT ? 0 : osError);
     };
+    // Refused before it is opened: the opening of a pipe waits for a writer
+    // and the reading of a device may never end.
+    if (const QString kind = specialFileKind(source); !kind.isEmpty())
+        return failure(QStringLiteral("A origem não é um arquivo comum: é %1.").arg(kind));
     QFile in(source);
     errno = 0;
     if (!in.open(QIODevice::ReadOnly))
@@ -224,14 +244,22 @@ FileOutcome copyFileAtomically(const QString& source, const QString& target)
 
 FileOutcome renameFile(const QString& from, const QString& to)
 {
+    const auto failure = [&](const QString& reason) {
+        return FileOutcome::failure(fileFailureMessage(QStringLiteral("renomear"), from, to, reason), reason);
+    };
     std::error_code error;
     std::filesystem::rename(QFileInfo(from).filesystemFilePath(), QFileInfo(to).filesystemFilePath(), error);
-    if (!error)
-        return {};
-    const QString reason = error == std::errc::no_such_file_or_directory && !QFileInfo::exists(from)
-        ? QStringLiteral("Arquivo não encontrado.")
-        : systemErrorSentence(error);
-    return FileOutcome::failure(QStringLiteral("Não foi possível renomear o arquivo \"%1\" para \"%2\". %3")
-                                    .arg(native(from), native(to), reason),
-                                reason);
+    if (error)
+        return failure(error == std::errc::no_such_file_or_directory && !QFileInfo::exists(from)
+                           ? QStringLiteral("Arquivo não encontrado.")
+                           : systemErrorSentence(error));
+    // The new name, and the old one gone, on the disk.
+    const QString fromFolder = folderOfName(from);
+    const QString toFolder = folderOfName(to);
+    error = folderSync()(toFolder);
+    if (!error && fromFolder != toFolder)
+        error = folderSync()(fromFolder);
+    if (error)
+        return failure(systemErrorSentence(error));
+    return {};
 }

@@ -17,11 +17,15 @@ class QSaveFile;
 // The bytes go to a temporary file beside the target. Every write is
 // checked, and `commit` writes what is still gathered, waits until the
 // system has the data on the disk and only then puts the temporary file in
-// the target's place, in one step. Any failure (a full disk, a file-size
-// limit, a lost network folder, a folder that cannot be written) leaves the
-// earlier target as it was, removes the temporary file and keeps the
-// reason in the program's words; nothing more is written after it. A file
-// not committed is discarded when closed or destroyed.
+// the target's place, in one step; then it waits until the disk has the
+// folder's new name too, so that the replacement survives a power cut. Any
+// failure before the replacement (a full disk, a file-size limit, a lost
+// network folder, a folder that cannot be written) leaves the earlier target
+// as it was, removes the temporary file and keeps the reason in the
+// program's words; nothing more is written after it. A disk that refuses the
+// folder's sync after the replacement fails the commit too: the new file is
+// in place, but may not survive a power cut. A file not committed is
+// discarded when closed or destroyed.
 //
 // It is a device, so that writers of their own (a PDF writer, a text
 // stream) can write through it: small writes are gathered and handed to the
@@ -40,9 +44,10 @@ public:
     // Creates the temporary file; only WriteOnly is taken. False (with the
     // reason) when it cannot be created.
     bool open(OpenMode mode) override;
-    // Writes what is gathered, syncs and replaces the target. False when any
-    // of it failed, or an earlier write had: the target is then the earlier
-    // one and the temporary file is gone.
+    // Writes what is gathered, syncs, replaces the target and syncs its
+    // folder. False when any of it failed, or an earlier write had: the
+    // target is then the earlier one (but for a failed sync of the folder)
+    // and the temporary file is gone.
     bool commit();
     // Discards the file when it was not committed (the target stays).
     void close() override;
@@ -111,9 +116,12 @@ private:
 // `bytes` as the whole of the file `path`, through an AtomicFile.
 FileOutcome writeFileAtomically(const QString& path, QByteArrayView bytes);
 // A copy of `source` as the file `target`, through an AtomicFile (a copy
-// of a file onto itself keeps it). The failure reads "Não foi possível
-// copiar o arquivo "<source>" para "<target>". <reason>".
+// of a file onto itself keeps it). A source that is no regular file (a
+// folder, a pipe, a device) is refused before it is opened. The failure
+// reads "Não foi possível copiar o arquivo "<source>" para "<target>".
+// <reason>".
 FileOutcome copyFileAtomically(const QString& source, const QString& target);
 // Gives the file `from` the name `to` in one step, in place of a file of
-// that name; both in one folder (or one disk).
+// that name; both in one folder (or one disk). The folders are synced
+// afterwards, as after a commit.
 FileOutcome renameFile(const QString& from, const QString& to);

@@ -1,6 +1,9 @@
 #include "platform/os/DiskSync.h"
 
+#include <QFile>
+
 #include <cerrno>
+#include <mutex>
 
 #if defined(Q_OS_WIN)
 #include <io.h>
@@ -8,6 +11,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+bool nothingToSync(int error)
+{
+    return error == EINVAL || error == ENOTSUP || error == EROFS;
+}
+
+} // namespace
 
 std::error_code syncToDisk(int handle)
 {
@@ -26,7 +38,7 @@ std::error_code syncToDisk(int handle)
     if (result == 0)
         return {};
     const int error = errno;
-    if (error == EINVAL || error == ENOTSUP || error == EROFS)   // nothing to sync there
+    if (nothingToSync(error))
         return {};
     return std::error_code(error, std::generic_category());
 }
@@ -40,4 +52,63 @@ void startWriteBack(int handle, qint64 offset, qint64 length)
     Q_UNUSED(offset)
     Q_UNUSED(length)
 #endif
+}
+
+std::error_code syncFolder(const QString& folder)
+{
+#if defined(Q_OS_WIN)
+    // A folder is no file Windows syncs; its file systems keep their names
+    // in their own journal.
+    Q_UNUSED(folder)
+    return {};
+#else
+    const QByteArray name = QFile::encodeName(folder);
+    int handle = -1;
+    do
+        handle = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return {};   // a folder that may be written but not read: nothing to do
+    int result = 0;
+    do
+        result = ::fsync(handle);
+    while (result != 0 && errno == EINTR);
+    const int error = result == 0 ? 0 : errno;
+    ::close(handle);
+    if (error == 0 || nothingToSync(error))
+        return {};
+    return std::error_code(error, std::generic_category());
+#endif
+}
+
+namespace {
+
+// Never destroyed, as the file sink: a file may be written while the
+// program's statics end.
+std::mutex& folderSyncMutex()
+{
+    static auto* m = new std::mutex;
+    return *m;
+}
+
+FolderSync& installedFolderSync()
+{
+    static auto* sync = new FolderSync;
+    return *sync;
+}
+
+} // namespace
+
+FolderSync setFolderSync(FolderSync sync)
+{
+    std::lock_guard lock(folderSyncMutex());
+    FolderSync previous = std::move(installedFolderSync());
+    installedFolderSync() = std::move(sync);
+    return previous;
+}
+
+FolderSync folderSync()
+{
+    std::lock_guard lock(folderSyncMutex());
+    return installedFolderSync() ? installedFolderSync() : FolderSync(syncFolder);
 }

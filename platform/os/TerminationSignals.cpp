@@ -1,6 +1,7 @@
 // The one place that knows how the system asks a process to end: on POSIX
 // systems SIGINT and SIGTERM, held back from every thread and taken by a
-// thread of their own; on Windows the console's control handler.
+// thread of their own; on Windows the console's control handler (a program
+// with a console only).
 #include "platform/os/TerminationSignals.h"
 
 #include <QSocketNotifier>
@@ -44,6 +45,8 @@ BOOL WINAPI onConsoleEvent(DWORD event)
         keepRequest(SIGINT);
         break;
     case CTRL_CLOSE_EVENT:
+    // Sent only to a console program that loads no window library, which no
+    // Qt program is: in practice the close of the console is what comes.
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
         keepRequest(SIGTERM);
@@ -53,8 +56,8 @@ BOOL WINAPI onConsoleEvent(DWORD event)
     }
     if (TerminationSignals* target = current.load())
         QMetaObject::invokeMethod(target, "requested", Qt::QueuedConnection, Q_ARG(int, firstRequest.load()));
-    // Windows ends the process when this handler returns from a close,
-    // logoff or shutdown event: it waits a while for the program to end.
+    // Windows ends the process when this handler returns from the console's
+    // close: it waits a while for the program to end.
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
         for (int waited = 0; current.load() && waited < 4500; waited += 50)
             Sleep(50);

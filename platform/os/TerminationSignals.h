@@ -6,9 +6,13 @@ class QSocketNotifier;
 
 // The system's requests that the process end, caught while an instance lives
 // instead of ending the process on the spot: SIGINT and SIGTERM on POSIX
-// systems (a desktop sends SIGTERM at logout and shutdown); on Windows the
-// console's Ctrl+C (as SIGINT) and its close, logoff and shutdown events (as
-// SIGTERM). The program decides how to end; the first request is kept and
+// systems (a desktop sends SIGTERM at logout and shutdown). On Windows only
+// a program run in a console gets any: its console's Ctrl+C and Ctrl+Break
+// (as SIGINT) and the close of the console window (as SIGTERM). Windows sends
+// its logoff and shutdown events to no program that loads its window library,
+// which every Qt program does, and the window program has no console at all:
+// at logoff and shutdown it is ended through its windows, not through this
+// class. The program decides how to end; the first request is kept and
 // `requested` is emitted in the event loop of the thread that made the object
 // (once per batch of requests that arrived meanwhile).
 //

@@ -123,6 +123,13 @@ TEST(CopyOrMoveFile, FailuresSayWhichSideAndWhyAndLeaveTheTarget)
     EXPECT_EQ(unread.message(), "Não foi possível copiar o arquivo \"" + QDir::toNativeSeparators(dir.filePath("missing.pdf"))
                                     + "\" para \"" + QDir::toNativeSeparators(target) + "\". " + unread.reason());
     EXPECT_EQ(readFile(target), "old");
+    // A read-only target made writable for the copy is read-only again when
+    // the copy fails.
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(target, readOnly));
+    EXPECT_FALSE(copyOrMoveFile(dir.filePath("missing.pdf"), target, false));
+    EXPECT_EQ(QFile::permissions(target), readOnly);
+    EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(copyOrMoveFile(target, dir.filePath("no/such/folder/x.pdf"), false).reason(),
               "A pasta onde ele seria criado não existe.");
 }

@@ -2,11 +2,22 @@
 
 #include <QFileDevice>
 
+#include <QFile>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #if defined(Q_OS_UNIX)
 #include <csignal>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+#if defined(Q_OS_LINUX)
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #endif
 
 namespace testsupport {
@@ -73,5 +84,91 @@ bool FileSizeLimit::supported()
 }
 
 #endif
+
+#if defined(Q_OS_LINUX)
+
+// The capabilities of the calling thread, as the system call takes them
+// (glibc's wrapper is not everywhere; the call itself is per thread).
+struct EnforcedPermissions::Saved {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    bool changed = false;
+};
+
+namespace {
+
+// The capabilities that let root read and write past a file's permissions.
+constexpr unsigned PermissionOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+} // namespace
+
+EnforcedPermissions::EnforcedPermissions() : m_saved(std::make_unique<Saved>())
+{
+    if (::geteuid() != 0 || ::syscall(SYS_capget, &m_saved->header, m_saved->data) != 0)
+        return;
+    __user_cap_data_struct lowered[2] = {m_saved->data[0], m_saved->data[1]};
+    lowered[0].effective &= ~PermissionOverrides;
+    m_saved->changed = ::syscall(SYS_capset, &m_saved->header, lowered) == 0;
+}
+
+EnforcedPermissions::~EnforcedPermissions()
+{
+    if (m_saved->changed)
+        ::syscall(SYS_capset, &m_saved->header, m_saved->data);
+}
+
+bool EnforcedPermissions::supported()
+{
+    return true;
+}
+
+#else
+
+struct EnforcedPermissions::Saved {};
+
+EnforcedPermissions::EnforcedPermissions() {}
+
+EnforcedPermissions::~EnforcedPermissions() = default;
+
+bool EnforcedPermissions::supported()
+{
+#if defined(Q_OS_UNIX)
+    return ::geteuid() != 0;
+#else
+    return false;
+#endif
+}
+
+#endif
+
+struct PipeUnblocker::Thread {
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+
+PipeUnblocker::PipeUnblocker(const QString& path) : m_thread(std::make_unique<Thread>())
+{
+#if defined(Q_OS_UNIX)
+    m_thread->thread = std::thread([state = m_thread.get(), name = QFile::encodeName(path)] {
+        while (!state->done) {
+            // Without a reader the opening fails at once.
+            if (const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+                [[maybe_unused]] const auto written = ::write(fd, "x", 1);
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+#else
+    Q_UNUSED(path)
+#endif
+}
+
+PipeUnblocker::~PipeUnblocker()
+{
+    m_thread->done = true;
+    if (m_thread->thread.joinable())
+        m_thread->thread.join();
+}
 
 } // namespace testsupport

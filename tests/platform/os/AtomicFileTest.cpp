@@ -2,15 +2,18 @@
 // system's reason, the earlier file kept and no temporary file left.
 
 #include "platform/os/AtomicFile.h"
+#include "platform/os/DiskSync.h"
 #include "tests/support/DiskFailures.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -227,4 +230,102 @@ TEST(AtomicFile, RenameReplacesInOneStepOrSaysWhy)
     const FileOutcome missing = renameFile(folder + "/A.RTM", folder + "/B.RTM");
     EXPECT_EQ(missing.message(), "Não foi possível renomear o arquivo \"" + native(folder + "/A.RTM") + "\" para \""
                                      + native(folder + "/B.RTM") + "\". Arquivo não encontrado.");
+}
+
+namespace {
+
+// Records the folders synced while it lives, with the bytes the target had
+// at that moment; `refusal` is the error it answers.
+class SeenFolderSyncs {
+public:
+    SeenFolderSyncs(QString target, std::error_code refusal = {})
+    {
+        m_previous = setFolderSync([this, target = std::move(target), refusal](const QString& folder) {
+            m_syncs << QFileInfo(folder).canonicalFilePath() + " <- " + QString::fromLatin1(bytesOf(target));
+            return refusal;
+        });
+    }
+    ~SeenFolderSyncs() { setFolderSync(m_previous); }
+    const QStringList& syncs() const { return m_syncs; }
+
+private:
+    FolderSync m_previous;
+    QStringList m_syncs;
+};
+
+} // namespace
+
+// After the rename that puts a file in its place, the folder is synced too:
+// the new name is on the disk, not only the data. A disk that refuses it
+// fails the write with its reason.
+TEST(AtomicFile, TheFolderIsSyncedAfterTheReplacement)
+{
+    const QString folder = testsupport::tempDir("atomic-file-folder-sync");
+    const QString target = folder + "/EMPENHO.XML";
+    const QString absolute = QFileInfo(folder).canonicalFilePath();
+    {
+        const SeenFolderSyncs seen(target);
+        ASSERT_TRUE(writeFileAtomically(target, "escrito"));
+        EXPECT_EQ(seen.syncs(), QStringList{absolute + " <- escrito"});
+    }
+    {
+        plainWrite(folder + "/origem", "copiado");
+        const SeenFolderSyncs seen(target);
+        ASSERT_TRUE(copyFileAtomically(folder + "/origem", target));
+        EXPECT_EQ(seen.syncs(), QStringList{absolute + " <- copiado"});
+    }
+    {
+        QDir().mkpath(folder + "/outra");
+        plainWrite(folder + "/outra/novo", "renomeado");
+        const SeenFolderSyncs seen(target);
+        ASSERT_TRUE(renameFile(folder + "/outra/novo", target));
+        // The folder of the new name, then the one the name left.
+        EXPECT_EQ(seen.syncs(), QStringList({absolute + " <- renomeado", absolute + "/outra <- renomeado"}));
+    }
+    {
+        const SeenFolderSyncs refused(target, std::make_error_code(std::errc::io_error));
+        const FileOutcome written = writeFileAtomically(target, "recusado");
+        EXPECT_EQ(written.message(), "Não foi possível gravar o arquivo \"" + native(target)
+                                         + "\". Erro de leitura ou gravação no disco.");
+        plainWrite(folder + "/outro", "x");
+        const FileOutcome renamed = renameFile(folder + "/outro", target);
+        EXPECT_EQ(renamed.message(), "Não foi possível renomear o arquivo \"" + native(folder + "/outro") + "\" para \""
+                                         + native(target) + "\". Erro de leitura ou gravação no disco.");
+    }
+    EXPECT_EQ(filesOf(folder), QStringList({"EMPENHO.XML", "origem", "outra"}));
+}
+
+// A source that is no regular file is refused before it is opened: a pipe
+// would hold the copy until something writes into it, a device might never
+// end. The target stays.
+TEST(AtomicFile, ACopyRefusesASourceThatIsNoRegularFile)
+{
+    const QString folder = testsupport::tempDir("atomic-file-not-a-file");
+    const QString target = folder + "/NOTAS_2015_01_00001.PDF";
+    plainWrite(target, "earlier");
+    const QString pipe = folder + "/origem.pdf";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QDir().mkpath(folder + "/pasta.pdf");
+    const struct {
+        QString source;
+        QString reason;
+    } cases[] = {
+        {pipe, "A origem não é um arquivo comum: é um pipe (FIFO)."},
+        {"/dev/null", "A origem não é um arquivo comum: é um dispositivo."},
+        {folder + "/pasta.pdf", "A origem não é um arquivo comum: é uma pasta."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        FileOutcome copied;
+        {
+            const testsupport::PipeUnblocker unblocker(pipe);
+            copied = copyFileAtomically(c.source, target);
+        }
+        EXPECT_EQ(copied.message(), "Não foi possível copiar o arquivo \"" + native(c.source) + "\" para \""
+                                        + native(target) + "\". " + c.reason);
+        EXPECT_EQ(bytesOf(target), "earlier");
+    }
+    // No temporary file is left (the pipe is no entry the listing shows).
+    EXPECT_EQ(filesOf(folder), QStringList({"NOTAS_2015_01_00001.PDF", "pasta.pdf"}));
+    EXPECT_TRUE(QFileInfo::exists(pipe));
 }

@@ -27,6 +27,13 @@ bool blockedHere(int signalNumber)
     return sigismember(&mask, signalNumber) == 1;
 }
 
+bool pendingHere(int signalNumber)
+{
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, signalNumber) == 1;
+}
+
 } // namespace
 
 TEST(TerminationSignals, ASignalIsARequestInTheEventLoopAndTheFirstOneIsKept)
@@ -57,9 +64,12 @@ TEST(TerminationSignals, ASignalIsARequestInTheEventLoopAndTheFirstOneIsKept)
         EXPECT_EQ(requests.last().at(0).toInt(), SIGTERM);
         EXPECT_EQ(TerminationSignals::nameOf(SIGINT), QStringLiteral("SIGINT"));
 
-        // Sent just before the end, a signal is dropped with it: it does not
-        // reach the handler put back.
-        ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+        // Still pending at the end, a signal is dropped with it: it does not
+        // reach the handler put back. Sent to this thread, which holds it
+        // back, it is one the instance's own thread never takes, so it is
+        // pending when the instance ends, every time.
+        ASSERT_EQ(::pthread_kill(::pthread_self(), SIGTERM), 0);
+        ASSERT_TRUE(pendingHere(SIGTERM));
     }
     EXPECT_EQ(earlierHandlerCalls, 0);
     EXPECT_FALSE(blockedHere(SIGTERM));

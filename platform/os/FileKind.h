@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// What stands at `path` when it is no regular file, as the messages name it:
+// "uma pasta", "um pipe (FIFO)", "um dispositivo", "um socket" or "um arquivo
+// especial" (a link is followed). Empty for a regular file, or when nothing
+// is there. A reader asks first: the opening of a pipe waits for a writer,
+// and the reading of a device may never end.
+QString specialFileKind(const QString& path);
