@@ -7,9 +7,10 @@ line it must name. The trees are written below $ZEVAZ_TEST_TMP.
 
 Each tree gets a build folder inside it, as the program's has: a
 compile_commands.json that compiles every .cpp of the tree (generated ones in
-the build folder too), and the dependency records of a build, made three ways:
-none (the script runs the preprocessor), Ninja's deps log, and .d files beside
-the objects. The "build" only preprocesses, which is all the records need.
+the build folder too), and for some trees the dependency records of a build:
+Ninja's deps log or .d files beside the objects (without records the script
+runs the preprocessor). The "build" only preprocesses, which is all the records
+need.
 A file whose path starts with "../" is written beside the tree: "../lib" is a
 system include folder of every compilation, "../firebird" a library's include
 folder. A precompiled header among the files is forced into every compilation,
