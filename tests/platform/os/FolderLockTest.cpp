@@ -196,7 +196,7 @@ TEST(FolderLock, AHolderThatReleasesWhileTheLockIsTakenWasNoStaleOne)
     });
     int taken = 0;
     int takenOver = 0;
-    for (int i = 0; i < 300 || taken < 20; ++i) {
+    for (int i = 0; i < 1500 || taken < 20; ++i) {
         FolderLock lock;
         if (lock.take(path) != FolderLock::Outcome::Taken)
             continue;
