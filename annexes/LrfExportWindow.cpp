@@ -43,8 +43,9 @@ bool writesNoFile(const lrf::FileBox& box) { return box.file == nullptr; }
 // The run's progress and logs, shown in the window's controls.
 class WindowObserver final : public lrf::RunObserver {
 public:
-    WindowObserver(QPlainTextEdit* log, QPlainTextEdit* statements, QProgressBar* file, QProgressBar* overall)
-        : m_log(log), m_statements(statements), m_file(file), m_overall(overall) {}
+    WindowObserver(QPlainTextEdit* log, QPlainTextEdit* statements, QProgressBar* file, QProgressBar* overall,
+                   const bool& stopAsked)
+        : m_log(log), m_statements(statements), m_file(file), m_overall(overall), m_stopAsked(stopAsked) {}
 
     void logLine(const QString& line) override { m_log->appendPlainText(line); }
     void statementLog(const QString& text) override { m_statements->appendPlainText(text); }
@@ -56,12 +57,14 @@ public:
     void rowWritten(qsizetype rowNumber) override { m_file->setValue(int(rowNumber)); }
     void boxDone() override { m_overall->setValue(m_overall->value() + 1); }
     void letEventsRun() override { QCoreApplication::processEvents(); }
+    bool stopRequested() override { return m_stopAsked; }
 
 private:
     QPlainTextEdit* m_log;
     QPlainTextEdit* m_statements;
     QProgressBar* m_file;
     QProgressBar* m_overall;
+    const bool& m_stopAsked;
 };
 
 QString defaultFolderChooser(QWidget* parent)
@@ -332,12 +335,19 @@ void LrfExportWindow::runExport()
     settings.decimalSeparator = Regional::current().decimalSeparator();
 
     m_runLog->clear();
-    WindowObserver observer(m_runLog, m_statementLog, m_fileProgress, m_overallProgress);
+    m_stopAsked = false;
+    WindowObserver observer(m_runLog, m_statementLog, m_fileProgress, m_overallProgress, m_stopAsked);
     const lrf::RunResult result = lrf::Exporter(m_connection).run(settings, observer);
     if (!result.failures.isEmpty())
         msg::box(QStringLiteral("%1 arquivo(s) NÃO CRIADO(S) por algum ERRO!\r\r").arg(result.failed)
                      + result.failures.join(QLatin1Char('\r')),
                  QStringLiteral("Erro"), msg::Icon::Error);
+}
+
+void LrfExportWindow::interruptWork()
+{
+    if (m_running)
+        m_stopAsked = true;
 }
 
 void LrfExportWindow::closeEvent(QCloseEvent* event)

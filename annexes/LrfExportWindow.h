@@ -1,6 +1,7 @@
 #pragma once
 
 #include "annexes/lrf/ExportSettings.h"
+#include "platform/ui/InterruptibleWork.h"
 
 #include <QWidget>
 #include <functional>
@@ -21,8 +22,9 @@ namespace db { class Connection; }
 //
 // A run cannot be started again, nor the window closed, while a run is under
 // way: both buttons are disabled during the run, and a close asked for in the
-// meantime takes place when the run ends.
-class LrfExportWindow : public QWidget {
+// meantime takes place when the run ends. When the program must end, the run
+// stops before its next file (`interruptWork`).
+class LrfExportWindow : public QWidget, public ui::InterruptibleWork {
     Q_OBJECT
 public:
     // dataFolder: the year data folder holding TCEMTPARAM.INI (with its final separator).
@@ -33,6 +35,8 @@ public:
     std::function<QString(QWidget* parent)> folderChooser;
 
     bool isRunning() const { return m_running; }
+    // The program must end: a run under way stops before its next file.
+    void interruptWork() override;
 
 public slots:
     void startExport();   // "Iniciar Geração"
@@ -58,6 +62,7 @@ private:
     bool m_shownOnce = false;
     bool m_running = false;
     bool m_closeAsked = false;
+    bool m_stopAsked = false;
 
     QComboBox* m_bimesterCombo = nullptr;
     QListWidget* m_entityList = nullptr;

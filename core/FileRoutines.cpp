@@ -30,7 +30,10 @@ public:
     {
         if (!m_file.exists())
             return;
-        m_earlier = m_file.permissions();
+        // The file's own mode: the "user" permissions say what this user may
+        // do (root may write anything), and setting them sets the owner's.
+        m_earlier = m_file.permissions()
+            & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
         const QFileDevice::Permissions writable = m_earlier | QFileDevice::WriteOwner | QFileDevice::WriteUser;
         m_changed = writable != m_earlier && m_file.setPermissions(writable);
     }

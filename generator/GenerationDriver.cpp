@@ -1,7 +1,6 @@
 #include "generator/GenerationDriver.h"
 
 #include "core/DateRoutines.h"
-#include "core/FileRoutines.h"
 #include "generator/DriverChecks.h"
 #include "generator/GenerationSettings.h"
 #include "core/HashList.h"
@@ -105,14 +104,32 @@ QString folderBusyText(const QString& folder, const FolderLock::Holder& holder)
     return text;
 }
 
-// The refusal of a run whose folder holds a lock file that records nobody.
-QString unreadableLockText(const QString& lockPath)
+// The refusal of a run whose folder holds a lock file that records nobody
+// (`refusal` empty) or that the system refuses to open for reading.
+QString unreadableLockText(const QString& lockPath, const QString& refusal)
 {
+    const QString why = refusal.isEmpty()
+        ? QStringLiteral("O arquivo está vazio ou danificado")
+        : QStringLiteral("O sistema não permitiu ler o arquivo (") + refusal + QStringLiteral(")");
+    const QString wayOn = refusal.isEmpty()
+        ? QStringLiteral("Se não houver")
+        : QStringLiteral("Dê a este usuário permissão de leitura no arquivo ou, se não houver");
     return QStringLiteral("Não foi possível ler o arquivo de controle da geração:\r") + QDir::toNativeSeparators(lockPath)
-        + QStringLiteral("\r\rO arquivo está vazio ou danificado, e por isso não se sabe se há uma geração de "
-                         "arquivos em andamento nesta pasta.\r\rNenhum arquivo foi alterado. Se não houver geração em "
-                         "andamento nesta pasta (em nenhum computador), exclua o arquivo ")
+        + QStringLiteral("\r\r") + why
+        + QStringLiteral(", e por isso não se sabe se há uma geração de arquivos em andamento nesta pasta.\r\rNenhum "
+                         "arquivo foi alterado. ")
+        + wayOn + QStringLiteral(" geração em andamento nesta pasta (em nenhum computador), exclua o arquivo ")
         + GenerationDriver::lockFileName() + QStringLiteral(" e volte a executar a rotina.");
+}
+
+// The refusal of a run whose folder holds something else than a file in the
+// lock file's place.
+QString lockNotAFileText(const QString& lockPath, const QString& kind)
+{
+    return QStringLiteral("O arquivo de controle da geração não é um arquivo comum:\r") + QDir::toNativeSeparators(lockPath)
+        + QStringLiteral("\r\rNo lugar dele há ") + kind
+        + QStringLiteral(", que a geração não lê. Nenhum arquivo foi alterado. Remova-o desta pasta e volte a executar "
+                         "a rotina.");
 }
 
 // The warning of a run that took over the lock of a run that never ended.
@@ -287,7 +304,11 @@ bool GenerationDriver::Run::lockOutputFolder()
         return false;
     case FolderLock::Outcome::Unreadable:
         m_refused = true;
-        warn(unreadableLockText(folder + lockFileName()));
+        warn(unreadableLockText(folder + lockFileName(), m_lock.reason()));
+        return false;
+    case FolderLock::Outcome::NotAFile:
+        m_refused = true;
+        warn(lockNotAFileText(folder + lockFileName(), m_lock.reason()));
         return false;
     case FolderLock::Outcome::Failed:
         break;
@@ -561,14 +582,15 @@ bool GenerationDriver::Run::setUp()
 void GenerationDriver::Run::startLogs()
 {
     const QString path = logPath();
-    deleteFiles(path);
     m_hashes.clear();
     m_machinery.setHashList(m_context.options.hashList ? &m_hashes : nullptr);
     m_driver.m_log.clear();
     m_driver.m_view.resetLogFiles();
     // Until the run saves its own log, the file says that it has not: an
-    // empty log would pass for a run that found nothing. A run that cannot
-    // write even that fails on it, and its box says it once.
+    // empty log would pass for a run that found nothing. It replaces the
+    // earlier log in one step, so that a run that cannot write even that
+    // leaves the earlier log as it was; such a run fails on it, and its box
+    // says it once.
     const QDateTime started = m_driver.m_env.clock ? m_driver.m_env.clock() : QDateTime::currentDateTime();
     try {
         m_packets.writeLog(unsavedLog(m_context.loadTypeLabel, started), path);

@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "platform/os/TerminationSignals.h"
+#include "platform/ui/InterruptibleWork.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -33,6 +34,17 @@ public:
 private:
     msg::ScriptedMessageService m_refusing{msg::ScriptedMessageService::Policy::RefusingUser};
 };
+
+// Asks a window to close, its work under way (a generation run, an LRF
+// export) stopped first at its next safe point: it is not finished, the
+// program having to end before the system's patience does. False while the
+// window refuses (its work has not stopped yet).
+bool closeInterrupting(QWidget* window, QWidget* content)
+{
+    if (auto* work = dynamic_cast<ui::InterruptibleWork*>(content))
+        work->interruptWork();
+    return window->close();
+}
 
 } // namespace
 
@@ -74,7 +86,7 @@ void ProgramTermination::closeRound()
         return;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != &m_window && window->isVisible())
-            window->close();
+            closeInterrupting(window, window);
     if (m_window.isVisible())
         m_window.close();
     if (m_window.isVisible())
@@ -87,7 +99,7 @@ bool ProgramTermination::closeChildren()
 {
     bool allClosed = true;
     for (QMdiSubWindow* child : m_window.mdiArea()->subWindowList())
-        if (child->isVisible() && !child->close())
+        if (child->isVisible() && !closeInterrupting(child, child->widget()))
             allClosed = false;
     return allClosed;
 }

@@ -18,9 +18,10 @@ namespace msg { class MessageService; class ScopedService; }
 // the popup, box or modal window on top is closed with its close box (the code
 // that opened it goes on as after that click: a register window drops its
 // unsaved edit); the child windows of the frame are closed (a generation run
-// is cancelled, as by its "Cancelar", and its window closes once the run has
-// ended); the other windows; the main window last, and the program is told to
-// end. The database connections close with the program's objects, after the
+// or an LRF export is stopped at its next safe point, the file in progress
+// not finished, as the unattended tool stops on the same request, and its
+// window closes once the work has stopped); the other windows; the main
+// window last, and the program is told to end. The database connections close with the program's objects, after the
 // windows.
 class ProgramTermination final : public QObject {
     Q_OBJECT

@@ -27,6 +27,11 @@ QStringList closingLines(const RunResult& result)
             QString::number(result.failed) + QStringLiteral(" arquivo(s) NÃO CRIADO(S) por algum ERRO!")};
 }
 
+QString stoppedLine()
+{
+    return QStringLiteral("Geração interrompida: o programa foi encerrado.");
+}
+
 int tickedBoxCount(const QSet<QString>& tickedBoxes)
 {
     int count = 0;
@@ -61,10 +66,16 @@ RunResult Exporter::run(const RunSettings& settings, RunObserver& observer)
     for (const FileBox& box : runOrder()) {
         if (!settings.tickedBoxes.contains(box.caption))
             continue;
-        if (box.file)
+        if (observer.stopRequested())
+            result.stopped = true;
+        else if (box.file)
             writeOne(box, settings, expandStatement(box.file->statement, context), observer, result);
         else
             observer.boxDone();
+        if (result.stopped) {
+            observer.logLine(stoppedLine());
+            return result;
+        }
     }
     for (const QString& line : closingLines(result))
         observer.logLine(line);
@@ -79,6 +90,10 @@ void Exporter::writeOne(const FileBox& box, const RunSettings& settings, const Q
     const ResultTable rows = fetch(sql);   // a refused statement ends the run here
     observer.fileStarted(rows.rowCount());
     observer.letEventsRun();
+    if (observer.stopRequested()) {   // asked for meanwhile: this file is not written
+        result.stopped = true;
+        return;
+    }
 
     const FileOutcome written = writeFile(outputPath(settings.folder, fileName), *box.file, rows,
                                           settings.decimalSeparator, [&](qsizetype row) { observer.rowWritten(row); });

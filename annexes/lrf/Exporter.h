@@ -33,23 +33,31 @@ public:
     virtual void rowWritten(qsizetype rowNumber) { Q_UNUSED(rowNumber) }
     virtual void boxDone() {}                                               // progress over the ticked boxes
     virtual void letEventsRun() {}                                          // once per file, after its statement
+    // True once the run must stop (the program has to end): it stops before
+    // the next file is written, the files written so far kept.
+    virtual bool stopRequested() { return false; }
 };
 
 struct RunResult {
     int created = 0;   // files written
     int failed = 0;    // files that could not be written
     QStringList failures;   // why, one message per file not written (the file and the reason)
+    bool stopped = false;   // the run stopped on a request before its last file
 };
 
 // The texts of the run log.
 QString createdLine(const QString& fileName);     // "Arquivo DED_ORCD.TXT criado com sucesso!"
 QString failedLine(const QString& fileName);      // "==> ERRO NA CRIAÇÃO DO ARQUIVO:  DED_ORCD.TXT"
 QStringList closingLines(const RunResult& result);
+QString stoppedLine();                            // "Geração interrompida: o programa foi encerrado."
 
 // Writes the ticked files of one bimester into the output folder.
 //
 // A file that cannot be written is logged and counted as not created (its
-// earlier file stays as it was), and the run goes on. A statement that the database refuses ends the run: its
+// earlier file stays as it was), and the run goes on. A stop requested
+// (`RunObserver::stopRequested`) ends the run before the next file is
+// written: the files written so far stay, the later ones keep their earlier
+// content, and the log ends with the stop instead of the closing lines. A statement that the database refuses ends the run: its
 // db::Error leaves run() and the closing lines are not logged; the files
 // written before it stay.
 class Exporter {

@@ -5,6 +5,7 @@
 #include "generator/LoadType.h"
 #include "generator/ui/EntityItems.h"
 #include "generator/ui/LogPage.h"
+#include "platform/ui/InterruptibleWork.h"
 
 #include <QPointer>
 #include <QString>
@@ -58,8 +59,10 @@ struct GenerationWindowEnvironment {
 // During a run the window is the driver's view: it shows the progress, the
 // file list and the counters, and takes a cancel between rows. A run cannot
 // be started twice, and the window cannot be closed while one is under way
-// (closing it cancels the run instead).
-class GenerationWindow final : public QWidget, public GenerationView {
+// (closing it cancels the run instead). When the program must end, the run
+// is interrupted at its next safe point (`interruptWork`) instead: the
+// layout in progress is not finished.
+class GenerationWindow final : public QWidget, public GenerationView, public ui::InterruptibleWork {
     Q_OBJECT
 public:
     static QString settingsFileName() { return QStringLiteral("TCEMTPARAM.INI"); }
@@ -79,6 +82,9 @@ public:
     void chooseTenderSendDate();
     void startGeneration();
     void closeOrCancel();
+    // The program must end: a run under way stops at its next safe point,
+    // as when the process is told to end (nothing more is written or said).
+    void interruptWork() override;
 
     // ---- routines
     void fillLayoutChoices();

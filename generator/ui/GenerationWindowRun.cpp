@@ -128,6 +128,12 @@ void GenerationWindow::closeOrCancel()
     closeButton->setText(CloseCaption);
 }
 
+void GenerationWindow::interruptWork()
+{
+    if (m_running)
+        m_driver->requestInterrupt();
+}
+
 // Closing during a run would free the window under the driver: the close is
 // refused and taken as a cancel. Otherwise the settings are saved.
 void GenerationWindow::closeEvent(QCloseEvent* event)

@@ -1,6 +1,8 @@
 #include "platform/os/FolderLock.h"
 
 #include "platform/os/FileErrorText.h"
+#include "platform/os/FileKind.h"
+#include "platform/os/RunningProcess.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -65,13 +67,41 @@ std::optional<FolderLock::Holder> recordedHolder(const QString& path)
 {
     const QLockFile file(path);
     FolderLock::Holder holder;
-    QString program;
-    if (!file.getLockInfo(&holder.pid, &holder.host, &program))
+    if (!file.getLockInfo(&holder.pid, &holder.host, &holder.program))
         return std::nullopt;
     const QDateTime written = QFileInfo(path).lastModified();
     if (written.isValid())
         holder.started = written.toString(Qt::ISODate);
     return holder;
+}
+
+// The holder of a stale lock file at `path`: a process of this machine that
+// ended without releasing it. Its process is found ended after the file was
+// read, and the file read again still records it: a holder that released its
+// lock meanwhile (and may have ended since) is no stale one.
+std::optional<FolderLock::Holder> staleHolder(const QString& path)
+{
+    const std::optional<FolderLock::Holder> holder = recordedHolder(path);
+    if (!holder || (!holder->host.isEmpty() && holder->host != FolderLock::hostName())
+        || processRunsProgram(holder->pid, holder->program))
+        return std::nullopt;
+    if (recordedHolder(path) != holder)
+        return std::nullopt;
+    return holder;
+}
+
+// Why the system refuses to open the file at `path` for reading ("permissão
+// negada"); empty when it opens it, or the file is gone.
+QString readRefusal(const QString& path)
+{
+    QFile file(path);
+    errno = 0;
+    if (file.open(QIODevice::ReadOnly))
+        return {};
+    const int osError = errno;
+    if (osError == 0 || osError == ENOENT)
+        return {};
+    return systemErrorReason(std::error_code(osError, std::generic_category()));
 }
 
 // A run that is making its lock file has it empty for a moment: how long an
@@ -103,14 +133,19 @@ FolderLock::Outcome FolderLock::take(const QString& path)
     // Only a process that ended makes a lock stale, however long a run takes.
     lock->setStaleLockTime(0);
     for (int attempt = 0;; ++attempt) {
-        // Read before the take: a stale file is replaced by this process's.
-        const bool existed = QFileInfo::exists(path);
-        const std::optional<Holder> before = existed ? recordedHolder(path) : std::nullopt;
+        // Nothing else is opened: a pipe would hold the take until something
+        // writes into it.
+        if (const QString kind = specialFileKind(path); !kind.isEmpty()) {
+            m_reason = kind;
+            return Outcome::NotAFile;
+        }
+        // Judged before the take, which replaces a stale file by this process's.
+        const std::optional<Holder> stale = staleHolder(path);
         if (lock->tryLock(0)) {
             m_lock = std::move(lock);
-            m_tookOver = existed && before.has_value();
+            m_tookOver = stale.has_value();
             if (m_tookOver)
-                m_holder = *before;
+                m_holder = *stale;
             return Outcome::Taken;
         }
         if (lock->error() != QLockFile::LockFailedError) {
@@ -120,6 +155,10 @@ FolderLock::Outcome FolderLock::take(const QString& path)
         if (const std::optional<Holder> holder = recordedHolder(path)) {
             m_holder = *holder;
             return Outcome::HeldByOther;
+        }
+        if (const QString refusal = readRefusal(path); !refusal.isEmpty()) {
+            m_reason = refusal;
+            return Outcome::Unreadable;
         }
         if (attempt == UnreadableRetries)
             return Outcome::Unreadable;

@@ -11,9 +11,11 @@ class QLockFile;
 // machine, the process and when it was taken. A lock whose process no longer
 // runs on this machine is stale and is taken over; a lock of another machine
 // cannot be judged from here and is respected until it is removed, and so is
-// a file whose record cannot be read (empty or garbled): nobody can tell
-// whether a run holds it. Released (the file removed) by `release` or when
-// the object goes.
+// a file whose record cannot be read (empty or garbled, or refused to this
+// user): nobody can tell whether a run holds it. Something that is no
+// regular file in its place (a folder, a pipe, a device) is refused before it
+// is opened, which might never end. Released (the file removed) by `release`
+// or when the object goes.
 class FolderLock {
 public:
     // Who holds the lock, as its file records it.
@@ -21,12 +23,18 @@ public:
         QString host;
         qint64 pid = 0;
         QString started;   // yyyy-MM-ddTHH:mm:ss, local time: when the file was written
+        QString program;   // the file name of the holder's executable
+
+        bool operator==(const Holder&) const = default;
     };
 
     enum class Outcome {
         Taken,        // this process holds it now
         HeldByOther,  // `holder` says who
-        Unreadable,   // the file is there, but what it records cannot be read
+        Unreadable,   // the file is there, but what it records cannot be read:
+                      // `reason` says why when the system refused to open it
+                      // ("permissão negada"), and is empty when it is empty or garbled
+        NotAFile,     // no regular file is there: `reason` says what ("um pipe (FIFO)")
         Failed,       // the file could not be made: `reason` says why
     };
 
@@ -39,7 +47,8 @@ public:
     void release();
 
     bool isHeld() const;
-    // True when the lock taken was a stale one of a process that had ended.
+    // True when the lock taken was a stale one of a process that had ended
+    // without releasing it (not one released while it was being taken).
     bool tookOverStale() const { return m_tookOver; }
     // After HeldByOther: who holds the lock. After a take that took over a
     // stale lock: who held it, the process that ended without releasing it.

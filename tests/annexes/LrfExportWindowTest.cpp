@@ -268,6 +268,33 @@ TEST_F(LrfExportWindowTest, DuringARunNeitherButtonWorksAndACloseWaitsForItsEnd)
     EXPECT_EQ(ini().readString("ZEVAZ", "CAMINHOLRF"), output);
 }
 
+// When the program must end, a run stops before its next file and the
+// window then closes: the program does not outlast the system's patience.
+TEST_F(LrfExportWindowTest, AnInterruptedRunStopsBeforeItsNextFileAndTheWindowCloses)
+{
+    const QString first = QDir(output).filePath("DED_ORCD.TXT");
+    {
+        QFile earlier(first);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier\r\n");
+    }
+    open();
+    child<QLineEdit>("EdDiretorio")->setText(output);
+    QTimer::singleShot(0, window, [&] {
+        window->interruptWork();
+        EXPECT_FALSE(window->close());
+    });
+    child<QPushButton>("BtnConfirma")->click();
+    EXPECT_EQ(child<QPlainTextEdit>("Memo1")->toPlainText(), QString::fromUtf8("Geração interrompida: o programa foi encerrado."));
+    EXPECT_EQ(lrftest::readFile(first), "earlier\r\n");
+    EXPECT_EQ(QDir(output).entryList(QDir::Files), QStringList{"DED_ORCD.TXT"});
+    EXPECT_EQ(messages.count(), 0);
+
+    QCoreApplication::processEvents();   // the close asked for during the run
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
 TEST_F(LrfExportWindowTest, ARefusedStatementLeavesTheWindowUsable)
 {
     connection.execute("DROP TABLE RECORC");

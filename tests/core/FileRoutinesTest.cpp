@@ -125,10 +125,11 @@ TEST(CopyOrMoveFile, FailuresSayWhichSideAndWhyAndLeaveTheTarget)
     EXPECT_EQ(readFile(target), "old");
     // A read-only target made writable for the copy is read-only again when
     // the copy fails.
-    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(target, readOnly));
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     EXPECT_FALSE(copyOrMoveFile(dir.filePath("missing.pdf"), target, false));
-    EXPECT_EQ(QFile::permissions(target), readOnly);
+    const QFileDevice::Permissions mode = QFile::permissions(target)
+        & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);   // this user's, not the file's
+    EXPECT_EQ(mode, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(copyOrMoveFile(target, dir.filePath("no/such/folder/x.pdf"), false).reason(),
               "A pasta onde ele seria criado não existe.");

@@ -13,6 +13,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -447,9 +448,16 @@ TEST_F(Driver, ALogThatCannotBeSavedEndsTheRunWithThatAndNoSuccess)
 }
 
 // A disk that refuses even the placeholder at the start fails the run there:
-// the box gives the reason once, and nothing is generated.
+// the box gives the reason once, nothing is generated, and the log of the
+// earlier run is still there.
 TEST_F(Driver, ALogThatCannotBeStartedFailsTheRunSayingItOnce)
 {
+    const QByteArray earlierLog = "<?xml version=\"1.0\"?><DATAPACKET>log anterior</DATAPACKET>";
+    {
+        QFile file(logFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(earlierLog), earlierLog.size());
+    }
     FillingLogDisk disk;
     disk.failingWrite = 1;
     DriverEnvironment onFillingDisk = env;
@@ -464,6 +472,9 @@ TEST_F(Driver, ALogThatCannotBeStartedFailsTheRunSayingItOnce)
     ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
     EXPECT_EQ(messages.service().last().text, "Erro na Geração dos Arquivos!\r\rDescrição do Erro: Não há espaço no disco.");
     EXPECT_EQ(disk.logWrites, 1);
+    QFile kept(logFile());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), earlierLog);
 }
 
 TEST_F(Driver, WithoutTheHashOptionTheOldHashListStaysWhileItsFilesDo)

@@ -21,9 +21,11 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace gen;
 
@@ -216,6 +218,42 @@ TEST_F(StoppedRun, AnAttachmentCopiedOnAFullDiskIsAnErrorOfItsLayout)
     const QString expected = "Não foi possível copiar o arquivo \"" + source + "\" para \"" + folder
         + "CONTAC_201505_00023.PDF\". Não há espaço no disco.";
     EXPECT_TRUE(logText().contains(expected.toHtmlEscaped())) << logText().toStdString();
+}
+
+// A source attachment that is a pipe is not opened (the run would wait on
+// it forever, deaf to a request to end): it is an error of its layout
+// naming it, and the run goes on.
+TEST_F(StoppedRun, AnAttachmentThatIsNoFileIsAnErrorOfItsLayout)
+{
+    const LayoutDescription withAttachment{
+        .name = "ADIANTAMENTO",
+        .sources = {{.sql = [](const RunContext&) {
+            return QStringLiteral("SELECT 1 AS EMPRESA, 'CONTAC_201505_00023.PDF' AS ARQUIVO FROM RDB$DATABASE");
+        }}},
+        .attachment = AttachmentName{.column = "ARQUIVO"},
+        .steps = {copyFromNotes("NOTAS", always(), false, "Lançto. Manual > 15.05 Acompanhamento de Contrato")},
+        .columns = {{"ADT_Arquivo", text(30), attachment()}},
+    };
+    ProducerRegistry::Override advanceOverride(withAttachment);
+    ProducerRegistry::Override branchOverride(AgencyLayout);
+    earlierRun();
+    const QString source = root + "/dados/NOTAS/CONTAC_201505_00023.PDF";
+    QDir().mkpath(root + "/dados/NOTAS");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+
+    RunSummary s;
+    {
+        const testsupport::PipeUnblocker unblocker(source);
+        s = driver->run(request());
+    }
+    EXPECT_EQ(s.end, RunEnd::Completed);
+    EXPECT_FALSE(QFileInfo::exists(folder + "CONTAC_201505_00023.PDF"));
+    EXPECT_TRUE(messages.service().last().text.startsWith("Existem Arquivos Gerados com Erro!"))
+        << gentest::lines(messages.texts());
+    const QString expected = "Não foi possível copiar o Arquivo \"" + source + "\" para \"" + folder
+        + "CONTAC_201505_00023.PDF\". A origem não é um arquivo comum: é um pipe (FIFO).";
+    EXPECT_TRUE(logText().contains(expected.toHtmlEscaped())) << logText().toStdString();
+    QFile::remove(source);
 }
 
 // The run's choices that cannot be saved in the year data folder stop the
@@ -456,4 +494,54 @@ TEST_F(StoppedRun, AFailedFixUpStopsTheRun)
     EXPECT_EQ(messages.service().last().text, "Erro no processo de gravação do registro.\rTente Novamente!");
     EXPECT_FALSE(QFileInfo::exists(folder + "ADIANTAMENTO.XML"));
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// A lock file the system does not let this user read, and something that is
+// no file in its place (a pipe, which would hold the run forever), stop the
+// run each with its own cause and the file's full path; nothing is changed.
+TEST_F(StoppedRun, ALockFileRefusedToThisUserOrNoFileIsSaidAsSuch)
+{
+    if (!testsupport::EnforcedPermissions::supported())
+        GTEST_SKIP() << "permissions cannot be enforced here";
+    earlierRun();
+    ProducerRegistry::Override advanceOverride(AdvanceLayout);
+    const QString lockPath = folder + GenerationDriver::lockFileName();
+    const QString native = QDir::toNativeSeparators(lockPath);
+
+    gentest::writeFile(lockPath, "1\nzevaz\nOUTRA-MAQUINA\n");
+    ASSERT_TRUE(QFile::setPermissions(lockPath, QFileDevice::Permissions()));
+    messages.service().clear();
+    RunEnd end;
+    {
+        const testsupport::EnforcedPermissions enforced;
+        end = driver->run(request()).end;
+    }
+    EXPECT_EQ(end, RunEnd::Refused);
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    EXPECT_EQ(messages.service().last().text.toStdString(),
+              ("Não foi possível ler o arquivo de controle da geração:\r" + native
+               + "\r\rO sistema não permitiu ler o arquivo (permissão negada), e por isso não se sabe se há uma "
+                 "geração de arquivos em andamento nesta pasta.\r\rNenhum arquivo foi alterado. Dê a este usuário "
+                 "permissão de leitura no arquivo ou, se não houver geração em andamento nesta pasta (em nenhum "
+                 "computador), exclua o arquivo GERACAO_EM_ANDAMENTO.LCK e volte a executar a rotina.")
+                  .toStdString());
+    QFile::remove(lockPath);
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lockPath).constData(), 0600), 0);
+    messages.service().clear();
+    {
+        const testsupport::PipeUnblocker unblocker(lockPath);
+        end = driver->run(request()).end;
+    }
+    EXPECT_EQ(end, RunEnd::Refused);
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    EXPECT_EQ(messages.service().last().text.toStdString(),
+              ("O arquivo de controle da geração não é um arquivo comum:\r" + native
+               + "\r\rNo lugar dele há um pipe (FIFO), que a geração não lê. Nenhum arquivo foi alterado. Remova-o "
+                 "desta pasta e volte a executar a rotina.")
+                  .toStdString());
+    EXPECT_EQ(messages.service().last().caption, "Atenção");
+    EXPECT_EQ(gentest::readFile(folder + "ADIANTAMENTO.XML"), "earlier ADIANTAMENTO");
+    EXPECT_FALSE(QFileInfo::exists(env.programFolder + "LOG_ERROS.XML"));
+    QFile::remove(lockPath);
 }

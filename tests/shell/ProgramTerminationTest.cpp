@@ -90,8 +90,8 @@ void onceCouncilEdited()
 // The monthly run of May of the commitments, their annulments and the
 // contracts (the annulments run first, the contracts last), started
 // from the generation window once it is shown and set up; the commitments'
-// producer says it is ready and waits for the run's cancel (a minute at most)
-// before it goes on.
+// producer says it is ready and waits (a minute at most), taking the
+// window's events, for the run to be stopped or cancelled before it goes on.
 void runCommitments(gen::GenerationWindow& window, const QString& outputFolder)
 {
     window.loadTypeCombo->setCurrentIndex(gen::loadTypeIndex(gen::LoadType::Monthly));
@@ -108,7 +108,7 @@ void runCommitments(gen::GenerationWindow& window, const QString& outputFolder)
     ASSERT_TRUE(commitments);
     const gen::ProducerRegistry::Override waiting(QStringLiteral("EMPENHO"), [commitments](gen::LayoutMachinery& m) {
         sayReady();
-        for (int waited = 0; !m.cancelRequested() && waited < 60000; waited += 10) {
+        for (int waited = 0; !m.cancelRequested() && !m.interruptRequested() && waited < 60000; waited += 10) {
             m.processEvents(true);
             QThread::msleep(10);
         }
@@ -271,14 +271,21 @@ TEST_F(SignalledProgram, ARegisterWindowInAnEditClosesAndNothingIsWritten)
     EXPECT_EQ(councilRows(demo.database), councilsBefore);
 }
 
-TEST_F(SignalledProgram, AGenerationRunIsCancelledAndEndsAsACancelledRun)
+// The run stops at its next safe point, as the unattended tool's does on
+// the same request: the layout in progress is not finished, nothing more is
+// written or said, and the log file still says that the run's log was not
+// saved.
+TEST_F(SignalledProgram, AGenerationRunStopsAtItsNextSafePoint)
 {
     const EndedChild child = terminatedProgram(demo, QStringLiteral("geracao"));
     expectCleanEnd(child);
-    // The cancel's box went to the standard error, answered there.
-    EXPECT_TRUE(child.err.contains(QStringLiteral("zevaz: [Atenção] Geração Cancelada!"))) << child.err.toStdString();
-    // The layout done before the request is written; the one whose producer
-    // took the cancel and the later ones are skipped.
+    EXPECT_FALSE(child.err.contains(QStringLiteral("zevaz: ["))) << child.err.toStdString();
+    EXPECT_FALSE(child.out.contains(QStringLiteral("caixa:"))) << child.out.toStdString();
+    QFile log(QDir(demo.root).filePath(QStringLiteral("LOG_ERROS.XML")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("não foi gravado")));
+    // The layout done before the request is written; the one in progress
+    // and the later ones are not.
     const QString loadFolder = demo.outputFolder + gen::loadFolderName(gen::LoadType::Monthly, gen::monthItem(5)) + "/";
     EXPECT_TRUE(QFileInfo::exists(loadFolder + "ANULACAO_EMPENHO.XML"));
     EXPECT_FALSE(QFileInfo::exists(loadFolder + "EMPENHO.XML"));

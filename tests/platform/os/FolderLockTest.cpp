@@ -14,6 +14,10 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -118,4 +122,93 @@ TEST(FolderLock, ALockFileTheDiskRefusesNamesTheReason)
     EXPECT_EQ(lock.reason().toStdString(), "o arquivo passou do tamanho que o disco aceita");
     EXPECT_FALSE(lock.isHeld());
     EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// Something that is no regular file in the lock file's place is refused
+// before it is opened: a pipe would hold the take until something writes
+// into it. It is left as it was.
+TEST(FolderLock, WhatIsNoRegularFileIsRefusedUnopened)
+{
+    const QString folder = testsupport::tempDir("folder-lock-not-a-file");
+    const QString pipe = folder + "/PIPE.LCK";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(folder + "/PASTA.LCK"));
+    const struct {
+        QString path;
+        const char* kind;
+    } cases[] = {{pipe, "um pipe (FIFO)"}, {folder + "/PASTA.LCK", "uma pasta"}, {"/dev/null", "um dispositivo"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        FolderLock lock;
+        FolderLock::Outcome outcome;
+        {
+            const testsupport::PipeUnblocker unblocker(pipe);
+            outcome = lock.take(c.path);
+        }
+        EXPECT_EQ(outcome, FolderLock::Outcome::NotAFile);
+        EXPECT_EQ(lock.reason().toStdString(), c.kind);
+        EXPECT_FALSE(lock.isHeld());
+    }
+    EXPECT_EQ(QFileInfo(pipe).isFile(), false);
+    EXPECT_TRUE(QFileInfo(folder + "/PASTA.LCK").isDir());
+}
+
+// A lock file the system does not let this user read says so: it is no
+// empty or garbled file. As root, the permissions are enforced for the test.
+TEST(FolderLock, ALockFileThatCannotBeReadForLackOfPermissionSaysSo)
+{
+    if (!testsupport::EnforcedPermissions::supported())
+        GTEST_SKIP() << "permissions cannot be enforced here";
+    const QString path = testsupport::tempDir("folder-lock-permission") + "/GERACAO.LCK";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1\nzevaz\nOUTRA-MAQUINA\n");
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    FolderLock lock;
+    FolderLock::Outcome outcome;
+    {
+        const testsupport::EnforcedPermissions enforced;
+        outcome = lock.take(path);
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(outcome, FolderLock::Outcome::Unreadable);
+    EXPECT_EQ(lock.reason().toStdString(), "permissão negada");
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_EQ(readAll(path), "1\nzevaz\nOUTRA-MAQUINA\n");
+}
+
+// A holder that releases its lock while it is being taken (it read the
+// holder, and the lock was gone when it took it) was no stale one: nothing
+// was taken over. Another holder of this process takes and releases the lock
+// over and over meanwhile, so that some takes fall between its release and
+// its next take.
+TEST(FolderLock, AHolderThatReleasesWhileTheLockIsTakenWasNoStaleOne)
+{
+    const QString path = testsupport::tempDir("folder-lock-released") + "/GERACAO.LCK";
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        FolderLock busy;
+        while (!done) {
+            if (busy.take(path) == FolderLock::Outcome::Taken)
+                busy.release();
+        }
+    });
+    int taken = 0;
+    int takenOver = 0;
+    for (int i = 0; i < 1500 || taken < 20; ++i) {
+        FolderLock lock;
+        if (lock.take(path) != FolderLock::Outcome::Taken)
+            continue;
+        ++taken;
+        if (lock.tookOverStale())
+            ++takenOver;
+        lock.release();
+        if (i > 100000)
+            break;
+    }
+    done = true;
+    other.join();
+    EXPECT_GE(taken, 20);
+    EXPECT_EQ(takenOver, 0) << "of " << taken;
 }
