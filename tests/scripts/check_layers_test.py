@@ -17,6 +17,7 @@ folder. A precompiled header among the files is forced into every compilation,
 as CMake does.
 """
 import concurrent.futures
+import importlib.machinery
 import json
 import os
 import shlex
@@ -25,9 +26,10 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 import unittest
 
-SCRIPT = CXX = NINJA = None
+SCRIPT = CXX = NINJA = CHECKER = None
 
 EMPTY = ""
 FORM = {"registers/engine/Form.h": EMPTY}
@@ -212,6 +214,12 @@ def build(root, mode):
 
 
 def check_layers(root):
+    """The script's check of a tree, run in this process (it is quicker)."""
+    status, lines = CHECKER(root, os.path.join(root, "build")).check()
+    return subprocess.CompletedProcess(SCRIPT, status, "\n".join(lines) + "\n", "")
+
+
+def run_script(root):
     return subprocess.run([sys.executable, SCRIPT, root, os.path.join(root, "build")], capture_output=True, text=True)
 
 
@@ -280,16 +288,21 @@ class CheckLayers(unittest.TestCase):
                 write_tree(root, {"core/Routine.h": '#include "registers/x.h"\n',
                                   "core/Added.cpp": '\n#include "registers/x.h"\n'})
                 os.utime(os.path.join(root, "core/Routine.h"), (later, later))
-                output = self.check(root, 1, "core/Routine.h:1")
+                output = self.check(root, 1, "core/Routine.h:1", run_script(root))
                 self.assertIn("core/Added.cpp:2:", output)
 
     def test_without_compile_commands(self):
         root = self.tree("unbuilt", {"core/Routine.cpp": EMPTY})
-        self.check(root, 2, None)
+        self.check(root, 2, None, run_script(root))
 
 
 if __name__ == "__main__":
     SCRIPT, CXX = sys.argv.pop(1), sys.argv.pop(1)
     if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
         NINJA = sys.argv.pop(1)
+    sys.dont_write_bytecode = True  # nothing beside the script
+    loader = importlib.machinery.SourceFileLoader("check_layers", SCRIPT)
+    script = types.ModuleType(loader.name)
+    loader.exec_module(script)
+    CHECKER = script.Checker
     unittest.main()
