@@ -226,3 +226,35 @@ TEST_F(ViewerWindowTest, DateCellsKeepWhatIsTypedOrRefuseIt)
     EXPECT_EQ(back.value(1, "DT_INICIO"), Value(QDate(2014, 3, 20)));
     EXPECT_EQ(back.value(2, "DT_INICIO"), Value(QDate(2015, 3, 5)));
 }
+
+// A floating-point cell is typed as text: its decimals are kept as typed, and
+// opening the cell and leaving it changes nothing (no spin box of two
+// decimals rounding it).
+TEST_F(ViewerWindowTest, FloatCellsKeepTheirDecimals)
+{
+    data::RecordSet amounts({data::FieldDef::text("CODIGO", 3), data::FieldDef::float8("PERC")});
+    amounts.appendRecord({"01", 0.005});
+    amounts.appendRecord({"02", 1.5});
+    amounts.mergeChangeLog();
+    data::Packet::save(amounts, folders.standard + "PERCENTUAIS.XML", data::Packet::Encoding::Utf8);
+    form->setFolderDialog([](QWidget*, const QString&, const QString&) { return std::optional<QString>(); });
+    form->folderButton->click();
+    choose("PERCENTUAIS.XML");
+    data::RecordSetModel* model = form->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    const int perc = column("PERC");
+
+    QTableView* grid = form->grid;
+    grid->setCurrentIndex(model->index(0, perc));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = testui::openCellEditor(grid);
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(form->viewer().records().value(0, "PERC"), Value(0.005));
+
+    ASSERT_TRUE(testui::typeIntoCell(grid, model->index(1, perc), QStringLiteral("10,555")));
+    EXPECT_EQ(form->viewer().records().value(1, "PERC"), Value(10.555));
+    EXPECT_EQ(messages.count(), 0);
+}
