@@ -1,7 +1,7 @@
 #include "platform/data/RecordSetModel.h"
 
-#include "platform/messages/MessageService.h"
 #include "platform/text/Regional.h"
+#include "platform/text/TypedDate.h"
 
 namespace data {
 
@@ -104,7 +104,9 @@ QString RecordSetModel::displayText(const FieldDef& field, const Value& value)
 QVariant RecordSetModel::editValue(const FieldDef& field, const Value& value)
 {
     switch (value.kind()) {
-    case Value::Kind::Null: return {};
+    case Value::Kind::Null:
+        // An empty date cell is still a date cell: its editor is the date edit.
+        return field.kind == FieldKind::Date ? QVariant(QMetaType::fromType<QDate>()) : QVariant();
     case Value::Kind::Bool: return value.asBool();
     case Value::Kind::Int: return qlonglong(value.asInt());
     case Value::Kind::Float: return value.asDouble();
@@ -127,19 +129,21 @@ Value RecordSetModel::valueFromEdit(const FieldDef& field, const QVariant& edite
     case QMetaType::UInt:
     case QMetaType::ULongLong: return Value(std::int64_t(edited.toLongLong()));
     case QMetaType::Double: return Value(edited.toDouble());
-    case QMetaType::QDate: return Value(edited.toDate());
+    case QMetaType::QDate: return edited.toDate().isValid() ? Value(edited.toDate()) : Value();
     case QMetaType::QTime: return Value(edited.toTime());
     case QMetaType::QDateTime: return Value(edited.toDateTime());
     case QMetaType::QByteArray: return Value(edited.toByteArray());
     default: break;
     }
     const QString text = edited.toString();
+    if (field.kind == FieldKind::Date) {
+        const typeddate::TypedDate typed = typeddate::read(text);
+        if (typed.kind == typeddate::TypedDate::Kind::NoDate) return Value(text);
+        return typed.kind == typeddate::TypedDate::Kind::Date ? Value(typed.date) : Value();
+    }
     if (text.trimmed().isEmpty() && !isTextKind(field.kind)) return {};
     if (field.kind == FieldKind::Decimal || field.kind == FieldKind::Float4 || field.kind == FieldKind::Float8) {
         if (const auto d = regional().strToDecimal(text.trimmed())) return Value(*d);
-    }
-    if (field.kind == FieldKind::Date) {
-        if (const auto d = regional().strToDate(text.trimmed())) return Value(*d);
     }
     return Value(text);
 }
@@ -170,13 +174,12 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const
     }
 }
 
-namespace {
-
 // Why the column cannot keep `typed` as the user typed it; empty when it can.
 // A longer text would be cut and more decimals rounded, so both are refused.
-QString refusalOf(const FieldDef& field, const Value& typed)
+QString RecordSetModel::refusalOf(int column, const Value& typed) const
 {
-    const QString name = field.title();
+    const FieldDef& field = m_rs->field(m_fields[column]);
+    const QString name = headerData(column, Qt::Horizontal).toString();
     if (isTextKind(field.kind) && field.kind != FieldKind::Memo && field.size > 0 && typed.kind() == Value::Kind::Text
         && typed.asText().size() > field.size)
         return QStringLiteral("Texto Inválido no Campo %1!\rInforme no máximo %2 caracteres.").arg(name).arg(field.size);
@@ -188,21 +191,13 @@ QString refusalOf(const FieldDef& field, const Value& typed)
     return {};
 }
 
-void refuse(const QString& text)
-{
-    msg::box(text, QStringLiteral("Atenção"), msg::Icon::Warning);
-}
-
-} // namespace
-
 bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     const int f = m_fields[index.column()];
-    const FieldDef& field = m_rs->field(f);
-    const Value typed = valueFromEdit(field, value);
-    if (const QString refusal = refusalOf(field, typed); !refusal.isEmpty()) {
-        refuse(refusal);
+    const Value typed = valueFromEdit(m_rs->field(f), value);
+    if (const QString refusal = refusalOf(index.column(), typed); !refusal.isEmpty()) {
+        emit valueRefused(index, refusal);
         return false;
     }
     try {
@@ -213,7 +208,8 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
     } catch (const DataError&) {
         // The column's own words are for the developer; the user is told which field.
         m_rs->cancel();
-        refuse(QStringLiteral("Valor Inválido no Campo %1!").arg(field.title()));
+        emit valueRefused(index, QStringLiteral("Valor Inválido no Campo %1!")
+                                     .arg(headerData(index.column(), Qt::Horizontal).toString()));
         return false;
     }
     return true;

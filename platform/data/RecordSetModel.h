@@ -16,7 +16,10 @@ namespace data {
 // and order changes). Editing a cell edits and posts that row.
 //
 // Display texts follow the regional settings (dates dd/mm/yyyy, decimal
-// comma); the edit role gives typed values (exact decimals as regional text).
+// comma); the edit role gives typed values (exact decimals as regional text,
+// a date cell a date, null when empty). A value the column cannot keep as
+// typed is refused: setData answers false and valueRefused tells why, for
+// the window to say it.
 class RecordSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -34,7 +37,9 @@ public:
 
     static QString displayText(const FieldDef& field, const Value& value);
     static QVariant editValue(const FieldDef& field, const Value& value);
-    // A value typed into a cell of the column (regional decimal comma and dates accepted).
+    // A value typed into a cell of the column (regional decimal comma; a date
+    // as a date edit gives it, dd/mm/yyyy). Text the column cannot read is
+    // kept as text, for setData to refuse.
     static Value valueFromEdit(const FieldDef& field, const QVariant& edited);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -44,7 +49,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+signals:
+    // A value typed into the cell was refused and the cell kept its value;
+    // `message` says why, naming the column by its heading.
+    void valueRefused(const QModelIndex& index, const QString& message);
+
 private:
+    QString refusalOf(int column, const Value& typed) const;
+
     void mapColumns();
     void connectRecordSet();
 

@@ -1,6 +1,7 @@
 #include "platform/ui/GridRowDelegate.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/ui/GridCellEditors.h"
 
 #include <QPainter>
 
@@ -10,6 +11,7 @@ GridRowDelegate::GridRowDelegate(QObject* parent, Mode mode)
     : QStyledItemDelegate(parent)
     , m_mode(mode)
 {
+    setItemEditorFactory(gridCellEditors());
 }
 
 QColor GridRowDelegate::background(int recordNumber, bool selected, bool focused, Mode mode)

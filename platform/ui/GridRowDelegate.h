@@ -7,7 +7,8 @@
 // Paints grid cells as every grid of the program does: black text on $E6EFEF
 // for odd record numbers and $EFF7F7 for even ones, $9CDEF7 for the selected
 // or focused cell. In highlight-only grids only that highlight is painted and
-// the other cells keep the grid's own look.
+// the other cells keep the grid's own look. Cells are edited with the
+// grid editors of the window kit (GridCellEditors.h).
 namespace ui {
 
 class GridRowDelegate final : public QStyledItemDelegate {

@@ -1,6 +1,7 @@
 #include "registers/engine/FieldControls.h"
 
 #include "platform/text/Regional.h"
+#include "platform/text/TypedDate.h"
 #include "platform/ui/EntryNavigation.h"
 
 #include <QButtonGroup>
@@ -21,14 +22,12 @@ namespace reg {
 
 namespace {
 
-const QString dateFormat = QStringLiteral("dd/MM/yyyy");
-
 // Qt's mask characters for a masked edit: every required digit may be left
 // blank while typing; the required test looks at the digits.
 QString qtMask(const FieldDescription& field)
 {
     if (field.editor == Editor::Date)
-        return QStringLiteral("00/00/0000");
+        return typeddate::mask;
     return field.mask;
 }
 
@@ -214,8 +213,8 @@ Value fieldControlValue(const FieldDescription& field, const QWidget* control)
         return ok ? integerValue(field, n) : Value();
     }
     case ValueKind::Date: {
-        const QDate d = QDate::fromString(text, dateFormat);
-        return d.isValid() ? Value(d) : Value();
+        const typeddate::TypedDate typed = typeddate::read(text);
+        return typed.kind == typeddate::TypedDate::Kind::Date ? Value(typed.date) : Value();
     }
     case ValueKind::Amount: {
         const std::optional<Decimal> amount = amountOf(text);
@@ -290,7 +289,7 @@ void setFieldControlValue(const FieldDescription& field, QWidget* control, const
     if (value.isNull())
         edit->clear();
     else if (field.kind == ValueKind::Date)
-        edit->setText(value.asDate().toString(dateFormat));
+        edit->setText(typeddate::text(value.asDate()));
     else if (field.kind == ValueKind::Amount)
         edit->setText(shownAmount(field, value.asDecimal()));
     else if (bool ok = false; field.zeroPad > 0 && (value.asText().trimmed().toLongLong(&ok), ok))
@@ -305,11 +304,7 @@ std::optional<QString> typedValueProblem(const FieldDescription& field, const QS
     if (field.editor == Editor::List || field.editor == Editor::Radio || field.editor == Editor::Check)
         return std::nullopt;
     if (field.kind == ValueKind::Date) {
-        // The masked edit shows its literals while it holds no digit.
-        bool anyDigit = false;
-        for (const QChar c : text)
-            anyDigit = anyDigit || c.isDigit();
-        if (!anyDigit || QDate::fromString(text.trimmed(), dateFormat).isValid())
+        if (typeddate::read(text).kind != typeddate::TypedDate::Kind::NoDate)
             return std::nullopt;
         return QStringLiteral("Data Inválida no Campo %1!").arg(fieldName(field));
     }

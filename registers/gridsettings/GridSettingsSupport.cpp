@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "platform/db/Connection.h"
 #include "platform/messages/MessageService.h"
+#include "platform/ui/GridRefusals.h"
 #include "registers/gridsettings/GridSettings.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@ SettingsGridModel::SettingsGridModel(data::RecordSet* recordSet, const QList<Set
     setColumns(fields);
     for (int c = 0; c < columns.size(); ++c)
         setColumnTitle(c, columns[c].title);
+    ui::warnOfRefusedValues(*this);
 }
 
 void SettingsGridModel::setEditing(bool editing)

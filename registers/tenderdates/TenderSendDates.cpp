@@ -4,6 +4,7 @@
 #include "platform/data/QueryLoader.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/text/SqlLiteral.h"
+#include "platform/text/TypedDate.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/GridRowDelegate.h"
 #include "platform/messages/MessageService.h"
@@ -11,7 +12,6 @@
 #include "registers/common/RecordSetSorting.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -286,16 +286,14 @@ bool TenderSendDatesWindow::storeSendDate(int row, const QString& typed)
 {
     if (row < 0 || row >= m_rows.recordCount())
         return false;
-    Value date;   // no digits: the stored date is cleared
-    if (typed.contains(QRegularExpression(QStringLiteral("\\d")))) {
-        const QDate parsed = QDate::fromString(typed.trimmed(), QStringLiteral("dd/MM/yyyy"));
-        if (!parsed.isValid()) {
-            // The cell keeps the stored date; the user is told why.
-            msg::box(QStringLiteral("Data Inválida no Campo Data Geração!"), QStringLiteral("Atenção"), msg::Icon::Warning);
-            return false;
-        }
-        date = Value(parsed);
+    // No digits: the stored date is cleared.
+    const typeddate::TypedDate parsed = typeddate::read(typed);
+    if (parsed.kind == typeddate::TypedDate::Kind::NoDate) {
+        // The cell keeps the stored date; the user is told why.
+        msg::box(QStringLiteral("Data Inválida no Campo Data Geração!"), QStringLiteral("Atenção"), msg::Icon::Warning);
+        return false;
     }
+    const Value date = parsed.kind == typeddate::TypedDate::Kind::Date ? Value(parsed.date) : Value();
     const Value numlic = m_rows.value(row, QStringLiteral("NUMLIC"));
     const Value entity = m_rows.value(row, QStringLiteral("EMPRESA"));
     const bool stored = execSql(m_connection,

@@ -2,6 +2,7 @@
 
 #include "platform/data/RecordSetModel.h"
 #include "platform/messages/ScriptedMessageService.h"
+#include "tests/platform/ui/CellTyping.h"
 #include "tests/registers/ViewerSupport.h"
 
 #include <QAction>
@@ -172,4 +173,88 @@ TEST_F(ViewerWindowTest, CtrlThenTitleClickAddsTheColumnToTheFilter)
     emit form->grid->horizontalHeader()->sectionClicked(column("CODIGO"));
     EXPECT_EQ(form->filterEdit->toPlainText(), QStringLiteral("CODIGO"));
     EXPECT_EQ(form->model()->data(form->model()->index(0, column("CODIGO"))).toString(), QStringLiteral("04"));
+}
+
+// A date cell of a standard file is typed as the user does, slashes or not:
+// a calendar date is kept as typed (also into an empty cell), any other is
+// refused with a warning naming the column, and the cell keeps its date.
+TEST_F(ViewerWindowTest, DateCellsKeepWhatIsTypedOrRefuseIt)
+{
+    data::RecordSet dated({data::FieldDef::text("CODIGO", 3), data::FieldDef::date("DT_INICIO")});
+    dated.appendRecord({"01", QDate(2015, 2, 28)});
+    dated.appendRecord({"02", QDate(2015, 2, 28)});
+    dated.appendRecord({"03", Value()});
+    dated.mergeChangeLog();
+    data::Packet::save(dated, folders.standard + "VIGENCIA.XML", data::Packet::Encoding::Utf8);
+    form->setFolderDialog([](QWidget*, const QString&, const QString&) { return std::optional<QString>(); });
+    form->folderButton->click();   // cancelled: the folder is listed again, now with the new file
+    choose("VIGENCIA.XML");
+    data::RecordSetModel* model = form->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    const int date = column("DT_INICIO");
+
+    struct Case {
+        int row;
+        const char* keys;
+        QDate kept;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "31022015", QDate(2015, 2, 28), "Data Inválida no Campo DT_INICIO!"},
+        {0, "20/03/2014", QDate(2014, 3, 20), nullptr},
+        {1, "20032014", QDate(2014, 3, 20), nullptr},
+        {2, "05/03/2015", QDate(2015, 3, 5), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        messages.clear();
+        ASSERT_TRUE(testui::typeIntoCell(form->grid, model->index(c.row, date), QString::fromLatin1(c.keys)));
+        if (c.message) {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        } else {
+            EXPECT_EQ(messages.count(), 0);
+        }
+        EXPECT_EQ(form->viewer().records().value(c.row, "DT_INICIO"), Value(c.kept));
+    }
+    form->saveButton->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+    data::RecordSet back;
+    data::Packet::load(folders.standard + "VIGENCIA.XML", back);
+    EXPECT_EQ(back.value(0, "DT_INICIO"), Value(QDate(2014, 3, 20)));
+    EXPECT_EQ(back.value(1, "DT_INICIO"), Value(QDate(2014, 3, 20)));
+    EXPECT_EQ(back.value(2, "DT_INICIO"), Value(QDate(2015, 3, 5)));
+}
+
+// A floating-point cell is typed as text: its decimals are kept as typed, and
+// opening the cell and leaving it changes nothing (no spin box of two
+// decimals rounding it).
+TEST_F(ViewerWindowTest, FloatCellsKeepTheirDecimals)
+{
+    data::RecordSet amounts({data::FieldDef::text("CODIGO", 3), data::FieldDef::float8("PERC")});
+    amounts.appendRecord({"01", 0.005});
+    amounts.appendRecord({"02", 1.5});
+    amounts.mergeChangeLog();
+    data::Packet::save(amounts, folders.standard + "PERCENTUAIS.XML", data::Packet::Encoding::Utf8);
+    form->setFolderDialog([](QWidget*, const QString&, const QString&) { return std::optional<QString>(); });
+    form->folderButton->click();
+    choose("PERCENTUAIS.XML");
+    data::RecordSetModel* model = form->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    const int perc = column("PERC");
+
+    QTableView* grid = form->grid;
+    grid->setCurrentIndex(model->index(0, perc));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = testui::openCellEditor(grid);
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(form->viewer().records().value(0, "PERC"), Value(0.005));
+
+    ASSERT_TRUE(testui::typeIntoCell(grid, model->index(1, perc), QStringLiteral("10,555")));
+    EXPECT_EQ(form->viewer().records().value(1, "PERC"), Value(10.555));
+    EXPECT_EQ(messages.count(), 0);
 }

@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -47,17 +48,21 @@ TEST(RecordSetModel, ShowsAndEditsTheRecordSet)
 
 // A value typed into a cell that the column cannot keep as typed (a text
 // longer than the column, more decimals than it has, a date that is no
-// calendar date, a word in a number) is refused with a warning that names the
-// column; the cell keeps its value, never a cut or rounded one.
-TEST(RecordSetModel, ACellValueTheColumnCannotKeepAsTypedIsRefusedAndSaid)
+// calendar date, a word in a number) is refused: the model answers false and
+// says why, naming the column by the grid's heading, and shows no box itself;
+// the cell keeps its value, never a cut or rounded one.
+TEST(RecordSetModel, ACellValueTheColumnCannotKeepAsTypedIsRefusedNamingItsHeading)
 {
-    FieldDef titled = FieldDef::text("NOME", 5);
-    titled.label = "Nome";
-    RecordSet rs({FieldDef::integer("CODIGO"), titled, FieldDef::decimal("VALOR", 15, 2), FieldDef::date("DT")});
+    RecordSet rs({FieldDef::integer("CODIF"), FieldDef::text("NOME", 5), FieldDef::decimal("VALOR", 15, 2),
+                  FieldDef::date("DT_LEI")});
     rs.appendRecord({1, "Ana", Decimal(1050, 2), QDate(2015, 3, 5)});
     RecordSetModel model(&rs);
+    const QStringList headings = {"Código", "Nome", "Valor", "Data da Lei"};
+    for (int c = 0; c < headings.size(); ++c)
+        model.setColumnTitle(c, headings[c]);
     msg::ScriptedMessageService messages;
     msg::ScopedService scope(messages);
+    QSignalSpy refused(&model, &RecordSetModel::valueRefused);
     struct Case {
         int column;
         const char* typed;
@@ -65,31 +70,39 @@ TEST(RecordSetModel, ACellValueTheColumnCannotKeepAsTypedIsRefusedAndSaid)
     };
     const Case cases[] = {
         {1, "Anabela", "Texto Inválido no Campo Nome!\rInforme no máximo 5 caracteres."},
-        {2, "10,555", "Valor Inválido no Campo VALOR!\rInforme no máximo 2 casas decimais."},
-        {3, "31/02/2025", "Data Inválida no Campo DT!"},
-        {0, "abc", "Valor Inválido no Campo CODIGO!"},
+        {2, "10,555", "Valor Inválido no Campo Valor!\rInforme no máximo 2 casas decimais."},
+        {3, "31/02/2025", "Data Inválida no Campo Data da Lei!"},
+        {3, "20/03/201", "Data Inválida no Campo Data da Lei!"},   // a year not typed whole
+        {3, "1/3/2015", "Data Inválida no Campo Data da Lei!"},    // as the date edits refuse it
+        {0, "abc", "Valor Inválido no Campo Código!"},
     };
     const QList<Value> before = rs.rowValues(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        messages.clear();
+        refused.clear();
         EXPECT_FALSE(model.setData(model.index(0, c.column), QString::fromUtf8(c.typed)));
-        ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
-        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
-        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+        ASSERT_EQ(refused.count(), 1);
+        EXPECT_EQ(refused.first().at(0).toModelIndex(), model.index(0, c.column));
+        EXPECT_EQ(refused.first().at(1).toString(), QString::fromUtf8(c.message));
         EXPECT_EQ(rs.state(), EditState::Browse);
         EXPECT_EQ(rs.rowValues(0), before);
     }
-    // What the column keeps as typed passes without a word.
-    messages.clear();
+    EXPECT_EQ(messages.count(), 0);   // the window says it, not the model
+
+    // What the column keeps as typed passes without a word; a date cell
+    // left with only the mask's slashes is emptied.
+    refused.clear();
     EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("Bruna")));
     EXPECT_TRUE(model.setData(model.index(0, 2), QStringLiteral("10,550")));
     EXPECT_TRUE(model.setData(model.index(0, 3), QStringLiteral("28/02/2025")));
-    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(rs.value(0, "DT_LEI"), Value(QDate(2025, 2, 28)));
+    EXPECT_TRUE(model.setData(model.index(0, 3), QStringLiteral("//")));
+    EXPECT_EQ(refused.count(), 0);
     EXPECT_EQ(rs.value(0, "NOME"), Value("Bruna"));
     EXPECT_EQ(rs.value(0, "VALOR"), Value(Decimal(1055, 2)));
-    EXPECT_EQ(rs.value(0, "DT"), Value(QDate(2025, 2, 28)));
+    EXPECT_TRUE(rs.value(0, "DT_LEI").isNull());
+    // An empty date cell is still edited as a date.
+    EXPECT_EQ(model.data(model.index(0, 3), Qt::EditRole).typeId(), QMetaType::QDate);
 }
 
 TEST(RecordSetModel, FollowsAppendsDeletesFiltersAndOrder)
