@@ -6,10 +6,10 @@
 #include "core/MainDataModule.h"
 #include "core/TextRoutines.h"
 #include "platform/ui/WindowRegistry.h"
-#include "platform/data/FieldDef.h"
 #include "platform/data/Value.h"
 #include "platform/messages/MessageService.h"
 #include "platform/ui/WaitWindow.h"
+#include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"
 #include "registers/pick/PickConfig.h"
 #include "registers/pick/PickWindow.h"
@@ -317,13 +317,11 @@ void AnnexWindow::lookUpEntity()
         return;
     // A code beyond what an entity code can hold is no entity's: it is not
     // put to the database, which would refuse it.
-    bool isCode = false;
-    const qlonglong number = code.toLongLong(&isCode);
+    const std::optional<std::int64_t> entity = reg::entityCodeOf(code);
     maindata::Chain& aux = m_dataModule.auxiliaryChain();
-    const bool fits = isCode && number >= 0 && number <= data::integerRange(data::FieldKind::Int32).second;
-    if (fits)
-        aux.open(QStringLiteral("select empresa,nome from TABEMPRESA where empresa = ? "), {Value(code)});
-    if (fits && !aux.records().isEmpty()) {
+    if (entity)
+        aux.open(QStringLiteral("select empresa,nome from TABEMPRESA where empresa = ? "), {Value(*entity)});
+    if (entity && !aux.records().isEmpty()) {
         m_entityName->setText(aux.records().value(QStringLiteral("NOME")).asText());
     } else {
         m_entityName->clear();

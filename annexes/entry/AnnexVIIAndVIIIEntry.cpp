@@ -4,6 +4,7 @@
 
 #include "core/TextRoutines.h"
 #include "platform/messages/MessageService.h"
+#include "registers/engine/CommonLookups.h"
 #include "registers/engine/Environment.h"
 #include "registers/engine/RegisterForm.h"
 
@@ -55,15 +56,7 @@ reg::LookupDescription entityNameLookup()
     l.describe = [](const reg::LookupContext& c, const QString& code) -> std::optional<QString> {
         if (code.trimmed().isEmpty())
             return unknownEntity;
-        bool ok = false;
-        const qlonglong n = code.trimmed().toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-        const auto row = c.queries.firstRow(QStringLiteral("select empresa,nome from TABEMPRESA where empresa = ?"),
-                                            {Value(std::int64_t(n))});
-        if (!row)
-            return std::nullopt;
-        return row->value(1).asText();
+        return reg::entityName(c.queries, code);
     };
     return l;
 }

@@ -32,12 +32,6 @@ const QString typesSql = QStringLiteral(
 const QString courtCodeField = QStringLiteral("CODIGO_TCE_BAI");
 const QString descriptionsFile = QStringLiteral("TCEPR_TIPO_BAIXA_BENS.XML");
 
-const QList<gridsettings::SettingsColumn> typeColumns = {
-    {courtCodeField, QStringLiteral("Código TCE"), true},
-    {QStringLiteral("CODIGO_BAI"), QStringLiteral("Código")},
-    {QStringLiteral("DESCRICAO_BAI"), QStringLiteral("Descrição")},
-};
-
 struct PropertyKind {
     QString item;
     QString file;
@@ -47,6 +41,15 @@ struct PropertyKind {
 const PropertyKind propertyKinds[] = {
     {QStringLiteral("Móveis"), QStringLiteral("MODALIDADE_BAIXA_BENS_MOVEIS.xml"), QStringLiteral("MBXMOV_CODIGO")},
     {QStringLiteral("Imóveis"), QStringLiteral("MODALIDADE_BAIXA_BENS_IMOVEIS.xml"), QStringLiteral("MBXIMOV_CODIGO")},
+};
+
+// The court code is a modality of movable or of immovable property.
+const QList<gridsettings::SettingsColumn> typeColumns = {
+    {courtCodeField, QStringLiteral("Código TCE"), true, {},
+     {{propertyKinds[0].file, propertyKinds[0].codeColumn}, {propertyKinds[1].file, propertyKinds[1].codeColumn}},
+     QStringLiteral("F2")},
+    {QStringLiteral("CODIGO_BAI"), QStringLiteral("Código")},
+    {QStringLiteral("DESCRICAO_BAI"), QStringLiteral("Descrição")},
 };
 
 QColor stripe(int recordNumber)
@@ -247,6 +250,7 @@ void WriteOffTypesWindow::showEvent(QShowEvent* event)
 
 void WriteOffTypesWindow::load()
 {
+    m_model->setStandardFilesFolder(m_standardFilesFolder ? m_standardFilesFolder() : QString());
     m_provider.open(m_types);
     m_grid->resizeColumnsToContents();
     const QString file = findFileCaseInsensitive(m_tableDefinitionFolder, descriptionsFile);
@@ -298,7 +302,9 @@ void WriteOffTypesWindow::chooseModality()
 void WriteOffTypesWindow::save()
 {
     try {
-        static_cast<gridsettings::SettingsGrid*>(m_grid)->postEditedCell();
+        // A refused cell has been told; nothing is saved.
+        if (!static_cast<gridsettings::SettingsGrid*>(m_grid)->postEditedCell())
+            return;
         if (m_types.state() != data::EditState::Browse)
             m_types.post();
         if (!m_connection.inTransaction())

@@ -1,5 +1,6 @@
 #include "registers/engine/CommonLookups.h"
 
+#include "platform/data/FieldDef.h"
 #include "registers/engine/RegisterData.h"
 #include "registers/engine/StandardFiles.h"
 
@@ -11,15 +12,30 @@ FieldDescription entityField(const QString& field)
             .kind = ValueKind::Integer, .lookup = entityLookupName};
 }
 
+std::optional<std::int64_t> entityCodeOf(const QString& typed)
+{
+    bool isNumber = false;
+    const qlonglong code = typed.trimmed().toLongLong(&isNumber);
+    if (!isNumber || code < 0 || code > data::integerRange(data::FieldKind::Int32).second)
+        return std::nullopt;
+    return code;
+}
+
+std::optional<QString> entityName(QueryRunner& queries, const QString& code)
+{
+    const std::optional<std::int64_t> entity = entityCodeOf(code);
+    if (!entity)
+        return std::nullopt;
+    const auto row =
+        queries.firstRow(QStringLiteral("select empresa,nome from TABEMPRESA where empresa = ?"), {Value(*entity)});
+    if (!row)
+        return std::nullopt;
+    return row->value(1).asText();
+}
+
 bool entityExists(QueryRunner& queries, const QString& code)
 {
-    bool ok = false;
-    const std::int64_t n = code.trimmed().toLongLong(&ok);
-    if (!ok)
-        return false;   // no entity has a code that is not a number
-    return queries
-        .firstRow(QStringLiteral("select empresa,nome from TABEMPRESA where empresa = ?"), {Value(n)})
-        .has_value();
+    return entityName(queries, code).has_value();
 }
 
 LookupDescription stdFileLookup(const QString& name, const QString& file, const QString& codeColumn,

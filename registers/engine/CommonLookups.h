@@ -2,6 +2,9 @@
 
 #include "registers/engine/RegisterDescription.h"
 
+#include <cstdint>
+#include <optional>
+
 // The lookups many registers share, and the field descriptions that use them.
 namespace reg {
 
@@ -18,6 +21,14 @@ LookupDescription stdFileLookup(const QString& name, const QString& file, const 
 
 // The shared lookups by name (entity, law); null for any other name.
 const LookupDescription* sharedLookup(const QString& name);
+
+// The entity code a typed text stands for: a whole number from 0 to the
+// greatest an entity code column holds; nullopt for any other text, which no
+// entity has (and which is not put to the database).
+std::optional<std::int64_t> entityCodeOf(const QString& typed);
+
+// The name of the entity of a typed code; nullopt when no entity has it.
+std::optional<QString> entityName(QueryRunner& queries, const QString& code);
 
 // The entity of a typed code: found when TABEMPRESA holds it.
 bool entityExists(QueryRunner& queries, const QString& code);

@@ -171,7 +171,11 @@ QWidget* createFieldControl(const FieldDescription& field, QWidget* parent)
         edit->setInputMask(mask);
     else if (field.maxLength > 0)
         edit->setMaxLength(field.maxLength);
-    if (field.kind == ValueKind::Integer)
+    // A code edit takes any run of digits: a code no row has, however long,
+    // is still left as typed, so that leaving it looks it up.
+    if (field.kind == ValueKind::Integer && !field.lookup.isEmpty())
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    else if (field.kind == ValueKind::Integer)
         edit->setValidator(new QIntValidator(edit));
     else if (field.kind == ValueKind::Amount)
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), edit));

@@ -726,9 +726,11 @@ void RegisterForm::codeEditLeft(const QString& field)
     QLabel* label = descriptionLabel(field);
     if (label)
         label->clear();
-    // A code its column cannot hold is refused before it is looked up.
-    if (const std::optional<QString> problem = m_controller->typedValueProblem(field)) {
-        m_controller->refuseTypedValue(field, *problem);
+    // A code its column cannot hold is no row's code: it is not looked up,
+    // and the pick opens as for any code not found ("Confirmar" refuses it
+    // when the pick is cancelled).
+    if (m_controller->typedValueProblem(field)) {
+        pick(field);
         return;
     }
     const std::optional<QString> description = lookup->describe(lookupContext(), controlText(field));

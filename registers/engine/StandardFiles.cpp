@@ -35,26 +35,53 @@ const data::RecordSet& StandardFiles::file(const QString& name)
     return **it;
 }
 
-std::optional<QString> StandardFiles::find(const QString& name, const QString& keyColumn, const QString& key,
-                                           const QString& resultColumn)
+const data::RecordSet* StandardFiles::readable(const QString& name)
 {
     if (isUnreadable(name))
-        return std::nullopt;
-    const data::RecordSet* loaded = nullptr;
+        return nullptr;
     try {
-        loaded = &file(name);
+        return &file(name);
     } catch (const data::DataError&) {
         m_unreadable.insert(name.toUpper());
         const bool exists = QFileInfo::exists(pathOf(name));
         msg::box(exists ? unreadableMessage(name) : missingMessage(name), QStringLiteral("Atenção"),
                  msg::Icon::Warning);
-        return std::nullopt;
+        return nullptr;
     }
-    const data::RecordSet& rs = *loaded;
-    const int row = rs.findRow(keyColumn, {Value(key)});
+}
+
+std::optional<QString> StandardFiles::find(const QString& name, const QString& keyColumn, const QString& key,
+                                           const QString& resultColumn)
+{
+    const data::RecordSet* rs = readable(name);
+    if (!rs)
+        return std::nullopt;
+    const int row = rs->findRow(keyColumn, {Value(key)});
     if (row < 0)
         return std::nullopt;
-    return rs.value(row, resultColumn).asText();
+    return rs->value(row, resultColumn).asText();
+}
+
+std::optional<bool> StandardFiles::holdsCode(const QString& name, const QString& codeColumn, const QString& code,
+                                             bool asNumber)
+{
+    const data::RecordSet* rs = readable(name);
+    if (!rs)
+        return std::nullopt;
+    const int column = rs->fieldIndex(codeColumn);
+    if (column < 0)
+        return false;
+    bool isNumber = false;
+    const qlonglong number = asNumber ? code.trimmed().toLongLong(&isNumber) : 0;
+    if (asNumber && !isNumber)
+        return false;
+    for (int row = 0; row < rs->recordCount(); ++row) {
+        const QString held = rs->value(row, column).asText().trimmed();
+        bool heldIsNumber = false;
+        if (asNumber ? held.toLongLong(&heldIsNumber) == number && heldIsNumber : held == code)
+            return true;
+    }
+    return false;
 }
 
 namespace {

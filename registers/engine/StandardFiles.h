@@ -30,6 +30,10 @@ public:
     // operation under way goes on.
     std::optional<QString> find(const QString& name, const QString& keyColumn, const QString& key,
                                 const QString& resultColumn);
+    // Whether `code` is one of the file's codes in `codeColumn`: the same text
+    // or, `asNumber`, the same whole number ("06" is 6). nullopt when the file
+    // cannot be read, which is told as find tells it.
+    std::optional<bool> holdsCode(const QString& name, const QString& codeColumn, const QString& code, bool asNumber);
     // Whether the file could not be loaded (and the user has been told).
     bool isUnreadable(const QString& name) const { return m_unreadable.contains(name.toUpper()); }
 
@@ -38,6 +42,9 @@ public:
     static QString unreadableMessage(const QString& name);
 
 private:
+    // The file's rows; null when it cannot be read (told once).
+    const data::RecordSet* readable(const QString& name);
+
     QString m_folder;
     QHash<QString, std::shared_ptr<data::RecordSet>> m_loaded;
     QSet<QString> m_unreadable;

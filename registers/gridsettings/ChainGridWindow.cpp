@@ -26,7 +26,8 @@ const ChainGridDescription organTypes{
     .columns = {{QStringLiteral("PODER"), QStringLiteral("PODER")},
                 {QStringLiteral("ORGAO"), QStringLiteral("Orgão")},
                 {QStringLiteral("NOME_ORGAO"), QStringLiteral("Nome do Orgão")},
-                {QStringLiteral("CODAUDESP"), QStringLiteral("Tipo"), true}},
+                {QStringLiteral("CODAUDESP"), QStringLiteral("Tipo"), true, {},
+                 {{QStringLiteral("TIPO_ORGAO.XML"), QStringLiteral("TORG_CODIGO")}}, QStringLiteral("F3")}},
     .stripedRows = false,
     .organTypePick = true,
 };
@@ -153,8 +154,10 @@ void ChainGridWindow::load()
         m_data.reopen();
     }
     m_grid->resizeColumnsToContents();
-    if (m_description.organTypePick)
+    if (m_description.organTypePick) {
         m_standardFilesFolder = m_environment.standardFilesFolder();
+        m_model->setStandardFilesFolder(m_standardFilesFolder);
+    }
 }
 
 // Browse mode: the grid enabled without in-cell editing.
@@ -225,7 +228,9 @@ bool ChainGridWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ChainGridWindow::confirm()
 {
-    m_grid->postEditedCell();
+    // A cell the grid refused keeps the window in edit mode with nothing saved.
+    if (!m_grid->postEditedCell())
+        return;
     if (m_data.state() != data::EditState::Browse)
         m_data.post();
     if (!m_data.inTransaction())

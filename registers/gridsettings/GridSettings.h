@@ -32,8 +32,14 @@ class SettingsGrid final : public QTableView {
 public:
     using QTableView::QTableView;
     // Moves to another cell and back, so that a cell still being edited is
-    // posted to its row.
-    void postEditedCell();
+    // posted to its row. False when the grid refused what that cell held.
+    bool postEditedCell();
+};
+
+// A standard file whose codes a grid column takes, and the file's code column.
+struct CodeFile {
+    QString file;
+    QString codeColumn;
 };
 
 // One column of a settings grid.
@@ -42,6 +48,10 @@ struct SettingsColumn {
     QString title;
     bool editable = false;
     QStringList pickList{};   // the items of its drop-down list (the stored value is the item's text)
+    // The standard files its codes are picked from: a code typed into it must
+    // be one of theirs (an empty cell stays allowed). Empty: any value.
+    QList<CodeFile> codesFrom{};
+    QString pickKey{};        // the key of that pick ("F3"), named when a typed code is refused
 };
 
 // The organ-type and budget-unit-law windows: a chain of the main data

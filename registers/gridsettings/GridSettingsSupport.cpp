@@ -12,7 +12,7 @@
 namespace reg::gridsettings {
 
 SettingsGridModel::SettingsGridModel(data::RecordSet* recordSet, const QList<SettingsColumn>& columns, QObject* parent)
-    : data::RecordSetModel(recordSet, parent)
+    : data::RecordSetModel(recordSet, parent), m_columns(columns)
 {
     QStringList fields;
     for (int c = 0; c < columns.size(); ++c) {
@@ -41,6 +41,40 @@ Qt::ItemFlags SettingsGridModel::flags(const QModelIndex& index) const
     if (!m_editing || !m_editableColumns.contains(index.column()))
         f &= ~Qt::ItemIsEditable;
     return f;
+}
+
+bool SettingsGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const bool typed = role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable);
+    if (typed && !isCodeOfItsFiles(index.column(), value.toString())) {
+        msg::box(invalidCodeMessage(m_columns[index.column()]), QStringLiteral("Atenção"), msg::Icon::Warning);
+        ++m_refusedEdits;
+        return false;
+    }
+    const bool taken = data::RecordSetModel::setData(index, value, role);
+    if (typed && !taken)
+        ++m_refusedEdits;
+    return taken;
+}
+
+// An empty cell is no code and stays allowed; a code of an integer column is
+// compared as a number ("06" is 6), any other as typed.
+bool SettingsGridModel::isCodeOfItsFiles(int column, const QString& typed)
+{
+    if (column < 0 || column >= m_columns.size() || m_columns[column].codesFrom.isEmpty() || typed.trimmed().isEmpty())
+        return true;
+    const int f = fieldOfColumn(column);
+    const bool asNumber = f >= 0 && data::isIntegerKind(recordSet()->field(f).kind);
+    for (const CodeFile& source : m_columns[column].codesFrom)
+        if (m_files.holdsCode(source.file, source.codeColumn, typed, asNumber).value_or(false))
+            return true;
+    return false;
+}
+
+QString invalidCodeMessage(const SettingsColumn& column)
+{
+    return QStringLiteral("Código Inválido no Campo %1!\rPressione %2 para consultar os códigos válidos.")
+        .arg(column.title, column.pickKey);
 }
 
 PickListDelegate::PickListDelegate(QStringList items, QObject* parent)
@@ -80,20 +114,23 @@ void showColumns(SettingsGrid* grid, SettingsGridModel* model, const QList<Setti
             grid->setItemDelegateForColumn(c, new PickListDelegate(columns[c].pickList, grid));
 }
 
-void SettingsGrid::postEditedCell()
+bool SettingsGrid::postEditedCell()
 {
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !model())
-        return;
+        return true;
     QModelIndex other = current.siblingAtRow(current.row() + 1);
     if (!other.isValid())
         other = current.siblingAtRow(current.row() - 1);
     if (!other.isValid())
         other = current.siblingAtColumn(current.column() == 0 ? 1 : 0);
     if (!other.isValid())
-        return;
+        return true;
+    const auto* settings = dynamic_cast<const SettingsGridModel*>(model());
+    const int refused = settings ? settings->refusedEdits() : 0;
     setCurrentIndex(other);
     setCurrentIndex(current);
+    return !settings || settings->refusedEdits() == refused;
 }
 
 void reopenList(data::Provider& provider, data::RecordSet& rows, SettingsGrid* grid, const QString& sql,

@@ -3,6 +3,7 @@
 #include "platform/data/Provider.h"
 #include "platform/data/RecordSetModel.h"
 #include "registers/common/RecordSetSorting.h"
+#include "registers/engine/StandardFiles.h"
 
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -18,19 +19,34 @@ struct SettingsColumn;
 class SettingsGrid;
 
 // A record set model whose cells are editable only in the listed columns and
-// only while editing is switched on.
+// only while editing is switched on. A column whose codes come from standard
+// files takes only those files' codes.
 class SettingsGridModel final : public data::RecordSetModel {
 public:
     SettingsGridModel(data::RecordSet* recordSet, const QList<SettingsColumn>& columns, QObject* parent = nullptr);
 
     void setEditing(bool editing);
     bool isEditing() const { return m_editing; }
+    // The folder of the standard files the code columns read (ends in its separator).
+    void setStandardFilesFolder(const QString& folder) { m_files.setFolder(folder); }
+    // How many typed cells were refused so far.
+    int refusedEdits() const { return m_refusedEdits; }
+
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
+    bool isCodeOfItsFiles(int column, const QString& typed);
+
+    QList<SettingsColumn> m_columns;
     QSet<int> m_editableColumns;
+    reg::StandardFiles m_files;
+    int m_refusedEdits = 0;
     bool m_editing = true;
 };
+
+// The refusal of a code that is none of its column's standard files' codes.
+QString invalidCodeMessage(const SettingsColumn& column);
 
 // The drop-down list of a pick-list column: the chosen item's text is stored.
 class PickListDelegate final : public QStyledItemDelegate {

@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/RegisterForm.h"
+#include "tests/platform/ui/FittedScreen.h"
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/Pictures.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using reg::RegisterForm;
@@ -332,6 +334,67 @@ TEST_F(AnnexEntryWindows, TheCpfOfAnnexXxxIsCheckedOnLeavingItsEdit)
         } else {
             EXPECT_EQ(messages.count(), 0);
         }
+    }
+}
+
+// Leaving "Entidade" with a code that finds no entity, however long, opens the
+// entity pick, as the annex window does; a cancelled pick leaves the code
+// with no other entity's name beside it, and "Confirmar" refuses a code no
+// entity can have. Typed key by key on a laptop screen.
+TEST_F(AnnexEntryWindows, AnEntityCodeThatFindsNoEntityOpensThePickWhenLeft)
+{
+    const testui::FittedScreen screen;
+    for (const char* windowClass : {"TFrmDigVII", "TFrmDigVIII", "TFrmDigXXIX"}) {
+        SCOPED_TRACE(windowClass);
+        const QString table = QStringLiteral("ZEVAZ_ANX_") + QString::fromLatin1(windowClass).mid(7);
+        const Value before = scalar(QStringLiteral("select count(*) from ") + table);
+        auto form = open(windowClass);
+        ASSERT_TRUE(form);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        click(*form, "BtnIncluir");
+        if (form->control(QStringLiteral("MES")))
+            type(*form, QStringLiteral("MES"), QStringLiteral("5"));
+        QLineEdit* entity = edit(*form, "ENTIDADE");
+        ASSERT_TRUE(entity);
+        QLabel* name = form->descriptionLabel(QStringLiteral("ENTIDADE"));   // none in XXIX
+        const auto typeAndLeave = [entity, &form](const QString& code) {
+            // The window is active again once a pick has closed.
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            entity->setFocus();
+            entity->selectAll();
+            QTest::keyClicks(entity, code);
+            QTest::keyClick(entity, Qt::Key_Tab);
+        };
+        messages.clear();
+        for (const QString code : {QStringLiteral("77"), QStringLiteral("9999999999")}) {
+            SCOPED_TRACE(code.toStdString());
+            typeAndLeave(QStringLiteral("1"));
+            EXPECT_NE(QApplication::focusWidget(), entity);
+            if (name) {
+                EXPECT_EQ(name->text(), QStringLiteral("Prefeitura Municipal de Exemplo"));
+            }
+            QString pick;
+            testui::whenModalShown([&pick](QWidget* modal) {
+                pick = modal->objectName();
+                qobject_cast<QDialog*>(modal)->reject();
+            });
+            typeAndLeave(code);
+            EXPECT_EQ(pick, QStringLiteral("FrmLocEmpresa"));
+            EXPECT_EQ(entity->text(), code);
+            EXPECT_EQ(form->focusWidget(), entity);
+            if (name) {
+                EXPECT_EQ(name->text(), QString());
+            }
+            EXPECT_EQ(messages.count(), 0);
+        }
+        click(*form, "BtnConfirmar");
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Valor Inválido no Campo Entidade!"));
+        EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
+        form->controller().cancel();
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from ") + table), before);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/courtcodes/CourtCodes.h"
+#include "tests/platform/ui/FittedScreen.h"
 #include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
@@ -389,9 +390,73 @@ TEST_F(CourtCodesWindows, VoltarLeavesTheWriteOffTypesUnchanged)
     EXPECT_EQ(rows(all), before);
 }
 
+// A modality typed into "Código TCE" must be a code of the movable or of the
+// immovable modalities: any other is refused naming the column and F2, also
+// when "&Salvar" finds it still being edited, and nothing of it is saved.
+TEST_F(CourtCodesWindows, ATypedWriteOffModalityMustBeACodeOfTheModalityFiles)
+{
+    const testui::FittedScreen screen;
+    auto window = openWriteOffs();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTableView* grid = window->grid();
+    const QModelIndex cell = grid->model()->index(0, 0);
+    const Value code = window->types().value(0, QStringLiteral("CODIGO_BAI"));
+    const auto saved = [&] {
+        return rows(QStringLiteral("SELECT CODIGO_TCE_BAI FROM PT_CADBAI WHERE CODIGO_BAI = ?"), {code});
+    };
+    const auto before = saved();
+    const Value shown = window->types().value(0, QStringLiteral("CODIGO_TCE_BAI"));
+    // Types key by key: the first key opens the cell's editor.
+    const auto typeInCell = [grid, cell](const QString& text) {
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        QTest::keyClicks(grid, text.left(1));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (editor)
+            QTest::keyClicks(editor, text.mid(1));
+        return editor;
+    };
+    const QString refusal =
+        QStringLiteral("Código Inválido no Campo Código TCE!\rPressione F2 para consultar os códigos válidos.");
+    messages.clear();
+    for (const char* typed : {"99", "0", "7", "x"}) {
+        SCOPED_TRACE(typed);
+        QLineEdit* editor = typeInCell(QString::fromLatin1(typed));
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();   // the grid takes the cell once the key is handled
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, refusal);
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+        EXPECT_EQ(window->types().value(0, QStringLiteral("CODIGO_TCE_BAI")), shown);
+        messages.clear();
+    }
+    ASSERT_TRUE(typeInCell(QStringLiteral("99")));
+    window->saveButton()->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, refusal);
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(saved(), before);
+
+    // 05 is the movable 5, 6 an immovable modality only.
+    for (const char* typed : {"05", "6"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        QLineEdit* editor = typeInCell(QString::fromLatin1(typed));
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();   // the grid takes the cell once the key is handled
+        EXPECT_EQ(messages.count(), 0);
+    }
+    window->saveButton()->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Alteração Salva Com Sucesso!"));
+    EXPECT_EQ(saved(), (QList<QList<Value>>{{Value(6)}}));
+}
+
 TEST_F(CourtCodesWindows, ARefusedSalvarKeepsTheChangesAndSaysSo)
 {
-    connection.execute(QStringLiteral("ALTER TABLE PT_CADBAI ADD CONSTRAINT CHK_TCE_BAI CHECK (CODIGO_TCE_BAI < 50)"));
+    connection.execute(QStringLiteral("ALTER TABLE PT_CADBAI ADD CONSTRAINT CHK_TCE_BAI CHECK (CODIGO_TCE_BAI < 6)"));
     auto window = openWriteOffs();
     QAbstractItemModel* model = window->grid()->model();
     const Value code = window->types().value(0, QStringLiteral("CODIGO_BAI"));
@@ -399,13 +464,13 @@ TEST_F(CourtCodesWindows, ARefusedSalvarKeepsTheChangesAndSaysSo)
         return rows(QStringLiteral("SELECT CODIGO_TCE_BAI FROM PT_CADBAI WHERE CODIGO_BAI = ?"), {code});
     };
     const auto before = saved();
-    EXPECT_TRUE(model->setData(model->index(0, 0), QStringLiteral("99")));   // typed in the code cell
+    EXPECT_TRUE(model->setData(model->index(0, 0), QStringLiteral("6")));   // typed in the code cell
     window->saveButton()->click();
     EXPECT_EQ(messages.last().text, WriteOffTypesWindow::saveFailedMessage);
     EXPECT_NE(messages.last().text, QStringLiteral("Alteração Salva Com Sucesso!"));
     EXPECT_FALSE(connection.inTransaction());
     EXPECT_EQ(window->types().changeCount(), 1);
-    EXPECT_EQ(window->types().value(0, QStringLiteral("CODIGO_TCE_BAI")), Value(99));
+    EXPECT_EQ(window->types().value(0, QStringLiteral("CODIGO_TCE_BAI")), Value(6));
     EXPECT_EQ(saved(), before);
 }
 

@@ -4,9 +4,11 @@
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/FieldControls.h"
 #include "registers/engine/RegisterController.h"
+#include "tests/platform/ui/ModalDriver.h"
 #include "tests/registers/RegisterTestSupport.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -229,19 +231,24 @@ TEST_F(TypedValueWindows, ARateWithMoreDecimalsThanItsColumnIsRefusedNotRounded)
 
 } // namespace
 
-// An entity code longer than its integer column holds is refused when the
-// edit is left, before it is looked up, and on "Confirmar"; the row stays as
-// it was.
-TEST_F(TypedValueWindows, AnEntityCodeBeyondItsColumnIsRefusedBeforeItIsLookedUp)
+// An entity code longer than its integer column holds is no entity's: leaving
+// the edit opens the entity pick without asking the database, and
+// "Confirmar" refuses the code; the row stays as it was.
+TEST_F(TypedValueWindows, AnEntityCodeBeyondItsColumnOpensThePickAndIsRefusedByConfirmar)
 {
     auto form = open("TFrmEstimativa");
     const Value before = form->data().recordSet().value(QStringLiteral("ENTIDADE"));
     click(*form, "BtnAlterar");
     const QString invalid = QStringLiteral("Valor Inválido no Campo Entidade!");
     messages.clear();
+    QString pick;
+    testui::whenModalShown([&pick](QWidget* modal) {
+        pick = modal->objectName();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
     type(*form, "ENTIDADE", QStringLiteral("9999999999"));
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, invalid);
+    EXPECT_EQ(pick, QStringLiteral("FrmLocEmpresa"));
+    EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(form->focusWidget(), form->control(QStringLiteral("ENTIDADE")));
     messages.clear();
     click(*form, "BtnConfirmar");

@@ -8,6 +8,7 @@
 #include "registers/engine/RegisterData.h"
 #include "registers/gridsettings/GridSettings.h"
 #include "registers/pick/PickWindow.h"
+#include "tests/platform/ui/FittedScreen.h"
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
@@ -73,6 +74,29 @@ protected:
     static int rowOf(QTableView* grid, int c, const QString& text)
     {
         return int(column(grid, c).indexOf(text));
+    }
+
+    // Types into a cell key by key, as the user does: the first key opens its
+    // editor over the whole text (F2 and a backspace empty it). The editor
+    // stays open.
+    static QLineEdit* typeInCell(QTableView* grid, const QModelIndex& cell, const QString& text)
+    {
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        if (text.isEmpty()) {
+            QTest::keyClick(grid, Qt::Key_F2);
+        } else {
+            QTest::keyClicks(grid, text.left(1));
+        }
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor)
+            return nullptr;
+        if (text.isEmpty()) {
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(editor, text.mid(1));
+        return editor;
     }
 
     msg::ScriptedMessageService messages{msg::ScriptedMessageService::Policy::ConfirmingUser};
@@ -154,6 +178,65 @@ TEST_F(GridSettingsWindows, OrganTypePickWorksInEditModeOnlyAndIsSavedOnEveryRow
               (QList<QList<Value>>{{Value(1), Value("09")}, {Value(4), Value("09")}}));
     EXPECT_EQ(rows(QStringLiteral("SELECT CODAUDESP FROM TABORGAO WHERE ORGAO = '05'")),
               (QList<QList<Value>>{{Value("01")}}));
+}
+
+// A type typed into "Tipo" must be a code of TIPO_ORGAO.XML: any other is
+// refused naming the column and F3, also when "Confirmar" finds it still
+// being edited, and nothing of it is saved; an emptied cell stays allowed.
+TEST_F(GridSettingsWindows, ATypedOrganTypeMustBeACodeOfTheStandardFile)
+{
+    const testui::FittedScreen screen;
+    auto form = open<ChainGridWindow>("TFrmTipoOrgao");
+    ASSERT_TRUE(form);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTableView* grid = form->grid();
+    const QModelIndex type = grid->model()->index(rowOf(grid, 1, QStringLiteral("04")), 3);
+    const QModelIndex other = grid->model()->index(rowOf(grid, 1, QStringLiteral("05")), 3);
+    const QString stored = type.data().toString();
+    const QString typeOf04 = QStringLiteral("SELECT DISTINCT CODAUDESP FROM TABORGAO WHERE PODER = '1' AND ORGAO = '04'");
+    const auto before = rows(typeOf04);
+    form->button(QStringLiteral("BtnAlterar"))->click();
+    const QString refusal = QStringLiteral("Código Inválido no Campo Tipo!\rPressione F3 para consultar os códigos válidos.");
+
+    for (const char* typed : {"abc", "123", "1", "010"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        QLineEdit* editor = typeInCell(grid, type, QString::fromLatin1(typed));
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();   // the grid takes the cell once the key is handled
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, refusal);
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+        EXPECT_EQ(type.data().toString(), stored);
+    }
+    EXPECT_EQ(form->data().changeCount(), 0);
+
+    messages.clear();
+    ASSERT_TRUE(typeInCell(grid, type, QStringLiteral("abc")));
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, refusal);
+    EXPECT_TRUE(form->isEditing());
+    EXPECT_EQ(rows(typeOf04), before);
+
+    messages.clear();
+    QLineEdit* editor = typeInCell(grid, type, QStringLiteral("05"));
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    editor = typeInCell(grid, other, QString());
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(other.data().toString(), QString());
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Alteração efetuada com Sucesso!!!"));
+    EXPECT_EQ(rows(typeOf04), (QList<QList<Value>>{{Value("05")}}));
 }
 
 TEST_F(GridSettingsWindows, CancellingEditModeRestoresEveryChangedOrganType)
