@@ -15,7 +15,7 @@ namespace {
 
 db::StatusDetail status(QList<long> codes, QStringList arguments = {}, long systemError = 0, bool windows = false)
 {
-    return {std::move(codes), std::move(arguments), systemError, windows};
+    return {std::move(codes), std::move(arguments), systemError, windows, {}};
 }
 
 const char* const MayBeDamaged =
