@@ -3,6 +3,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 // Firebird's failures that users meet (a database file missing, a disk that
@@ -14,7 +15,7 @@ namespace {
 
 db::StatusDetail status(QList<long> codes, QStringList arguments = {}, long systemError = 0, bool windows = false)
 {
-    return {std::move(codes), std::move(arguments), systemError, windows};
+    return {std::move(codes), std::move(arguments), systemError, windows, {}};
 }
 
 const char* const MayBeDamaged =
@@ -173,5 +174,52 @@ TEST(DatabaseErrorText, ADatabaseThatCannotBeReadIsNamed)
         EXPECT_TRUE(named.message().endsWith(lines.join('\n')));
         // Named once: a call further out does not name another database.
         EXPECT_EQ(named.inDatabase(QStringLiteral("/outra/X.FDB")).message(), named.message());
+    }
+}
+
+// The same from the engine: a database whose pages were overwritten is named
+// when a query meets them.
+TEST(DatabaseErrorText, ADamagedDatabaseFileIsNamed)
+{
+    const QString path = testsupport::tempDir(QStringLiteral("damaged-database")) + QStringLiteral("/KORV2015.FDB");
+    const db::ConnectionParams params = testsupport::paramsFor(path);
+    db::Connection::createDatabase(path, params);
+    const QByteArray mark("ZEVAZ-PAGINA-DANIFICADA");
+    {
+        db::Connection connection;
+        connection.open(params);
+        connection.execute(QStringLiteral("CREATE TABLE DANO (N INTEGER, TEXTO VARCHAR(200))"));
+        connection.startTransaction();
+        for (int n = 0; n < 40; ++n)
+            connection.execute(QStringLiteral("INSERT INTO DANO VALUES (?, ?)"),
+                               {Value(n), Value(QString::fromLatin1(mark) + QString::number(n).repeated(20))});
+        connection.commit();
+        connection.close();
+    }
+    // Every data page of the table keeps its header and loses its records.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 pageSize = 8192;
+    int damaged = 0;
+    for (qint64 at = 0; at < file.size(); at += pageSize) {
+        file.seek(at);
+        const QByteArray page = file.read(pageSize);
+        if (!page.contains(mark))
+            continue;
+        file.seek(at + 64);
+        file.write(QByteArray(pageSize - 64, '\xA5'));
+        ++damaged;
+    }
+    file.close();
+    ASSERT_GT(damaged, 0);
+
+    db::Connection connection;
+    try {
+        connection.open(params);
+        connection.execute(QStringLiteral("UPDATE DANO SET N = N + 1"));
+        ADD_FAILURE() << "the damaged pages were read";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.explanation().contains(QStringLiteral("\"%1\"").arg(path))) << e.what();
+        EXPECT_TRUE(e.explanation().contains(QStringLiteral("suporte técnico"))) << e.what();
     }
 }
