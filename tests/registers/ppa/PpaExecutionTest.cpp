@@ -473,6 +473,24 @@ TEST(PpaExecutionDemo, EveryPeriodShowsTheSavedRowsWithThePlansValueAndTarget)
                 EXPECT_TRUE(shown.match(grid->data(grid->index(r, c)).toString()).hasMatch())
                     << grid->data(grid->index(r, c)).toString().toStdString();
     }
+
+    // The demo tool keeps the figures as the register does: the float
+    // nearest to each, whose shortest text has at most two decimals (not the
+    // 25.759999999999998 of 33 - 7.24).
+    QFile file(folder + reg::ppa::executionFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString bytes = QString::fromUtf8(file.readAll());
+    static const QRegularExpression figure(QStringLiteral("(PPA_VALOR|PPA_META|PPAEX_PercMeta\\w+)=\"([^\"]*)\""));
+    static const QRegularExpression twoDecimals(QStringLiteral("^-?[0-9]+(\\.[0-9]{1,2})?$"));
+    int figures = 0;
+    for (const QRegularExpressionMatch& m : figure.globalMatch(bytes)) {
+        ++figures;
+        bool read = false;
+        const double number = m.captured(2).toDouble(&read);
+        EXPECT_TRUE(read && twoDecimals.match(QString::number(number, 'f', QLocale::FloatingPointShortest)).hasMatch())
+            << m.captured(0).toStdString();
+    }
+    EXPECT_GT(figures, 0);
 }
 
 // On a laptop's screen (1366x768 less the task bar) the April rows the
