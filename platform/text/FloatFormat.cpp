@@ -1,5 +1,8 @@
 #include "platform/text/FloatFormat.h"
 
+#include <QLocale>
+
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -250,6 +253,26 @@ std::optional<Decimal> decimalFromDouble(double value, int significant)
     const qint64 units = digits.toLongLong();
     const Decimal exact(s.negative ? -units : units, scale);
     return scale > Decimal::kMaxScale ? exact.rescaled(Decimal::kMaxScale) : exact;
+}
+
+std::optional<Decimal> decimalWithin(double value, int decimals)
+{
+    if (!std::isfinite(value)) return std::nullopt;
+    const auto fits = [decimals](const std::optional<Decimal>& d) { return d && d->scale() <= decimals; };
+    // Neither reading keeps trailing zeros: its scale is its count of decimals.
+    const std::optional<Decimal> shortest =
+        Decimal::parse(QString::number(value, 'f', QLocale::FloatingPointShortest));
+    if (fits(shortest)) return shortest;
+    if (const std::optional<Decimal> read = decimalFromDouble(value); fits(read)) return read;
+    return std::nullopt;
+}
+
+double nearestDouble(const Decimal& value)
+{
+    const QByteArray text = value.toString().toLatin1();
+    double number = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), number);
+    return number;
 }
 
 QString floatToStr(double value, const Separators& sep)

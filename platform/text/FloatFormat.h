@@ -23,6 +23,19 @@ struct Separators {
 // not fit in a Decimal.
 std::optional<Decimal> decimalFromDouble(double value, int significant = 15);
 
+// The number with at most `decimals` decimals that a stored double stands
+// for: the double nearest to it (its shortest round-trip form has no more
+// decimals), or a double off it by the noise of float arithmetic, which reads
+// as it to the 15 significant digits a double carries (33 - 7.24 gives
+// 25.759999999999998, which is 25.76). nullopt for a double that holds more
+// decimals (10.555 at two), NaN and infinities.
+std::optional<Decimal> decimalWithin(double value, int decimals);
+
+// The double nearest to the decimal, as a file of 8-byte floats keeps it: its
+// shortest round-trip form is the decimal again for up to 15 significant
+// digits (and for more, when the double can tell them apart).
+double nearestDouble(const Decimal& value);
+
 // FloatToStr: up to 15 significant digits, no thousands separator, trailing
 // zeros dropped; scientific form ("1,5E-6", "1E20") for values below 0.00001
 // or with more than 15 integer digits. NaN and infinities: "NAN", "INF", "-INF".

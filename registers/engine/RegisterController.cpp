@@ -205,6 +205,8 @@ void RegisterController::refuseTypedValue(const QString& field, const QString& m
 bool RegisterController::typedValuesValid()
 {
     for (const FieldDescription& field : m_description.fields) {
+        if (m_view.controlUnchanged(field.field))
+            continue;
         if (const std::optional<QString> problem = typedValueProblem(field.field)) {
             refuseTypedValue(field.field, *problem);
             return false;
@@ -257,7 +259,7 @@ void RegisterController::writeControls()
     if (m_data.state() == data::EditState::Browse)
         m_data.edit();
     for (const FieldDescription& field : m_description.fields) {
-        if (field.editor == Editor::Code || field.readOnly || field.unbound)
+        if (field.editor == Editor::Code || field.readOnly || field.unbound || m_view.controlUnchanged(field.field))
             continue;
         // A list shows nothing for a stored value that is none of its items;
         // the value is kept unless the user chooses an item.

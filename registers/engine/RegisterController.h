@@ -87,7 +87,7 @@ private:
     void enterBrowse();
     // The required checks [from, to) in their order.
     bool requiredFieldsPresent(qsizetype from, qsizetype to);
-    // Every date and amount typed is a valid value for its column.
+    // Every date and amount the user typed or changed is a valid value for its column.
     bool typedValuesValid();
     bool extraChecksPass();
     bool lawExists();

@@ -23,6 +23,11 @@ public:
     virtual QString controlText(const QString& field) const = 0;
     // The value the field's control holds, for the record; null when empty.
     virtual Value controlValue(const QString& field) const = 0;
+    // The field's control still shows the current row's value as the window
+    // showed it: the user has not changed it, and "Confirmar" neither checks
+    // it nor writes it (the stored value stays as it is). A window that does
+    // not tell takes every control as changed.
+    virtual bool controlUnchanged(const QString& field) const { (void)field; return false; }
     // Replaces the text of a field's control (a check normalising what was typed).
     virtual void setControlText(const QString& field, const QString& text) { (void)field, (void)text; }
     // Shows the current row's values in the controls.

@@ -4,6 +4,7 @@
 #include "core/NfeAccessKey.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSetModel.h"
+#include "platform/text/FloatFormat.h"
 #include "platform/text/SqlLiteral.h"
 #include "platform/messages/MessageDialogs.h"
 #include "platform/messages/MessageService.h"
@@ -34,7 +35,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <charconv>
 
 namespace reg::ppa {
 
@@ -47,10 +47,7 @@ namespace {
 // read back) is the decimal again for up to 15 significant digits.
 Value fileNumber(const Decimal& amount)
 {
-    const QByteArray text = amount.toString().toLatin1();
-    double number = 0;
-    std::from_chars(text.constData(), text.constData() + text.size(), number);
-    return Value(number);
+    return Value(floatformat::nearestDouble(amount));
 }
 
 // The decimal reads back from the file as it is.
@@ -249,16 +246,30 @@ QString folderFile(Environment& environment)
     return environment.dataFolder() + executionFileName;
 }
 
-// Floating-point columns as "#,0.00;-#,0.00", read as the decimal the file
-// holds; a value stored with more decimals (by an earlier form of the
-// program) shows them all rather than a rounded figure.
+// The decimals of the amounts the court file carries.
+constexpr int amountDecimals = 2;
+
+// Floating-point columns as "#,0.00;-#,0.00": a float that stands for a
+// number with two decimals (the float nearest to it, or one off it by the
+// noise of float arithmetic) shows that number; a value stored with more
+// decimals (by an earlier form of the program) shows them all rather than a
+// rounded figure.
 QString shownNumber(const Value& v)
 {
+    if (v.kind() == Value::Kind::Float)
+        if (const std::optional<Decimal> amount = floatformat::decimalWithin(v.asDouble(), amountDecimals))
+            return regional().formatNumber(*amount, amountDecimals);
     const Decimal amount = v.asDecimal();
-    int decimals = std::max(2, amount.scale());
-    while (decimals > 2 && amount.rescaled(decimals - 1) == amount)
+    int decimals = std::max(amountDecimals, amount.scale());
+    while (decimals > amountDecimals && amount.rescaled(decimals - 1) == amount)
         --decimals;
     return regional().formatNumber(amount, decimals);
+}
+
+// A stored value as the row's edit shows it.
+QString shownText(const FieldDescription& field, const Value& v)
+{
+    return field.kind == ValueKind::Amount ? shownNumber(v) : v.asText();
 }
 
 // The row's edits, in their order: the codes as typed, the amounts with at
@@ -268,10 +279,11 @@ const QList<FieldDescription> rowFields = {
     textField(QStringLiteral("SFN_Codigo"), QStringLiteral("Sub-Função"), 3),
     textField(QStringLiteral("PRG_Codigo"), QStringLiteral("Programa"), 4),
     textField(QStringLiteral("PRAT_Numero"), QStringLiteral("Proj. Ativ."), 5),
-    amountField(QStringLiteral("PPA_VALOR"), QStringLiteral("Valor do PPA"), {.decimals = 2}),
-    amountField(QStringLiteral("PPA_META"), QStringLiteral("Metas"), {.decimals = 2}),
-    amountField(QStringLiteral("PPAEX_PercMetaFinanceira"), QStringLiteral("Perc. Meta Financeira"), {.decimals = 2}),
-    amountField(QStringLiteral("PPAEX_PercMetaFisica"), QStringLiteral("Perc. Meta Fisica"), {.decimals = 2}),
+    amountField(QStringLiteral("PPA_VALOR"), QStringLiteral("Valor do PPA"), {.decimals = amountDecimals}),
+    amountField(QStringLiteral("PPA_META"), QStringLiteral("Metas"), {.decimals = amountDecimals}),
+    amountField(QStringLiteral("PPAEX_PercMetaFinanceira"), QStringLiteral("Perc. Meta Financeira"),
+                {.decimals = amountDecimals}),
+    amountField(QStringLiteral("PPAEX_PercMetaFisica"), QStringLiteral("Perc. Meta Fisica"), {.decimals = amountDecimals}),
 };
 
 const FieldDescription* rowField(const QString& field)
@@ -347,9 +359,12 @@ ExecutionWindow::ExecutionWindow(Environment& environment, QWidget* parent)
                                          [this](data::RecordSet&) { m_file.save(); })))
 {
     m_controller = std::make_unique<RegisterController>(executionRegister(), *m_data, noQueries(), *this);
-    // An amount too long for the file's float to read back as typed is refused.
+    // An amount too long for the file's float to read back as typed is
+    // refused; one the user did not change stays as stored.
     m_controller->addCheck([this](const RegisterView&) -> std::optional<CheckFailure> {
         for (qsizetype i = 0; i < rowFields.size(); ++i) {
+            if (controlUnchanged(rowFields[i].field))
+                continue;
             const Value typed = typedAmount(rowFields[i], m_rowEdits[i]);
             if (!typed.isNull() && !keptExactly(typed.asDecimal()))
                 return CheckFailure{.message = QStringLiteral("Valor Inválido no Campo %1!").arg(rowFields[i].caption),
@@ -545,16 +560,21 @@ Value ExecutionWindow::controlValue(const QString& field) const
     return amount.isNull() ? Value() : fileNumber(amount.asDecimal());
 }
 
+bool ExecutionWindow::controlUnchanged(const QString& field) const
+{
+    const FieldDescription* f = rowField(field);
+    const data::RecordSet& rs = m_file.rows();
+    return f && rs.recordCount() > 0 && editOf(field)->text() == shownText(*f, rs.value(field));
+}
+
 void ExecutionWindow::showCurrent()
 {
     data::RecordSet& rs = m_file.rows();
     for (qsizetype i = 0; i < rowFields.size(); ++i) {
-        if (rs.recordCount() == 0) {
+        if (rs.recordCount() == 0)
             m_rowEdits[i]->clear();
-            continue;
-        }
-        const Value v = rs.value(rowFields[i].field);
-        m_rowEdits[i]->setText(rowFields[i].kind == ValueKind::Amount ? shownNumber(v) : v.asText());
+        else
+            m_rowEdits[i]->setText(shownText(rowFields[i], rs.value(rowFields[i].field)));
     }
 }
 

@@ -127,6 +127,7 @@ public:
     void focusField(const QString& field) override;
     QString controlText(const QString& field) const override;
     Value controlValue(const QString& field) const override;
+    bool controlUnchanged(const QString& field) const override;
     void showRecord() override { showCurrent(); }
     void refreshDescriptions() override {}
     void closeWindow() override { reject(); }

@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -323,35 +325,76 @@ TEST_F(PpaExecutionTest, AmountsAreKeptAsTypedWithTheCourtFilesTwoDecimals)
     EXPECT_EQ(grid->data(grid->index(0, 7)).toString(), QStringLiteral("1.234,50"));
 }
 
-// A percentage that an earlier form of the program stored with more decimals
-// is shown as stored, in the edit and in the grid, and is not rounded behind
-// the user's back: confirming the row asks for it to be mended.
-TEST_F(PpaExecutionTest, AStoredValueWithMoreDecimalsIsShownAsItIs)
+// A percentage stored as the float that 33 - 7.24 gives (25.759999999999998)
+// is 25.76: the edit and the grid show it so, and it stays in the file as
+// stored while the user does not change it. One that an earlier form of the
+// program stored with more decimals (10.555) is shown as stored, never
+// rounded behind the user's back. "Confirmar" refuses only what the user
+// changed.
+TEST_F(PpaExecutionTest, StoredFloatsShowTheirNumberAndStayAsStoredUntilChanged)
 {
     DatabaseEnvironment environment(connection, folder);
     {
         ExecutionFile file(environment, path());
         file.choose(QStringLiteral("1"), QStringLiteral("04"), false);
-        file.rows().first();
-        file.rows().edit();
-        file.rows().setValue(QStringLiteral("PPAEX_PercMetaFinanceira"), Value(10.555));
-        file.rows().post();
+        const double noisy = 33 - 7.24;
+        for (const double financial : {noisy, 10.555}) {
+            file.rows().edit();
+            file.rows().setValue(QStringLiteral("PPAEX_PercMetaFinanceira"), Value(financial));
+            file.rows().post();
+            file.rows().next();
+        }
         file.save();
     }
-    const std::string saved = fileBytes();
+    const QByteArray noisyRow = "PPAEX_PercMetaFinanceira=\"25.759999999999998\" PPAEX_PercMetaFisica=";
+    const QByteArray olderRow = "PPAEX_PercMetaFinanceira=\"10.555\" PPAEX_PercMetaFisica=";
+    ASSERT_NE(fileBytes().find((noisyRow + "\"0\"").toStdString()), std::string::npos) << fileBytes();
+    ASSERT_NE(fileBytes().find((olderRow + "\"0\"").toStdString()), std::string::npos) << fileBytes();
+
     msg::ScriptedMessageService messages;
     msg::ScopedService scope(messages);
     ExecutionWindow window(environment);
     chooseEntityOneFirstPeriod(window);
-    EXPECT_EQ(window.financialEdit()->text(), QStringLiteral("10,555"));
     const QAbstractItemModel* grid = window.grid()->model();
-    EXPECT_EQ(grid->data(grid->index(0, 6)).toString(), QStringLiteral("10,555"));
+    EXPECT_EQ(window.financialEdit()->text(), QStringLiteral("25,76"));
+    EXPECT_EQ(grid->data(grid->index(0, 6)).toString(), QStringLiteral("25,76"));
+    EXPECT_EQ(grid->data(grid->index(1, 6)).toString(), QStringLiteral("10,555"));
 
+    // Only "Perc. Meta Fisica" changed, on either row: saved, the financial
+    // percentage as it was stored.
+    const struct {
+        int row;
+        const char* physical;
+        QByteArray saved;
+    } changes[] = {
+        {0, "40", noisyRow + "\"40\""},
+        {1, "50", olderRow + "\"50\""},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.row);
+        window.grid()->setCurrentIndex(grid->index(c.row, 0));
+        window.editRow();
+        window.physicalEdit()->setText(QString::fromLatin1(c.physical));
+        messages.clear();
+        window.confirm();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Gravação efetuada com Sucesso!"));
+        EXPECT_NE(fileBytes().find(c.saved.toStdString()), std::string::npos) << fileBytes();
+    }
+    EXPECT_EQ(grid->data(grid->index(0, 6)).toString(), QStringLiteral("25,76"));
+    EXPECT_EQ(grid->data(grid->index(1, 6)).toString(), QStringLiteral("10,555"));
+
+    // Typed by the user, 10,555 is refused and nothing is saved.
+    const std::string saved = fileBytes();
+    window.grid()->setCurrentIndex(grid->index(0, 0));
     window.editRow();
+    window.financialEdit()->setText(QStringLiteral("10,555"));
+    messages.clear();
     window.confirm();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text,
               QStringLiteral("Valor Inválido no Campo Perc. Meta Financeira!\rInforme no máximo 2 casas decimais."));
+    EXPECT_TRUE(window.confirmButton()->isEnabled());
     EXPECT_EQ(fileBytes(), saved);
 }
 
@@ -422,7 +465,32 @@ TEST(PpaExecutionDemo, EveryPeriodShowsTheSavedRowsWithThePlansValueAndTarget)
         EXPECT_FALSE(window.planValueEdit()->text().isEmpty());
         EXPECT_FALSE(window.planTargetEdit()->text().isEmpty());
         EXPECT_FALSE(window.financialEdit()->text().isEmpty());
+        // Every figure with the two decimals of the court file.
+        static const QRegularExpression shown(QStringLiteral("^-?[0-9.]+,[0-9]{2}$"));
+        const QAbstractItemModel* grid = window.grid()->model();
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 4; c < 8; ++c)
+                EXPECT_TRUE(shown.match(grid->data(grid->index(r, c)).toString()).hasMatch())
+                    << grid->data(grid->index(r, c)).toString().toStdString();
     }
+
+    // The demo tool keeps the figures as the register does: the float
+    // nearest to each, whose shortest text has at most two decimals (not the
+    // 25.759999999999998 of 33 - 7.24).
+    QFile file(folder + reg::ppa::executionFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString bytes = QString::fromUtf8(file.readAll());
+    static const QRegularExpression figure(QStringLiteral("(PPA_VALOR|PPA_META|PPAEX_PercMeta\\w+)=\"([^\"]*)\""));
+    static const QRegularExpression twoDecimals(QStringLiteral("^-?[0-9]+(\\.[0-9]{1,2})?$"));
+    int figures = 0;
+    for (const QRegularExpressionMatch& m : figure.globalMatch(bytes)) {
+        ++figures;
+        bool read = false;
+        const double number = m.captured(2).toDouble(&read);
+        EXPECT_TRUE(read && twoDecimals.match(QString::number(number, 'f', QLocale::FloatingPointShortest)).hasMatch())
+            << m.captured(0).toStdString();
+    }
+    EXPECT_GT(figures, 0);
 }
 
 // On a laptop's screen (1366x768 less the task bar) the April rows the
