@@ -173,7 +173,7 @@ TEST(Md5OfFile, AFileThatCannotBeReadIsNamedWithTheReason)
          }},
     };
     {
-        const testsupport::FilePermissionsApply permissions;
+        const testsupport::EnforcedPermissions permissions;
         if (!permissions.active())
             GTEST_SKIP() << "the file permissions cannot be applied here";
         for (const auto& [what, read] : readers) {

@@ -108,7 +108,7 @@ TEST(UserConfig, AFileThatCannotBeReadIsNamedWithTheReason)
         {"the database folder", [] { folderByCode("B"); }},
     };
     {
-        const testsupport::FilePermissionsApply permissions;
+        const testsupport::EnforcedPermissions permissions;
         if (!permissions.active())
             GTEST_SKIP() << "the file permissions cannot be applied here";
         for (const auto& [what, read] : readers) {

@@ -17,6 +17,7 @@
 #include "platform/os/FolderLock.h"
 #include "platform/db/Query.h"
 #include "tests/support/DiskFailures.h"
+#include "tests/support/FilePermissions.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/TestDatabase.h"
 
@@ -501,8 +502,6 @@ TEST_F(StoppedRun, AFailedFixUpStopsTheRun)
 // run each with its own cause and the file's full path; nothing is changed.
 TEST_F(StoppedRun, ALockFileRefusedToThisUserOrNoFileIsSaidAsSuch)
 {
-    if (!testsupport::EnforcedPermissions::supported())
-        GTEST_SKIP() << "permissions cannot be enforced here";
     earlierRun();
     ProducerRegistry::Override advanceOverride(AdvanceLayout);
     const QString lockPath = folder + GenerationDriver::lockFileName();
@@ -514,6 +513,7 @@ TEST_F(StoppedRun, ALockFileRefusedToThisUserOrNoFileIsSaidAsSuch)
     RunEnd end;
     {
         const testsupport::EnforcedPermissions enforced;
+        if (!enforced.active()) GTEST_SKIP() << "permissions cannot be enforced here";
         end = driver->run(request()).end;
     }
     EXPECT_EQ(end, RunEnd::Refused);

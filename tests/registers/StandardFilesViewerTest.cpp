@@ -347,7 +347,7 @@ TEST_F(ViewerTest, AnEarlierHashListThatCannotBeRemovedIsNamedWithTheReason)
     const QFileDevice::Permissions writable = QFile::permissions(folders.generation);
     ASSERT_TRUE(QFile::setPermissions(folders.generation, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     {
-        const testsupport::FilePermissionsApply permissions;
+        const testsupport::EnforcedPermissions permissions;
         if (!permissions.active()) {
             QFile::setPermissions(folders.generation, writable);
             GTEST_SKIP() << "the file permissions cannot be applied here";

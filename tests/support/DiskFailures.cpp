@@ -15,10 +15,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
-#if defined(Q_OS_LINUX)
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#endif
 
 namespace testsupport {
 
@@ -81,62 +77,6 @@ FileSizeLimit::~FileSizeLimit() = default;
 bool FileSizeLimit::supported()
 {
     return false;
-}
-
-#endif
-
-#if defined(Q_OS_LINUX)
-
-// The capabilities of the calling thread, as the system call takes them
-// (glibc's wrapper is not everywhere; the call itself is per thread).
-struct EnforcedPermissions::Saved {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    bool changed = false;
-};
-
-namespace {
-
-// The capabilities that let root read and write past a file's permissions.
-constexpr unsigned PermissionOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
-
-} // namespace
-
-EnforcedPermissions::EnforcedPermissions() : m_saved(std::make_unique<Saved>())
-{
-    if (::geteuid() != 0 || ::syscall(SYS_capget, &m_saved->header, m_saved->data) != 0)
-        return;
-    __user_cap_data_struct lowered[2] = {m_saved->data[0], m_saved->data[1]};
-    lowered[0].effective &= ~PermissionOverrides;
-    m_saved->changed = ::syscall(SYS_capset, &m_saved->header, lowered) == 0;
-}
-
-EnforcedPermissions::~EnforcedPermissions()
-{
-    if (m_saved->changed)
-        ::syscall(SYS_capset, &m_saved->header, m_saved->data);
-}
-
-bool EnforcedPermissions::supported()
-{
-    return true;
-}
-
-#else
-
-struct EnforcedPermissions::Saved {};
-
-EnforcedPermissions::EnforcedPermissions() {}
-
-EnforcedPermissions::~EnforcedPermissions() = default;
-
-bool EnforcedPermissions::supported()
-{
-#if defined(Q_OS_UNIX)
-    return ::geteuid() != 0;
-#else
-    return false;
-#endif
 }
 
 #endif

@@ -44,25 +44,6 @@ private:
     std::unique_ptr<Saved> m_saved;
 };
 
-// While it lives, the calling thread is refused what a file's permissions
-// refuse even when the tests run as root: a mode-000 file cannot be opened.
-// Root's capabilities that pass over the permissions are set aside for the
-// thread and given back at the end (Linux). `supported()` is false where a
-// root process cannot set them aside; other users need nothing.
-class EnforcedPermissions {
-public:
-    EnforcedPermissions();
-    ~EnforcedPermissions();
-    EnforcedPermissions(const EnforcedPermissions&) = delete;
-    EnforcedPermissions& operator=(const EnforcedPermissions&) = delete;
-
-    static bool supported();
-
-private:
-    struct Saved;
-    std::unique_ptr<Saved> m_saved;
-};
-
 // While it lives, a thread opens the pipe (FIFO) `path` for writing each
 // time a reader waits on it, writes a byte and closes it, so that a reader
 // that opened the pipe by mistake gets an end instead of waiting forever

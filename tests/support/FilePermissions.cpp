@@ -14,12 +14,12 @@ namespace testsupport {
 
 // The administrator passes over permissions by two capabilities of the
 // thread: they are taken out of its effective set and put back afterwards.
-struct FilePermissionsApply::Saved {
+struct EnforcedPermissions::Saved {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
 };
 
-FilePermissionsApply::FilePermissionsApply() : m_saved(std::make_unique<Saved>())
+EnforcedPermissions::EnforcedPermissions() : m_saved(std::make_unique<Saved>())
 {
     if (::geteuid() != 0) {
         m_active = true;   // the permissions hold already
@@ -40,7 +40,7 @@ FilePermissionsApply::FilePermissionsApply() : m_saved(std::make_unique<Saved>()
     m_active = true;
 }
 
-FilePermissionsApply::~FilePermissionsApply()
+EnforcedPermissions::~EnforcedPermissions()
 {
     if (m_saved)
         ::syscall(SYS_capset, &m_saved->header, m_saved->data);
@@ -48,10 +48,10 @@ FilePermissionsApply::~FilePermissionsApply()
 
 #else
 
-struct FilePermissionsApply::Saved {};
+struct EnforcedPermissions::Saved {};
 
-FilePermissionsApply::FilePermissionsApply() = default;
-FilePermissionsApply::~FilePermissionsApply() = default;
+EnforcedPermissions::EnforcedPermissions() = default;
+EnforcedPermissions::~EnforcedPermissions() = default;
 
 #endif
 

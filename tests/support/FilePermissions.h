@@ -9,12 +9,12 @@
 // file. Where this cannot be arranged, `active()` is false.
 namespace testsupport {
 
-class FilePermissionsApply {
+class EnforcedPermissions {
 public:
-    FilePermissionsApply();
-    ~FilePermissionsApply();
-    FilePermissionsApply(const FilePermissionsApply&) = delete;
-    FilePermissionsApply& operator=(const FilePermissionsApply&) = delete;
+    EnforcedPermissions();
+    ~EnforcedPermissions();
+    EnforcedPermissions(const EnforcedPermissions&) = delete;
+    EnforcedPermissions& operator=(const EnforcedPermissions&) = delete;
 
     bool active() const { return m_active; }
 

@@ -175,7 +175,7 @@ TEST(AtomicFile, AFolderThatTakesNoNewFileIsNamed)
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                                                   | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
     {
-        const testsupport::FilePermissionsApply permissions;
+        const testsupport::EnforcedPermissions permissions;
         if (!permissions.active()) {
             QFile::setPermissions(folder, open);
             GTEST_SKIP() << "the file permissions cannot be applied here";

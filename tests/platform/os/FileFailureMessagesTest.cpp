@@ -69,7 +69,7 @@ TEST(FileFailureMessages, AFileThatCannotBeReadIsNamedWithTheReason)
             file.close();
             ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
         }
-        const testsupport::FilePermissionsApply permissions;
+        const testsupport::EnforcedPermissions permissions;
         if (!permissions.active())
             GTEST_SKIP() << "the file permissions cannot be applied here";
         const QString reason = isFolder ? "Existe uma pasta com esse nome." : "Permissão negada.";

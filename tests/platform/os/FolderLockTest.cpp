@@ -4,6 +4,7 @@
 
 #include "platform/os/FolderLock.h"
 #include "tests/support/DiskFailures.h"
+#include "tests/support/FilePermissions.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/TestDatabase.h"
 
@@ -157,8 +158,6 @@ TEST(FolderLock, WhatIsNoRegularFileIsRefusedUnopened)
 // empty or garbled file. As root, the permissions are enforced for the test.
 TEST(FolderLock, ALockFileThatCannotBeReadForLackOfPermissionSaysSo)
 {
-    if (!testsupport::EnforcedPermissions::supported())
-        GTEST_SKIP() << "permissions cannot be enforced here";
     const QString path = testsupport::tempDir("folder-lock-permission") + "/GERACAO.LCK";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -169,6 +168,7 @@ TEST(FolderLock, ALockFileThatCannotBeReadForLackOfPermissionSaysSo)
     FolderLock::Outcome outcome;
     {
         const testsupport::EnforcedPermissions enforced;
+        if (!enforced.active()) GTEST_SKIP() << "permissions cannot be enforced here";
         outcome = lock.take(path);
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -203,7 +203,7 @@ TEST(IniFile, AFileThatCannotBeReadSaysWhyAndRefusesEveryChange)
             writeBytes(path, held);
             ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
         }
-        const testsupport::FilePermissionsApply permissions;
+        const testsupport::EnforcedPermissions permissions;
         if (!permissions.active())
             GTEST_SKIP() << "the file permissions cannot be applied here";
         const QString failure = "Não foi possível ler o arquivo \"" + QDir::toNativeSeparators(path) + "\". " + c.reason;
