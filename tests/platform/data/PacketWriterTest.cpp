@@ -319,6 +319,24 @@ TEST(PacketWriter, ColumnParametersAreWrittenInsideTheirColumn)
     EXPECT_EQ(str(Packet::toBytes(back, Packet::Encoding::Utf8)), str(bytes));
 }
 
+// A parameter whose name holds nothing but characters XML forbids (one read
+// from "&#1;") would be written without a name, and no reader takes a file
+// with such a PARAM: it is left out, and the file reads back.
+TEST(PacketWriter, AParameterNamedOnlyByCharactersXmlForbidsIsLeftOut)
+{
+    FieldDef code = FieldDef::integer("CODIGO");
+    code.params = {{QString(QChar(1)), "x", "string", false}, {"ORIGIN", "TAB.CODIGO", "string", false}};
+    RecordSet rs({code});
+    rs.setParams({{QString(QChar(2)), "y", "string", false}, {"LCID", "1046", {}, false}});
+    rs.appendRecord({1});
+    RecordSet back;
+    ASSERT_NO_THROW(Packet::fromBytes(Packet::toBytes(rs, Packet::Encoding::Utf8), back));
+    ASSERT_EQ(back.field(0).params.size(), 1);
+    EXPECT_EQ(back.field(0).params[0].name, "ORIGIN");
+    ASSERT_EQ(back.params().size(), 1);
+    EXPECT_EQ(back.params()[0].name, "LCID");
+}
+
 TEST(PacketWriter, SaveWithoutFormWritesAnsiAndReplacesTheFile)
 {
     const QDir dir(testsupport::tempDir("packet-writer"));
