@@ -1,35 +1,10 @@
 #include "shell/CompanionLauncher.h"
 
 #include "platform/os/FileLookup.h"
+#include "platform/os/RunningProcess.h"
 
 #include <QFileInfo>
 #include <QProcess>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cerrno>
-#include <csignal>
-#endif
-
-namespace {
-
-bool processAlive(qint64 pid)
-{
-#ifdef Q_OS_WIN
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-    if (!process)
-        return false;
-    DWORD code = 0;
-    const bool alive = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-    CloseHandle(process);
-    return alive;
-#else
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-#endif
-}
-
-} // namespace
 
 CompanionLauncher::CompanionLauncher(const QString& fileName, QStringList arguments, QObject* parent)
     : QObject(parent)

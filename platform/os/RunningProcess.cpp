@@ -10,8 +10,6 @@
 #include <csignal>
 #endif
 
-namespace {
-
 bool processAlive(qint64 pid)
 {
     if (pid <= 0)
@@ -28,6 +26,8 @@ bool processAlive(qint64 pid)
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 #endif
 }
+
+namespace {
 
 // The file name of the executable the process runs; empty where the system
 // does not tell.

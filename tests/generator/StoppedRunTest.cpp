@@ -114,6 +114,21 @@ protected:
     std::unique_ptr<GenerationDriver> driver;
 };
 
+// The advance layout with one attachment, CONTAC_201505_00023.PDF, copied
+// from the NOTAS folder.
+LayoutDescription advanceWithAttachment()
+{
+    return LayoutDescription{
+        .name = "ADIANTAMENTO",
+        .sources = {{.sql = [](const RunContext&) {
+            return QStringLiteral("SELECT 1 AS EMPRESA, 'CONTAC_201505_00023.PDF' AS ARQUIVO FROM RDB$DATABASE");
+        }}},
+        .attachment = AttachmentName{.column = "ARQUIVO"},
+        .steps = {copyFromNotes("NOTAS", always(), false, "Lançto. Manual > 15.05 Acompanhamento de Contrato")},
+        .columns = {{"ADT_Arquivo", text(30), attachment()}},
+    };
+}
+
 } // namespace
 
 TEST_F(StoppedRun, AFailureInsideALayoutKeepsTheEarlierFilesAndTheirHashList)
@@ -190,15 +205,7 @@ TEST_F(StoppedRun, AFullDiskStopsWithTheSystemReasonAndKeepsWhatItHadNotReplaced
 // with a success.
 TEST_F(StoppedRun, AnAttachmentCopiedOnAFullDiskIsAnErrorOfItsLayout)
 {
-    const LayoutDescription withAttachment{
-        .name = "ADIANTAMENTO",
-        .sources = {{.sql = [](const RunContext&) {
-            return QStringLiteral("SELECT 1 AS EMPRESA, 'CONTAC_201505_00023.PDF' AS ARQUIVO FROM RDB$DATABASE");
-        }}},
-        .attachment = AttachmentName{.column = "ARQUIVO"},
-        .steps = {copyFromNotes("NOTAS", always(), false, "Lançto. Manual > 15.05 Acompanhamento de Contrato")},
-        .columns = {{"ADT_Arquivo", text(30), attachment()}},
-    };
+    const LayoutDescription withAttachment = advanceWithAttachment();
     ProducerRegistry::Override advanceOverride(withAttachment);
     ProducerRegistry::Override branchOverride(AgencyLayout);
     earlierRun();
@@ -226,15 +233,7 @@ TEST_F(StoppedRun, AnAttachmentCopiedOnAFullDiskIsAnErrorOfItsLayout)
 // naming it, and the run goes on.
 TEST_F(StoppedRun, AnAttachmentThatIsNoFileIsAnErrorOfItsLayout)
 {
-    const LayoutDescription withAttachment{
-        .name = "ADIANTAMENTO",
-        .sources = {{.sql = [](const RunContext&) {
-            return QStringLiteral("SELECT 1 AS EMPRESA, 'CONTAC_201505_00023.PDF' AS ARQUIVO FROM RDB$DATABASE");
-        }}},
-        .attachment = AttachmentName{.column = "ARQUIVO"},
-        .steps = {copyFromNotes("NOTAS", always(), false, "Lançto. Manual > 15.05 Acompanhamento de Contrato")},
-        .columns = {{"ADT_Arquivo", text(30), attachment()}},
-    };
+    const LayoutDescription withAttachment = advanceWithAttachment();
     ProducerRegistry::Override advanceOverride(withAttachment);
     ProducerRegistry::Override branchOverride(AgencyLayout);
     earlierRun();

@@ -26,10 +26,21 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// A register's chain without a database: a record set, an apply whose result
-// the test chooses, and a transaction flag; every step is logged.
 namespace regtest {
 
+// The window of the class as the program opens it, shown.
+template <typename Window>
+std::unique_ptr<Window> openShown(const char* windowClass)
+{
+    std::unique_ptr<Window> window(qobject_cast<Window*>(windows::createDialog(QString::fromLatin1(windowClass), nullptr)));
+    EXPECT_TRUE(window) << windowClass;
+    if (window)
+        window->show();
+    return window;
+}
+
+// A register's chain without a database: a record set, an apply whose result
+// the test chooses, and a transaction flag; every step is logged.
 struct FakeChain {
     data::RecordSet rs;
     QStringList log;

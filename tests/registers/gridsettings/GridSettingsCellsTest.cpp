@@ -18,17 +18,6 @@ class GridSettingsCells : public regtest::DemoWindowTest {
 protected:
     void SetUp() override { openDemo({.prefix = QStringLiteral("cells-")}); }
 
-    template <typename Window>
-    std::unique_ptr<Window> openWindow(const char* windowClass)
-    {
-        std::unique_ptr<Window> window(
-            qobject_cast<Window*>(windows::createDialog(QString::fromLatin1(windowClass), nullptr)));
-        EXPECT_TRUE(window) << windowClass;
-        if (window)
-            window->show();
-        return window;
-    }
-
     Value storedLawDate(const QString& unit)
     {
         return scalar(QStringLiteral("SELECT DT_LEI FROM TABUNIDADE WHERE CODLO = ?"), {Value(unit)});
@@ -57,7 +46,7 @@ TEST_F(GridSettingsCells, UnitLawDatesAreKeptAsTypedOrRefused)
         {"29/02/2016", QDate(2016, 2, 29), false},
         {"", {}, false},
     };
-    auto form = openWindow<ChainGridWindow>("TFrmUnidOrc");
+    auto form = regtest::openShown<ChainGridWindow>("TFrmUnidOrc");
     ASSERT_TRUE(form);
     QTableView* grid = form->grid();
     QAbstractItemModel* model = grid->model();
@@ -103,7 +92,7 @@ TEST_F(GridSettingsCells, UnitLawDatesAreKeptAsTypedOrRefused)
 // A refusal names the column by the grid's heading, not by the table's column.
 TEST_F(GridSettingsCells, RefusalsNameTheColumnAsTheGridHeadsIt)
 {
-    auto units = openWindow<ChainGridWindow>("TFrmUnidOrc");
+    auto units = regtest::openShown<ChainGridWindow>("TFrmUnidOrc");
     ASSERT_TRUE(units);
     units->button(QStringLiteral("BtnAlterar"))->click();
     const QModelIndex law = units->grid()->model()->index(0, lawColumn);
@@ -115,7 +104,7 @@ TEST_F(GridSettingsCells, RefusalsNameTheColumnAsTheGridHeadsIt)
     units->button(QStringLiteral("BtnFechar"))->click();
     units.reset();
 
-    auto creditors = openWindow<CreditorsWindow>("TFrmCadastroGeral");
+    auto creditors = regtest::openShown<CreditorsWindow>("TFrmCadastroGeral");
     ASSERT_TRUE(creditors);
     QTableView* grid = creditors->grid();
     ASSERT_GT(grid->model()->rowCount(), 0);

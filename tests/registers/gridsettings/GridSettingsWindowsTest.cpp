@@ -46,17 +46,6 @@ protected:
         composition = std::make_unique<ProgramComposition>(std::move(services));
     }
 
-    template <typename Window>
-    std::unique_ptr<Window> open(const char* windowClass)
-    {
-        std::unique_ptr<Window> window(
-            qobject_cast<Window*>(windows::createDialog(QString::fromLatin1(windowClass), nullptr)));
-        EXPECT_TRUE(window) << windowClass;
-        if (window)
-            window->show();
-        return window;
-    }
-
     QList<QList<Value>> rows(const QString& sql, const QList<Value>& params = {})
     {
         return regtest::queryRows(connection, sql, params);
@@ -114,7 +103,7 @@ TEST_F(GridSettingsWindows, OrganTypePickWorksInEditModeOnlyAndIsSavedOnEveryRow
     // A second entity holds the same power and organ: both rows take the type.
     connection.execute(QStringLiteral("INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) "
                                       "VALUES (4, '1', '04', 'SECRETARIA MUNICIPAL DE SAÚDE', '01')"));
-    auto form = open<ChainGridWindow>("TFrmTipoOrgao");
+    auto form = regtest::openShown<ChainGridWindow>("TFrmTipoOrgao");
     ASSERT_TRUE(form);
     QTableView* grid = form->grid();
     EXPECT_EQ(column(grid, 1), QStringList({"01", "02", "03", "04", "05", "06", "07", "09"}));
@@ -186,7 +175,7 @@ TEST_F(GridSettingsWindows, OrganTypePickWorksInEditModeOnlyAndIsSavedOnEveryRow
 TEST_F(GridSettingsWindows, ATypedOrganTypeMustBeACodeOfTheStandardFile)
 {
     const testui::FittedScreen screen;
-    auto form = open<ChainGridWindow>("TFrmTipoOrgao");
+    auto form = regtest::openShown<ChainGridWindow>("TFrmTipoOrgao");
     ASSERT_TRUE(form);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -241,7 +230,7 @@ TEST_F(GridSettingsWindows, ATypedOrganTypeMustBeACodeOfTheStandardFile)
 
 TEST_F(GridSettingsWindows, CancellingEditModeRestoresEveryChangedOrganType)
 {
-    auto form = open<ChainGridWindow>("TFrmTipoOrgao");
+    auto form = regtest::openShown<ChainGridWindow>("TFrmTipoOrgao");
     ASSERT_TRUE(form);
     QAbstractItemModel* model = form->grid()->model();
     const QStringList stored = column(form->grid(), 3);
@@ -273,7 +262,7 @@ TEST_F(GridSettingsWindows, ARefusedOrganTypeChangeIsToldAsAnError)
     connection.execute(QStringLiteral("CREATE EXCEPTION ORGAO_REFUSED 'refused'"));
     connection.execute(QStringLiteral("CREATE TRIGGER ORGAO_REFUSE FOR TABORGAO BEFORE UPDATE POSITION 10 AS BEGIN "
                                       "EXCEPTION ORGAO_REFUSED; END"));
-    auto form = open<ChainGridWindow>("TFrmTipoOrgao");
+    auto form = regtest::openShown<ChainGridWindow>("TFrmTipoOrgao");
     ASSERT_TRUE(form);
     form->button(QStringLiteral("BtnAlterar"))->click();
     QAbstractItemModel* model = form->grid()->model();
@@ -295,7 +284,7 @@ TEST_F(GridSettingsWindows, ARefusedOrganTypeChangeIsToldAsAnError)
 TEST_F(GridSettingsWindows, UnitLawsListOnlyUnitsOfTheOrdinaryBudgetAndSaveTheLaw)
 {
     ASSERT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DESDIS WHERE CODLO = '9801' AND EXTRA = 'S'")).value(0).value(0).asInt() > 0, true);
-    auto form = open<ChainGridWindow>("TFrmUnidOrc");
+    auto form = regtest::openShown<ChainGridWindow>("TFrmUnidOrc");
     ASSERT_TRUE(form);
     const QStringList units = column(form->grid(), 0);
     EXPECT_FALSE(units.contains(QStringLiteral("9801")));
@@ -317,7 +306,7 @@ TEST_F(GridSettingsWindows, UnitLawsListOnlyUnitsOfTheOrdinaryBudgetAndSaveTheLa
 TEST_F(GridSettingsWindows, ChangingAnEmptyUnitListIsRefused)
 {
     connection.execute(QStringLiteral("UPDATE DESDIS SET EXTRA = 'S'"));
-    auto form = open<ChainGridWindow>("TFrmUnidOrc");
+    auto form = regtest::openShown<ChainGridWindow>("TFrmUnidOrc");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->grid()->model()->rowCount(), 0);
     form->button(QStringLiteral("BtnAlterar"))->click();
@@ -339,7 +328,7 @@ TEST_F(GridSettingsWindows, AppropriationListFollowsTheEntityAndTheMonth)
         IniFile ini(folder + QStringLiteral("TCEMSPARAM.INI"));
         ini.writeInteger(QStringLiteral("VIDIZ"), QStringLiteral("COMBOTIPOENT"), c.entityItem);
         ini.writeInteger(QStringLiteral("VIDIZ"), QStringLiteral("COMBOMES"), c.monthItem);
-        auto form = open<AppropriationKindsWindow>("TFrmDotacao");
+        auto form = regtest::openShown<AppropriationKindsWindow>("TFrmDotacao");
         ASSERT_TRUE(form);
         EXPECT_TRUE(form->entityCombo()->isEnabled());
         const int entity = c.entityItem + 1;
@@ -365,7 +354,7 @@ TEST_F(GridSettingsWindows, AppropriationListFollowsTheEntityAndTheMonth)
         }
     }
     // A change of the month builds the list again.
-    auto form = open<AppropriationKindsWindow>("TFrmDotacao");
+    auto form = regtest::openShown<AppropriationKindsWindow>("TFrmDotacao");
     const int before = form->grid()->model()->rowCount();
     form->monthCombo()->setCurrentIndex(4);
     EXPECT_GT(form->grid()->model()->rowCount(), 0);
@@ -374,7 +363,7 @@ TEST_F(GridSettingsWindows, AppropriationListFollowsTheEntityAndTheMonth)
 
 TEST_F(GridSettingsWindows, AppropriationKindsAreSavedFromTheirPickLists)
 {
-    auto form = open<AppropriationKindsWindow>("TFrmDotacao");
+    auto form = regtest::openShown<AppropriationKindsWindow>("TFrmDotacao");
     ASSERT_TRUE(form);
     QAbstractItemModel* model = form->grid()->model();
     ASSERT_GT(model->rowCount(), 0);
@@ -407,7 +396,7 @@ TEST_F(GridSettingsWindows, CreditorFiltersSearchTheChosenColumnWithAnyText)
     const int sentOrNo = int(rows(QStringLiteral("SELECT COUNT(*) FROM DESFOR WHERE ENVIADO_TCE LIKE '%N%'"))
                                  .value(0).value(0).asInt());
     ASSERT_GT(sentOrNo, 0);
-    auto form = open<CreditorsWindow>("TFrmCadastroGeral");
+    auto form = regtest::openShown<CreditorsWindow>("TFrmCadastroGeral");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->filterColumn()->currentIndex(), -1);
     EXPECT_EQ(form->grid()->model()->rowCount(), all);
@@ -437,7 +426,7 @@ TEST_F(GridSettingsWindows, CreditorFiltersSearchTheChosenColumnWithAnyText)
 
 TEST_F(GridSettingsWindows, GravarSavesTheCellStillBeingEditedAndKeepsTheFilter)
 {
-    auto form = open<CreditorsWindow>("TFrmCadastroGeral");
+    auto form = regtest::openShown<CreditorsWindow>("TFrmCadastroGeral");
     ASSERT_TRUE(form);
     form->filterColumn()->setCurrentText(QStringLiteral("Codigo"));
     form->filterText()->setText(QStringLiteral("1"));
@@ -467,7 +456,7 @@ TEST_F(GridSettingsWindows, GravarSavesTheCellStillBeingEditedAndKeepsTheFilter)
 
 TEST_F(GridSettingsWindows, ARefusedCreditorIsRolledBackWithItsMessage)
 {
-    auto form = open<CreditorsWindow>("TFrmCadastroGeral");
+    auto form = regtest::openShown<CreditorsWindow>("TFrmCadastroGeral");
     ASSERT_TRUE(form);
     data::RecordSet& creditors = form->creditors();
     ASSERT_GT(creditors.recordCount(), 2);
