@@ -175,8 +175,8 @@ QString logNotSavedText(const QString& path, const QString& reason, const Genera
 QString removedHashListText(const QString& hashListPath)
 {
     return QStringLiteral("A lista de hash da geração anterior (") + QDir::toNativeSeparators(hashListPath)
-        + QStringLiteral(") foi excluída, pois esta geração já tinha alterado arquivos da pasta. Execute a geração "
-                         "novamente, até o fim, antes de enviar os arquivos desta pasta.");
+        + QStringLiteral(") foi excluída quando esta geração começou a substituir os arquivos da pasta. Execute a "
+                         "geração novamente, até o fim, antes de enviar os arquivos desta pasta.");
 }
 
 // ---------------------------------------------------------------- one run

@@ -363,8 +363,8 @@ TEST_F(Driver, AFailedRunThatRemovedTheEarlierHashListSaysTheFolderNeedsANewRun)
     const QString folder = loadFolder(LoadType::Monthly);
     const QString hashFile = folder + "HASH_ARQUIVOS_XMLS.TXT";
     const QString removed = "A lista de hash da geração anterior (" + QDir::toNativeSeparators(hashFile)
-        + ") foi excluída, pois esta geração já tinha alterado arquivos da pasta. Execute a geração novamente, até o "
-          "fim, antes de enviar os arquivos desta pasta.";
+        + ") foi excluída quando esta geração começou a substituir os arquivos da pasta. Execute a geração "
+          "novamente, até o fim, antes de enviar os arquivos desta pasta.";
     const auto failing = [](const char* layout) {
         return [file = QString::fromLatin1(layout) + ".XML"](LayoutMachinery& m) {
             m.setLayoutFile(file);

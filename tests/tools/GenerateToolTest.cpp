@@ -354,8 +354,8 @@ TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
         // The earlier hash list went with the first file replaced: the
         // folder needs a run that reaches its end before it is sent.
         EXPECT_EQ(err, QStringLiteral("generate: Geração interrompida (%1)\ngenerate: A lista de hash da geração anterior "
-                                      "(%2) foi excluída, pois esta geração já tinha alterado arquivos da pasta. Execute "
-                                      "a geração novamente, até o fim, antes de enviar os arquivos desta pasta.\n")
+                                      "(%2) foi excluída quando esta geração começou a substituir os arquivos da pasta. "
+                                      "Execute a geração novamente, até o fim, antes de enviar os arquivos desta pasta.\n")
                            .arg(c.name, QDir::toNativeSeparators(folder + "HASH_ARQUIVOS_XMLS.TXT")));
         // No box after the pause: the interruption says nothing else.
         EXPECT_TRUE(out.endsWith("pausa em EMPENHO.XML\n")) << out.toStdString();
