@@ -361,7 +361,7 @@ RunSummary GenerationDriver::Run::fail(QString message)
     m_driver.m_view.markFileRowFailed(m_machinery.openRow());
     const QString file = m_machinery.openLayoutFile();
     m_machinery.interruptLayout();
-    // A folder whose hash list went with the first file the run changed
+    // A folder whose hash list went before the run replaced its first file
     // cannot be sent until a run reaches its end there.
     const QString hashList = removedHashList();
     const QString hashListText = hashList.isEmpty() ? QString() : removedHashListText(hashList);

@@ -58,9 +58,9 @@ struct RunSummary {
     // False when the run's log could not be written as LOG_ERROS.XML (its
     // last box said so): whatever its end, the run is no success then.
     bool logSaved = true;
-    // The hash list of an earlier run that the run removed (a file of the
-    // folder changed) without writing its own: the folder needs a run that
-    // reaches its end before it is sent. Empty otherwise.
+    // The hash list of an earlier run that the run removed (as it began to
+    // replace the folder's files) without writing its own: a run that
+    // reaches its end must follow before it is sent. Empty otherwise.
     QString removedHashList;
 };
 
