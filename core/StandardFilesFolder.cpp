@@ -20,9 +20,11 @@ const QString kOlderFolderEnd = QStringLiteral("APLIC_XML\\");
 const QString kTabdefFolderHint = QStringLiteral(
     "\r\rObs.: Verifique tambem se tem a pasta \"MT\" dentro da Pasta do TABDEF do Sistema KORV.");
 
-void warn(const QString& text)
+// The box of a lookup that found nothing, with the place looked in.
+void warn(const QString& text, const QString& lookedIn)
 {
-    msg::box(text + kTabdefFolderHint, QStringLiteral("Atenção"), msg::Icon::Warning);
+    msg::box(text + kTabdefFolderHint + QStringLiteral("\r\r") + lookedIn, QStringLiteral("Atenção"),
+             msg::Icon::Warning);
 }
 
 } // namespace
@@ -55,7 +57,9 @@ QString StandardFilesFolder::lookup()
         const QString older = findFileCaseInsensitive(m_programFolder, kOlderParameterFile);
         if (older.isEmpty()) {
             warn(QStringLiteral("Arquivo de Configurações do Aplic não encontrado!!!\rEntre em Configurações > Gerais "
-                                "e informe o local da pasta dos arquivos padrões!!!"));
+                                "e informe o local da pasta dos arquivos padrões!!!"),
+                 QStringLiteral("Arquivo procurado: \"%1\"")
+                     .arg(QDir::toNativeSeparators(m_programFolder + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"))));
             return {};
         }
         // Converted silently, and read at once: a lookup that gave nothing
@@ -66,8 +70,14 @@ QString StandardFilesFolder::lookup()
     }
     const QString folder = configuredFolder(parameters);
     if (folder.isEmpty() || !QDir(folder).exists()) {
+        // The folder as the parameter file names it, the way the user typed it.
+        const QString lookedIn = folder.isEmpty()
+            ? QStringLiteral("Nenhuma pasta informada em \"%1\"").arg(QDir::toNativeSeparators(parameters))
+            : QStringLiteral("Pasta procurada: \"%1\" (informada em \"%2\")")
+                  .arg(folder, QDir::toNativeSeparators(parameters));
         warn(QStringLiteral("Arquivos padrões do Aplic não encontrado!!!\rExecute o Instalador de Auxiliares do "
-                            "Sistema!!!"));
+                            "Sistema!!!"),
+             lookedIn);
         return {};
     }
     removeRetiredFiles(folder);

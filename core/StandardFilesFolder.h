@@ -21,8 +21,9 @@ public:
                         data::RecordSet& working);
 
     // The folder, or "" when there is none usable (the user has been
-    // warned). An older parameter file is converted and read in the same
-    // call. Throws when the parameter file cannot be read or written.
+    // warned, with the file or folder looked for). An older parameter file is
+    // converted and read in the same call. Throws when the parameter file
+    // cannot be read or written.
     QString lookup();
 
     // The retired personnel standard files, in the order they are removed.

@@ -12,6 +12,7 @@
 #include "generator/RunFixups.h"
 #include "platform/messages/MessageService.h"
 #include "platform/os/FileErrorText.h"
+#include "platform/os/FileLookup.h"
 #include "platform/os/FolderLock.h"
 
 #include <QDateTime>
@@ -188,6 +189,13 @@ QString logNotSavedText(const QString& path, const QString& reason, const Genera
 
 } // namespace
 
+QString removedHashListText(const QString& hashListPath)
+{
+    return QStringLiteral("A lista de hash da geração anterior (") + QDir::toNativeSeparators(hashListPath)
+        + QStringLiteral(") foi excluída quando esta geração começou a substituir os arquivos da pasta. Execute a "
+                         "geração novamente, até o fim, antes de enviar os arquivos desta pasta.");
+}
+
 // ---------------------------------------------------------------- one run
 
 class GenerationDriver::Run {
@@ -211,6 +219,9 @@ private:
     void startLogs();
     bool producerPhase();
     void writeHashList();
+    // The earlier run's hash list, when the run removed it and wrote none of
+    // its own; empty otherwise.
+    QString removedHashList() const;
     void logInterruptedRun();
     void reportResult();
     // Writes the run's log as LOG_ERROS.XML; false when it could not be
@@ -251,6 +262,8 @@ private:
     std::optional<FolderLock::Holder> m_interruptedRun;   // whose stale lock the run took over
     bool m_madeOutputFolder = false;   // the run made the load-type folder
     bool m_refused = false;            // another run holds the folder
+    QString m_earlierHashList;         // the hash list the folder held when the run took it
+    bool m_hashListWritten = false;
 };
 
 bool GenerationDriver::Run::fixUp(const std::function<FixupResult(const LockWait&)>& correction)
@@ -337,7 +350,15 @@ RunSummary GenerationDriver::Run::summary(RunEnd end) const
     s.errors = m_driver.m_log.errorCount();
     s.warnings = m_driver.m_log.warningCount();
     s.logSaved = m_logSaved;
+    s.removedHashList = removedHashList();
     return s;
+}
+
+QString GenerationDriver::Run::removedHashList() const
+{
+    if (m_earlierHashList.isEmpty() || m_hashListWritten || QFileInfo::exists(m_earlierHashList))
+        return {};
+    return m_earlierHashList;
 }
 
 RunSummary GenerationDriver::Run::stop()
@@ -361,11 +382,16 @@ RunSummary GenerationDriver::Run::fail(QString message)
     m_driver.m_view.markFileRowFailed(m_machinery.openRow());
     const QString file = m_machinery.openLayoutFile();
     m_machinery.interruptLayout();
+    // A folder whose hash list went before the run replaced its first file
+    // cannot be sent until a run reaches its end there.
+    const QString hashList = removedHashList();
+    const QString hashListText = hashList.isEmpty() ? QString() : removedHashListText(hashList);
     // The reason reaches the log as well as the window.
     if (m_logStarted) {
         const qsizetype filesBefore = m_driver.m_log.files().size();
         m_driver.m_log.add(LogStatus::Error, m_context.loadTypeLabel, file.isEmpty() ? QStringLiteral("TODOS") : file,
-                           QStringLiteral("Erro na Geração dos Arquivos! ") + message,
+                           QStringLiteral("Erro na Geração dos Arquivos! ") + message
+                               + (hashListText.isEmpty() ? QString() : QLatin1Char(' ') + hashListText),
                            QStringLiteral("Corrija a causa descrita (espaço em disco, permissões da pasta, Banco de "
                                           "Dados) e volte a executar a rotina. Os arquivos de gerações anteriores "
                                           "que esta geração não chegou a substituir foram mantidos."),
@@ -380,6 +406,8 @@ RunSummary GenerationDriver::Run::fail(QString message)
     // What the log holds up to the failure is kept for the log report; the
     // box then says whether it could be.
     QString text = QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + message;
+    if (!hashListText.isEmpty())
+        text += QStringLiteral("\r\r") + hashListText;
     if (m_logStarted && !saveLog())
         text += QStringLiteral("\r\r") + logNotSaved();
     if (m_interruptedRun && !m_logStarted)
@@ -524,6 +552,7 @@ bool GenerationDriver::Run::setUp()
     fixContext();
     if (!lockOutputFolder())
         return false;
+    m_earlierHashList = findFileCaseInsensitive(m_context.outputFolder(), HashList::fileName());
 
     // Saves the run's choices.
     SavedChoices saved;
@@ -653,6 +682,7 @@ void GenerationDriver::Run::writeHashList()
         return;
     QDir().mkpath(m_context.outputFolder());   // no layout of the run may have made it
     m_hashes.write(m_context.outputFolder() + HashList::fileName());
+    m_hashListWritten = true;
 }
 
 void GenerationDriver::Run::reportResult()

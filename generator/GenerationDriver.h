@@ -58,7 +58,14 @@ struct RunSummary {
     // False when the run's log could not be written as LOG_ERROS.XML (its
     // last box said so): whatever its end, the run is no success then.
     bool logSaved = true;
+    // The hash list of an earlier run that the run removed (as it began to
+    // replace the folder's files) without writing its own: a run that
+    // reaches its end must follow before it is sent. Empty otherwise.
+    QString removedHashList;
 };
+
+// What a failed run says of the earlier hash list it removed.
+QString removedHashListText(const QString& hashListPath);
 
 // The generation driver (`startGeneration`): one run of the chosen load type,
 // entity, period and folder, step by step: the entry checks, the settings, the

@@ -33,9 +33,14 @@ QString sizeText(qint64 bytes)
 
 QString folderCreationMessage(const QString& folder, const std::error_code& error)
 {
-    return QStringLiteral("Local onde o Arquivo será gerado Inexistente!\rNão foi possível criar a pasta ")
-        + QDir::toNativeSeparators(folder) + QStringLiteral(": ")
-        + (error ? systemErrorReason(error) : QStringLiteral("a pasta não foi criada")) + QLatin1Char('.');
+    const QString cannot = QStringLiteral("Não foi possível criar a pasta ") + QDir::toNativeSeparators(folder)
+        + QStringLiteral(": ") + (error ? systemErrorReason(error) : QStringLiteral("a pasta não foi criada"))
+        + QLatin1Char('.');
+    // Something that is no folder holds its name: the place exists.
+    const QFileInfo place(QDir::cleanPath(folder));
+    if (place.exists() && !place.isDir())
+        return cannot;
+    return QStringLiteral("Local onde o Arquivo será gerado Inexistente!\r") + cannot;
 }
 
 LayoutMachinery::LayoutMachinery(const RunContext& run, GenerationLog& log, GenerationView& view,

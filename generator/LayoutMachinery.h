@@ -26,8 +26,8 @@ class HashList;
 class LayoutDataset;
 class PacketFiles;
 
-// "Local onde o Arquivo será gerado Inexistente!" with the folder that could
-// not be created and why.
+// The folder that could not be created and why, after "Local onde o Arquivo
+// será gerado Inexistente!" unless a file of its name is there.
 QString folderCreationMessage(const QString& folder, const std::error_code& error);
 
 // Raised at the run's next safe point once an interruption was asked for

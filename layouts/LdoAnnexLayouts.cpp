@@ -74,7 +74,7 @@ void keepLaw(LayoutMachinery& m, RunState& s, QString (*form)(const GuidelinesLa
     s[LawRow] = law.found ? 1 : 0;
     if (law.found && !onlyDigits(law.number).isEmpty() && allTrim(law.year).isEmpty())
         m.logError(incompleteNumberDescription(QStringLiteral("Número da Lei da LDO"),
-                                               QStringLiteral("Lei: ") + law.number + QStringLiteral(", Ano: "), false),
+                                               QStringLiteral("Lei: ") + law.number + QStringLiteral(", Ano: ")),
                    QStringLiteral("LDO > Lei da LDO > Campo Lei e Data da Lei"), 1);
 }
 

@@ -269,8 +269,13 @@ const LayoutDescription DecreeLayout{
         Derive{LawNumber, budgetLaw},
         Check{LogStatus::Warning, attachmentMissing(),
               [](const Row& r) {
-                  return "Arquivo " + r.run().outputFolder() + r.attachmentName() + " referente ao Decreto  "
-                      + decreeText(r.text("DECR_NUMERO"), r.text("ANODECRETO")) + " não encontrado";
+                  // A decree without its number (logged and left out) is named by its parts, as its error names it.
+                  const QString number = r.text("DECR_NUMERO");
+                  const QString year = r.text("ANODECRETO");
+                  const QString decree = hasNumberAndYear(number, year)
+                      ? " referente ao Decreto  " + decreeText(number, year)
+                      : " referente ao Decreto incompleto (Decreto: " + number + ", Ano: " + year + ")";
+                  return "Arquivo " + r.run().outputFolder() + r.attachmentName() + decree + " não encontrado";
               },
               ""},
         Check{LogStatus::Error, isEmpty("DECR_VeicComunicacao"),

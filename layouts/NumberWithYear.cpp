@@ -25,10 +25,12 @@ ValueFn numberWithYearOf(int digits, const QString& numberColumn, const QString&
     };
 }
 
-QString incompleteNumberDescription(const QString& name, const QString& parts, bool rowLeftOut)
+QString incompleteNumberDescription(const QString& name, const QString& parts)
 {
-    return name + QStringLiteral(" incompleto, sem o número ou sem o ano (") + parts + QStringLiteral(").")
-        + (rowLeftOut ? QStringLiteral(" O registro não foi gerado no arquivo.") : QString());
+    // An error keeps the layout's whole file from being written, not only
+    // this row.
+    return name + QStringLiteral(" incompleto, sem o número ou sem o ano (") + parts
+        + QStringLiteral("). O arquivo não será gerado enquanto este erro não for corrigido.");
 }
 
 Check numberPartsRequired(const QString& name, const NumberPart& number, const NumberPart& year, Text howToFix,

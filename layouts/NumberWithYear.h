@@ -37,14 +37,16 @@ struct NumberPart {
 // The row check of the number `name` ("Número do Empenho") joined from the
 // source columns of `number` and `year`: when the number has no digit or the
 // year is blank, an error naming both parts as the row holds them is logged
-// with `howToFix`, and the row is left out of the file (after its other
-// checks). `applies` limits it to the rows that write the number.
+// with `howToFix`, and the row is left out (after its other checks). As with
+// every error, the layout's file is then not written at all (but by the
+// developers' option that writes files with errors, without the row).
+// `applies` limits it to the rows that write the number.
 Check numberPartsRequired(const QString& name, const NumberPart& number, const NumberPart& year, Text howToFix,
                           Condition applies = always());
 
 // The description that check logs, with the parts as the row holds them:
-// "Número do Empenho incompleto, sem o número ou sem o ano (Empenho: 17, Data: ). O registro não foi gerado no arquivo."
-// Without `rowLeftOut` the last sentence is left off.
-QString incompleteNumberDescription(const QString& name, const QString& parts, bool rowLeftOut = true);
+// "Número do Empenho incompleto, sem o número ou sem o ano (Empenho: 17, Data: ). O arquivo não será gerado
+// enquanto este erro não for corrigido."
+QString incompleteNumberDescription(const QString& name, const QString& parts);
 
 } // namespace gen

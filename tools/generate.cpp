@@ -2,8 +2,8 @@
 // folders of a program folder, with every message box answered as a user who
 // confirms and printed.
 //
-//   generate --program-folder DIR --load N --month MM --date DD/MM/YYYY
-//            --entity CODE --out DIR [--layouts NAME,...] [--empty-files] [--no-hash]
+//   generate --program-folder DIR --load N --entity CODE --out DIR [--month MM]
+//            [--date DD/MM/YYYY] [--layouts NAME,...] [--empty-files] [--no-hash]
 //            [--bare-fetch NAME,...|ALL]
 //
 // --bare-fetch: after the run, the source query of each named producer of the
@@ -14,19 +14,24 @@
 // N is the load-type index 0..8; the monthly load (2) needs --month 01..12,
 // the immediate load (8) --date. --layouts names layouts of the load (the
 // names of the generation window's list, in any letter case); NENHUM alone
-// ticks none. Exit status 0 when the run reached its end (also with errors in
-// the log) and saved its log, 1 when it stopped or failed, or its log could
-// not be saved (a missing program folder, KORV.INI, parameter file or
-// standard-files folder among the causes), 2 for values it does not accept (an
-// unknown load, month, date, layout or entity: nothing is written or saved
-// then). Every message is printed once: the run's boxes on the standard
-// output, the tool's own on the standard error.
+// ticks none. The tool speaks the program's Portuguese (GenerateCommandLine
+// holds its usage and --help).
+// Exit status 0 when the run reached its end (also with errors in the log)
+// and saved its log; 1 when it stopped or failed, or its log could not be
+// saved (a missing program folder, KORV.INI, parameter file, standard-files
+// folder or output folder among the causes); 2 for a usage error: an unknown,
+// repeated or valueless option, an empty value, or a value it does not accept
+// (load, month, date, layout, entity): nothing is written or saved then.
+// Every message is printed once: the run's boxes on the standard output, the
+// tool's own on the standard error.
 // Exit status 128 + the signal's number (130, 143) when a SIGINT or SIGTERM
 // interrupted the run: it stops at its next safe point, prints "Geração
 // interrompida" and leaves the folder as a run killed there leaves it (the
-// files already replaced stay, every file is whole).
+// files already replaced stay, every file is whole); when the earlier hash
+// list went with them, it says so too.
 
 #include "core/MainConnection.h"
+#include "tools/GenerateCommandLine.h"
 #include "tools/SourceFetch.h"
 #include "core/StandardFilesFolder.h"
 #include "core/TextRoutines.h"
@@ -45,11 +50,10 @@
 #include "platform/os/TerminationSignals.h"
 #include "platform/messages/ScriptedMessageService.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QRegularExpression>
+#include <QFileInfo>
 #include <QSet>
 #include <QThread>
 #include <cstdio>
@@ -162,89 +166,40 @@ int fail(const QString& text, int status = 1)
 }
 
 // A run stopped by a termination request; the status a shell gives a process
-// the signal ended.
-int interrupted(int signalNumber)
+// the signal ended. A run that had removed the earlier hash list says so: the
+// folder needs a run that reaches its end before it is sent.
+int interrupted(int signalNumber, const gen::RunSummary& summary = {})
 {
     std::fprintf(stderr, "generate: Geração interrompida (%s)\n", qPrintable(TerminationSignals::nameOf(signalNumber)));
+    if (!summary.removedHashList.isEmpty())
+        fail(gen::removedHashListText(summary.removedHashList));
     return 128 + signalNumber;
 }
 
-const QString NoLayouts = QStringLiteral("NENHUM");
-
-// The upper-case layout names of --layouts.
-QSet<QString> layoutNames(const QString& option)
+// A usage error: what is wrong, then the help; nothing has been done.
+int usage(const QString& text)
 {
-    QSet<QString> names;
-    for (const QString& name : option.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (!name.trimmed().isEmpty())
-            names.insert(name.trimmed().toUpper());
-    return names;
-}
-
-int usage(const QCommandLineParser& parser, const QString& text)
-{
-    std::fprintf(stderr, "generate: %s\n\n%s", qPrintable(text), qPrintable(parser.helpText()));
+    std::fprintf(stderr, "generate: %s\n\n%s", qPrintable(text), qPrintable(generate::helpText()));
     return 2;
 }
 
-// A whole number of the text with nothing else, or nullopt.
-std::optional<int> wholeNumber(const QString& text)
+// The output folder must be there: the run makes its load-type folder in
+// it, never the folder itself. Said with the path; nullopt when it is there.
+std::optional<QString> missingOutputFolder(const QString& path)
 {
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,4}$"));
-    if (!digits.match(text.trimmed()).hasMatch())
-        return std::nullopt;
-    return text.trimmed().toInt();
+    const QFileInfo folder(path);
+    const QString shown = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.exists())
+        return QStringLiteral("Pasta de saída \"%1\" não encontrada !!!").arg(shown);
+    if (!folder.isDir())
+        return QStringLiteral("O local de saída \"%1\" é um arquivo, não uma pasta !!!").arg(shown);
+    return std::nullopt;
 }
 
-// The values of the command line as the generation window would hold them;
-// a value the window could not hold is a usage error.
-std::optional<QString> refusedValue(const QCommandLineParser& parser, const QCommandLineOption& loadOpt,
-                                    const QCommandLineOption& monthOpt, const QCommandLineOption& dateOpt,
-                                    const QCommandLineOption& layoutsOpt, const QCommandLineOption& entityOpt)
+// "1 arquivo gerado", "3 arquivos gerados".
+QString counted(int count, const char* one, const char* many)
 {
-    const auto load = wholeNumber(parser.value(loadOpt));
-    if (!load || !gen::loadTypeFromIndex(*load))
-        return QStringLiteral("unknown load \"%1\" (0..8)").arg(parser.value(loadOpt));
-    if (*load == gen::loadTypeIndex(gen::LoadType::Monthly)) {
-        if (!parser.isSet(monthOpt))
-            return QStringLiteral("the monthly load needs --month 01..12");
-        const auto month = wholeNumber(parser.value(monthOpt));
-        if (!month || *month < 1 || *month > 12)
-            return QStringLiteral("month \"%1\" is not 01..12").arg(parser.value(monthOpt));
-    } else if (parser.isSet(monthOpt)) {
-        const auto month = wholeNumber(parser.value(monthOpt));
-        if (!month || *month < 1 || *month > 12)
-            return QStringLiteral("month \"%1\" is not 01..12").arg(parser.value(monthOpt));
-    }
-    if (*load == gen::loadTypeIndex(gen::LoadType::Immediate) || parser.isSet(dateOpt)) {
-        const QDate date = QDate::fromString(parser.value(dateOpt).trimmed(), QStringLiteral("dd/MM/yyyy"));
-        if (!date.isValid())
-            return QStringLiteral("reference date \"%1\" is not a date DD/MM/YYYY").arg(parser.value(dateOpt));
-    }
-    if (!wholeNumber(parser.value(entityOpt)))
-        return QStringLiteral("entity \"%1\" is not a code").arg(parser.value(entityOpt));
-    if (parser.isSet(layoutsOpt)) {
-        const QSet<QString> names = layoutNames(parser.value(layoutsOpt));
-        if (names.isEmpty())
-            return QStringLiteral("--layouts names no layout (NENHUM for none)");
-        if (names.contains(NoLayouts)) {
-            if (names.size() > 1)
-                return QStringLiteral("--layouts: NENHUM cannot be given with layout names");
-            return std::nullopt;
-        }
-        QSet<QString> known;
-        for (const QString& item : gen::choiceItems(*gen::loadTypeFromIndex(*load)))
-            known.insert(gen::itemLayoutName(item).toUpper());
-        QStringList unknown;
-        for (const QString& name : names)
-            if (!known.contains(name))
-                unknown << name;
-        if (!unknown.isEmpty()) {
-            unknown.sort();
-            return QStringLiteral("unknown layouts for load %1: %2").arg(*load).arg(unknown.join(QStringLiteral(", ")));
-        }
-    }
-    return std::nullopt;
+    return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? one : many);
 }
 
 } // namespace
@@ -254,35 +209,18 @@ int main(int argc, char** argv)
     // Before any thread starts (see TerminationSignals).
     TerminationSignals::holdBackInThisThread();
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Unattended generation of the court files."));
-    parser.addHelpOption();
-    const QCommandLineOption programOpt(QStringLiteral("program-folder"), QStringLiteral("Program folder (KORV.INI)."),
-                                        QStringLiteral("DIR"));
-    const QCommandLineOption loadOpt(QStringLiteral("load"), QStringLiteral("Load-type index 0..8."), QStringLiteral("N"));
-    const QCommandLineOption monthOpt(QStringLiteral("month"), QStringLiteral("Month of the monthly load."),
-                                      QStringLiteral("MM"));
-    const QCommandLineOption dateOpt(QStringLiteral("date"), QStringLiteral("Reference date of the immediate load."),
-                                     QStringLiteral("DD/MM/YYYY"));
-    const QCommandLineOption entityOpt(QStringLiteral("entity"), QStringLiteral("Entity code."), QStringLiteral("CODE"));
-    const QCommandLineOption outOpt(QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("DIR"));
-    const QCommandLineOption layoutsOpt(QStringLiteral("layouts"), QStringLiteral("Only these layouts."),
-                                        QStringLiteral("NAME,..."));
-    const QCommandLineOption emptyOpt(QStringLiteral("empty-files"), QStringLiteral("Write files without records."));
-    const QCommandLineOption noHashOpt(QStringLiteral("no-hash"), QStringLiteral("Write no hash list."));
-    const QCommandLineOption bareOpt(QStringLiteral("bare-fetch"),
-                                     QStringLiteral("After the run, read these producers' source queries (ALL: every one)."),
-                                     QStringLiteral("NAME,..."));
-    parser.addOptions({programOpt, loadOpt, monthOpt, dateOpt, entityOpt, outOpt, layoutsOpt, emptyOpt, noHashOpt,
-                       bareOpt});
-    parser.process(app);
-    for (const auto& required : {programOpt, loadOpt, entityOpt, outOpt})
-        if (!parser.isSet(required))
-            return usage(parser, QStringLiteral("--%1 is required").arg(required.names().first()));
-    if (const auto refused = refusedValue(parser, loadOpt, monthOpt, dateOpt, layoutsOpt, entityOpt))
-        return usage(parser, *refused);
+    const generate::CommandLine line = generate::readCommandLine(app.arguments().mid(1));
+    if (line.outcome == generate::CommandLine::Outcome::Help) {
+        std::printf("%s", qPrintable(generate::helpText()));
+        return 0;
+    }
+    if (line.outcome == generate::CommandLine::Outcome::Refused)
+        return usage(line.refusal);
+    const generate::Arguments& args = line.arguments;
+    if (const auto missing = missingOutputFolder(args.outputFolder))
+        return fail(*missing);
 
-    const QString programFolder = QDir(parser.value(programOpt)).absolutePath() + QLatin1Char('/');
+    const QString programFolder = QDir(args.programFolder).absolutePath() + QLatin1Char('/');
     qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));
     PrintingMessages messages;
     msg::install(&messages);
@@ -298,24 +236,22 @@ int main(int argc, char** argv)
     gen::RunSummary summary;
     try {
         connection.open(mainConnectionParams());
-        const Entity entity = entityItem(connection, parser.value(entityOpt).toInt());
+        const Entity entity = entityItem(connection, args.entity);
         if (entity.index < 0)
-            return fail(QStringLiteral("entity %1 not found").arg(parser.value(entityOpt)), 2);
+            return fail(QStringLiteral("entidade %1 não encontrada").arg(args.entity), 2);
 
         gen::RunRequest request;
-        request.loadIndex = parser.value(loadOpt).toInt();
-        request.monthIndex = parser.isSet(monthOpt) ? parser.value(monthOpt).trimmed().toInt() - 1 : -1;
-        request.referenceDate = parser.value(dateOpt);
+        request.loadIndex = args.load;
+        request.monthIndex = args.month - 1;
+        request.referenceDate = args.referenceDate;
         request.entityIndex = entity.index;
         request.entityText = entity.text;
-        request.outputFolder = QDir(parser.value(outOpt)).absolutePath() + QLatin1Char('/');
-        request.options.emptyFiles = parser.isSet(emptyOpt);
-        request.options.hashList = !parser.isSet(noHashOpt);
-        const bool some = parser.isSet(layoutsOpt);
-        const QSet<QString> only = layoutNames(parser.value(layoutsOpt));
+        request.outputFolder = QDir(args.outputFolder).absolutePath() + QLatin1Char('/');
+        request.options.emptyFiles = args.emptyFiles;
+        request.options.hashList = !args.noHash;
         if (const auto load = gen::loadTypeFromIndex(request.loadIndex)) {
             for (const QString& item : gen::choiceItems(*load)) {
-                const bool wanted = !some || only.contains(gen::itemLayoutName(item).toUpper());
+                const bool wanted = !args.layouts || args.layouts->contains(gen::itemLayoutName(item).toUpper());
                 request.choices.append({item, wanted && !gen::isIgnoredItem(item)});
             }
         }
@@ -333,24 +269,23 @@ int main(int argc, char** argv)
             return interrupted(termination.received());
         summary = driver.run(request);
         if (summary.end == gen::RunEnd::Interrupted)
-            return interrupted(termination.received());
-        if (parser.isSet(bareOpt) && !termination.received()) {
-            QSet<QString> names;
-            for (const QString& name : parser.value(bareOpt).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                names.insert(name.trimmed().toUpper());
+            return interrupted(termination.received(), summary);
+        if (args.bareFetch && !termination.received()) {
             QElapsedTimer fetchClock;
             fetchClock.start();
             const auto load = gen::loadTypeFromIndex(request.loadIndex);
-            const qint64 rows = load ? bareFetch(connection, driver.context(), *load, names) : 0;
-            std::printf("bare fetch: %lld rows in %lld ms\n", static_cast<long long>(rows),
+            const qint64 rows = load ? bareFetch(connection, driver.context(), *load, *args.bareFetch) : 0;
+            std::printf("leitura das consultas de origem: %lld registros em %lld ms\n", static_cast<long long>(rows),
                         static_cast<long long>(fetchClock.elapsed()));
         }
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }
 
-    std::printf("generated %d files, %d errors, %d warnings in %.1f s\n", summary.filesWritten, summary.errors,
-                summary.warnings, double(clock.elapsed()) / 1000.0);
+    const QString seconds = QString::number(double(clock.elapsed()) / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    std::printf("%s, %s, %s em %s s\n", qPrintable(counted(summary.filesWritten, "arquivo gerado", "arquivos gerados")),
+                qPrintable(counted(summary.errors, "erro", "erros")),
+                qPrintable(counted(summary.warnings, "advertência", "advertências")), qPrintable(seconds));
     const bool reachedEnd = summary.end == gen::RunEnd::Completed || summary.end == gen::RunEnd::Cancelled;
     return reachedEnd && summary.logSaved ? 0 : 1;
 }

@@ -107,14 +107,26 @@ TEST_F(StandardFilesFolderTest, FolderThatOnlyResemblesTheOlderOneIsUsedUnchange
     EXPECT_EQ(bytes(program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML")), before);
 }
 
-TEST_F(StandardFilesFolderTest, MissingOrEmptyFolderIsReported)
+// The box names the folder looked for, as the parameter file gives it, and
+// that file.
+TEST_F(StandardFilesFolderTest, MissingOrEmptyFolderIsReportedWithThePlaceLookedIn)
 {
-    for (const QString& folder : {root + QStringLiteral("nao/existe/"), QString()}) {
-        writeParameters(QStringLiteral("PARAM_ZEVAZ_PCASP.XML"), folder);
+    const QString parameters = QDir::toNativeSeparators(program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
+    const QString missing = root + QStringLiteral("nao/existe/");
+    const struct {
+        QString folder;
+        QString lookedIn;
+    } cases[] = {
+        {missing, QStringLiteral("Pasta procurada: \"") + missing + QStringLiteral("\" (informada em \"") + parameters
+                      + QStringLiteral("\")")},
+        {QString(), QStringLiteral("Nenhuma pasta informada em \"") + parameters + QLatin1Char('"')},
+    };
+    for (const auto& c : cases) {
+        writeParameters(QStringLiteral("PARAM_ZEVAZ_PCASP.XML"), c.folder);
         messages.clear();
         EXPECT_EQ(lookup().lookup(), QString());
         ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().text, QString::fromUtf8(NoFolder));
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(NoFolder) + QStringLiteral("\r\r") + c.lookedIn);
         EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
         EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
     }
@@ -145,7 +157,9 @@ TEST_F(StandardFilesFolderTest, WithoutParameterFileEveryCallWarns)
     for (int call = 1; call <= 2; ++call) {
         EXPECT_EQ(lookup().lookup(), QString());
         ASSERT_EQ(messages.count(), call);
-        EXPECT_EQ(messages.last().text, QString::fromUtf8(NoParameterFile));
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(NoParameterFile) + QStringLiteral("\r\rArquivo procurado: \"")
+                                            + QDir::toNativeSeparators(program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"))
+                                            + QLatin1Char('"'));
         EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
         EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
     }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace gen;
@@ -354,6 +355,52 @@ TEST_F(Driver, ExceptionInsideAProducerEndsTheRunWithItsMessage)
     EXPECT_FALSE(driver->isRunning());
 }
 
+// A run that fails after it changed a file of the folder has taken the
+// earlier hash list away: its box and its log say that the folder needs a run
+// that reaches its end before it is sent. A run that fails before any file
+// changed keeps the list and says nothing of it.
+TEST_F(Driver, AFailedRunThatRemovedTheEarlierHashListSaysTheFolderNeedsANewRun)
+{
+    const QString folder = loadFolder(LoadType::Monthly);
+    const QString hashFile = folder + "HASH_ARQUIVOS_XMLS.TXT";
+    const QString removed = "A lista de hash da geração anterior (" + QDir::toNativeSeparators(hashFile)
+        + ") foi excluída quando esta geração começou a substituir os arquivos da pasta. Execute a geração "
+          "novamente, até o fim, antes de enviar os arquivos desta pasta.";
+    const auto failing = [](const char* layout) {
+        return [file = QString::fromLatin1(layout) + ".XML"](LayoutMachinery& m) {
+            m.setLayoutFile(file);
+            if (m.beginLayout())
+                throw std::runtime_error("falha de teste");
+        };
+    };
+    const struct {
+        const char* failingLayout;   // ADIANTAMENTO comes first, then AGENCIA
+        bool listRemoved;
+    } cases[] = {{"AGENCIA", true}, {"ADIANTAMENTO", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failingLayout);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        gentest::writeFile(hashFile, "old");
+        std::optional<ProducerRegistry::Override> advanceOverride;
+        if (c.listRemoved)
+            advanceOverride.emplace(DriverAdvanceLayout);
+        else
+            advanceOverride.emplace("ADIANTAMENTO", failing("ADIANTAMENTO"));
+        ProducerRegistry::Override branchOverride("AGENCIA", failing("AGENCIA"));
+
+        const RunSummary s = driver->run(request(LoadType::Monthly));
+        EXPECT_EQ(s.end, RunEnd::Failed);
+        EXPECT_EQ(QFileInfo::exists(hashFile), !c.listRemoved);
+        EXPECT_EQ(s.removedHashList, c.listRemoved ? hashFile : QString());
+        EXPECT_EQ(lastMessage(), "Erro na Geração dos Arquivos!\r\rDescrição do Erro: falha de teste"
+                                     + (c.listRemoved ? "\r\r" + removed : QString()));
+        EXPECT_EQ(logFileEntries(logFile()),
+                  QStringList{"ERRO: Erro na Geração dos Arquivos! falha de teste"
+                              + (c.listRemoved ? " " + removed : QString())});
+    }
+}
+
 TEST_F(Driver, ASecondRunIsRefusedWhileOneIsUnderWay)
 {
     std::optional<RunEnd> nested;
@@ -505,10 +552,8 @@ TEST_F(Driver, ALoadFolderThatCannotBeCreatedStopsTheRunWithItsReason)
     const QString folder = loadFolder(LoadType::Monthly);
     gentest::writeFile(folder.chopped(1), "a file where the folder should be");
     EXPECT_EQ(driver->run(request(LoadType::Monthly)).end, RunEnd::Failed);
-    const QString shown = messages.service().shown().last().text;
-    EXPECT_TRUE(shown.startsWith("Erro na Geração dos Arquivos!\r\rDescrição do Erro: Local onde o Arquivo será gerado "
-                                 "Inexistente!\rNão foi possível criar a pasta "))
-        << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(folder)) && shown.contains("já existe um arquivo com esse nome"))
-        << shown.toStdString();
+    // The place is there, as a file: not "Inexistente".
+    EXPECT_EQ(messages.service().shown().last().text,
+              "Erro na Geração dos Arquivos!\r\rDescrição do Erro: Não foi possível criar a pasta "
+                  + QDir::toNativeSeparators(folder) + ": já existe um arquivo com esse nome.");
 }

@@ -192,10 +192,14 @@ TEST_F(StoppedRun, AFullDiskStopsWithTheSystemReasonAndKeepsWhatItHadNotReplaced
 
         const QString expected = "Não foi possível gravar o arquivo \"" + QDir::toNativeSeparators(folder + c.file)
                                  + "\". Não há espaço no disco.";
+        // The earlier hash list went before the first file was to be
+        // replaced: the folder needs a run that reaches its end.
+        const QString hashListGone = removedHashListText(folder + HashList::fileName());
         ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
         EXPECT_EQ(messages.service().last().text.toStdString(),
-                  ("Erro na Geração dos Arquivos!\r\rDescrição do Erro: " + expected).toStdString());
+                  ("Erro na Geração dos Arquivos!\r\rDescrição do Erro: " + expected + "\r\r" + hashListGone).toStdString());
         EXPECT_TRUE(logText().contains(expected.toHtmlEscaped())) << logText().toStdString();
+        EXPECT_TRUE(logText().contains(hashListGone.toHtmlEscaped())) << logText().toStdString();
     }
 }
 

@@ -166,7 +166,7 @@ TEST_F(AdvanceLayouts, FilesAndLogOfTheMonth)
     // number: named here and left out of the file.
     const auto noProcessNumber = [](int row, const QString& parts) {
         return "ERRO " + QString::number(row) + ": Número do Processo incompleto, sem o número ou sem o ano (" + parts
-            + "). O registro não foi gerado no arquivo. | " + DailyAllowanceMenu;
+            + "). O arquivo não será gerado enquanto este erro não for corrigido. | " + DailyAllowanceMenu;
     };
     EXPECT_EQ(gentest::lines(entries("DIARIA.XML")),
               gentest::lines({

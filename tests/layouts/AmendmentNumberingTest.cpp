@@ -26,7 +26,7 @@ struct ContractCase {
 // The finding of a number that lacks its year: no number is made of the rest.
 Finding incompleteNumber(const QString& name, const QString& parts, const QString& howToFix)
 {
-    return {name + " incompleto, sem o número ou sem o ano (" + parts + "). O registro não foi gerado no arquivo.",
+    return {name + " incompleto, sem o número ou sem o ano (" + parts + "). O arquivo não será gerado enquanto este erro não for corrigido.",
             howToFix};
 }
 

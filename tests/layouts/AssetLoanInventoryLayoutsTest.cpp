@@ -34,8 +34,8 @@ TEST(LoanTerm, TextAndFindingOfTheTermNumber)
         // Only the digits count; a term without date has no number and its row is left out.
         {"1-23", "2015", "", "00000000123/2015", "", ""},
         {"123", "", "3/1001", "",
-         "Número do Termo do Comodato incompleto, sem o número ou sem o ano (Termo: 123, Ano: ). O registro não foi "
-         "gerado no arquivo.",
+         "Número do Termo do Comodato incompleto, sem o número ou sem o ano (Termo: 123, Ano: ). O arquivo não "
+         "será gerado enquanto este erro não for corrigido.",
          "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e informe a data do Termo do patrimônio "
          "Grupo/Chapa: 3/1001",
          true},
@@ -213,7 +213,7 @@ TEST_F(AssetLoanInventoryLayouts, FilesAndLogOfTheMonth)
     EXPECT_EQ(gentest::lines(entries("ITEM_COMODATO_BENS_IMOVEIS.XML")),
               gentest::lines({"ERRO 1: Número do Termo não pode ser vazio | " + assetRegister + "Grupo/Chapa: 1/503",
                               "ERRO 2: Número do Termo do Comodato incompleto, sem o número ou sem o ano (Termo: 00127, "
-                              "Ano: ). O registro não foi gerado no arquivo. | Entre no Módulo Patrimônio > Menu "
+                              "Ano: ). O arquivo não será gerado enquanto este erro não for corrigido. | Entre no Módulo Patrimônio > Menu "
                               "Patrimônio > Cadastro de Bens e informe a data do Termo do patrimônio Grupo/Chapa: 1/504"}));
     EXPECT_TRUE(entries("COMISSAO_INV_BENS_MOVEIS.XML").isEmpty());
     const QString commissionRegister = "Entre no Módulo Patrimonio > Menu 02-Tabela > Menu 02.05 - Cadastro de Comissão.";

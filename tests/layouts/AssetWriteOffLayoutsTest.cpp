@@ -195,8 +195,8 @@ TEST_F(AssetWriteOffLayouts, FilesAndLogOfTheMonth)
                   "ERRO 1: " + unmapped,
                   "ADVERTENCIA 3: Identificação do Fornecedor não Encontrado no Cadastro do Patrimônio (Patrimônio "
                   "n.º 31003)!!! | " + register_ + " e informe o Fornecedor.",
-                  "ERRO 3: Número da Licitação incompleto, sem o número ou sem o ano (Processo: 2, Ano: ). O registro "
-                  "não foi gerado no arquivo. | " + register_ + " (Patrimônio n.º 31003).",
+                  "ERRO 3: Número da Licitação incompleto, sem o número ou sem o ano (Processo: 2, Ano: ). O arquivo "
+                  "não será gerado enquanto este erro não for corrigido. | " + register_ + " (Patrimônio n.º 31003).",
                   "ERRO 4: Numero do Processo Licitatório não Encontrado no Cadastro do Patrimônio (Patrimônio n.º "
                   "31004). Obrigatorio quando o tipo de baixa for \"1-Venda (com licitação)\" | " + register_ + ".",
               }));

@@ -143,7 +143,8 @@ TEST_F(LdoAnnexLayouts, LawTextsOfTheAnnexes)
         {"", "2014-06-30", "", ""},
         {"", nullptr, "", ""},
     };
-    const QString undatedLaw = "ERRO 1: Número da Lei da LDO incompleto, sem o número ou sem o ano (Lei: 1.234, Ano: ). | "
+    const QString undatedLaw = "ERRO 1: Número da Lei da LDO incompleto, sem o número ou sem o ano (Lei: 1.234, Ano: ). "
+                               "O arquivo não será gerado enquanto este erro não for corrigido. | "
                                "LDO > Lei da LDO > Campo Lei e Data da Lei";
     liabilities({1, 2, 3, 4, 5, 6, 7, 8, 99});
     for (const Case& c : cases) {

@@ -220,9 +220,12 @@ TEST_F(LegalActLayouts, FilesAndLogOfTheMonth)
                   "um valor válido | Modulo Orçamento > Parâmetros > Orçamentário > Campo Local da Publicação",
                   missingDecree(5, "00015/2015"),
                   // A decree without digits has no number: named and left out.
-                  "ERRO 6: Número do Decreto incompleto, sem o número ou sem o ano (Decreto: SN, Ano: 2015). O registro "
-                  "não foi gerado no arquivo. | Contas > Despesa > Manut. Dotação > Lançamento do Decreto: \"SN\"",
-                  missingDecree(6, ""),
+                  "ERRO 6: Número do Decreto incompleto, sem o número ou sem o ano (Decreto: SN, Ano: 2015). O arquivo "
+                  "não será gerado enquanto este erro não for corrigido. | Contas > Despesa > Manut. Dotação > Lançamento do Decreto: \"SN\"",
+                  // Its attachment's warning names it by its parts as well.
+                  QStringLiteral("ADVERTENCIA 6: Arquivo %1DECR_201505_00006.PDF referente ao Decreto incompleto "
+                                 "(Decreto: SN, Ano: 2015) não encontrado | ")
+                      .arg(folder),
               }));
 
     // Every change under a decree asks for a credit law (nature 12): the

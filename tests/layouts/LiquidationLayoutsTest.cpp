@@ -198,7 +198,7 @@ TEST_F(LiquidationLayouts, ACommitmentWithoutADateIsLoggedAndLeftOut)
     liquidation(9, 1, Value(), "29.05.2015", "90.00", "NOTA FISCAL");
     invoice(9, 1, "000000001717", "1", "29.05.2015", "90.00", "NFS-E (ISS)", "X", Value(), "NTFS_201505_00017.PDF");
     const QString error = "ERRO %1: Número do Empenho incompleto, sem o número ou sem o ano (Empenho: 17, Data: ). O "
-                          "registro não foi gerado no arquivo. | Módulo Contas > Despesa > 1 - Empenho";
+                          "arquivo não será gerado enquanto este erro não for corrigido. | Módulo Contas > Despesa > 1 - Empenho";
     const struct {
         const char* layout;
         int row;   // the liquidation's row in the layout's source

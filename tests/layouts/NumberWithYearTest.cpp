@@ -17,6 +17,9 @@
 #include "layouts/PaymentIdentification.h"
 #include "layouts/TenderNumber.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <functional>
 
 using namespace gen;
@@ -116,10 +119,29 @@ TEST_F(NumberBuilders, ARowLackingAPartIsLoggedAndNeverWrittenWithAMadeUpNumber)
             EXPECT_TRUE(logged[i].startsWith(QStringLiteral("ERRO %1: ").arg(i + 2) + c.numberName
                                               + QStringLiteral(" incompleto, sem o número ou sem o ano (")))
                 << logged[i].toStdString();
-            EXPECT_TRUE(logged[i].contains(QStringLiteral("). O registro não foi gerado no arquivo. | ")))
+            EXPECT_TRUE(logged[i].contains(QStringLiteral("). O arquivo não será gerado enquanto este erro não for corrigido. | ")))
                 << logged[i].toStdString();
         }
     }
+}
+
+// What the error says is what happens: without the developers' option that
+// writes files with errors, one commitment without its date withholds the
+// whole file, and the earlier run's file goes with it.
+TEST_F(NumberBuilders, OneRowLackingAPartWithholdsTheWholeFileAsItsErrorSays)
+{
+    ctx.options.filesWithErrors = false;
+    QDir().mkpath(ctx.outputFolder());
+    QFile earlier(ctx.outputFolder() + "NUMEROS.XML");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    runBuilder({"commitment number of the date", {"NEMPG", "DATAE"}, expense::commitmentNumberRequired(),
+                expense::commitmentNumber(), {"17", May2}, "000017/2015", {{"18", Value()}}, "Número do Empenho"});
+    EXPECT_FALSE(exists("NUMEROS.XML"));
+    EXPECT_EQ(entries("NUMEROS.XML"),
+              QStringList{"ERRO 2: Número do Empenho incompleto, sem o número ou sem o ano (Empenho: 18, Data: ). O "
+                          "arquivo não será gerado enquanto este erro não for corrigido. | Módulo Contas > Despesa > 1 - "
+                          "Empenho"});
 }
 
 // The texts the layouts build of a number and a year: none without a part.

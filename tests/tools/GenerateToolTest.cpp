@@ -12,11 +12,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <csignal>
 #include <stdexcept>
 #include <gtest/gtest.h>
 
-TEST(GenerateTool, RefusesUnknownLoadMonthAndDateBeforeWritingAnything)
+// Usage errors, each said in the tool's Portuguese with its help, exit 2 and
+// nothing written: an option unknown, repeated, without its value or with an
+// empty one (an empty --out would be the current folder), and values the
+// generation window could not hold.
+TEST(GenerateTool, RefusesUsageErrorsBeforeWritingAnything)
 {
     const QString tool = QStringLiteral(ZEVAZ_GENERATE_TOOL);
     const QString root = testsupport::tempDir("generate-tool") + "/";
@@ -24,37 +29,113 @@ TEST(GenerateTool, RefusesUnknownLoadMonthAndDateBeforeWritingAnything)
     QDir().mkpath(root + "saida");
 
     struct Case {
-        QStringList args;
+        QStringList args;   // after the program folder and, unless replaced, --entity 1 --out <saida>
         QString says;
+        bool ownEntityAndOut = false;
     };
     const Case cases[] = {
-        {{"--load", "x"}, "unknown load \"x\""},
-        {{"--load", "9"}, "unknown load \"9\""},
-        {{"--load", "2"}, "the monthly load needs --month"},
-        {{"--load", "2", "--month", "13"}, "month \"13\" is not 01..12"},
-        {{"--load", "2", "--month", "0"}, "month \"0\" is not 01..12"},
-        {{"--load", "2", "--month", "abc"}, "month \"abc\" is not 01..12"},
-        {{"--load", "8"}, "reference date \"\" is not a date"},
-        {{"--load", "8", "--date", "31/02/2015"}, "reference date \"31/02/2015\" is not a date"},
+        {{"--load", "x"}, "carga desconhecida \"x\" (0..8)"},
+        {{"--load", "9"}, "carga desconhecida \"9\" (0..8)"},
+        {{"--load", "2"}, "a carga 2 (CARGA MENSAL) exige --month 01..12"},
+        {{"--load", "2", "--month", "13"}, "mês \"13\" não é 01..12"},
+        {{"--load", "2", "--month", "0"}, "mês \"0\" não é 01..12"},
+        {{"--load", "2", "--month", "abc"}, "mês \"abc\" não é 01..12"},
+        {{"--load", "8"}, "a carga 8 (CARGA DE ENVIO IMEDIATO) exige --date DD/MM/AAAA"},
+        {{"--load", "8", "--date", "31/02/2015"}, "data de referência \"31/02/2015\" não é uma data DD/MM/AAAA"},
         {{"--load", "2", "--month", "05", "--layouts", "empenho,NAO_EXISTE,ZZZ"},
-         "unknown layouts for load 2: NAO_EXISTE, ZZZ"},
-        {{"--load", "3", "--layouts", "EMPENHO"}, "unknown layouts for load 3: EMPENHO"},
-        {{"--load", "2", "--month", "05", "--layouts", "NENHUM,EMPENHO"}, "NENHUM cannot be given with layout names"},
-        {{"--load", "2", "--month", "05", "--layouts", ","}, "--layouts names no layout"},
-        {{"--load", "2", "--month", "05", "--entity", "x1"}, "entity \"x1\" is not a code"},
+         "layouts desconhecidos na carga 2: NAO_EXISTE, ZZZ"},
+        {{"--load", "3", "--layouts", "EMPENHO"}, "layouts desconhecidos na carga 3: EMPENHO"},
+        {{"--load", "2", "--month", "05", "--layouts", "NENHUM,EMPENHO"},
+         "--layouts: NENHUM não pode vir com nomes de layouts"},
+        {{"--load", "2", "--month", "05", "--layouts", ","}, "--layouts não nomeia nenhum layout (NENHUM para nenhum)"},
+        {{"--load", "2", "--month", "05", "--bare-fetch", ","}, "--bare-fetch não nomeia nenhum produtor (ALL para todos)"},
+        {{"--load", "2", "--month", "05", "--entity", "x1", "--out", root + "saida"}, "entidade \"x1\" não é um código", true},
+        // The options themselves.
+        {{"--load", "2", "--month", "05", "--nao-existe"}, "opção desconhecida \"--nao-existe\""},
+        {{"--load", "2", "--month", "05", "-x"}, "opção desconhecida \"-x\""},
+        {{"--load", "2", "--month", "05", "sobra"}, "argumento inesperado \"sobra\""},
+        {{"--load", "2", "--month", "05", "--no-hash=sim"}, "a opção --no-hash não aceita valor"},
+        {{"--load", "2", "--month"}, "falta o valor da opção --month"},
+        {{"--load", "2", "--month", "--layouts", "EMPENHO"}, "falta o valor da opção --month"},
+        {{"--load", "2", "--month", "05", "--month", "06"}, "a opção --month foi informada mais de uma vez"},
+        {{"--load", "2", "--load", "2", "--month", "05"}, "a opção --load foi informada mais de uma vez"},
+        {{"--load", "2", "--month", "05", "--no-hash", "--no-hash"}, "a opção --no-hash foi informada mais de uma vez"},
+        {{"--load", "2", "--month", "05", "--entity", "1", "--out", ""}, "a opção --out foi informada com o valor vazio",
+         true},
+        {{"--load", "2", "--month", "05", "--entity", "1", "--out=", root + "saida"},
+         "a opção --out foi informada com o valor vazio", true},
+        {{"--load", "2", "--month", "05", "--entity", "1", "--out", "  "}, "a opção --out foi informada com o valor vazio",
+         true},
+        {{"--load", "2", "--month", "05", "--entity", "", "--out", root + "saida"},
+         "a opção --entity foi informada com o valor vazio", true},
+        {{"--load", "", "--month", "05"}, "a opção --load foi informada com o valor vazio"},
+        {{"--load", "2", "--month", ""}, "a opção --month foi informada com o valor vazio"},
+        {{"--load", "8", "--date", ""}, "a opção --date foi informada com o valor vazio"},
+        {{"--load", "2", "--month", "05", "--layouts", ""}, "a opção --layouts foi informada com o valor vazio"},
+        {{"--load", "2", "--month", "05", "--bare-fetch", ""}, "a opção --bare-fetch foi informada com o valor vazio"},
+        {{"--load", "2", "--month", "05", "--entity", "1"}, "a opção --out é obrigatória", true},
+        {{"--month", "05"}, "a opção --load é obrigatória"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const testsupport::FinishedProcess p = testsupport::runToEnd(
-            tool, QStringList{"--program-folder", root + "programa", "--entity", "1", "--out", root + "saida"} + c.args,
-            30000);
+        const QStringList given = c.ownEntityAndOut ? c.args : QStringList{"--entity", "1", "--out", root + "saida"} + c.args;
+        const testsupport::FinishedProcess p =
+            testsupport::runToEnd(tool, QStringList{"--program-folder", root + "programa"} + given, 30000);
         EXPECT_EQ(p.exitCode, 2);
-        const QString& err = p.err;
-        EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
-        EXPECT_TRUE(err.contains("Usage:")) << err.toStdString();
+        EXPECT_TRUE(p.err.startsWith("generate: " + c.says + "\n\nUso: generate --program-folder PASTA"))
+            << p.err.toStdString();
+        EXPECT_TRUE(p.out.isEmpty()) << p.out.toStdString();
     }
+    // An empty program folder is refused as well.
+    const testsupport::FinishedProcess noProgram = testsupport::runToEnd(
+        tool, {"--program-folder", "", "--load", "2", "--month", "05", "--entity", "1", "--out", root + "saida"}, 30000);
+    EXPECT_EQ(noProgram.exitCode, 2);
+    EXPECT_TRUE(noProgram.err.startsWith("generate: a opção --program-folder foi informada com o valor vazio\n"))
+        << noProgram.err.toStdString();
     EXPECT_TRUE(QDir(root + "programa").isEmpty());
     EXPECT_TRUE(QDir(root + "saida").isEmpty());
+
+    // The help answers, in Portuguese, with the exit statuses.
+    const testsupport::FinishedProcess help = testsupport::runToEnd(tool, {"--help"}, 30000);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Uso: generate --program-folder PASTA")) << help.out.toStdString();
+    for (const char* part : {"--bare-fetch NOME,...|ALL", "8  CARGA DE ENVIO IMEDIATO", "  2    erro de uso"})
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(part))) << part << "\n" << help.out.toStdString();
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+}
+
+// The output folder is not made by the tool: one that is not there, or a
+// file in its place, is named with its path, and nothing is written.
+TEST(GenerateTool, AnOutputFolderThatIsNotThereOrIsAFileIsNamed)
+{
+    const QString tool = QStringLiteral(ZEVAZ_GENERATE_TOOL);
+    const QString root = testsupport::tempDir("generate-tool-out") + "/";
+    QDir().mkpath(root + "programa");
+    QFile file(root + "arquivo");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const struct {
+        QString out;
+        QString says;
+    } cases[] = {
+        {root + "nao-existe", "generate: Pasta de saída \"" + QDir::toNativeSeparators(root + "nao-existe")
+                                  + "\" não encontrada !!!\n"},
+        {root + "arquivo", "generate: O local de saída \"" + QDir::toNativeSeparators(root + "arquivo")
+                               + "\" é um arquivo, não uma pasta !!!\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out.toStdString());
+        const testsupport::FinishedProcess p = testsupport::runToEnd(
+            tool, {"--program-folder", root + "programa", "--load", "2", "--month", "05", "--entity", "1", "--out", c.out},
+            30000);
+        EXPECT_EQ(p.exitCode, 1);
+        EXPECT_EQ(p.err, c.says);
+        EXPECT_TRUE(p.out.isEmpty()) << p.out.toStdString();
+    }
+    EXPECT_TRUE(QDir(root + "programa").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(root + "nao-existe"));
+    EXPECT_EQ(QFileInfo(root + "arquivo").size(), 0);
 }
 
 namespace {
@@ -88,7 +169,7 @@ TEST(GenerateTool, UnknownEntityAndAFailedRunKeepToTheExitCodesAndSayThingsOnce)
 
     testsupport::FinishedProcess run = runTool(common + QStringList{"--entity", "99"});
     EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
-    EXPECT_EQ(run.err.toStdString(), "generate: entity 99 not found\n");
+    EXPECT_EQ(run.err.toStdString(), "generate: entidade 99 não encontrada\n");
     EXPECT_TRUE(QDir(root + "saida").isEmpty());
 
     // A file where the load-type folder should be.
@@ -99,7 +180,13 @@ TEST(GenerateTool, UnknownEntityAndAFailedRunKeepToTheExitCodesAndSayThingsOnce)
     EXPECT_EQ(run.exitCode, 1) << run.out.toStdString() << run.err.toStdString();
     EXPECT_EQ(run.out.count("Erro na Geração dos Arquivos!"), 1) << run.out.toStdString();
     EXPECT_EQ(run.out.count("Não foi possível criar a pasta"), 1) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("já existe um arquivo com esse nome")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Não foi possível criar a pasta " + QDir::toNativeSeparators(blocker.fileName() + "/")
+                                 + ": já existe um arquivo com esse nome."))
+        << run.out.toStdString();
+    // The place is there, as a file: not "Inexistente".
+    EXPECT_FALSE(run.out.contains("Inexistente")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith(" s\n") && run.out.contains("\n0 arquivos gerados, 0 erros, 0 advertências em "))
+        << run.out.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     QFile::remove(blocker.fileName());
 
@@ -109,6 +196,8 @@ TEST(GenerateTool, UnknownEntityAndAFailedRunKeepToTheExitCodesAndSayThingsOnce)
     const QString folder = root + "saida/CARGA MENSAL (05 - MAIO)/";
     EXPECT_TRUE(QFileInfo::exists(folder + "EMPENHO.XML"));
     EXPECT_TRUE(QFile(folder + "HASH_ARQUIVOS_XMLS.TXT").size() > 0);
+    EXPECT_TRUE(run.out.contains(QRegularExpression("\n1 arquivo gerado, \\d+ erros?, \\d+ advertências? em \\d+,\\d s\n$")))
+        << run.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder + "GERACAO_EM_ANDAMENTO.LCK"));
 }
 
@@ -135,9 +224,16 @@ TEST(GenerateTool, WhatKeepsTheRunFromStartingIsNamedWithItsPlace)
          "Arquivo de configuração \"KORV.INI\" não encontrado na pasta \"" + QDir::toNativeSeparators(demo.root) + "\" !!!",
          true},
         {"no parameter file", demo.root, demo.root + "PARAM_ZEVAZ_PCASP.XML",
-         "Arquivo de Configurações do Aplic não encontrado!!!", false},
+         "Arquivo de Configurações do Aplic não encontrado!!!\nEntre em Configurações > Gerais e informe o local da "
+         "pasta dos arquivos padrões!!!\n\nObs.: Verifique tambem se tem a pasta \"MT\" dentro da Pasta do TABDEF do "
+         "Sistema KORV.\n\nArquivo procurado: \"" + QDir::toNativeSeparators(demo.root + "PARAM_ZEVAZ_PCASP.XML") + "\"\n",
+         false},
         {"no standard-files folder", demo.root, demo.standardFilesFolder.chopped(1),
-         "Arquivos padrões do Aplic não encontrado!!!", false},
+         "Arquivos padrões do Aplic não encontrado!!!\nExecute o Instalador de Auxiliares do Sistema!!!\n\nObs.: "
+         "Verifique tambem se tem a pasta \"MT\" dentro da Pasta do TABDEF do Sistema KORV.\n\nPasta procurada: \""
+             + demo.standardFilesFolder + "\" (informada em \""
+             + QDir::toNativeSeparators(demo.root + "PARAM_ZEVAZ_PCASP.XML") + "\")\n",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,8 +305,8 @@ void putBackEarlierRun(const QString& from, const QString& to)
 // "Geração interrompida", the status a shell gives a process the signal ended,
 // and the folder as a run killed there leaves it: the layout replaced before
 // holds its new file, the one in progress and the later ones keep the earlier
-// run's, each file whole; the earlier hash list is gone (a file changed) and
-// the run's lock file with it.
+// run's, each file whole; the earlier hash list is gone (a file changed),
+// which the tool says, and the run's lock file with it.
 TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
 {
     const QString root = testsupport::tempDir("generate-tool-signal") + "/";
@@ -255,7 +351,12 @@ TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), c.status) << out.toStdString() << err.toStdString();
-        EXPECT_EQ(err, QStringLiteral("generate: Geração interrompida (%1)\n").arg(c.name));
+        // The earlier hash list went with the first file replaced: the
+        // folder needs a run that reaches its end before it is sent.
+        EXPECT_EQ(err, QStringLiteral("generate: Geração interrompida (%1)\ngenerate: A lista de hash da geração anterior "
+                                      "(%2) foi excluída quando esta geração começou a substituir os arquivos da pasta. "
+                                      "Execute a geração novamente, até o fim, antes de enviar os arquivos desta pasta.\n")
+                           .arg(c.name, QDir::toNativeSeparators(folder + "HASH_ARQUIVOS_XMLS.TXT")));
         // No box after the pause: the interruption says nothing else.
         EXPECT_TRUE(out.endsWith("pausa em EMPENHO.XML\n")) << out.toStdString();
         EXPECT_EQ(toolFiles(folder).join('\n').toStdString(), expected.join('\n').toStdString());
