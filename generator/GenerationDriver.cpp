@@ -753,7 +753,7 @@ GenerationDriver::~GenerationDriver() = default;
 RunSummary GenerationDriver::run(const RunRequest& request)
 {
     if (m_running)
-        return RunSummary{RunEnd::Refused, 0, 0, 0};
+        return RunSummary{.end = RunEnd::Refused};
     m_running = true;
     struct Reset {
         GenerationDriver& d;

@@ -368,7 +368,7 @@ TEST_F(AnnexEntryWindows, AnEntityCodeThatFindsNoEntityOpensThePickWhenLeft)
             QTest::keyClick(entity, Qt::Key_Tab);
         };
         messages.clear();
-        for (const QString code : {QStringLiteral("77"), QStringLiteral("9999999999")}) {
+        for (const QString& code : {QStringLiteral("77"), QStringLiteral("9999999999")}) {
             SCOPED_TRACE(code.toStdString());
             typeAndLeave(QStringLiteral("1"));
             EXPECT_NE(QApplication::focusWidget(), entity);
