@@ -254,7 +254,7 @@ TEST_F(StoppedRun, AnAttachmentThatIsNoFileIsAnErrorOfItsLayout)
     EXPECT_FALSE(QFileInfo::exists(folder + "CONTAC_201505_00023.PDF"));
     EXPECT_TRUE(messages.service().last().text.startsWith("Existem Arquivos Gerados com Erro!"))
         << gentest::lines(messages.texts());
-    const QString expected = "Não foi possível copiar o Arquivo \"" + source + "\" para \"" + folder
+    const QString expected = "Não foi possível copiar o arquivo \"" + source + "\" para \"" + folder
         + "CONTAC_201505_00023.PDF\". A origem não é um arquivo comum: é um pipe (FIFO).";
     EXPECT_TRUE(logText().contains(expected.toHtmlEscaped())) << logText().toStdString();
     QFile::remove(source);
