@@ -1,9 +1,10 @@
 #include "platform/os/DiskSync.h"
 
+#include "platform/os/ReplaceableFunction.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <mutex>
 
 #if defined(Q_OS_WIN)
 #include <io.h>
@@ -85,30 +86,20 @@ namespace {
 
 // Never destroyed, as the file sink: a file may be written while the
 // program's statics end.
-std::mutex& folderSyncMutex()
+ReplaceableFunction<FolderSync>& folderSyncs()
 {
-    static auto* m = new std::mutex;
-    return *m;
-}
-
-FolderSync& installedFolderSync()
-{
-    static auto* sync = new FolderSync;
-    return *sync;
+    static auto* syncs = new ReplaceableFunction<FolderSync>(syncFolder);
+    return *syncs;
 }
 
 } // namespace
 
 FolderSync setFolderSync(FolderSync sync)
 {
-    std::lock_guard lock(folderSyncMutex());
-    FolderSync previous = std::move(installedFolderSync());
-    installedFolderSync() = std::move(sync);
-    return previous;
+    return folderSyncs().replace(std::move(sync));
 }
 
 FolderSync folderSync()
 {
-    std::lock_guard lock(folderSyncMutex());
-    return installedFolderSync() ? installedFolderSync() : FolderSync(syncFolder);
+    return folderSyncs().current();
 }

@@ -1,9 +1,10 @@
 #include "platform/os/FileSink.h"
 
+#include "platform/os/ReplaceableFunction.h"
+
 #include <QFileDevice>
 
 #include <cerrno>
-#include <mutex>
 
 namespace {
 
@@ -18,31 +19,21 @@ qint64 writeToFile(QFileDevice& file, const char* data, qint64 size, std::error_
 
 // Never destroyed: a file may still be written while the program's statics
 // end (the developer's SQL trace is written then), after statics made later
-// than these would have gone.
-std::mutex& sinkMutex()
+// than this one would have gone.
+ReplaceableFunction<FileSink>& sinks()
 {
-    static auto* m = new std::mutex;
-    return *m;
-}
-
-FileSink& installedSink()
-{
-    static auto* sink = new FileSink;
-    return *sink;
+    static auto* sinks = new ReplaceableFunction<FileSink>(writeToFile);
+    return *sinks;
 }
 
 } // namespace
 
 FileSink setFileSink(FileSink sink)
 {
-    std::lock_guard lock(sinkMutex());
-    FileSink previous = std::move(installedSink());
-    installedSink() = std::move(sink);
-    return previous;
+    return sinks().replace(std::move(sink));
 }
 
 FileSink fileSink()
 {
-    std::lock_guard lock(sinkMutex());
-    return installedSink() ? installedSink() : FileSink(writeToFile);
+    return sinks().current();
 }

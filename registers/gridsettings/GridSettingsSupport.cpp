@@ -24,6 +24,7 @@ SettingsGridModel::SettingsGridModel(data::RecordSet* recordSet, const QList<Set
     for (int c = 0; c < columns.size(); ++c)
         setColumnTitle(c, columns[c].title);
     ui::warnOfRefusedValues(*this);
+    connect(this, &data::RecordSetModel::valueRefused, this, [this] { ++m_refusedEdits; });
 }
 
 void SettingsGridModel::setEditing(bool editing)
@@ -47,14 +48,10 @@ bool SettingsGridModel::setData(const QModelIndex& index, const QVariant& value,
 {
     const bool typed = role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable);
     if (typed && !isCodeOfItsFiles(index.column(), value.toString())) {
-        msg::box(invalidCodeMessage(m_columns[index.column()]), QStringLiteral("Atenção"), msg::Icon::Warning);
-        ++m_refusedEdits;
+        emit valueRefused(index, invalidCodeMessage(m_columns[index.column()]));
         return false;
     }
-    const bool taken = data::RecordSetModel::setData(index, value, role);
-    if (typed && !taken)
-        ++m_refusedEdits;
-    return taken;
+    return data::RecordSetModel::setData(index, value, role);
 }
 
 // An empty cell is no code and stays allowed; a code of an integer column is
