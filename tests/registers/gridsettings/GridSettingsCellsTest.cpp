@@ -99,7 +99,7 @@ TEST_F(GridSettingsCells, RefusalsNameTheColumnAsTheGridHeadsIt)
     const QString lawBefore = law.data().toString();
     ASSERT_TRUE(testui::typeIntoCell(units->grid(), law, QString(21, QLatin1Char('1'))));
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Texto Inválido no Campo Lei!\rInforme no máximo 20 caracteres."));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Valor Inválido no Campo Lei!"));
     EXPECT_EQ(law.data().toString(), lawBefore);
     units->button(QStringLiteral("BtnFechar"))->click();
     units.reset();
@@ -114,7 +114,7 @@ TEST_F(GridSettingsCells, RefusalsNameTheColumnAsTheGridHeadsIt)
         QString message;
     };
     const Case cases[] = {
-        {0, QString(61, QLatin1Char('N')), QStringLiteral("Texto Inválido no Campo Nome!\rInforme no máximo 60 caracteres.")},
+        {0, QString(51, QLatin1Char('N')), QStringLiteral("Texto Inválido no Campo Nome!\rInforme no máximo 50 caracteres.")},
         {1, QStringLiteral("abc"), QStringLiteral("Valor Inválido no Campo Código!")},
     };
     for (const Case& c : cases) {

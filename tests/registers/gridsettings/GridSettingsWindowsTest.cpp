@@ -145,7 +145,7 @@ TEST_F(GridSettingsWindows, OrganTypePickWorksInEditModeOnlyAndIsSavedOnEveryRow
     });
     QTest::keyClick(grid, Qt::Key_F3);
     EXPECT_EQ(heading, QStringLiteral("T.I. TIPO DE ORGÃO"));
-    EXPECT_EQ(grid->model()->index(row, 3).data().toString(), QStringLiteral("01"));
+    EXPECT_EQ(grid->model()->index(row, 3).data().toString(), QStringLiteral("1"));
 
     testui::whenModalShown([&](QWidget* modal) {
         auto* pick = qobject_cast<reg::pick::PickWindow*>(modal);
@@ -154,7 +154,7 @@ TEST_F(GridSettingsWindows, OrganTypePickWorksInEditModeOnlyAndIsSavedOnEveryRow
         pick->accept();
     });
     QTest::keyClick(grid, Qt::Key_F3);
-    EXPECT_EQ(grid->model()->index(row, 3).data().toString(), QStringLiteral("09"));
+    EXPECT_EQ(grid->model()->index(row, 3).data().toString(), QStringLiteral("9"));
 
     form->button(QStringLiteral("BtnConfirmar"))->click();
     ASSERT_EQ(messages.count(), 1);
@@ -164,9 +164,9 @@ TEST_F(GridSettingsWindows, OrganTypePickWorksInEditModeOnlyAndIsSavedOnEveryRow
     EXPECT_FALSE(connection.inTransaction());
     EXPECT_EQ(rows(QStringLiteral("SELECT EMPRESA, CODAUDESP FROM TABORGAO WHERE PODER = '1' AND ORGAO = '04' "
                                   "ORDER BY EMPRESA")),
-              (QList<QList<Value>>{{Value(1), Value("09")}, {Value(4), Value("09")}}));
+              (QList<QList<Value>>{{Value(1), Value(9)}, {Value(4), Value(9)}}));
     EXPECT_EQ(rows(QStringLiteral("SELECT CODAUDESP FROM TABORGAO WHERE ORGAO = '05'")),
-              (QList<QList<Value>>{{Value("01")}}));
+              (QList<QList<Value>>{{Value(1)}}));
 }
 
 // A type typed into "Tipo" must be a code of TIPO_ORGAO.XML: any other is
@@ -188,7 +188,8 @@ TEST_F(GridSettingsWindows, ATypedOrganTypeMustBeACodeOfTheStandardFile)
     form->button(QStringLiteral("BtnAlterar"))->click();
     const QString refusal = QStringLiteral("Código Inválido no Campo Tipo!\rPressione F3 para consultar os códigos válidos.");
 
-    for (const char* typed : {"abc", "123", "1", "010"}) {
+    // The type is an integer: "1" is the code "01", "010" the code 10, none of the file's.
+    for (const char* typed : {"abc", "123", "10", "010"}) {
         SCOPED_TRACE(typed);
         messages.clear();
         QLineEdit* editor = typeInCell(grid, type, QString::fromLatin1(typed));
@@ -225,7 +226,7 @@ TEST_F(GridSettingsWindows, ATypedOrganTypeMustBeACodeOfTheStandardFile)
     EXPECT_EQ(other.data().toString(), QString());
     form->button(QStringLiteral("BtnConfirmar"))->click();
     EXPECT_EQ(messages.last().text, QStringLiteral("Alteração efetuada com Sucesso!!!"));
-    EXPECT_EQ(rows(typeOf04), (QList<QList<Value>>{{Value("05")}}));
+    EXPECT_EQ(rows(typeOf04), (QList<QList<Value>>{{Value(5)}}));
 }
 
 TEST_F(GridSettingsWindows, CancellingEditModeRestoresEveryChangedOrganType)
@@ -237,7 +238,7 @@ TEST_F(GridSettingsWindows, CancellingEditModeRestoresEveryChangedOrganType)
     form->button(QStringLiteral("BtnAlterar"))->click();
     EXPECT_TRUE(model->setData(model->index(0, 3), QStringLiteral("05")));
     EXPECT_TRUE(model->setData(model->index(3, 3), QStringLiteral("06")));
-    EXPECT_EQ(model->index(3, 3).data().toString(), QStringLiteral("06"));
+    EXPECT_EQ(model->index(3, 3).data().toString(), QStringLiteral("6"));
 
     form->button(QStringLiteral("BtnFechar"))->click();
     EXPECT_TRUE(form->isVisible());
@@ -300,7 +301,51 @@ TEST_F(GridSettingsWindows, UnitLawsListOnlyUnitsOfTheOrdinaryBudgetAndSaveTheLa
     form->button(QStringLiteral("BtnConfirmar"))->click();
     EXPECT_EQ(messages.last().text, QStringLiteral("Alteração efetuada com Sucesso!!!"));
     EXPECT_EQ(rows(QStringLiteral("SELECT LEI_NUMERO, DT_LEI FROM TABUNIDADE WHERE CODLO = '0401'")),
-              (QList<QList<Value>>{{Value("1777"), Value(QDate(2015, 3, 2))}}));
+              (QList<QList<Value>>{{Value(1777), Value(QDate(2015, 3, 2))}}));
+}
+
+// "Lei" is the number of the unit's law: typed text that is no integer the
+// column can hold is refused as the user leaves the cell, nothing of it is
+// kept, and a number is saved as typed.
+TEST_F(GridSettingsWindows, TheUnitLawTakesOnlyAnIntegerNumber)
+{
+    const testui::FittedScreen screen;
+    auto form = regtest::openShown<ChainGridWindow>("TFrmUnidOrc");
+    ASSERT_TRUE(form);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTableView* grid = form->grid();
+    const int row = rowOf(grid, 0, QStringLiteral("0401"));
+    ASSERT_GE(row, 0);
+    const QModelIndex law = grid->model()->index(row, 2);
+    const QString lawOf0401 = QStringLiteral("SELECT LEI_NUMERO FROM TABUNIDADE WHERE CODLO = '0401'");
+    const auto before = rows(lawOf0401);
+    const QString shown = law.data().toString();
+    form->button(QStringLiteral("BtnAlterar"))->click();
+
+    for (const char* typed : {"abc", "12a", "1.5", "99999999999"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        QLineEdit* editor = typeInCell(grid, law, QString::fromLatin1(typed));
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Valor Inválido no Campo Lei!"));
+        EXPECT_EQ(law.data().toString(), shown);
+    }
+    EXPECT_EQ(form->data().changeCount(), 0);
+
+    messages.clear();
+    QLineEdit* editor = typeInCell(grid, law, QStringLiteral("2041"));
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(rows(lawOf0401), before);
+    form->button(QStringLiteral("BtnConfirmar"))->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Alteração efetuada com Sucesso!!!"));
+    EXPECT_EQ(rows(lawOf0401), (QList<QList<Value>>{{Value(2041)}}));
 }
 
 TEST_F(GridSettingsWindows, ChangingAnEmptyUnitListIsRefused)
