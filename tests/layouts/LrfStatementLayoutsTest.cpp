@@ -157,7 +157,7 @@ TEST_F(LrfStatementLayouts, ExpenseAndRevenueOfTheEntitiesOfTypes7And9WhicheverI
     run("UG_DESPESA");
     run("UG_RECEITA");
     EXPECT_EQ(rows("UG_DESPESA.XML", {"UG_Codigo", "UGDESP_MesReferencia", "UGDESP_Valor", "UGDESP_CodigoResumido"}),
-              (QStringList{"1003 5 1250.50 1003.9.272.3.1.90.1", "1004 5 80.00 1004.4.122.3.3.90.39"}));
+              (QStringList{"1003 5 1250.50 1003.09.272.3.1.90.01", "1004 5 80.00 1004.04.122.3.3.90.39"}));
     EXPECT_EQ(rows("UG_RECEITA.XML", {"UG_Codigo", "ESPRC_Codigo", "UGREC_MesReferencia", "UGREC_Valor"}),
               (QStringList{"1003 1.1.1.2.04.31.00 05 345.10"}));
     EXPECT_TRUE(entries("UG_DESPESA.XML").isEmpty());

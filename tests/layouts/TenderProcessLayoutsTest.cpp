@@ -271,8 +271,8 @@ TEST_F(TenderProcessLayouts, FilesAndLogOfTheImmediateLoad)
     // The auction is left out; the dispensation's item without allocation
     // line is logged with its tender and modality.
     expectColumn("PROCESSO_LICITATORIO_DOTACAO.XML", "DOT_CodigoResumido",
-                 {"02.001.4.122.0004.02001.3.3.90.30.01.0.1.00.000100",
-                  "02.001.4.122.0004.02001.3.3.90.30.02.0.1.00.000000", ""});
+                 {"02.001.04.122.0004.02001.3.3.90.30.01.0.1.00.000100",
+                  "02.001.04.122.0004.02001.3.3.90.30.02.0.1.00.000000", ""});
     const QString allocationFix
         = "Verifique a Ficha (Compras > Processo de Compra > Classif. Fichas) em que o item da licitação esta "
           "vinculado e analise as dotações que é composta por ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, "
