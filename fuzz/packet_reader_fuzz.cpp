@@ -1,7 +1,7 @@
 // libFuzzer target for the data packet reader: any byte string either loads
-// or raises PacketError. A packet that loads must also write out in both
-// forms and read back to the same contents, but for the characters XML
-// forbids, which the writer leaves out.
+// or raises PacketError, whose message names where the fault stands. A
+// packet that loads must also write out in both forms and read back to the
+// same contents, but for the characters XML forbids, which the writer leaves out.
 #include "platform/data/Packet.h"
 
 #include <cstdint>
@@ -64,6 +64,14 @@ void sameContents(const data::RecordSet& a, const data::RecordSet& b)
         }
 }
 
+// Whether a refusal names where its fault stands: a position in the file,
+// the row after which a file cut short ends, or the file being empty.
+bool namesWhere(const QString& message)
+{
+    return message.contains(u"(contada a partir de 0)") || message.contains(u", depois da linha ")
+           || message.endsWith(u", antes da primeira linha") || message.endsWith(u": está vazio");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
@@ -71,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     data::RecordSet rs;
     try {
         Packet::fromBytes(reinterpret_cast<const char*>(bytes), size, rs);
-    } catch (const data::PacketError&) {
+    } catch (const data::PacketError& e) {
+        check(namesWhere(e.message()));
         return 0;
     }
     for (auto encoding : {Packet::Encoding::Utf8, Packet::Encoding::Ansi}) {

@@ -16,16 +16,24 @@ bool isNameSpecial(QChar c)
 
 bool isMemoSubtype(const QString& s)
 {
-    for (const char* t : {"Text", "WideText", "Formatted", "HMemo"})
+    for (const char* t : {"Text", "Formatted", "HMemo"})
         if (s.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
+bool isWideMemoSubtype(const QString& s) { return s.compare(QLatin1String("WideText"), Qt::CaseInsensitive) == 0; }
+
 } // namespace
 
-const char* fieldTypeName(FieldKind kind)
+bool isWideMemo(const FieldDef& field)
 {
-    switch (kind) {
+    return field.kind == FieldKind::WideText && field.size <= 0 && isWideMemoSubtype(field.subtype);
+}
+
+const char* fieldTypeName(const FieldDef& field)
+{
+    if (isWideMemo(field)) return "bin.hex";
+    switch (field.kind) {
     case FieldKind::Text:
     case FieldKind::FixedText: return "string";
     case FieldKind::WideText: return "string.uni";
@@ -65,6 +73,7 @@ std::optional<FieldKind> fieldKindFor(const QString& type, const QString& subtyp
     for (const auto& [name, kind] : names) {
         if (type != QLatin1String(name)) continue;
         if (kind == FieldKind::Binary && isMemoSubtype(subtype)) return FieldKind::Memo;
+        if (kind == FieldKind::Binary && isWideMemoSubtype(subtype)) return FieldKind::WideText;
         return kind;
     }
     return std::nullopt;

@@ -27,19 +27,19 @@ constexpr int kMaxDepth = 64;
     throw PacketError(QStringLiteral("Arquivo XML inválido: %1").arg(why));
 }
 
-// The file ends inside the packet: cut short, or still being written.
-[[noreturn]] void refuseCutShort()
-{
-    refuse(QStringLiteral("o arquivo termina antes do fim do pacote"));
-}
-
 // A column that holds a record set of its own, with its own columns and, in
 // each row, its own rows: a valid packet that a record set cannot hold.
-[[noreturn]] void refuseNested(const QString& column)
+// `where`: the position of the column, as Reader::position gives it.
+[[noreturn]] void refuseNested(const QString& column, const QString& where)
 {
-    throw PacketError(QStringLiteral("Arquivo XML não suportado: a coluna %1 guarda um conjunto de registros aninhado, "
+    throw PacketError(QStringLiteral("Arquivo XML não suportado: a coluna %1, %2, guarda um conjunto de registros aninhado, "
                                      "e conjuntos de registros aninhados não são suportados")
-                          .arg(column));
+                          .arg(column, where));
+}
+
+QString byteHex(unsigned char b)
+{
+    return QStringLiteral("%1").arg(unsigned(b), 2, 16, QLatin1Char('0')).toUpper();
 }
 
 QString show(std::string_view s)
@@ -141,6 +141,7 @@ struct ChangeTriple {
     std::size_t row;
     std::size_t replaces;
     int state;
+    const unsigned char* at;   // the CHANGE_LOG value that holds it, in the file
 };
 
 
@@ -153,12 +154,14 @@ public:
 
     RecordSetContent read()
     {
+        refuseUtf16();
         if (m_end - m_p >= 3 && m_p[0] == 0xEF && m_p[1] == 0xBB && m_p[2] == 0xBF) {
             m_p += 3;
             m_utf8 = true;
         }
+        refuseNul();
         skipBlanks();
-        if (m_p == m_end || *m_p != '<') refuse(QStringLiteral("o arquivo não começa com \"<\""));
+        requireOpening();
         if (startsWith("<?")) readDeclaration();
         if (m_utf8) refuseInvalidUtf8();
         try {
@@ -168,7 +171,8 @@ public:
             if (!m_fieldsDone && !m_attrNames.empty()) requireDistinctColumns();
             throw;
         }
-        if (!m_rootClosed) refuse(QStringLiteral("falta o elemento DATAPACKET"));
+        if (!m_rootClosed)
+            refuse(QStringLiteral("falta o elemento DATAPACKET: o arquivo termina %1 sem ele").arg(position(m_end)));
         return finish();
     }
 
@@ -190,6 +194,49 @@ private:
     {
         return QStringLiteral("na posição %1 (contada a partir de 0)").arg(qint64(p - m_begin));
     }
+    QString position(std::string_view inFile) const { return position(reinterpret_cast<const unsigned char*>(inFile.data())); }
+
+    // The file ends inside the packet: cut short, or still being written.
+    // Which rows it holds whole is said, so that the rest can be looked for.
+    [[noreturn]] void refuseCutShort() const
+    {
+        const QString cut = QStringLiteral("o arquivo termina antes do fim do pacote");
+        if (m_rows.empty()) refuse(cut + QStringLiteral(", antes da primeira linha"));
+        refuse(cut + QStringLiteral(", depois da linha %1").arg(m_rows.size()));
+    }
+
+    // A file in UTF-16 (a byte-order mark of it, or its first "<" stored in
+    // two bytes, one of them 0) would only be refused further on for a byte 0
+    // or a first byte that is not "<": the encoding is named instead.
+    void refuseUtf16() const
+    {
+        const QString utf16 = QStringLiteral("o arquivo está em UTF-16, uma codificação que pacotes de dados não usam: ");
+        if (m_end - m_begin >= 2 && ((m_begin[0] == 0xFF && m_begin[1] == 0xFE) || (m_begin[0] == 0xFE && m_begin[1] == 0xFF)))
+            refuse(utf16 + QStringLiteral("marca de ordem de bytes %1 %2 %3").arg(byteHex(m_begin[0]), byteHex(m_begin[1]), position(m_begin)));
+        const unsigned char* p = m_begin;
+        while (p < m_end && *p != 0 && isBlank(*p)) ++p;
+        if (m_end - p < 2) return;
+        if (p[0] == '<' && p[1] == 0) refuse(utf16 + QStringLiteral("\"<\" seguido do byte 0x00 %1").arg(position(p)));
+        if (p[0] == 0 && p[1] == '<') refuse(utf16 + QStringLiteral("o byte 0x00 seguido de \"<\" %1").arg(position(p)));
+    }
+
+    // XML admits the byte 0 nowhere. Taken for a blank, a block of them (what
+    // a crash leaves in a file it was writing) would drop whole rows without
+    // a word.
+    void refuseNul() const
+    {
+        if (const void* nul = std::memchr(m_begin, 0, std::size_t(m_end - m_begin)))
+            refuse(QStringLiteral("byte 0x00 %1, que um arquivo XML não admite em lugar nenhum")
+                       .arg(position(static_cast<const unsigned char*>(nul))));
+    }
+
+    void requireOpening() const
+    {
+        const QString notXml = QStringLiteral("o arquivo não começa com \"<\"");
+        if (m_begin == m_end) refuse(notXml + QStringLiteral(": está vazio"));
+        if (m_p == m_end) refuse(notXml + QStringLiteral(": até o fim, %1, só tem brancos").arg(position(m_end)));
+        if (*m_p != '<') refuse(notXml + QStringLiteral(", mas com o byte 0x%1 %2").arg(byteHex(*m_p), position(m_p)));
+    }
 
     // Moves past the end of the markup that opens at m_p, whose first
     // `opening` bytes are known. Without an end, refuses the file with
@@ -206,15 +253,9 @@ private:
     // A comment ("<!--" up to "-->"): skipped, wherever an element may stand.
     void skipComment() { skipPast(4, "-->", QStringLiteral("comentário sem o fim, aberto %1")); }
 
-    // A processing instruction ("<?" up to "?>") outside the packet's root
-    // element is skipped; inside it, where the data is, it is refused.
-    void skipInstruction()
-    {
-        if (!m_stack.empty())
-            refuse(QStringLiteral("instrução de processamento %1, dentro do elemento DATAPACKET, onde um pacote de dados não a admite")
-                       .arg(position(m_p)));
-        skipPast(2, "?>", QStringLiteral("instrução de processamento sem o fim, aberta %1"));
-    }
+    // A processing instruction ("<?" up to "?>"): a note to some program,
+    // which holds no data; skipped wherever an element may stand.
+    void skipInstruction() { skipPast(2, "?>", QStringLiteral("instrução de processamento sem o fim, aberta %1")); }
 
     // Any other markup that opens with "<!": a CDATA section, a DOCTYPE or
     // other declaration. None belongs to a data packet, and skipping one
@@ -238,7 +279,7 @@ private:
             ++m_p;
         // A name that runs to the end of the file may be cut itself.
         if (m_p == m_end) refuseCutShort();
-        if (m_p == start) refuse(QStringLiteral("falta um nome de elemento ou de atributo"));
+        if (m_p == start) refuse(QStringLiteral("falta um nome de elemento ou de atributo %1").arg(position(m_p)));
         return {reinterpret_cast<const char*>(start), std::size_t(m_p - start)};
     }
 
@@ -255,7 +296,7 @@ private:
         }
         if (*m_p == '/') {
             if (m_end - m_p < 2) refuseCutShort();
-            if (m_p[1] != '>') refuse(QStringLiteral("\"/\" sem \">\""));
+            if (m_p[1] != '>') refuse(QStringLiteral("\"/\" sem \">\" %1").arg(position(m_p)));
             m_p += 2;
             closed = true;
             return false;
@@ -263,16 +304,17 @@ private:
         a.name = name();
         skipBlanks();
         if (m_p == m_end) refuseCutShort();
-        if (*m_p != '=') refuse(QStringLiteral("atributo %1 sem valor").arg(show(a.name)));
+        if (*m_p != '=') refuse(QStringLiteral("atributo %1 %2 sem valor").arg(show(a.name), position(a.name)));
         ++m_p;
         skipBlanks();
         if (m_p == m_end) refuseCutShort();
-        if (*m_p != '"' && *m_p != '\'') refuse(QStringLiteral("atributo %1 sem aspas").arg(show(a.name)));
+        if (*m_p != '"' && *m_p != '\'') refuse(QStringLiteral("atributo %1 %2 sem aspas").arg(show(a.name), position(a.name)));
         const unsigned char quote = *m_p++;
         const void* close = std::memchr(m_p, quote, std::size_t(m_end - m_p));
         if (!close) refuseCutShort();
         a.raw = {reinterpret_cast<const char*>(m_p), std::size_t(static_cast<const unsigned char*>(close) - m_p)};
-        if (std::memchr(a.raw.data(), '<', a.raw.size())) refuse(QStringLiteral("\"<\" dentro do atributo %1").arg(show(a.name)));
+        if (const void* lt = std::memchr(a.raw.data(), '<', a.raw.size()))
+            refuse(QStringLiteral("\"<\" %1, dentro do atributo %2").arg(position(static_cast<const unsigned char*>(lt)), show(a.name)));
         a.escaped = std::memchr(a.raw.data(), '&', a.raw.size()) != nullptr;
         m_p = static_cast<const unsigned char*>(close) + 1;
         return true;
@@ -350,7 +392,7 @@ private:
         if (n <= ShortList) {
             for (std::size_t i = 1; i < n; ++i)
                 for (std::size_t j = 0; j < i; ++j)
-                    if (at(j) == at(i)) refuse(QStringLiteral("atributo %1 repetido").arg(show(at(i))));
+                    if (at(j) == at(i)) refuseRepeated(at(i));
             return;
         }
         m_hashes.resize(n);
@@ -358,28 +400,39 @@ private:
         const std::uint32_t repeated = m_attrSeen.build(m_hashes.data(), m_hashes.size(), [&](std::uint32_t a, std::uint32_t b) { return at(a) == at(b); });
         m_attrSeen.clear();
         m_hashes = {};
-        if (repeated != NameIndex::kNone) refuse(QStringLiteral("atributo %1 repetido").arg(show(at(repeated))));
+        if (repeated != NameIndex::kNone) refuseRepeated(at(repeated));
+    }
+
+    // `name`: the repeat, where it stands in the file.
+    [[noreturn]] void refuseRepeated(std::string_view name) const
+    {
+        refuse(QStringLiteral("atributo %1 repetido %2").arg(show(name), position(name)));
     }
 
     void readDeclaration()
     {
+        const unsigned char* const start = m_p;
+        const auto unterminated = [&] { refuse(QStringLiteral("declaração XML sem o fim, aberta %1").arg(position(start))); };
+        const auto malformed = [&] { refuse(QStringLiteral("declaração XML malformada %1").arg(position(m_p))); };
         m_p += 2;
         name();
         AttrList attrs;
         for (;;) {
             skipBlanks();
             if (startsWith("?>")) { m_p += 2; break; }
-            if (m_p == m_end) refuse(QStringLiteral("declaração XML sem o fim"));
+            if (m_p == m_end) unterminated();
             Attr a;
             a.name = name();
             skipBlanks();
-            if (m_p == m_end || *m_p != '=') refuse(QStringLiteral("declaração XML malformada"));
+            if (m_p == m_end) unterminated();
+            if (*m_p != '=') malformed();
             ++m_p;
             skipBlanks();
-            if (m_p == m_end || (*m_p != '"' && *m_p != '\'')) refuse(QStringLiteral("declaração XML malformada"));
+            if (m_p == m_end) unterminated();
+            if (*m_p != '"' && *m_p != '\'') malformed();
             const unsigned char quote = *m_p++;
             const void* close = std::memchr(m_p, quote, std::size_t(m_end - m_p));
-            if (!close) refuse(QStringLiteral("declaração XML sem o fim"));
+            if (!close) unterminated();
             a.raw = {reinterpret_cast<const char*>(m_p), std::size_t(static_cast<const unsigned char*>(close) - m_p)};
             m_p = static_cast<const unsigned char*>(close) + 1;
             attrs.push_back(a);
@@ -402,20 +455,19 @@ private:
         const bool mark = m_end - m_begin >= 3 && m_begin[0] == 0xEF && m_begin[1] == 0xBB && m_begin[2] == 0xBF;
         const unsigned char* bad = firstInvalidUtf8(m_begin + (mark ? 3 : 0), m_end);
         if (bad == m_end) return;
-        const QString byte = QStringLiteral("%1").arg(unsigned(*bad), 2, 16, QLatin1Char('0')).toUpper();
-        refuse(QStringLiteral("o arquivo se declara UTF-8, mas o byte 0x%1 na posição %2 (contada a partir de 0) "
-                              "não forma um caractere UTF-8 válido")
-                   .arg(byte)
-                   .arg(qint64(bad - m_begin)));
+        refuse(QStringLiteral("o arquivo se declara UTF-8, mas o byte 0x%1 %2 não forma um caractere UTF-8 válido")
+                   .arg(byteHex(*bad), position(bad)));
     }
 
     // --- values ------------------------------------------------------------
 
     // Code point of the reference at p ("&...;"), advancing p past it.
-    static char32_t entity(const unsigned char*& p, const unsigned char* e)
+    // `p` points into the file, whose position a fault names.
+    char32_t entity(const unsigned char*& p, const unsigned char* e) const
     {
+        const unsigned char* const amp = p;
         const unsigned char* semi = static_cast<const unsigned char*>(std::memchr(p, ';', std::size_t(std::min<std::ptrdiff_t>(e - p, 32))));
-        if (!semi) refuse(QStringLiteral("referência de caractere malformada"));
+        if (!semi) refuse(QStringLiteral("referência de caractere malformada %1").arg(position(amp)));
         const std::string_view ref(reinterpret_cast<const char*>(p + 1), std::size_t(semi - p - 1));
         p = semi + 1;
         if (ref == "lt") return '<';
@@ -432,7 +484,7 @@ private:
                 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
                 return char32_t(v);
         }
-        refuse(QStringLiteral("referência \"&%1;\" desconhecida").arg(show(ref)));
+        refuse(QStringLiteral("referência \"&%1;\" desconhecida %2").arg(show(ref), position(amp)));
     }
 
     // Walks the characters of an attribute value (references resolved, text decoded).
@@ -509,21 +561,13 @@ private:
             if (startsWith("<!--")) { skipComment(); continue; }
             if (startsWith("<!")) refuseDeclaration();
             if (startsWith("</")) {
-                m_p += 2;
-                const std::string_view n = name();
-                skipBlanks();
-                if (m_p == m_end) refuseCutShort();
-                if (*m_p != '>') refuse(QStringLiteral("marca de fim malformada"));
-                ++m_p;
-                if (m_stack.empty() || m_stack.back().first != n) refuse(QStringLiteral("a marca de fim %1 não corresponde ao elemento aberto").arg(show(n)));
-                endElement(m_stack.back().second);
-                m_stack.pop_back();
+                readEndTag();
                 continue;
             }
-            const unsigned char* const tag = m_p++;
+            m_tag = m_p++;
             const std::string_view n = name();
-            if (m_rootClosed) refuse(QStringLiteral("elementos depois do fim do pacote"));
-            requireReadablePlace(n, tag);
+            if (m_rootClosed) refuse(QStringLiteral("elemento %1 %2, depois do fim do pacote").arg(show(n), position(m_tag)));
+            requireReadablePlace(n, m_tag);
             // A row's attributes go to their columns as they are read.
             const bool row = !m_stack.empty() && m_stack.back().second == Elem::RowData && n == "ROW";
             bool closed = false;
@@ -533,12 +577,33 @@ private:
                 closed = attributes(attrs);
                 requireDistinct(attrs);
             }
-            if (int(m_stack.size()) + 1 > kMaxDepth) refuse(QStringLiteral("elementos aninhados em mais de 64 níveis"));
+            if (int(m_stack.size()) + 1 > kMaxDepth)
+                refuse(QStringLiteral("elementos aninhados em mais de %1 níveis: o elemento %2 %3 está no nível %4")
+                           .arg(QString::number(kMaxDepth), show(n), position(m_tag), QString::number(m_stack.size() + 1)));
             const Elem kind = startElement(n, attrs);
             if (closed) endElement(kind);
             else m_stack.emplace_back(n, kind);
         }
         if (!m_stack.empty()) refuseCutShort();
+    }
+
+    // An end tag ("</" at m_p), which closes the element open last.
+    void readEndTag()
+    {
+        m_tag = m_p;
+        m_p += 2;
+        const std::string_view n = name();
+        skipBlanks();
+        if (m_p == m_end) refuseCutShort();
+        if (*m_p != '>') refuse(QStringLiteral("marca de fim %1 malformada %2").arg(show(n), position(m_tag)));
+        ++m_p;
+        if (m_stack.empty())
+            refuse(QStringLiteral("a marca de fim %1 %2 não corresponde a nenhum elemento aberto").arg(show(n), position(m_tag)));
+        if (m_stack.back().first != n)
+            refuse(QStringLiteral("a marca de fim %1 %2 não corresponde ao elemento aberto, %3")
+                       .arg(show(n), position(m_tag), show(m_stack.back().first)));
+        endElement(m_stack.back().second);
+        m_stack.pop_back();
     }
 
     // An element whose contents the reader would pass over must hold no
@@ -558,7 +623,7 @@ private:
         }
         if (parent == Elem::Row)
             refuse(QStringLiteral("elemento %1 %2, dentro de uma linha (ROW), que não contém elementos").arg(show(n), position(tag)));
-        if (parent == Elem::Field && n == "FIELDS") refuseNested(m_content.fields.back().name);
+        if (parent == Elem::Field && n == "FIELDS") refuseNested(m_content.fields.back().name, position(m_fieldTags.back()));
         // Where each element of the packet is read (a parameter of the record
         // set or of a column); the root nowhere else.
         static constexpr std::pair<std::string_view, std::optional<Elem>> places[] = {
@@ -579,18 +644,18 @@ private:
     {
         const Elem parent = m_stack.empty() ? Elem::Ignored : m_stack.back().second;
         if (m_stack.empty()) {
-            if (n != "DATAPACKET") refuse(QStringLiteral("o elemento raiz é %1, não DATAPACKET").arg(show(n)));
+            if (n != "DATAPACKET") refuse(QStringLiteral("o elemento raiz, %1 %2, não é DATAPACKET").arg(show(n), position(m_tag)));
             return Elem::Packet;
         }
         switch (parent) {
         case Elem::Packet:
             if (n == "METADATA") {
-                if (m_metadataSeen) refuse(QStringLiteral("dois elementos METADATA"));
+                if (m_metadataSeen) refuse(QStringLiteral("um segundo elemento METADATA %1").arg(position(m_tag)));
                 m_metadataSeen = true;
                 return Elem::Metadata;
             }
             if (n == "ROWDATA") {
-                if (!m_fieldsDone) refuse(QStringLiteral("ROWDATA antes das colunas"));
+                if (!m_fieldsDone) refuse(QStringLiteral("elemento ROWDATA %1, antes das colunas").arg(position(m_tag)));
                 m_rowsStart = m_p;
                 return Elem::RowData;
             }
@@ -637,7 +702,10 @@ private:
     void endElement(Elem kind)
     {
         if (kind == Elem::Fields) prepareColumns();
-        if (kind == Elem::Packet) m_rootClosed = true;
+        if (kind == Elem::Packet) {
+            m_rootClosed = true;
+            m_rootEnd = m_tag;
+        }
     }
 
     // --- metadata ------------------------------------------------------------
@@ -652,10 +720,11 @@ private:
         return v;
     }
 
-    static int number(std::string_view text, const char* what)
+    // The whole number of attribute `a`, whose value reads as `text`.
+    int number(const Attr& a, std::string_view text) const
     {
         const auto v = wholeNumber(text);
-        if (!v) refuse(QStringLiteral("%1 malformado: \"%2\"").arg(QString::fromUtf8(what), show(text)));
+        if (!v) refuse(QStringLiteral("%1 malformado %2: \"%3\"").arg(show(a.name), position(a.raw), show(text)));
         return *v;
     }
 
@@ -671,6 +740,7 @@ private:
         m_content.fields.reserve(qsizetype(count));
         adviseLarge(m_content.fields.data(), std::size_t(m_content.fields.capacity()) * sizeof(FieldDef));
         m_attrNames.reserve(count);
+        m_fieldTags.reserve(count);
         m_nameHashes.reserve(count);
         m_attrNameHashes.reserve(count);
     }
@@ -715,7 +785,8 @@ private:
 
     void readField(const AttrList& attrs)
     {
-        if (m_fieldsDone) refuse(QStringLiteral("uma coluna depois das colunas"));
+        const auto at = [this] { return position(m_tag); };   // only for a refusal: a packet may have millions of columns
+        if (m_fieldsDone) refuse(QStringLiteral("uma coluna %1, depois das colunas").arg(at()));
         FieldDef f;
         QString attrName, fieldType;
         bool hasAttrName = false, hasType = false;
@@ -723,8 +794,8 @@ private:
             if (a.name == "attrname") { attrName = unicode(a.raw); hasAttrName = true; }
             else if (a.name == "fieldname") f.name = unicode(a.raw);
             else if (a.name == "fieldtype") { fieldType = recent(m_recentType, a); hasType = true; }
-            else if (a.name == "WIDTH") f.size = number(a.raw, "WIDTH");
-            else if (a.name == "DECIMALS") f.decimals = number(a.raw, "DECIMALS");
+            else if (a.name == "WIDTH") f.size = number(a, a.raw);
+            else if (a.name == "DECIMALS") f.decimals = number(a, a.raw);
             else if (a.name == "SUBTYPE") f.subtype = recent(m_recentSubtype, a);
             else if (a.name == "readonly") f.readOnly = isTrue(a);
             else if (a.name == "required") f.required = isTrue(a);
@@ -732,20 +803,23 @@ private:
             else if (a.name == "linkfield") f.linkField = isTrue(a);
             else if (a.name == "CALCULATED") f.calculated = isTrue(a);
         }
-        if (!hasAttrName || attrName.isEmpty()) refuse(QStringLiteral("uma coluna sem attrname"));
-        if (!hasType) refuse(QStringLiteral("coluna %1 sem fieldtype").arg(attrName));
-        if (fieldType == u"nested") refuseNested(f.name.isEmpty() ? attrName : f.name);
+        if (!hasAttrName || attrName.isEmpty()) refuse(QStringLiteral("uma coluna %1 sem attrname").arg(at()));
+        if (!hasType) refuse(QStringLiteral("coluna %1 %2 sem fieldtype").arg(attrName, at()));
+        if (fieldType == u"nested") refuseNested(f.name.isEmpty() ? attrName : f.name, at());
         const auto kind = fieldKindFor(fieldType, f.subtype);
-        if (!kind) refuse(QStringLiteral("coluna %1 de tipo desconhecido \"%2\"").arg(attrName, fieldType));
+        if (!kind) refuse(QStringLiteral("coluna %1 %2 de tipo desconhecido \"%3\"").arg(attrName, at(), fieldType));
         f.kind = *kind;
         if (f.kind == FieldKind::Decimal && f.decimals > ::Decimal::kMaxScale)
-            refuse(QStringLiteral("coluna %1 com %2 casas decimais").arg(attrName).arg(f.decimals));
+            refuse(QStringLiteral("coluna %1 %2 com %3 casas decimais").arg(attrName, at(), QString::number(f.decimals)));
+        // A memo of wide text is wide text without a width, whatever WIDTH says.
+        if (f.kind == FieldKind::WideText && fieldType != u"string.uni") f.size = 0;
         if (f.name.isEmpty()) f.name = attrName;
         // Whether two columns clash is asked once all are read
         // (requireDistinctColumns); here only the hashes are taken.
         m_nameHashes.push_back(foldedHash(f.name));
         m_attrNameHashes.push_back(hashOf(attrName));
         m_attrNames.push_back(std::move(attrName));
+        m_fieldTags.push_back(m_tag);
         m_content.fields.append(std::move(f));
     }
 
@@ -765,8 +839,10 @@ private:
         });
         const std::uint32_t attr = index.build(m_attrNameHashes.data(), m_attrNameHashes.size(), [&](std::uint32_t a, std::uint32_t b) { return m_attrNames[a] == m_attrNames[b]; });
         index.clear();
-        if (name != NameIndex::kNone && name <= attr) refuse(QStringLiteral("coluna %1 repetida").arg(fields[qsizetype(name)].name));
-        if (attr != NameIndex::kNone) refuse(QStringLiteral("o mesmo nome de atributo %1 em duas colunas").arg(m_attrNames[attr]));
+        if (name != NameIndex::kNone && name <= attr)
+            refuse(QStringLiteral("coluna %1 repetida %2").arg(fields[qsizetype(name)].name, position(m_fieldTags[name])));
+        if (attr != NameIndex::kNone)
+            refuse(QStringLiteral("o mesmo nome de atributo %1 em duas colunas, a segunda %2").arg(m_attrNames[attr], position(m_fieldTags[attr])));
     }
 
     // The bytes of a column's attribute name as this file spells them.
@@ -794,6 +870,7 @@ private:
         m_rowAttrs.reserve(m_columns.size());
         // The names as text are no longer needed; their hashes neither.
         m_attrNames = {};
+        m_fieldTags = {};
         m_nameHashes = {};
         m_attrNameHashes = {};
         m_hashes = {};
@@ -823,7 +900,7 @@ private:
             else if (a.name == "Type") p.type = unicode(a.raw);
             else if (a.name == "Roundtrip") p.roundtrip = unicode(a.raw).compare(u"true", Qt::CaseInsensitive) == 0;
         }
-        if (p.name.isEmpty()) refuse(QStringLiteral("PARAM sem nome"));
+        if (p.name.isEmpty()) refuse(QStringLiteral("PARAM %1 sem nome").arg(position(m_tag)));
         if (p.type.isEmpty()) p.type = QStringLiteral("string");
         return p;
     }
@@ -836,13 +913,15 @@ private:
         while (!s.empty()) {
             std::int64_t v = 0;
             const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-            if (r.ec != std::errc() || v < 0) refuse(QStringLiteral("CHANGE_LOG malformado"));
+            if (r.ec != std::errc() || v < 0)
+                refuse(QStringLiteral("CHANGE_LOG malformado %1: \"%2\"").arg(position(a.raw), show(plain(a, scratch))));
             numbers.push_back(v);
             s = trimmed(s.substr(std::size_t(r.ptr - s.data())));
         }
-        if (numbers.size() % 3) refuse(QStringLiteral("CHANGE_LOG sem trincas completas"));
+        if (numbers.size() % 3) refuse(QStringLiteral("CHANGE_LOG %1 sem trincas completas").arg(position(a.raw)));
         for (std::size_t i = 0; i < numbers.size(); i += 3)
-            m_changeLog.push_back({std::size_t(numbers[i]), std::size_t(numbers[i + 1]), int(numbers[i + 2] & 0x7FFFFFFF)});
+            m_changeLog.push_back({std::size_t(numbers[i]), std::size_t(numbers[i + 1]), int(numbers[i + 2] & 0x7FFFFFFF),
+                                   reinterpret_cast<const unsigned char*>(a.raw.data())});
     }
 
     // --- rows ------------------------------------------------------------------
@@ -862,17 +941,17 @@ private:
     {
         switch (m_rowFault) {
         case RowFault::None: break;
-        case RowFault::Repeated: refuse(QStringLiteral("atributo %1 repetido").arg(show(m_faultAttr.name)));
+        case RowFault::Repeated: refuseRepeated(m_faultAttr.name);
         case RowFault::BadState: {
             std::string scratch;
-            number(plain(m_faultAttr, scratch), "RowState");
+            number(m_faultAttr, plain(m_faultAttr, scratch));
             break;
         }
         }
         int state = 0;
         if (m_stateSeen) {
             std::string scratch;
-            state = number(plain(m_state, scratch), "RowState");
+            state = number(m_state, plain(m_state, scratch));
         }
         if (m_otherNames.size() > 1) requireDistinctNames(m_otherNames.size(), [&](std::size_t i) { return m_otherNames[i]; });
         m_builder.start(int(m_columns.size()));
@@ -885,8 +964,12 @@ private:
         if (state && !m_hasStates) {
             m_hasStates = true;
             m_states.assign(m_rows.size(), 0);
+            m_stateTags.assign(m_rows.size(), nullptr);
         }
-        if (m_hasStates) m_states.push_back(state);
+        if (m_hasStates) {
+            m_states.push_back(state);
+            m_stateTags.push_back(m_tag);
+        }
         m_rows.push_back({m_content.arena.store(m_builder.bytes()), {}, 0, UpdateStatus::Unmodified});
         if (m_rows.size() == kEstimateAfter) {
             // Room for the rest of the rows at once, judged by the bytes per row so far.
@@ -897,7 +980,8 @@ private:
 
     [[noreturn]] void badValue(const FieldDef& f, const Attr& a) const
     {
-        refuse(QStringLiteral("valor \"%1\" inválido na coluna %2, linha %3").arg(show(a.raw), f.name).arg(m_rows.size() + 1));
+        refuse(QStringLiteral("valor \"%1\" inválido na coluna %2, linha %3, %4")
+                   .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw)));
     }
 
     template <class T> bool parseNumber(std::string_view s, T& v) const
@@ -1049,7 +1133,8 @@ private:
 
     RecordSetContent finish()
     {
-        if (!m_metadataSeen || !m_fieldsDone) refuse(QStringLiteral("faltam as descrições das colunas"));
+        if (!m_metadataSeen || !m_fieldsDone)
+            refuse(QStringLiteral("faltam as descrições das colunas no pacote, que termina %1").arg(position(m_rootEnd)));
         const std::size_t n = m_rows.size();
         std::vector<std::size_t> replaces(n + 1, 0);    // modified row -> the row it replaces
         std::vector<std::uint64_t> seq(n + 1, 0);
@@ -1057,7 +1142,11 @@ private:
         std::uint64_t order = 0;
         for (const ChangeTriple& t : m_changeLog) {
             if (t.row < 1 || t.row > n || t.replaces > n || t.replaces == t.row)
-                refuse(QStringLiteral("CHANGE_LOG cita linhas que o pacote não tem"));
+                refuse(QStringLiteral("CHANGE_LOG %1 cita linhas que o pacote não tem, na trinca \"%2 %3 %4\"")
+                           .arg(position(t.at))
+                           .arg(t.row)
+                           .arg(t.replaces)
+                           .arg(t.state));
             seq[t.row] = ++order;
             if (t.replaces && (t.state & RowModified)) {
                 replaces[t.row] = t.replaces;
@@ -1082,9 +1171,10 @@ private:
                 c.rows.push_back({data, {}, seq[i], UpdateStatus::Inserted});
             } else if (state & RowModified) {
                 std::size_t o = replaces[i];
-                if (!o) refuse(QStringLiteral("uma linha alterada sem a sua original"));
+                const auto row = [&] { return QStringLiteral("%1 %2").arg(i).arg(position(m_stateTags[i - 1])); };
+                if (!o) refuse(QStringLiteral("a linha %1, alterada, sem a sua original").arg(row()));
                 for (std::size_t steps = 0; replaces[o] && steps < n; ++steps) o = replaces[o];
-                if (replaces[o]) refuse(QStringLiteral("CHANGE_LOG liga linhas em círculo"));
+                if (replaces[o]) refuse(QStringLiteral("CHANGE_LOG liga linhas em círculo, a partir da linha %1").arg(row()));
                 if (m_states[o - 1] & RowInserted) c.rows.push_back({data, {}, seq[i], UpdateStatus::Inserted});
                 else c.rows.push_back({data, m_rows[o - 1].data, seq[i], UpdateStatus::Modified});
             } else {
@@ -1098,6 +1188,8 @@ private:
     const unsigned char* const m_begin;
     const unsigned char* m_p;
     const unsigned char* const m_end;
+    const unsigned char* m_tag = nullptr;       // the "<" of the tag read last
+    const unsigned char* m_rootEnd = nullptr;   // the tag that closed the root element
     bool m_utf8 = false;
     bool m_rootClosed = false;
     bool m_metadataSeen = false;
@@ -1106,6 +1198,7 @@ private:
 
     RecordSetContent m_content;
     Big<QString> m_attrNames;     // the columns' attrname, while the columns are read
+    Big<const unsigned char*> m_fieldTags;   // where each column's FIELD tag opens, the same while
     Big<std::uint32_t> m_nameHashes;       // hash of each column name case-folded, the same while
     Big<std::uint32_t> m_attrNameHashes;   // hash of each attrname, the same while
     std::u16string m_foldScratch;
@@ -1131,6 +1224,7 @@ private:
     std::string m_scratch;
     RowVector m_rows;
     std::vector<int> m_states;            // RowState of each row, once one row had one
+    std::vector<const unsigned char*> m_stateTags;   // where each of those rows opens (rows of state 0 before: none)
     bool m_hasStates = false;
     const unsigned char* m_rowsStart = nullptr;
     static constexpr std::size_t kEstimateAfter = 4096;

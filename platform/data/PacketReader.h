@@ -7,18 +7,20 @@
 namespace data::detail {
 
 // Reads a whole data packet. Throws PacketError for anything that is not a
-// well-formed packet: no "<" first, a broken or cut-short element, nesting
-// deeper than 64 levels, an unknown entity or column kind, a value that its
-// column cannot hold, an inconsistent change log, a file that says it is
-// UTF-8 (byte-order mark or declaration) holding a byte that is not UTF-8.
-// A file without that mark or declaration is read in Windows-1252.
-// Nothing is passed over that could hold data: comments are skipped, and
-// processing instructions outside the root element, but a CDATA section, a
-// DOCTYPE or any other "<!" declaration, a processing instruction inside the
-// root, text between elements and an element of the packet out of its place
-// (a row outside ROWDATA, anything in ROWDATA but rows, anything in a row)
-// are refused, naming their offset in the file. The messages are
-// Portuguese: "Arquivo XML inválido: " and the reason. The parameters of the
+// well-formed packet: no "<" first, a file in UTF-16, a byte 0 anywhere, a
+// broken or cut-short element, nesting deeper than 64 levels, an unknown
+// entity or column kind, a value that its column cannot hold, an
+// inconsistent change log, a file that says it is UTF-8 (byte-order mark or
+// declaration) holding a byte that is not UTF-8. A file without that mark or
+// declaration is read in Windows-1252.
+// Nothing is passed over that could hold data: comments and processing
+// instructions are skipped wherever an element may stand, but a CDATA
+// section, a DOCTYPE or any other "<!" declaration, text between elements
+// and an element of the packet out of its place (a row outside ROWDATA,
+// anything in ROWDATA but rows, anything in a row) are refused.
+// The messages are Portuguese: "Arquivo XML inválido: " and the reason, which
+// names where the fault stands (its offset in the file; for a file cut
+// short, the last row it holds whole). The parameters of the
 // record set (PARAMS attributes and PARAM elements) and of each column (PARAM
 // elements inside its FIELD) are kept. A nested record set (a column of kind
 // "nested", or columns inside a column), which a record set cannot hold, is

@@ -397,7 +397,7 @@ private:
         m_out.put("<FIELD");
         if (attrName != name) attr("fieldname", name);   // blanks or ! # $ % ( ) * ? in the name
         attr("attrname", attrName);
-        attr("fieldtype", QLatin1String(fieldTypeName(f.kind)));
+        attr("fieldtype", QLatin1String(fieldTypeName(f)));
         const QString yes = QStringLiteral("true");
         if (f.readOnly) attr("readonly", yes);
         if (f.required) attr("required", yes);
@@ -405,7 +405,7 @@ private:
         if (f.linkField) attr("linkfield", yes);
         if (!f.subtype.isEmpty()) attr("SUBTYPE", f.subtype);
         if (f.kind == FieldKind::Decimal) attr("DECIMALS", QString::number(f.decimals));
-        if (f.kind == FieldKind::Text || f.kind == FieldKind::FixedText || f.kind == FieldKind::WideText
+        if (f.kind == FieldKind::Text || f.kind == FieldKind::FixedText || (f.kind == FieldKind::WideText && !isWideMemo(f))
             || f.kind == FieldKind::Decimal)
             attr("WIDTH", QString::number(f.size));
         if (f.calculated) attr("CALCULATED", yes);

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
+
 using namespace data;
 using namespace recordstest;
 
@@ -24,14 +26,38 @@ QString readText(const QByteArray& bytes)
     return rs.value(0, 0).asText();
 }
 
-// Packets with a fault, or with more than one, and the fault the reader
-// names: always the first in the file, whether it is found as it is read or
-// once the list it belongs to is whole (the columns, a row's attributes).
-struct FaultCase {
+// A packet with a fault, and how the reader refuses it: `message` follows
+// "Arquivo XML inválido: ", its %1 standing for where the fault stands, the
+// first place of the text `at` in the file ("na posição N (contada a partir
+// de 0)"); no `at`: the end of the file.
+struct PlacedFault {
     const char* what;
     QByteArray bytes;
-    const char* message;
+    QByteArray at;
+    QByteArray message;
 };
+
+// Each packet is refused with its message, and the record set keeps what it held.
+void expectRefusedNamingWhere(const std::vector<PlacedFault>& cases)
+{
+    for (const PlacedFault& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype at = c.at.isNull() ? c.bytes.size() : c.bytes.indexOf(c.at);
+        ASSERT_GE(at, 0);
+        QString message = QStringLiteral("Arquivo XML inválido: ") + QString::fromUtf8(c.message);
+        if (message.contains(u"%1")) message = message.arg(QStringLiteral("na posição %1 (contada a partir de 0)").arg(at));
+        RecordSet rs({FieldDef::text("KEEP", 10)});
+        rs.appendRecord({"mine"});
+        try {
+            Packet::fromBytes(c.bytes, rs);
+            ADD_FAILURE() << "read, " << rs.recordCount() << " rows";
+        } catch (const PacketError& e) {
+            EXPECT_EQ(e.message().toStdString(), message.toStdString());
+        }
+        ASSERT_EQ(rs.fieldCount(), 1);
+        EXPECT_EQ(rs.value(0, 0).asText(), "mine");
+    }
+}
 
 QByteArray cutInLastColumn(const QByteArray& packet) { return packet.left(packet.indexOf("</FIELDS>") - 5); }
 
@@ -48,7 +74,10 @@ QByteArray columns(int n)
     return b;
 }
 
-std::vector<FaultCase> faultCases()
+// Packets with more than one fault: the reader names the first in the file,
+// whether it is found as it is read or once the list it belongs to is whole
+// (the columns, a row's attributes).
+std::vector<PlacedFault> faultCases()
 {
     const QByteArray a = field("attrname=\"A\" fieldtype=\"i4\"");
     const QByteArray b = field("attrname=\"B\" fieldtype=\"i4\"");
@@ -64,30 +93,39 @@ std::vector<FaultCase> faultCases()
     QByteArray wideRowRepeats = wideRow;
     wideRowRepeats.insert(wideRowRepeats.indexOf(" X4000="), " X12=\"2\"");
     wideRowRepeats.insert(wideRowRepeats.indexOf(" X3000="), " X2222=\"2\"");
+    const char* const secondB = "<FIELD attrname=\"b\"";
     return {
-        {"a repeated name, then a column of no known kind", packet(a + b + lowerB + unknownType), "coluna b repetida"},
-        {"a repeated name, then a column without attrname", packet(a + b + lowerB + field("fieldtype=\"i4\"")), "coluna b repetida"},
-        {"a repeated name, then the file cut short", cutInLastColumn(packet(a + b + lowerB + a)), "coluna b repetida"},
-        {"a column of no known kind before the repeat", packet(a + unknownType + a), "coluna Z de tipo desconhecido \"xx\""},
+        {"a repeated name, then a column of no known kind", packet(a + b + lowerB + unknownType), secondB, "coluna b repetida %1"},
+        {"a repeated name, then a column without attrname", packet(a + b + lowerB + field("fieldtype=\"i4\"")), secondB,
+         "coluna b repetida %1"},
+        {"a repeated name, then the file cut short", cutInLastColumn(packet(a + b + lowerB + a)), secondB, "coluna b repetida %1"},
+        {"a column of no known kind before the repeat", packet(a + unknownType + a), "<FIELD attrname=\"Z\"",
+         "coluna Z %1 de tipo desconhecido \"xx\""},
         {"a repeated attribute name, then a broken column",
-         packet(a + field("attrname=\"A\" fieldname=\"OUTRA\" fieldtype=\"i4\"") + unknownType),
-         "o mesmo nome de atributo A em duas colunas"},
+         packet(a + field("attrname=\"A\" fieldname=\"OUTRA\" fieldtype=\"i4\"") + unknownType), "<FIELD attrname=\"A\" fieldname",
+         "o mesmo nome de atributo A em duas colunas, a segunda %1"},
         {"the name repeated before the attribute name",
          packet(a + b + field("attrname=\"a2\" fieldname=\"B\" fieldtype=\"i4\"") + field("attrname=\"A\" fieldname=\"X\" fieldtype=\"i4\"")),
-         "coluna B repetida"},
+         "<FIELD attrname=\"a2\"", "coluna B repetida %1"},
         {"the attribute name repeated before the name",
          packet(a + b + field("attrname=\"A\" fieldname=\"X\" fieldtype=\"i4\"") + field("attrname=\"a2\" fieldname=\"B\" fieldtype=\"i4\"")),
-         "o mesmo nome de atributo A em duas colunas"},
-        {"one column repeating both", packet(a + a), "coluna A repetida"},
-        {"many columns, two repeats", packet(wideRepeats), "coluna c2999 repetida"},
-        {"a row: a repeated column, then an unquoted attribute", packet(a, "<ROW A=\"1\" A=\"2\" Q=3/>"), "atributo Q sem aspas"},
-        {"a row: a repeated column before a bad RowState", packet(a, "<ROW A=\"1\" A=\"2\" RowState=\"x\"/>"), "atributo A repetido"},
-        {"a row: a bad RowState before a repeated column", packet(a, "<ROW A=\"1\" RowState=\"x\" A=\"2\"/>"), "RowState malformado: \"x\""},
-        {"a row: RowState twice", packet(a, "<ROW RowState=\"4\" A=\"1\" RowState=\"4\"/>"), "atributo RowState repetido"},
-        {"a row: a repeated column before repeated others", packet(a, "<ROW X=\"1\" X=\"1\" A=\"1\" A=\"2\"/>"), "atributo A repetido"},
-        {"a row: repeated others", packet(a, "<ROW X=\"1\" A=\"1\" Y=\"1\" X=\"2\"/>"), "atributo X repetido"},
-        {"a row of many attributes, two repeats", packet(a, wideRowRepeats + "/>"), "atributo X2222 repetido"},
-        {"a row of many attributes, its column again at the end", packet(a, wideRow + " A=\"2\"/>"), "atributo A repetido"},
+         "<FIELD attrname=\"A\" fieldname", "o mesmo nome de atributo A em duas colunas, a segunda %1"},
+        {"one column repeating both", packet(a + a), "<FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS>", "coluna A repetida %1"},
+        {"many columns, two repeats", packet(wideRepeats), "<FIELD attrname=\"c2999\"", "coluna c2999 repetida %1"},
+        {"a row: a repeated column, then an unquoted attribute", packet(a, "<ROW A=\"1\" A=\"2\" Q=3/>"), "Q=3",
+         "atributo Q %1 sem aspas"},
+        {"a row: a repeated column before a bad RowState", packet(a, "<ROW A=\"1\" A=\"2\" RowState=\"x\"/>"), "A=\"2\"",
+         "atributo A repetido %1"},
+        {"a row: a bad RowState before a repeated column", packet(a, "<ROW A=\"1\" RowState=\"x\" A=\"2\"/>"), "x\" A=",
+         "RowState malformado %1: \"x\""},
+        {"a row: RowState twice", packet(a, "<ROW RowState=\"4\" A=\"1\" RowState=\"4\"/>"), "RowState=\"4\"/>",
+         "atributo RowState repetido %1"},
+        {"a row: a repeated column before repeated others", packet(a, "<ROW X=\"1\" X=\"1\" A=\"1\" A=\"2\"/>"), "A=\"2\"",
+         "atributo A repetido %1"},
+        {"a row: repeated others", packet(a, "<ROW X=\"1\" A=\"1\" Y=\"1\" X=\"2\"/>"), "X=\"2\"", "atributo X repetido %1"},
+        {"a row of many attributes, two repeats", packet(a, wideRowRepeats + "/>"), "X2222=\"2\"", "atributo X2222 repetido %1"},
+        {"a row of many attributes, its column again at the end", packet(a, wideRow + " A=\"2\"/>"), "A=\"2\"",
+         "atributo A repetido %1"},
     };
 }
 
@@ -153,21 +191,24 @@ TEST(PacketReader, DeclaredUtf8WithAnInvalidByteIsRefusedNamingTheByte)
     EXPECT_EQ(readText(withRow("<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "C\xE2mara")), QStringLiteral("Câmara"));
 }
 
-// Comments stand wherever an element may; processing instructions only
-// outside the packet's root element.
+// Comments and processing instructions, which hold no data, stand wherever
+// an element may: before and after the packet, among the columns, between rows.
 TEST(PacketReader, ResolvesReferencesAndSkipsCommentsAndInstructions)
 {
     const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     EXPECT_EQ(readText(withRow(decl, "&lt;&gt;&amp;&apos;&quot;&#65;&#x42;&#X43;&#x0e7;&#231;&#8364;")),
               QStringLiteral("<>&'\"ABCçç€"));
-    const QByteArray commented = decl + "<!-- lead --><?app x?>\n<DATAPACKET Version=\"2.0\"><!-- a --><METADATA>"
-                                        "<FIELDS><FIELD attrname='T' fieldtype='string' WIDTH='3'/></FIELDS>"
+    const QByteArray commented = decl + "<!-- lead --><?app x?>\n<DATAPACKET Version=\"2.0\"><!-- a --><?app a?><METADATA>"
+                                        "<FIELDS><?app f?><FIELD attrname='T' fieldtype='string' WIDTH='3'/><?app g?></FIELDS>"
                                         "<PARAMS/></METADATA>\t<ROWDATA><!-- <ROW T='no'/> --><ROW T='abcdef'/><!---->"
-                                        "</ROWDATA></DATAPACKET>\r\n<!-- end --><?app y?>";
+                                        "<?app hint?><ROW T='xyz'/><?app <ROW T='no'/>?></ROWDATA><?app r?></DATAPACKET>"
+                                        "\r\n<!-- end --><?app y?>";
     RecordSet rs;
     Packet::fromBytes(commented, rs);
-    ASSERT_EQ(rs.recordCount(), 1);
+    ASSERT_EQ(rs.fieldCount(), 1);
+    ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.value(0, 0).asText(), "abc");   // cut to the column width
+    EXPECT_EQ(rs.value(1, 0).asText(), "xyz");
 }
 
 // What the reader does not read is refused, naming where it stands (the
@@ -183,12 +224,7 @@ TEST(PacketReader, MarkupItDoesNotReadIsRefusedNamingWhereItStands)
         return decl + Fields + "<ROW T=\"a\"/>" + between + "<ROW T=\"c\"/></ROWDATA></DATAPACKET>";
     };
     const QByteArray fieldT = "<FIELD attrname=\"T\" fieldtype=\"string\" WIDTH=\"20\"/>";
-    const struct {
-        const char* what;
-        QByteArray bytes;
-        const char* at;        // where the fault stands: the first place of this text
-        const char* message;   // %1: "na posição N (contada a partir de 0)"
-    } cases[] = {
+    expectRefusedNamingWhere({
         {"a CDATA section between rows", rows("<![CDATA[<ROW T=\"b\"/>]]>"), "<![CDATA[",
          "seção CDATA %1, que um pacote de dados não admite"},
         {"a CDATA section after a byte-order mark", bom + rows("<![CDATA[b]]>"), "<![CDATA[",
@@ -202,11 +238,8 @@ TEST(PacketReader, MarkupItDoesNotReadIsRefusedNamingWhereItStands)
          "marcação \"<!ENTITY\" %1, que um pacote de dados não admite"},
         {"a comment opened with one dash", rows("<!- <ROW T=\"b\"/> -->"), "<!-",
          "marcação \"<!-\" %1, que um pacote de dados não admite"},
-        {"a processing instruction between rows", rows("<?pi <ROW T=\"b\"/> ?>"), "<?pi",
-         "instrução de processamento %1, dentro do elemento DATAPACKET, onde um pacote de dados não a admite"},
-        {"a processing instruction among the columns",
-         decl + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><?pi?>" + fieldT + "</FIELDS><PARAMS/></METADATA></DATAPACKET>",
-         "<?pi", "instrução de processamento %1, dentro do elemento DATAPACKET, onde um pacote de dados não a admite"},
+        {"a processing instruction between rows without its end", rows("<?pi <ROW T=\"b\"/>"), "<?pi",
+         "instrução de processamento sem o fim, aberta %1"},
         {"a comment without its end", rows("<!-- <ROW T=\"b\"/>"), "<!--", "comentário sem o fim, aberto %1"},
         {"a comment whose opening is all there is of it", rows("<!--><ROW T=\"b\"/>"), "<!--",
          "comentário sem o fim, aberto %1"},
@@ -228,23 +261,7 @@ TEST(PacketReader, MarkupItDoesNotReadIsRefusedNamingWhereItStands)
          decl + "<DATAPACKET Version=\"2.0\"><METADATA><X><DATAPACKET/></X></METADATA></DATAPACKET>", "<DATAPACKET/>",
          "elemento DATAPACKET %1, fora do lugar em que é lido"},
         {"text between rows", rows("b"), "b<ROW", "texto fora dos elementos %1"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const qsizetype at = c.bytes.indexOf(c.at);
-        ASSERT_GE(at, 0);
-        RecordSet rs({FieldDef::text("KEEP", 10)});
-        rs.appendRecord({"mine"});
-        try {
-            Packet::fromBytes(c.bytes, rs);
-            ADD_FAILURE() << "read, " << rs.recordCount() << " rows";
-        } catch (const PacketError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Arquivo XML inválido: ")
-                                       + QString::fromUtf8(c.message).arg(QStringLiteral("na posição %1 (contada a partir de 0)").arg(at)));
-        }
-        ASSERT_EQ(rs.fieldCount(), 1);
-        EXPECT_EQ(rs.value(0, 0).asText(), "mine");
-    }
+    });
 }
 
 TEST(PacketReader, ReadsAttributesInAnyOrderAndIgnoresUnknownOnes)
@@ -362,6 +379,31 @@ TEST(PacketReader, PacketsAsOtherSoftwareWritesThemLoadWhole)
     }
 }
 
+// A memo of wide text, as other software writes it ("bin.hex" of sub-kind
+// "WideText"), keeps every character, as a column of wide text does: loaded,
+// saved in either form and loaded again, it is the same text in the same
+// kind of column, which is written back as it was read.
+TEST(PacketReader, AWideTextMemoKeepsEveryCharacter)
+{
+    const QByteArray bytes = QByteArray(Utf8Declaration)
+                             + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"OBS\" fieldtype=\"bin.hex\" "
+                               "SUBTYPE=\"WideText\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+                               "<ROW OBS=\"&#20013;&#25991; C\xC3\xA2mara &#8364;\"/><ROW OBS=\"" + QByteArray(5000, 'x') + "\"/>"
+                               "</ROWDATA></DATAPACKET>";
+    RecordSet rs;
+    Packet::fromBytes(bytes, rs);
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.value(0, 0).asText(), QStringLiteral("中文 Câmara €"));
+    EXPECT_EQ(rs.value(1, 0).asText().size(), 5000);   // a memo has no width
+    EXPECT_EQ(rs.field(0).subtype, "WideText");
+    for (auto enc : {Packet::Encoding::Utf8, Packet::Encoding::Ansi}) {
+        const QByteArray saved = Packet::toBytes(rs, enc);
+        EXPECT_TRUE(saved.contains("<FIELD attrname=\"OBS\" fieldtype=\"bin.hex\" SUBTYPE=\"WideText\"/>")) << saved.left(300).toStdString();
+        EXPECT_TRUE(saved.contains("<ROW OBS=\"&#20013;&#25991; C&#226;mara &#8364;\"/>"));
+    }
+    expectRoundTrip(rs);
+}
+
 // A column that holds a record set of its own (a nested record set, with its
 // own columns and rows inside each row) cannot be held by a record set of
 // this program: the file is refused saying so, not as a broken file, and the
@@ -392,8 +434,11 @@ TEST(PacketReader, NestedRecordSetsAreRefusedSayingThatTheyAreNotSupported)
             Packet::fromBytes(c.bytes, rs);
             ADD_FAILURE() << "read, " << rs.recordCount() << " rows";
         } catch (const PacketError& e) {
-            EXPECT_EQ(e.message().toStdString(), QStringLiteral("Arquivo XML não suportado: a coluna DETALHE guarda um conjunto de registros "
-                                                  "aninhado, e conjuntos de registros aninhados não são suportados").toStdString());
+            EXPECT_EQ(e.message().toStdString(),
+                      QStringLiteral("Arquivo XML não suportado: a coluna DETALHE, na posição %1 (contada a partir de 0), guarda um "
+                                     "conjunto de registros aninhado, e conjuntos de registros aninhados não são suportados")
+                          .arg(c.bytes.indexOf("<FIELD attrname=\"DETALHE\""))
+                          .toStdString());
         }
         ASSERT_EQ(rs.fieldCount(), 1);
         EXPECT_EQ(rs.value(0, 0).asText(), "mine");
@@ -487,21 +532,14 @@ TEST(PacketReader, WidePacketsAreReadWithoutFreezing)
 
 TEST(PacketReader, TheFirstFaultInTheFileIsTheOneNamed)
 {
-    for (const FaultCase& c : faultCases()) {
-        RecordSet rs;
-        try {
-            Packet::fromBytes(c.bytes, rs);
-            ADD_FAILURE() << c.what << ": read";
-        } catch (const PacketError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Arquivo XML inválido: ") + QString::fromUtf8(c.message)) << c.what;
-        }
-    }
+    expectRefusedNamingWhere(faultCases());
 }
 
 TEST(PacketReader, EveryWellFormedPrefixOfAPacketIsRefusedCleanly)
 {
     RecordSet log(logFields());
     log.appendRecord({"ERRO", "CARGA", "A.XML", 1, "d & <x>", "r", QDate(2024, 1, 2), QTime(3, 4, 5)});
+    log.appendRecord({"AVISO", "CARGA", "B.XML", 2, "e", "s", QDate(2024, 1, 3), QTime(4, 5, 6)});
     const QByteArray bytes = Packet::toBytes(log, Packet::Encoding::Utf8);
     for (qsizetype n = 0; n < bytes.size(); ++n) {
         RecordSet rs;
@@ -509,14 +547,138 @@ TEST(PacketReader, EveryWellFormedPrefixOfAPacketIsRefusedCleanly)
     }
     // Cut anywhere after the root element opens (in a name, after "=", before
     // a quote, after the "/" of "/>", in an end tag), the file is refused
-    // saying that it ends before the packet does, not that it is broken there.
+    // saying that it ends before the packet does, not that it is broken
+    // there, and after which row: the last one it holds whole.
+    std::vector<qsizetype> rowEnds;   // where each row's "/>" ends
+    for (qsizetype at = bytes.indexOf("<ROW "); at >= 0; at = bytes.indexOf("<ROW ", at + 1)) rowEnds.push_back(bytes.indexOf("/>", at) + 2);
+    ASSERT_EQ(rowEnds.size(), 2u);
     for (qsizetype n = bytes.indexOf("<DATAPACKET") + 1; n < bytes.size(); ++n) {
+        const auto whole = std::count_if(rowEnds.begin(), rowEnds.end(), [n](qsizetype end) { return end <= n; });
+        const QString where = whole ? QStringLiteral(", depois da linha %1").arg(whole) : QStringLiteral(", antes da primeira linha");
         RecordSet rs;
         try {
             Packet::fromBytes(bytes.left(n), rs);
+            ADD_FAILURE() << "read when cut after " << n << " bytes";
         } catch (const PacketError& e) {
-            EXPECT_EQ(e.message().toStdString(), QStringLiteral("Arquivo XML inválido: o arquivo termina antes do fim do pacote").toStdString())
+            EXPECT_EQ(e.message().toStdString(),
+                      (QStringLiteral("Arquivo XML inválido: o arquivo termina antes do fim do pacote") + where).toStdString())
                 << "cut after " << bytes.left(n).right(12).toStdString();
         }
     }
+}
+
+// Where each fault stands is named: its position in the file, or, for a file
+// cut short, after which row it ends.
+TEST(PacketReader, EveryRefusalNamesWhereItsFaultStands)
+{
+    const QByteArray a = field("attrname=\"A\" fieldtype=\"i4\"");
+    const QByteArray root = "<DATAPACKET Version=\"2.0\">";
+    const auto logged = [&](const QByteArray& changeLog, const QByteArray& rows) {
+        return root + "<METADATA><FIELDS>" + a + "</FIELDS><PARAMS CHANGE_LOG=\"" + changeLog + "\"/></METADATA><ROWDATA>" + rows
+               + "</ROWDATA></DATAPACKET>";
+    };
+    const auto deep = [&](int levels) {   // X elements inside METADATA, then one Y
+        return root + "<METADATA><FIELDS/><PARAMS/>" + QByteArray("<X>").repeated(levels) + "<Y/>" + QByteArray("</X>").repeated(levels)
+               + "</METADATA><ROWDATA/></DATAPACKET>";
+    };
+    expectRefusedNamingWhere({
+        // The start of the file.
+        {"an empty file", {}, nullptr, "o arquivo não começa com \"<\": está vazio"},
+        {"blanks only", " \r\n\t ", nullptr, "o arquivo não começa com \"<\": até o fim, %1, só tem brancos"},
+        {"text first", "  x<DATAPACKET/>", "x", "o arquivo não começa com \"<\", mas com o byte 0x78 %1"},
+        {"a declaration without its end", "<?xml version=\"1.0", "<?xml", "declaração XML sem o fim, aberta %1"},
+        {"a declaration of an unquoted value", "<?xml version=1.0?>" + packet(a), "1.0?>", "declaração XML malformada %1"},
+        {"no packet after the declaration", "<?xml version=\"1.0\"?><!-- nada -->", nullptr,
+         "falta o elemento DATAPACKET: o arquivo termina %1 sem ele"},
+        {"another root", "<?xml version=\"1.0\"?><html/>", "<html", "o elemento raiz, html %1, não é DATAPACKET"},
+        // Tags and values.
+        {"a reference without its semicolon", withRow({}, "a &amp b"), "&amp b", "referência de caractere malformada %1"},
+        {"an unknown reference", withRow({}, "a&nbsp;b"), "&nbsp;", "referência \"&nbsp;\" desconhecida %1"},
+        {"a character reference to 0", withRow({}, "&#0;"), "&#0;", "referência \"&#0;\" desconhecida %1"},
+        {"\"<\" in a value", withRow({}, "a<b"), "<b\"", "\"<\" %1, dentro do atributo T"},
+        {"an attribute without a value", Fields + "<ROW T />", "T />", "atributo T %1 sem valor"},
+        {"an attribute without a name", Fields + "<ROW T=\"a\" =\"b\"/>", "=\"b\"", "falta um nome de elemento ou de atributo %1"},
+        {"\"/\" without \">\"", Fields + "<ROW T=\"a\"/ >", "/ >", "\"/\" sem \">\" %1"},
+        {"an end tag that does not match", Fields + "<ROW T=\"a\"></ROWDATA></DATAPACKET>", "</ROWDATA>",
+         "a marca de fim ROWDATA %1 não corresponde ao elemento aberto, ROW"},
+        {"a broken end tag", Fields + "<ROW T=\"a\"/></ROWDATA x></DATAPACKET>", "</ROWDATA x>", "marca de fim ROWDATA malformada %1"},
+        {"an element after the end", withRow({}, "a") + "<EXTRA/>", "<EXTRA", "elemento EXTRA %1, depois do fim do pacote"},
+        {"an end tag after the end", withRow({}, "a") + "</X>", "</X>", "a marca de fim X %1 não corresponde a nenhum elemento aberto"},
+        {"nesting too deep", deep(62), "<Y/>", "elementos aninhados em mais de 64 níveis: o elemento Y %1 está no nível 65"},
+        {"a value its column cannot hold", packet(a, "<ROW A=\"1\"/><ROW A=\"1x\"/>"), "1x\"",
+         "valor \"1x\" inválido na coluna A, linha 2, %1"},
+        // The columns.
+        {"no columns", root + "</DATAPACKET>", "</DATAPACKET>", "faltam as descrições das colunas no pacote, que termina %1"},
+        {"two METADATA", root + "<METADATA><FIELDS/></METADATA><METADATA/></DATAPACKET>", "<METADATA/>",
+         "um segundo elemento METADATA %1"},
+        {"the rows before the columns", root + "<ROWDATA/><METADATA><FIELDS/></METADATA></DATAPACKET>", "<ROWDATA",
+         "elemento ROWDATA %1, antes das colunas"},
+        {"a column after the columns", root + "<METADATA><FIELDS/><FIELDS>" + a + "</FIELDS></METADATA></DATAPACKET>", "<FIELD ",
+         "uma coluna %1, depois das colunas"},
+        {"a column without attrname", packet(a + field("fieldtype=\"i4\"")), "<FIELD fieldtype", "uma coluna %1 sem attrname"},
+        {"a column without fieldtype", packet(a + field("attrname=\"B\"")), "<FIELD attrname=\"B\"", "coluna B %1 sem fieldtype"},
+        {"a malformed WIDTH", packet(field("attrname=\"T\" fieldtype=\"string\" WIDTH=\"2x\"")), "2x\"",
+         "WIDTH malformado %1: \"2x\""},
+        {"too many decimals", packet(a + field("attrname=\"D\" fieldtype=\"fixed\" DECIMALS=\"19\" WIDTH=\"30\"")),
+         "<FIELD attrname=\"D\"", "coluna D %1 com 19 casas decimais"},
+        {"a parameter without a name",
+         root + "<METADATA><FIELDS>" + a + "</FIELDS><PARAMS><PARAM Value=\"1\"/></PARAMS></METADATA><ROWDATA/></DATAPACKET>",
+         "<PARAM ", "PARAM %1 sem nome"},
+        // The change log.
+        {"a malformed change log", logged("1 0 x", "<ROW A=\"1\"/>"), "1 0 x", "CHANGE_LOG malformado %1: \"1 0 x\""},
+        {"a change log not in triples", logged("1 0", "<ROW A=\"1\"/>"), "1 0\"", "CHANGE_LOG %1 sem trincas completas"},
+        {"a change log naming a row the packet lacks", logged("1 0 4 3 0 4", "<ROW RowState=\"4\" A=\"1\"/><ROW RowState=\"4\" A=\"2\"/>"),
+         "1 0 4 3", "CHANGE_LOG %1 cita linhas que o pacote não tem, na trinca \"3 0 4\""},
+        {"a changed row without its original", logged("", "<ROW A=\"1\"/><ROW RowState=\"8\" A=\"2\"/>"), "<ROW RowState",
+         "a linha 2 %1, alterada, sem a sua original"},
+        {"changed rows in a circle",
+         logged("3 1 8 1 2 8 2 1 8", "<ROW RowState=\"8\" A=\"1\"/><ROW RowState=\"8\" A=\"2\"/><ROW RowState=\"8\" A=\"3\"/>"),
+         "<ROW RowState=\"8\" A=\"3\"", "CHANGE_LOG liga linhas em círculo, a partir da linha 3 %1"},
+    });
+}
+
+// A file cut short, or whose end was never written, says after which row it
+// ends: the rows up to there are the ones it holds whole.
+TEST(PacketReader, AFileCutShortSaysAfterWhichRowItEnds)
+{
+    QByteArray rows;
+    for (int r = 1; r <= 6; ++r) rows += "<ROW T=\"linha " + QByteArray::number(r) + "\"/>";
+    const QByteArray bytes = withRow({}, "x").replace("<ROW T=\"x\"/>", rows);
+    const QByteArray cut = "o arquivo termina antes do fim do pacote";
+    expectRefusedNamingWhere({
+        {"in a row's value", bytes.left(bytes.indexOf("linha 4") + 3), nullptr, cut + ", depois da linha 3"},
+        {"between rows", bytes.left(bytes.indexOf("<ROW T=\"linha 5")), nullptr, cut + ", depois da linha 4"},
+        {"in the end tag of the rows", bytes.left(bytes.indexOf("</ROWDATA>") + 4), nullptr, cut + ", depois da linha 6"},
+        {"in the columns", bytes.left(bytes.indexOf("fieldtype")), nullptr, cut + ", antes da primeira linha"},
+    });
+}
+
+// UTF-16 is no encoding of a data packet, and a byte 0 stands nowhere in
+// XML: a block of them (what a crash leaves in a file being written) would
+// otherwise be taken for blanks and the rows it covers dropped.
+TEST(PacketReader, AFileInUtf16OrHoldingAByte0IsRefusedNamingWhere)
+{
+    const QString text = QString::fromUtf8(withRow("<?xml version=\"1.0\" encoding=\"UTF-16\"?>", "C\xC3\xA2mara"));
+    QByteArray littleEndian(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QByteArray bigEndian = littleEndian;
+    for (qsizetype i = 0; i + 1 < bigEndian.size(); i += 2) std::swap(bigEndian[i], bigEndian[i + 1]);
+    QByteArray rows;
+    for (int r = 1; r <= 6; ++r) rows += "<ROW T=\"linha " + QByteArray::number(r) + "\"/>";
+    const QByteArray six = withRow({}, "x").replace("<ROW T=\"x\"/>", rows);
+    QByteArray zeroed = six;
+    const qsizetype third = six.indexOf("<ROW T=\"linha 3"), fifth = six.indexOf("<ROW T=\"linha 5");
+    zeroed.replace(third, fifth - third, QByteArray(fifth - third, '\0'));
+    const QByteArray utf16 = "o arquivo está em UTF-16, uma codificação que pacotes de dados não usam: ";
+    const QByteArray nul = "byte 0x00 %1, que um arquivo XML não admite em lugar nenhum";
+    expectRefusedNamingWhere({
+        {"UTF-16 marked little-endian", "\xFF\xFE" + littleEndian, nullptr,
+         utf16 + "marca de ordem de bytes FF FE na posição 0 (contada a partir de 0)"},
+        {"UTF-16 marked big-endian", "\xFE\xFF" + bigEndian, nullptr, utf16 + "marca de ordem de bytes FE FF na posição 0 (contada a partir de 0)"},
+        {"UTF-16 little-endian without a mark", "\r\n" + littleEndian, "<", utf16 + "\"<\" seguido do byte 0x00 %1"},
+        {"UTF-16 big-endian without a mark", bigEndian, nullptr, utf16 + "o byte 0x00 seguido de \"<\" na posição 0 (contada a partir de 0)"},
+        {"rows 3 and 4 zeroed", zeroed, QByteArray(1, '\0'), nul},
+        {"a byte 0 in a value", withRow({}, QByteArray("a\0b", 3)), QByteArray(1, '\0'), nul},
+        {"zeros after the end", six + QByteArray(512, '\0'), QByteArray(1, '\0'), nul},
+        {"a byte 0 in a comment", withRow(QByteArray("<!-- \0 -->", 10), "a"), QByteArray(1, '\0'), nul},
+    });
 }
