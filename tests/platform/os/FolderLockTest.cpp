@@ -279,12 +279,12 @@ TEST(FolderLock, AHolderIsJudgedEndedByOneRule)
         EXPECT_EQ(lock.take(path), FolderLock::Outcome::HeldByOther);
         EXPECT_EQ(lock.holder().pid, running.processId());
     }
+    const qint64 ended = running.processId();
     running.kill();
     ASSERT_TRUE(running.waitForFinished(30000));
 
     // This machine's name with another machine's identity, and a process
     // number that no process of this machine has: another machine's run.
-    const qint64 ended = running.processId();
     writeHolderRecord(path, ended, thisProgram(), "outra-maquina-de-mesmo-nome");
     FolderLock lock;
     EXPECT_EQ(lock.take(path), FolderLock::Outcome::HeldByOther);
