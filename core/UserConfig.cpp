@@ -197,10 +197,13 @@ QString requireUserConfigFile()
     requireProgramFolder(program);
     const QString file = userConfigFile();
     const QString shownFile = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
-    if (QFileInfo(file).isDir())
+    // The lookup without regard to case finds files only: a folder in its
+    // place is looked for under the name as written.
+    const QString asFolder = QFileInfo(file).isDir() ? file : QFileInfo(file).absolutePath() + QStringLiteral("/KORV.INI");
+    if (QFileInfo(asFolder).isDir())
         throw AppError(QStringLiteral("O arquivo de configuração \"%1\" é uma pasta, não um arquivo !!!\rVerifique a "
                                       "instalação do sistema.")
-                           .arg(shownFile));
+                           .arg(QDir::toNativeSeparators(QFileInfo(asFolder).absoluteFilePath())));
     if (!QFileInfo(file).isFile()) {
         const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/'));
         if (const QString refusal = programFolderRefusal(QFileInfo(file).absolutePath()); !refusal.isEmpty())
