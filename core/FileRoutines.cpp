@@ -76,7 +76,7 @@ FileOutcome copyOrMoveFile(const QString& source, const QString& target, bool mo
         QFile file(source);
         errno = 0;
         if (!file.remove()) {
-            const QString reason = fileFailureReason(file, errno);
+            const QString reason = fileFailureReason(file, errno, FileAccess::UseExisting);
             return FileOutcome::failure(fileFailureMessage(QStringLiteral("excluir"), source, reason), reason);
         }
     }
@@ -106,13 +106,13 @@ QString md5OfFile(const QString& path)
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         const int osError = errno;
-        throw FileError(fileFailureMessage(QStringLiteral("abrir"), path, fileFailureReason(file, osError)));
+        throw FileError(fileFailureMessage(QStringLiteral("abrir"), path, fileFailureReason(file, osError, FileAccess::UseExisting)));
     }
     QCryptographicHash hash(QCryptographicHash::Md5);
     errno = 0;
     if (!hash.addData(&file)) {
         const int osError = errno;
-        throw FileError(fileFailureMessage(QStringLiteral("ler"), path, fileFailureReason(file, osError)));
+        throw FileError(fileFailureMessage(QStringLiteral("ler"), path, fileFailureReason(file, osError, FileAccess::UseExisting)));
     }
     return QString::fromLatin1(hash.result().toHex().toUpper());
 }

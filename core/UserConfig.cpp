@@ -4,13 +4,18 @@
 #include "core/ErrorHandler.h"
 #include "core/ProgramFolder.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
 #include "platform/os/PathStyle.h"
 #include "platform/text/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -149,28 +154,83 @@ QString folderByCode(const QString& code)
     return {};
 }
 
+namespace {
+
+const QString ProgramFolderHolds = QStringLiteral(
+    "\rNela devem estar o arquivo de configuração KORV.INI e o arquivo PARAM_ZEVAZ_PCASP.XML.");
+
+// The program folder as it is there: a folder this user may list. Said with
+// its path (a file without the separator a folder ends in).
+void requireProgramFolder(const QString& program)
+{
+    // Without its separator: a file of that name is looked at, not a folder in it.
+    const QFileInfo folder(QDir::cleanPath(QDir::fromNativeSeparators(program)));
+    if (!folder.exists())
+        throw AppError(QStringLiteral("Pasta do programa \"%1\" não encontrada !!!").arg(QDir::toNativeSeparators(program))
+                       + ProgramFolderHolds);
+    const QString shown = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.isDir())
+        throw AppError(QStringLiteral("A pasta do programa \"%1\" é um arquivo, não uma pasta !!!").arg(shown)
+                       + ProgramFolderHolds);
+}
+
+// Why the program folder cannot be listed ("permissão negada"); empty when it can.
+QString programFolderRefusal(const QString& program)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator(QFileInfo(program).filesystemAbsoluteFilePath(), error);
+    return error ? systemErrorReason(error, FileAccess::UseExisting) : QString();
+}
+
+// The fiscal year as the database folder's name takes it: four digits.
+bool isYear(const QString& text)
+{
+    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+    return fourDigits.match(text.trimmed()).hasMatch();
+}
+
+} // namespace
+
 QString requireUserConfigFile()
 {
     const QString program = programFolder();
-    if (!QFileInfo(program).isDir())
-        throw AppError(QStringLiteral("Pasta do programa \"%1\" não encontrada !!!\rNela devem estar o arquivo de "
-                                      "configuração KORV.INI e o arquivo PARAM_ZEVAZ_PCASP.XML.")
-                           .arg(QDir::toNativeSeparators(program)));
+    requireProgramFolder(program);
     const QString file = userConfigFile();
-    if (!QFileInfo(file).isFile())
+    const QString shownFile = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    // The lookup without regard to case finds files only: a folder in its
+    // place is looked for under the name as written.
+    const QString asFolder = QFileInfo(file).isDir() ? file : QFileInfo(file).absolutePath() + QStringLiteral("/KORV.INI");
+    if (QFileInfo(asFolder).isDir())
+        throw AppError(QStringLiteral("O arquivo de configuração \"%1\" é uma pasta, não um arquivo !!!\rVerifique a "
+                                      "instalação do sistema.")
+                           .arg(QDir::toNativeSeparators(QFileInfo(asFolder).absoluteFilePath())));
+    if (!QFileInfo(file).isFile()) {
+        const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/'));
+        if (const QString refusal = programFolderRefusal(QFileInfo(file).absolutePath()); !refusal.isEmpty())
+            throw AppError(QStringLiteral("Não foi possível ler a pasta \"%1\" (%2) !!!\rNela deve estar o arquivo de "
+                                          "configuração KORV.INI. Verifique a instalação do sistema e as permissões "
+                                          "da pasta.")
+                               .arg(folder, refusal));
         throw AppError(QStringLiteral("Arquivo de configuração \"KORV.INI\" não encontrado na pasta \"%1\" !!!\rEle "
                                       "informa o exercício (Ano) e o local do banco de dados (Caminho_Base_Dados) do "
                                       "Sistema KORV. Verifique a instalação do sistema nesta pasta.")
-                           .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/'))));
+                           .arg(folder));
+    }
     const IniFile ini(file);
     requireRead(ini);
     const auto missing = [&](const QString& key, const QString& what) {
         if (ini.readString(Section, key).trimmed().isEmpty())
             throw AppError(QStringLiteral("O arquivo de configuração \"%1\" não informa %2 (%3) !!!\rVerifique a "
                                           "instalação do sistema.")
-                               .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), what, key));
+                               .arg(shownFile, what, key));
     };
     missing(QStringLiteral("Ano"), QStringLiteral("o exercício"));
     missing(QStringLiteral("Caminho_Base_Dados"), QStringLiteral("o local do banco de dados"));
+    // A year that is none would name a database folder that cannot be there.
+    if (const QString year = ini.readString(Section, QStringLiteral("Ano")); !isYear(year))
+        throw AppError(QStringLiteral("O arquivo de configuração \"%1\" informa um exercício (Ano) que não é um ano: "
+                                      "\"%2\" !!!\rO exercício é um ano de quatro algarismos, como Ano=2015. Verifique "
+                                      "a instalação do sistema.")
+                           .arg(shownFile, year.trimmed()));
     return file;
 }

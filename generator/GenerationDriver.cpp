@@ -98,10 +98,16 @@ QString folderBusyText(const QString& folder, const FolderLock::Holder& holder)
         + QDir::toNativeSeparators(folder) + QStringLiteral("\r\r") + holderText(holder);
     text += QStringLiteral("\r\rNenhum arquivo foi alterado. Aguarde o fim dessa geração e volte a executar esta "
                            "rotina.");
-    if (!holder.host.isEmpty() && holder.host != FolderLock::hostName())
-        text += QStringLiteral("\rSe não houver geração em andamento no computador ") + holder.host
-            + QStringLiteral(", exclua o arquivo ") + GenerationDriver::lockFileName()
-            + QStringLiteral(" desta pasta e volte a executar a rotina.");
+    // A holder of another machine is never judged ended from here: the user
+    // is told how to end the wait.
+    if (FolderLock::isOfThisMachine(holder))
+        return text;
+    const bool sameName = holder.host == FolderLock::hostName();
+    text += QStringLiteral("\rSe não houver geração em andamento no computador ")
+        + (holder.host.isEmpty() ? QStringLiteral("que a iniciou") : holder.host)
+        + (sameName ? QStringLiteral(" (outro computador com o mesmo nome deste)") : QString())
+        + QStringLiteral(", exclua o arquivo ") + GenerationDriver::lockFileName()
+        + QStringLiteral(" desta pasta e volte a executar a rotina.");
     return text;
 }
 

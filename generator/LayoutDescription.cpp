@@ -244,6 +244,7 @@ Derive copyFromNotes(const QString& name, Condition when, bool onlyWhenMissing, 
                 r.set(name + QStringLiteral(".Caminho"), Value(source));
                 if (file.isEmpty() || !when.test(r))
                     return Value();
+                r.machinery().attachmentOfLayout(file);
                 if (onlyWhenMissing && r.machinery().attachmentExists(file))
                     return Value(true);
                 if (!QFileInfo::exists(source))

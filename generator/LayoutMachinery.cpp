@@ -150,12 +150,27 @@ bool LayoutMachinery::removeFromOutputFolder(const QString& path)
     return removed;
 }
 
+void LayoutMachinery::deleteLayoutAttachments()
+{
+    for (const QString& name : std::as_const(m_layoutAttachments)) {
+        if (m_attachmentsOfWrittenLayouts.contains(name))
+            continue;
+        if (const QString path = outputFileLike(name); !path.isEmpty()) {
+            retireEarlierHashList();
+            removeFromOutputFolder(path);
+        }
+    }
+    m_layoutAttachments.clear();
+}
+
 void LayoutMachinery::abandonLayout()
 {
     // A layout that ends without its file leaves no file of an earlier run
-    // under its name.
-    if (m_layoutOpen && m_layoutFile != justificationFile())
+    // under its name, nor the attachments that file named.
+    if (m_layoutOpen && m_layoutFile != justificationFile()) {
         deleteLayoutFile();
+        deleteLayoutAttachments();
+    }
 }
 
 void LayoutMachinery::interruptLayout()
@@ -181,6 +196,7 @@ bool LayoutMachinery::beginLayout()
 {
     m_layoutHasErrors = false;
     m_layoutErrorCount = 0;
+    m_layoutAttachments.clear();
     m_lawsFound.clear();
     m_lastStatusText.clear();
     m_partialParts = 0;
@@ -332,10 +348,14 @@ void LayoutMachinery::closeLayout(int rowCount, LayoutDataset& dataset)
         m_parents.forget(path);
         written = true;
         ++m_filesWritten;
+        m_attachmentsOfWrittenLayouts.unite(m_layoutAttachments);
         if (m_layoutFile != justificationFile())
             deleteLayoutFile(true);
     } else if (m_layoutFile != justificationFile()) {
+        // Withheld: no attachment of an earlier run is left for a file that
+        // is not there.
         deleteLayoutFile();
+        deleteLayoutAttachments();
     }
     // The digest was taken as the file was written: the file is not read back.
     if (written && m_hashes && QFileInfo::exists(path))
@@ -549,6 +569,12 @@ void LayoutMachinery::outputFolderChanged()
 void LayoutMachinery::addedToOutputFolder(const QString& fileName)
 {
     m_listing.added(m_run.outputFolder(), fileName);
+}
+
+void LayoutMachinery::attachmentOfLayout(const QString& fileName)
+{
+    if (!fileName.isEmpty())
+        m_layoutAttachments.insert(fileName);
 }
 
 } // namespace gen

@@ -198,6 +198,11 @@ public:
     // copied): the names listed before are kept, with it added, rather than
     // listed again for the next row.
     void addedToOutputFolder(const QString& fileName);
+    // A row of the layout in progress names this attachment (copied, kept or
+    // missing): when the layout ends without its file, the attachment's copy
+    // of an earlier run goes with the earlier file, unless a layout whose
+    // file this run wrote names it too.
+    void attachmentOfLayout(const QString& fileName);
 
     // ---- progress of the whole run (`totalProgress`)
     void setTotalParts(int parts);
@@ -229,6 +234,8 @@ private:
     // Removes the earlier run's file of the current layout (but for the one
     // of exactly its name, when asked: the file just written).
     void deleteLayoutFile(bool keepExactName = false);
+    // Removes the attachments the withheld layout in progress named.
+    void deleteLayoutAttachments();
     // Removes a file of the output folder and keeps the listing up to date;
     // false when the file could not be removed.
     bool removeFromOutputFolder(const QString& path);
@@ -263,6 +270,8 @@ private:
     bool m_layoutOpen = false;
     int m_fileRow = -1;
     int m_filesWritten = 0;
+    QSet<QString> m_layoutAttachments;           // named by the layout in progress
+    QSet<QString> m_attachmentsOfWrittenLayouts;   // named by layouts whose file was written
 
     SourceRows m_source;
     int m_current = 0;

@@ -399,7 +399,7 @@ bool StandardFilesViewer::sign()
         errno = 0;
         if (!old.remove()) {
             const int osError = errno;
-            throw FileError(fileFailureMessage(QStringLiteral("excluir"), existing, fileFailureReason(old, osError)));
+            throw FileError(fileFailureMessage(QStringLiteral("excluir"), existing, fileFailureReason(old, osError, FileAccess::UseExisting)));
         }
     }
 

@@ -185,15 +185,22 @@ std::optional<QString> refusedValue(const QHash<QString, QString>& values, Argum
         return QStringLiteral("carga desconhecida \"%1\" (0..8)").arg(loadValue);
     into.load = *load;
 
-    const bool monthly = *load == gen::loadTypeIndex(gen::LoadType::Monthly);
+    // The month and the date belong to one load each, as in the window: given
+    // with another, they would be ignored without a word.
+    const int monthlyLoad = gen::loadTypeIndex(gen::LoadType::Monthly);
     if (values.contains(QStringLiteral("month"))) {
+        if (*load != monthlyLoad)
+            return QStringLiteral("a opção --month só é aceita na carga %1").arg(loadText(monthlyLoad));
         if (const auto refused = refusedMonth(values.value(QStringLiteral("month")), into))
             return refused;
-    } else if (monthly) {
+    } else if (*load == monthlyLoad) {
         return QStringLiteral("a carga %1 exige --month 01..12").arg(loadText(*load));
     }
 
-    const bool immediate = *load == gen::loadTypeIndex(gen::LoadType::Immediate);
+    const int immediateLoad = gen::loadTypeIndex(gen::LoadType::Immediate);
+    const bool immediate = *load == immediateLoad;
+    if (values.contains(QStringLiteral("date")) && !immediate)
+        return QStringLiteral("a opção --date só é aceita na carga %1").arg(loadText(immediateLoad));
     if (values.contains(QStringLiteral("date"))) {
         const QString date = values.value(QStringLiteral("date"));
         if (!QDate::fromString(date.trimmed(), QStringLiteral("dd/MM/yyyy")).isValid())
@@ -244,43 +251,68 @@ CommandLine readCommandLine(const QStringList& arguments)
     return line;
 }
 
+namespace {
+
+constexpr int HelpWidth = 80;
+
+// `head` followed by `words`, in lines of HelpWidth characters at most, the
+// lines after the first indented by `indent` spaces; each line ends in a line
+// break.
+QString wrapped(const QString& head, const QString& words, int indent)
+{
+    QString text;
+    QString line = head;
+    for (const QString& word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool lineHasWords = !line.trimmed().isEmpty() && !line.endsWith(QLatin1Char(' '));
+        if (lineHasWords && line.size() + 1 + word.size() > HelpWidth) {
+            text += line + QLatin1Char('\n');
+            line = QString(indent, QLatin1Char(' '));
+        }
+        if (!line.trimmed().isEmpty() && !line.endsWith(QLatin1Char(' ')))
+            line += QLatin1Char(' ');
+        line += word;
+    }
+    return text + line + QLatin1Char('\n');
+}
+
+} // namespace
+
 QString helpText()
 {
-    QString text = QStringLiteral(
-        "Uso: generate --program-folder PASTA --load N --entity CÓDIGO --out PASTA [--month MM] [--date DD/MM/AAAA]\n"
-        "              [--layouts NOME,...] [--empty-files] [--no-hash] [--bare-fetch NOME,...|ALL]\n"
-        "\n"
-        "Geração dos arquivos do Aplic sem janelas: a geração do programa sobre o banco de dados e as pastas da\n"
-        "pasta do programa, com cada mensagem respondida como um usuário que confirma. As mensagens da geração\n"
-        "saem na saída padrão; as da ferramenta, na saída de erros.\n"
-        "\n"
-        "Opções (cada uma no máximo uma vez, e nenhum valor vazio):\n");
+    QString text = wrapped(QStringLiteral("Uso: generate"),
+                           QStringLiteral("--program-folder PASTA --load N --entity CÓDIGO --out PASTA [--month MM] "
+                                          "[--date DD/MM/AAAA] [--layouts NOME,...] [--empty-files] [--no-hash] "
+                                          "[--bare-fetch NOME,...|ALL]"),
+                           14);
+    text += QLatin1Char('\n');
+    text += wrapped({},
+                    QStringLiteral("Geração dos arquivos do Aplic sem janelas: a geração do programa sobre o banco de "
+                                   "dados e as pastas da pasta do programa, com cada mensagem respondida como um "
+                                   "usuário que confirma. As mensagens da geração saem na saída padrão; as da "
+                                   "ferramenta, na saída de erros."),
+                    0);
+    text += QStringLiteral("\nOpções (cada uma no máximo uma vez, e nenhum valor vazio):\n");
     for (const Option& option : options()) {
         const QString head = QStringLiteral("--") + option.name
             + (option.valueName.isEmpty() ? QString() : QLatin1Char(' ') + option.valueName);
-        // The help in lines of 80 characters at most, below one another.
-        QString line = QStringLiteral("  ") + head.leftJustified(27);
-        for (const QString& word : option.help.split(QLatin1Char(' '))) {
-            if (line.size() + 1 + word.size() > 80) {
-                text += line + QLatin1Char('\n');
-                line = QString(29, QLatin1Char(' '));
-            }
-            line += QLatin1Char(' ') + word;
-        }
-        text += line + QLatin1Char('\n');
+        text += wrapped(QStringLiteral("  ") + head.leftJustified(27) + QLatin1Char(' '), option.help, 30);
     }
     text += QStringLiteral("\nTipos de carga (--load):\n");
     for (int index = 0; gen::loadTypeFromIndex(index); ++index)
-        text += QStringLiteral("  %1  %2\n").arg(index).arg(gen::loadTypeText(*gen::loadTypeFromIndex(index)));
-    text += QStringLiteral(
-        "\n"
-        "Código de saída:\n"
-        "  0    a geração chegou ao fim (também com erros no log) e gravou o log;\n"
-        "  1    a geração parou ou falhou, ou o log não pôde ser gravado (pasta do programa, KORV.INI,\n"
-        "       arquivo de parâmetros, pasta dos arquivos padrões ou pasta de saída ausentes, entre as causas);\n"
-        "  2    erro de uso: opção desconhecida, repetida, sem valor ou com valor vazio, ou um valor não aceito\n"
-        "       (carga, mês, data, entidade, layout); nada é gravado então;\n"
-        "  130, 143  a geração foi interrompida por SIGINT ou SIGTERM (128 + o número do sinal).\n");
+        text += wrapped(QStringLiteral("  %1  ").arg(index), gen::loadTypeText(*gen::loadTypeFromIndex(index)), 5);
+    text += QStringLiteral("\nCódigo de saída:\n");
+    const std::pair<const char*, const char*> statuses[] = {
+        {"0", "a geração chegou ao fim (também com erros no log) e gravou o log;"},
+        {"1", "a geração parou ou falhou, ou o log não pôde ser gravado (pasta do programa, KORV.INI, arquivo de "
+              "parâmetros, pasta dos arquivos padrões ou pasta de saída ausentes, entre as causas);"},
+        {"2", "erro de uso: opção desconhecida, repetida, sem valor ou com valor vazio, um valor não aceito (carga, "
+              "mês, data, entidade, layout), --month fora da carga 2 ou --date fora da carga 8; nada é gravado então;"},
+        {"130, 143", "a geração foi interrompida por SIGINT ou SIGTERM (128 + o número do sinal)."},
+    };
+    for (const auto& [status, meaning] : statuses) {
+        const QString head = QStringLiteral("  ") + QString::fromUtf8(status);
+        text += wrapped(head.size() < 7 ? head.leftJustified(7) : head + QStringLiteral("  "), QString::fromUtf8(meaning), 7);
+    }
     return text;
 }
 

@@ -12,7 +12,7 @@
 // the program and the database engine with the pages, caches and sort areas
 // those queries take, without the producers' work.
 // N is the load-type index 0..8; the monthly load (2) needs --month 01..12,
-// the immediate load (8) --date. --layouts names layouts of the load (the
+// the immediate load (8) --date, and no other load takes either. --layouts names layouts of the load (the
 // names of the generation window's list, in any letter case); NENHUM alone
 // ticks none. The tool speaks the program's Portuguese (GenerateCommandLine
 // holds its usage and --help).

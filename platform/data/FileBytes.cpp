@@ -33,7 +33,7 @@ qint64 readSome(QFileDevice& file, char* to, qint64 most, std::size_t at)
     const qint64 n = file.read(to, most);
     if (n < 0) {
         const int osError = errno;
-        throw PacketError(QStringLiteral("a leitura parou no byte %1. %2").arg(qulonglong(at)).arg(fileFailureReason(file, osError)));
+        throw PacketError(QStringLiteral("a leitura parou no byte %1. %2").arg(qulonglong(at)).arg(fileFailureReason(file, osError, FileAccess::UseExisting)));
     }
     return n;
 }
@@ -79,7 +79,7 @@ FileBytes readFileBytes(QFileDevice& file)
     const QByteArray all = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         const int osError = errno;
-        throw PacketError(QStringLiteral("a leitura falhou. %1").arg(fileFailureReason(file, osError)));
+        throw PacketError(QStringLiteral("a leitura falhou. %1").arg(fileFailureReason(file, osError, FileAccess::UseExisting)));
     }
     FileBytes bytes(std::size_t(all.size()));
     if (!all.isEmpty()) std::memcpy(bytes.m_data, all.constData(), std::size_t(all.size()));

@@ -68,7 +68,7 @@ void Packet::load(const QString& path, RecordSet& rs)
     errno = 0;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         const int osError = errno;
-        throw PacketError(fileFailureMessage(QStringLiteral("abrir"), path, fileFailureReason(file, osError)));
+        throw PacketError(fileFailureMessage(QStringLiteral("abrir"), path, fileFailureReason(file, osError, FileAccess::UseExisting)));
     }
     load(file, rs);
 }

@@ -119,6 +119,15 @@ bool accessDenied(const StatusDetail& s)
     return s.systemError == 13 /* EACCES */ || s.systemError == 1 /* EPERM */ || s.systemError == 30 /* EROFS */;
 }
 
+// A database file that this user may not write: the engine refuses the
+// read-write attachment ("no permission for read-write access to database
+// <file>"), which is no privilege of the database's user.
+bool readWriteAccessRefused(const StatusDetail& s)
+{
+    return s.codes.contains(NoPrivilege) && s.arguments.value(0) == u"read-write"
+        && s.arguments.value(1) == u"database";
+}
+
 QString operationText(const QString& operation)
 {
     if (operation == u"read") return QStringLiteral("ler");
@@ -190,6 +199,13 @@ QString statusExplanation(const StatusDetail& status)
         return QStringLiteral("O banco de dados não está disponível: o servidor Firebird não está em execução ou não pôde ser carregado.");
     if (has(ReadOnlyDatabase))
         return QStringLiteral("O banco de dados está aberto somente para leitura.");
+    if (readWriteAccessRefused(status)) {
+        const QString refused = status.arguments.value(2).isEmpty() ? status.database : status.arguments.value(2);
+        return QStringLiteral("Não foi possível abrir para gravação o arquivo do banco de dados%1: o sistema não permite "
+                              "a este usuário gravar nele. Dê a este usuário permissão de gravação no arquivo e volte "
+                              "a executar a rotina.")
+            .arg(refused.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(refused));
+    }
     if (has(NoPrivilege))
         return QStringLiteral("O usuário do banco de dados não tem permissão para esta operação.");
     if (has(SystemRequest))

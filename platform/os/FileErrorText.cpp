@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 QString fileErrorReason(const QFileDevice& file)
 {
@@ -34,66 +33,124 @@ QString fileErrorReason(const QFileDevice& file)
     }
 }
 
-QString systemErrorReason(const std::error_code& error)
+namespace {
+
+// The words of an errno; empty for one without words of our own.
+QString errnoReason(int value, FileAccess access)
 {
-    if (error == std::errc::no_such_file_or_directory)
-        return QStringLiteral("a pasta onde ele seria criado não existe");
-    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
-        return QStringLiteral("permissão negada");
-    if (error == std::errc::file_exists || error == std::errc::not_a_directory)
+    const bool creates = access == FileAccess::CreateOrWrite;
+    switch (value) {
+    case ENOENT:
+        return creates ? QStringLiteral("a pasta onde ele seria criado não existe")
+                       : QStringLiteral("arquivo não encontrado");
+    case ENOTDIR:
+        return creates ? QStringLiteral("já existe um arquivo com esse nome")
+                       : QStringLiteral("uma parte do caminho é um arquivo, não uma pasta");
+    case EEXIST:
         return QStringLiteral("já existe um arquivo com esse nome");
-    if (error == std::errc::read_only_file_system)
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permissão negada");
+    case EROFS:
         return QStringLiteral("o disco é somente leitura");
-    if (error == std::errc::no_space_on_device)
+    case ENOSPC:
         return QStringLiteral("não há espaço no disco");
-    if (error == std::errc::filename_too_long)
+    case ENAMETOOLONG:
         return QStringLiteral("o nome é longo demais");
-    if (error == std::errc::io_error)
+    case ELOOP:
+        return QStringLiteral("o caminho tem um ciclo de links simbólicos");
+    case EIO:
         return QStringLiteral("erro de leitura ou gravação no disco");
-    if (error == std::errc::file_too_large)
+    case EFBIG:
         return QStringLiteral("o arquivo passou do tamanho que o disco aceita");
-    if (error == std::errc::is_a_directory)
+    case EOVERFLOW:
+        return QStringLiteral("o arquivo é grande demais para esta operação");
+    case EISDIR:
         return QStringLiteral("existe uma pasta com esse nome");
-    if (error == std::errc::device_or_resource_busy || error == std::errc::text_file_busy)
+    case ENOTEMPTY:
+        return QStringLiteral("a pasta não está vazia");
+    case EBUSY:
+    case ETXTBSY:
         return QStringLiteral("o arquivo está em uso por outro programa");
-    if (error == std::errc::too_many_files_open || error == std::errc::too_many_files_open_in_system)
+    case EAGAIN:
+        return QStringLiteral("o arquivo está bloqueado por outro programa");
+    case EMFILE:
+    case ENFILE:
         return QStringLiteral("há arquivos abertos demais");
-    if (error == std::errc::not_enough_memory)
+    case ENOMEM:
         return QStringLiteral("não há memória suficiente");
-    if (error == std::errc::timed_out || error == std::errc::host_unreachable || error == std::errc::network_down
-        || error == std::errc::network_unreachable || error == std::errc::connection_reset
-        || error == std::errc::connection_aborted)
+    case EMLINK:
+        return QStringLiteral("a pasta não aceita mais itens");
+    case EXDEV:
+        return QStringLiteral("o arquivo não pode ser movido para outro disco");
+    case EINVAL:
+        return QStringLiteral("a operação não é válida para este arquivo");
+    case EINTR:
+        return QStringLiteral("a operação foi interrompida");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("o dispositivo não está disponível");
+    case EPIPE:
+        return QStringLiteral("o programa que recebia os dados foi encerrado");
+    case ESPIPE:
+        return QStringLiteral("o arquivo não permite acesso por posição (é um pipe ou dispositivo)");
+    case EBADF:
+        return QStringLiteral("o arquivo não está aberto para esta operação");
+    case ENOLCK:
+        return QStringLiteral("o sistema de arquivos não permite bloquear o arquivo");
+    case ENOSYS:
+    case ENOTSUP:
+#if EOPNOTSUPP != ENOTSUP
+    case EOPNOTSUPP:
+#endif
+        return QStringLiteral("o sistema de arquivos não permite esta operação");
+    case ETIMEDOUT:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNRESET:
+    case ECONNABORTED:
+#ifdef ESTALE
+    case ESTALE:
+#endif
         return QStringLiteral("a conexão com a pasta de rede foi perdida");
 #ifdef EDQUOT
-    if (error.value() == EDQUOT && error.category() == std::generic_category())
+    case EDQUOT:
         return QStringLiteral("a cota de disco do usuário se esgotou");
 #endif
-#ifdef ESTALE
-    if (error.value() == ESTALE && error.category() == std::generic_category())
-        return QStringLiteral("a conexão com a pasta de rede foi perdida");
-#endif
-    // A reason without words of our own: the system's text with its number.
-    return QStringLiteral("erro do sistema %1 (%2)")
-        .arg(error.value())
-        .arg(QString::fromLocal8Bit(std::strerror(error.value())));
+    default:
+        return {};
+    }
 }
 
-QString systemErrorSentence(const std::error_code& error)
+} // namespace
+
+QString systemErrorReason(const std::error_code& error, FileAccess access)
 {
-    QString text = systemErrorReason(error);
+    if (error.category() == std::generic_category() || error.category() == std::system_category())
+        if (QString words = errnoReason(error.value(), access); !words.isEmpty())
+            return words;
+    // A reason without words of our own: its number, never the system's
+    // English text.
+    return QStringLiteral("erro do sistema nº %1").arg(error.value());
+}
+
+QString systemErrorSentence(const std::error_code& error, FileAccess access)
+{
+    QString text = systemErrorReason(error, access);
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     return text + QLatin1Char('.');
 }
 
-QString fileFailureReason(const QFileDevice& file, int osError)
+QString fileFailureReason(const QFileDevice& file, int osError, FileAccess access)
 {
     // Qt refuses to open a folder before any call of the system that would say so.
     if (osError == 0 && file.error() == QFileDevice::OpenError && !file.fileName().isEmpty()
         && QFileInfo(file.fileName()).isDir())
         osError = EISDIR;
     if (osError != 0)
-        return systemErrorSentence(std::error_code(osError, std::generic_category()));
+        return systemErrorSentence(std::error_code(osError, std::generic_category()), access);
     const QString reason = fileErrorReason(file);
     return reason.isEmpty() ? QStringLiteral("Erro de acesso ao arquivo.") : reason;
 }

@@ -61,18 +61,62 @@ QString failureReason(const QString& path)
     return QStringLiteral("o sistema não permitiu criar o arquivo");
 }
 
+// The holder a lock file's record names: the process, the program, the
+// machine's name, the machine's and its start's identities, a line each
+// (the last two missing from older records), read as Qt's lock file reads
+// them (a last line without its line break loses its last character all the
+// same); nothing when the process is not there.
+std::optional<FolderLock::Holder> holderOfRecord(QByteArray record)
+{
+    record.replace('\r', QByteArray());
+    QList<QByteArray> lines;
+    for (qsizetype at = 0; lines.size() < 5 && at < record.size();) {
+        const qsizetype end = record.indexOf('\n', at);
+        lines.append(end < 0 ? record.mid(at).chopped(1) : record.mid(at, end - at));
+        at = end < 0 ? record.size() : end + 1;
+    }
+    lines.resize(5);
+    FolderLock::Holder holder;
+    bool ok = false;
+    holder.pid = lines[0].toLongLong(&ok);
+    if (!ok || holder.pid <= 0)
+        return std::nullopt;
+    holder.program = QString::fromUtf8(lines[1]);
+    holder.host = QString::fromUtf8(lines[2]);
+    holder.machineId = lines[3];
+    holder.bootId = lines[4];
+    return holder;
+}
+
 // Who the file at `path` records as holding it; nothing when the file is not
 // there or its record cannot be read.
 std::optional<FolderLock::Holder> recordedHolder(const QString& path)
 {
-    const QLockFile file(path);
-    FolderLock::Holder holder;
-    if (!file.getLockInfo(&holder.pid, &holder.host, &holder.program))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QDateTime written = QFileInfo(path).lastModified();
+    constexpr qint64 LongestRecord = 4096;
+    std::optional<FolderLock::Holder> holder = holderOfRecord(file.read(LongestRecord));
+    if (!holder)
+        return std::nullopt;
+    const QDateTime written = QFileInfo(file).lastModified();
     if (written.isValid())
-        holder.started = written.toString(Qt::ISODate);
+        holder->started = written.toString(Qt::ISODate);
     return holder;
+}
+
+// The one rule of staleness, which the take follows whatever Qt's lock file
+// would judge: the holder has ended when it is of this machine and either
+// this machine has started again since, or its process runs its program no
+// more (ended, a zombie its parent has not yet collected, or its number given
+// to another program). A holder of another machine is never judged ended.
+bool holderEnded(const FolderLock::Holder& holder)
+{
+    if (!FolderLock::isOfThisMachine(holder))
+        return false;
+    if (!holder.bootId.isEmpty() && holder.bootId != QSysInfo::bootUniqueId())
+        return true;
+    return !processRunsProgram(holder.pid, holder.program);
 }
 
 // The holder of a stale lock file at `path`: a process of this machine that
@@ -82,10 +126,21 @@ std::optional<FolderLock::Holder> recordedHolder(const QString& path)
 std::optional<FolderLock::Holder> staleHolder(const QString& path)
 {
     const std::optional<FolderLock::Holder> holder = recordedHolder(path);
-    if (!holder || (!holder->host.isEmpty() && holder->host != FolderLock::hostName())
-        || processRunsProgram(holder->pid, holder->program))
+    if (!holder || !holderEnded(*holder))
         return std::nullopt;
     if (recordedHolder(path) != holder)
+        return std::nullopt;
+    return holder;
+}
+
+// The holder of the lock file at `path` that has not ended; nothing when
+// none is recorded, or it has ended. Qt's lock file would take over some
+// of them (a process whose program this user may not look at): the take does
+// not ask it then.
+std::optional<FolderLock::Holder> liveHolder(const QString& path)
+{
+    std::optional<FolderLock::Holder> holder = recordedHolder(path);
+    if (holder && holderEnded(*holder))
         return std::nullopt;
     return holder;
 }
@@ -101,7 +156,7 @@ QString readRefusal(const QString& path)
     const int osError = errno;
     if (osError == 0 || osError == ENOENT)
         return {};
-    return systemErrorReason(std::error_code(osError, std::generic_category()));
+    return systemErrorReason(std::error_code(osError, std::generic_category()), FileAccess::UseExisting);
 }
 
 // A run that is making its lock file has it empty for a moment: how long an
@@ -114,6 +169,18 @@ constexpr unsigned long UnreadableRetryPauseMs = 40;
 QString FolderLock::hostName()
 {
     return QSysInfo::machineHostName();
+}
+
+bool FolderLock::isOfThisMachine(const Holder& holder)
+{
+    // The machine's identity, where both have one, tells it even when two
+    // machines share a name (a copied virtual machine) or this one was renamed.
+    if (!holder.machineId.isEmpty()) {
+        const QByteArray ours = QSysInfo::machineUniqueId();
+        if (!ours.isEmpty())
+            return holder.machineId == ours;
+    }
+    return holder.host.isEmpty() || holder.host == hostName();
 }
 
 FolderLock::FolderLock() = default;
@@ -141,6 +208,12 @@ FolderLock::Outcome FolderLock::take(const QString& path)
         }
         // Judged before the take, which replaces a stale file by this process's.
         const std::optional<Holder> stale = staleHolder(path);
+        if (!stale) {
+            if (const std::optional<Holder> live = liveHolder(path)) {
+                m_holder = *live;
+                return Outcome::HeldByOther;
+            }
+        }
         if (lock->tryLock(0)) {
             m_lock = std::move(lock);
             m_tookOver = stale.has_value();

@@ -9,8 +9,10 @@ class QLockFile;
 // A lock file that one process at a time holds in a folder, across the
 // processes and the machines that share the folder. The file records the
 // machine, the process and when it was taken. A lock whose process no longer
-// runs on this machine is stale and is taken over; a lock of another machine
-// cannot be judged from here and is respected until it is removed, and so is
+// runs on this machine (or of an earlier start of it) is stale and is taken
+// over, by one rule whoever judges it; a lock of another machine (by its
+// identity, which two machines of one name do not share) cannot be judged
+// from here and is respected until it is removed, and so is
 // a file whose record cannot be read (empty or garbled, or refused to this
 // user): nobody can tell whether a run holds it. Something that is no
 // regular file in its place (a folder, a pipe, a device) is refused before it
@@ -24,6 +26,8 @@ public:
         qint64 pid = 0;
         QString started;   // yyyy-MM-ddTHH:mm:ss, local time: when the file was written
         QString program;   // the file name of the holder's executable
+        QByteArray machineId;   // the machine's identity; empty when not recorded
+        QByteArray bootId;      // the identity of the machine's start; empty when not recorded
 
         bool operator==(const Holder&) const = default;
     };
@@ -57,6 +61,9 @@ public:
 
     // This machine's name as lock files record it.
     static QString hostName();
+    // Whether the holder is of this machine: the machine's identity when the
+    // file records one (two machines may share a name), else its name.
+    static bool isOfThisMachine(const Holder& holder);
 
 private:
     std::unique_ptr<QLockFile> m_lock;

@@ -1,14 +1,39 @@
 // The one place that asks the system about another process.
 #include "platform/os/RunningProcess.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <unistd.h>
 #endif
+
+namespace {
+
+#ifdef Q_OS_LINUX
+// Whether the process has ended and waits only for its parent to collect
+// it (a zombie): the state letter of /proc/PID/stat, after the program's
+// name in parentheses. False when the system does not tell.
+bool endedAwaitingParent(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.read(1024);
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0 || nameEnd + 2 >= line.size())
+        return false;
+    const char state = line[nameEnd + 2];
+    return state == 'Z' || state == 'X';
+}
+#endif
+
+} // namespace
 
 bool processAlive(qint64 pid)
 {
@@ -23,18 +48,35 @@ bool processAlive(qint64 pid)
     CloseHandle(process);
     return alive;
 #else
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
+        return false;
+#ifdef Q_OS_LINUX
+    if (endedAwaitingParent(pid))
+        return false;
+#endif
+    return true;
 #endif
 }
 
 namespace {
 
-// The file name of the executable the process runs; empty where the system
-// does not tell.
+// The file name of the executable the process runs, also when that file has
+// been replaced or removed since it started; empty where the system does not
+// tell (a process of another user, a system without /proc).
 QString programOf(qint64 pid)
 {
 #ifdef Q_OS_LINUX
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget()).fileName();
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink(QStringLiteral("/proc/%1/exe").arg(pid).toLocal8Bit().constData(), target,
+                                    sizeof target);
+    if (size <= 0 || size >= ssize_t(sizeof target))
+        return {};
+    QByteArray path(target, size);
+    // What the system shows of a program file removed or replaced while it runs.
+    static const QByteArray removed = " (deleted)";
+    if (path.endsWith(removed))
+        path.chop(removed.size());
+    return QFileInfo(QFile::decodeName(path)).fileName();
 #else
     Q_UNUSED(pid)
     return {};

@@ -2,11 +2,14 @@
 
 #include <QString>
 
-// Whether the process `pid` of this machine is still running.
+// Whether the process `pid` of this machine is still running: one that has
+// ended and waits only for its parent to collect it (a zombie) is not.
 bool processAlive(qint64 pid);
 
 // Whether the process `pid` of this machine still runs the program
 // `program` (the file name of its executable, as a lock file records it): a
 // process that ended, or whose number the system has given to another
-// program since, runs it no more. An empty `program` is not compared.
+// program since, runs it no more. A program file removed or replaced while
+// the process runs is still its program. An empty `program` is not compared,
+// nor is the program of a process the system does not show to this user.
 bool processRunsProgram(qint64 pid, const QString& program);

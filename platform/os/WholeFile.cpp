@@ -19,6 +19,6 @@ FileOutcome readWholeFile(const QString& path, QByteArray& bytes)
         return {};
     const int osError = errno;
     bytes.clear();
-    const QString reason = fileFailureReason(file, osError);
+    const QString reason = fileFailureReason(file, osError, FileAccess::UseExisting);
     return FileOutcome::failure(fileFailureMessage(QStringLiteral("ler"), path, reason), reason);
 }

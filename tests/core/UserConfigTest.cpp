@@ -62,7 +62,7 @@ TEST(UserConfig, MissingFolderFileOrKeysAreNamedWithTheirPlace)
     const struct {
         const char* what;
         const char* folder;   // below the program folder; "" for itself
-        const char* body;     // nullptr: no KORV.INI
+        const char* body;     // nullptr: no KORV.INI; "": a folder of that name
         QString says;
     } cases[] = {
         {"no program folder", "nao-existe", nullptr,
@@ -74,11 +74,22 @@ TEST(UserConfig, MissingFolderFileOrKeysAreNamedWithTheirPlace)
          "O arquivo de configuração \"" + ini + "\" não informa o exercício (Ano) !!!"},
         {"no database folder", "", "Ano=2015\r\nCaminho_Base_Dados= \r\n",
          "O arquivo de configuração \"" + ini + "\" não informa o local do banco de dados (Caminho_Base_Dados) !!!"},
+        {"a year that is none", "", "Ano=abc\r\nCaminho_Base_Dados=/dados/\r\n",
+         "O arquivo de configuração \"" + ini + "\" informa um exercício (Ano) que não é um ano: \"abc\" !!!"},
+        {"a file as the program folder", "arquivo", nullptr,
+         "A pasta do programa \"" + QDir::toNativeSeparators(f.programFolder() + "arquivo")
+             + "\" é um arquivo, não uma pasta !!!"},
+        {"a folder as KORV.INI", "", "",
+         "O arquivo de configuração \"" + ini + "\" é uma pasta, não um arquivo !!!"},
     };
+    writeIni(f.programFolder() + "arquivo", "Ano=2015\r\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(f.programFolder() + "KORV.INI");
-        if (c.body)
+        QDir().rmdir(f.programFolder() + "KORV.INI");
+        if (c.body && !*c.body)
+            ASSERT_TRUE(QDir().mkdir(f.programFolder() + "KORV.INI"));
+        else if (c.body)
             writeIni(f.programFolder() + "KORV.INI", QString::fromLatin1(c.body));
         ScopedEnv folder("ZEVAZ_PROGRAM_FOLDER", (f.programFolder() + c.folder).toLocal8Bit());
         try {
@@ -88,8 +99,35 @@ TEST(UserConfig, MissingFolderFileOrKeysAreNamedWithTheirPlace)
             EXPECT_TRUE(e.message().startsWith(c.says)) << e.message().toStdString();
         }
     }
+    QDir().rmdir(f.programFolder() + "KORV.INI");
     writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=/dados/\r\n");
     EXPECT_EQ(requireUserConfigFile(), f.programFolder() + "KORV.INI");
+}
+
+// A program folder this user may not read is said so, not taken for a
+// folder without KORV.INI.
+TEST(UserConfig, AProgramFolderThatCannotBeReadIsSaidSo)
+{
+    Folders f;
+    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=/dados/\r\n");
+    ASSERT_TRUE(QFile::setPermissions(f.program.path(), QFileDevice::Permissions()));
+    QString message;
+    {
+        const testsupport::EnforcedPermissions permissions;
+        if (!permissions.active()) {
+            QFile::setPermissions(f.program.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            GTEST_SKIP() << "the file permissions cannot be applied here";
+        }
+        try {
+            requireUserConfigFile();
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+    }
+    QFile::setPermissions(f.program.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(message.startsWith("Não foi possível ler a pasta \"" + QDir::toNativeSeparators(f.programFolder())
+                                   + "\" (permissão negada) !!!"))
+        << message.toStdString();
 }
 
 // A KORV.INI that is there but cannot be read is named with the system's

@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace gen;
@@ -204,8 +206,9 @@ TEST_F(StoppedRun, AFullDiskStopsWithTheSystemReasonAndKeepsWhatItHadNotReplaced
 }
 
 // An attachment copied on a disk that fills up is an error of its layout,
-// named with the file and the reason in the log: the earlier copy stays, the
-// layout's file is not written, and the run ends with its errors, never
+// named with the file and the reason in the log: the layout's file is not
+// written, and the earlier copy goes with the earlier file (no attachment is
+// left for a file that is not there); the run ends with its errors, never
 // with a success.
 TEST_F(StoppedRun, AnAttachmentCopiedOnAFullDiskIsAnErrorOfItsLayout)
 {
@@ -221,7 +224,7 @@ TEST_F(StoppedRun, AnAttachmentCopiedOnAFullDiskIsAnErrorOfItsLayout)
 
     const RunSummary s = driver->run(request());
     EXPECT_EQ(s.end, RunEnd::Completed);
-    EXPECT_EQ(gentest::readFile(folder + "CONTAC_201505_00023.PDF"), "earlier copy");
+    EXPECT_FALSE(QFileInfo::exists(folder + "CONTAC_201505_00023.PDF"));
     EXPECT_FALSE(QFileInfo::exists(folder + "ADIANTAMENTO.XML"));
     for (const QString& text : messages.texts())
         EXPECT_FALSE(text.contains("Sucesso")) << text.toStdString();
@@ -232,32 +235,62 @@ TEST_F(StoppedRun, AnAttachmentCopiedOnAFullDiskIsAnErrorOfItsLayout)
     EXPECT_TRUE(logText().contains(expected.toHtmlEscaped())) << logText().toStdString();
 }
 
-// A source attachment that is a pipe is not opened (the run would wait on
-// it forever, deaf to a request to end): it is an error of its layout
-// naming it, and the run goes on.
-TEST_F(StoppedRun, AnAttachmentThatIsNoFileIsAnErrorOfItsLayout)
+// A source attachment that cannot be copied (a pipe, which is not opened:
+// the run would wait on it forever, deaf to a request to end; a folder; a
+// file this user may not read) is an error of its layout naming it, and the
+// run goes on. The layout's file is withheld, and so is the attachment: the
+// copy of an earlier run goes with the earlier file.
+TEST_F(StoppedRun, AnAttachmentThatCannotBeCopiedIsAnErrorOfItsLayout)
 {
     const LayoutDescription withAttachment = advanceWithAttachment();
     ProducerRegistry::Override advanceOverride(withAttachment);
     ProducerRegistry::Override branchOverride(AgencyLayout);
     earlierRun();
     const QString source = root + "/dados/NOTAS/CONTAC_201505_00023.PDF";
+    const QString copy = folder + "CONTAC_201505_00023.PDF";
     QDir().mkpath(root + "/dados/NOTAS");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
-
-    RunSummary s;
-    {
-        const testsupport::PipeUnblocker unblocker(source);
-        s = driver->run(request());
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        QString reason;   // empty: not compared
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(source).constData(), 0600), 0); },
+         "A origem não é um arquivo comum: é um pipe (FIFO)."},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(source)); }, {}},
+        {"a file this user may not read",
+         [&] {
+             gentest::writeFile(source, "nota");
+             ASSERT_TRUE(QFile::setPermissions(source, QFileDevice::Permissions()));
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gentest::writeFile(folder + "ADIANTAMENTO.XML", "earlier ADIANTAMENTO");
+        gentest::writeFile(copy, "earlier copy");
+        c.make();
+        messages.service().clear();
+        RunSummary s;
+        {
+            std::optional<testsupport::PipeUnblocker> unblocker;
+            if (!QFileInfo(source).isFile() && !QFileInfo(source).isDir())   // the pipe
+                unblocker.emplace(source);
+            const testsupport::EnforcedPermissions permissions;
+            if (!permissions.active())
+                GTEST_SKIP() << "the file permissions cannot be applied here";
+            s = driver->run(request());
+        }
+        EXPECT_EQ(s.end, RunEnd::Completed);
+        EXPECT_FALSE(QFileInfo::exists(folder + "ADIANTAMENTO.XML"));
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_TRUE(messages.service().last().text.startsWith("Existem Arquivos Gerados com Erro!"))
+            << gentest::lines(messages.texts());
+        const QString expected = "Não foi possível copiar o arquivo \"" + source + "\" para \"" + copy + "\". " + c.reason;
+        EXPECT_TRUE(logText().contains(expected.toHtmlEscaped())) << logText().toStdString();
+        QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(source);
+        QDir().rmdir(source);
     }
-    EXPECT_EQ(s.end, RunEnd::Completed);
-    EXPECT_FALSE(QFileInfo::exists(folder + "CONTAC_201505_00023.PDF"));
-    EXPECT_TRUE(messages.service().last().text.startsWith("Existem Arquivos Gerados com Erro!"))
-        << gentest::lines(messages.texts());
-    const QString expected = "Não foi possível copiar o arquivo \"" + source + "\" para \"" + folder
-        + "CONTAC_201505_00023.PDF\". A origem não é um arquivo comum: é um pipe (FIFO).";
-    EXPECT_TRUE(logText().contains(expected.toHtmlEscaped())) << logText().toStdString();
-    QFile::remove(source);
 }
 
 // The run's choices that cannot be saved in the year data folder stop the
@@ -377,6 +410,36 @@ TEST_F(StoppedRun, ATakeoverOfADeadRunsLockIsSaidAlsoWhenTheRunStopsBeforeItsLog
     EXPECT_EQ(messages.service().last().caption, "Atenção");
     EXPECT_FALSE(QFileInfo::exists(lockPath));
     EXPECT_EQ(gentest::readFile(folder + "AGENCIA.XML"), "earlier AGENCIA");
+}
+
+// A lock of another machine, also one of this machine's name but another
+// identity, is never judged from here: the refusal says how to end the wait.
+TEST_F(StoppedRun, ALockOfAnotherMachineIsRefusedWithTheWayOn)
+{
+    earlierRun();
+    ProducerRegistry::Override advanceOverride(AdvanceLayout);
+    const QString lockPath = folder + GenerationDriver::lockFileName();
+    const struct {
+        QString host;
+        QString says;
+    } cases[] = {
+        {"OUTRA-MAQUINA", "Se não houver geração em andamento no computador OUTRA-MAQUINA, exclua"},
+        {FolderLock::hostName(), "Se não houver geração em andamento no computador " + FolderLock::hostName()
+                                     + " (outro computador com o mesmo nome deste), exclua"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host.toStdString());
+        // A process number no process has: only the machine tells it apart.
+        gentest::writeFile(lockPath, "999999999\nzevaz\n" + c.host.toUtf8() + "\noutra-identidade\n\n");
+        messages.service().clear();
+        EXPECT_EQ(driver->run(request()).end, RunEnd::Refused);
+        ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+        EXPECT_TRUE(messages.service().last().text.endsWith(
+            c.says + " o arquivo GERACAO_EM_ANDAMENTO.LCK desta pasta e volte a executar a rotina."))
+            << messages.service().last().text.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(lockPath));
+    }
+    QFile::remove(lockPath);
 }
 
 // A lock file that records nobody stops the run with the file's full path

@@ -42,6 +42,10 @@ TEST(GenerateTool, RefusesUsageErrorsBeforeWritingAnything)
         {{"--load", "2", "--month", "abc"}, "mês \"abc\" não é 01..12"},
         {{"--load", "8"}, "a carga 8 (CARGA DE ENVIO IMEDIATO) exige --date DD/MM/AAAA"},
         {{"--load", "8", "--date", "31/02/2015"}, "data de referência \"31/02/2015\" não é uma data DD/MM/AAAA"},
+        {{"--load", "1", "--month", "05"}, "a opção --month só é aceita na carga 2 (CARGA MENSAL)"},
+        {{"--load", "8", "--date", "01/05/2015", "--month", "05"}, "a opção --month só é aceita na carga 2 (CARGA MENSAL)"},
+        {{"--load", "2", "--month", "05", "--date", "01/05/2015"},
+         "a opção --date só é aceita na carga 8 (CARGA DE ENVIO IMEDIATO)"},
         {{"--load", "2", "--month", "05", "--layouts", "empenho,NAO_EXISTE,ZZZ"},
          "layouts desconhecidos na carga 2: NAO_EXISTE, ZZZ"},
         {{"--load", "3", "--layouts", "EMPENHO"}, "layouts desconhecidos na carga 3: EMPENHO"},
@@ -101,6 +105,9 @@ TEST(GenerateTool, RefusesUsageErrorsBeforeWritingAnything)
     EXPECT_TRUE(help.out.startsWith("Uso: generate --program-folder PASTA")) << help.out.toStdString();
     for (const char* part : {"--bare-fetch NOME,...|ALL", "8  CARGA DE ENVIO IMEDIATO", "  2    erro de uso"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(part))) << part << "\n" << help.out.toStdString();
+    // In lines of 80 characters at most, as a terminal shows them.
+    for (const QString& line : help.out.split('\n'))
+        EXPECT_LE(line.size(), 80) << line.toStdString();
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "tests/support/FilePermissions.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -131,6 +132,35 @@ TEST(DatabaseErrorText, MissingDatabaseFileIsNamedInPortuguese)
         EXPECT_TRUE(e.message().endsWith(e.lines().join('\n')));
     }
     EXPECT_FALSE(connection.isOpen());
+}
+
+// A database file this user may only read is named as such by the engine's
+// refusal, not blamed on the database's user.
+TEST(DatabaseErrorText, ADatabaseFileThatCannotBeWrittenIsNamed)
+{
+    const QString path = testsupport::freshDatabase(QStringLiteral("read-only-database"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QString explanation;
+    {
+        const testsupport::EnforcedPermissions permissions;
+        if (!permissions.active()) {
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            GTEST_SKIP() << "the file permissions cannot be applied here";
+        }
+        db::Connection connection;
+        try {
+            connection.open(testsupport::paramsFor(path));
+            connection.execute(QStringLiteral("CREATE TABLE ZEVAZ_GRAVACAO (N INTEGER)"));
+        } catch (const db::Error& e) {
+            explanation = e.explanation();
+        }
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(explanation.toStdString(),
+              ("Não foi possível abrir para gravação o arquivo do banco de dados \"" + path
+               + "\": o sistema não permite a este usuário gravar nele. Dê a este usuário permissão de gravação no "
+                 "arquivo e volte a executar a rotina.")
+                  .toStdString());
 }
 
 // A database that cannot be read (damaged, inconsistent, of another version)

@@ -4,6 +4,7 @@
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
 #include "platform/os/FileError.h"
+#include "platform/os/FileErrorText.h"
 #include "platform/os/WholeFile.h"
 #include "platform/report/ReportTemplate.h"
 #include "tests/support/FilePermissions.h"
@@ -13,7 +14,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <system_error>
 
 namespace {
 
@@ -80,5 +84,42 @@ TEST(FileFailureMessages, AFileThatCannotBeReadIsNamedWithTheReason)
         }
         if (!isFolder)
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+// A path that is not there is the file itself for a call that uses a file,
+// and the folder the new file would go in for one that creates or writes it;
+// every reason of the system is said in Portuguese, one without words of its
+// own by its number, never in the system's English.
+TEST(FileFailureMessages, EveryReasonOfTheSystemIsSaidInPortuguese)
+{
+    const auto sentence = [](int error, FileAccess access) {
+        return systemErrorSentence(std::error_code(error, std::generic_category()), access).toStdString();
+    };
+    EXPECT_EQ(sentence(ENOENT, FileAccess::UseExisting), "Arquivo não encontrado.");
+    EXPECT_EQ(sentence(ENOENT, FileAccess::CreateOrWrite), "A pasta onde ele seria criado não existe.");
+    EXPECT_EQ(sentence(ELOOP, FileAccess::UseExisting), "O caminho tem um ciclo de links simbólicos.");
+    EXPECT_EQ(sentence(ENAMETOOLONG, FileAccess::CreateOrWrite), "O nome é longo demais.");
+    EXPECT_EQ(sentence(4000, FileAccess::UseExisting), "Erro do sistema nº 4000.");
+    for (int error = 1; error < 134; ++error) {
+        for (const FileAccess access : {FileAccess::UseExisting, FileAccess::CreateOrWrite}) {
+            const QString reason = systemErrorReason(std::error_code(error, std::generic_category()), access);
+            const QString english = QString::fromLocal8Bit(std::strerror(error));
+            EXPECT_FALSE(reason.contains(english, Qt::CaseInsensitive)) << error << " " << reason.toStdString();
+        }
+    }
+}
+
+// A file that is not there is said so by its readers, not taken for a
+// missing folder.
+TEST(FileFailureMessages, AFileThatIsNotThereIsSaidSo)
+{
+    const QString path = testsupport::tempDir("file-failure-missing") + "/TABELA.XML";
+    for (const UnreadableFileReader& reader : unreadableFileReaders) {
+        SCOPED_TRACE(reader.what);
+        EXPECT_EQ(reader.read(path).toStdString(),
+                  QString("Não foi possível %1 o arquivo \"%2\". Arquivo não encontrado.")
+                      .arg(reader.verb, QDir::toNativeSeparators(path))
+                      .toStdString());
     }
 }

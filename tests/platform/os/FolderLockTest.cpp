@@ -3,6 +3,7 @@
 // another machine is respected.
 
 #include "platform/os/FolderLock.h"
+#include "platform/os/RunningProcess.h"
 #include "tests/support/DiskFailures.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/LockHolder.h"
@@ -13,10 +14,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -211,4 +216,91 @@ TEST(FolderLock, AHolderThatReleasesWhileTheLockIsTakenWasNoStaleOne)
     other.join();
     EXPECT_GE(taken, 20);
     EXPECT_EQ(takenOver, 0) << "of " << taken;
+}
+
+namespace {
+
+// A lock file recording `pid` of this machine as its holder, running this
+// test program, as Qt's lock file writes it; `machineId` in place of this
+// machine's identity.
+void writeHolderRecord(const QString& path, qint64 pid, const QString& program, const QByteArray& machineId)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + FolderLock::hostName().toUtf8() + '\n'
+               + machineId + '\n' + QSysInfo::bootUniqueId() + '\n');
+}
+
+QString thisProgram()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+} // namespace
+
+// Whether a holder has ended is judged by one rule, the same whether the
+// lock is refused, taken over or named in the refusal: a zombie has ended
+// (and the take says that it took over an ended run's lock), a process whose
+// program file was removed while it runs has not, and a machine of this name
+// with another identity is another machine, whose lock is respected.
+TEST(FolderLock, AHolderIsJudgedEndedByOneRule)
+{
+    const QString folder = testsupport::tempDir("folder-lock-one-rule");
+    const QString path = folder + "/GERACAO.LCK";
+
+    // A child that ended and that nobody has collected yet.
+    const pid_t zombie = ::fork();
+    ASSERT_GE(zombie, 0);
+    if (zombie == 0)
+        ::_exit(0);
+    for (int waited = 0; waited < 5000 && processRunsProgram(zombie, QString()); waited += 10)
+        QThread::msleep(10);
+    writeHolderRecord(path, zombie, thisProgram(), QSysInfo::machineUniqueId());
+    {
+        FolderLock lock;
+        EXPECT_EQ(lock.take(path), FolderLock::Outcome::Taken);
+        EXPECT_TRUE(lock.tookOverStale());
+        EXPECT_EQ(lock.holder().pid, zombie);
+    }
+    ::waitpid(zombie, nullptr, 0);
+
+    // A program file removed while it runs: the process still runs it.
+    const QString copy = folder + "/zevaz-espera";
+    ASSERT_TRUE(QFile::copy("/bin/sleep", copy));
+    QProcess running;
+    running.start(copy, {"60"});
+    ASSERT_TRUE(running.waitForStarted(30000));
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_TRUE(processRunsProgram(running.processId(), "zevaz-espera"));
+    EXPECT_FALSE(processRunsProgram(running.processId(), "outro-programa"));
+    writeHolderRecord(path, running.processId(), "zevaz-espera", QSysInfo::machineUniqueId());
+    {
+        FolderLock lock;
+        EXPECT_EQ(lock.take(path), FolderLock::Outcome::HeldByOther);
+        EXPECT_EQ(lock.holder().pid, running.processId());
+    }
+    const qint64 ended = running.processId();
+    running.kill();
+    ASSERT_TRUE(running.waitForFinished(30000));
+
+    // This machine's name with another machine's identity, and a process
+    // number that no process of this machine has: another machine's run.
+    writeHolderRecord(path, ended, thisProgram(), "outra-maquina-de-mesmo-nome");
+    FolderLock lock;
+    EXPECT_EQ(lock.take(path), FolderLock::Outcome::HeldByOther);
+    EXPECT_FALSE(FolderLock::isOfThisMachine(lock.holder()));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    QFile::remove(path);
+}
+
+// A loop of symbolic links in the lock file's place is said in the
+// program's words, never in the system's English.
+TEST(FolderLock, ALoopOfLinksInItsPlaceIsSaidInPortuguese)
+{
+    const QString path = testsupport::tempDir("folder-lock-link-loop") + "/GERACAO.LCK";
+    ASSERT_EQ(::symlink(QFile::encodeName(path).constData(), QFile::encodeName(path).constData()), 0);
+    FolderLock lock;
+    EXPECT_EQ(lock.take(path), FolderLock::Outcome::Unreadable);
+    EXPECT_EQ(lock.reason().toStdString(), "o caminho tem um ciclo de links simbólicos");
+    QFile::remove(path);
 }
