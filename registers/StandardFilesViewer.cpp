@@ -445,7 +445,7 @@ void StandardFilesViewer::titleClicked(int field)
         m_filterText += def.title();
         emit filterTextReplaced(m_filterText);
     }
-    const bool blob = def.kind == data::FieldKind::Memo || def.kind == data::FieldKind::Binary;
+    const bool blob = def.isMemo() || def.kind == data::FieldKind::Binary;
     if (!blob && !def.isLookup() && !def.calculated) {
         reg::RecordSetSortSource source(m_records);
         ui::sortByColumn(source, def.name);

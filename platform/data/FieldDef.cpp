@@ -105,4 +105,10 @@ FieldDef FieldDef::lookupField(const QString& name, FieldKind kind, int size, co
     return f;
 }
 
+bool FieldDef::isMemo() const
+{
+    return kind == FieldKind::Memo
+        || (kind == FieldKind::WideText && size <= 0 && subtype.compare(QLatin1String("WideText"), Qt::CaseInsensitive) == 0);
+}
+
 } // namespace data

@@ -66,6 +66,8 @@ struct FieldDef {
 
     bool isLookup() const { return lookup.source != nullptr; }
     bool isMoney() const { return subtype == QLatin1String("Money"); }
+    // A memo: of plain text, or of wide text (no width, sub-kind "WideText").
+    bool isMemo() const;
     QString title() const { return label.isEmpty() ? name : label; }
 
     // Column factories.

@@ -27,7 +27,7 @@ bool isWideMemoSubtype(const QString& s) { return s.compare(QLatin1String("WideT
 
 bool isWideMemo(const FieldDef& field)
 {
-    return field.kind == FieldKind::WideText && field.size <= 0 && isWideMemoSubtype(field.subtype);
+    return field.kind == FieldKind::WideText && field.isMemo();
 }
 
 const char* fieldTypeName(const FieldDef& field)

@@ -464,3 +464,26 @@ TEST_F(ViewerTest, CtrlTitleClickAddsTheColumnToTheFilterAndEveryTitleClickSorts
     viewer->titleClicked(descriptionIndex);
     EXPECT_EQ(viewer->filterText(), QStringLiteral("VALOR > '1'\nCODIGO"));
 }
+
+// A memo, of plain or of wide text, is no sort key: a click on its title
+// leaves the order as it was.
+TEST_F(ViewerTest, MemoTitlesDoNotSort)
+{
+    writeAll(folders.standard + QStringLiteral("NOTAS.XML"),
+             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+             "<FIELD attrname=\"NOTA\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"
+             "<FIELD attrname=\"OBS\" fieldtype=\"bin.hex\" SUBTYPE=\"WideText\"/>"
+             "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW NOTA=\"b\" OBS=\"b\"/><ROW NOTA=\"a\" OBS=\"a\"/>"
+             "</ROWDATA></DATAPACKET>");
+    viewer->show();
+    ASSERT_TRUE(open("NOTAS.XML"));
+    data::RecordSet& rs = viewer->records();
+    for (const char* column : {"NOTA", "OBS"}) {
+        SCOPED_TRACE(column);
+        const int index = rs.fieldIndex(QString::fromLatin1(column));
+        viewer->titleClicked(index);
+        EXPECT_TRUE(rs.indexName().isEmpty());
+        rs.first();
+        EXPECT_EQ(rs.value(0, index).asText(), QStringLiteral("b"));
+    }
+}
