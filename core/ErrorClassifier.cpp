@@ -345,7 +345,8 @@ AppExceptionOutcome classifyAppException(ErrorKind kind, const QString& message)
     return {};
 }
 
-DatabaseErrorOutcome classifyDatabaseError(const QString& text, const LockProbeFn& probe)
+DatabaseErrorOutcome classifyDatabaseError(const QString& text, const LockProbeFn& probe,
+                                           const db::ColumnHeadings& headings)
 {
     DatabaseErrorOutcome out;
     const QString upper = upperAscii(text);
@@ -380,6 +381,10 @@ DatabaseErrorOutcome classifyDatabaseError(const QString& text, const LockProbeF
     if (contains(upper, u"UNIQUE INDEX") || contains(upper, u"PK_")) {
         show(errorBox(kAttentionPrefix + cr + cr + QStringLiteral("Violação de Chave Primária! Registro já Existe...") + cr + cr
                       + cancelled + cr + upper));
+    }
+    if (const std::optional<db::EmptyColumn> empty = db::emptyColumnIn(text)) {
+        const QString heading = headings ? headings(empty->table, empty->column) : QString();
+        show(errorBox(db::emptyColumnText(heading.isEmpty() ? empty->column : heading)));
     }
     if (contains(upper, u"MUST HAVE A VALUE")) {
         show(errorBox(kAttentionPrefix + cr + cr + QStringLiteral("Campo de Preenchimento Obrigatório!!!") + cr + cr

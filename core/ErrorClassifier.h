@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/EmptyColumn.h"
 #include "platform/messages/MessageService.h"
 
 #include <QList>
@@ -80,7 +81,10 @@ struct DatabaseErrorOutcome {
 };
 
 // showDatabaseError's classification of a database error text. The probe is asked
-// only when the text says that the database is locked.
-DatabaseErrorOutcome classifyDatabaseError(const QString& text, const LockProbeFn& probe);
+// only when the text says that the database is locked. A column left empty
+// that must have a value is named by `headings` when the window that wrote it
+// shows it, else by its name.
+DatabaseErrorOutcome classifyDatabaseError(const QString& text, const LockProbeFn& probe,
+                                           const db::ColumnHeadings& headings = {});
 
 } // namespace errors

@@ -57,9 +57,9 @@ CaughtError describe(const std::exception_ptr& error, const QList<ErrorTranslato
 }
 
 void reportDatabaseError(const QString& text, MainConnection* connection, const LockProbeFn& probe,
-                         const std::function<void()>& end)
+                         const std::function<void()>& end, const db::ColumnHeadings& headings)
 {
-    const DatabaseErrorOutcome outcome = classifyDatabaseError(text, probe);
+    const DatabaseErrorOutcome outcome = classifyDatabaseError(text, probe, headings);
     if (outcome.endProgram && connection)
         connection->rollbackOpenTransaction();
     for (const Message& m : outcome.messages) {
@@ -141,9 +141,9 @@ void ApplicationErrorHandler::reconnect()
     }
 }
 
-bool ApplicationErrorHandler::showDatabaseError(const QString& message)
+bool ApplicationErrorHandler::showDatabaseError(const QString& message, const db::ColumnHeadings& headings)
 {
-    errors::reportDatabaseError(message, m_connection, m_probe, m_endProgram);
+    errors::reportDatabaseError(message, m_connection, m_probe, m_endProgram, headings);
     return true;
 }
 
@@ -154,10 +154,10 @@ ApplicationErrorHandler* installErrorHandler()
     return applicationErrorHandler;
 }
 
-bool showDatabaseError(const QString& message)
+bool showDatabaseError(const QString& message, const db::ColumnHeadings& headings)
 {
     if (applicationErrorHandler)
-        return applicationErrorHandler->showDatabaseError(message);
-    errors::reportDatabaseError(message, nullptr, {}, errors::endProgram);
+        return applicationErrorHandler->showDatabaseError(message, headings);
+    errors::reportDatabaseError(message, nullptr, {}, errors::endProgram, headings);
     return true;
 }

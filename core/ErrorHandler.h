@@ -44,7 +44,7 @@ CaughtError describe(const std::exception_ptr& error, const QList<ErrorTranslato
 // text, letting pending events run before each box. Before a deadlock ends the
 // program, the transaction open on the connection is rolled back.
 void reportDatabaseError(const QString& text, MainConnection* connection, const LockProbeFn& probe,
-                         const std::function<void()>& endProgram);
+                         const std::function<void()>& endProgram, const db::ColumnHeadings& headings = {});
 
 // Tells the program to end: the running event loop ends, and a program still
 // starting up (no loop yet) sees programEnding() and does not start one.
@@ -70,7 +70,7 @@ public:
     void handle(const std::exception_ptr& error);
 
     // showDatabaseError through this handler's connection and lock probe.
-    bool showDatabaseError(const QString& message);
+    bool showDatabaseError(const QString& message, const db::ColumnHeadings& headings = {});
 
     // Not owned; may be null (no reconnection, no rollback).
     void setMainConnection(errors::MainConnection* connection) { m_connection = connection; }
@@ -100,5 +100,6 @@ extern QPointer<ApplicationErrorHandler> applicationErrorHandler;
 ApplicationErrorHandler* installErrorHandler();
 
 // Shows the Portuguese messages for a database error text (see
-// classifyDatabaseError). Always true.
-bool showDatabaseError(const QString& message);
+// classifyDatabaseError); `headings` names the columns as the window that
+// wrote them shows them. Always true.
+bool showDatabaseError(const QString& message, const db::ColumnHeadings& headings = {});

@@ -8,6 +8,7 @@
 #include "platform/data/RecordSet.h"
 #include "platform/os/FileLookup.h"
 #include "platform/messages/MessageService.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/WaitWindow.h"
 
 #include <QCoreApplication>
@@ -175,6 +176,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     setStatusBar(m_status);
 
     buildGroups();
+    // The first size, before any maximised state: the screen's working area,
+    // so that the status bar shows its texts whole.
+    resize(ui::roomFor(this));
 
     // Creation: the version pane and the developer mode.
     m_status->versionPane()->setText(QStringLiteral("Vrs: ") + m_services.version);

@@ -1,5 +1,6 @@
 #include "platform/data/RecordSetModel.h"
 
+#include "platform/db/EmptyColumn.h"
 #include "platform/text/Regional.h"
 #include "platform/text/TypedDate.h"
 
@@ -64,6 +65,11 @@ void RecordSetModel::setColumnTitle(int column, const QString& title)
 {
     m_titles.insert(column, title);
     emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void RecordSetModel::setColumnRequired(int column)
+{
+    m_requiredColumns.insert(column);
 }
 
 int RecordSetModel::fieldOfColumn(int column) const
@@ -180,6 +186,9 @@ QString RecordSetModel::refusalOf(int column, const Value& typed) const
 {
     const FieldDef& field = m_rs->field(m_fields[column]);
     const QString name = headerData(column, Qt::Horizontal).toString();
+    const bool empty = typed.isNull() || (typed.kind() == Value::Kind::Text && typed.asText().isEmpty());
+    if (empty && (field.required || m_requiredColumns.contains(column)))
+        return db::emptyColumnText(name);
     if (isTextKind(field.kind) && field.kind != FieldKind::Memo && field.size > 0 && typed.kind() == Value::Kind::Text
         && typed.asText().size() > field.size)
         return QStringLiteral("Texto Inválido no Campo %1!\rInforme no máximo %2 caracteres.").arg(name).arg(field.size);

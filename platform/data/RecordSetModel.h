@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 
 namespace data {
@@ -31,6 +32,9 @@ public:
     // The columns shown, by name; empty: every column that is not hidden.
     void setColumns(const QStringList& fieldNames);
     void setColumnTitle(int column, const QString& title);
+    // A column that must have a value refuses an emptied cell; so does the
+    // column of a field defined as required.
+    void setColumnRequired(int column);
     int fieldOfColumn(int column) const;           // -1 outside
     int columnOfField(const QString& name) const;  // -1 when not shown
     void setDisplayFormatter(Formatter formatter);
@@ -64,6 +68,7 @@ private:
     QStringList m_wanted;
     QList<int> m_fields;          // record set column of each model column
     QHash<int, QString> m_titles;
+    QSet<int> m_requiredColumns;
     Formatter m_formatter;
 };
 

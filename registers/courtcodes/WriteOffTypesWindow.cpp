@@ -227,6 +227,8 @@ WriteOffTypesWindow::WriteOffTypesWindow(db::Connection& connection, std::functi
     layout->addLayout(bottom);
 
     connect(m_grid, &QTableView::clicked, this, &WriteOffTypesWindow::showCourtDescription);
+    // A court code accepted into the row (typed, or chosen in the list) is described at once.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &WriteOffTypesWindow::showCourtDescription);
     connect(m_save, &QPushButton::clicked, this, &WriteOffTypesWindow::save);
     connect(m_back, &QPushButton::clicked, this, &WriteOffTypesWindow::reject);
     m_runList = [](WriteOffModalityList& list) { return ui::showModalOverBackdrop(&list); };
@@ -296,7 +298,6 @@ void WriteOffTypesWindow::chooseModality()
         m_types.edit();
     m_types.setValue(courtCodeField, Value(code));
     m_types.post();
-    showCourtDescription();
 }
 
 void WriteOffTypesWindow::save()

@@ -55,6 +55,28 @@ bool hasLabel(Editor e)
     return e == Editor::StdCode || e == Editor::RegisterCode;
 }
 
+// A short edit (a code, a month, a date) is as wide as what it takes, not
+// stretched across the window. True when `control` is one, now at its width.
+bool keepShortEditWidth(QWidget* control)
+{
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    const int chars = edit ? edit->maxLength() : 0;
+    if (chars <= 0 || chars >= 32)
+        return false;
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 2) + 16);
+    return true;
+}
+
+// A line on which nothing stretches ends in a stretch, so that its controls
+// stand at its start.
+void endWithStretch(QHBoxLayout* line)
+{
+    for (int i = 0; i < line->count(); ++i)
+        if (line->stretch(i) > 0 || line->itemAt(i)->spacerItem())
+            return;
+    line->addStretch(1);
+}
+
 bool hasPickButton(Editor e)
 {
     return e == Editor::Entity || e == Editor::StdCode || e == Editor::RegisterCode || e == Editor::LawNumber
@@ -143,6 +165,7 @@ void RegisterForm::buildUi()
         return frame;
     };
     QHBoxLayout* previousLine = nullptr;
+    QList<QHBoxLayout*> lines;
     for (const FieldDescription& field : m_description.fields) {
         QGridLayout* grid = field.tab.isEmpty() ? panel : pages.value(field.tab, panel);
         if (!field.group.isEmpty())
@@ -158,16 +181,13 @@ void RegisterForm::buildUi()
             line->addWidget(new QLabel(field.caption, owner));
         }
         QWidget* control = buildControl(field, owner);
-        line->addWidget(control, hasLabel(field.editor) || beside ? 0 : 1);
+        const bool shortEdit = keepShortEditWidth(control);
+        line->addWidget(control, hasLabel(field.editor) || beside || shortEdit ? 0 : 1);
         if (beside) {
             // Short edits side by side keep their own widths.
             line->setStretch(0, 0);
             for (int i = 0; i < line->count(); ++i)
-                if (QWidget* w = line->itemAt(i)->widget(); w && qobject_cast<QLineEdit*>(w)) {
-                    const int chars = qobject_cast<QLineEdit*>(w)->maxLength();
-                    if (chars > 0 && chars < 32)
-                        w->setMaximumWidth(w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 2) + 16);
-                }
+                keepShortEditWidth(line->itemAt(i)->widget());
             line->addStretch(1);
         }
         const QString key = field.field.toUpper();
@@ -235,7 +255,10 @@ void RegisterForm::buildUi()
             }
         }
         previousLine = line;
+        lines << line;
     }
+    for (QHBoxLayout* line : lines)
+        endWithStretch(line);
     layout->addLayout(panel);
     if (m_tabs)
         layout->addWidget(m_tabs);

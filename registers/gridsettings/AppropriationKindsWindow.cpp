@@ -189,8 +189,6 @@ void AppropriationKindsWindow::fillList()
     QList<Value> params;
     const QString sql = listSql(&params);
     reopenList(m_provider, m_changes, m_grid, sql, params);
-    // Every column, the last one too, within the grid's width.
-    ui::sizeColumnsToContents(m_grid);
 }
 
 // Writes the kinds changed in the grid.

@@ -18,7 +18,7 @@ namespace {
 
 const QList<SettingsColumn> columns = {
     {QStringLiteral("NOME"), QStringLiteral("Nome"), true},
-    {QStringLiteral("CODIF"), QStringLiteral("Código"), true},
+    {.field = QStringLiteral("CODIF"), .title = QStringLiteral("Código"), .editable = true, .required = true},
     {QStringLiteral("INSMF"), QStringLiteral("Identificação"), true},
     {QStringLiteral("ENVIADO_TCE"), QStringLiteral("Já Enviado"), true, {QStringLiteral("S"), QStringLiteral("N")}},
 };

@@ -52,6 +52,7 @@ struct SettingsColumn {
     // be one of theirs (an empty cell stays allowed). Empty: any value.
     QList<CodeFile> codesFrom{};
     QString pickKey{};        // the key of that pick ("F3"), named when a typed code is refused
+    bool required = false;    // an emptied cell is refused
 };
 
 // The organ-type and budget-unit-law windows: a chain of the main data

@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "platform/db/Connection.h"
 #include "platform/messages/MessageService.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/GridRefusals.h"
 #include "registers/gridsettings/GridSettings.h"
 
@@ -21,8 +22,11 @@ SettingsGridModel::SettingsGridModel(data::RecordSet* recordSet, const QList<Set
             m_editableColumns.insert(c);
     }
     setColumns(fields);
-    for (int c = 0; c < columns.size(); ++c)
+    for (int c = 0; c < columns.size(); ++c) {
         setColumnTitle(c, columns[c].title);
+        if (columns[c].required)
+            setColumnRequired(c);
+    }
     ui::warnOfRefusedValues(*this);
     connect(this, &data::RecordSetModel::valueRefused, this, [this] { ++m_refusedEdits; });
 }
@@ -135,7 +139,9 @@ void reopenList(data::Provider& provider, data::RecordSet& rows, SettingsGrid* g
 {
     provider.setSql(sql);
     provider.open(rows, params);
-    grid->resizeColumnsToContents();
+    // Every column, the last one too, within the grid's width: a long value
+    // saved does not push the others out of sight.
+    ui::sizeColumnsToContents(grid);
 }
 
 bool saveGridEdits(db::Connection& connection, SettingsGrid* grid, data::Provider& provider, data::RecordSet& rows,
@@ -148,8 +154,11 @@ bool saveGridEdits(db::Connection& connection, SettingsGrid* grid, data::Provide
     if (rows.changeCount() > 0) {
         refused = provider.applyUpdates(rows);
         // The first refusal stops the apply.
-        if (refused != 0 && !provider.errors().isEmpty())
-            showDatabaseError(provider.errors().first().message);
+        if (refused != 0 && !provider.errors().isEmpty()) {
+            const auto* model = qobject_cast<const data::RecordSetModel*>(grid->model());
+            showDatabaseError(provider.errors().first().message,
+                              model ? ui::columnHeadingsOf(*model) : db::ColumnHeadings());
+        }
     }
     if (refused != 0) {
         if (connection.inTransaction())

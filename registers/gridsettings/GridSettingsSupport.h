@@ -65,7 +65,7 @@ private:
 void showColumns(SettingsGrid* grid, SettingsGridModel* model, const QList<SettingsColumn>& columns);
 
 // Opens the grid's rows again with the list's statement and its parameters
-// and fits the columns to what they show.
+// and fits the columns to what they show, within the grid's width.
 void reopenList(data::Provider& provider, data::RecordSet& rows, SettingsGrid* grid, const QString& sql,
                 const QList<Value>& params);
 

@@ -125,6 +125,21 @@ TEST_F(DatabaseErrors, KeyViolation)
     EXPECT_EQ(ended, 0);
 }
 
+// Firebird's own refusal of an empty NOT NULL column, as the program shows it.
+TEST_F(DatabaseErrors, AnEmptyRequiredColumnIsNamed)
+{
+    const db::Error e = failure(connection, QStringLiteral("INSERT INTO T_PAI (NOME) VALUES ('sem id')"));
+    handler.showDatabaseError(e.message());
+    handler.showDatabaseError(e.message(), [](const QString& table, const QString& column) {
+        return table == QLatin1String("T_PAI") && column == QLatin1String("ID") ? QStringLiteral("Código") : QString();
+    });
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("O campo \"ID\" não pode ficar vazio."));
+    EXPECT_EQ(boxes.shown().at(0).caption, QStringLiteral("Erro"));
+    EXPECT_EQ(boxes.shown().at(1).text, QStringLiteral("O campo \"Código\" não pode ficar vazio."));
+    EXPECT_EQ(ended, 0);
+}
+
 TEST_F(DatabaseErrors, ForeignKeyBothWays)
 {
     const QString expected = QStringLiteral(

@@ -288,3 +288,38 @@ TEST(ErrorClassifier, LockedDatabaseAsksTheProbe)
                                           probeGiving(LockState{}))).size(), 1);
     EXPECT_EQ(asked, 4);
 }
+
+// A column the database refused to leave empty is named by the window's
+// heading when the window shows it, else by its name; in an error box of
+// its own instead of the database's English text.
+TEST(ErrorClassifier, AnEmptyRequiredColumnIsNamedInPortuguese)
+{
+    const db::ColumnHeadings creditorGrid = [](const QString& table, const QString& column) {
+        return table == QLatin1String("DESFOR") && column == QLatin1String("CODIF") ? QStringLiteral("Código") : QString();
+    };
+    struct Case {
+        const char* text;
+        db::ColumnHeadings headings;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"validation error for column \"DESFOR\".\"CODIF\", value \"*** null ***\"", creditorGrid,
+         "O campo \"Código\" não pode ficar vazio."},
+        {"validation error for column \"DESFOR\".\"CODIF\", value \"*** null ***\"", {},
+         "O campo \"CODIF\" não pode ficar vazio."},
+        {"validation error for column \"T_PAI\".\"ID\", value \"*** null ***\"", creditorGrid,
+         "O campo \"ID\" não pode ficar vazio."},
+        {"validation error for column CODIF, value \"*** null ***\"", creditorGrid,
+         "O campo \"CODIF\" não pode ficar vazio."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DatabaseErrorOutcome out = classifyDatabaseError(QString::fromUtf8(c.text), noProbe(), c.headings);
+        ASSERT_EQ(out.messages.size(), 1);
+        EXPECT_EQ(out.messages[0], (Message{BoxStyle::Error, QString::fromUtf8(c.expected)}));
+    }
+    // Another value refused by a check keeps the database's text.
+    const QString checked = QStringLiteral("validation error for column \"T\".\"C\", value \"7\"");
+    EXPECT_EQ(texts(classifyDatabaseError(checked, noProbe(), creditorGrid)),
+              QStringList{QStringLiteral("Ocorreram Problemas...\r") + checked});
+}

@@ -196,7 +196,7 @@ protected:
         const QString name = setup.prefix + QString::fromLatin1(info->name()).left(setup.nameLength);
         database = testsupport::demoDatabase(name);
         dataModule.connection.open(testsupport::paramsFor(database));
-        root = testsupport::tempDir(name);
+        root = testsupport::tempDir(name) + QLatin1Char('/');
         standardFiles = setup.separateFolders ? root + QStringLiteral("TABDEF/") : root;
         dataFolder = setup.separateFolders ? root + QStringLiteral("2015/") : root;
         QDir().mkpath(standardFiles);

@@ -1,4 +1,6 @@
 #include "tests/shell/StartupFixture.h"
+#include "tests/platform/ui/FittedScreen.h"
+#include "tests/platform/ui/InSight.h"
 #include "tests/platform/ui/ModalDriver.h"
 
 #include "shell/CompanionLauncher.h"
@@ -9,6 +11,7 @@
 #include "platform/data/Packet.h"
 #include "platform/messages/ScriptedMessageService.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
@@ -76,6 +79,29 @@ QStringList captions(const QList<QToolButton*>& buttons)
 }
 
 } // namespace
+
+// Shown at its first size, not maximised, on a laptop screen: the window
+// fits the screen and the status bar's texts show whole.
+TEST(MainWindow, ItsFirstSizeShowsTheStatusBarTextsWhole)
+{
+    const testui::FittedScreen screen;
+    Window w(QStringLiteral("first-size"));
+    auto* status = qobject_cast<MainWindowStatusBar*>(w.window->statusBar());
+    ASSERT_TRUE(status);
+    status->exercisePane()->setText(QStringLiteral("Ex: 2015"));
+    status->clientNamePane()->setText(QStringLiteral("PREFEITURA MUNICIPAL DE NOSSA SENHORA DO LIVRAMENTO"));
+    status->showClock(QDateTime(QDate(2015, 9, 30), QTime(23, 59, 59)));   // "quarta-feira, 30 de setembro de 2015"
+    QApplication::processEvents();
+
+    EXPECT_FALSE(w.window->isMaximized());
+    EXPECT_TRUE(testui::laptopArea.contains(w.window->frameGeometry())) << w.window->frameGeometry().width();
+    for (const QLabel* pane : {status->exercisePane(), status->datePane(), status->timePane(), status->versionPane(),
+                               status->clientNamePane(), status->maker()}) {
+        SCOPED_TRACE(pane->objectName().toStdString());
+        EXPECT_GE(pane->width(), pane->fontMetrics().horizontalAdvance(pane->text()));
+        EXPECT_TRUE(testui::wholeInSight(pane, w.window.get()));
+    }
+}
 
 TEST(MainWindow, ThreeExclusiveGroupsWithEveryButtonInOrder)
 {

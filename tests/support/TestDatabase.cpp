@@ -1,5 +1,6 @@
 #include "tests/support/TestDatabase.h"
 
+#include "tests/support/BesideTempDirs.h"
 #include "fixtures/generator/Municipality.h"
 #include "fixtures/generator/SqlScript.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStringList>
+#include <algorithm>
 #include <mutex>
 
 namespace testsupport {
@@ -148,6 +150,31 @@ QString tempDir(const QString& name)
     QDir().mkpath(path);
     folders.paths << path;
     return path;
+}
+
+QStringList takeEntriesBesideTempDirs()
+{
+    CreatedFolders& folders = createdFolders();
+    std::lock_guard lock(folders.mutex);
+    if (folders.paths.isEmpty())
+        return {};
+    const QDir root(tempRoot());
+    QStringList beside;
+    for (const QFileInfo& entry : root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = root.filePath(entry.fileName());
+        if (folders.paths.contains(path))
+            continue;
+        const bool besideOne = std::any_of(folders.paths.cbegin(), folders.paths.cend(),
+                                           [&](const QString& folder) { return path.startsWith(folder); });
+        if (!besideOne)
+            continue;
+        beside << path;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
+    return beside;
 }
 
 QString freshDatabase(const QString& name)

@@ -5,6 +5,7 @@ using TestApplication = QApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #endif
+#include "tests/support/BesideTempDirs.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -50,6 +51,9 @@ public:
             else
                 QFile::remove(info.filePath());
         }
+        // A folder's path joined to a file name without its separator.
+        for (const QString& path : testsupport::takeEntriesBesideTempDirs())
+            report(name, path);
         // A new entry in the starting folder is reported once.
         for (const QString& entry : entriesOf(startFolder_)) {
             if (!startEntries_.contains(entry)) {

@@ -7,6 +7,7 @@
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/engine/ConnectionEnvironment.h"
 #include "registers/engine/RegisterForm.h"
+#include "tests/platform/ui/FittedScreen.h"
 #include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
@@ -316,6 +317,21 @@ TEST_F(Contributions, TheWindowShowsItsAreasAndRecomputesClosingsOnlyWhileEditin
     EXPECT_EQ(edit(*form, QStringLiteral("DE_VALOR4"))->text(), QString());   // the employer part is left alone
 }
 
+// On a laptop screen the two-digit month edit is as wide as a month, not
+// stretched across the window.
+TEST_F(Contributions, TheMonthEditIsAsWideAsAMonth)
+{
+    const testui::FittedScreen screen;
+    for (const Annex annex : {Annex::VII, Annex::VIII}) {
+        auto form = open(annex);
+        QApplication::processEvents();
+        const QWidget* month = form->control(QStringLiteral("MES"));
+        ASSERT_TRUE(month);
+        EXPECT_GT(month->width(), month->fontMetrics().horizontalAdvance(QStringLiteral("00")));
+        EXPECT_LE(month->width(), month->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    }
+}
+
 TEST_F(Contributions, AnnexVIIKeepsEducationOpeningsClosedUntilTheMonthIsLeft)
 {
     auto form = open(Annex::VII);
@@ -466,7 +482,7 @@ TEST_F(DemoContributions, JanuarysOpeningsAreCarriedIntoAFilledMay)
 // The annex window's "Digitação" opens the two windows by their class names.
 TEST_F(DemoContributions, TheProgramBuildsBothEntryWindows)
 {
-    const QString root = testsupport::tempDir(QStringLiteral("anx7-program"));
+    const QString root = testsupport::tempDir(QStringLiteral("anx7-program")) + QLatin1Char('/');
     ProgramServices services;
     services.dataModule = &dataModule;
     services.programFolder = root;

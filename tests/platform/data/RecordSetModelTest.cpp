@@ -105,6 +105,39 @@ TEST(RecordSetModel, ACellValueTheColumnCannotKeepAsTypedIsRefusedNamingItsHeadi
     EXPECT_EQ(model.data(model.index(0, 3), Qt::EditRole).typeId(), QMetaType::QDate);
 }
 
+// A column that must have a value (its field defined as required, or the
+// grid's column marked so) refuses an emptied cell, naming its heading; the
+// other columns may be emptied.
+TEST(RecordSetModel, ARequiredColumnRefusesAnEmptiedCell)
+{
+    FieldDef code = FieldDef::integer("CODIF");
+    code.required = true;
+    RecordSet rs({code, FieldDef::text("SIGLA", 5), FieldDef::text("NOME", 20)});
+    rs.appendRecord({1, "AB", "Ana"});
+    RecordSetModel model(&rs);
+    const QStringList headings = {"Código", "Sigla", "Nome"};
+    for (int c = 0; c < headings.size(); ++c)
+        model.setColumnTitle(c, headings[c]);
+    model.setColumnRequired(1);
+    QSignalSpy refused(&model, &RecordSetModel::valueRefused);
+    const QList<Value> before = rs.rowValues(0);
+    for (const int column : {0, 1}) {
+        for (const QVariant& emptied : {QVariant(QString()), QVariant()}) {
+            SCOPED_TRACE(column);
+            refused.clear();
+            EXPECT_FALSE(model.setData(model.index(0, column), emptied));
+            ASSERT_EQ(refused.count(), 1);
+            EXPECT_EQ(refused.first().at(1).toString(),
+                      QStringLiteral("O campo \"%1\" não pode ficar vazio.").arg(headings[column]));
+            EXPECT_EQ(rs.rowValues(0), before);
+        }
+    }
+    refused.clear();
+    EXPECT_TRUE(model.setData(model.index(0, 2), QString()));
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral(" ")));
+    EXPECT_EQ(refused.count(), 0);
+}
+
 TEST(RecordSetModel, FollowsAppendsDeletesFiltersAndOrder)
 {
     RecordSet rs({FieldDef::integer("N"), FieldDef::text("T", 5)});

@@ -454,6 +454,38 @@ TEST_F(CourtCodesWindows, ATypedWriteOffModalityMustBeACodeOfTheModalityFiles)
     EXPECT_EQ(saved(), (QList<QList<Value>>{{Value(6)}}));
 }
 
+// The "TCE-MT:" line follows the court code as soon as the cell takes it,
+// leaving the cell with Tab or Enter, without another click on the row.
+TEST_F(CourtCodesWindows, TheCourtDescriptionFollowsACodeTypedIntoTheCell)
+{
+    auto window = openWriteOffs();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTableView* grid = window->grid();
+    const QModelIndex cell = grid->model()->index(0, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    struct Case {
+        const char* typed;
+        Qt::Key leaving;
+        const char* description;
+    };
+    const Case cases[] = {{"6", Qt::Key_Tab, "Demolição"}, {"05", Qt::Key_Return, "Inservibilidade"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClicks(grid, typed.left(1));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, typed.mid(1));
+        QTest::keyClick(editor, c.leaving);
+        QApplication::processEvents();
+        EXPECT_EQ(messages.count(), 0);
+        EXPECT_EQ(window->courtDescription()->text(), QString::fromUtf8(c.description));
+    }
+}
+
 TEST_F(CourtCodesWindows, ARefusedSalvarKeepsTheChangesAndSaysSo)
 {
     connection.execute(QStringLiteral("ALTER TABLE PT_CADBAI ADD CONSTRAINT CHK_TCE_BAI CHECK (CODIGO_TCE_BAI < 6)"));

@@ -1,9 +1,13 @@
 #include "platform/ui/WindowRegistry.h"
 #include "registers/gridsettings/GridSettings.h"
 #include "tests/platform/ui/CellTyping.h"
+#include "tests/platform/ui/FittedScreen.h"
+#include "tests/platform/ui/InSight.h"
 #include "tests/registers/RegisterTestSupport.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -128,6 +132,67 @@ TEST_F(GridSettingsCells, RefusalsNameTheColumnAsTheGridHeadsIt)
         EXPECT_EQ(cell.data().toString(), before);
     }
     EXPECT_EQ(creditors->creditors().changeCount(), 0);
+}
+
+// "Código" must have a value: emptied as the user does (F2, Ctrl+A,
+// Backspace, Tab) it is refused in the cell, naming its heading, and keeps
+// its code; "Gravar" then has nothing to refuse.
+TEST_F(GridSettingsCells, AnEmptiedCreditorCodeIsRefusedInTheCell)
+{
+    auto creditors = regtest::openShown<CreditorsWindow>("TFrmCadastroGeral");
+    ASSERT_TRUE(creditors);
+    creditors->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(creditors.get()));
+    QTableView* grid = creditors->grid();
+    const QModelIndex code = grid->model()->index(0, 1);
+    const QString before = code.data().toString();
+    ASSERT_FALSE(before.isEmpty());
+    grid->setFocus();
+    grid->setCurrentIndex(code);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = testui::openCellEditor(grid);
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("O campo \"Código\" não pode ficar vazio."));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+    EXPECT_EQ(code.data().toString(), before);
+    EXPECT_EQ(creditors->creditors().changeCount(), 0);
+
+    messages.clear();
+    creditors->saveButton()->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Salvo com sucesso!"));
+}
+
+// A long name saved does not widen "Nome" past the window: on a laptop
+// screen every column of the list and the buttons stay in sight.
+TEST_F(GridSettingsCells, ASavedLongCreditorNameKeepsEveryColumnInSight)
+{
+    const testui::FittedScreen screen;
+    auto creditors = regtest::openShown<CreditorsWindow>("TFrmCadastroGeral");
+    ASSERT_TRUE(creditors);
+    QTableView* grid = creditors->grid();
+    ASSERT_TRUE(testui::typeIntoCell(grid, grid->model()->index(0, 0), QString(60, QLatin1Char('W'))));
+    creditors->saveButton()->click();
+    ASSERT_EQ(messages.last().text, QStringLiteral("Salvo com sucesso!"));
+    QApplication::processEvents();
+
+    const int columns = grid->model()->columnCount();
+    ASSERT_EQ(columns, 4);
+    for (int c = 0; c < columns; ++c) {
+        SCOPED_TRACE(grid->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+        EXPECT_GE(grid->columnViewportPosition(c), 0);
+        EXPECT_LE(grid->columnViewportPosition(c) + grid->columnWidth(c), grid->viewport()->width());
+    }
+    EXPECT_TRUE(testui::wholeInSight(creditors->saveButton(), creditors.get()));
+    EXPECT_TRUE(testui::wholeInSight(creditors->closeButton(), creditors.get()));
+    EXPECT_TRUE(creditors->frameGeometry().width() <= testui::laptopArea.width());
 }
 
 } // namespace

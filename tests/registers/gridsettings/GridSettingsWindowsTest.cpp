@@ -523,4 +523,26 @@ TEST_F(GridSettingsWindows, ARefusedCreditorIsRolledBackWithItsMessage)
               (QList<QList<Value>>{{Value(1)}}));
 }
 
+// A code emptied on a way the grid does not check reaches the database: its
+// refusal is said in Portuguese, naming the column as the grid heads it.
+TEST_F(GridSettingsWindows, ACreditorCodeRefusedEmptyByTheDatabaseIsNamedByItsHeading)
+{
+    auto form = regtest::openShown<CreditorsWindow>("TFrmCadastroGeral");
+    ASSERT_TRUE(form);
+    data::RecordSet& creditors = form->creditors();
+    ASSERT_GT(creditors.recordCount(), 0);
+    creditors.setRecNo(1);
+    creditors.edit();
+    creditors.setValue(QStringLiteral("CODIF"), Value());
+    creditors.post();
+    form->saveButton()->click();
+
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.shown().at(0).text, QStringLiteral("O campo \"Código\" não pode ficar vazio."));
+    EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Erro"));
+    EXPECT_EQ(messages.shown().at(1).text, QStringLiteral("Erro ao Gravar o Registro!"));
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(creditors.changeCount(), 1);
+}
+
 } // namespace
