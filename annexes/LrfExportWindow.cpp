@@ -339,9 +339,7 @@ void LrfExportWindow::runExport()
     WindowObserver observer(m_runLog, m_statementLog, m_fileProgress, m_overallProgress, m_stopAsked);
     const lrf::RunResult result = lrf::Exporter(m_connection).run(settings, observer);
     if (!result.failures.isEmpty())
-        msg::box(QStringLiteral("%1 arquivo(s) NÃO CRIADO(S) por algum ERRO!\r\r").arg(result.failed)
-                     + result.failures.join(QLatin1Char('\r')),
-                 QStringLiteral("Erro"), msg::Icon::Error);
+        msg::box(lrf::failuresText(result), QStringLiteral("Erro"), msg::Icon::Error);
 }
 
 void LrfExportWindow::interruptWork()

@@ -28,7 +28,14 @@
 // ZEVAZ_BENCH_PREVIOUS_STATEMENTS=1 measures the bare fetch of the statements
 // of earlier versions (see bareFetch).
 //
+// --folder-syncs measures instead what the syncs of the folders cost: the
+// whole monthly run against the same run with every folder sync made a no-op,
+// each in a fresh process, the two in turns (which goes first alternates);
+// the ratio is taken within each pair, and the folder syncs of a run are
+// counted.
+//
 //   build/bench/generation [--scales 100,400,1600] [--runs R] [--folder DIR] [--queries] [--keep-demo]
+//                          [--folder-syncs]
 //
 // The demo folders are kept between runs (rebuilt when their scale or the
 // benchmark differs).
@@ -52,6 +59,7 @@
 #include "platform/data/RecordSet.h"
 #include "platform/db/Query.h"
 #include "platform/messages/ScriptedMessageService.h"
+#include "platform/os/DiskSync.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -67,6 +75,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -311,28 +320,51 @@ ChildRun runChild(const QString& program, const QStringList& arguments, const QS
     return finishChild(child);
 }
 
+// A worker's generation driver on the demo at `root`, in this process, with
+// the program folder, messages and connection of the unattended tool, writing
+// into the demo's folder `outputName`.
+class DemoDriver {
+public:
+    DemoDriver(const QString& root, const QString& outputName)
+        : m_programFolder(QDir(fixture::demoFolderLayout(root).root).absolutePath() + QLatin1Char('/'))
+        , m_output(QDir(root).filePath(outputName) + QLatin1Char('/'))
+    {
+        qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(m_programFolder));
+        msg::install(&m_messages);
+        m_connection.open(mainConnectionParams());
+        QDir().mkpath(m_output);
+        DriverEnvironment env;
+        env.connection = &m_connection;
+        env.programFolder = m_programFolder;
+        env.dataFolder = folderByCode(QStringLiteral("D"));
+        env.standardFilesFolder = [folder = m_programFolder] { return standardFilesFolder(folder); };
+        env.packets = &standardPacketFiles();
+        m_driver = std::make_unique<GenerationDriver>(env, m_view);
+    }
+    DemoDriver(const DemoDriver&) = delete;
+    DemoDriver& operator=(const DemoDriver&) = delete;
+
+    db::Connection& connection() { return m_connection; }
+    GenerationDriver& driver() { return *m_driver; }
+    const QString& output() const { return m_output; }
+
+private:
+    QString m_programFolder;
+    QString m_output;
+    SilentMessages m_messages;
+    db::Connection m_connection;
+    UnattendedView m_view{m_messages};
+    std::unique_ptr<GenerationDriver> m_driver;
+};
+
 // The worker: the bare fetch of the queries of the demo at `root`, printed
 // as "<ms> <rows> <values> <cpu ms>" (best wall time, best processor time).
 int fetchWorker(const QString& root, int runs, bool perQuery)
 {
-    const fixture::DemoFolder demo = fixture::demoFolderLayout(root);
-    const QString programFolder = QDir(demo.root).absolutePath() + QLatin1Char('/');
-    qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));
-    SilentMessages messages;
-    msg::install(&messages);
-    db::Connection connection;
-    connection.open(mainConnectionParams());
-    const QString output = QDir(root).filePath(QStringLiteral("saida-fetch")) + QLatin1Char('/');
-    QDir().mkpath(output);
-    DriverEnvironment env;
-    env.connection = &connection;
-    env.programFolder = programFolder;
-    env.dataFolder = folderByCode(QStringLiteral("D"));
-    env.standardFilesFolder = [&] { return standardFilesFolder(programFolder); };
-    env.packets = &standardPacketFiles();
-    UnattendedView view(messages);
-    GenerationDriver driver(env, view);
-    RunRequest request = monthlyRequest(output);
+    DemoDriver demo(root, QStringLiteral("saida-fetch"));
+    db::Connection& connection = demo.connection();
+    GenerationDriver& driver = demo.driver();
+    RunRequest request = monthlyRequest(demo.output());
     for (LayoutChoice& choice : request.choices)
         choice.ticked = false;
     driver.run(request);   // only for the run's context
@@ -352,6 +384,88 @@ int fetchWorker(const QString& root, int runs, bool perQuery)
     }
     std::printf("%lld %lld %lld %lld\n", static_cast<long long>(bareBest), static_cast<long long>(fetched.rows),
                 static_cast<long long>(fetched.values), static_cast<long long>(bareCpuBest));
+    return 0;
+}
+
+// The worker of --folder-syncs: the whole monthly run of the demo at `root`,
+// with the program's folder syncs or (`syncs` false) with each made a no-op,
+// printed as "<ms> <cpu ms> <folder syncs>". Fails when the run does not
+// complete.
+int folderSyncWorker(const QString& root, bool syncs)
+{
+    DemoDriver demo(root, QStringLiteral("saida-syncs"));
+    int count = 0;
+    const FolderSync own = folderSync();
+    setFolderSync([&](const QString& folder) {
+        ++count;
+        return syncs ? own(folder) : std::error_code();
+    });
+    QElapsedTimer t;
+    t.start();
+    const qint64 cpuBefore = ownCpuMs();
+    const RunSummary summary = demo.driver().run(monthlyRequest(demo.output()));
+    const qint64 cpuMs = ownCpuMs() - cpuBefore;
+    const qint64 ms = t.elapsed();
+    setFolderSync({});
+    std::printf("%lld %lld %d\n", static_cast<long long>(ms), static_cast<long long>(cpuMs), count);
+    return summary.end == RunEnd::Completed ? 0 : 1;
+}
+
+// --folder-syncs at one scale: `runs` pairs of the run with and without
+// folder syncs, each in a fresh process; the ratio within each pair.
+int measureFolderSyncs(const QString& self, const QString& root, int scale, int runs)
+{
+    struct Worker {
+        ChildRun child;
+        qint64 ms = 0;
+        qint64 cpuMs = 0;
+        int syncs = 0;
+    };
+    const QString out = QDir(root).filePath(QStringLiteral("folder-syncs.txt"));
+    const auto worker = [&](bool syncs) {
+        Worker w;
+        w.child = runChild(self, {QStringLiteral("--folder-sync-worker"), root, QStringLiteral("--syncs"),
+                                  syncs ? QStringLiteral("on") : QStringLiteral("off")},
+                           out);
+        QFile result(out);
+        if (result.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> parts = result.readAll().trimmed().split('\n').last().split(' ');
+            if (parts.size() >= 3) {
+                w.ms = parts[0].toLongLong();
+                w.cpuMs = parts[1].toLongLong();
+                w.syncs = parts[2].toInt();
+            }
+        }
+        return w;
+    };
+    worker(false);   // untimed: the first run after the demo was built fills the caches
+    Spread on, off, ratio, cpuRatio, syncs;
+    for (int i = 0; i < runs; ++i) {
+        // Which goes first alternates, so that a machine whose speed drifts slows both alike.
+        Worker with, without;
+        if (i % 2 == 0) {
+            with = worker(true);
+            without = worker(false);
+        } else {
+            without = worker(false);
+            with = worker(true);
+        }
+        if (with.child.exitCode != 0 || without.child.exitCode != 0 || without.ms <= 0 || without.cpuMs <= 0) {
+            std::fprintf(stderr, "a run at scale %d did not complete\n", scale);
+            return 1;
+        }
+        on.add(double(with.ms));
+        off.add(double(without.ms));
+        ratio.add(double(with.ms) / double(without.ms));
+        cpuRatio.add(double(with.cpuMs) / double(without.cpuMs));
+        syncs.add(double(with.syncs));
+    }
+    std::printf("scale %d, monthly load of May, median [min-max] of %d pairs of runs\n", scale, runs);
+    std::printf("  with folder syncs:    %s ms (%s folder syncs per run)\n", on.text(0).c_str(), syncs.text(0).c_str());
+    std::printf("  folder syncs off:     %s ms\n", off.text(0).c_str());
+    std::printf("  with against without: %s (wall time), %s (processor time)\n", ratio.text(3).c_str(),
+                cpuRatio.text(3).c_str());
+    std::fflush(stdout);
     return 0;
 }
 
@@ -403,11 +517,20 @@ int main(int argc, char** argv)
                                       QStringLiteral("DIR"));
     const QCommandLineOption keepOpt(QStringLiteral("keep-demo"),
                                      QStringLiteral("Use a demo folder of the same scale built by an earlier build."));
-    parser.addOptions({scalesOpt, scaleOpt, runsOpt, folderOpt, queriesOpt, buildOpt, fetchOpt, keepOpt});
+    const QCommandLineOption syncsOpt(QStringLiteral("folder-syncs"),
+                                      QStringLiteral("Measure the run against the same run with folder syncs off."));
+    const QCommandLineOption syncWorkerOpt(QStringLiteral("folder-sync-worker"),
+                                           QStringLiteral("Worker: the monthly run of a demo folder."), QStringLiteral("DIR"));
+    const QCommandLineOption syncsOnOpt(QStringLiteral("syncs"), QStringLiteral("Worker: folder syncs on or off."),
+                                        QStringLiteral("on|off"), QStringLiteral("on"));
+    parser.addOptions({scalesOpt, scaleOpt, runsOpt, folderOpt, queriesOpt, buildOpt, fetchOpt, keepOpt, syncsOpt,
+                       syncWorkerOpt, syncsOnOpt});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOpt).toInt());
     if (parser.isSet(fetchOpt))
         return fetchWorker(parser.value(fetchOpt), runs, parser.isSet(queriesOpt));
+    if (parser.isSet(syncWorkerOpt))
+        return folderSyncWorker(parser.value(syncWorkerOpt), parser.value(syncsOnOpt) != QLatin1String("off"));
     if (parser.isSet(buildOpt)) {
         demoFolder(parser.value(buildOpt), std::max(1, parser.value(scaleOpt).toInt()), parser.isSet(keepOpt));
         return 0;
@@ -435,6 +558,11 @@ int main(int argc, char** argv)
             buildArgs << QStringLiteral("--keep-demo");
         runChild(self, buildArgs,
                  QDir(base).filePath(QStringLiteral("build-%1.txt").arg(scale)));
+        if (parser.isSet(syncsOpt)) {
+            if (measureFolderSyncs(self, root, scale, runs) != 0)
+                return 1;
+            continue;
+        }
         const fixture::DemoFolder demo = fixture::demoFolderLayout(root);
         const QString output = QDir(root).filePath(QStringLiteral("saida"));
         QDir().mkpath(output);

@@ -14,6 +14,7 @@
 #include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
 #include "platform/os/FolderLock.h"
+#include "platform/os/FolderSyncBatch.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -229,7 +230,9 @@ private:
     // its own; empty otherwise.
     QString removedHashList() const;
     void logInterruptedRun();
-    void reportResult();
+    // The result message of a run whose files (and log, `saved` when it could
+    // be written) are all on the disk.
+    void reportResult(bool saved);
     // Writes the run's log as LOG_ERROS.XML; false when it could not be
     // written (`m_logSaveError` says why).
     bool saveLog();
@@ -255,6 +258,10 @@ private:
     }
     void warn(const QString& text, const QString& caption = Attention) { box(text, caption, msg::Icon::Warning); }
 
+    // Every folder the run gives a file a name in is synced once, at its
+    // end (before any success is said); made first, so that a run that ends
+    // otherwise has its folders synced last of all.
+    FolderSyncBatch m_folderSyncs;
     GenerationDriver& m_driver;
     const RunRequest& m_request;
     RunContext& m_context;
@@ -479,7 +486,14 @@ RunSummary GenerationDriver::Run::execute()
         if (!precheckErrors)
             writeHashList();
         unlockOutputFolder();
-        reportResult();
+        // The log first: a run whose log could not be saved ends with that,
+        // never with a success. Then the disk confirms every folder the run
+        // wrote into (the load-type folder after its hash list), or the run
+        // fails: what a power cut could undo is no success.
+        const bool saved = saveLog();
+        if (const FileOutcome synced = m_folderSyncs.finish(); !synced)
+            return fail(synced.message());
+        reportResult(saved);
         return summary(m_machinery.cancelRequested() ? RunEnd::Cancelled : RunEnd::Completed);
     } catch (const RunInterrupted&) {
         return interrupted();
@@ -691,12 +705,9 @@ void GenerationDriver::Run::writeHashList()
     m_hashListWritten = true;
 }
 
-void GenerationDriver::Run::reportResult()
+void GenerationDriver::Run::reportResult(bool saved)
 {
     const GenerationLog& log = m_driver.m_log;
-    // The log first: a run whose log could not be saved ends with that, never
-    // with a success.
-    const bool saved = saveLog();
     if (m_machinery.cancelRequested()) {
         QString text = QStringLiteral("Geração Cancelada!\rOs arquivos dos layouts que não chegaram a ser iniciados "
                                       "não foram gerados (os arquivos de gerações anteriores foram mantidos).");

@@ -71,8 +71,9 @@ QString removedHashListText(const QString& hashListPath);
 // entity, period and folder, step by step: the entry checks, the settings, the
 // checks that stop the run, the corrections of the accounting database, the
 // log and the hash list recreated, the checks whose findings go to the log,
-// the producers of the load in their order, the hash list, the log file and
-// the result message. Until the run saves its own log, LOG_ERROS.XML holds one
+// the producers of the load in their order, the hash list, the log file, the
+// sync of each folder the run wrote into (once, after its last file: a disk
+// that refuses it fails the run) and the result message. Until the run saves its own log, LOG_ERROS.XML holds one
 // entry saying that this run's log has not been saved (a run going on,
 // interrupted, or whose log could not be written), never an empty log that
 // would pass for a run that found nothing. The window follows the run through its GenerationView,

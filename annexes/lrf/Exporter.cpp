@@ -7,6 +7,9 @@
 #include "annexes/lrf/StatementTemplate.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/os/FolderSyncBatch.h"
+
+#include <utility>
 
 namespace lrf {
 
@@ -20,11 +23,38 @@ QString failedLine(const QString& fileName)
     return QStringLiteral("==> ERRO NA CRIAÇÃO DO ARQUIVO:  ") + fileName;
 }
 
+namespace {
+
+QString notCreatedLine(const RunResult& result)
+{
+    return QString::number(result.failed) + QStringLiteral(" arquivo(s) NÃO CRIADO(S) por algum ERRO!");
+}
+
+QString unconfirmedLine(const RunResult& result)
+{
+    return QString::number(result.unconfirmed) + QStringLiteral(" arquivo(s) gravado(s), mas NÃO CONFIRMADO(S) pelo disco!");
+}
+
+} // namespace
+
 QStringList closingLines(const RunResult& result)
 {
-    return {QStringLiteral(".: Finalizei :."),
-            QString::number(result.created) + QStringLiteral(" arquivo(s) criado(s) com sucesso!"),
-            QString::number(result.failed) + QStringLiteral(" arquivo(s) NÃO CRIADO(S) por algum ERRO!")};
+    QStringList lines{QStringLiteral(".: Finalizei :."),
+                      QString::number(result.created) + QStringLiteral(" arquivo(s) criado(s) com sucesso!"),
+                      notCreatedLine(result)};
+    if (result.unconfirmed > 0)
+        lines << unconfirmedLine(result);
+    return lines;
+}
+
+QString failuresText(const RunResult& result)
+{
+    QStringList heading;
+    if (result.failed > 0 || result.unconfirmed == 0)
+        heading << notCreatedLine(result);
+    if (result.unconfirmed > 0)
+        heading << unconfirmedLine(result);
+    return heading.join(QLatin1Char('\r')) + QStringLiteral("\r\r") + result.failures.join(QLatin1Char('\r'));
 }
 
 QString stoppedLine()
@@ -63,6 +93,9 @@ RunResult Exporter::run(const RunSettings& settings, RunObserver& observer)
 {
     const StatementContext context{bimesterPeriod(settings.bimester, settings.year), settings.entities};
     RunResult result;
+    // The folder is synced once, after the last file (also when the run
+    // stops or a statement ends it, then unsaid).
+    FolderSyncBatch folderSyncs;
     for (const FileBox& box : runOrder()) {
         if (!settings.tickedBoxes.contains(box.caption))
             continue;
@@ -76,6 +109,10 @@ RunResult Exporter::run(const RunSettings& settings, RunObserver& observer)
             observer.logLine(stoppedLine());
             return result;
         }
+    }
+    if (const FileOutcome synced = folderSyncs.finish(); !synced) {
+        result.unconfirmed = std::exchange(result.created, 0);
+        result.failures.append(synced.message());
     }
     for (const QString& line : closingLines(result))
         observer.logLine(line);

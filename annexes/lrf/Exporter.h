@@ -39,19 +39,35 @@ public:
 };
 
 struct RunResult {
-    int created = 0;   // files written
+    int created = 0;   // files written (and confirmed by the disk)
     int failed = 0;    // files that could not be written
-    QStringList failures;   // why, one message per file not written (the file and the reason)
+    // Files written whose folder the disk did not confirm at the run's end:
+    // in place, but a power cut may still undo them. Counted neither as
+    // created nor as failed.
+    int unconfirmed = 0;
+    // Why, one message per file not written (the file and the reason), and
+    // the folder's refusal when files are unconfirmed.
+    QStringList failures;
     bool stopped = false;   // the run stopped on a request before its last file
 };
 
 // The texts of the run log.
 QString createdLine(const QString& fileName);     // "Arquivo DED_ORCD.TXT criado com sucesso!"
 QString failedLine(const QString& fileName);      // "==> ERRO NA CRIAÇÃO DO ARQUIVO:  DED_ORCD.TXT"
+// ".: Finalizei :.", the files created and those not created, and when the
+// disk did not confirm the folder, "N arquivo(s) gravado(s), mas NÃO
+// CONFIRMADO(S) pelo disco!".
 QStringList closingLines(const RunResult& result);
+// What the window says of a run with failures: "N arquivo(s) NÃO CRIADO(S)
+// por algum ERRO!" (and the unconfirmed line) and every failure.
+QString failuresText(const RunResult& result);
 QString stoppedLine();                            // "Geração interrompida: o programa foi encerrado."
 
 // Writes the ticked files of one bimester into the output folder.
+//
+// The folder is synced once at the end of the run, after its last file: the
+// closing lines count as created only files the disk confirmed. When it
+// refuses, the files written are unconfirmed, and the refusal is a failure.
 //
 // A file that cannot be written is logged and counted as not created (its
 // earlier file stays as it was), and the run goes on. A stop requested

@@ -1,8 +1,10 @@
 #include "platform/os/AtomicFile.h"
 
 #include "platform/os/DiskSync.h"
+#include "platform/os/FolderSyncBatch.h"
 #include "platform/os/FileErrorText.h"
 #include "platform/os/FileKind.h"
+#include "platform/os/UnconfirmedFolderText.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,8 +153,11 @@ bool AtomicFile::commit()
         }
     }
     if (done) {
-        if (const std::error_code error = folderSync()(folderOfTarget(m_target))) {
-            fail(Step::Write, systemErrorSentence(error));
+        const QString folder = folderOfTarget(m_target);
+        if (const std::error_code error = syncFolderOf(folder, m_target)) {
+            m_unconfirmedFolder = folder;
+            m_unconfirmedError = error;
+            fail(Step::Confirm, unconfirmedChangeSentence(folder, error));
             done = false;
         }
     }
@@ -190,8 +195,15 @@ QString AtomicFile::errorMessage() const
 {
     if (!failed())
         return {};
+    if (replacedUnconfirmed())
+        return unconfirmedMessage(fileWasText(m_target, QStringLiteral("gravado")));
     return fileFailureMessage(m_failedStep == Step::Create ? QStringLiteral("criar") : QStringLiteral("gravar"),
                               m_target, m_reason);
+}
+
+QString AtomicFile::unconfirmedMessage(const QString& done) const
+{
+    return replacedUnconfirmed() ? unconfirmedChangeMessage(done, m_unconfirmedFolder, m_unconfirmedError) : QString();
 }
 
 // ---------------------------------------------------------------- whole files
@@ -237,8 +249,13 @@ FileOutcome copyFileAtomically(const QString& source, const QString& target)
             return failure(out.reason());
     }
     in.close();
-    if (!out.commit())
+    if (!out.commit()) {
+        if (out.replacedUnconfirmed()) {
+            const QString done = fileWasText(source, QStringLiteral("copiado para \"%1\"").arg(QDir::toNativeSeparators(target)));
+            return FileOutcome::failure(out.unconfirmedMessage(done), out.reason());
+        }
         return failure(out.reason());
+    }
     return {};
 }
 
@@ -253,13 +270,20 @@ FileOutcome renameFile(const QString& from, const QString& to)
         return failure(error == std::errc::no_such_file_or_directory && !QFileInfo::exists(from)
                            ? QStringLiteral("Arquivo não encontrado.")
                            : systemErrorSentence(error));
-    // The new name, and the old one gone, on the disk.
+    // The new name, and the old one gone, on the disk. The rename is made
+    // whatever the disk answers now: a retry would not find the file.
     const QString fromFolder = folderOfName(from);
     const QString toFolder = folderOfName(to);
-    error = folderSync()(toFolder);
-    if (!error && fromFolder != toFolder)
-        error = folderSync()(fromFolder);
-    if (error)
-        return failure(systemErrorSentence(error));
+    QString refusedFolder = toFolder;
+    error = syncFolderOf(toFolder, to);
+    if (!error && fromFolder != toFolder) {
+        refusedFolder = fromFolder;
+        error = syncFolderOf(fromFolder, to);
+    }
+    if (error) {
+        const QString done = fileWasText(from, QStringLiteral("renomeado para \"%1\"").arg(QDir::toNativeSeparators(to)));
+        return FileOutcome::failure(unconfirmedChangeMessage(done, refusedFolder, error),
+                                    unconfirmedChangeSentence(refusedFolder, error));
+    }
     return {};
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <system_error>
 #include <vector>
 
 class QSaveFile;
@@ -18,14 +19,16 @@ class QSaveFile;
 // checked, and `commit` writes what is still gathered, waits until the
 // system has the data on the disk and only then puts the temporary file in
 // the target's place, in one step; then it waits until the disk has the
-// folder's new name too, so that the replacement survives a power cut. Any
+// folder's new name too, so that the replacement survives a power cut (a run
+// of many files leaves that to its FolderSyncBatch, which syncs each folder
+// once at the run's end). Any
 // failure before the replacement (a full disk, a file-size limit, a lost
 // network folder, a folder that cannot be written) leaves the earlier target
 // as it was, removes the temporary file and keeps the reason in the
 // program's words; nothing more is written after it. A disk that refuses the
-// folder's sync after the replacement fails the commit too: the new file is
-// in place, but may not survive a power cut. A file not committed is
-// discarded when closed or destroyed.
+// folder's sync after the replacement fails the commit too, and says so: the
+// new file is in place, but may not survive a power cut. A file not
+// committed is discarded when closed or destroyed.
 //
 // It is a device, so that writers of their own (a PDF writer, a text
 // stream) can write through it: small writes are gathered and handed to the
@@ -60,9 +63,17 @@ public:
     const QString& reason() const { return m_reason; }
     // "Não foi possível gravar o arquivo "<target>". <reason>" ("criar" when
     // the temporary file could not be made for a new target; a target that
-    // is there in a folder that takes no new file names the folder); empty
-    // while nothing has failed.
+    // is there in a folder that takes no new file names the folder); when the
+    // target was replaced but its folder's sync refused, "O arquivo
+    // "<target>" foi gravado, mas o disco não confirmou a gravação da pasta
+    // ..." (UnconfirmedFolderText.h); empty while nothing has failed.
     QString errorMessage() const;
+    // True when the commit replaced the target but the disk refused the sync
+    // of its folder.
+    bool replacedUnconfirmed() const { return failed() && m_failedStep == Step::Confirm; }
+    // That failure said of `done` ("O arquivo "<source>" foi copiado para
+    // "<target>""); empty for any other outcome.
+    QString unconfirmedMessage(const QString& done) const;
 
     // Hands the bytes straight to the temporary file, past the gathered
     // ones (of which there must be none): for a writer that writes on a
@@ -77,7 +88,7 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
-    enum class Step { Create, Write };
+    enum class Step { Create, Write, Confirm };
     bool flushGathered();
     void fail(Step step, const QString& reason);
     void discard();
@@ -87,6 +98,8 @@ private:
     std::vector<char> m_gathered;
     QString m_reason;
     Step m_failedStep = Step::Write;
+    QString m_unconfirmedFolder;          // the folder whose sync was refused
+    std::error_code m_unconfirmedError;   // and why
     FileSink m_sink;
 };
 
@@ -119,9 +132,11 @@ FileOutcome writeFileAtomically(const QString& path, QByteArrayView bytes);
 // of a file onto itself keeps it). A source that is no regular file (a
 // folder, a pipe, a device) is refused before it is opened. The failure
 // reads "Não foi possível copiar o arquivo "<source>" para "<target>".
-// <reason>".
+// <reason>"; a copy in place whose folder's sync the disk refused, "O arquivo
+// "<source>" foi copiado para "<target>", mas o disco não confirmou ...".
 FileOutcome copyFileAtomically(const QString& source, const QString& target);
 // Gives the file `from` the name `to` in one step, in place of a file of
 // that name; both in one folder (or one disk). The folders are synced
-// afterwards, as after a commit.
+// afterwards, as after a commit; a refused sync reads "O arquivo "<from>" foi
+// renomeado para "<to>", mas o disco não confirmou a gravação da pasta ...".
 FileOutcome renameFile(const QString& from, const QString& to);

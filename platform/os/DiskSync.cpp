@@ -68,8 +68,15 @@ std::error_code syncFolder(const QString& folder)
     do
         handle = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (handle < 0 && errno == EINTR);
-    if (handle < 0)
-        return {};   // a folder that may be written but not read: nothing to do
+    if (handle < 0) {
+        // A folder that may be written but not read cannot be opened for its
+        // sync: nothing the program can do. Any other refusal (the folder is
+        // gone, too many files are open, the disk failed) is the system's.
+        const int error = errno;
+        if (error == EACCES || error == EPERM)
+            return {};
+        return std::error_code(error, std::generic_category());
+    }
     int result = 0;
     do
         result = ::fsync(handle);

@@ -24,11 +24,14 @@ void startWriteBack(int handle, qint64 offset, qint64 length);
 // `folder`: after a file in it was given its name (the rename that puts a
 // written file in its target's place), so that the replacement itself
 // survives a power cut, not only the file's data. Answers the system's error
-// when the disk refused it; a folder that cannot be opened for it, a system
-// or file system that syncs no folders (Windows) count as done.
+// when the folder could not be opened (it is gone, too many files are open)
+// or the disk refused the sync; a folder the user may not read (which
+// cannot be opened for it), a system or file system that syncs no folders
+// (Windows) count as done.
 std::error_code syncFolder(const QString& folder);
 
-// How the folder of a replaced file is synced: `syncFolder`, unless a test
+// How the folder of a replaced file is synced (now, or by the thread's
+// FolderSyncBatch at the end of a run): `syncFolder`, unless a test
 // installs its own to see it happen or to play a disk that refuses it. An
 // empty one restores the program's own; the one replaced is answered.
 using FolderSync = std::function<std::error_code(const QString& folder)>;

@@ -10,6 +10,7 @@
 #include "generator/ProducerEngine.h"
 #include "generator/ProducerRegistry.h"
 #include "platform/db/Query.h"
+#include "platform/os/DiskSync.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -556,4 +557,94 @@ TEST_F(Driver, ALoadFolderThatCannotBeCreatedStopsTheRunWithItsReason)
     EXPECT_EQ(messages.service().shown().last().text,
               "Erro na Geração dos Arquivos!\r\rDescrição do Erro: Não foi possível criar a pasta "
                   + QDir::toNativeSeparators(folder) + ": já existe um arquivo com esse nome.");
+}
+
+namespace {
+
+// Each folder sync of a run as it came: the folder, what the hash list and
+// the log held then and how many boxes had been shown. `refused` folders are
+// answered with a disk error.
+class RunFolderSyncs {
+public:
+    struct Sync {
+        QString folder;
+        QString hashList;
+        QString log;
+        qsizetype boxes = 0;
+    };
+
+    RunFolderSyncs(const msg::ScriptedMessageService& boxes, QString hashList, QString log)
+    {
+        m_previous = setFolderSync([this, &boxes, hashList, log](const QString& folder) {
+            syncs.push_back({folder, gentest::readFile(hashList), gentest::readFile(log), boxes.shown().size()});
+            return refused.contains(folder) ? std::make_error_code(std::errc::io_error) : std::error_code();
+        });
+    }
+    ~RunFolderSyncs() { setFolderSync(m_previous); }
+    RunFolderSyncs(const RunFolderSyncs&) = delete;
+    RunFolderSyncs& operator=(const RunFolderSyncs&) = delete;
+
+    std::vector<Sync> syncs;
+    QStringList refused;
+
+private:
+    FolderSync m_previous;
+};
+
+QString canonical(const QString& folder)
+{
+    return QFileInfo(folder).canonicalFilePath();
+}
+
+} // namespace
+
+// A run of many files syncs each folder it wrote into once, after its last
+// file there and before it says it succeeded: the settings' folder, the
+// program folder after the log, the load-type folder after its hash list.
+TEST_F(Driver, AMonthlyRunSyncsEachFolderOnceAfterItsLastFile)
+{
+    const QString hashList = loadFolder(LoadType::Monthly) + "HASH_ARQUIVOS_XMLS.TXT";
+    const RunFolderSyncs recorded(messages.service(), hashList, logFile());
+    RunRequest monthly = request(LoadType::Monthly);
+    monthly.options.emptyFiles = true;   // a file for every layout
+    const RunSummary s = driver->run(monthly);
+    ASSERT_EQ(s.end, RunEnd::Completed);
+    EXPECT_GT(s.filesWritten, 100);
+    EXPECT_EQ(lastMessage(), "Arquivos Gerados com Sucesso!");
+
+    QStringList folders;
+    for (const RunFolderSyncs::Sync& sync : recorded.syncs) {
+        folders << sync.folder;
+        EXPECT_EQ(sync.boxes, messages.service().shown().size() - 1) << sync.folder.toStdString();
+    }
+    EXPECT_EQ(folders, QStringList({canonical(env.dataFolder), canonical(env.programFolder),
+                                    canonical(loadFolder(LoadType::Monthly))}));
+    ASSERT_EQ(recorded.syncs.size(), 3u);
+    EXPECT_EQ(recorded.syncs[1].log, gentest::readFile(logFile()));
+    EXPECT_FALSE(recorded.syncs[2].hashList.isEmpty());
+    EXPECT_EQ(recorded.syncs[2].hashList, gentest::readFile(hashList));
+}
+
+// A folder the disk does not confirm at the end fails the run with what
+// happened: the files are in place, but a power cut may undo them.
+TEST_F(Driver, AFolderTheDiskDoesNotConfirmFailsTheRun)
+{
+    const QString folder = loadFolder(LoadType::Monthly);
+    QDir().mkpath(folder);
+    RunFolderSyncs recorded(messages.service(), folder + "HASH_ARQUIVOS_XMLS.TXT", logFile());
+    recorded.refused << canonical(folder);
+    const RunSummary s = driver->run(request(LoadType::Monthly));
+    EXPECT_EQ(s.end, RunEnd::Failed);
+    for (const msg::Request& shown : messages.service().shown())
+        EXPECT_NE(shown.text, "Arquivos Gerados com Sucesso!");
+    const QString text = lastMessage();
+    const QString expectedStart = "Erro na Geração dos Arquivos!\r\rDescrição do Erro: O arquivo \""
+        + QDir::toNativeSeparators(folder + "HASH_ARQUIVOS_XMLS.TXT") + "\" foi gravado com outros ";
+    EXPECT_TRUE(text.startsWith(expectedStart)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(" arquivos da mesma pasta, mas o disco não confirmou a gravação da pasta \""
+                              + QDir::toNativeSeparators(canonical(folder))
+                              + "\" (erro de leitura ou gravação no disco); se faltar energia, essas alterações podem "
+                                "se perder."))
+        << text.toStdString();
+    EXPECT_TRUE(logFileEntries(logFile()).join("\n").contains("o disco não confirmou a gravação da pasta"));
 }

@@ -2,7 +2,9 @@
 
 #include "tests/annexes/lrf/LrfTestSupport.h"
 
+#include "annexes/lrf/FileWriter.h"
 #include "platform/db/Error.h"
+#include "platform/os/DiskSync.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -111,6 +113,46 @@ TEST_F(LrfRunLog, ARefusedStatementEndsTheRunAndKeepsTheFilesWrittenBeforeIt)
                                          "Arquivo DES_ORCD.TXT criado com sucesso!"}));
     EXPECT_TRUE(QFileInfo::exists(QDir(settings.folder).filePath("DES_ORCD.TXT")));
     EXPECT_FALSE(QFileInfo::exists(QDir(settings.folder).filePath("DES_RZDA.TXT")));
+}
+
+// The ten files go into one folder, synced once after the last of them; when
+// the disk does not confirm it, the files are in place but none counts as
+// created, and the window's box says why.
+TEST_F(LrfRunLog, TheFolderIsSyncedOnceAtTheEndAndARefusalCountsNoFileCreated)
+{
+    const QString folder = QFileInfo(settings.folder).canonicalFilePath();
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        observer.log.clear();
+        QStringList synced;
+        const FolderSync previous = setFolderSync([&](const QString& f) {
+            synced << f;
+            return refused ? std::make_error_code(std::errc::io_error) : std::error_code();
+        });
+        const lrf::RunResult result = run();
+        setFolderSync(previous);
+        EXPECT_EQ(synced, QStringList{folder});
+        EXPECT_EQ(QDir(settings.folder).entryList(QDir::Files).size(), 10);
+        if (!refused) {
+            EXPECT_EQ(result.created, 10);
+            EXPECT_TRUE(result.failures.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(result.created, 0);
+        EXPECT_EQ(result.failed, 0);
+        EXPECT_EQ(result.unconfirmed, 10);
+        EXPECT_EQ(observer.log.mid(10), QStringList({".: Finalizei :.", "0 arquivo(s) criado(s) com sucesso!",
+                                                     QString::fromUtf8("0 arquivo(s) NÃO CRIADO(S) por algum ERRO!"),
+                                                     QString::fromUtf8("10 arquivo(s) gravado(s), mas NÃO "
+                                                                       "CONFIRMADO(S) pelo disco!")}));
+        const QString refusal = "O arquivo \"" + QDir::toNativeSeparators(lrf::outputPath(settings.folder, "REC_RZDA.TXT"))
+            + "\" foi gravado com outros 9 arquivos da mesma pasta, mas o disco não confirmou a gravação da pasta \""
+            + QDir::toNativeSeparators(folder)
+            + "\" (erro de leitura ou gravação no disco); se faltar energia, essas alterações podem se perder.";
+        EXPECT_EQ(result.failures, QStringList{refusal});
+        EXPECT_EQ(lrf::failuresText(result),
+                  QString::fromUtf8("10 arquivo(s) gravado(s), mas NÃO CONFIRMADO(S) pelo disco!\r\r") + refusal);
+    }
 }
 
 } // namespace

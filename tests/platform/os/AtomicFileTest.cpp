@@ -257,7 +257,9 @@ private:
 
 // After the rename that puts a file in its place, the folder is synced too:
 // the new name is on the disk, not only the data. A disk that refuses it
-// fails the write with its reason.
+// fails the write, saying that the file is in its place but may not survive
+// a power cut (not that it could not be written: a retry of a rename would
+// not find its file).
 TEST(AtomicFile, TheFolderIsSyncedAfterTheReplacement)
 {
     const QString folder = testsupport::tempDir("atomic-file-folder-sync");
@@ -284,13 +286,21 @@ TEST(AtomicFile, TheFolderIsSyncedAfterTheReplacement)
     }
     {
         const SeenFolderSyncs refused(target, std::make_error_code(std::errc::io_error));
-        const FileOutcome written = writeFileAtomically(target, "recusado");
-        EXPECT_EQ(written.message(), "Não foi possível gravar o arquivo \"" + native(target)
-                                         + "\". Erro de leitura ou gravação no disco.");
-        plainWrite(folder + "/outro", "x");
+        const QString unconfirmed = ", mas o disco não confirmou a gravação da pasta \"" + native(absolute)
+            + "\" (erro de leitura ou gravação no disco); se faltar energia, essa alteração pode se perder.";
+        const FileOutcome written = writeFileAtomically(target, "gravado");
+        EXPECT_EQ(written.message(), "O arquivo \"" + native(target) + "\" foi gravado" + unconfirmed);
+        EXPECT_EQ(bytesOf(target), "gravado");
+        const FileOutcome copied = copyFileAtomically(folder + "/origem", target);
+        EXPECT_EQ(copied.message(), "O arquivo \"" + native(folder + "/origem") + "\" foi copiado para \"" + native(target)
+                                        + "\"" + unconfirmed);
+        EXPECT_EQ(bytesOf(target), "copiado");
+        plainWrite(folder + "/outro", "renomeado");
         const FileOutcome renamed = renameFile(folder + "/outro", target);
-        EXPECT_EQ(renamed.message(), "Não foi possível renomear o arquivo \"" + native(folder + "/outro") + "\" para \""
-                                         + native(target) + "\". Erro de leitura ou gravação no disco.");
+        EXPECT_EQ(renamed.message(), "O arquivo \"" + native(folder + "/outro") + "\" foi renomeado para \""
+                                         + native(target) + "\"" + unconfirmed);
+        EXPECT_EQ(bytesOf(target), "renomeado");
+        EXPECT_FALSE(written || copied || renamed);   // still no success
     }
     EXPECT_EQ(filesOf(folder), QStringList({"EMPENHO.XML", "origem", "outra"}));
 }
