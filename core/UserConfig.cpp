@@ -157,7 +157,8 @@ QString requireUserConfigFile()
                                       "configuração KORV.INI e o arquivo PARAM_ZEVAZ_PCASP.XML.")
                            .arg(QDir::toNativeSeparators(program)));
     const QString file = userConfigFile();
-    if (!QFileInfo(file).isFile())
+    // Something else of its name (a folder, a pipe) is there: its reading says what.
+    if (!QFileInfo::exists(file))
         throw AppError(QStringLiteral("Arquivo de configuração \"KORV.INI\" não encontrado na pasta \"%1\" !!!\rEle "
                                       "informa o exercício (Ano) e o local do banco de dados (Caminho_Base_Dados) do "
                                       "Sistema KORV. Verifique a instalação do sistema nesta pasta.")
