@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include <freexl.h>
@@ -16,7 +17,8 @@ XlsWorkbook::XlsWorkbook(const QString& path)
     // one read path looks at it first, and holds it open meanwhile.
     QFile checked;
     if (const QString refusal = openForReading(checked, path); !refusal.isEmpty())
-        throw OpenError(QStringLiteral("Não foi possível abrir a planilha %1. %2").arg(path, refusal));
+        throw OpenError(
+            QStringLiteral("Não foi possível abrir a planilha \"%1\". %2").arg(QDir::toNativeSeparators(path), refusal));
     const QByteArray native = QFile::encodeName(path);
     const int opened = freexl_open(native.constData(), &m_handle);
     unsigned int sheets = 0;

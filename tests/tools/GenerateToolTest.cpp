@@ -288,13 +288,16 @@ TEST(GenerateTool, AFileToReadThatIsAPipeOrMissingIsNamedAndTheToolEnds)
         QString path;
         QString layouts;
         QString reason;   // after the file's name; a pipe is put in the file's place unless it says not found
+        QString named;    // the file as the message names it: `path` unless given
     } cases[] = {
-        {"KORV.INI", demo.iniFile, "EMPENHO", pipe},
-        {"parameter file", demo.root + "PARAM_ZEVAZ_PCASP.XML", "EMPENHO", pipe},
-        {"generation settings", demo.dataFolder + "TCEMTPARAM.INI", "EMPENHO", pipe},
-        {"standard file", bank, "MOVIMENTO_BANCO", pipe},
+        {"KORV.INI", demo.iniFile, "EMPENHO", pipe, {}},
+        {"parameter file", demo.root + "PARAM_ZEVAZ_PCASP.XML", "EMPENHO", pipe, {}},
+        {"generation settings", demo.dataFolder + "TCEMTPARAM.INI", "EMPENHO", pipe, {}},
+        {"standard file", bank, "MOVIMENTO_BANCO", pipe, {}},
+        // Looked for under the name the run gives it.
         {"standard file not there", bank, "MOVIMENTO_BANCO",
-         "Arquivo não encontrado na pasta \"" + QDir::toNativeSeparators(QFileInfo(bank).absolutePath()) + "\"."},
+         "Arquivo não encontrado na pasta \"" + QDir::toNativeSeparators(QFileInfo(bank).absolutePath()) + "\".",
+         demo.standardFilesFolder + "banco.xml"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,7 +322,8 @@ TEST(GenerateTool, AFileToReadThatIsAPipeOrMissingIsNamedAndTheToolEnds)
         }
         const QString said = tool.out + tool.err;
         EXPECT_EQ(tool.exitCode, 1) << said.toStdString();
-        EXPECT_TRUE(said.contains("arquivo \"" + QDir::toNativeSeparators(c.path) + "\". " + c.reason))
+        const QString named = c.named.isEmpty() ? c.path : c.named;
+        EXPECT_TRUE(said.contains("arquivo \"" + QDir::toNativeSeparators(named) + "\". " + c.reason))
             << said.toStdString();
         EXPECT_FALSE(said.contains("seria criado")) << said.toStdString();
         EXPECT_FALSE(QFileInfo::exists(root + "saida/CARGA MENSAL (05 - MAIO)/GERACAO_EM_ANDAMENTO.LCK"));
