@@ -3,6 +3,7 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/FileError.h"
 #include "platform/os/FileErrorText.h"
+#include "platform/os/FileReading.h"
 #include "platform/os/PathStyle.h"
 #include "platform/os/Wildcard.h"
 
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -76,7 +79,7 @@ FileOutcome copyOrMoveFile(const QString& source, const QString& target, bool mo
         QFile file(source);
         errno = 0;
         if (!file.remove()) {
-            const QString reason = fileFailureReason(file, errno, FileAccess::UseExisting);
+            const QString reason = fileFailureReason(file, errno);
             return FileOutcome::failure(fileFailureMessage(QStringLiteral("excluir"), source, reason), reason);
         }
     }
@@ -85,34 +88,27 @@ FileOutcome copyOrMoveFile(const QString& source, const QString& target, bool mo
 
 bool sameContent(const QString& a, const QString& b)
 {
-    const QFileInfo infoA(a), infoB(b);
-    if (!infoA.isFile() || !infoB.isFile() || infoA.size() != infoB.size())
+    QFile fileA, fileB;
+    if (!openForReading(fileA, a).isEmpty() || !openForReading(fileB, b).isEmpty() || fileA.size() != fileB.size())
         return false;
-    QFile fileA(a), fileB(b);
-    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly))
-        return false;
-    constexpr qint64 Chunk = 1 << 16;
-    while (!fileA.atEnd()) {
-        const QByteArray chunkA = fileA.read(Chunk);
-        if (chunkA.isEmpty() || chunkA != fileB.read(Chunk))
-            return false;
-    }
-    return fileB.atEnd();
+    bool same = true;
+    std::vector<char> other;
+    const ReadEnd read = readInPieces(fileA, [&](const char* data, qint64 size) {
+        other.resize(std::size_t(size));
+        same = same && fileB.read(other.data(), size) == size && std::memcmp(data, other.data(), std::size_t(size)) == 0;
+    });
+    return read && same && sizeUnchanged(fileB, fileA.size());
 }
 
 QString md5OfFile(const QString& path)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int osError = errno;
-        throw FileError(fileFailureMessage(QStringLiteral("abrir"), path, fileFailureReason(file, osError, FileAccess::UseExisting)));
-    }
+    QFile file;
+    if (const QString refusal = openForReading(file, path); !refusal.isEmpty())
+        throw FileError(fileFailureMessage(QStringLiteral("abrir"), path, refusal));
     QCryptographicHash hash(QCryptographicHash::Md5);
-    errno = 0;
-    if (!hash.addData(&file)) {
-        const int osError = errno;
-        throw FileError(fileFailureMessage(QStringLiteral("ler"), path, fileFailureReason(file, osError, FileAccess::UseExisting)));
-    }
+    const ReadEnd read =
+        readInPieces(file, [&](const char* data, qint64 size) { hash.addData(QByteArrayView(data, size)); });
+    if (!read)
+        throw FileError(fileFailureMessage(QStringLiteral("ler"), path, read.sentence()));
     return QString::fromLatin1(hash.result().toHex().toUpper());
 }

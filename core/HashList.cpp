@@ -6,7 +6,6 @@
 #include "platform/text/Cp1252.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <algorithm>
 
 namespace gen {
@@ -73,11 +72,11 @@ QString md5Hex(const QByteArray& data)
 
 std::optional<QString> md5HexOfFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!hash.addData(&file)) return std::nullopt;
-    return QString::fromLatin1(hash.result().toHex().toUpper());
+    try {
+        return md5OfFile(path);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
 }
 
 QString hashLine(const QString& fileName, const QString& md5Hex)

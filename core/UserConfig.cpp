@@ -204,7 +204,8 @@ QString requireUserConfigFile()
         throw AppError(QStringLiteral("O arquivo de configuração \"%1\" é uma pasta, não um arquivo !!!\rVerifique a "
                                       "instalação do sistema.")
                            .arg(QDir::toNativeSeparators(QFileInfo(asFolder).absoluteFilePath())));
-    if (!QFileInfo(file).isFile()) {
+    // Something else of its name (a pipe) is there: its reading says what.
+    if (!QFileInfo::exists(file)) {
         const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/'));
         if (const QString refusal = programFolderRefusal(QFileInfo(file).absolutePath()); !refusal.isEmpty())
             throw AppError(QStringLiteral("Não foi possível ler a pasta \"%1\" (%2) !!!\rNela deve estar o arquivo de "

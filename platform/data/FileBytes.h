@@ -27,10 +27,6 @@ private:
     friend FileBytes readFileBytes(QFileDevice& file);
     friend FileBytes readFileBytes(QFileDevice& file, qint64 expectedSize);
 
-// Throws the same PacketError as readFileBytes for a file of the disk whose
-// size is no longer that of the bytes read from it: another program was
-// still writing it (or cutting it) when the read met its end.
-void requireSizeUnchanged(QFileDevice& file, const FileBytes& bytes);
     explicit FileBytes(std::size_t capacity);
     void release() noexcept;
 
@@ -39,13 +35,15 @@ void requireSizeUnchanged(QFileDevice& file, const FileBytes& bytes);
     std::size_t m_capacity = 0;
 };
 
-// Reads the file, open for reading at its start, to its end: the size it
-// has now on a file of the disk, whatever it holds on a sequential device.
+// Reads the file, opened for reading at its start (openForReading,
+// platform/os/FileReading.h), to its end: the size it has now. A sequential
+// device (a pipe), which tells no size, is refused.
 FileBytes readFileBytes(QFileDevice& file);
 
 // Reads exactly `expectedSize` bytes, the size the file had when it was
-// looked at. Throws PacketError, in Portuguese, when it ends before them or
-// holds more (it changed size while it was read) or when a read fails.
+// looked at, through the one read of a whole file (readToEnd). Throws
+// PacketError, in Portuguese, when it ends before them or holds more (it
+// changed size while it was read) or when a read fails.
 FileBytes readFileBytes(QFileDevice& file, qint64 expectedSize);
 
 // Throws the same PacketError as readFileBytes for a file of the disk whose

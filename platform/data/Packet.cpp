@@ -9,12 +9,12 @@
 
 #include "platform/os/AtomicFile.h"
 #include "platform/os/FileErrorText.h"
+#include "platform/os/FileReading.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
 
 namespace data {
 
@@ -64,12 +64,9 @@ QByteArray Packet::toBytes(const RecordSet& rs, Encoding encoding)
 
 void Packet::load(const QString& path, RecordSet& rs)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        const int osError = errno;
-        throw PacketError(fileFailureMessage(QStringLiteral("abrir"), path, fileFailureReason(file, osError, FileAccess::UseExisting)));
-    }
+    QFile file;
+    if (const QString refusal = openForReading(file, path); !refusal.isEmpty())
+        throw PacketError(fileFailureMessage(QStringLiteral("abrir"), path, refusal));
     load(file, rs);
 }
 

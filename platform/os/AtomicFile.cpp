@@ -3,7 +3,7 @@
 #include "platform/os/DiskSync.h"
 #include "platform/os/FolderSyncBatch.h"
 #include "platform/os/FileErrorText.h"
-#include "platform/os/FileKind.h"
+#include "platform/os/FileReading.h"
 #include "platform/os/UnconfirmedFolderText.h"
 
 #include <QDir>
@@ -19,7 +19,6 @@ namespace {
 
 // Writes up to this size are gathered; larger ones go straight through.
 constexpr qsizetype GatherCapacity = qsizetype(64) << 10;
-constexpr qint64 CopyChunk = qint64(1) << 20;
 
 // The folder that holds the name `path` (its folder's links resolved).
 QString folderOfName(const QString& path)
@@ -221,33 +220,25 @@ FileOutcome copyFileAtomically(const QString& source, const QString& target)
     const auto failure = [&](const QString& reason) {
         return FileOutcome::failure(fileFailureMessage(QStringLiteral("copiar"), source, target, reason), reason);
     };
-    const auto unreadable = [](const QFile& file, int osError) {
-        // A source that is not there is said as such, not as a missing folder.
-        return QStringLiteral("O arquivo de origem não pôde ser lido. ")
-            + fileFailureReason(file, osError == ENOENT ? 0 : osError);
+    const auto unreadable = [](const QString& reason) {
+        return QStringLiteral("O arquivo de origem não pôde ser lido. ") + reason;
     };
-    // Refused before it is opened: the opening of a pipe waits for a writer
-    // and the reading of a device may never end.
-    if (const QString kind = specialFileKind(source); !kind.isEmpty())
-        return failure(QStringLiteral("A origem não é um arquivo comum: é %1.").arg(kind));
-    QFile in(source);
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly))
-        return failure(unreadable(in, errno));
+    // Through the one read path: a pipe, whose opening waits for a writer,
+    // and a device, whose reading may never end, are refused unopened.
+    QFile in;
+    OpenRefusal refusal;
+    if (const QString reason = openForReading(in, source, &refusal); !reason.isEmpty())
+        return failure(refusal.kind.isEmpty() ? unreadable(reason)
+                                              : QStringLiteral("A origem não é um arquivo comum: é %1.").arg(refusal.kind));
     AtomicFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return failure(out.reason());
-    std::vector<char> chunk(static_cast<std::size_t>(CopyChunk));
-    for (;;) {
-        errno = 0;
-        const qint64 read = in.read(chunk.data(), CopyChunk);
-        if (read < 0)
-            return failure(unreadable(in, errno));
-        if (read == 0)
-            break;
-        if (out.write(chunk.data(), read) != read)
-            return failure(out.reason());
-    }
+    // A failed write keeps its reason and takes nothing more.
+    const ReadEnd read = readInPieces(in, [&](const char* data, qint64 size) { out.write(data, size); });
+    if (out.failed())
+        return failure(out.reason());
+    if (!read)
+        return failure(unreadable(read.sentence()));
     in.close();
     if (!out.commit()) {
         if (out.replacedUnconfirmed()) {

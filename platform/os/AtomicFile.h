@@ -129,8 +129,9 @@ private:
 // `bytes` as the whole of the file `path`, through an AtomicFile.
 FileOutcome writeFileAtomically(const QString& path, QByteArrayView bytes);
 // A copy of `source` as the file `target`, through an AtomicFile (a copy
-// of a file onto itself keeps it). A source that is no regular file (a
-// folder, a pipe, a device) is refused before it is opened. The failure
+// of a file onto itself keeps it). The source is read through the one read
+// path (platform/os/FileReading.h): one that is no regular file (a folder, a
+// pipe, a device) is refused without a wait on it. The failure
 // reads "Não foi possível copiar o arquivo "<source>" para "<target>".
 // <reason>"; a copy in place whose folder's sync the disk refused, "O arquivo
 // "<source>" foi copiado para "<target>", mas o disco não confirmou ...".

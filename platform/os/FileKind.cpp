@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include <filesystem>
 #include <system_error>
 
 QString specialFileKind(const QString& path)
@@ -10,15 +9,29 @@ QString specialFileKind(const QString& path)
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(QFileInfo(path).filesystemFilePath(), error);
-    if (error || !fs::exists(status) || fs::is_regular_file(status))
+    if (error)
         return {};
-    if (fs::is_directory(status))
+    return specialFileKind(status.type());
+}
+
+QString specialFileKind(std::filesystem::file_type type)
+{
+    using Type = std::filesystem::file_type;
+    switch (type) {
+    case Type::none:
+    case Type::not_found:
+    case Type::regular:
+        return {};
+    case Type::directory:
         return QStringLiteral("uma pasta");
-    if (fs::is_fifo(status))
+    case Type::fifo:
         return QStringLiteral("um pipe (FIFO)");
-    if (fs::is_character_file(status) || fs::is_block_file(status))
+    case Type::character:
+    case Type::block:
         return QStringLiteral("um dispositivo");
-    if (fs::is_socket(status))
+    case Type::socket:
         return QStringLiteral("um socket");
-    return QStringLiteral("um arquivo especial");
+    default:
+        return QStringLiteral("um arquivo especial");
+    }
 }

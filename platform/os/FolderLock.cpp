@@ -1,8 +1,9 @@
 #include "platform/os/FolderLock.h"
 
 #include "platform/os/FileErrorText.h"
-#include "platform/os/FileKind.h"
+#include "platform/os/FileReading.h"
 #include "platform/os/RunningProcess.h"
+#include "platform/os/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -61,6 +62,39 @@ QString failureReason(const QString& path)
     return QStringLiteral("o sistema não permitiu criar o arquivo");
 }
 
+// The longest record a lock file holds: the process, the program, the
+// machine and the ids of the machine and of its start, a line each. A file
+// longer than this holds no record, whoever put it there.
+constexpr qint64 MaxRecordSize = 4096;
+
+// What stands at the lock file's place, as far as its record can be read:
+// looked at through the one read path, which neither waits on a pipe nor
+// reads more than a record can hold.
+struct RecordLook {
+    enum class State {
+        Absent,     // no file
+        Readable,   // a regular file of a record's size
+        NotAFile,   // `reason` says what is there ("um pipe (FIFO)")
+        TooLong,    // no record: garbage
+        Refused,    // the system refused it: `reason` says why ("permissão negada")
+    };
+    State state = State::Absent;
+    QString reason;
+};
+
+RecordLook lookAtRecord(const QString& path)
+{
+    QFile file;
+    OpenRefusal refusal;
+    if (openForReading(file, path, &refusal).isEmpty())
+        return {file.size() > MaxRecordSize ? RecordLook::State::TooLong : RecordLook::State::Readable, {}};
+    if (!refusal.kind.isEmpty())
+        return {RecordLook::State::NotAFile, refusal.kind};
+    if (refusal.osError == 0 || refusal.osError == ENOENT)
+        return {};
+    return {RecordLook::State::Refused, systemErrorReason(std::error_code(refusal.osError, std::generic_category()), FileAccess::UseExisting)};
+}
+
 // The holder a lock file's record names: the process, the program, the
 // machine's name, the machine's and its start's identities, a line each
 // (the last two missing from older records), read as Qt's lock file reads
@@ -92,14 +126,13 @@ std::optional<FolderLock::Holder> holderOfRecord(QByteArray record)
 // there or its record cannot be read.
 std::optional<FolderLock::Holder> recordedHolder(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray record;
+    if (!readWholeFile(path, record, MaxRecordSize))
         return std::nullopt;
-    constexpr qint64 LongestRecord = 4096;
-    std::optional<FolderLock::Holder> holder = holderOfRecord(file.read(LongestRecord));
+    std::optional<FolderLock::Holder> holder = holderOfRecord(record);
     if (!holder)
         return std::nullopt;
-    const QDateTime written = QFileInfo(file).lastModified();
+    const QDateTime written = QFileInfo(path).lastModified();
     if (written.isValid())
         holder->started = written.toString(Qt::ISODate);
     return holder;
@@ -149,14 +182,8 @@ std::optional<FolderLock::Holder> liveHolder(const QString& path)
 // negada"); empty when it opens it, or the file is gone.
 QString readRefusal(const QString& path)
 {
-    QFile file(path);
-    errno = 0;
-    if (file.open(QIODevice::ReadOnly))
-        return {};
-    const int osError = errno;
-    if (osError == 0 || osError == ENOENT)
-        return {};
-    return systemErrorReason(std::error_code(osError, std::generic_category()), FileAccess::UseExisting);
+    const RecordLook look = lookAtRecord(path);
+    return look.state == RecordLook::State::Refused ? look.reason : QString();
 }
 
 // A run that is making its lock file has it empty for a moment: how long an
@@ -201,11 +228,15 @@ FolderLock::Outcome FolderLock::take(const QString& path)
     lock->setStaleLockTime(0);
     for (int attempt = 0;; ++attempt) {
         // Nothing else is opened: a pipe would hold the take until something
-        // writes into it.
-        if (const QString kind = specialFileKind(path); !kind.isEmpty()) {
-            m_reason = kind;
+        // writes into it. A file longer than any record is refused before
+        // anything reads it whole.
+        const RecordLook record = lookAtRecord(path);
+        if (record.state == RecordLook::State::NotAFile) {
+            m_reason = record.reason;
             return Outcome::NotAFile;
         }
+        if (record.state == RecordLook::State::TooLong)
+            return Outcome::Unreadable;
         // Judged before the take, which replaces a stale file by this process's.
         const std::optional<Holder> stale = staleHolder(path);
         if (!stale) {

@@ -14,10 +14,11 @@ class QLockFile;
 // identity, which two machines of one name do not share) cannot be judged
 // from here and is respected until it is removed, and so is
 // a file whose record cannot be read (empty or garbled, or refused to this
-// user): nobody can tell whether a run holds it. Something that is no
-// regular file in its place (a folder, a pipe, a device) is refused before it
-// is opened, which might never end. Released (the file removed) by `release`
-// or when the object goes.
+// user): nobody can tell whether a run holds it; a file longer than any
+// record is refused so without being read. Something that is no regular file
+// in its place (a folder, a pipe, a device) is refused without a wait on it,
+// which might never end. Released (the file removed) by `release` or when
+// the object goes.
 class FolderLock {
 public:
     // Who holds the lock, as its file records it.

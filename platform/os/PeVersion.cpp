@@ -1,5 +1,7 @@
 #include "platform/os/PeVersion.h"
 
+#include "platform/os/FileReading.h"
+
 #include <QFile>
 #include <vector>
 
@@ -194,8 +196,8 @@ QString PeFileVersion::digits() const
 
 std::optional<PeFileVersion> readPeFileVersion(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile file;
+    if (!openForReading(file, path).isEmpty()) return std::nullopt;
     Reader reader(file);
     PeImage image(reader);
     return image.version();

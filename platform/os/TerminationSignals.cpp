@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
@@ -29,10 +30,17 @@ static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<int> firstRequest{0};
 std::atomic<TerminationSignals*> current{nullptr};
 
+// The first request is kept for the program, which ends at its next safe
+// point. A second one, while the program is still on its way there (a read
+// that does not return, a run that takes its time), ends the process at once
+// with the status a shell gives a process the signal ended: every file the
+// program writes is whole or not there, and the next run takes its folder's
+// lock over. Called from the signals' own thread or a signal handler.
 void keepRequest(int signalNumber)
 {
     int none = 0;
-    firstRequest.compare_exchange_strong(none, signalNumber);
+    if (!firstRequest.compare_exchange_strong(none, signalNumber))
+        std::_Exit(128 + signalNumber);
 }
 
 #ifdef Q_OS_WIN

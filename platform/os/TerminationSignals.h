@@ -13,8 +13,10 @@ class QSocketNotifier;
 // which every Qt program does, and the window program has no console at all:
 // at logoff and shutdown it is ended through its windows, not through this
 // class. The program decides how to end; the first request is kept and
-// `requested` is emitted in the event loop of the thread that made the object
-// (once per batch of requests that arrived meanwhile).
+// `requested` is emitted in the event loop of the thread that made the object.
+// A second request while an instance lives ends the process at once, with
+// the status 128 + the signal's number (SIGINT 130, SIGTERM 143): a program
+// that does not come to its end (a read that never returns) still ends.
 //
 // On POSIX systems the signals are held back from the thread that makes the
 // instance and from every thread started afterwards, and a thread of the

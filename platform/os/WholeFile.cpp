@@ -1,24 +1,25 @@
 #include "platform/os/WholeFile.h"
 
 #include "platform/os/FileErrorText.h"
+#include "platform/os/FileReading.h"
 
 #include <QFile>
 
-#include <cerrno>
-
-FileOutcome readWholeFile(const QString& path, QByteArray& bytes)
+FileOutcome readWholeFile(const QString& path, QByteArray& bytes, qint64 maxSize)
 {
     bytes.clear();
-    QFile file(path);
-    errno = 0;
-    if (file.open(QIODevice::ReadOnly)) {
-        errno = 0;
-        bytes = file.readAll();
-    }
-    if (file.error() == QFileDevice::NoError)
-        return {};
-    const int osError = errno;
-    bytes.clear();
-    const QString reason = fileFailureReason(file, osError, FileAccess::UseExisting);
-    return FileOutcome::failure(fileFailureMessage(QStringLiteral("ler"), path, reason), reason);
+    const auto failure = [&](const QString& reason) {
+        bytes.clear();
+        return FileOutcome::failure(fileFailureMessage(QStringLiteral("ler"), path, reason), reason);
+    };
+    QFile file;
+    if (const QString refusal = openForReading(file, path); !refusal.isEmpty())
+        return failure(refusal);
+    const qint64 size = file.size();
+    if (size > maxSize)
+        return failure(tooLargeSentence());
+    bytes.resize(qsizetype(size));
+    if (const ReadEnd end = readToEnd(file, bytes.data(), size); !end)
+        return failure(end.sentence());
+    return {};
 }

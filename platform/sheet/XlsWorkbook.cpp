@@ -1,9 +1,11 @@
 #include "platform/sheet/XlsWorkbook.h"
 
+#include "platform/os/FileReading.h"
 #include "platform/text/Regional.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include <freexl.h>
@@ -11,6 +13,12 @@
 XlsWorkbook::XlsWorkbook(const QString& path)
     : m_path(path)
 {
+    // The library opens the file by its name and would wait on a pipe: the
+    // one read path looks at it first, and holds it open meanwhile.
+    QFile checked;
+    if (const QString refusal = openForReading(checked, path); !refusal.isEmpty())
+        throw OpenError(
+            QStringLiteral("Não foi possível abrir a planilha \"%1\". %2").arg(QDir::toNativeSeparators(path), refusal));
     const QByteArray native = QFile::encodeName(path);
     const int opened = freexl_open(native.constData(), &m_handle);
     unsigned int sheets = 0;

@@ -3,6 +3,7 @@
 #include "fixtures/generator/PeStub.h"
 #include "platform/os/FileError.h"
 #include "platform/os/PeVersion.h"
+#include "tests/support/DiskFailures.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/TestDatabase.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -119,7 +121,8 @@ TEST(CopyOrMoveFile, FailuresSayWhichSideAndWhyAndLeaveTheTarget)
     const QString target = dir.filePath("alvo.pdf");
     writeFile(target, "old");
     const FileOutcome unread = copyOrMoveFile(dir.filePath("missing.pdf"), target, true);
-    EXPECT_EQ(unread.reason(), "O arquivo de origem não pôde ser lido. Arquivo não encontrado.");
+    EXPECT_EQ(unread.reason(), "O arquivo de origem não pôde ser lido. Arquivo não encontrado na pasta \""
+                                   + QDir::toNativeSeparators(dir.path()) + "\".");
     EXPECT_EQ(unread.message(), "Não foi possível copiar o arquivo \"" + QDir::toNativeSeparators(dir.filePath("missing.pdf"))
                                     + "\" para \"" + QDir::toNativeSeparators(target) + "\". " + unread.reason());
     EXPECT_EQ(readFile(target), "old");
@@ -143,6 +146,30 @@ TEST(Md5OfFile, UpperCaseHexDigest)
     EXPECT_EQ(md5OfFile(dir.filePath("empty")), "D41D8CD98F00B204E9800998ECF8427E");
     EXPECT_EQ(md5OfFile(dir.filePath("abc")), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_THROW(md5OfFile(dir.filePath("missing")), FileError);
+}
+
+// The digest and the comparison of files read through the one read path: a
+// pipe is not waited on, a device is not read forever; each is refused.
+TEST(Md5OfFile, APipeOrADeviceIsRefusedNotRead)
+{
+    const QDir dir(testsupport::tempDir("file-routines-not-a-file"));
+    const QString pipe = dir.filePath("EMPENHO.XML");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString file = dir.filePath("x");
+    writeFile(file, "x");
+    for (const QString& path : {pipe, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        const testsupport::PipeUnblocker unblocker(pipe);
+        try {
+            md5OfFile(path);
+            ADD_FAILURE() << "read";
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.message().contains("\". Não é um arquivo comum: é um")) << e.message().toStdString();
+        }
+        EXPECT_FALSE(sameContent(path, file));
+        EXPECT_FALSE(sameContent(file, path));
+    }
+    QFile::remove(pipe);
 }
 
 // A file whose digest cannot be read is named with the system's reason, by

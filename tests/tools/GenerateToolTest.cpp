@@ -3,6 +3,7 @@
 
 #include "fixtures/generator/FixtureDatabase.h"
 #include "platform/db/Connection.h"
+#include "platform/os/FileLookup.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestDatabase.h"
 
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <csignal>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <gtest/gtest.h>
 
@@ -272,6 +274,67 @@ TEST(GenerateTool, WhatKeepsTheRunFromStartingIsNamedWithItsPlace)
     // Free again, the run goes.
     const testsupport::FinishedProcess free = runTool(QStringList{"--program-folder", demo.root} + run);
     EXPECT_EQ(free.exitCode, 0) << free.out.toStdString() << free.err.toStdString();
+}
+
+// A file the run reads with a pipe (FIFO) in its place, whose opening would
+// wait for a writer forever, or not there: the tool says so at once, naming
+// the file and what is there (or the folder it was looked for in), exits
+// with 1 and leaves no lock behind.
+TEST(GenerateTool, AFileToReadThatIsAPipeOrMissingIsNamedAndTheToolEnds)
+{
+    const QString root = testsupport::tempDir("generate-tool-pipes") + "/";
+    const fixture::DemoFolder demo = demoFolderBelow(root, "generate-tool-pipes");
+    QDir().mkpath(root + "saida");
+    const QString aside = root + "guardado";
+    const QString bank = resolveCaseInsensitive(demo.standardFilesFolder + "BANCO.XML");
+    ASSERT_TRUE(QFileInfo(bank).isFile()) << bank.toStdString();
+    const QString pipe = "Não é um arquivo comum: é um pipe (FIFO).";
+
+    const struct {
+        const char* what;
+        QString path;
+        QString layouts;
+        QString reason;   // after the file's name; a pipe is put in the file's place unless it says not found
+        QString named;    // the file as the message names it: `path` unless given
+    } cases[] = {
+        {"KORV.INI", demo.iniFile, "EMPENHO", pipe, {}},
+        {"parameter file", demo.root + "PARAM_ZEVAZ_PCASP.XML", "EMPENHO", pipe, {}},
+        {"generation settings", demo.dataFolder + "TCEMTPARAM.INI", "EMPENHO", pipe, {}},
+        {"standard file", bank, "MOVIMENTO_BANCO", pipe, {}},
+        // Looked for under the name the run gives it.
+        {"standard file not there", bank, "MOVIMENTO_BANCO",
+         "Arquivo não encontrado na pasta \"" + QDir::toNativeSeparators(QFileInfo(bank).absolutePath()) + "\".",
+         demo.standardFilesFolder + "banco.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool there = QFileInfo::exists(c.path);
+        if (there) {
+            ASSERT_TRUE(QDir().rename(c.path, aside));
+        }
+        const bool piped = c.reason == pipe;
+        if (piped) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(c.path).constData(), 0600), 0);
+        }
+        const testsupport::FinishedProcess tool = testsupport::runToEnd(
+            QStringLiteral(ZEVAZ_GENERATE_TOOL),
+            {"--program-folder", demo.root, "--load", "2", "--month", "05", "--entity", "1", "--layouts", c.layouts,
+             "--out", root + "saida"},
+            60000);
+        if (piped) {
+            QFile::remove(c.path);
+        }
+        if (there) {
+            ASSERT_TRUE(QDir().rename(aside, c.path));
+        }
+        const QString said = tool.out + tool.err;
+        EXPECT_EQ(tool.exitCode, 1) << said.toStdString();
+        const QString named = c.named.isEmpty() ? c.path : c.named;
+        EXPECT_TRUE(said.contains("arquivo \"" + QDir::toNativeSeparators(named) + "\". " + c.reason))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains("seria criado")) << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(root + "saida/CARGA MENSAL (05 - MAIO)/GERACAO_EM_ANDAMENTO.LCK"));
+    }
 }
 
 namespace {

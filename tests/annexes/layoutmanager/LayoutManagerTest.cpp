@@ -18,7 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
+#include "tests/support/DiskFailures.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -283,25 +286,40 @@ TEST_F(LayoutManagerTest, AFileThatCannotBeReadIsNotImported)
     EXPECT_FALSE(QFileInfo::exists(folder + "_IMPORTADO_LOGCLIENTE.RTM"));
 }
 
-// A layout file to load that cannot be read is named with the system's
-// reason; nothing is stored and the report keeps its layout.
+// A layout file to load that cannot be read is named with the reason (a
+// pipe picked in the dialog is refused, not waited on); nothing is stored and
+// the report keeps its layout.
 TEST_F(LayoutManagerTest, ALayoutFileToLoadThatCannotBeReadIsNamedWithTheReason)
 {
-    const QString path = folder + "ENTRADA.RTM";
-    ASSERT_TRUE(QDir().mkpath(path));   // a folder of its name stands for it
-    const QStringList before = marks();
-    names = {QStringLiteral("Do arquivo")};
-    auto w = manager();
-    w->prompts().openFileName = [&path] { return path; };
-    try {
-        w->loadFromFile();
-        ADD_FAILURE() << "loaded";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.message(), "Não foi possível ler o arquivo \"" + QDir::toNativeSeparators(path)
-                                   + "\". Existe uma pasta com esse nome.");
+    const QString pipe = folder + "PIPE.RTM";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString inFolder = folder + "ENTRADA.RTM";
+    ASSERT_TRUE(QDir().mkpath(inFolder));   // a folder of its name stands for it
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {inFolder, "Existe uma pasta com esse nome."},
+        {pipe, "Não é um arquivo comum: é um pipe (FIFO)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QStringList before = marks();
+        names = {QStringLiteral("Do arquivo")};
+        auto w = manager();
+        w->prompts().openFileName = [&c] { return c.path; };
+        try {
+            const testsupport::PipeUnblocker unblocker(pipe);
+            w->loadFromFile();
+            ADD_FAILURE() << "loaded";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), "Não foi possível ler o arquivo \"" + QDir::toNativeSeparators(c.path) + "\". "
+                                       + QString::fromUtf8(c.reason));
+        }
+        EXPECT_EQ(marks(), before);
+        EXPECT_TRUE(report.templateFile.isEmpty());
     }
-    EXPECT_EQ(marks(), before);
-    EXPECT_TRUE(report.templateFile.isEmpty());
+    QFile::remove(pipe);
 }
 
 TEST_F(LayoutManagerTest, ManagerKeepsTheBuiltInLayoutAndFilesRoundTrip)

@@ -7,17 +7,23 @@
 #include "platform/os/FileErrorText.h"
 #include "platform/os/WholeFile.h"
 #include "platform/report/ReportTemplate.h"
+#include "platform/sheet/XlsWorkbook.h"
+#include "platform/text/IniFile.h"
+#include "tests/support/DiskFailures.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,7 +61,67 @@ const UnreadableFileReader unreadableFileReaders[] = {
      }},
 };
 
+// Every reader, through the one read path: the message names the file and
+// ends with the reason. `missingReadsEmpty`: a file that is not there is no
+// failure of the reader (a settings file reads as empty).
+struct PathReader {
+    const char* what;
+    bool missingReadsEmpty;
+    std::function<QString(const QString& path)> read;
+};
+
+const PathReader pathReaders[] = {
+    {"whole file", false, unreadableFileReaders[0].read},
+    {"data packet", false, unreadableFileReaders[1].read},
+    {"report template", false, unreadableFileReaders[2].read},
+    {"settings file", true, [](const QString& path) { return IniFile(path).lastRead().message(); }},
+    {"spreadsheet", false,
+     [](const QString& path) { return failureMessageOf([&] { XlsWorkbook workbook(path); }); }},
+};
+
 } // namespace
+
+// What is no regular file is refused without a wait on it (a pipe's opening
+// waits for a writer, a device's reading never ends), and a file that is not
+// there is said as not found, with the folder it was looked for in, never as
+// a folder missing for a file to be created.
+TEST(FileFailureMessages, WhatIsNoRegularFileOrNotThereIsSaidAsSuch)
+{
+    const QString folder = testsupport::tempDir("file-failure-kinds");
+    const QString pipe = folder + "/TABELA.XML";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString native = QDir::toNativeSeparators(folder);
+    const struct {
+        QString path;
+        QString reason;
+        bool missing;
+    } cases[] = {
+        {pipe, "Não é um arquivo comum: é um pipe (FIFO).", false},
+        {"/dev/zero", "Não é um arquivo comum: é um dispositivo.", false},
+        {folder + "/FALTA.XML", "Arquivo não encontrado na pasta \"" + native + "\".", true},
+        {folder + "/NAO_HA/FALTA.XML",
+         "A pasta \"" + QDir::toNativeSeparators(folder + "/NAO_HA") + "\" não existe.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        for (const PathReader& reader : pathReaders) {
+            SCOPED_TRACE(reader.what);
+            if (c.missing && reader.missingReadsEmpty)
+                continue;
+            QString message;
+            {
+                // Without the read path a reader would wait on the pipe: it
+                // gets a byte and an end instead, and the test fails.
+                const testsupport::PipeUnblocker unblocker(pipe);
+                message = reader.read(c.path);
+            }
+            EXPECT_TRUE(message.contains("\"" + QDir::toNativeSeparators(c.path) + "\"")) << message.toStdString();
+            EXPECT_TRUE(message.endsWith(c.reason)) << message.toStdString();
+        }
+    }
+    EXPECT_TRUE(QFileInfo(pipe).exists());
+    QFile::remove(pipe);
+}
 
 TEST(FileFailureMessages, AFileThatCannotBeReadIsNamedWithTheReason)
 {

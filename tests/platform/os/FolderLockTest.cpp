@@ -32,6 +32,18 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The bytes this process has read from files so far (Linux's count).
+qint64 bytesReadByThisProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 } // namespace
 
 // The holder of the lock in another process, started by the test below.
@@ -108,6 +120,27 @@ TEST(FolderLock, AFileThatRecordsNobodyIsUnreadableAndKept)
         EXPECT_FALSE(lock.isHeld());
         EXPECT_EQ(readAll(path), bytes);
     }
+    QFile::remove(path);
+}
+
+// A file far longer than any record (garbage, a file copied over it) is
+// refused as one that records nobody without being read: the take does not
+// grow with the file's size.
+TEST(FolderLock, AFileLongerThanAnyRecordIsRefusedUnread)
+{
+    const QString path = testsupport::tempDir("folder-lock-long") + "/GERACAO.LCK";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(64) << 20));   // 64 MB of zero bytes, no line end
+    file.close();
+    const qint64 before = bytesReadByThisProcess();
+    if (before < 0)
+        GTEST_SKIP() << "the system does not count the bytes a process reads";
+    FolderLock lock;
+    EXPECT_EQ(lock.take(path), FolderLock::Outcome::Unreadable);
+    EXPECT_LT(bytesReadByThisProcess() - before, qint64(1) << 20);
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_EQ(QFileInfo(path).size(), qint64(64) << 20);
     QFile::remove(path);
 }
 

@@ -1,12 +1,15 @@
 // SIGINT and SIGTERM reach the program as a request it answers in its event
 // loop, not as the end of the process nor as an interruption of the thread
 // that runs; what was in place before comes back when the requests are no
-// longer taken.
+// longer taken. A second request ends the process at once.
 
 #include "platform/os/TerminationSignals.h"
 
 #include <QSignalSpy>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <thread>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -58,10 +61,6 @@ TEST(TerminationSignals, ASignalIsARequestInTheEventLoopAndTheFirstOneIsKept)
         EXPECT_EQ(requests.at(0).at(0).toInt(), SIGTERM);
         EXPECT_EQ(termination.received(), SIGTERM);
 
-        // A later signal is said again, with the first one.
-        ASSERT_EQ(::kill(::getpid(), SIGINT), 0);
-        ASSERT_TRUE(requests.wait(5000));
-        EXPECT_EQ(requests.last().at(0).toInt(), SIGTERM);
         EXPECT_EQ(TerminationSignals::nameOf(SIGINT), QStringLiteral("SIGINT"));
 
         // Still pending at the end, a signal is dropped with it: it does not
@@ -81,4 +80,32 @@ TEST(TerminationSignals, ASignalIsARequestInTheEventLoopAndTheFirstOneIsKept)
     // A new instance starts without a request.
     TerminationSignals again;
     EXPECT_EQ(again.received(), 0);
+}
+
+// A second request while the first waits for the program's next safe point,
+// which never comes (the thread is stuck, as in a read that does not return,
+// and never back in its event loop), ends the process at once with the
+// status a shell gives a process the signal ended.
+TEST(TerminationSignalsDeathTest, ASecondRequestEndsTheProcessAtOnce)
+{
+    const struct {
+        int first;
+        int second;
+    } cases[] = {{SIGTERM, SIGINT}, {SIGINT, SIGTERM}, {SIGTERM, SIGTERM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(TerminationSignals::nameOf(c.first).toStdString() + " " + TerminationSignals::nameOf(c.second).toStdString());
+        EXPECT_EXIT(
+            {
+                const TerminationSignals termination;
+                ::kill(::getpid(), c.first);
+                for (int waited = 0; termination.received() == 0 && waited < 5000; waited += 5)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (termination.received() != c.first)
+                    std::_Exit(1);
+                ::kill(::getpid(), c.second);
+                std::this_thread::sleep_for(std::chrono::seconds(10));
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(128 + c.second), "");
+    }
 }
