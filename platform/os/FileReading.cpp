@@ -32,7 +32,7 @@ QString notRegularSentence(const QString& kind)
 
 QString systemSentence(int osError)
 {
-    return systemErrorSentence(std::error_code(osError, std::generic_category()));
+    return systemErrorSentence(std::error_code(osError, std::generic_category()), FileAccess::UseExisting);
 }
 
 // A file that is not there, said with the folder it was looked for in (or
@@ -85,7 +85,7 @@ qint64 readSome(QFileDevice& file, char* to, qint64 most, ReadEnd& end)
     const qint64 n = file.read(to, most);
     if (n < 0) {
         end.kind = ReadEnd::Kind::Failed;
-        end.reason = fileFailureReason(file, errno);
+        end.reason = fileFailureReason(file, errno, FileAccess::UseExisting);
     }
     return n;
 }
@@ -111,7 +111,7 @@ QString openForReading(QFile& file, const QString& path, OpenRefusal* refusal)
         why.osError = ENOENT;
         return notFoundSentence(path);
     }
-    return fileFailureReason(file, why.osError);
+    return fileFailureReason(file, why.osError, FileAccess::UseExisting);
 #else
     // Without waiting: a pipe's opening would wait for a writer. The kind is
     // asked of what was opened, so that nothing can take the file's place
@@ -128,7 +128,7 @@ QString openForReading(QFile& file, const QString& path, OpenRefusal* refusal)
     if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        const QString sentence = fileFailureReason(file, 0);
+        const QString sentence = fileFailureReason(file, 0, FileAccess::UseExisting);
         ::close(fd);
         return sentence;
     }
