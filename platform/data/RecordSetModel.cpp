@@ -1,5 +1,6 @@
 #include "platform/data/RecordSetModel.h"
 
+#include "platform/text/PlainFloat.h"
 #include "platform/text/Regional.h"
 #include "platform/text/TypedDate.h"
 
@@ -92,7 +93,7 @@ QString RecordSetModel::displayText(const FieldDef& field, const Value& value)
         const Decimal d = value.asDecimal();
         return r.formatNumber(d, std::max(d.scale(), field.decimals)).remove(r.thousandSeparator());
     }
-    case Value::Kind::Float: return r.plainFloatToStr(value.asDouble());
+    case Value::Kind::Float: return floatformat::plainFloatToStr(value.asDouble(), r.separators());
     case Value::Kind::Date: return r.dateToStr(value.asDate());
     case Value::Kind::Time: return value.asTime().toString(QStringLiteral("HH:mm:ss"));
     case Value::Kind::DateTime: return r.dateTimeToStr(value.asDateTime());

@@ -288,15 +288,6 @@ QString floatToStr(const Decimal& value, const Separators& sep)
     return generalText(scientificOf(value, 15), sep);
 }
 
-QString plainFloatToStr(double value, const Separators& sep)
-{
-    const std::optional<Decimal> plain = decimalFromDouble(value);
-    // A scale at the limit may have been rounded, a zero may be a tiny number.
-    if (!plain || plain->scale() >= Decimal::kMaxScale || (plain->isZero() && value != 0))
-        return floatToStr(value, sep);
-    return plain->toString().replace(QLatin1Char('.'), sep.decimal);
-}
-
 QString formatFloat(const QString& picture, const Decimal& value, const Separators& sep)
 {
     if (picture.isEmpty()) return floatToStr(value, sep);

@@ -43,11 +43,6 @@ QString floatToStr(double value, const Separators& sep);
 // The same for an exact decimal (rounded half away from zero to 15
 // significant digits).
 QString floatToStr(const Decimal& value, const Separators& sep);
-// The double's 15 significant digits in plain decimals, without scientific
-// form or thousands separator: 1e-7 gives "0,0000001". A number that takes
-// more than eighteen digits before the separator or seventeen after it
-// (1E20, 1E-18) is written as floatToStr writes it.
-QString plainFloatToStr(double value, const Separators& sep);
 
 // FormatFloat with a picture: up to three sections "positive;negative;zero";
 // "0" a digit always written, "#" a digit written when significant, "." the

@@ -56,8 +56,6 @@ public:
     // FloatToStr (15 significant digits, regional decimal separator).
     QString floatToStr(double value) const { return floatformat::floatToStr(value, m_sep); }
     QString floatToStr(const Decimal& value) const { return floatformat::floatToStr(value, m_sep); }
-    // The same in plain decimals, never in scientific form: "0,0000001".
-    QString plainFloatToStr(double value) const { return floatformat::plainFloatToStr(value, m_sep); }
     // FormatFloat: "#,0.00" gives "1.234,50".
     QString formatFloat(const QString& picture, const Decimal& value) const { return floatformat::formatFloat(picture, value, m_sep); }
     QString formatFloat(const QString& picture, double value) const { return floatformat::formatFloat(picture, value, m_sep); }

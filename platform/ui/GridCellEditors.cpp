@@ -1,5 +1,6 @@
 #include "platform/ui/GridCellEditors.h"
 
+#include "platform/text/PlainFloat.h"
 #include "platform/text/Regional.h"
 #include "platform/text/TypedDate.h"
 
@@ -34,7 +35,7 @@ QString timeShown(const QVariant& value)
 
 QString floatShown(const QVariant& value)
 {
-    return holds(value) ? regional().plainFloatToStr(value.toDouble()) : QString();
+    return holds(value) ? floatformat::plainFloatToStr(value.toDouble(), regional().separators()) : QString();
 }
 
 } // namespace

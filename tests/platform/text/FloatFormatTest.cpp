@@ -1,4 +1,5 @@
 #include "platform/text/FloatFormat.h"
+#include "platform/text/PlainFloat.h"
 
 #include <QByteArray>
 #include <QLocale>
