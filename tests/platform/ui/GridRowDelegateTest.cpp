@@ -55,7 +55,6 @@ TEST(GridRowDelegate, SaysWhatTheModelRefuses)
     data::RecordSet rs({data::FieldDef::text("CODIGO", 3)});
     rs.appendRecord({"01"});
     data::RecordSetModel model(&rs);
-    ui::warnOfRefusedValues(model);   // a window that still says it adds no second box
     QTableView view;
     view.setModel(&model);
     view.setItemDelegate(new GridRowDelegate(&view));
@@ -66,4 +65,8 @@ TEST(GridRowDelegate, SaysWhatTheModelRefuses)
     EXPECT_EQ(messages.last().text, QStringLiteral("Texto Inválido no Campo CODIGO!\rInforme no máximo 3 caracteres."));
     EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
     EXPECT_EQ(rs.value(0, 0), Value("01"));
+
+    ui::warnOfRefusedValues(model);   // a window that still says it adds no second box
+    ASSERT_TRUE(testui::typeIntoCell(&view, model.index(0, 0), QStringLiteral("WXYZ")));
+    EXPECT_EQ(messages.count(), 2);
 }
