@@ -3,7 +3,6 @@
 #include "core/ErrorHandler.h"
 #include "core/UserConfig.h"
 #include "platform/data/RecordSetModel.h"
-#include "platform/ui/GridRefusals.h"
 #include "platform/ui/GridRowDelegate.h"
 
 #include <QAction>
@@ -103,7 +102,6 @@ void StandardFilesViewerWindow::buildWidgets()
     fileList->setSelectionMode(QAbstractItemView::SingleSelection);
     grid = new QTableView(splitter);
     m_model = new data::RecordSetModel(&m_viewer->records(), this);
-    ui::warnOfRefusedValues(*m_model);
     grid->setModel(m_model);
     grid->setItemDelegate(new ui::GridRowDelegate(grid));
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

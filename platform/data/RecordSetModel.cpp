@@ -1,6 +1,7 @@
 #include "platform/data/RecordSetModel.h"
 
 #include "platform/db/EmptyColumn.h"
+#include "platform/text/PlainFloat.h"
 #include "platform/text/Regional.h"
 #include "platform/text/TypedDate.h"
 
@@ -98,7 +99,7 @@ QString RecordSetModel::displayText(const FieldDef& field, const Value& value)
         const Decimal d = value.asDecimal();
         return r.formatNumber(d, std::max(d.scale(), field.decimals)).remove(r.thousandSeparator());
     }
-    case Value::Kind::Float: return r.floatToStr(value.asDouble());
+    case Value::Kind::Float: return floatformat::plainFloatToStr(value.asDouble(), r.separators());
     case Value::Kind::Date: return r.dateToStr(value.asDate());
     case Value::Kind::Time: return value.asTime().toString(QStringLiteral("HH:mm:ss"));
     case Value::Kind::DateTime: return r.dateTimeToStr(value.asDateTime());
@@ -111,8 +112,14 @@ QVariant RecordSetModel::editValue(const FieldDef& field, const Value& value)
 {
     switch (value.kind()) {
     case Value::Kind::Null:
-        // An empty date cell is still a date cell: its editor is the date edit.
-        return field.kind == FieldKind::Date ? QVariant(QMetaType::fromType<QDate>()) : QVariant();
+        // An empty date cell is still a date cell: its editor is the date edit
+        // (and so for date-time and time cells).
+        switch (field.kind) {
+        case FieldKind::Date: return QVariant(QMetaType::fromType<QDate>());
+        case FieldKind::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
+        case FieldKind::Time: return QVariant(QMetaType::fromType<QTime>());
+        default: return QVariant();
+        }
     case Value::Kind::Bool: return value.asBool();
     case Value::Kind::Int: return qlonglong(value.asInt());
     case Value::Kind::Float: return value.asDouble();
@@ -124,6 +131,33 @@ QVariant RecordSetModel::editValue(const FieldDef& field, const Value& value)
     default: return value.asText();
     }
 }
+
+namespace {
+
+bool isDateKind(FieldKind kind)
+{
+    return kind == FieldKind::Date || kind == FieldKind::DateTime || kind == FieldKind::Time;
+}
+
+// A date, date-time or time typed into its cell; no digits: null; a text
+// that makes none stays text, to be refused.
+Value typedDateValue(FieldKind kind, const QString& text)
+{
+    using typeddate::TypedDate;
+    const TypedDate typed = kind == FieldKind::Date ? typeddate::read(text)
+                            : kind == FieldKind::DateTime ? typeddate::readDateTime(text)
+                                                          : typeddate::readTime(text);
+    switch (typed.kind) {
+    case TypedDate::Kind::Empty: return {};
+    case TypedDate::Kind::NoDate: return Value(text);
+    case TypedDate::Kind::Date: break;
+    }
+    if (kind == FieldKind::Date) return Value(typed.date);
+    if (kind == FieldKind::Time) return Value(typed.time);
+    return Value(QDateTime(typed.date, typed.time));
+}
+
+} // namespace
 
 Value RecordSetModel::valueFromEdit(const FieldDef& field, const QVariant& edited)
 {
@@ -142,12 +176,13 @@ Value RecordSetModel::valueFromEdit(const FieldDef& field, const QVariant& edite
     default: break;
     }
     const QString text = edited.toString();
-    if (field.kind == FieldKind::Date) {
-        const typeddate::TypedDate typed = typeddate::read(text);
-        if (typed.kind == typeddate::TypedDate::Kind::NoDate) return Value(text);
-        return typed.kind == typeddate::TypedDate::Kind::Date ? Value(typed.date) : Value();
-    }
+    if (isDateKind(field.kind)) return typedDateValue(field.kind, text);
     if (text.trimmed().isEmpty() && !isTextKind(field.kind)) return {};
+    if (isIntegerKind(field.kind)) {
+        bool whole = false;
+        const qlonglong number = text.trimmed().toLongLong(&whole);
+        if (whole) return Value(std::int64_t(number));
+    }
     if (field.kind == FieldKind::Decimal || field.kind == FieldKind::Float4 || field.kind == FieldKind::Float8) {
         if (const auto d = regional().strToDecimal(text.trimmed())) return Value(*d);
     }
@@ -195,8 +230,10 @@ QString RecordSetModel::refusalOf(int column, const Value& typed) const
     if (field.kind == FieldKind::Decimal && typed.kind() == Value::Kind::Decimal
         && typed.asDecimal().rescaled(field.decimals) != typed.asDecimal())
         return QStringLiteral("Valor Inválido no Campo %1!\rInforme no máximo %2 casas decimais.").arg(name).arg(field.decimals);
-    if (field.kind == FieldKind::Date && typed.kind() == Value::Kind::Text)
+    if ((field.kind == FieldKind::Date || field.kind == FieldKind::DateTime) && typed.kind() == Value::Kind::Text)
         return QStringLiteral("Data Inválida no Campo %1!").arg(name);
+    if (field.kind == FieldKind::Time && typed.kind() == Value::Kind::Text)
+        return QStringLiteral("Hora Inválida no Campo %1!").arg(name);
     return {};
 }
 
@@ -204,7 +241,12 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     const int f = m_fields[index.column()];
+    // A cell left as it was is not written: the row stays unmodified.
+    if (value == data(index, Qt::EditRole)) return true;
     const Value typed = valueFromEdit(m_rs->field(f), value);
+    const Value stored = m_rs->value(index.row(), f);
+    const bool stillEmpty = stored.isNull() && typed.kind() == Value::Kind::Text && typed.asText().isEmpty();
+    if (typed == stored || stillEmpty) return true;
     if (const QString refusal = refusalOf(index.column(), typed); !refusal.isEmpty()) {
         emit valueRefused(index, refusal);
         return false;

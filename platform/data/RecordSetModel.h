@@ -14,11 +14,13 @@ namespace data {
 // per row when the model is made or reset: a cell's value is read when the
 // view paints it, so large record sets scroll without delay. The model
 // follows every change of the record set (appends, edits, deletes, filter
-// and order changes). Editing a cell edits and posts that row.
+// and order changes). Editing a cell edits and posts that row; a cell left
+// with the value it had is not written, and its row stays unmodified.
 //
 // Display texts follow the regional settings (dates dd/mm/yyyy, decimal
-// comma); the edit role gives typed values (exact decimals as regional text,
-// a date cell a date, null when empty). A value the column cannot keep as
+// comma, floating-point numbers in plain decimals); the edit role gives typed
+// values (exact decimals as regional text, a date, date-time or time cell a
+// value of its type, also when empty). A value the column cannot keep as
 // typed is refused: setData answers false and valueRefused tells why, for
 // the window to say it.
 class RecordSetModel : public QAbstractTableModel {
@@ -41,9 +43,10 @@ public:
 
     static QString displayText(const FieldDef& field, const Value& value);
     static QVariant editValue(const FieldDef& field, const Value& value);
-    // A value typed into a cell of the column (regional decimal comma; a date
-    // as a date edit gives it, dd/mm/yyyy). Text the column cannot read is
-    // kept as text, for setData to refuse.
+    // A value typed into a cell of the column (regional decimal comma; a date,
+    // date-time or time as its masked edit gives it: dd/mm/yyyy, dd/mm/yyyy
+    // hh:mm:ss, hh:mm:ss). Text the column cannot read is kept as text, for
+    // setData to refuse.
     static Value valueFromEdit(const FieldDef& field, const QVariant& edited);
 
     int rowCount(const QModelIndex& parent = {}) const override;

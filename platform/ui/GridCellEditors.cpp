@@ -1,50 +1,93 @@
 #include "platform/ui/GridCellEditors.h"
 
+#include "platform/text/PlainFloat.h"
 #include "platform/text/Regional.h"
 #include "platform/text/TypedDate.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QItemEditorFactory>
+#include <QTime>
 
 namespace ui {
 
-DateCellEdit::DateCellEdit(QWidget* parent)
+namespace {
+
+bool holds(const QVariant& value)
+{
+    return value.isValid() && !value.isNull();
+}
+
+QString dateShown(const QVariant& value)
+{
+    return typeddate::text(value.toDate());
+}
+
+QString dateTimeShown(const QVariant& value)
+{
+    return typeddate::dateTimeText(value.toDateTime());
+}
+
+QString timeShown(const QVariant& value)
+{
+    return typeddate::timeText(value.toTime());
+}
+
+QString floatShown(const QVariant& value)
+{
+    return holds(value) ? floatformat::plainFloatToStr(value.toDouble(), regional().separators()) : QString();
+}
+
+} // namespace
+
+TypedCellEdit::TypedCellEdit(const QString& mask, Shown shown, QWidget* parent)
     : QLineEdit(parent)
+    , m_shown(shown)
 {
-    setInputMask(typeddate::mask);
+    if (!mask.isEmpty())
+        setInputMask(mask);
 }
 
-QVariant DateCellEdit::typedDate() const
+QVariant TypedCellEdit::typedValue() const
 {
-    return text();
+    return text() == m_shownText ? m_value : QVariant(text());
 }
 
-void DateCellEdit::setTypedDate(const QVariant& date)
+void TypedCellEdit::setTypedValue(const QVariant& value)
 {
-    setText(typeddate::text(date.toDate()));
+    m_value = value;
+    setText(m_shown(value));
+    m_shownText = text();   // as the mask gives it back
+}
+
+DateCellEdit::DateCellEdit(QWidget* parent)
+    : TypedCellEdit(typeddate::mask, &dateShown, parent)
+{
+}
+
+DateTimeCellEdit::DateTimeCellEdit(QWidget* parent)
+    : TypedCellEdit(typeddate::dateTimeMask, &dateTimeShown, parent)
+{
+}
+
+TimeCellEdit::TimeCellEdit(QWidget* parent)
+    : TypedCellEdit(typeddate::timeMask, &timeShown, parent)
+{
 }
 
 FloatCellEdit::FloatCellEdit(QWidget* parent)
-    : QLineEdit(parent)
+    : TypedCellEdit(QString(), &floatShown, parent)
 {
-}
-
-QVariant FloatCellEdit::typedNumber() const
-{
-    return text();
-}
-
-void FloatCellEdit::setTypedNumber(const QVariant& number)
-{
-    setText(number.isValid() && !number.isNull() ? regional().floatToStr(number.toDouble()) : QString());
 }
 
 QItemEditorFactory* gridCellEditors()
 {
     static QItemEditorFactory* const editors = [] {
         auto* factory = new QItemEditorFactory;   // falls back on Qt's default editors
-        factory->registerEditor(QMetaType::QDate, new QItemEditorCreator<DateCellEdit>("typedDate"));
-        factory->registerEditor(QMetaType::Double, new QItemEditorCreator<FloatCellEdit>("typedNumber"));
+        factory->registerEditor(QMetaType::QDate, new QItemEditorCreator<DateCellEdit>("typedValue"));
+        factory->registerEditor(QMetaType::QDateTime, new QItemEditorCreator<DateTimeCellEdit>("typedValue"));
+        factory->registerEditor(QMetaType::QTime, new QItemEditorCreator<TimeCellEdit>("typedValue"));
+        factory->registerEditor(QMetaType::Double, new QItemEditorCreator<FloatCellEdit>("typedValue"));
         return factory;
     }();
     return editors;

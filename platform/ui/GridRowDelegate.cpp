@@ -1,7 +1,9 @@
 #include "platform/ui/GridRowDelegate.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/data/RecordSetModel.h"
 #include "platform/ui/GridCellEditors.h"
+#include "platform/ui/GridRefusals.h"
 
 #include <QPainter>
 
@@ -51,6 +53,13 @@ void GridRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     plain.palette.setColor(QPalette::Text, Qt::black);
     plain.palette.setColor(QPalette::HighlightedText, Qt::black);
     QStyledItemDelegate::paint(painter, plain, index);
+}
+
+void GridRowDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* records = qobject_cast<data::RecordSetModel*>(model))
+        warnOfRefusedValues(*records);
+    QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 } // namespace ui

@@ -8,7 +8,8 @@
 // for odd record numbers and $EFF7F7 for even ones, $9CDEF7 for the selected
 // or focused cell. In highlight-only grids only that highlight is painted and
 // the other cells keep the grid's own look. Cells are edited with the
-// grid editors of the window kit (GridCellEditors.h).
+// grid editors of the window kit (GridCellEditors.h), and a value the grid's
+// record-set model refuses is said in a warning (GridRefusals.h).
 namespace ui {
 
 class GridRowDelegate final : public QStyledItemDelegate {
@@ -29,6 +30,7 @@ public:
     QColor cellBackground(const QModelIndex& index, bool selected, bool focused) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:
     Mode m_mode;

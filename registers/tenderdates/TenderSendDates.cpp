@@ -81,22 +81,18 @@ public:
         return f;
     }
 
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::EditRole && isSendDate(index))
-            return data::RecordSetModel::data(index, Qt::DisplayRole);
-        return data::RecordSetModel::data(index, role);
-    }
-
+    // The send date is typed as every date cell is (the grid's date editor);
+    // a cell left as it was writes nothing.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
         if (role != Qt::EditRole || !isSendDate(index))
             return false;
-        const QString typed = value.toString();
-        if (typed == data(index, Qt::DisplayRole).toString())
-            return false;
+        const int f = fieldOfColumn(index.column());
+        if (valueFromEdit(recordSet()->field(f), value) == recordSet()->value(index.row(), f))
+            return true;
         // Written once the editor has closed: the list is opened again.
         const int row = index.row();
+        const QString typed = value.toString();
         QMetaObject::invokeMethod(
             m_window, [window = m_window, row, typed] { window->storeSendDate(row, typed); }, Qt::QueuedConnection);
         return true;
@@ -111,35 +107,6 @@ private:
 
     TenderSendDatesWindow* m_window;
 };
-
-namespace {
-
-// The send-date cell is typed through the date mask.
-class SendDateDelegate final : public QStyledItemDelegate {
-public:
-    explicit SendDateDelegate(QObject* parent)
-        : QStyledItemDelegate(parent)
-        , m_painter(this, ui::GridRowDelegate::Mode::HighlightOnly)
-    {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        m_painter.paint(painter, option, index);
-    }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* editor = new QLineEdit(parent);
-        editor->setInputMask(QStringLiteral("99/99/9999;_"));
-        return editor;
-    }
-
-private:
-    ui::GridRowDelegate m_painter;
-};
-
-} // namespace
 
 QString tenderListSql()
 {
@@ -234,7 +201,6 @@ TenderSendDatesWindow::TenderSendDatesWindow(db::Connection& connection, qint64 
                     m_rows.setRecNo(current.row() + 1);
             });
 
-    m_grid->setItemDelegateForColumn(int(std::size(columns)) - 1, new SendDateDelegate(m_grid));
     reopen(1);
     resize(1100, 520);
     // The columns as wide as their values, the window wider when they need

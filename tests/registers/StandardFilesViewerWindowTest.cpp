@@ -42,6 +42,27 @@ protected:
 
     int column(const QString& field) const { return form->model()->columnOfField(field); }
 
+    // Saves `rows` as a standard file and opens it in the grid.
+    void openSaved(const data::RecordSet& rows, const QString& name)
+    {
+        data::Packet::save(rows, folders.standard + name, data::Packet::Encoding::Utf8);
+        form->setFolderDialog([](QWidget*, const QString&, const QString&) { return std::optional<QString>(); });
+        form->folderButton->click();   // cancelled: the folder is listed again, now with the new file
+        choose(name);
+    }
+
+    // Opens the cell's editor with F2 and leaves it with Enter, typing nothing.
+    void openAndLeave(const QModelIndex& cell)
+    {
+        form->grid->setCurrentIndex(cell);
+        form->grid->setFocus();
+        QTest::keyClick(form->grid, Qt::Key_F2);
+        QWidget* editor = testui::openCellEditor(form->grid);
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
     Folders folders;
     msg::ScriptedMessageService messages;
     msg::ScopedService scope{messages};
@@ -185,10 +206,7 @@ TEST_F(ViewerWindowTest, DateCellsKeepWhatIsTypedOrRefuseIt)
     dated.appendRecord({"02", QDate(2015, 2, 28)});
     dated.appendRecord({"03", Value()});
     dated.mergeChangeLog();
-    data::Packet::save(dated, folders.standard + "VIGENCIA.XML", data::Packet::Encoding::Utf8);
-    form->setFolderDialog([](QWidget*, const QString&, const QString&) { return std::optional<QString>(); });
-    form->folderButton->click();   // cancelled: the folder is listed again, now with the new file
-    choose("VIGENCIA.XML");
+    openSaved(dated, "VIGENCIA.XML");
     data::RecordSetModel* model = form->model();
     ASSERT_EQ(model->rowCount(), 3);
     const int date = column("DT_INICIO");
@@ -236,25 +254,122 @@ TEST_F(ViewerWindowTest, FloatCellsKeepTheirDecimals)
     amounts.appendRecord({"01", 0.005});
     amounts.appendRecord({"02", 1.5});
     amounts.mergeChangeLog();
-    data::Packet::save(amounts, folders.standard + "PERCENTUAIS.XML", data::Packet::Encoding::Utf8);
-    form->setFolderDialog([](QWidget*, const QString&, const QString&) { return std::optional<QString>(); });
-    form->folderButton->click();
-    choose("PERCENTUAIS.XML");
+    openSaved(amounts, "PERCENTUAIS.XML");
     data::RecordSetModel* model = form->model();
     ASSERT_EQ(model->rowCount(), 2);
     const int perc = column("PERC");
 
-    QTableView* grid = form->grid;
-    grid->setCurrentIndex(model->index(0, perc));
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_F2);
-    QWidget* editor = testui::openCellEditor(grid);
-    ASSERT_TRUE(editor);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    openAndLeave(model->index(0, perc));
     EXPECT_EQ(form->viewer().records().value(0, "PERC"), Value(0.005));
 
-    ASSERT_TRUE(testui::typeIntoCell(grid, model->index(1, perc), QStringLiteral("10,555")));
+    ASSERT_TRUE(testui::typeIntoCell(form->grid, model->index(1, perc), QStringLiteral("10,555")));
     EXPECT_EQ(form->viewer().records().value(1, "PERC"), Value(10.555));
+    // A small number is shown and edited in plain decimals, not as 1E-7.
+    ASSERT_TRUE(testui::typeIntoCell(form->grid, model->index(0, perc), QStringLiteral("0,0000001")));
+    EXPECT_EQ(form->viewer().records().value(0, "PERC"), Value(1e-7));
+    EXPECT_EQ(model->index(0, perc).data().toString(), QStringLiteral("0,0000001"));
+    openAndLeave(model->index(0, perc));
+    EXPECT_EQ(form->viewer().records().value(0, "PERC"), Value(1e-7));
     EXPECT_EQ(messages.count(), 0);
+}
+
+// A cell opened and left without typing keeps its value exactly and its row
+// unmodified, whatever the column holds; "Salvar" then writes the file's
+// values as they were.
+TEST_F(ViewerWindowTest, ACellLeftAsItWasIsNotWritten)
+{
+    using data::FieldDef;
+    data::RecordSet rows({FieldDef::text("CODIGO", 3), FieldDef::integer("QTDE"), FieldDef::float8("PERC"),
+                          FieldDef::date("DT"), FieldDef::dateTime("DT_HORA"), FieldDef::time("HORA"),
+                          FieldDef::text("OBS", 20)});
+    const double noisy = 33 - 7.24;   // 25.759999999999998
+    rows.appendRecord({"01", 7, noisy, QDate(2015, 12, 31), QDateTime(QDate(2015, 12, 31), QTime(10, 20, 30, 500)),
+                       QTime(8, 15, 0), Value()});
+    rows.appendRecord({"02", Value(), 0.1 + 0.2, Value(), Value(), Value(), "NOTA"});
+    rows.appendRecord({"03", 9, 1.0 / 3, QDate(2016, 2, 29), QDateTime(QDate(2016, 2, 29), QTime(0, 0)), QTime(0, 0),
+                       " "});
+    rows.mergeChangeLog();
+    openSaved(rows, "INTOCADO.XML");
+    data::RecordSetModel* model = form->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    const data::RecordSet& records = form->viewer().records();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            SCOPED_TRACE(model->headerData(c, Qt::Horizontal).toString().toStdString() + " of row "
+                         + std::to_string(row));
+            const int field = model->fieldOfColumn(c);
+            const Value before = records.value(row, field);
+            openAndLeave(model->index(row, c));
+            EXPECT_EQ(records.value(row, field), before);
+            EXPECT_EQ(records.changeCount(), 0);
+        }
+    }
+    EXPECT_EQ(messages.count(), 0);
+    form->saveButton->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+    data::RecordSet back;
+    data::Packet::load(folders.standard + "INTOCADO.XML", back);
+    EXPECT_EQ(back.value(0, "PERC"), Value(noisy));
+    EXPECT_EQ(back.value(1, "PERC"), Value(0.1 + 0.2));
+    EXPECT_EQ(back.value(2, "PERC"), Value(1.0 / 3));
+}
+
+// Date-time and time cells take what is typed, separators typed or not, or
+// refuse it naming the column, whether the cell held a value or was empty;
+// a date-time typed as a date alone is that day at midnight, a time typed
+// without seconds is at :00.
+TEST_F(ViewerWindowTest, DateTimeAndTimeCellsKeepWhatIsTypedOrRefuseIt)
+{
+    using data::FieldDef;
+    data::RecordSet rows({FieldDef::text("CODIGO", 3), FieldDef::dateTime("DT_HORA"), FieldDef::time("HORA")});
+    const QDateTime endOfYear(QDate(2015, 12, 31), QTime(10, 20, 30));
+    rows.appendRecord({"01", endOfYear, QTime(8, 15, 0)});
+    rows.appendRecord({"02", Value(), Value()});
+    rows.mergeChangeLog();
+    openSaved(rows, "HORARIOS.XML");
+    data::RecordSetModel* model = form->model();
+    ASSERT_EQ(model->rowCount(), 2);
+
+    struct Case {
+        int row;
+        const char* field;
+        const char* keys;
+        Value kept;
+        const char* message;
+    };
+    const auto at = [](int d, int m, int y, int hh = 0, int mm = 0, int ss = 0) {
+        return Value(QDateTime(QDate(y, m, d), QTime(hh, mm, ss)));
+    };
+    const Case cases[] = {
+        {0, "DT_HORA", "15/06/2015", at(15, 6, 2015), nullptr},
+        {0, "DT_HORA", "20112015", at(20, 11, 2015), nullptr},
+        {0, "DT_HORA", "31022015", at(20, 11, 2015), "Data Inválida no Campo DT_HORA!"},
+        {0, "DT_HORA", "010320151430", at(1, 3, 2015, 14, 30), nullptr},
+        {0, "DT_HORA", "02/03/2015 09:05:07", at(2, 3, 2015, 9, 5, 7), nullptr},
+        {0, "DT_HORA", "0203201525", at(2, 3, 2015, 9, 5, 7), "Data Inválida no Campo DT_HORA!"},
+        {1, "DT_HORA", "15062015", at(15, 6, 2015), nullptr},
+        {0, "HORA", "1430", Value(QTime(14, 30)), nullptr},
+        {0, "HORA", "07:45:10", Value(QTime(7, 45, 10)), nullptr},
+        {0, "HORA", "2500", Value(QTime(7, 45, 10)), "Hora Inválida no Campo HORA!"},
+        {1, "HORA", "235959", Value(QTime(23, 59, 59)), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.keys);
+        messages.clear();
+        ASSERT_TRUE(testui::typeIntoCell(form->grid, model->index(c.row, column(c.field)), QString::fromLatin1(c.keys)));
+        if (c.message) {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_EQ(messages.count(), 0);
+        }
+        EXPECT_EQ(form->viewer().records().value(c.row, c.field), c.kept);
+    }
+    form->saveButton->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+    data::RecordSet back;
+    data::Packet::load(folders.standard + "HORARIOS.XML", back);
+    EXPECT_EQ(back.value(0, "DT_HORA"), at(2, 3, 2015, 9, 5, 7));
+    EXPECT_EQ(back.value(1, "DT_HORA"), at(15, 6, 2015));
+    EXPECT_EQ(back.value(1, "HORA"), Value(QTime(23, 59, 59)));
 }

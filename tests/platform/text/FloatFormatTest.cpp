@@ -1,4 +1,5 @@
 #include "platform/text/FloatFormat.h"
+#include "platform/text/PlainFloat.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -69,4 +70,29 @@ TEST(NearestDouble, IsTheFloatWhoseShortestTextIsTheDecimal)
         EXPECT_EQ(QString::number(number, 'f', QLocale::FloatingPointShortest), QString::fromLatin1(text));
     }
     EXPECT_NE(floatformat::nearestDouble(*Decimal::parse(QStringLiteral("25.76"))), 33 - 7.24);
+}
+
+// A float in plain decimals: its fifteen significant digits, never the
+// scientific form of FloatToStr; only numbers past eighteen digits before
+// the separator or seventeen after it keep it.
+TEST(PlainFloatToStr, WritesTheDigitsWithoutAnExponent)
+{
+    const floatformat::Separators sep;
+    const std::pair<double, const char*> cases[] = {
+        {1e-7, "0,0000001"},
+        {-1.5e-6, "-0,0000015"},
+        {readBack("25.759999999999998"), "25,76"},
+        {0.1 + 0.2, "0,3"},
+        {1.0 / 3, "0,333333333333333"},
+        {1e15, "1000000000000000"},
+        {100, "100"},
+        {0, "0"},
+        {1e20, "1E20"},
+        {1e-17, "0,00000000000000001"},
+        {1e-18, "1E-18"},
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(floatformat::plainFloatToStr(value, sep), QString::fromLatin1(expected));
+    }
 }

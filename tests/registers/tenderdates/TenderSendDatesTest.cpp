@@ -11,7 +11,9 @@
 #include "platform/db/Query.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/tenderdates/TenderSendDates.h"
+#include "platform/ui/GridCellEditors.h"
 #include "platform/ui/ScreenFit.h"
+#include "tests/platform/ui/CellTyping.h"
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/registers/RegisterTestSupport.h"
 #include "tests/support/TestDatabase.h"
@@ -183,6 +185,32 @@ TEST_F(TenderSendDates, ATypedSendDateIsStoredForThatProcurementAndTheListKeepsI
     EXPECT_TRUE(storedDate(QStringLiteral("000903/14")).isNull());
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("Data Inválida no Campo Data Geração!"));
+}
+
+// The send date is typed into the grid's own date editor, as every date cell
+// of the program, slashes typed or not.
+TEST_F(TenderSendDates, TheSendDateIsTypedAsEveryDateCell)
+{
+    TenderSendDatesWindow w(connection, 1);
+    w.show();
+    const int r = rowOf(w, QStringLiteral("000903/14"));
+    ASSERT_GE(r, 0);
+    QAbstractItemModel* model = w.grid()->model();
+    const QModelIndex sendDate = model->index(r, model->columnCount() - 1);
+
+    w.grid()->setCurrentIndex(sendDate);
+    w.grid()->setFocus();
+    QTest::keyClick(w.grid(), Qt::Key_F2);
+    QWidget* editor = testui::openCellEditor(w.grid());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(qobject_cast<ui::DateCellEdit*>(editor));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+
+    ASSERT_TRUE(testui::typeIntoCell(w.grid(), sendDate, QStringLiteral("16052015")));
+    QApplication::processEvents();
+    EXPECT_EQ(storedDate(QStringLiteral("000903/14")).asDate(), QDate(2015, 5, 16));
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(TenderSendDates, TheSearchFiltersTheChosenColumn)
