@@ -61,7 +61,7 @@ struct RunSummary {
     // The hash list of an earlier run that the run removed (as it began to
     // replace the folder's files) without writing its own: a run that
     // reaches its end must follow before it is sent. Empty otherwise.
-    QString removedHashList;
+    QString removedHashList{};
 };
 
 // What a failed run says of the earlier hash list it removed.

@@ -14,9 +14,11 @@
 namespace typeddate {
 
 // The input masks of a date, a date-time and a time edit; every digit may be
-// left blank while typing.
+// left blank while typing. The date-time's blanks are shown as "_": with the
+// mask's usual blank, a space, the space typed between the date and the time
+// would be taken for a blank digit of the hour.
 inline const QString mask = QStringLiteral("00/00/0000");
-inline const QString dateTimeMask = QStringLiteral("00/00/0000 00:00:00");
+inline const QString dateTimeMask = QStringLiteral("00/00/0000 00:00:00;_");
 inline const QString timeMask = QStringLiteral("00:00:00");
 
 struct TypedDate {

@@ -40,7 +40,7 @@ const ChainGridDescription budgetUnitLaws{
     .table = QStringLiteral("TABUNIDADE"),
     .columns = {{QStringLiteral("CODLO"), QStringLiteral("Unid.Orçam.")},
                 {QStringLiteral("NOME"), QStringLiteral("Nome")},
-                {QStringLiteral("LEI_NUMERO"), QStringLiteral("Lei"), true},
+                {.field = QStringLiteral("LEI_NUMERO"), .title = QStringLiteral("Lei"), .editable = true, .aboveZero = true},
                 {QStringLiteral("DT_LEI"), QStringLiteral("Data da Lei"), true}},
     .stripedRows = true,
     .organTypePick = false,

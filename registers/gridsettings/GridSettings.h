@@ -53,6 +53,7 @@ struct SettingsColumn {
     QList<CodeFile> codesFrom{};
     QString pickKey{};        // the key of that pick ("F3"), named when a typed code is refused
     bool required = false;    // an emptied cell is refused
+    bool aboveZero = false;   // a number column that takes only whole numbers above zero (a law's number)
 };
 
 // The organ-type and budget-unit-law windows: a chain of the main data

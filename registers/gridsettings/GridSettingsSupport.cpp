@@ -55,7 +55,22 @@ bool SettingsGridModel::setData(const QModelIndex& index, const QVariant& value,
         emit valueRefused(index, invalidCodeMessage(m_columns[index.column()]));
         return false;
     }
+    if (typed && !isAboveZeroWhereAsked(index.column(), value.toString())) {
+        emit valueRefused(index, QStringLiteral("Valor Inválido no Campo %1!").arg(m_columns[index.column()].title));
+        return false;
+    }
     return data::RecordSetModel::setData(index, value, role);
+}
+
+// An empty cell stays allowed; a number of a column that asks for one above
+// zero must be a whole number above zero ("-5" and "0" are no law's number).
+bool SettingsGridModel::isAboveZeroWhereAsked(int column, const QString& typed) const
+{
+    if (column < 0 || column >= m_columns.size() || !m_columns[column].aboveZero || typed.trimmed().isEmpty())
+        return true;
+    bool ok = false;
+    const qlonglong number = typed.trimmed().toLongLong(&ok);
+    return !ok || number > 0;   // what is no number at all is the column's own refusal
 }
 
 // An empty cell is no code and stays allowed; a code of an integer column is

@@ -37,6 +37,7 @@ public:
 
 private:
     bool isCodeOfItsFiles(int column, const QString& typed);
+    bool isAboveZeroWhereAsked(int column, const QString& typed) const;
 
     QList<SettingsColumn> m_columns;
     QSet<int> m_editableColumns;

@@ -180,12 +180,13 @@ TEST(FileFailureMessages, EveryReasonOfTheSystemIsSaidInPortuguese)
 // missing folder.
 TEST(FileFailureMessages, AFileThatIsNotThereIsSaidSo)
 {
-    const QString path = testsupport::tempDir("file-failure-missing") + "/TABELA.XML";
+    const QString folder = testsupport::tempDir("file-failure-missing");
+    const QString path = folder + "/TABELA.XML";
     for (const UnreadableFileReader& reader : unreadableFileReaders) {
         SCOPED_TRACE(reader.what);
         EXPECT_EQ(reader.read(path).toStdString(),
-                  QString("Não foi possível %1 o arquivo \"%2\". Arquivo não encontrado.")
-                      .arg(reader.verb, QDir::toNativeSeparators(path))
+                  QString("Não foi possível %1 o arquivo \"%2\". Arquivo não encontrado na pasta \"%3\".")
+                      .arg(reader.verb, QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder))
                       .toStdString());
     }
 }

@@ -458,12 +458,12 @@ TEST_F(CourtCodesWindows, ATypedWriteOffModalityMustBeACodeOfTheModalityFiles)
 // leaving the cell with Tab or Enter, without another click on the row.
 TEST_F(CourtCodesWindows, TheCourtDescriptionFollowsACodeTypedIntoTheCell)
 {
+    const testui::FittedScreen screen;
     auto window = openWriteOffs();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTableView* grid = window->grid();
     const QModelIndex cell = grid->model()->index(0, 0);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     struct Case {
         const char* typed;
         Qt::Key leaving;

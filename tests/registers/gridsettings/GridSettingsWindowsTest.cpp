@@ -323,7 +323,7 @@ TEST_F(GridSettingsWindows, TheUnitLawTakesOnlyAnIntegerNumber)
     const QString shown = law.data().toString();
     form->button(QStringLiteral("BtnAlterar"))->click();
 
-    for (const char* typed : {"abc", "12a", "1.5", "99999999999"}) {
+    for (const char* typed : {"abc", "12a", "1.5", "99999999999", "-5", "0"}) {
         SCOPED_TRACE(typed);
         messages.clear();
         QLineEdit* editor = typeInCell(grid, law, QString::fromLatin1(typed));

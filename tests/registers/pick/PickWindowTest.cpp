@@ -111,7 +111,7 @@ TEST(TableBoundPickWindow, ShowsItsColumnsAndConfirmsOrCancels)
 
 TEST(StandardFilePickWindow, ListsTheFileAndIgnoresEsc)
 {
-    const QString folder = testsupport::tempDir(QStringLiteral("pick-standard-file"));
+    const QString folder = testsupport::tempDir(QStringLiteral("pick-standard-file")) + QLatin1Char('/');
     data::RecordSet file({FieldDef::text(QStringLiteral("TCMUNIC_CODIGO"), 2),
                           FieldDef::text(QStringLiteral("TCMUNIC_DESCRICAO"), 100)});
     file.appendRecord({Value("1"), Value("Conselho Municipal de Saúde")});
