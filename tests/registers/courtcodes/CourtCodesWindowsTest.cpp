@@ -85,6 +85,19 @@ protected:
     db::Connection connection;
     QString root;
     QString standard;
+
+    // Types key by key into the grid's cell: the first key opens its editor,
+    // which takes the rest. The editor, or null when none opened.
+    static QLineEdit* typeIntoCell(QTableView* grid, const QModelIndex& cell, const QString& text)
+    {
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        QTest::keyClicks(grid, text.left(1));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (editor)
+            QTest::keyClicks(editor, text.mid(1));
+        return editor;
+    }
 };
 
 // --- revenue configuration --------------------------------------------------
@@ -407,16 +420,7 @@ TEST_F(CourtCodesWindows, ATypedWriteOffModalityMustBeACodeOfTheModalityFiles)
     };
     const auto before = saved();
     const Value shown = window->types().value(0, QStringLiteral("CODIGO_TCE_BAI"));
-    // Types key by key: the first key opens the cell's editor.
-    const auto typeInCell = [grid, cell](const QString& text) {
-        grid->setFocus();
-        grid->setCurrentIndex(cell);
-        QTest::keyClicks(grid, text.left(1));
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        if (editor)
-            QTest::keyClicks(editor, text.mid(1));
-        return editor;
-    };
+    const auto typeInCell = [grid, cell](const QString& text) { return typeIntoCell(grid, cell, text); };
     const QString refusal =
         QStringLiteral("Código Inválido no Campo Código TCE!\rPressione F2 para consultar os códigos válidos.");
     messages.clear();
@@ -472,13 +476,8 @@ TEST_F(CourtCodesWindows, TheCourtDescriptionFollowsACodeTypedIntoTheCell)
     const Case cases[] = {{"6", Qt::Key_Tab, "Demolição"}, {"05", Qt::Key_Return, "Inservibilidade"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        grid->setFocus();
-        grid->setCurrentIndex(cell);
-        const QString typed = QString::fromLatin1(c.typed);
-        QTest::keyClicks(grid, typed.left(1));
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QLineEdit* editor = typeIntoCell(grid, cell, QString::fromLatin1(c.typed));
         ASSERT_TRUE(editor);
-        QTest::keyClicks(editor, typed.mid(1));
         QTest::keyClick(editor, c.leaving);
         QApplication::processEvents();
         EXPECT_EQ(messages.count(), 0);
