@@ -152,30 +152,27 @@ bool holderEnded(const FolderLock::Holder& holder)
     return !processRunsProgram(holder.pid, holder.program);
 }
 
-// The holder of a stale lock file at `path`: a process of this machine that
-// ended without releasing it. Its process is found ended after the file was
-// read, and the file read again still records it: a holder that released its
-// lock meanwhile (and may have ended since) is no stale one.
-std::optional<FolderLock::Holder> staleHolder(const QString& path)
+// The holder the lock file at `path` records, judged by the one rule. It is
+// stale when its process ended without releasing the file: found ended after
+// the file was read, and the file read again still records it (a holder that
+// released its lock meanwhile, and may have ended since, is no stale one and
+// no holder). A holder not ended is live, whatever Qt's lock file would judge
+// of it (a process whose program this user may not look at).
+struct JudgedHolder {
+    std::optional<FolderLock::Holder> holder;
+    bool stale = false;
+};
+
+JudgedHolder judgedHolder(const QString& path)
 {
     const std::optional<FolderLock::Holder> holder = recordedHolder(path);
-    if (!holder || !holderEnded(*holder))
-        return std::nullopt;
+    if (!holder)
+        return {};
+    if (!holderEnded(*holder))
+        return {holder, false};
     if (recordedHolder(path) != holder)
-        return std::nullopt;
-    return holder;
-}
-
-// The holder of the lock file at `path` that has not ended; nothing when
-// none is recorded, or it has ended. Qt's lock file would take over some
-// of them (a process whose program this user may not look at): the take does
-// not ask it then.
-std::optional<FolderLock::Holder> liveHolder(const QString& path)
-{
-    std::optional<FolderLock::Holder> holder = recordedHolder(path);
-    if (holder && holderEnded(*holder))
-        return std::nullopt;
-    return holder;
+        return {};
+    return {holder, true};
 }
 
 // Why the system refuses to open the file at `path` for reading ("permissão
@@ -238,18 +235,16 @@ FolderLock::Outcome FolderLock::take(const QString& path)
         if (record.state == RecordLook::State::TooLong)
             return Outcome::Unreadable;
         // Judged before the take, which replaces a stale file by this process's.
-        const std::optional<Holder> stale = staleHolder(path);
-        if (!stale) {
-            if (const std::optional<Holder> live = liveHolder(path)) {
-                m_holder = *live;
-                return Outcome::HeldByOther;
-            }
+        const JudgedHolder recorded = judgedHolder(path);
+        if (recorded.holder && !recorded.stale) {
+            m_holder = *recorded.holder;
+            return Outcome::HeldByOther;
         }
         if (lock->tryLock(0)) {
             m_lock = std::move(lock);
-            m_tookOver = stale.has_value();
+            m_tookOver = recorded.stale;
             if (m_tookOver)
-                m_holder = *stale;
+                m_holder = *recorded.holder;
             return Outcome::Taken;
         }
         if (lock->error() != QLockFile::LockFailedError) {
