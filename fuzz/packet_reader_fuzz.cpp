@@ -1,7 +1,8 @@
 // libFuzzer target for the data packet reader: any byte string either loads
 // or raises PacketError, whose message names where the fault stands. A
 // packet that loads must also write out in both forms and read back to the
-// same contents, but for the characters XML forbids, which the writer leaves out.
+// same contents, but for the characters XML forbids, which the writer leaves out
+// (the ANSI form may refuse a column name it cannot spell).
 #include "platform/data/Packet.h"
 
 #include <cstdint>
@@ -52,10 +53,21 @@ bool sameParams(const QList<data::PacketParam>& a, const QList<data::PacketParam
     return true;
 }
 
+// Whether every column's name holds only characters XML allows: the names
+// then come back as they were.
+bool namesAllowed(const data::RecordSet& rs)
+{
+    for (int f = 0; f < rs.fieldCount(); ++f)
+        if (data::textAsWritten(rs.field(f).name) != rs.field(f).name) return false;
+    return true;
+}
+
 void sameContents(const data::RecordSet& a, const data::RecordSet& b)
 {
     check(a.fieldCount() == b.fieldCount() && a.recordCount() == b.recordCount() && a.changeCount() == b.changeCount());
     for (int f = 0; f < a.fieldCount(); ++f) check(sameParams(a.field(f).params, b.field(f).params));
+    if (namesAllowed(a))
+        for (int f = 0; f < a.fieldCount(); ++f) check(a.field(f).name == b.field(f).name);
     for (int r = 0; r < a.recordCount(); ++r)
         for (int f = 0; f < a.fieldCount(); ++f) {
             const Value x = written(a.value(r, f)), y = b.value(r, f);
@@ -84,8 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         return 0;
     }
     for (auto encoding : {Packet::Encoding::Utf8, Packet::Encoding::Ansi}) {
+        QByteArray bytes;
+        try {
+            bytes = Packet::toBytes(rs, encoding);
+        } catch (const data::PacketError& e) {
+            // Only the ANSI form refuses, a column name it cannot spell.
+            check(encoding == Packet::Encoding::Ansi && e.message().contains(u"Windows-1252"));
+            continue;
+        }
         data::RecordSet back;
-        Packet::fromBytes(Packet::toBytes(rs, encoding), back);   // throws (and so fails) when the writer is wrong
+        Packet::fromBytes(bytes, back);   // throws (and so fails) when the writer is wrong
         sameContents(rs, back);
     }
     return 0;

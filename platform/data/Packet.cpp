@@ -27,7 +27,7 @@ void savePacket(const RecordSet& rs, const QString& path, Packet::Encoding encod
     AtomicFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw PacketError(file.errorMessage());
-    {
+    try {
         detail::PipelinedFileWriter writer(file);
         detail::writePacket(rs, encoding == Packet::Encoding::Utf8, [&](const char* data, std::size_t size) {
             if (seen)
@@ -35,6 +35,8 @@ void savePacket(const RecordSet& rs, const QString& path, Packet::Encoding encod
             writer.write(data, size);
         });
         writer.finish();
+    } catch (const detail::UnwritablePacket& e) {
+        throw PacketError(fileFailureMessage(QStringLiteral("gravar"), path, e.message()));
     }
     if (!file.commit())
         throw PacketError(file.errorMessage());
@@ -62,15 +64,11 @@ QByteArray Packet::toBytes(const RecordSet& rs, Encoding encoding)
     return out;
 }
 
-void Packet::load(const QString& path, RecordSet& rs)
-{
-    QFile file;
-    if (const QString refusal = openForReading(file, path); !refusal.isEmpty())
-        throw PacketError(fileFailureMessage(QStringLiteral("abrir"), path, refusal));
-    load(file, rs);
-}
+namespace {
 
-void Packet::load(QFileDevice& file, RecordSet& rs)
+// Reads the packet of `file`, open at its start; a refusal names the file as
+// `name`.
+void loadNamed(QFileDevice& file, const QString& name, RecordSet& rs)
 {
     try {
         // Read into memory, not mapped: a file shortened by another program
@@ -82,15 +80,31 @@ void Packet::load(QFileDevice& file, RecordSet& rs)
         // the user hears that the file changed, not of a fault in the part.
         detail::requireSizeUnchanged(file, bytes);
         try {
-            fromBytes(bytes.data(), bytes.size(), rs);
+            Packet::fromBytes(bytes.data(), bytes.size(), rs);
         } catch (const PacketError&) {
             detail::requireSizeUnchanged(file, bytes);
             throw;
         }
     } catch (const PacketError& e) {
         throw PacketError(QStringLiteral("Erro ao fazer a leitura do arquivo XML \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(file.fileName()), e.message()));
+                              .arg(QDir::toNativeSeparators(name), e.message()));
     }
+}
+
+} // namespace
+
+void Packet::load(const QString& path, RecordSet& rs)
+{
+    QFile file;
+    if (const QString refusal = openForReading(file, path); !refusal.isEmpty())
+        throw PacketError(fileFailureMessage(QStringLiteral("abrir"), path, refusal));
+    // Opened through its descriptor, the file knows no name of its own.
+    loadNamed(file, path, rs);
+}
+
+void Packet::load(QFileDevice& file, RecordSet& rs)
+{
+    loadNamed(file, file.fileName(), rs);
 }
 
 void Packet::fromBytes(const QByteArray& bytes, RecordSet& rs)

@@ -29,7 +29,13 @@ namespace data {
 //    per change in the order the changes were made.
 //  - memo columns are written as text, binary columns as hexadecimal digits;
 //  - a character XML 1.0 does not allow (isForbiddenInXml) is left out, so
-//    that every file reads in any XML parser.
+//    that every file reads in any XML parser;
+//  - a column name that is not an XML name is written as `fieldname`, with
+//    an `attrname` made an XML name (PacketFormat.h: attrNameFor);
+//  - the names and parameters keep every character: the UTF-8 form writes
+//    them as they are; the ANSI form writes a character Windows-1252 lacks
+//    as a character reference in a value, and refuses a column whose
+//    attribute name holds one (a reference cannot stand in a name).
 // A character that XML 1.0 allows nowhere in a document (the control
 // characters but TAB, LF and CR; lone surrogates; U+FFFE and U+FFFF). The
 // writer leaves such characters out of every value.
@@ -58,11 +64,14 @@ public:
 
     // Writes the record set (every stored row, whatever the filter) to
     // `path` through a temporary file that replaces it only when complete.
-    // Throws PacketError when the file cannot be written.
+    // Throws PacketError when the file cannot be written, or when the ANSI
+    // form cannot spell a column's name (the file is then left as it was).
     static void save(const RecordSet& rs, const QString& path, Encoding encoding = Encoding::Default);
     // The same, returning the MD5 of the bytes written (16 bytes), taken while
     // they are written so the file need not be read back.
     static QByteArray saveWithMd5(const RecordSet& rs, const QString& path, Encoding encoding = Encoding::Default);
+    // The bytes of the file; PacketError when the form cannot spell a
+    // column's name.
     static QByteArray toBytes(const RecordSet& rs, Encoding encoding = Encoding::Default);
 
     // Replaces the record set's columns, rows, change log and parameters with

@@ -3,15 +3,33 @@
 namespace data::detail {
 namespace {
 
-bool isNameSpecial(QChar c)
+// A character that may begin an XML name.
+bool isNameStart(char32_t c)
 {
-    switch (c.unicode()) {
-    case ' ': case '!': case '#': case '$': case '%': case '(': case ')': case '*': case '?':
-    case '"': case '\'': case '<': case '>': case '=': case '/': case '&':
-        return true;
-    default:
-        return c.unicode() < 0x20;
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+    return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
+           || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
+           || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+           || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+// A character that may stand in an XML name after its first.
+bool isNameChar(char32_t c)
+{
+    return isNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 || (c >= 0x300 && c <= 0x36F)
+           || (c >= 0x203F && c <= 0x2040);
+}
+
+// The character of `text` at `i` (a surrogate pair whole), and its length.
+char32_t codePointAt(const QString& text, qsizetype i, qsizetype& length)
+{
+    const char16_t c = text[i].unicode();
+    length = 1;
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        length = 2;
+        return QChar::surrogateToUcs4(c, text[i + 1].unicode());
     }
+    return c;
 }
 
 bool isMemoSubtype(const QString& s)
@@ -79,11 +97,29 @@ std::optional<FieldKind> fieldKindFor(const QString& type, const QString& subtyp
     return std::nullopt;
 }
 
+bool isXmlName(const QString& name)
+{
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < name.size(); i += length) {
+        const char32_t c = codePointAt(name, i, length);
+        if (!(i == 0 ? isNameStart(c) : isNameChar(c))) return false;
+    }
+    return !name.isEmpty();
+}
+
 QString attrNameFor(const QString& name)
 {
-    QString out = name;
-    for (QChar& c : out)
-        if (isNameSpecial(c)) c = QLatin1Char('_');
+    if (isXmlName(name)) return name;
+    QString out;
+    out.reserve(name.size() + 1);
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < name.size(); i += length) {
+        const char32_t c = codePointAt(name, i, length);
+        const bool start = out.isEmpty();
+        if (start && !isNameStart(c) && isNameChar(c)) out += QLatin1Char('_');   // "1A": "_1A"
+        if (start ? isNameStart(c) || isNameChar(c) : isNameChar(c)) out += name.mid(i, length);
+        else out += QLatin1Char('_');
+    }
     return out;
 }
 

@@ -8,9 +8,11 @@
 #include "platform/text/Cp1252.h"
 
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -88,6 +90,19 @@ std::optional<char32_t> decodeUtf8(const unsigned char*& p, const unsigned char*
     return c;
 }
 
+// Whether the bytes from p to the end of the file are the start of a UTF-8
+// sequence that the end cuts short: a file cut inside a character.
+bool cutInsideCharacter(const unsigned char* p, const unsigned char* e)
+{
+    const unsigned char b = *p;
+    std::ptrdiff_t n = 0;
+    if (b >= 0xC2 && b <= 0xDF) n = 2;
+    else if (b >= 0xE0 && b <= 0xEF) n = 3;
+    else if (b >= 0xF0 && b <= 0xF4) n = 4;
+    if (e - p >= n) return false;
+    return std::all_of(p + 1, e, [](unsigned char c) { return (c & 0xC0) == 0x80; });
+}
+
 // The first byte from p on that begins no valid UTF-8 sequence; e when
 // there is none.
 const unsigned char* firstInvalidUtf8(const unsigned char* p, const unsigned char* e)
@@ -140,7 +155,7 @@ std::uint32_t hashOf(const QString& s) { return nameHash(s); }
 struct ChangeTriple {
     std::size_t row;
     std::size_t replaces;
-    int state;
+    std::int64_t state;
     const unsigned char* at;   // the CHANGE_LOG value that holds it, in the file
 };
 
@@ -162,7 +177,7 @@ public:
         refuseNul();
         skipBlanks();
         requireOpening();
-        if (startsWith("<?")) readDeclaration();
+        if (startsWithDeclaration()) readDeclaration();
         if (m_utf8) refuseInvalidUtf8();
         try {
             parseElements();
@@ -184,6 +199,12 @@ private:
     bool startsWith(std::string_view s) const
     {
         return std::size_t(m_end - m_p) >= s.size() && std::memcmp(m_p, s.data(), s.size()) == 0;
+    }
+    // The XML declaration: "<?xml" and a blank. Any other "<?" opens a
+    // processing instruction, skipped as any other.
+    bool startsWithDeclaration() const
+    {
+        return std::size_t(m_end - m_p) > 5 && std::memcmp(m_p, "<?xml", 5) == 0 && isBlank(m_p[5]);
     }
     void skipBlanks()
     {
@@ -213,11 +234,21 @@ private:
         const QString utf16 = QStringLiteral("o arquivo está em UTF-16, uma codificação que pacotes de dados não usam: ");
         if (m_end - m_begin >= 2 && ((m_begin[0] == 0xFF && m_begin[1] == 0xFE) || (m_begin[0] == 0xFE && m_begin[1] == 0xFF)))
             refuse(utf16 + QStringLiteral("marca de ordem de bytes %1 %2 %3").arg(byteHex(m_begin[0]), byteHex(m_begin[1]), position(m_begin)));
+        const auto refuseAt = [&](const unsigned char* p) {
+            if (m_end - p < 2) return;
+            if (p[0] == '<' && p[1] == 0) refuse(utf16 + QStringLiteral("\"<\" seguido do byte 0x00 %1").arg(position(p)));
+            if (p[0] == 0 && p[1] == '<') refuse(utf16 + QStringLiteral("o byte 0x00 seguido de \"<\" %1").arg(position(p)));
+        };
         const unsigned char* p = m_begin;
         while (p < m_end && *p != 0 && isBlank(*p)) ++p;
-        if (m_end - p < 2) return;
-        if (p[0] == '<' && p[1] == 0) refuse(utf16 + QStringLiteral("\"<\" seguido do byte 0x00 %1").arg(position(p)));
-        if (p[0] == 0 && p[1] == '<') refuse(utf16 + QStringLiteral("o byte 0x00 seguido de \"<\" %1").arg(position(p)));
+        refuseAt(p);
+        // Blanks written in UTF-16 too: two bytes each, one of them 0, in
+        // either order.
+        for (const int zero : {1, 0}) {
+            p = m_begin;
+            while (m_end - p >= 2 && p[zero] == 0 && p[1 - zero] != 0 && isBlank(p[1 - zero])) p += 2;
+            if (p != m_begin) refuseAt(p);
+        }
     }
 
     // XML admits the byte 0 nowhere. Taken for a blank, a block of them (what
@@ -454,7 +485,9 @@ private:
     {
         const bool mark = m_end - m_begin >= 3 && m_begin[0] == 0xEF && m_begin[1] == 0xBB && m_begin[2] == 0xBF;
         const unsigned char* bad = firstInvalidUtf8(m_begin + (mark ? 3 : 0), m_end);
-        if (bad == m_end) return;
+        // A character the end of the file cuts short is a file cut short,
+        // which the reading of its elements refuses saying after which row.
+        if (bad == m_end || cutInsideCharacter(bad, m_end)) return;
         refuse(QStringLiteral("o arquivo se declara UTF-8, mas o byte 0x%1 %2 não forma um caractere UTF-8 válido")
                    .arg(byteHex(*bad), position(bad)));
     }
@@ -466,7 +499,8 @@ private:
     char32_t entity(const unsigned char*& p, const unsigned char* e) const
     {
         const unsigned char* const amp = p;
-        const unsigned char* semi = static_cast<const unsigned char*>(std::memchr(p, ';', std::size_t(std::min<std::ptrdiff_t>(e - p, 32))));
+        // A character reference may pad its number with any count of zeros.
+        const unsigned char* semi = static_cast<const unsigned char*>(std::memchr(p, ';', std::size_t(e - p)));
         if (!semi) refuse(QStringLiteral("referência de caractere malformada %1").arg(position(amp)));
         const std::string_view ref(reinterpret_cast<const char*>(p + 1), std::size_t(semi - p - 1));
         p = semi + 1;
@@ -477,7 +511,8 @@ private:
         if (ref == "quot") return '"';
         if (ref.size() >= 2 && ref[0] == '#') {
             const bool hex = ref[1] == 'x' || ref[1] == 'X';
-            const std::string_view digits = ref.substr(hex ? 2 : 1);
+            std::string_view digits = ref.substr(hex ? 2 : 1);
+            while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
             std::uint32_t v = 0;
             const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v, hex ? 16 : 10);
             if (!digits.empty() && r.ec == std::errc() && r.ptr == digits.data() + digits.size() && v > 0
@@ -662,6 +697,10 @@ private:
             return Elem::Ignored;
         case Elem::Metadata:
             if (n == "FIELDS") {
+                // The columns are read once: a second list, even an empty
+                // one, would leave the rows without the slots of the first.
+                if (m_fieldsSeen) refuse(QStringLiteral("um segundo elemento FIELDS %1").arg(position(m_tag)));
+                m_fieldsSeen = true;
                 reserveColumns();
                 return Elem::Fields;
             }
@@ -786,7 +825,6 @@ private:
     void readField(const AttrList& attrs)
     {
         const auto at = [this] { return position(m_tag); };   // only for a refusal: a packet may have millions of columns
-        if (m_fieldsDone) refuse(QStringLiteral("uma coluna %1, depois das colunas").arg(at()));
         FieldDef f;
         QString attrName, fieldType;
         bool hasAttrName = false, hasType = false;
@@ -920,7 +958,7 @@ private:
         }
         if (numbers.size() % 3) refuse(QStringLiteral("CHANGE_LOG %1 sem trincas completas").arg(position(a.raw)));
         for (std::size_t i = 0; i < numbers.size(); i += 3)
-            m_changeLog.push_back({std::size_t(numbers[i]), std::size_t(numbers[i + 1]), int(numbers[i + 2] & 0x7FFFFFFF),
+            m_changeLog.push_back({std::size_t(numbers[i]), std::size_t(numbers[i + 1]), numbers[i + 2],
                                    reinterpret_cast<const unsigned char*>(a.raw.data())});
     }
 
@@ -952,6 +990,9 @@ private:
         if (m_stateSeen) {
             std::string scratch;
             state = number(m_state, plain(m_state, scratch));
+            if (state != 0 && state != RowOriginal && state != RowDeleted && state != RowInserted && state != RowModified)
+                refuse(QStringLiteral("RowState desconhecido %1: \"%2\"; os estados de uma linha são 1, 2, 4 e 8")
+                           .arg(position(m_state.raw), QString::number(state)));
         }
         if (m_otherNames.size() > 1) requireDistinctNames(m_otherNames.size(), [&](std::size_t i) { return m_otherNames[i]; });
         m_builder.start(int(m_columns.size()));
@@ -1131,34 +1172,96 @@ private:
 
     // --- change log --------------------------------------------------------------
 
+    // Changed rows that replace one another in a circle would all be taken
+    // for originals and vanish: the file is refused, naming the first row of
+    // the log on a circle. Each row is walked once.
+    void requireNoCircle(const std::vector<std::size_t>& replaces) const
+    {
+        enum : std::uint8_t { Unseen, OnPath, Done };
+        std::vector<std::uint8_t> mark(replaces.size(), Unseen);
+        std::vector<std::size_t> path;
+        for (const ChangeTriple& t : m_changeLog) {
+            std::size_t x = t.row;
+            while (x && mark[x] == Unseen) {
+                mark[x] = OnPath;
+                path.push_back(x);
+                x = replaces[x];
+            }
+            if (x && mark[x] == OnPath)
+                refuse(QStringLiteral("CHANGE_LOG liga linhas em círculo, a partir da linha %1 %2").arg(QString::number(t.row), position(m_stateTags[t.row - 1])));
+            for (std::size_t p : path) mark[p] = Done;
+            path.clear();
+        }
+    }
+
+    // What a row carries of a state, as a refusal says it.
+    static QString stateOf(int state)
+    {
+        return state ? QStringLiteral("tem RowState \"%1\"").arg(state) : QStringLiteral("não tem RowState");
+    }
+
+    // A triple of the change log must agree with the rows and with the
+    // triples before it (`seq`: the rows they named; `replacedBy`: the rows
+    // they replace). A triple names a row of the packet, once, with the
+    // state that row carries: deleted (2), appended (4) or changed (8); only
+    // a changed row replaces another, and that other is an earlier version of
+    // it (the original, 1, an appended row or a row changed before), replaced
+    // by no other row. Anything else would load rows the file does not hold
+    // or drop rows it does; the file is refused, naming the triple.
+    void requireConsistent(const ChangeTriple& t, const std::vector<std::uint64_t>& seq, const std::vector<std::size_t>& replacedBy) const
+    {
+        const std::size_t n = m_rows.size();
+        const QString triple = QStringLiteral("\"%1 %2 %3\"").arg(t.row).arg(t.replaces).arg(t.state);
+        if (t.row < 1 || t.row > n || t.replaces > n || t.replaces == t.row)
+            refuse(QStringLiteral("CHANGE_LOG %1 cita linhas que o pacote não tem, na trinca %2").arg(position(t.at), triple));
+        const QString where = QStringLiteral("a trinca %1 do CHANGE_LOG, %2,").arg(triple, position(t.at));
+        if (t.state != RowDeleted && t.state != RowInserted && t.state != RowModified)
+            refuse(QStringLiteral("%1 tem o estado %2, que não é de uma mudança: 2 (excluída), 4 (incluída) ou 8 (alterada)")
+                       .arg(where, QString::number(t.state)));
+        if (seq[t.row]) refuse(QStringLiteral("%1 cita outra vez a linha %2").arg(where, QString::number(t.row)));
+        const int state = m_states[t.row - 1];
+        if (state != t.state)
+            refuse(QStringLiteral("%1 dá à linha %2 o estado %3, mas a linha %4")
+                       .arg(where, QString::number(t.row), QString::number(t.state), stateOf(state)));
+        if (!t.replaces) return;
+        if (t.state != RowModified)
+            refuse(QStringLiteral("%1 faz a linha %2, que não é alterada, substituir a linha %3")
+                       .arg(where, QString::number(t.row), QString::number(t.replaces)));
+        const int before = m_states[t.replaces - 1];
+        if (before != RowOriginal && before != RowInserted && before != RowModified)
+            refuse(QStringLiteral("%1 faz a linha %2 substituir a linha %3, que %4 e não é uma versão anterior dela")
+                       .arg(where, QString::number(t.row), QString::number(t.replaces), stateOf(before)));
+        if (const std::size_t other = replacedBy[t.replaces])
+            refuse(QStringLiteral("%1 faz a linha %2 substituir a linha %3, que a linha %4 já substitui")
+                       .arg(where, QString::number(t.row), QString::number(t.replaces), QString::number(other)));
+    }
+
     RecordSetContent finish()
     {
         if (!m_metadataSeen || !m_fieldsDone)
             refuse(QStringLiteral("faltam as descrições das colunas no pacote, que termina %1").arg(position(m_rootEnd)));
         const std::size_t n = m_rows.size();
-        std::vector<std::size_t> replaces(n + 1, 0);    // modified row -> the row it replaces
-        std::vector<std::uint64_t> seq(n + 1, 0);
-        std::vector<bool> isOriginal(n + 1, false);
-        std::uint64_t order = 0;
-        for (const ChangeTriple& t : m_changeLog) {
-            if (t.row < 1 || t.row > n || t.replaces > n || t.replaces == t.row)
-                refuse(QStringLiteral("CHANGE_LOG %1 cita linhas que o pacote não tem, na trinca \"%2 %3 %4\"")
-                           .arg(position(t.at))
-                           .arg(t.row)
-                           .arg(t.replaces)
-                           .arg(t.state));
-            seq[t.row] = ++order;
-            if (t.replaces && (t.state & RowModified)) {
-                replaces[t.row] = t.replaces;
-                isOriginal[t.replaces] = true;
-            }
-        }
         RecordSetContent& c = m_content;
         if (!m_hasStates && m_changeLog.empty()) {   // plain data: the rows as read
             c.rows = std::move(m_rows);
             return std::move(m_content);
         }
         m_states.resize(n, 0);
+        std::vector<std::size_t> replaces(n + 1, 0);    // modified row -> the row it replaces
+        std::vector<std::size_t> replacedBy(n + 1, 0);  // and back
+        std::vector<std::uint64_t> seq(n + 1, 0);
+        std::vector<bool> isOriginal(n + 1, false);
+        std::uint64_t order = 0;
+        for (const ChangeTriple& t : m_changeLog) {
+            requireConsistent(t, seq, replacedBy);
+            seq[t.row] = ++order;
+            if (t.replaces) {
+                replaces[t.row] = t.replaces;
+                replacedBy[t.replaces] = t.row;
+                isOriginal[t.replaces] = true;
+            }
+        }
+        requireNoCircle(replaces);
         c.rows.reserve(n);
         for (std::size_t i = 1; i <= n; ++i) {
             const RowRef data = m_rows[i - 1].data;
@@ -1174,7 +1277,6 @@ private:
                 const auto row = [&] { return QStringLiteral("%1 %2").arg(i).arg(position(m_stateTags[i - 1])); };
                 if (!o) refuse(QStringLiteral("a linha %1, alterada, sem a sua original").arg(row()));
                 for (std::size_t steps = 0; replaces[o] && steps < n; ++steps) o = replaces[o];
-                if (replaces[o]) refuse(QStringLiteral("CHANGE_LOG liga linhas em círculo, a partir da linha %1").arg(row()));
                 if (m_states[o - 1] & RowInserted) c.rows.push_back({data, {}, seq[i], UpdateStatus::Inserted});
                 else c.rows.push_back({data, m_rows[o - 1].data, seq[i], UpdateStatus::Modified});
             } else {
@@ -1193,6 +1295,7 @@ private:
     bool m_utf8 = false;
     bool m_rootClosed = false;
     bool m_metadataSeen = false;
+    bool m_fieldsSeen = false;
     bool m_fieldsDone = false;
     std::vector<std::pair<std::string_view, Elem>> m_stack;
 

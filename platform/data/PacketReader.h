@@ -9,10 +9,14 @@ namespace data::detail {
 // Reads a whole data packet. Throws PacketError for anything that is not a
 // well-formed packet: no "<" first, a file in UTF-16, a byte 0 anywhere, a
 // broken or cut-short element, nesting deeper than 64 levels, an unknown
-// entity or column kind, a value that its column cannot hold, an
-// inconsistent change log, a file that says it is UTF-8 (byte-order mark or
-// declaration) holding a byte that is not UTF-8. A file without that mark or
-// declaration is read in Windows-1252.
+// entity or column kind, a value that its column cannot hold, a second list
+// of columns (FIELDS), a row state other than 1, 2, 4 and 8, a change log
+// that contradicts itself or the rows (a triple whose state is not its row's
+// RowState, a row named twice, a changed row replacing a row that is no
+// earlier version of it or one another row replaces), a file that says it
+// is UTF-8 (byte-order mark or declaration) holding a byte that is not UTF-8
+// (a file cut inside a character is said as cut short). A file without that
+// mark or declaration is read in Windows-1252.
 // Nothing is passed over that could hold data: comments and processing
 // instructions are skipped wherever an element may stand, but a CDATA
 // section, a DOCTYPE or any other "<!" declaration, text between elements

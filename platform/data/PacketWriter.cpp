@@ -285,6 +285,19 @@ char* putTime(char* out, std::int32_t ms)
     return putDigits(out, unsigned(ms % 60000), 5);
 }
 
+// A decimal character reference of at least three digits.
+char* putReference(char* out, char32_t c)
+{
+    *out++ = '&';
+    *out++ = '#';
+    char digits[12];
+    char* end = std::to_chars(digits, digits + sizeof digits, std::uint32_t(c)).ptr;
+    for (std::ptrdiff_t n = end - digits; n < 3; ++n) *out++ = '0';
+    out = std::copy(digits, end, out);
+    *out++ = ';';
+    return out;
+}
+
 // Every character above 127 as a decimal character reference of at least three digits.
 char* putWide(char* out, std::string_view bytes, const ReplTable& table)
 {
@@ -299,13 +312,7 @@ char* putWide(char* out, std::string_view bytes, const ReplTable& table)
             continue;
         }
         if (isForbiddenInXml(c)) continue;
-        *out++ = '&';
-        *out++ = '#';
-        char digits[12];
-        char* end = std::to_chars(digits, digits + sizeof digits, std::uint32_t(c)).ptr;
-        for (std::ptrdiff_t n = end - digits; n < 3; ++n) *out++ = '0';
-        out = std::copy(digits, end, out);
-        *out++ = ';';
+        out = putReference(out, c);
     }
     return out;
 }
@@ -318,6 +325,16 @@ char* putHex(char* out, std::string_view bytes)
         *out++ = hex[b & 15];
     }
     return out;
+}
+
+QString unspelledColumnSentence(const QString& column, const QString& attrName, qsizetype at)
+{
+    qsizetype length = 1;
+    if (attrName[at].isHighSurrogate() && at + 1 < attrName.size() && attrName[at + 1].isLowSurrogate()) length = 2;
+    const QString character = attrName.mid(at, length);
+    return QStringLiteral("O nome da coluna %1 tem o caractere \"%2\" (U+%3), que não existe em Windows-1252 (ANSI), a "
+                          "codificação do arquivo.")
+        .arg(column, character, QStringLiteral("%1").arg(uint(character.toUcs4().value(0)), 4, 16, QLatin1Char('0')).toUpper());
 }
 
 struct LogEntry {
@@ -337,10 +354,11 @@ public:
 
     void write()
     {
+        nameColumns();
+        requireSpelledNames();
         m_out.put(m_utf8 ? std::string_view("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  ")
                          : std::string_view("<?xml version=\"1.0\" standalone=\"yes\"?>  "));
         m_out.put("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
-        nameColumns();
         for (int s = 0; s < m_slotCount; ++s)
             writeField(m_rs.field(m_slotFields[s]), m_fieldNames[std::size_t(s)], m_attrNames[std::size_t(s)]);
         m_out.put("</FIELDS>");
@@ -352,12 +370,40 @@ public:
     }
 
 private:
-    void putText(const QString& text)
+    // Text that is no value of a column (a column's name, a parameter),
+    // escaped, with every character it holds: in the UTF-8 form as it is; in
+    // the ANSI form each character Windows-1252 lacks as a character
+    // reference. The characters XML forbids are left out.
+    void putText(const QString& given)
     {
-        const QByteArray bytes = cp1252::encode(text);
-        char* p = m_out.reserve(std::size_t(bytes.size()) * 6 + 8);
-        m_out.commit(escapeInto(p, {bytes.constData(), std::size_t(bytes.size())}, m_table));
+        const QString text = textAsWritten(given);
+        const ReplTable& escapes = tableFor(false);   // escapes only: the bytes are already in the file's encoding
+        if (m_utf8 || cp1252::canEncode(text)) {
+            const QByteArray bytes = m_utf8 ? text.toUtf8() : cp1252::encode(text);
+            char* p = m_out.reserve(std::size_t(bytes.size()) * 6 + 8);
+            m_out.commit(escapeInto(p, {bytes.constData(), std::size_t(bytes.size())}, escapes));
+            return;
+        }
+        char* out = m_out.reserve(std::size_t(text.size()) * 12 + 8);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+            const QString one = c < 0x10000 ? QString(QChar(char16_t(c))) : QString();
+            if (one.isEmpty() || !cp1252::canEncode(one)) {
+                out = putReference(out, c);
+                continue;
+            }
+            const QByteArray byte = cp1252::encode(one);
+            out = escapeInto(out, {byte.constData(), 1}, escapes);
+        }
+        m_out.commit(out);
     }
+
+    // The bytes of a name in the file's encoding (a column's attribute name,
+    // a parameter written as an attribute): a name XML allows, which needs no
+    // escape, and in the ANSI form one that Windows-1252 can spell.
+    QByteArray nameBytes(const QString& name) const { return m_utf8 ? name.toUtf8() : cp1252::encode(name); }
 
     void attr(const char* name, const QString& value)
     {
@@ -384,12 +430,28 @@ private:
         };
         for (int f : m_slotFields) {
             QString name = m_rs.field(f).name;
-            for (QChar& c : name)
-                if (isForbiddenInXml(c.unicode())) c = u'_';
+            for (qsizetype i = 0; i < name.size(); ++i) {
+                if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+                    ++i;   // a character beyond the basic plane, whole
+                    continue;
+                }
+                if (isForbiddenInXml(name[i].unicode())) name[i] = u'_';
+            }
             name = unique(names, name);
             m_fieldNames.push_back(name);
             m_attrNames.push_back(unique(attrNames, attrNameFor(name)));
         }
+    }
+
+    // In the ANSI form, a column whose attribute name holds a character that
+    // Windows-1252 lacks is refused: an attribute name cannot hold a
+    // character reference, and "?" in its place would make another column.
+    void requireSpelledNames() const
+    {
+        if (m_utf8) return;
+        for (std::size_t s = 0; s < m_attrNames.size(); ++s)
+            if (const qsizetype at = cp1252::firstUnencodable(m_attrNames[s]); at >= 0)
+                throw UnwritablePacket(unspelledColumnSentence(m_rs.field(m_slotFields[int(s)]).name, m_attrNames[s], at));
     }
 
     void writeField(const FieldDef& f, const QString& name, const QString& attrName)
@@ -476,18 +538,21 @@ private:
         return log;
     }
 
-    static bool isAttributeName(const QString& name)
+    // Whether a parameter's name can be written as an attribute name of
+    // PARAMS: a name XML allows, which this form can spell.
+    bool isAttributeName(const QString& name) const
     {
         if (name.isEmpty() || !(name[0].isLetter() || name[0] == u'_')) return false;
-        return std::all_of(name.begin(), name.end(), [](QChar c) {
+        const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) {
             return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.';
         });
+        return plain && isXmlName(name) && (m_utf8 || cp1252::canEncode(name));
     }
 
     void writeParams(const std::vector<LogEntry>& log)
     {
         const QList<PacketParam>& params = m_rs.params();
-        auto isElement = [](const PacketParam& p) { return !p.type.isEmpty() || !isAttributeName(p.name); };
+        auto isElement = [this](const PacketParam& p) { return !p.type.isEmpty() || !isAttributeName(p.name); };
         auto isKeyParam = [](const PacketParam& p) {
             return p.name == u"DEFAULT_ORDER" || p.name == u"PRIMARY_KEY" || p.name == u"UNIQUE_KEY";
         };
@@ -503,7 +568,7 @@ private:
             attr("CHANGE_LOG", text);
         }
         for (const PacketParam& p : params)
-            if (!isElement(p) && !isKeyParam(p) && p.name != u"CHANGE_LOG") attr(p.name.toUtf8().constData(), p.value);
+            if (!isElement(p) && !isKeyParam(p) && p.name != u"CHANGE_LOG") attr(nameBytes(p.name).constData(), p.value);
         const bool hasElements = std::any_of(params.begin(), params.end(), isElement);
         if (!hasElements) {
             m_out.put("/>");
@@ -521,11 +586,8 @@ private:
         m_prefixLengths.clear();
         for (const QString& name : m_attrNames) {
             m_prefixes.push_back(" ");
-            const QByteArray bytes = cp1252::encode(name);
             std::string& prefix = m_prefixes.back();
-            prefix.resize(1 + std::size_t(bytes.size()) * 6 + 8);
-            char* end = escapeInto(prefix.data() + 1, {bytes.constData(), std::size_t(bytes.size())}, m_table);
-            prefix.resize(std::size_t(end - prefix.data()));
+            prefix += nameBytes(name).toStdString();
             prefix += "=\"";
             m_prefixLengths.push_back(prefix.size());
             if (prefix.size() < kPrefixChunk) prefix.resize(kPrefixChunk, '\0');

@@ -184,3 +184,38 @@ TEST(PacketLoad, AFileThatGrowsBackAfterTheReadMetItsEndIsRefusedAsChanged)
         EXPECT_EQ(whole.recordCount(), 1000);
     }
 }
+
+// Every refusal of a packet loaded by its path names the file, the user's
+// only way to find which one is at fault: opened through its descriptor, the
+// file knows no name of its own.
+TEST(PacketLoad, EveryRefusalOfAFileLoadedByItsPathNamesIt)
+{
+    const QDir dir(testsupport::tempDir("packet-load-named"));
+    const QString path = dir.filePath("BANCO.XML");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"an empty file", {}, "Arquivo XML inválido: o arquivo não começa com \"<\": está vazio"},
+        {"a file cut short", packetOfRows(3).left(packetOfRows(3).indexOf("linha 2")),
+         "Arquivo XML inválido: o arquivo termina antes do fim do pacote, depois da linha 2"},
+        {"a nested record set", packetOfRows(0).replace("fieldtype=\"string\"", "fieldtype=\"nested\""),
+         QStringLiteral("Arquivo XML não suportado: a coluna T, na posição %1 (contada a partir de 0), guarda um conjunto de "
+                        "registros aninhado, e conjuntos de registros aninhados não são suportados")
+             .arg(packetOfRows(0).indexOf("<FIELD "))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeLoadFile(path, c.bytes));
+        RecordSet rs;
+        try {
+            Packet::load(path, rs);
+            ADD_FAILURE() << "read";
+        } catch (const PacketError& e) {
+            EXPECT_EQ(e.message().toStdString(), QStringLiteral("Erro ao fazer a leitura do arquivo XML \"%1\": %2")
+                                                     .arg(QDir::toNativeSeparators(path), c.reason)
+                                                     .toStdString());
+        }
+    }
+}

@@ -211,6 +211,38 @@ TEST(PacketReader, ResolvesReferencesAndSkipsCommentsAndInstructions)
     EXPECT_EQ(rs.value(1, 0).asText(), "xyz");
 }
 
+// Markup XML allows that once kept a packet from loading: an instruction
+// where the declaration may stand, a character reference padded with zeros.
+TEST(PacketReader, LegalMarkupAtTheEdgesOfTheGrammarLoads)
+{
+    const QByteArray zeros(40, '0');
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"an instruction first, no declaration", "<?foo some text?>" + withRow({}, "x"), "x"},
+        {"an instruction named like the declaration", "<?xml-stylesheet href=\"a.xsl\"?>" + withRow({}, "x"), "x"},
+        {"blanks, then an instruction", "\r\n<?foo?>" + withRow({}, "x"), "x"},
+        {"an instruction after the declaration", "<?xml version=\"1.0\"?><?foo bar?>" + withRow({}, "x"), "x"},
+        {"a decimal reference padded with zeros", withRow({}, "&#" + zeros + "65;"), "A"},
+        {"a hexadecimal reference padded with zeros", withRow({}, "&#x" + zeros + "20AC;&#X" + zeros + "41;"), QStringLiteral("€A")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            EXPECT_EQ(readText(c.bytes), c.text);
+        } catch (const PacketError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+    // Still refused: a reference too large for a character, whatever its zeros.
+    expectRefusedNamingWhere({
+        {"a reference beyond the last character", withRow({}, "&#" + zeros + "1114112;"), "&#",
+         "referência \"&#" + zeros + "1114112;\" desconhecida %1"},
+    });
+}
+
 // What the reader does not read is refused, naming where it stands (the
 // offset of its "<" in the file), and never read past: every case would
 // otherwise drop rows or columns without a word. The record set keeps what
@@ -538,7 +570,8 @@ TEST(PacketReader, TheFirstFaultInTheFileIsTheOneNamed)
 TEST(PacketReader, EveryWellFormedPrefixOfAPacketIsRefusedCleanly)
 {
     RecordSet log(logFields());
-    log.appendRecord({"ERRO", "CARGA", "A.XML", 1, "d & <x>", "r", QDate(2024, 1, 2), QTime(3, 4, 5)});
+    // Characters of two and three bytes in UTF-8: a cut inside one is a file cut short too.
+    log.appendRecord({"ERRO", "CARGA", "A.XML", 1, QStringLiteral("d & <x> ação €"), "r", QDate(2024, 1, 2), QTime(3, 4, 5)});
     log.appendRecord({"AVISO", "CARGA", "B.XML", 2, "e", "s", QDate(2024, 1, 3), QTime(4, 5, 6)});
     const QByteArray bytes = Packet::toBytes(log, Packet::Encoding::Utf8);
     for (qsizetype n = 0; n < bytes.size(); ++n) {
@@ -613,8 +646,12 @@ TEST(PacketReader, EveryRefusalNamesWhereItsFaultStands)
          "um segundo elemento METADATA %1"},
         {"the rows before the columns", root + "<ROWDATA/><METADATA><FIELDS/></METADATA></DATAPACKET>", "<ROWDATA",
          "elemento ROWDATA %1, antes das colunas"},
-        {"a column after the columns", root + "<METADATA><FIELDS/><FIELDS>" + a + "</FIELDS></METADATA></DATAPACKET>", "<FIELD ",
-         "uma coluna %1, depois das colunas"},
+        {"a second list of columns", root + "<METADATA><FIELDS/><FIELDS>" + a + "</FIELDS></METADATA></DATAPACKET>", "<FIELDS>",
+         "um segundo elemento FIELDS %1"},
+        {"a second, empty list of columns",
+         root + "<METADATA><FIELDS>" + a + field("attrname=\"S\" fieldtype=\"string\" WIDTH=\"40\"")
+             + "</FIELDS><FIELDS/><PARAMS/></METADATA><ROWDATA><ROW A=\"1\" S=\"x\"/><ROW A=\"2\" S=\"y\"/></ROWDATA></DATAPACKET>",
+         "<FIELDS/>", "um segundo elemento FIELDS %1"},
         {"a column without attrname", packet(a + field("fieldtype=\"i4\"")), "<FIELD fieldtype", "uma coluna %1 sem attrname"},
         {"a column without fieldtype", packet(a + field("attrname=\"B\"")), "<FIELD attrname=\"B\"", "coluna B %1 sem fieldtype"},
         {"a malformed WIDTH", packet(field("attrname=\"T\" fieldtype=\"string\" WIDTH=\"2x\"")), "2x\"",
@@ -631,9 +668,27 @@ TEST(PacketReader, EveryRefusalNamesWhereItsFaultStands)
          "1 0 4 3", "CHANGE_LOG %1 cita linhas que o pacote não tem, na trinca \"3 0 4\""},
         {"a changed row without its original", logged("", "<ROW A=\"1\"/><ROW RowState=\"8\" A=\"2\"/>"), "<ROW RowState",
          "a linha 2 %1, alterada, sem a sua original"},
+        // A change log that contradicts the rows or itself.
+        {"a log naming rows that carry no state", logged("2 1 8", "<ROW A=\"1\"/><ROW A=\"2\"/>"), "2 1 8",
+         "a trinca \"2 1 8\" do CHANGE_LOG, %1, dá à linha 2 o estado 8, mas a linha não tem RowState"},
+        {"two changed rows of one original",
+         logged("2 1 8 3 1 8", "<ROW RowState=\"1\" A=\"1\"/><ROW RowState=\"8\" A=\"2\"/><ROW RowState=\"8\" A=\"3\"/>"), "2 1 8",
+         "a trinca \"3 1 8\" do CHANGE_LOG, %1, faz a linha 3 substituir a linha 1, que a linha 2 já substitui"},
+        {"a changed row replacing a deleted one", logged("1 0 2 2 1 8", "<ROW RowState=\"2\" A=\"1\"/><ROW RowState=\"8\" A=\"2\"/>"),
+         "1 0 2", "a trinca \"2 1 8\" do CHANGE_LOG, %1, faz a linha 2 substituir a linha 1, que tem RowState \"2\" e não é uma versão anterior dela"},
+        {"an appended row replacing another", logged("2 1 4", "<ROW RowState=\"1\" A=\"1\"/><ROW RowState=\"4\" A=\"2\"/>"), "2 1 4",
+         "a trinca \"2 1 4\" do CHANGE_LOG, %1, faz a linha 2, que não é alterada, substituir a linha 1"},
+        {"a row named twice", logged("1 0 4 1 0 4", "<ROW RowState=\"4\" A=\"1\"/>"), "1 0 4",
+         "a trinca \"1 0 4\" do CHANGE_LOG, %1, cita outra vez a linha 1"},
+        {"a triple of no change", logged("1 0 1", "<ROW RowState=\"1\" A=\"1\"/>"), "1 0 1",
+         "a trinca \"1 0 1\" do CHANGE_LOG, %1, tem o estado 1, que não é de uma mudança: 2 (excluída), 4 (incluída) ou 8 (alterada)"},
+        {"a state beyond 32 bits", logged("1 0 4294967300", "<ROW RowState=\"4\" A=\"1\"/>"), "1 0 4294967300",
+         "a trinca \"1 0 4294967300\" do CHANGE_LOG, %1, tem o estado 4294967300, que não é de uma mudança: 2 (excluída), 4 (incluída) ou 8 (alterada)"},
+        {"a row of an unknown state", logged("", "<ROW A=\"0\"/><ROW RowState=\"3\" A=\"1\"/>"), "3\" A=\"1",
+         "RowState desconhecido %1: \"3\"; os estados de uma linha são 1, 2, 4 e 8"},
         {"changed rows in a circle",
-         logged("3 1 8 1 2 8 2 1 8", "<ROW RowState=\"8\" A=\"1\"/><ROW RowState=\"8\" A=\"2\"/><ROW RowState=\"8\" A=\"3\"/>"),
-         "<ROW RowState=\"8\" A=\"3\"", "CHANGE_LOG liga linhas em círculo, a partir da linha 3 %1"},
+         logged("2 1 8 3 2 8 1 3 8", "<ROW RowState=\"8\" A=\"1\"/><ROW RowState=\"8\" A=\"2\"/><ROW RowState=\"8\" A=\"3\"/>"),
+         "<ROW RowState=\"8\" A=\"2\"", "CHANGE_LOG liga linhas em círculo, a partir da linha 2 %1"},
     });
 }
 
@@ -676,6 +731,10 @@ TEST(PacketReader, AFileInUtf16OrHoldingAByte0IsRefusedNamingWhere)
         {"UTF-16 marked big-endian", "\xFE\xFF" + bigEndian, nullptr, utf16 + "marca de ordem de bytes FE FF na posição 0 (contada a partir de 0)"},
         {"UTF-16 little-endian without a mark", "\r\n" + littleEndian, "<", utf16 + "\"<\" seguido do byte 0x00 %1"},
         {"UTF-16 big-endian without a mark", bigEndian, nullptr, utf16 + "o byte 0x00 seguido de \"<\" na posição 0 (contada a partir de 0)"},
+        {"UTF-16 little-endian without a mark, blanks first", QByteArray("\r\0\n\0 \0", 6) + littleEndian, nullptr,
+         utf16 + "\"<\" seguido do byte 0x00 na posição 6 (contada a partir de 0)"},
+        {"UTF-16 big-endian without a mark, blanks first", QByteArray("\0\r\0\n\0 ", 6) + bigEndian, nullptr,
+         utf16 + "o byte 0x00 seguido de \"<\" na posição 6 (contada a partir de 0)"},
         {"rows 3 and 4 zeroed", zeroed, QByteArray(1, '\0'), nul},
         {"a byte 0 in a value", withRow({}, QByteArray("a\0b", 3)), QByteArray(1, '\0'), nul},
         {"zeros after the end", six + QByteArray(512, '\0'), QByteArray(1, '\0'), nul},

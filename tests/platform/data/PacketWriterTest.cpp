@@ -403,3 +403,153 @@ TEST(PacketWriter, ColumnNamesThatCannotBeAttributesAreRenamedAndKept)
     EXPECT_TRUE(bytes.contains("<FIELD fieldname=\"x&quot;&lt;y\" attrname=\"x__y\"")) << bytes.toStdString();
     expectRoundTrip(rs);
 }
+
+namespace {
+
+// Whether any XML reader takes the bytes: every name legal, every reference
+// in a value. The ANSI form is handed over as the text it spells.
+void expectWellFormed(const QByteArray& bytes, Packet::Encoding form)
+{
+    QXmlStreamReader xml;
+    if (form == Packet::Encoding::Ansi) xml.addData(cp1252::decode(bytes));
+    else xml.addData(bytes);
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at " << xml.characterOffset() << ": " << bytes.toStdString();
+}
+
+const Packet::Encoding BothForms[] = {Packet::Encoding::Utf8, Packet::Encoding::Ansi};
+
+} // namespace
+
+// A column's name that is no XML name is written as `fieldname`, with an
+// attribute name XML allows: the file reads in any XML reader and the
+// column's values come back under its own name.
+TEST(PacketWriter, AColumnNameThatIsNoXmlNameGetsALegalAttributeName)
+{
+    const struct {
+        const char* name;
+        const char* attrName;   // nullptr: the name itself, no fieldname
+    } cases[] = {
+        {"CONTA\\SUB", "CONTA_SUB"}, {"1ANO", "_1ANO"},    {"-X", "_-X"},       {"N\xC2\xBA", "N_"},
+        {"A,B;C@D+E", "A_B_C_D_E"},  {"x\"<y", "x__y"},    {"Código", nullptr}, {"NUM.ANO-1", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(name.toStdString());
+        RecordSet rs({FieldDef::integer("ID"), FieldDef::text(name, 10)});
+        rs.appendRecord({42, "valor"});
+        for (const auto form : BothForms) {
+            const QByteArray bytes = Packet::toBytes(rs, form);
+            const QString text = form == Packet::Encoding::Ansi ? cp1252::decode(bytes) : QString::fromUtf8(bytes);
+            const QString attrName = c.attrName ? QString::fromUtf8(c.attrName) : name;
+            EXPECT_TRUE(text.contains(QStringLiteral(" %1=\"valor\"/>").arg(attrName))) << text.toStdString();
+            EXPECT_EQ(text.contains(u"fieldname="), c.attrName != nullptr) << text.toStdString();
+            expectWellFormed(bytes, form);
+        }
+        expectRoundTrip(rs);
+    }
+    // A packet written elsewhere with such a name loads and is written back
+    // with its values.
+    RecordSet loaded;
+    Packet::fromBytes(packet(QStringLiteral("<FIELD fieldname=\"CONTA\\SUB\" attrname=\"CONTA_SUB\" fieldtype=\"i4\"/></FIELDS><PARAMS/>"),
+                             QStringLiteral("<ROW CONTA_SUB=\"42\"/>")),
+                      loaded);
+    for (const auto form : BothForms) {
+        RecordSet back;
+        Packet::fromBytes(Packet::toBytes(loaded, form), back);
+        EXPECT_EQ(back.field(0).name, "CONTA\\SUB");
+        EXPECT_EQ(back.value(0, 0).asInt(), 42);
+    }
+}
+
+// Column names and parameters keep every character: the UTF-8 form writes
+// them as they are, the ANSI form writes what Windows-1252 lacks in a value
+// as a character reference, never "?".
+TEST(PacketWriter, NamesAndParametersKeepEveryCharacter)
+{
+    const QString label = QStringLiteral("Código Ω 中文 € Ж 𝄞");
+    const QString greek = QStringLiteral("Ελλάδα");
+    const auto fill = [&](RecordSet& rs, const QList<FieldDef>& fields) {
+        QList<FieldDef> columns = fields;
+        columns[0].params = {{"DISPLAYLABEL", label, "string", false}};
+        rs.setFields(columns);
+        rs.setParams({{"NOTA", greek, {}, false}, {"Ωmega", label, {}, false}, {"DISPLAYLABEL", label, "string", true}});
+        QList<Value> row;
+        for (int f = 0; f < columns.size(); ++f) row.append(Value(QString::number(f)));
+        rs.appendRecord(row);
+    };
+    const auto expectKept = [&](const RecordSet& rs, Packet::Encoding form) {
+        const QByteArray bytes = Packet::toBytes(rs, form);
+        expectWellFormed(bytes, form);
+        EXPECT_FALSE(bytes.contains('?' + QByteArray("mega"))) << bytes.toStdString();
+        RecordSet back;
+        Packet::fromBytes(bytes, back);
+        expectSameContent(rs, back);
+        ASSERT_EQ(back.field(0).params.size(), 1);
+        EXPECT_EQ(back.field(0).params[0].value, label);
+        QMap<QString, QString> params;
+        for (const PacketParam& p : back.params()) params[p.name] = p.value;
+        EXPECT_EQ(params.value("NOTA"), greek);
+        EXPECT_EQ(params.value(QStringLiteral("Ωmega")), label);
+        EXPECT_EQ(params.value("DISPLAYLABEL"), label);
+    };
+    {
+        SCOPED_TRACE("UTF-8");
+        RecordSet rs;
+        fill(rs, {FieldDef::text(QStringLiteral("名前"), 5), FieldDef::text(QStringLiteral("中文"), 5), FieldDef::text(QStringLiteral("Ωmega"), 5)});
+        expectKept(rs, Packet::Encoding::Utf8);
+    }
+    {
+        SCOPED_TRACE("ANSI");
+        RecordSet rs;
+        fill(rs, {FieldDef::text(QStringLiteral("Código"), 5)});
+        expectKept(rs, Packet::Encoding::Ansi);
+        const QByteArray bytes = Packet::toBytes(rs, Packet::Encoding::Ansi);
+        EXPECT_TRUE(bytes.contains("NOTA=\"&#917;&#955;&#955;&#940;&#948;&#945;\"")) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains("C\xF3" "digo &#937; &#20013;&#25991; \x80 &#1046; &#119070;")) << bytes.toStdString();
+    }
+}
+
+// The ANSI form cannot spell a column name of a character Windows-1252
+// lacks: an attribute name holds no character reference, and "?" would make
+// another column (two such columns, one). The save is refused naming the
+// column and the character, and the file keeps what it held.
+TEST(PacketWriter, AColumnNameTheAnsiFormCannotSpellIsRefused)
+{
+    RecordSet rs({FieldDef::text("ID", 5), FieldDef::text(QStringLiteral("名前"), 5), FieldDef::text(QStringLiteral("中文"), 5)});
+    rs.appendRecord({"1", "a", "b"});
+    const QString reason = QStringLiteral("O nome da coluna 名前 tem o caractere \"名\" (U+540D), que não existe em Windows-1252 (ANSI), "
+                                          "a codificação do arquivo.");
+    try {
+        Packet::toBytes(rs, Packet::Encoding::Ansi);
+        ADD_FAILURE() << "written";
+    } catch (const PacketError& e) {
+        EXPECT_EQ(e.message().toStdString(), reason.toStdString());
+    }
+    const QDir dir(testsupport::tempDir("packet-unspelled"));
+    const QString path = dir.filePath("NOMES.XML");
+    RecordSet before({FieldDef::text("ID", 5)});
+    before.appendRecord({"x"});
+    Packet::save(before, path);
+    const QByteArray held = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const auto form : {Packet::Encoding::Ansi, Packet::Encoding::Default}) {
+        try {
+            Packet::save(rs, path, form);
+            ADD_FAILURE() << "saved";
+        } catch (const PacketError& e) {
+            EXPECT_EQ(e.message().toStdString(),
+                      QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
+        }
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), held);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"NOMES.XML"});
+    // The UTF-8 form writes them, and they read back.
+    RecordSet back;
+    Packet::fromBytes(Packet::toBytes(rs, Packet::Encoding::Utf8), back);
+    expectSameContent(rs, back);
+}
