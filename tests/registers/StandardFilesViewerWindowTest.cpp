@@ -444,8 +444,12 @@ TEST_F(ViewerWindowTest, ARefusedFileLeavesTheListOnTheFileTheGridShows)
         }
         listAgain();
         // What is listed is no longer a file to read.
-        if (c.kind == Kind::Folder || c.kind == Kind::Missing) ASSERT_TRUE(QFile::remove(path));
-        if (c.kind == Kind::Folder) ASSERT_TRUE(QDir().mkdir(path));
+        if (c.kind == Kind::Folder || c.kind == Kind::Missing) {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        if (c.kind == Kind::Folder) {
+            ASSERT_TRUE(QDir().mkdir(path));
+        }
         std::optional<testsupport::PipeUnblocker> unblocker;
         if (c.kind == Kind::Pipe) unblocker.emplace(path);
 
@@ -474,8 +478,11 @@ TEST_F(ViewerWindowTest, ARefusedFileLeavesTheListOnTheFileTheGridShows)
         data::Packet::load(folders.standard + "TIPO_ORGAO.XML", back);
         EXPECT_EQ(back.value(0, "DESCRICAO").asText(), QString::fromLatin1(c.what));
 
-        if (c.kind == Kind::Folder) ASSERT_TRUE(QDir().rmdir(path));
-        else if (c.kind != Kind::Missing) ASSERT_TRUE(QFile::remove(path));
+        if (c.kind == Kind::Folder) {
+            ASSERT_TRUE(QDir().rmdir(path));
+        } else if (c.kind != Kind::Missing) {
+            ASSERT_TRUE(QFile::remove(path));
+        }
     }
 }
 
@@ -499,7 +506,7 @@ TEST_F(ViewerWindowTest, EveryColumnShowsItsValueWholeAndKeepsItInViewWhileTyped
     QTableView* grid = form->grid;
     for (int c = 0; c < model->columnCount(); ++c) {
         SCOPED_TRACE(model->headerData(c, Qt::Horizontal).toString().toStdString());
-        EXPECT_GE(grid->columnWidth(c), grid->sizeHintForColumn(c));
+        EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c));
     }
     EXPECT_EQ(model->index(0, column("DTH")).data().toString(), QStringLiteral("31/12/2015 10:20:30"));
 
@@ -524,14 +531,15 @@ TEST_F(ViewerWindowTest, EveryColumnShowsItsValueWholeAndKeepsItInViewWhileTyped
         ASSERT_TRUE(editor);
         QTest::keyClick(editor, Qt::Key_Home);
         editor->repaint();
-        const int start = editor->cursorRect().x();
+        const auto cursorX = [editor] { return editor->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(); };
+        const int start = cursorX();
         for (const char key : std::string(c.keys)) {
             QTest::keyClick(editor, key);
             editor->repaint();
             // Nothing typed has scrolled out on the left: the cursor stands
             // as far from the start as the text before it is wide.
             const int before = editor->fontMetrics().horizontalAdvance(editor->displayText().left(editor->cursorPosition()));
-            ASSERT_GE(editor->cursorRect().x() - start, before - 1) << editor->displayText().toStdString();
+            ASSERT_GE(cursorX() - start, before - 1) << editor->displayText().toStdString();
         }
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
