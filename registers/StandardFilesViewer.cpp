@@ -71,6 +71,11 @@ StandardFilesViewer::StandardFilesViewer(FolderSource standardFolder, QString se
 {
 }
 
+QString StandardFilesViewer::savedMessage(const QString& path)
+{
+    return QStringLiteral("Arquivo Salvo com Sucesso!\r\rLocal: ") + path;
+}
+
 QString StandardFilesViewer::readOnlyNotice()
 {
     return QStringLiteral("Não é possivel a edição destes arquivos de geração devido a sua assinatura digital criada.");
@@ -381,7 +386,8 @@ bool StandardFilesViewer::save()
                                   ui::DialogType::Error, {ui::DialogButton::Yes});
         return false;
     }
-    ui::standardMessageDialog(QStringLiteral("Arquivo Salvo com Sucesso!"), ui::DialogType::Information, {ui::DialogButton::Yes});
+    // The file written is named, with its folder, as the signature's box names its list.
+    ui::standardMessageDialog(savedMessage(m_loadedPath), ui::DialogType::Information, {ui::DialogButton::Yes});
     return true;
 }
 

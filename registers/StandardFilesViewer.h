@@ -38,6 +38,8 @@ public:
     static QString manualHashFile() { return QStringLiteral("HASH_ARQUIVOS_XMLS_MANUAL.TXT"); }
     static QString versionFile() { return QStringLiteral("VERSAO.XML"); }
     static QString readOnlyNotice();
+    // The box of a save: its words and the full path of the file written.
+    static QString savedMessage(const QString& path);
     static QString sumMask() { return QStringLiteral("###.###.###.##0,000"); }
 
     // --- state shown by the window -----------------------------------------
@@ -93,7 +95,8 @@ public:
     // deleteButton: deletes the current row without asking.
     void deleteRow();
     // saveButton: saves the record set, change log included, over the
-    // loaded file as a UTF-8 data packet. True when saved.
+    // loaded file as a UTF-8 data packet and says so, naming that file.
+    // True when saved.
     bool save();
     // signButton: writes HASH_ARQUIVOS_XMLS_MANUAL.TXT with the digest
     // line of the loaded file as it is on disk. True when written.

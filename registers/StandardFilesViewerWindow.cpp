@@ -3,11 +3,13 @@
 #include "core/ErrorHandler.h"
 #include "core/UserConfig.h"
 #include "platform/data/RecordSetModel.h"
+#include "platform/text/TypedDate.h"
 #include "platform/ui/GridRowDelegate.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,6 +44,26 @@ QLabel* heading(const QString& text, QWidget* parent)
     font.setBold(true);
     label->setFont(font);
     return label;
+}
+
+// The widest text a date, date-time or time cell shows or is typed with:
+// its mask with every position in the widest digit (or the mask's blank,
+// when wider). Empty for any other kind.
+QString widestTypedText(data::FieldKind kind, const QFontMetrics& metrics)
+{
+    QString mask;
+    switch (kind) {
+    case data::FieldKind::Date: mask = typeddate::mask; break;
+    case data::FieldKind::DateTime: mask = typeddate::dateTimeMask; break;
+    case data::FieldKind::Time: mask = typeddate::timeMask; break;
+    default: return {};
+    }
+    mask = mask.section(QLatin1Char(';'), 0, 0);
+    QChar widest = QLatin1Char('_');
+    for (char d = '0'; d <= '9'; ++d)
+        if (metrics.horizontalAdvance(QLatin1Char(d)) > metrics.horizontalAdvance(widest)) widest = QLatin1Char(d);
+    mask.replace(QLatin1Char('0'), widest);
+    return mask;
 }
 
 } // namespace
@@ -263,8 +285,12 @@ void StandardFilesViewerWindow::fileClicked(int row)
 {
     if (row < 0 || row >= fileList->count()) return;
     guarded([&] { m_viewer->openFile(row); });
-    // A file that could not be read leaves the loaded one chosen.
+    // A file that could not be read leaves the loaded one chosen: the list
+    // marks the file the grid shows, and "Salvar" writes. The list marks the
+    // row it moved to once this handler returns (a key moves the current row
+    // first and selects after), so it is marked again after that.
     refreshList();
+    QMetaObject::invokeMethod(this, [this] { refreshList(); }, Qt::QueuedConnection);
 }
 
 void StandardFilesViewerWindow::gridCurrentChanged(int row)
@@ -333,13 +359,33 @@ void StandardFilesViewerWindow::sizeColumns()
 {
     const data::RecordSet& rs = m_viewer->records();
     const int digit = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int typed = typedCellExtra();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const int f = m_model->fieldOfColumn(c);
         if (f < 0) continue;
         const data::FieldDef& def = rs.field(f);
         const int chars = std::clamp(std::max(def.size > 0 ? def.size : 10, int(def.title().size())), 4, 40);
-        grid->setColumnWidth(c, chars * digit + 12);
+        int width = chars * digit + 12;
+        // A date, date-time or time has one width whatever it holds: the
+        // column shows it whole and keeps it in view while it is typed.
+        if (const QString sample = widestTypedText(def.kind, grid->fontMetrics()); !sample.isEmpty())
+            width = std::max(width, grid->fontMetrics().horizontalAdvance(sample) + typed);
+        grid->setColumnWidth(c, width);
     }
+}
+
+int StandardFilesViewerWindow::typedCellExtra() const
+{
+    // What a cell editor (a line edit) takes beside its text: its frame and
+    // margins (as its size hint counts them), the cursor after the last
+    // character and two pixels to spare; the cell gives its editor its width
+    // less the focus margins.
+    QLineEdit probe;
+    probe.setFont(grid->font());
+    probe.ensurePolished();
+    const int beside = probe.sizeHint().width() - probe.fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+    const int focus = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    return beside + 1 + focus + 2;
 }
 
 int StandardFilesViewerWindow::selectedField() const

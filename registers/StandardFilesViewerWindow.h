@@ -73,6 +73,8 @@ private:
     void refreshList();
     void refreshCurrentRow();
     void sizeColumns();
+    // The width a date, date-time or time cell needs beside its text.
+    int typedCellExtra() const;
     int selectedField() const;
     void fileClicked(int row);
     void gridCurrentChanged(int row);

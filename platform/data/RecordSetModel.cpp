@@ -149,7 +149,8 @@ Value typedDateValue(FieldKind kind, const QString& text)
                                                           : typeddate::readTime(text);
     switch (typed.kind) {
     case TypedDate::Kind::Empty: return {};
-    case TypedDate::Kind::NoDate: return Value(text);
+    case TypedDate::Kind::NoDate:
+    case TypedDate::Kind::NoTime: return Value(text);
     case TypedDate::Kind::Date: break;
     }
     if (kind == FieldKind::Date) return Value(typed.date);
@@ -230,10 +231,13 @@ QString RecordSetModel::refusalOf(int column, const Value& typed) const
     if (field.kind == FieldKind::Decimal && typed.kind() == Value::Kind::Decimal
         && typed.asDecimal().rescaled(field.decimals) != typed.asDecimal())
         return QStringLiteral("Valor Inválido no Campo %1!\rInforme no máximo %2 casas decimais.").arg(name).arg(field.decimals);
-    if ((field.kind == FieldKind::Date || field.kind == FieldKind::DateTime) && typed.kind() == Value::Kind::Text)
-        return QStringLiteral("Data Inválida no Campo %1!").arg(name);
-    if (field.kind == FieldKind::Time && typed.kind() == Value::Kind::Text)
-        return QStringLiteral("Hora Inválida no Campo %1!").arg(name);
+    if (isDateKind(field.kind) && typed.kind() == Value::Kind::Text) {
+        // A date-time whose date is right but whose time of day is not is told as an hour.
+        const bool noTime = field.kind == FieldKind::Time
+            || (field.kind == FieldKind::DateTime
+                && typeddate::readDateTime(typed.asText()).kind == typeddate::TypedDate::Kind::NoTime);
+        return (noTime ? QStringLiteral("Hora Inválida no Campo %1!") : QStringLiteral("Data Inválida no Campo %1!")).arg(name);
+    }
     return {};
 }
 

@@ -47,7 +47,7 @@ TypedDate readTime(const QString& text)
 {
     if (!hasDigit(text))
         return {};
-    const TypedDate noTime{TypedDate::Kind::NoDate, {}, {}};
+    const TypedDate noTime{TypedDate::Kind::NoTime, {}, {}};
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() < 2 || parts.size() > 3)
         return noTime;
@@ -69,8 +69,9 @@ TypedDate readDateTime(const QString& text)
     const TypedDate date = read(text.left(dateLength));
     if (date.kind != TypedDate::Kind::Date)
         return {TypedDate::Kind::NoDate, {}, {}};
+    // The date is a calendar date: what is wrong now is the time of day.
     const TypedDate time = readTime(text.mid(dateLength));
-    if (time.kind == TypedDate::Kind::NoDate)
+    if (time.kind == TypedDate::Kind::NoTime)
         return time;
     return {TypedDate::Kind::Date, date.date, time.kind == TypedDate::Kind::Date ? time.time : QTime(0, 0)};
 }

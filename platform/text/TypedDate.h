@@ -25,7 +25,9 @@ struct TypedDate {
     enum class Kind {
         Empty,    // no digit typed (a masked edit shows its separators)
         Date,     // a calendar date, a date and time of day, or a time of day
-        NoDate,   // digits that make no such value: 31/02/2015, 20/03/201, 25:00
+        NoDate,   // digits that make no calendar date: 31/02/2015, 20/03/201
+        NoTime,   // a time of day that is none, alone or after a calendar date:
+                  // 25:00, 15/06/2015 25:00:00, 15/06/2015 14:3
     };
     Kind kind = Kind::Empty;
     QDate date;   // when kind is Date (not for a time alone)

@@ -227,6 +227,8 @@ WriteOffTypesWindow::WriteOffTypesWindow(db::Connection& connection, std::functi
     layout->addLayout(bottom);
 
     connect(m_grid, &QTableView::clicked, this, &WriteOffTypesWindow::showCourtDescription);
+    // Every move of the current row describes the row it moves to.
+    connect(&m_types, &data::RecordSet::currentChanged, this, &WriteOffTypesWindow::showCourtDescription);
     // A court code accepted into the row (typed, or chosen in the list) is described at once.
     connect(m_model, &QAbstractItemModel::dataChanged, this, &WriteOffTypesWindow::showCourtDescription);
     connect(m_save, &QPushButton::clicked, this, &WriteOffTypesWindow::save);
@@ -260,10 +262,12 @@ void WriteOffTypesWindow::load()
         msg::box(QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\r\rArquivos Auxiliares "
                                 "(Tabdef)\r\rInstale a Atualização "),
                  QStringLiteral("ATENÇÃO"), msg::Icon::Information);
-        return;
+    } else {
+        data::Packet::load(file, m_descriptions);
+        m_descriptions.setIndexFieldNames(QStringLiteral("CODIGO"));
     }
-    data::Packet::load(file, m_descriptions);
-    m_descriptions.setIndexFieldNames(QStringLiteral("CODIGO"));
+    // The row the window opens on is described before any key or click.
+    showCourtDescription();
 }
 
 void WriteOffTypesWindow::showCourtDescription()
@@ -308,11 +312,14 @@ void WriteOffTypesWindow::save()
             return;
         if (m_types.state() != data::EditState::Browse)
             m_types.post();
+        // Nothing changed is nothing saved: no success is said.
+        if (m_types.changeCount() == 0) {
+            msg::box(gridsettings::nothingToSaveMessage(), QString(), msg::Icon::Warning);
+            return;
+        }
         if (!m_connection.inTransaction())
             m_connection.startTransaction();
-        int errors = 0;
-        if (m_types.changeCount() > 0)
-            errors = m_provider.applyUpdates(m_types);
+        const int errors = m_provider.applyUpdates(m_types);
         if (errors > 0) {
             // The apply left every change in the grid; nothing was written.
             if (m_connection.inTransaction())

@@ -117,6 +117,7 @@ AppropriationKindsWindow::AppropriationKindsWindow(db::Connection& connection, c
     bottom->addStretch();
     m_save = new QPushButton(QStringLiteral("Gravar"), this);
     m_save->setObjectName(QStringLiteral("BtnGravar"));
+    m_save->setAutoDefault(false);
     m_close = new QPushButton(QStringLiteral("Fechar"), this);
     m_close->setObjectName(QStringLiteral("BtnFechar"));
     m_close->setAutoDefault(false);

@@ -108,6 +108,7 @@ ChainGridWindow::ChainGridWindow(const ChainGridDescription& description, Enviro
     bottom->addStretch();
     auto* confirm = new QPushButton(QStringLiteral("Confirmar"), this);
     confirm->setObjectName(QStringLiteral("BtnConfirmar"));
+    confirm->setAutoDefault(false);
     auto* close = new QPushButton(kCloseCaption, this);
     close->setObjectName(QStringLiteral("BtnFechar"));
     close->setAutoDefault(false);
@@ -233,11 +234,17 @@ void ChainGridWindow::confirm()
         return;
     if (m_data.state() != data::EditState::Browse)
         m_data.post();
+    // Nothing changed: the edit ends and no success is said.
+    if (m_data.changeCount() == 0) {
+        enterBrowse();
+        msg::box(nothingToSaveMessage(), QString(), msg::Icon::Warning);
+        return;
+    }
     if (!m_data.inTransaction())
         m_data.startTransaction();
     // The chain's save applies in the open transaction and commits it, or
     // rolls it back and shows what the database refused.
-    const int refusedCount = m_data.changeCount() > 0 ? m_data.save() : 0;
+    const int refusedCount = m_data.save();
     if (refusedCount != 0) {
         if (m_data.inTransaction())
             m_data.rollback();

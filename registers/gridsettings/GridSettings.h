@@ -34,6 +34,11 @@ public:
     // Moves to another cell and back, so that a cell still being edited is
     // posted to its row. False when the grid refused what that cell held.
     bool postEditedCell();
+
+protected:
+    // Enter never reaches the window's buttons: on a cell that can be edited
+    // it opens the cell's editor, on any other it moves to the row below.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A standard file whose codes a grid column takes, and the file's code column.

@@ -8,6 +8,7 @@
 #include "registers/gridsettings/GridSettings.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace reg::gridsettings {
@@ -149,6 +150,29 @@ bool SettingsGrid::postEditedCell()
     return !settings || settings->refusedEdits() == refused;
 }
 
+void SettingsGrid::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!enter || modifiers != Qt::NoModifier || state() == EditingState) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    // Enter is the grid's own key here: it never presses a button of the
+    // window (a save with nothing typed).
+    event->accept();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    if (current.flags() & Qt::ItemIsEditable) {
+        edit(current);
+        return;
+    }
+    const QModelIndex below = current.siblingAtRow(current.row() + 1);
+    if (below.isValid())
+        setCurrentIndex(below);
+}
+
 void reopenList(data::Provider& provider, data::RecordSet& rows, SettingsGrid* grid, const QString& sql,
                 const QList<Value>& params)
 {
@@ -162,18 +186,21 @@ void reopenList(data::Provider& provider, data::RecordSet& rows, SettingsGrid* g
 bool saveGridEdits(db::Connection& connection, SettingsGrid* grid, data::Provider& provider, data::RecordSet& rows,
                    QPushButton* closeButton)
 {
+    // A cell the grid refused has been told; nothing is saved.
+    if (!grid->postEditedCell())
+        return false;
+    // Nothing changed is nothing saved: no transaction and no success said.
+    if (rows.changeCount() == 0) {
+        msg::box(nothingToSaveMessage(), QString(), msg::Icon::Warning);
+        return false;
+    }
     if (!connection.inTransaction())
         connection.startTransaction();
-    grid->postEditedCell();
-    int refused = 0;
-    if (rows.changeCount() > 0) {
-        refused = provider.applyUpdates(rows);
-        // The first refusal stops the apply.
-        if (refused != 0 && !provider.errors().isEmpty()) {
-            const auto* model = qobject_cast<const data::RecordSetModel*>(grid->model());
-            showDatabaseError(provider.errors().first().message,
-                              model ? ui::columnHeadingsOf(*model) : db::ColumnHeadings());
-        }
+    const int refused = provider.applyUpdates(rows);
+    // The first refusal stops the apply.
+    if (refused != 0 && !provider.errors().isEmpty()) {
+        const auto* model = qobject_cast<const data::RecordSetModel*>(grid->model());
+        showDatabaseError(provider.errors().first().message, model ? ui::columnHeadingsOf(*model) : db::ColumnHeadings());
     }
     if (refused != 0) {
         if (connection.inTransaction())

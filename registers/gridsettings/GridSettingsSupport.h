@@ -70,8 +70,14 @@ void showColumns(SettingsGrid* grid, SettingsGridModel* model, const QList<Setti
 void reopenList(data::Provider& provider, data::RecordSet& rows, SettingsGrid* grid, const QString& sql,
                 const QList<Value>& params);
 
-// Writes what was edited in the grid in one transaction. When the database
-// refuses a row, the first refusal is shown, the transaction is rolled back,
+// Said when a save finds nothing changed.
+inline QString nothingToSaveMessage() { return QStringLiteral("Nenhum registro a ser salvo!"); }
+
+// Writes what was edited in the grid in one transaction. A cell the grid
+// refuses as it is posted saves nothing (its refusal has been shown), and
+// with nothing changed nothingToSaveMessage() is said and no transaction is
+// begun; the answer is false in both. When the database refuses a row, the
+// first refusal is shown, the transaction is rolled back,
 // "Erro ao Gravar o Registro!" is reported and the answer is false. Otherwise
 // the transaction is committed, the close button becomes "Fechar" and
 // "Salvo com sucesso!" is reported.

@@ -227,7 +227,8 @@ TEST_F(ViewerTest, SavedFileReadsBackWithTheChangeAndIsOtherwiseTheSame)
     ASSERT_TRUE(viewer->save());
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().kind, msg::Kind::StandardDialog);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+    // The box names the file it wrote, with its folder.
+    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!\r\rLocal: ") + path);
 
     const QByteArray saved = readAll(path);
     EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\""));

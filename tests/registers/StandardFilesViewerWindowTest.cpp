@@ -4,6 +4,7 @@
 #include "platform/messages/ScriptedMessageService.h"
 #include "tests/platform/ui/CellTyping.h"
 #include "tests/registers/ViewerSupport.h"
+#include "tests/support/DiskFailures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace viewertest;
 
@@ -42,6 +45,12 @@ protected:
 
     int column(const QString& field) const { return form->model()->columnOfField(field); }
 
+    // The box of a save: it names the file written, with its folder.
+    QString savedMessage(const QString& name) const
+    {
+        return QStringLiteral("Arquivo Salvo com Sucesso!\r\rLocal: ") + folders.standard + name;
+    }
+
     // Saves `rows` as a standard file and opens it in the grid.
     void openSaved(const data::RecordSet& rows, const QString& name)
     {
@@ -49,6 +58,36 @@ protected:
         form->setFolderDialog([](QWidget*, const QString&, const QString&) { return std::optional<QString>(); });
         form->folderButton->click();   // cancelled: the folder is listed again, now with the new file
         choose(name);
+    }
+
+    // Lists the folder again, as the folder button cancelled does.
+    void listAgain()
+    {
+        form->setFolderDialog([](QWidget*, const QString&, const QString&) { return std::optional<QString>(); });
+        form->folderButton->click();
+    }
+
+    // A click on the file in the list, as the user makes it.
+    void clickFile(const QString& name)
+    {
+        const QList<QListWidgetItem*> items = form->fileList->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        QTest::mouseClick(form->fileList->viewport(), Qt::LeftButton, {},
+                          form->fileList->visualItemRect(items.first()).center());
+        QApplication::processEvents();
+    }
+
+    // The names the list marks (selected), and the one it is on.
+    QStringList markedFiles() const
+    {
+        QStringList names;
+        for (const QListWidgetItem* item : form->fileList->selectedItems()) names << item->text();
+        return names;
+    }
+    QString currentFile() const
+    {
+        const QListWidgetItem* item = form->fileList->currentItem();
+        return item ? item->text() : QString();
     }
 
     // Opens the cell's editor with F2 and leaves it with Enter, typing nothing.
@@ -102,7 +141,7 @@ TEST_F(ViewerWindowTest, OpensEditsFiltersSumsAndSavesAStandardFile)
     // Edit through the grid and save.
     ASSERT_TRUE(model->setData(model->index(0, column("DESCRICAO")), QStringLiteral("PREFEITURA DE CUIABÁ")));
     form->saveButton->click();
-    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+    EXPECT_EQ(messages.last().text, savedMessage("TIPO_ORGAO.XML"));
     data::RecordSet back;
     data::Packet::load(folders.standard + "TIPO_ORGAO.XML", back);
     EXPECT_EQ(back.value(0, "DESCRICAO").asText(), QStringLiteral("PREFEITURA DE CUIABÁ"));
@@ -145,7 +184,7 @@ TEST_F(ViewerWindowTest, DeeplyNestedFilterIsRefusedAndKeepsTheUnsavedEdit)
     EXPECT_EQ(form->viewer().records().value(0, "DESCRICAO").asText(), QStringLiteral("PREFEITURA DE VÁRZEA GRANDE"));
 
     form->saveButton->click();
-    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+    EXPECT_EQ(messages.last().text, savedMessage("TIPO_ORGAO.XML"));
     data::RecordSet back;
     data::Packet::load(folders.standard + "TIPO_ORGAO.XML", back);
     EXPECT_EQ(back.value(0, "DESCRICAO").asText(), QStringLiteral("PREFEITURA DE VÁRZEA GRANDE"));
@@ -237,7 +276,7 @@ TEST_F(ViewerWindowTest, DateCellsKeepWhatIsTypedOrRefuseIt)
         EXPECT_EQ(form->viewer().records().value(c.row, "DT_INICIO"), Value(c.kept));
     }
     form->saveButton->click();
-    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+    EXPECT_EQ(messages.last().text, savedMessage("VIGENCIA.XML"));
     data::RecordSet back;
     data::Packet::load(folders.standard + "VIGENCIA.XML", back);
     EXPECT_EQ(back.value(0, "DT_INICIO"), Value(QDate(2014, 3, 20)));
@@ -306,7 +345,7 @@ TEST_F(ViewerWindowTest, ACellLeftAsItWasIsNotWritten)
     }
     EXPECT_EQ(messages.count(), 0);
     form->saveButton->click();
-    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+    EXPECT_EQ(messages.last().text, savedMessage("INTOCADO.XML"));
     data::RecordSet back;
     data::Packet::load(folders.standard + "INTOCADO.XML", back);
     EXPECT_EQ(back.value(0, "PERC"), Value(noisy));
@@ -315,8 +354,9 @@ TEST_F(ViewerWindowTest, ACellLeftAsItWasIsNotWritten)
 }
 
 // Date-time and time cells take what is typed, separators typed or not, or
-// refuse it naming the column, whether the cell held a value or was empty;
-// a date-time typed as a date alone is that day at midnight, a time typed
+// refuse it naming the column and the part that is wrong (the date, or the
+// hour of a right date), whether the cell held a value or was empty; a
+// date-time typed as a date alone is that day at midnight, a time typed
 // without seconds is at :00.
 TEST_F(ViewerWindowTest, DateTimeAndTimeCellsKeepWhatIsTypedOrRefuseIt)
 {
@@ -346,7 +386,10 @@ TEST_F(ViewerWindowTest, DateTimeAndTimeCellsKeepWhatIsTypedOrRefuseIt)
         {0, "DT_HORA", "31022015", at(20, 11, 2015), "Data Inválida no Campo DT_HORA!"},
         {0, "DT_HORA", "010320151430", at(1, 3, 2015, 14, 30), nullptr},
         {0, "DT_HORA", "02/03/2015 09:05:07", at(2, 3, 2015, 9, 5, 7), nullptr},
-        {0, "DT_HORA", "0203201525", at(2, 3, 2015, 9, 5, 7), "Data Inválida no Campo DT_HORA!"},
+        {0, "DT_HORA", "0203201525", at(2, 3, 2015, 9, 5, 7), "Hora Inválida no Campo DT_HORA!"},
+        {0, "DT_HORA", "15062015 250000", at(2, 3, 2015, 9, 5, 7), "Hora Inválida no Campo DT_HORA!"},
+        {0, "DT_HORA", "15062015 1260", at(2, 3, 2015, 9, 5, 7), "Hora Inválida no Campo DT_HORA!"},
+        {0, "DT_HORA", "31022015 1000", at(2, 3, 2015, 9, 5, 7), "Data Inválida no Campo DT_HORA!"},
         {1, "DT_HORA", "15062015", at(15, 6, 2015), nullptr},
         {0, "HORA", "1430", Value(QTime(14, 30)), nullptr},
         {0, "HORA", "07:45:10", Value(QTime(7, 45, 10)), nullptr},
@@ -366,10 +409,141 @@ TEST_F(ViewerWindowTest, DateTimeAndTimeCellsKeepWhatIsTypedOrRefuseIt)
         EXPECT_EQ(form->viewer().records().value(c.row, c.field), c.kept);
     }
     form->saveButton->click();
-    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+    EXPECT_EQ(messages.last().text, savedMessage("HORARIOS.XML"));
     data::RecordSet back;
     data::Packet::load(folders.standard + "HORARIOS.XML", back);
     EXPECT_EQ(back.value(0, "DT_HORA"), at(2, 3, 2015, 9, 5, 7));
     EXPECT_EQ(back.value(1, "DT_HORA"), at(15, 6, 2015));
     EXPECT_EQ(back.value(1, "HORA"), Value(QTime(23, 59, 59)));
+}
+
+// A file that cannot be opened, reached with a click or with the arrow keys,
+// is told and leaves the list on the file the grid shows; "Salvar" then
+// writes that file and its box names it.
+TEST_F(ViewerWindowTest, ARefusedFileLeavesTheListOnTheFileTheGridShows)
+{
+    const QString refused = QStringLiteral("TIPO_RECUSADO.XML");   // listed right after TIPO_ORGAO.XML
+    const QString path = folders.standard + refused;
+    enum class Kind { Pipe, Folder, Missing, Broken };
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool byKey;
+    };
+    const Case cases[] = {
+        {"pipe, clicked", Kind::Pipe, false},  {"pipe, by key", Kind::Pipe, true},
+        {"folder, clicked", Kind::Folder, false}, {"missing, by key", Kind::Missing, true},
+        {"missing, clicked", Kind::Missing, false}, {"broken, by key", Kind::Broken, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kind == Kind::Pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            writeAll(path, c.kind == Kind::Broken ? QByteArray("<DATAPACKET><ROWDATA><ROW") : QByteArray("x"));
+        }
+        listAgain();
+        // What is listed is no longer a file to read.
+        if (c.kind == Kind::Folder || c.kind == Kind::Missing) {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        if (c.kind == Kind::Folder) {
+            ASSERT_TRUE(QDir().mkdir(path));
+        }
+        std::optional<testsupport::PipeUnblocker> unblocker;
+        if (c.kind == Kind::Pipe) unblocker.emplace(path);
+
+        clickFile(QStringLiteral("TIPO_ORGAO.XML"));
+        ASSERT_EQ(form->model()->rowCount(), 4);
+        ASSERT_TRUE(form->model()->setData(form->model()->index(0, column("DESCRICAO")), QString::fromLatin1(c.what)));
+        messages.clear();
+        if (c.byKey) {
+            form->fileList->setFocus();
+            QTest::keyClick(form->fileList, Qt::Key_Down);
+            QApplication::processEvents();
+        } else {
+            clickFile(refused);
+        }
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
+        EXPECT_TRUE(messages.last().text.contains(refused)) << messages.last().text.toStdString();
+        EXPECT_EQ(currentFile(), QStringLiteral("TIPO_ORGAO.XML"));
+        EXPECT_EQ(markedFiles(), QStringList{QStringLiteral("TIPO_ORGAO.XML")});
+        EXPECT_EQ(form->viewer().loadedFile(), QStringLiteral("TIPO_ORGAO.XML"));
+        EXPECT_EQ(form->model()->index(0, column("DESCRICAO")).data().toString(), QString::fromLatin1(c.what));
+
+        form->saveButton->click();
+        EXPECT_EQ(messages.last().text, savedMessage("TIPO_ORGAO.XML"));
+        data::RecordSet back;
+        data::Packet::load(folders.standard + "TIPO_ORGAO.XML", back);
+        EXPECT_EQ(back.value(0, "DESCRICAO").asText(), QString::fromLatin1(c.what));
+
+        if (c.kind == Kind::Folder) {
+            ASSERT_TRUE(QDir().rmdir(path));
+        } else if (c.kind != Kind::Missing) {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+    }
+}
+
+// Every column is as wide as the value it shows; a date, date-time or time
+// column also keeps its whole text in view while it is typed into, key by
+// key, from the first digit of the day to the last of the seconds.
+TEST_F(ViewerWindowTest, EveryColumnShowsItsValueWholeAndKeepsItInViewWhileTyped)
+{
+    using data::FieldDef;
+    data::RecordSet rows({FieldDef::text("CODIGO", 3), FieldDef::integer("QTDE"), FieldDef::float8("PERC"),
+                          FieldDef::decimal("VALOR", 15, 2), FieldDef::boolean("ATIVO"), FieldDef::date("DT"),
+                          FieldDef::dateTime("DTH"), FieldDef::time("HORA"), FieldDef::text("OBS", 20)});
+    rows.appendRecord({"01", 7, 12.5, Decimal(123456789, 2), true, QDate(2015, 12, 31),
+                       QDateTime(QDate(2015, 12, 31), QTime(10, 20, 30)), QTime(23, 59, 59), "NOTA"});
+    rows.appendRecord({"02", Value(), Value(), Value(), false, Value(), Value(), Value(), Value()});
+    rows.mergeChangeLog();
+    form->resize(1366, 768);
+    openSaved(rows, "TODOS_OS_TIPOS.XML");
+    data::RecordSetModel* model = form->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    QTableView* grid = form->grid;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        SCOPED_TRACE(model->headerData(c, Qt::Horizontal).toString().toStdString());
+        EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c));
+    }
+    EXPECT_EQ(model->index(0, column("DTH")).data().toString(), QStringLiteral("31/12/2015 10:20:30"));
+
+    struct Case {
+        int row;
+        const char* field;
+        const char* keys;
+        Value kept;
+    };
+    const Case cases[] = {
+        {0, "DTH", "15062015102030", Value(QDateTime(QDate(2015, 6, 15), QTime(10, 20, 30)))},
+        {1, "DTH", "28022015235959", Value(QDateTime(QDate(2015, 2, 28), QTime(23, 59, 59)))},
+        {1, "DT", "28022015", Value(QDate(2015, 2, 28))},
+        {0, "HORA", "081500", Value(QTime(8, 15, 0))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.keys);
+        grid->setCurrentIndex(model->index(c.row, column(c.field)));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(testui::openCellEditor(grid));
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Home);
+        editor->repaint();
+        const auto cursorX = [editor] { return editor->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(); };
+        const int start = cursorX();
+        for (const char key : std::string(c.keys)) {
+            QTest::keyClick(editor, key);
+            editor->repaint();
+            // Nothing typed has scrolled out on the left: the cursor stands
+            // as far from the start as the text before it is wide.
+            const int before = editor->fontMetrics().horizontalAdvance(editor->displayText().left(editor->cursorPosition()));
+            ASSERT_GE(cursorX() - start, before - 1) << editor->displayText().toStdString();
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(form->viewer().records().value(c.row, c.field), c.kept);
+    }
+    EXPECT_EQ(messages.count(), 0);
 }

@@ -6,7 +6,7 @@ using typeddate::TypedDate;
 
 // What a masked date-time or time edit gives back (its blanks left out or
 // as spaces): a value as typed, nothing typed, or no value at all (never one
-// brought into range).
+// brought into range), told apart by the part that is wrong.
 TEST(TypedDate, DateTimesAndTimesAreReadAsTypedOrNotAtAll)
 {
     using K = TypedDate::Kind;
@@ -28,19 +28,20 @@ TEST(TypedDate, DateTimesAndTimesAreReadAsTypedOrNotAtAll)
         {"15/06/2015 14:30:  ", true, K::Date, {2015, 6, 15}, {14, 30}},
         {"  /  /       :  :  ", true, K::Empty, {}, {}},
         {"31/02/2015   :  :  ", true, K::NoDate, {}, {}},
-        {"15/06/2015 14:3 :  ", true, K::NoDate, {}, {}},
-        {"15/06/2015 25:00:00", true, K::NoDate, {}, {}},
+        {"31/02/2015 25:00:00", true, K::NoDate, {}, {}},   // the date is read first
+        {"15/06/2015 14:3 :  ", true, K::NoTime, {}, {}},
+        {"15/06/2015 25:00:00", true, K::NoTime, {}, {}},
         {"  /  /     14:30:00", true, K::NoDate, {}, {}},   // a time without its date
         {"14:30:15", false, K::Date, {}, {14, 30, 15}},
         {"14:30:  ", false, K::Date, {}, {14, 30}},
         {"14:30", false, K::Date, {}, {14, 30}},
         {"  :  :  ", false, K::Empty, {}, {}},
-        {"14:  :  ", false, K::NoDate, {}, {}},
-        {"14::", false, K::NoDate, {}, {}},
+        {"14:  :  ", false, K::NoTime, {}, {}},
+        {"14::", false, K::NoTime, {}, {}},
         {"::", false, K::Empty, {}, {}},
-        {"24:00:00", false, K::NoDate, {}, {}},
-        {"14:60:00", false, K::NoDate, {}, {}},
-        {"1 :30:00", false, K::NoDate, {}, {}},
+        {"24:00:00", false, K::NoTime, {}, {}},
+        {"14:60:00", false, K::NoTime, {}, {}},
+        {"1 :30:00", false, K::NoTime, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -485,6 +485,30 @@ TEST_F(CourtCodesWindows, TheCourtDescriptionFollowsACodeTypedIntoTheCell)
     }
 }
 
+// The "TCE-MT:" line describes the row the window opens on, before any key
+// or click, and then the row the keys move to; "Salvar" with nothing changed
+// says so and writes nothing.
+TEST_F(CourtCodesWindows, TheRowTheWindowOpensOnIsDescribed)
+{
+    const auto used = rows(QStringLiteral("SELECT DISTINCT CODIGO_BAI_MOV FROM PT_MOVBEM "
+                                          "WHERE CODIGO_BAI_MOV IS NOT NULL ORDER BY 1"));
+    ASSERT_GE(used.size(), 2);
+    const QString setCode = QStringLiteral("UPDATE PT_CADBAI SET CODIGO_TCE_BAI = ? WHERE CODIGO_BAI = ?");
+    connection.execute(setCode, {Value(5), used[0].value(0)});
+    connection.execute(setCode, {Value(6), used[1].value(0)});
+    auto window = openWriteOffs();
+    EXPECT_EQ(window->courtDescription()->text(), QStringLiteral("Inservibilidade"));
+
+    window->grid()->setFocus();
+    QTest::keyClick(window->grid(), Qt::Key_Down);
+    EXPECT_EQ(window->courtDescription()->text(), QStringLiteral("Demolição"));
+
+    window->saveButton()->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Nenhum registro a ser salvo!"));
+    EXPECT_FALSE(connection.inTransaction());
+}
+
 TEST_F(CourtCodesWindows, ARefusedSalvarKeepsTheChangesAndSaysSo)
 {
     connection.execute(QStringLiteral("ALTER TABLE PT_CADBAI ADD CONSTRAINT CHK_TCE_BAI CHECK (CODIGO_TCE_BAI < 6)"));

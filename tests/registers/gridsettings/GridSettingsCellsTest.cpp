@@ -136,7 +136,7 @@ TEST_F(GridSettingsCells, RefusalsNameTheColumnAsTheGridHeadsIt)
 
 // "Código" must have a value: emptied as the user does (F2, Ctrl+A,
 // Backspace, Tab) it is refused in the cell, naming its heading, and keeps
-// its code; "Gravar" then has nothing to refuse.
+// its code; "Gravar" then has nothing to refuse, and nothing to save.
 TEST_F(GridSettingsCells, AnEmptiedCreditorCodeIsRefusedInTheCell)
 {
     auto creditors = regtest::openShown<CreditorsWindow>("TFrmCadastroGeral");
@@ -167,7 +167,7 @@ TEST_F(GridSettingsCells, AnEmptiedCreditorCodeIsRefusedInTheCell)
     messages.clear();
     creditors->saveButton()->click();
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Salvo com sucesso!"));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Nenhum registro a ser salvo!"));
 }
 
 // A long name saved does not widen "Nome" past the window: on a laptop

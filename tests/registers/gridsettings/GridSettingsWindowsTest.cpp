@@ -8,6 +8,7 @@
 #include "registers/engine/RegisterData.h"
 #include "registers/gridsettings/GridSettings.h"
 #include "registers/pick/PickWindow.h"
+#include "tests/platform/ui/CellTyping.h"
 #include "tests/platform/ui/FittedScreen.h"
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/registers/RegisterTestSupport.h"
@@ -429,6 +430,77 @@ TEST_F(GridSettingsWindows, AppropriationKindsAreSavedFromTheirPickLists)
     EXPECT_EQ(messages.last().text, QStringLiteral("Salvo com sucesso!"));
     EXPECT_EQ(rows(QStringLiteral("SELECT TIPO_MS FROM DESALD WHERE NLANC = ?"), {entryNumber}),
               (QList<QList<Value>>{{Value("6–Anulação decorrente de alteração do detalh. da despesa")}}));
+}
+
+// Enter in the appropriation grid never presses "Gravar": on a cell that
+// cannot be edited it moves to the row below, on a kind it opens the kind's
+// list; nor does Enter in a combo above the grid. Nothing is written.
+TEST_F(GridSettingsWindows, EnterInTheAppropriationWindowMovesOnAndNeverSaves)
+{
+    auto form = regtest::openShown<AppropriationKindsWindow>("TFrmDotacao");
+    ASSERT_TRUE(form);
+    QTableView* grid = form->grid();
+    QAbstractItemModel* model = grid->model();
+    ASSERT_GT(model->rowCount(), 2);
+    const QString all = QStringLiteral("SELECT NLANC, TIPO_MS, TIPO_RECURSO FROM DESALD ORDER BY NLANC");
+    const auto before = rows(all);
+    constexpr int amount = 7;   // VALOR
+    constexpr int changeKind = 9;
+
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, amount));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), model->index(1, amount));
+    QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(grid->currentIndex(), model->index(2, amount));
+    EXPECT_FALSE(testui::openCellEditor(grid));
+
+    grid->setCurrentIndex(model->index(0, changeKind));
+    QTest::keyClick(grid, Qt::Key_Return);
+    auto* list = qobject_cast<QComboBox*>(testui::openCellEditor(grid));
+    ASSERT_TRUE(list);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QApplication::processEvents();
+
+    QTest::keyClick(form->monthCombo(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(form->changes().changeCount(), 0);
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(rows(all), before);
+}
+
+// A save with nothing changed writes nothing and says so; a success is said
+// only for what was written.
+TEST_F(GridSettingsWindows, ASaveWithNothingChangedSaysSoAndNotSuccess)
+{
+    struct Case {
+        const char* window;
+        std::function<void(QDialog*)> save;
+    };
+    const Case cases[] = {
+        {"TFrmDotacao", [](QDialog* w) { static_cast<AppropriationKindsWindow*>(w)->saveButton()->click(); }},
+        {"TFrmCadastroGeral", [](QDialog* w) { static_cast<CreditorsWindow*>(w)->saveButton()->click(); }},
+        {"TFrmUnidOrc",
+         [](QDialog* w) {
+             auto* units = static_cast<ChainGridWindow*>(w);
+             units->button(QStringLiteral("BtnAlterar"))->click();
+             units->button(QStringLiteral("BtnConfirmar"))->click();
+             EXPECT_FALSE(units->isEditing());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto form = regtest::openShown<QDialog>(c.window);
+        ASSERT_TRUE(form);
+        messages.clear();
+        c.save(form.get());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Nenhum registro a ser salvo!"));
+        EXPECT_TRUE(messages.last().caption.isEmpty());
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+        EXPECT_FALSE(connection.inTransaction());
+    }
 }
 
 // --- creditors --------------------------------------------------------------
