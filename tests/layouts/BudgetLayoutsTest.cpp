@@ -341,6 +341,64 @@ TEST_F(BudgetLayouts, InitialFilesAndLogOfTheSeededBudget)
     });
 }
 
+// An organ without a court type is none of the types 24 and 27 that the city
+// hall's files leave out: for the city hall (Tipo 1) as for the chamber,
+// ORGAO lists it and ORGAO_TIPO reports its missing type, which withholds
+// that file.
+TEST_F(BudgetLayouts, AnOrganWithoutCourtTypeIsListedAndItsTypeReported)
+{
+    const char* const statements[] = {
+        "INSERT INTO CADCLI (MEXER, ZEVAZ_NIVELDETALHA) VALUES ('2015', 'E')",
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, COD_TCE) VALUES (1, 'PREFEITURA', 1, '1001')",
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, COD_TCE) VALUES (2, 'CAMARA', 2, '1002')",
+        "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '02', 'GABINETE', 1)",
+        "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '03', 'ADMINISTRAÇÃO', NULL)",
+        "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '07', 'CONSÓRCIO', 24)",
+        "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (2, '2', '01', 'CÂMARA', NULL)",
+        "INSERT INTO DESORC (FICHA, EMPRESA, ORGAO, UNIDADE, DOTAC) VALUES (1, 1, '02', '01', 100)",
+        "INSERT INTO DESORC (FICHA, EMPRESA, ORGAO, UNIDADE, DOTAC) VALUES (2, 1, '03', '01', 100)",
+        "INSERT INTO DESORC (FICHA, EMPRESA, ORGAO, UNIDADE, DOTAC) VALUES (3, 1, '07', '01', 100)",
+        "INSERT INTO DESORC (FICHA, EMPRESA, ORGAO, UNIDADE, DOTAC) VALUES (4, 2, '01', '01', 100)",
+    };
+    for (const char* sql : statements)
+        db.exec(QString::fromUtf8(sql));
+
+    const QString howToFix = QStringLiteral("|Módulo Aplic > Configurações > Tipo de Orgão");
+    const struct {
+        const char* entity;
+        const char* entityType;
+        QStringList organs;       // ORG_Codigo of ORGAO.XML
+        QStringList typeErrors;   // ORGAO_TIPO's entries (every entity's organs)
+    } cases[] = {
+        {"1", "1", {"02", "03"},
+         {"ERRO|ORGAO_TIPO.XML|2|Tipo do Orgão não pode ser vazio (Orgao:03)" + howToFix,
+          "ERRO|ORGAO_TIPO.XML|3|Tipo do Orgão não pode ser vazio (Orgao:01)" + howToFix}},
+        {"2", "2", {"01"},
+         {"ERRO|ORGAO_TIPO.XML|2|Tipo do Orgão não pode ser vazio (Orgao:03)" + howToFix,
+          "ERRO|ORGAO_TIPO.XML|4|Tipo do Orgão não pode ser vazio (Orgao:01)" + howToFix}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entity);
+        RunContext ctx = contextFor(LoadType::Planning, folder + "/entidade-" + c.entity);
+        ctx.entity = QString::fromLatin1(c.entity);
+        ctx.entityType = QString::fromLatin1(c.entityType);
+        FamilyRun run;
+        runFamily(db.connection(), ctx, run);
+
+        QStringList organEntries;
+        for (const QString& e : entries(run.log))
+            if (e.contains("|ORGAO"))
+                organEntries << e;
+        EXPECT_EQ(gentest::lines(organEntries), gentest::lines(c.typeErrors));
+        QStringList organs;
+        const SourceRows rows = gentest::packets().read(ctx.outputFolder() + "ORGAO.XML");
+        for (int r = 0; r < rows.count(); ++r)
+            organs << rows.value(r, 0).asText();
+        EXPECT_EQ(organs, c.organs);
+        EXPECT_FALSE(QFileInfo::exists(ctx.outputFolder() + "ORGAO_TIPO.XML"));
+    }
+}
+
 // A unit's law number registered in several years gives one row, with the law
 // of the year of the unit's law date, else the latest.
 TEST_F(BudgetLayouts, UnitLawNumberOfSeveralYearsGivesOneRow)
