@@ -100,7 +100,7 @@ void seed(gentest::TestDb& db)
 
         "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '02', 'GABINETE DO PREFEITO', '01')",
         "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '03', 'SECRETARIA DE SAÚDE', '01')",
-        // an organ without a type, which the city hall's files leave out with the types 24 and 27
+        // an organ without a type: its name keeps it out of ORGAO, ORGAO_TIPO reports its missing type
         "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '08', 'Extraordinário', NULL)",
         "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '07', 'CONSÓRCIO', '24')",
         "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '09', 'MEIO AMBIENTE', '01')",
@@ -232,6 +232,7 @@ TEST_F(BudgetLayouts, PlanningFilesAndLogOfTheSeededBudget)
     // logged in the family's order, each row still written.
 
     EXPECT_EQ(gentest::lines(entries(run.log)), gentest::lines({
+            "ERRO|ORGAO_TIPO.XML|3|Tipo do Orgão não pode ser vazio (Orgao:08)|Módulo Aplic > Configurações > Tipo de Orgão",
             "ERRO|PRODUTO_UNIDADE_MEDIDA.XML|2|Unidade de Medida do ZEV/AZ do Indicador da Ação n.º 2010 não Informado|"
             "Módulo Conta > Cadastro Auxiliares > 12 - Produtos > Unidade de Medida de Produtos > Campo Unidade de Medida TCE.",
             "ERRO|PRODUTO_UNIDADE_MEDIDA.XML|2|Indicador da Ação n.º 2010 não Informado|"
@@ -259,7 +260,7 @@ TEST_F(BudgetLayouts, PlanningFilesAndLogOfTheSeededBudget)
          R"x(<ROWDATA><ROW ORG_Codigo="02" ORG_Nome="GABINETE DO PREFEITO"/><ROW ORG_Codigo="03" ORG_Nome="SECRETARIA DE SAÚDE"/></ROWDATA></DATAPACKET>)x"},
         {"ORGAO_TIPO.XML",
          R"x(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="ORG_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="ORG_Tipo" fieldtype="i4"/></FIELDS><PARAMS/></METADATA>)x"
-         R"x(<ROWDATA><ROW ORG_Codigo="02" ORG_Tipo="1"/><ROW ORG_Codigo="03" ORG_Tipo="1"/><ROW ORG_Codigo="01" ORG_Tipo="2"/></ROWDATA></DATAPACKET>)x"},
+         R"x(<ROWDATA><ROW ORG_Codigo="02" ORG_Tipo="1"/><ROW ORG_Codigo="03" ORG_Tipo="1"/><ROW ORG_Codigo="08"/><ROW ORG_Codigo="01" ORG_Tipo="2"/></ROWDATA></DATAPACKET>)x"},
         {"PRODUTO_UNIDADE_MEDIDA.XML",
          R"x(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="PRUM_Codigo" fieldtype="string" WIDTH="10"/><FIELD attrname="UNMED_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="PRUM_DescricaoProduto" fieldtype="string" WIDTH="255"/></FIELDS><PARAMS/></METADATA>)x"
          R"x(<ROWDATA><ROW PRUM_Codigo="2004" UNMED_Codigo="10" PRUM_DescricaoProduto="Serviços mantidos"/><ROW PRUM_Codigo="2010" UNMED_Codigo="" PRUM_DescricaoProduto=""/></ROWDATA></DATAPACKET>)x"},
