@@ -11,7 +11,7 @@
 // "--wide" runs only the wide packets; "--sizes N,M" (or "--wide N,M") gives
 // their sizes. Each figure is the median of the runs with their range; the
 // ratios are taken within each run. The packets are written in the system's
-// temporary folder (TMPDIR): at the default size, two of about 317 MB each
+// temporary folder (TMPDIR): at the default size, two of about 634 MB each
 // at once. A median that misses its target, a packet read back unequal or a
 // wide packet read in more than linear time end it with exit code 1.
 #include "bench/BenchSupport.h"

@@ -260,7 +260,7 @@ TEST_F(BudgetLayouts, PlanningFilesAndLogOfTheSeededBudget)
          R"x(<ROWDATA><ROW ORG_Codigo="02" ORG_Nome="GABINETE DO PREFEITO"/><ROW ORG_Codigo="03" ORG_Nome="SECRETARIA DE SAÚDE"/></ROWDATA></DATAPACKET>)x"},
         {"ORGAO_TIPO.XML",
          R"x(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="ORG_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="ORG_Tipo" fieldtype="i4"/></FIELDS><PARAMS/></METADATA>)x"
-         R"x(<ROWDATA><ROW ORG_Codigo="02" ORG_Tipo="1"/><ROW ORG_Codigo="03" ORG_Tipo="1"/><ROW ORG_Codigo="08"/><ROW ORG_Codigo="01" ORG_Tipo="2"/></ROWDATA></DATAPACKET>)x"},
+         R"x(<ROWDATA><ROW ORG_Codigo="02" ORG_Tipo="1"/><ROW ORG_Codigo="03" ORG_Tipo="1"/><ROW ORG_Codigo="08" ORG_Tipo="0"/><ROW ORG_Codigo="01" ORG_Tipo="2"/></ROWDATA></DATAPACKET>)x"},
         {"PRODUTO_UNIDADE_MEDIDA.XML",
          R"x(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="PRUM_Codigo" fieldtype="string" WIDTH="10"/><FIELD attrname="UNMED_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="PRUM_DescricaoProduto" fieldtype="string" WIDTH="255"/></FIELDS><PARAMS/></METADATA>)x"
          R"x(<ROWDATA><ROW PRUM_Codigo="2004" UNMED_Codigo="10" PRUM_DescricaoProduto="Serviços mantidos"/><ROW PRUM_Codigo="2010" UNMED_Codigo="" PRUM_DescricaoProduto=""/></ROWDATA></DATAPACKET>)x"},
