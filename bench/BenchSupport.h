@@ -63,6 +63,15 @@ public:
     }
     double min() const { return values_.empty() ? 0.0 : *std::min_element(values_.begin(), values_.end()); }
     double max() const { return values_.empty() ? 0.0 : *std::max_element(values_.begin(), values_.end()); }
+    // The same figures, each multiplied by `factor` (seconds to nanoseconds
+    // per item, and the like).
+    Spread scaled(double factor) const
+    {
+        Spread s;
+        for (const double v : values_)
+            s.add(v * factor);
+        return s;
+    }
     // "median [min-max]" with the given decimals.
     std::string text(int decimals) const
     {

@@ -5,8 +5,12 @@
 //   build/bench/fetch [--rows N] [--runs R] [--db PATH]
 //
 // The table is created in a temporary database (kept between runs under the
-// system's temp folder, rebuilt when its row count differs).
+// system's temp folder, rebuilt when its row count differs). Each figure is
+// the median of the runs with their range; the ratio is taken within each run
+// (the two fetches of one run see the same state of the caches). A median
+// ratio under its target, or row counts that differ, end it with exit code 1.
 
+#include "bench/BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -23,6 +27,9 @@
 namespace {
 
 const char* const Sql = "SELECT ID, VALOR, DATA, NOME, CODIGO FROM BENCH_FETCH";
+
+// The least share of the bare loop's rows per second the database layer keeps.
+constexpr double MinRatio = 0.8;
 
 struct Options {
     qint64 rows = 1000000;
@@ -189,21 +196,29 @@ int main(int argc, char** argv)
         ensureTable(o);
         fetchBare(o.database);   // warm the page cache
         qint64 bareRows = 0, ourRows = 0, checksum = 0;
-        double bare = 0, ours = 0;
-        // Interleaved runs, best of each: both see the same state of the caches.
+        bench::Spread bare, ours, ratio;
+        bool sameRows = true;
+        // Interleaved runs: both fetches of a run see the same state of the caches.
         for (int i = 0; i < o.runs; ++i) {
-            bare = std::max(bare, rate([&] { return fetchBare(o.database); }, &bareRows));
-            ours = std::max(ours, rate([&] { return fetchOurs(o.database, &checksum); }, &ourRows));
+            const double bareRate = rate([&] { return fetchBare(o.database); }, &bareRows);
+            const double ourRate = rate([&] { return fetchOurs(o.database, &checksum); }, &ourRows);
+            bare.add(bareRate);
+            ours.add(ourRate);
+            ratio.add(ourRate / bareRate);
+            sameRows = sameRows && bareRows == ourRows;
         }
-        std::printf("rows: %lld (columns: integer, numeric(15,2), date, varchar(60), char(8) with nulls)\n",
-                    static_cast<long long>(ourRows));
-        std::printf("bare Firebird fetch : %12.0f rows/s\n", bare);
-        std::printf("db::Query -> Value  : %12.0f rows/s\n", ours);
-        std::printf("ratio ours/bare     : %12.3f (target >= 0.8)\n", ours / bare);
-        if (bareRows != ourRows)
+        const bool metTarget = ratio.median() >= MinRatio;
+        std::printf("rows: %lld (columns: integer, numeric(15,2), date, varchar(60), char(8) with nulls), "
+                    "median [min-max] of %d runs\n",
+                    static_cast<long long>(ourRows), o.runs);
+        std::printf("bare Firebird fetch : %s rows/s\n", bare.text(0).c_str());
+        std::printf("db::Query -> Value  : %s rows/s\n", ours.text(0).c_str());
+        std::printf("ratio ours/bare     : %s (target >= %.1f) %s\n", ratio.text(3).c_str(), MinRatio,
+                    metTarget ? "ok" : "fails");
+        if (!sameRows)
             std::printf("row counts differ: bare %lld, ours %lld\n", static_cast<long long>(bareRows),
                         static_cast<long long>(ourRows));
-        return checksum > 0 ? 0 : 1;
+        return checksum > 0 && sameRows && metTarget ? 0 : 1;
     } catch (const db::Error& e) {
         std::fprintf(stderr, "fetch: %s\n", e.what());
         return 1;

@@ -4,8 +4,17 @@
 // packet is saved through a temporary file that is flushed to disk before it
 // replaces the old one, also with that loop followed by fdatasync. Last, the
 // reader on packets of 100,000 to 1,600,000 columns and on rows of as many
-// attributes, whose time per item must not grow with their number ("--wide"
-// runs only these; "--wide N,M" at the sizes given).
+// attributes, whose time per item must not grow with their number.
+//
+//   build/bench/packet [--rows N] [--runs R] [--wide] [--sizes N,...]
+//
+// "--wide" runs only the wide packets; "--sizes N,M" (or "--wide N,M") gives
+// their sizes. Each figure is the median of the runs with their range; the
+// ratios are taken within each run. The packets are written in the system's
+// temporary folder (TMPDIR): at the default size, two of about 634 MB each
+// at once. A median that misses its target, a packet read back unequal or a
+// wide packet read in more than linear time end it with exit code 1.
+#include "bench/BenchSupport.h"
 #include "platform/data/Packet.h"
 #include "platform/data/PacketWriter.h"
 
@@ -22,8 +31,12 @@ using namespace data;
 
 namespace {
 
-constexpr int Rows = 1000000;
+constexpr int DefaultRows = 1000000;
 constexpr int Columns = 20;
+// The targets: the writer keeps at least this share of a plain fwrite loop's
+// speed, and the reader reads at least this many MB a second.
+constexpr double MinWriterShare = 0.5;
+constexpr double MinReadMBs = 50.0;
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 
@@ -66,14 +79,14 @@ QByteArray wideRow(int attributes)
     return b;
 }
 
-// Seconds to read the packet (refused or not), the best of three; the
-// record set is let go outside the clock.
-double readTime(const QByteArray& bytes, bool& refused)
+// Seconds to read the packet (refused or not), once per run; the record set
+// is let go outside the clock.
+bench::Spread readTimes(const QByteArray& bytes, int runs, bool& refused)
 {
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    bench::Spread times;
+    refused = false;
+    for (int run = 0; run < runs; ++run) {
         RecordSet rs;
-        refused = false;
         QElapsedTimer t;
         t.start();
         try {
@@ -81,43 +94,43 @@ double readTime(const QByteArray& bytes, bool& refused)
         } catch (const std::exception&) {
             refused = true;
         }
-        best = std::min(best, seconds(t));
+        times.add(seconds(t));
     }
-    return best;
+    return times;
 }
 
 // Seconds to scan the same bytes once, byte after byte, counting quotes: the
-// least any reader of them costs. The best of three.
-double scanTime(const QByteArray& bytes)
+// least any reader of them costs. Once per run.
+bench::Spread scanTimes(const QByteArray& bytes, int runs)
 {
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    bench::Spread times;
+    for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
         std::size_t quotes = 0;
         for (const char c : bytes) quotes += c == '"';
         volatile std::size_t sink = quotes;
         (void)sink;
-        best = std::min(best, seconds(t));
+        times.add(seconds(t));
     }
-    return best;
+    return times;
 }
 
 // The reader on hostile wide packets, at each size: a packet of N columns
 // (N FIELD elements and one row of N attributes) and a packet whose one row
 // carries N attributes of no column. The reader must stay linear: its time per
 // item, over the time per item of a plain scan of the same bytes, may grow by
-// at most kMaxGrowth from the smallest N to the largest. A limit in seconds
-// would say more about the machine than about the reader; the scan takes
-// the machine's own speed out of the ratio. The limit leaves room for what
-// the reader does not control: the record set of the smallest packet is built
-// in memory the run before gave back, while that of the largest (hundreds of
-// megabytes) is new memory each time, which the system clears page by page.
-// A reader that compares or hashes names at random places of a growing table
-// goes well past it.
+// at most kMaxGrowth from the smallest N to the largest (medians of the runs).
+// A limit in seconds would say more about the machine than about the reader;
+// the scan takes the machine's own speed out of the ratio. The limit leaves
+// room for what the reader does not control: the record set of the smallest
+// packet is built in memory the run before gave back, while that of the
+// largest (hundreds of megabytes) is new memory each time, which the system
+// clears page by page. A reader that compares or hashes names at random
+// places of a growing table goes well past it.
 constexpr double kMaxGrowth = 1.75;
 
-int wideFiles(const QList<int>& sizes)
+int wideFiles(const QList<int>& sizes, int runs)
 {
     struct Shape {
         const char* name;
@@ -125,17 +138,19 @@ int wideFiles(const QList<int>& sizes)
         std::vector<double> perItem, scanPerItem;
     };
     Shape shapes[] = {{"columns", manyColumns, {}, {}}, {"attributes of one row", wideRow, {}, {}}};
+    std::printf("packet reader, wide packets, median [min-max] of %d runs:\n", runs);
     for (Shape& shape : shapes) {
         std::printf("  %s:\n", shape.name);
         for (const int n : sizes) {
             const QByteArray bytes = shape.make(n);
             bool refused = false;
-            const double read = readTime(bytes, refused);
-            const double scan = scanTime(bytes);
-            shape.perItem.push_back(read / n);
-            shape.scanPerItem.push_back(scan / n);
-            std::printf("    N = %8d  %7.3f s  %7.1f ns per item  (scan of the bytes %6.1f ns per item)  %s\n", n, read,
-                        read / n * 1e9, scan / n * 1e9, refused ? "REFUSED" : "read");
+            const bench::Spread read = readTimes(bytes, runs, refused);
+            const bench::Spread scan = scanTimes(bytes, runs);
+            shape.perItem.push_back(read.median() / n);
+            shape.scanPerItem.push_back(scan.median() / n);
+            std::printf("    N = %8d  %s s  %s ns per item  (scan of the bytes %s ns per item)  %s\n", n,
+                        read.text(3).c_str(), read.scaled(1e9 / n).text(1).c_str(),
+                        scan.scaled(1e9 / n).text(1).c_str(), refused ? "REFUSED" : "read");
             if (refused) return 1;
         }
     }
@@ -148,7 +163,7 @@ int wideFiles(const QList<int>& sizes)
         const double growth = (shape.perItem.back() / shape.perItem.front()) / (shape.scanPerItem.back() / shape.scanPerItem.front());
         const bool ok = growth <= kMaxGrowth;
         std::printf("  %-22s time per item, N = %d against N = %d, over the scan's: %5.2f (limit %.2f)  %s\n", shape.name,
-                    sizes.back(), sizes.front(), growth, kMaxGrowth, ok ? "ok" : "FAILS");
+                    sizes.back(), sizes.front(), growth, kMaxGrowth, ok ? "ok" : "fails");
         failures += ok ? 0 : 1;
     }
     return failures ? 1 : 0;
@@ -156,24 +171,52 @@ int wideFiles(const QList<int>& sizes)
 
 const QList<int> kWideSizes = {100000, 400000, 1600000};
 
+struct Options {
+    int rows = DefaultRows;
+    int runs = 3;
+    bool wideOnly = false;
+    QList<int> sizes = kWideSizes;
+};
+
+// Sizes "N,M,..." (positive whole numbers), smallest first; empty when none.
+QList<int> sizesOf(const QString& text)
+{
+    QList<int> sizes;
+    for (const QString& n : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (n.toInt() > 0) sizes.append(n.toInt());
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
+}
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"));
+        if (a == QLatin1String("--wide")) {
+            o.wideOnly = true;
+            if (hasValue && !sizesOf(args[i + 1]).isEmpty()) o.sizes = sizesOf(args[++i]);
+        } else if (a == QLatin1String("--sizes") && hasValue) {
+            if (const QList<int> sizes = sizesOf(args[++i]); !sizes.isEmpty()) o.sizes = sizes;
+        } else if (a == QLatin1String("--rows") && hasValue) {
+            o.rows = std::max(1, args[++i].toInt());
+        } else if (a == QLatin1String("--runs") && hasValue) {
+            o.runs = std::max(1, args[++i].toInt());
+        }
+    }
+    return o;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // "--wide [N,N,...]": only the wide packets, at the sizes given (by
-    // default 100,000, 400,000 and 1,600,000), smallest first.
-    const QStringList args = app.arguments();
-    if (const qsizetype i = args.indexOf(QStringLiteral("--wide")); i >= 0) {
-        QList<int> sizes;
-        if (i + 1 < args.size())
-            for (const QString& n : args[i + 1].split(QLatin1Char(','), Qt::SkipEmptyParts))
-                if (n.toInt() > 0) sizes.append(n.toInt());
-        if (sizes.isEmpty()) sizes = kWideSizes;
-        std::sort(sizes.begin(), sizes.end());
-        std::printf("packet reader, wide packets:\n");
-        return wideFiles(sizes);
-    }
+    const Options o = parse(app.arguments());
+    if (o.wideOnly)
+        return wideFiles(o.sizes, o.runs);
+
     QTemporaryDir dir;
     const QString path = dir.filePath("PACOTE.XML");
 
@@ -185,7 +228,7 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     QList<Value> row(Columns);
-    for (int r = 0; r < Rows; ++r) {
+    for (int r = 0; r < o.rows; ++r) {
         for (int c = 0; c < Columns; ++c) {
             switch (c % 5) {
             case 0: row[c] = Value(QString::number(r)); break;
@@ -199,11 +242,9 @@ int main(int argc, char** argv)
     }
     const double build = seconds(t);
 
-    // Each figure is the best of three runs, the runs of the writer and of
-    // the plain loop taking turns. Every run writes a new file, after the
-    // files of the run before have been deleted and the disk has settled.
-    double write = 1e9, raw = 1e9, rawSync = 1e9, format = 1e9;
-    qint64 bytes = 0;
+    // The runs of the writer and of the plain loop take turns. Every run
+    // writes a new file, after the files of the run before have been deleted
+    // and the disk has settled.
     const QString rawPath = dir.filePath("RAW.BIN");
     const QString newPath = dir.filePath("NOVO.XML");
     auto settle = [&] {
@@ -212,45 +253,65 @@ int main(int argc, char** argv)
         ::sync();
     };
     Packet::save(rs, path, Packet::Encoding::Utf8);   // kept for reading back below
-    bytes = QFile(path).size();
-    for (int run = 0; run < 3; ++run) {
+    const qint64 bytes = QFile(path).size();
+    const double mb = double(bytes) / 1e6;
+    bench::Spread write, format, raw, rawSync, writeRate, formatRate, rawRate, rawSyncRate, writerShare,
+        writerShareSynced;
+    for (int run = 0; run < o.runs; ++run) {
         settle();
         t.restart();
         Packet::save(rs, newPath, Packet::Encoding::Utf8);
-        write = std::min(write, seconds(t));
+        const double w = seconds(t);
         settle();
-        raw = std::min(raw, rawWrite(rawPath, bytes, false));
+        const double r = rawWrite(rawPath, bytes, false);
         settle();
-        rawSync = std::min(rawSync, rawWrite(rawPath, bytes, true));
+        const double synced = rawWrite(rawPath, bytes, true);
         settle();
         t.restart();
         std::size_t formatted = 0;
         detail::writePacket(rs, true, [&](const char*, std::size_t n) { formatted += n; });
-        format = std::min(format, seconds(t));
+        const double f = seconds(t);
+        write.add(w);
+        raw.add(r);
+        rawSync.add(synced);
+        format.add(f);
+        writeRate.add(mb / w);
+        rawRate.add(mb / r);
+        rawSyncRate.add(mb / synced);
+        formatRate.add(mb / f);
+        writerShare.add(r / w);
+        writerShareSynced.add(synced / w);
     }
-    const double mb = double(bytes) / 1e6;
 
-    double read = 1e9;
+    bench::Spread read, readRate;
     bool same = true;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < o.runs; ++run) {
         RecordSet back;
         t.restart();
         Packet::load(path, back);
-        read = std::min(read, seconds(t));
-        same = same && back.recordCount() == Rows && back.value(Rows - 1, 2) == rs.value(Rows - 1, 2);
+        const double took = seconds(t);
+        read.add(took);
+        readRate.add(mb / took);
+        same = same && back.recordCount() == o.rows && back.value(o.rows - 1, 2) == rs.value(o.rows - 1, 2);
     }
 
-    std::printf("packet: %d rows x %d text columns, %.1f MB (UTF-8 form)\n", Rows, Columns, mb);
-    std::printf("  filling the record set        %7.2f s\n", build);
-    std::printf("  Packet::save (with fdatasync) %7.2f s  %8.1f MB/s\n", write, mb / write);
-    std::printf("  formatting only (no file)     %7.2f s  %8.1f MB/s\n", format, mb / format);
-    std::printf("  fwrite loop, same bytes       %7.2f s  %8.1f MB/s\n", raw, mb / raw);
-    std::printf("  fwrite loop + fdatasync       %7.2f s  %8.1f MB/s\n", rawSync, mb / rawSync);
-    std::printf("  writer / fwrite               %7.2f   (target >= 0.5)\n", raw / write);
-    std::printf("  writer / (fwrite + fdatasync) %7.2f   (same durability as the writer)\n", rawSync / write);
-    std::printf("  Packet::load                  %7.2f s  %8.1f MB/s  (target >= 50 MB/s)\n", read, mb / read);
+    const bool writerOk = writerShare.median() >= MinWriterShare;
+    const bool readerOk = readRate.median() >= MinReadMBs;
+    std::printf("packet: %d rows x %d text columns, %.1f MB (UTF-8 form), median [min-max] of %d runs\n", o.rows,
+                Columns, mb, o.runs);
+    std::printf("  filling the record set        %.2f s\n", build);
+    std::printf("  Packet::save (with fdatasync) %s s  %s MB/s\n", write.text(2).c_str(), writeRate.text(1).c_str());
+    std::printf("  formatting only (no file)     %s s  %s MB/s\n", format.text(2).c_str(), formatRate.text(1).c_str());
+    std::printf("  fwrite loop, same bytes       %s s  %s MB/s\n", raw.text(2).c_str(), rawRate.text(1).c_str());
+    std::printf("  fwrite loop + fdatasync       %s s  %s MB/s\n", rawSync.text(2).c_str(), rawSyncRate.text(1).c_str());
+    std::printf("  writer / fwrite               %s   (target >= %.1f)  %s\n", writerShare.text(2).c_str(),
+                MinWriterShare, writerOk ? "ok" : "fails");
+    std::printf("  writer / (fwrite + fdatasync) %s   (same durability as the writer)\n",
+                writerShareSynced.text(2).c_str());
+    std::printf("  Packet::load                  %s s  %s MB/s  (target >= %.0f MB/s)  %s\n", read.text(2).c_str(),
+                readRate.text(1).c_str(), MinReadMBs, readerOk ? "ok" : "fails");
     std::printf("  read back equal: %s\n", same ? "yes" : "NO");
-    std::printf("packet reader, wide packets:\n");
-    const int wide = wideFiles(kWideSizes);
-    return same && wide == 0 ? 0 : 1;
+    std::fflush(stdout);
+    const int wide = wideFiles(o.sizes, o.runs);
+    return same && writerOk && readerOk && wide == 0 ? 0 : 1;
 }

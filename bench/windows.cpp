@@ -695,5 +695,5 @@ int main(int argc, char** argv)
     }
     std::printf("%d check(s) fail\n", failures);
     db::watchStatements(nullptr);
-    return 0;
+    return failures ? 1 : 0;
 }

@@ -22,10 +22,14 @@ const QString BudgetUnitMenu = QStringLiteral("Menu Lanç. Manual > 07 - Unidade
 // ---------------------------------------------------------------- shared conditions
 
 // The entity-type condition of the organ layouts: court types 24 and 27 are
-// left out for an entity of type "1".
+// left out for an entity of type "1". An organ without a court type is none
+// of them: it stays, so that ORGAO lists it and ORGAO_TIPO reports its
+// missing type (NOT IN alone would be unknown for it and drop the row unseen).
 QString organTypeCondition(const RunContext& c)
 {
-    return c.entityType == QLatin1String("1") ? QStringLiteral(" AND B.CODAUDESP not IN('24','27')") : QString();
+    return c.entityType == QLatin1String("1")
+        ? QStringLiteral(" AND (B.CODAUDESP IS NULL OR B.CODAUDESP not IN('24','27'))")
+        : QString();
 }
 
 // The allocation A has an entry changing it in the month of the load.

@@ -29,7 +29,8 @@ const QList<Option>& options()
          QStringLiteral("Data de referência da carga de envio imediato (obrigatória na carga 8).")},
         {QStringLiteral("entity"), QStringLiteral("CÓDIGO"), QStringLiteral("Código da entidade.")},
         {QStringLiteral("out"), QStringLiteral("PASTA"),
-         QStringLiteral("Pasta onde os arquivos são gerados (a pasta da carga é criada dentro dela).")},
+         QStringLiteral("Pasta onde os arquivos são gerados (a pasta da carga é criada dentro dela). O log da "
+                        "geração, LOG_ERROS.XML, é gravado na pasta do programa, não nesta.")},
         {QStringLiteral("layouts"), QStringLiteral("NOME,..."),
          QStringLiteral("Só estes layouts da carga, com os nomes da lista da janela de geração, em maiúsculas ou "
                         "minúsculas; NENHUM sozinho não marca nenhum.")},

@@ -100,7 +100,7 @@ void seed(gentest::TestDb& db)
 
         "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '02', 'GABINETE DO PREFEITO', '01')",
         "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '03', 'SECRETARIA DE SAÚDE', '01')",
-        // an organ without a type, which the city hall's files leave out with the types 24 and 27
+        // an organ without a type: its name keeps it out of ORGAO, ORGAO_TIPO reports its missing type
         "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '08', 'Extraordinário', NULL)",
         "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '07', 'CONSÓRCIO', '24')",
         "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '09', 'MEIO AMBIENTE', '01')",
@@ -232,6 +232,7 @@ TEST_F(BudgetLayouts, PlanningFilesAndLogOfTheSeededBudget)
     // logged in the family's order, each row still written.
 
     EXPECT_EQ(gentest::lines(entries(run.log)), gentest::lines({
+            "ERRO|ORGAO_TIPO.XML|3|Tipo do Orgão não pode ser vazio (Orgao:08)|Módulo Aplic > Configurações > Tipo de Orgão",
             "ERRO|PRODUTO_UNIDADE_MEDIDA.XML|2|Unidade de Medida do ZEV/AZ do Indicador da Ação n.º 2010 não Informado|"
             "Módulo Conta > Cadastro Auxiliares > 12 - Produtos > Unidade de Medida de Produtos > Campo Unidade de Medida TCE.",
             "ERRO|PRODUTO_UNIDADE_MEDIDA.XML|2|Indicador da Ação n.º 2010 não Informado|"
@@ -259,7 +260,7 @@ TEST_F(BudgetLayouts, PlanningFilesAndLogOfTheSeededBudget)
          R"x(<ROWDATA><ROW ORG_Codigo="02" ORG_Nome="GABINETE DO PREFEITO"/><ROW ORG_Codigo="03" ORG_Nome="SECRETARIA DE SAÚDE"/></ROWDATA></DATAPACKET>)x"},
         {"ORGAO_TIPO.XML",
          R"x(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="ORG_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="ORG_Tipo" fieldtype="i4"/></FIELDS><PARAMS/></METADATA>)x"
-         R"x(<ROWDATA><ROW ORG_Codigo="02" ORG_Tipo="1"/><ROW ORG_Codigo="03" ORG_Tipo="1"/><ROW ORG_Codigo="01" ORG_Tipo="2"/></ROWDATA></DATAPACKET>)x"},
+         R"x(<ROWDATA><ROW ORG_Codigo="02" ORG_Tipo="1"/><ROW ORG_Codigo="03" ORG_Tipo="1"/><ROW ORG_Codigo="08" ORG_Tipo="0"/><ROW ORG_Codigo="01" ORG_Tipo="2"/></ROWDATA></DATAPACKET>)x"},
         {"PRODUTO_UNIDADE_MEDIDA.XML",
          R"x(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="PRUM_Codigo" fieldtype="string" WIDTH="10"/><FIELD attrname="UNMED_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="PRUM_DescricaoProduto" fieldtype="string" WIDTH="255"/></FIELDS><PARAMS/></METADATA>)x"
          R"x(<ROWDATA><ROW PRUM_Codigo="2004" UNMED_Codigo="10" PRUM_DescricaoProduto="Serviços mantidos"/><ROW PRUM_Codigo="2010" UNMED_Codigo="" PRUM_DescricaoProduto=""/></ROWDATA></DATAPACKET>)x"},
@@ -339,6 +340,64 @@ TEST_F(BudgetLayouts, InitialFilesAndLogOfTheSeededBudget)
          R"x(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="ORG_Codigo" fieldtype="string" WIDTH="2"/><FIELD attrname="UNOR_Codigo" fieldtype="string" WIDTH="3"/><FIELD attrname="UNOR_Nome" fieldtype="string" WIDTH="120"/><FIELD attrname="LEI_Numero" fieldtype="string" WIDTH="10"/></FIELDS><PARAMS/></METADATA>)x"
          R"x(<ROWDATA><ROW ORG_Codigo="02" UNOR_Codigo="001" UNOR_Nome="GABINETE" LEI_Numero="00850/2009"/><ROW ORG_Codigo="03" UNOR_Codigo="001" UNOR_Nome="" LEI_Numero="00851/2009"/><ROW ORG_Codigo="07" UNOR_Codigo="001" UNOR_Nome="CONSÓRCIO" LEI_Numero=""/><ROW ORG_Codigo="08" UNOR_Codigo="001" UNOR_Nome="EXTRA" LEI_Numero=""/></ROWDATA></DATAPACKET>)x"},
     });
+}
+
+// An organ without a court type is none of the types 24 and 27 that the city
+// hall's files leave out: for the city hall (Tipo 1) as for the chamber,
+// ORGAO lists it and ORGAO_TIPO reports its missing type, which withholds
+// that file.
+TEST_F(BudgetLayouts, AnOrganWithoutCourtTypeIsListedAndItsTypeReported)
+{
+    const char* const statements[] = {
+        "INSERT INTO CADCLI (MEXER, ZEVAZ_NIVELDETALHA) VALUES ('2015', 'E')",
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, COD_TCE) VALUES (1, 'PREFEITURA', 1, '1001')",
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, COD_TCE) VALUES (2, 'CAMARA', 2, '1002')",
+        "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '02', 'GABINETE', 1)",
+        "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '03', 'ADMINISTRAÇÃO', NULL)",
+        "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (1, '1', '07', 'CONSÓRCIO', 24)",
+        "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME, CODAUDESP) VALUES (2, '2', '01', 'CÂMARA', NULL)",
+        "INSERT INTO DESORC (FICHA, EMPRESA, ORGAO, UNIDADE, DOTAC) VALUES (1, 1, '02', '01', 100)",
+        "INSERT INTO DESORC (FICHA, EMPRESA, ORGAO, UNIDADE, DOTAC) VALUES (2, 1, '03', '01', 100)",
+        "INSERT INTO DESORC (FICHA, EMPRESA, ORGAO, UNIDADE, DOTAC) VALUES (3, 1, '07', '01', 100)",
+        "INSERT INTO DESORC (FICHA, EMPRESA, ORGAO, UNIDADE, DOTAC) VALUES (4, 2, '01', '01', 100)",
+    };
+    for (const char* sql : statements)
+        db.exec(QString::fromUtf8(sql));
+
+    const QString howToFix = QStringLiteral("|Módulo Aplic > Configurações > Tipo de Orgão");
+    const struct {
+        const char* entity;
+        const char* entityType;
+        QStringList organs;       // ORG_Codigo of ORGAO.XML
+        QStringList typeErrors;   // ORGAO_TIPO's entries (every entity's organs)
+    } cases[] = {
+        {"1", "1", {"02", "03"},
+         {"ERRO|ORGAO_TIPO.XML|2|Tipo do Orgão não pode ser vazio (Orgao:03)" + howToFix,
+          "ERRO|ORGAO_TIPO.XML|3|Tipo do Orgão não pode ser vazio (Orgao:01)" + howToFix}},
+        {"2", "2", {"01"},
+         {"ERRO|ORGAO_TIPO.XML|2|Tipo do Orgão não pode ser vazio (Orgao:03)" + howToFix,
+          "ERRO|ORGAO_TIPO.XML|4|Tipo do Orgão não pode ser vazio (Orgao:01)" + howToFix}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entity);
+        RunContext ctx = contextFor(LoadType::Planning, folder + "/entidade-" + c.entity);
+        ctx.entity = QString::fromLatin1(c.entity);
+        ctx.entityType = QString::fromLatin1(c.entityType);
+        FamilyRun run;
+        runFamily(db.connection(), ctx, run);
+
+        QStringList organEntries;
+        for (const QString& e : entries(run.log))
+            if (e.contains("|ORGAO"))
+                organEntries << e;
+        EXPECT_EQ(gentest::lines(organEntries), gentest::lines(c.typeErrors));
+        QStringList organs;
+        const SourceRows rows = gentest::packets().read(ctx.outputFolder() + "ORGAO.XML");
+        for (int r = 0; r < rows.count(); ++r)
+            organs << rows.value(r, 0).asText();
+        EXPECT_EQ(organs, c.organs);
+        EXPECT_FALSE(QFileInfo::exists(ctx.outputFolder() + "ORGAO_TIPO.XML"));
+    }
 }
 
 // A unit's law number registered in several years gives one row, with the law

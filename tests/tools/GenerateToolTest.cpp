@@ -107,6 +107,10 @@ TEST(GenerateTool, RefusesUsageErrorsBeforeWritingAnything)
     EXPECT_TRUE(help.out.startsWith("Uso: generate --program-folder PASTA")) << help.out.toStdString();
     for (const char* part : {"--bare-fetch NOME,...|ALL", "8  CARGA DE ENVIO IMEDIATO", "  2    erro de uso"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(part))) << part << "\n" << help.out.toStdString();
+    // The log is not where the files go, and the help says where it is.
+    EXPECT_TRUE(help.out.simplified().contains(
+        QString::fromUtf8("O log da geração, LOG_ERROS.XML, é gravado na pasta do programa, não nesta.")))
+        << help.out.toStdString();
     // In lines of 80 characters at most, as a terminal shows them.
     for (const QString& line : help.out.split('\n'))
         EXPECT_LE(line.size(), 80) << line.toStdString();
@@ -205,6 +209,10 @@ TEST(GenerateTool, UnknownEntityAndAFailedRunKeepToTheExitCodesAndSayThingsOnce)
     const QString folder = root + "saida/CARGA MENSAL (05 - MAIO)/";
     EXPECT_TRUE(QFileInfo::exists(folder + "EMPENHO.XML"));
     EXPECT_TRUE(QFile(folder + "HASH_ARQUIVOS_XMLS.TXT").size() > 0);
+    // The log goes into the program folder, as its help says, not below --out.
+    EXPECT_TRUE(QFile(QDir(demo.root).filePath("LOG_ERROS.XML")).size() > 0);
+    EXPECT_FALSE(QFileInfo::exists(folder + "LOG_ERROS.XML"));
+    EXPECT_FALSE(QFileInfo::exists(root + "saida/LOG_ERROS.XML"));
     EXPECT_TRUE(run.out.contains(QRegularExpression("\n1 arquivo gerado, \\d+ erros?, \\d+ advertências? em \\d+,\\d s\n$")))
         << run.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder + "GERACAO_EM_ANDAMENTO.LCK"));

@@ -326,6 +326,34 @@ TEST(FolderLock, AHolderIsJudgedEndedByOneRule)
     QFile::remove(path);
 }
 
+// Where Qt's lock file and the one rule judge a holder differently, the rule
+// decides: a running process of this machine whose record names no program
+// would be stale to Qt (no program name matches the process's), but it runs
+// and may be a run, so its lock is respected and its file left as it was.
+// Once it has ended, its lock is taken over.
+TEST(FolderLock, ALiveHolderThatQtWouldJudgeStaleIsRespected)
+{
+    const QString path = testsupport::tempDir("folder-lock-qt-differs") + "/GERACAO.LCK";
+    QProcess running;
+    running.start("/bin/sleep", {"60"});
+    ASSERT_TRUE(running.waitForStarted(30000));
+    writeHolderRecord(path, running.processId(), QString(), QSysInfo::machineUniqueId());
+    const QByteArray record = readAll(path);
+    {
+        FolderLock lock;
+        EXPECT_EQ(lock.take(path), FolderLock::Outcome::HeldByOther);
+        EXPECT_EQ(lock.holder().pid, running.processId());
+        EXPECT_FALSE(lock.isHeld());
+    }
+    EXPECT_EQ(readAll(path), record);
+
+    running.kill();
+    ASSERT_TRUE(running.waitForFinished(30000));
+    FolderLock lock;
+    EXPECT_EQ(lock.take(path), FolderLock::Outcome::Taken);
+    EXPECT_TRUE(lock.tookOverStale());
+}
+
 // A loop of symbolic links in the lock file's place is said in the
 // program's words, never in the system's English.
 TEST(FolderLock, ALoopOfLinksInItsPlaceIsSaidInPortuguese)
