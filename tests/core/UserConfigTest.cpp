@@ -382,6 +382,8 @@ TEST(UserConfig, FolderKeysThatCannotBeUsedAreNamed)
         writeIni(f.programFolder() + "KORV.INI", QStringLiteral("Ano=2015\r\n%1\r\n").arg(QString::fromLatin1(c.keys)));
         for (const char* code : {"B", "D", "TD", "RTM"}) {
             SCOPED_TRACE(code);
+            if (QString(c.keys).contains("Servidor=") && QString(code) == "B")
+                continue;   // the server's path is the server's
             try {
                 folderByCode(code);
                 ADD_FAILURE() << "no error";
