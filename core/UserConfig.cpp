@@ -40,7 +40,9 @@ QString perUserFolder()
 }
 
 struct Config {
+    QString file;   // as shown in messages
     QString year, server, serverSystem, databasePath, serverFolder, serverTableDefinitionFolder;
+    bool serverMode() const { return !server.isEmpty(); }
 };
 
 // KORV.INI there but unreadable (no permission, a disk error) is told with
@@ -53,9 +55,11 @@ void requireRead(const IniFile& ini)
 
 Config readConfig()
 {
-    const IniFile ini(userConfigFile());
+    const QString file = userConfigFile();
+    const IniFile ini(file);
     requireRead(ini);
     Config c;
+    c.file = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     c.year = ini.readString(Section, QStringLiteral("Ano"));
     c.server = ini.readString(Section, QStringLiteral("Servidor"));
     c.serverSystem = ini.readString(Section, QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS"));
@@ -64,6 +68,83 @@ Config readConfig()
     c.serverTableDefinitionFolder = ini.readString(Section, QStringLiteral("Diretorio_Servidor_TABDEF"));
     if (c.serverTableDefinitionFolder.trimmed().isEmpty()) c.serverTableDefinitionFolder = c.serverFolder;
     return c;
+}
+
+// The fiscal year as the database folder's name takes it: four digits.
+bool isYear(const QString& text)
+{
+    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+    return fourDigits.match(text.trimmed()).hasMatch();
+}
+
+// An example of a folder of this machine, for the messages that ask for one.
+QString folderExample()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\KORV_8\\DADOS\\");
+#else
+    return QStringLiteral("/dados/KORV_8/DADOS/");
+#endif
+}
+
+// What a folder key of KORV.INI takes, said after its refusal.
+QString folderKeyGuidance(const QString& key, const QString& year)
+{
+    const QString yearFolder = QStringLiteral("ARQ") + (isYear(year) ? year.trimmed() : QStringLiteral("2015"));
+    return QStringLiteral("\rInforme em %1 a pasta que contém as pastas dos exercícios (%2), como este computador a "
+                          "vê, por exemplo %1=%3")
+        .arg(key, yearFolder, folderExample());
+}
+
+// The refusal of a folder key of KORV.INI: what is wrong with it, naming the
+// file and the key, and what it takes.
+[[noreturn]] void refuseFolder(const Config& c, const QString& key, const QString& wrong)
+{
+    throw AppError(QStringLiteral("O arquivo de configuração \"%1\" %2 !!!").arg(c.file, wrong)
+                   + folderKeyGuidance(key, c.year));
+}
+
+// A folder written for Windows (a drive letter, or a network share's
+// "\\server\"): on another system it would be a name in the working folder.
+bool isWindowsOnlyFolder(const QString& folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return false;
+#else
+    static const QRegularExpression windows(QStringLiteral("^\\s*([A-Za-z]:|\\\\\\\\)"));
+    return windows.match(folder).hasMatch();
+#endif
+}
+
+// A folder setting of this machine (`key`) that can be used: not one
+// written for another system. An empty one is the program folder's.
+QString thisMachinesFolder(const Config& c, const QString& key, const QString& folder)
+{
+    if (isWindowsOnlyFolder(folder))
+        refuseFolder(c, key, QStringLiteral("informa em %1 uma pasta do Windows, \"%2\", que este computador não abre")
+                                 .arg(key, folder.trimmed()));
+    return folder;
+}
+
+// A path of this machine built from KORV.INI, never one in the working
+// folder: a relative setting (or an empty one where the path builds on it)
+// is taken in the program folder, where KORV.INI lies, as a program started
+// from its own folder always found it.
+QString inProgramFolder(const QString& path)
+{
+    return QDir::isRelativePath(path) ? programFolder() + path : path;
+}
+
+// The folder of the year folders of the database file (local mode), which
+// must be given: empty, the database would be looked for wherever the
+// program happens to stand.
+QString localDatabaseFolder(const Config& c)
+{
+    const QString key = QStringLiteral("Caminho_Base_Dados");
+    if (c.databasePath.trimmed().isEmpty())
+        refuseFolder(c, key, QStringLiteral("não informa o local do banco de dados (%1)").arg(key));
+    return thisMachinesFolder(c, key, c.databasePath);
 }
 
 // folder + name + separator, in the folder's own style.
@@ -80,16 +161,16 @@ QString tableDefinitionFolder(const QString& folder)
     const int at = int(folder.indexOf(kProductFolder, 0, Qt::CaseInsensitive));
     if (at >= 0) {
         const QString asWritten = folder.left(at + kProductFolder.size());
-        if (!QFileInfo(root).isDir() && QFileInfo(asWritten).isDir()) root = asWritten;
+        if (!QFileInfo(inProgramFolder(root)).isDir() && QFileInfo(inProgramFolder(asWritten)).isDir())
+            root = asWritten;
     }
-    return subfolder(withTrailingSeparator(root), QStringLiteral("TABDEF"));
+    return inProgramFolder(subfolder(withTrailingSeparator(root), QStringLiteral("TABDEF")));
 }
 
 QString reportTemplateFolder(const QString& base)
 {
-    const QString folder = subfolder(base, QStringLiteral("RTM"));
-    // An empty base would name a folder under the working folder.
-    if (base.trimmed().isEmpty() || !QDir().mkpath(folder))
+    const QString folder = inProgramFolder(subfolder(base, QStringLiteral("RTM")));
+    if (!QDir().mkpath(folder))
         throw AppError(QStringLiteral("Não é possível criar o diretório: ") + folder);
     return folder;
 }
@@ -137,21 +218,28 @@ QString productRoot(const QString& folder)
 QString folderByCode(const QString& code)
 {
     const QString c = code.trimmed().toUpper();
+    if (c != QLatin1String("B") && c != QLatin1String("D") && c != QLatin1String("TD") && c != QLatin1String("RTM"))
+        return {};
     const Config cfg = readConfig();
-    const bool serverMode = !cfg.server.isEmpty();
     const QString year = QStringLiteral("ARQ") + cfg.year;
 
-    if (c == QLatin1String("B")) {
-        if (serverMode) {
-            const QChar s = cfg.serverSystem == QLatin1String("LINUX") ? QLatin1Char('/') : QLatin1Char('\\');
-            return cfg.server + QLatin1Char(':') + cfg.databasePath + year + s;
-        }
-        return subfolder(cfg.databasePath, year);
+    // The server's path goes to the server as it is written: it is the server's to judge.
+    if (c == QLatin1String("B") && cfg.serverMode()) {
+        const QChar s = cfg.serverSystem == QLatin1String("LINUX") ? QLatin1Char('/') : QLatin1Char('\\');
+        return cfg.server + QLatin1Char(':') + cfg.databasePath + year + s;
     }
-    if (c == QLatin1String("D")) return subfolder(serverMode ? cfg.serverFolder : cfg.databasePath, year);
-    if (c == QLatin1String("TD")) return tableDefinitionFolder(serverMode ? cfg.serverTableDefinitionFolder : cfg.databasePath);
-    if (c == QLatin1String("RTM")) return reportTemplateFolder(serverMode ? cfg.serverFolder : cfg.databasePath);
-    return {};
+    // The folders of this machine: with a server, where this machine sees the server's folders.
+    const QString folder = cfg.serverMode()
+        ? thisMachinesFolder(cfg, QStringLiteral("Diretorio_Servidor"), cfg.serverFolder)
+        : localDatabaseFolder(cfg);
+    if (c == QLatin1String("B") || c == QLatin1String("D")) return inProgramFolder(subfolder(folder, year));
+    if (c == QLatin1String("TD")) {
+        const QString tableDefinitions = cfg.serverMode()
+            ? thisMachinesFolder(cfg, QStringLiteral("Diretorio_Servidor_TABDEF"), cfg.serverTableDefinitionFolder)
+            : folder;
+        return tableDefinitionFolder(tableDefinitions);
+    }
+    return reportTemplateFolder(folder);
 }
 
 namespace {
@@ -180,13 +268,6 @@ QString programFolderRefusal(const QString& program)
     std::error_code error;
     std::filesystem::directory_iterator(QFileInfo(program).filesystemAbsoluteFilePath(), error);
     return error ? systemErrorReason(error, FileAccess::UseExisting) : QString();
-}
-
-// The fiscal year as the database folder's name takes it: four digits.
-bool isYear(const QString& text)
-{
-    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
-    return fourDigits.match(text.trimmed()).hasMatch();
 }
 
 } // namespace
@@ -219,14 +300,14 @@ QString requireUserConfigFile()
     }
     const IniFile ini(file);
     requireRead(ini);
-    const auto missing = [&](const QString& key, const QString& what) {
+    const auto missing = [&](const QString& key, const QString& what, const QString& guidance) {
         if (ini.readString(Section, key).trimmed().isEmpty())
-            throw AppError(QStringLiteral("O arquivo de configuração \"%1\" não informa %2 (%3) !!!\rVerifique a "
-                                          "instalação do sistema.")
-                               .arg(shownFile, what, key));
+            throw AppError(QStringLiteral("O arquivo de configuração \"%1\" não informa %2 (%3) !!!").arg(shownFile, what, key)
+                           + guidance);
     };
-    missing(QStringLiteral("Ano"), QStringLiteral("o exercício"));
-    missing(QStringLiteral("Caminho_Base_Dados"), QStringLiteral("o local do banco de dados"));
+    missing(QStringLiteral("Ano"), QStringLiteral("o exercício"), QStringLiteral("\rVerifique a instalação do sistema."));
+    missing(QStringLiteral("Caminho_Base_Dados"), QStringLiteral("o local do banco de dados"),
+            folderKeyGuidance(QStringLiteral("Caminho_Base_Dados"), ini.readString(Section, QStringLiteral("Ano"))));
     // A year that is none would name a database folder that cannot be there.
     if (const QString year = ini.readString(Section, QStringLiteral("Ano")); !isYear(year))
         throw AppError(QStringLiteral("O arquivo de configuração \"%1\" informa um exercício (Ano) que não é um ano: "

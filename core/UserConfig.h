@@ -34,6 +34,14 @@ QString productRoot(const QString& folder);
 //  "RTM" the report-template folder, created when missing (AppError
 //        "Não é possível criar o diretório: <folder>" when it cannot be).
 // A configured folder keeps its own separator style. Other codes give "".
+// The folders of this machine never depend on the working folder: a relative
+// folder key (Caminho_Base_Dados without a server, Diretorio_Servidor and
+// Diretorio_Servidor_TABDEF with one), or an empty Diretorio_Servidor, is
+// taken in the program folder, where KORV.INI lies. The server's path of "B"
+// goes to the server as written. AppError, naming the file, the key and what
+// it takes, for a Caminho_Base_Dados left empty without a server and, on a
+// system other than Windows, for a folder written for Windows (a drive
+// letter, a "\\server\" share).
 // A KORV.INI that is there but cannot be read raises AppError naming it and
 // the reason (a missing one reads as empty).
 QString folderByCode(const QString& code);

@@ -1,6 +1,8 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/ConnectionState.h"
+#include "platform/db/DatabaseFile.h"
+#include "platform/db/EngineLockFolder.h"
 #include "platform/db/Query.h"
 
 #include <QFile>
@@ -114,6 +116,13 @@ Connection::~Connection()
 void Connection::open(const ConnectionParams& params)
 {
     close();
+    // A database file is checked as every file read is before the embedded
+    // engine opens it; a server judges its own paths.
+    if (!namesServer(params.database)) {
+        if (const QString refusal = databaseFileRefusal(params.database); !refusal.isEmpty())
+            throw Error(refusal);
+        prepareEmbeddedEngine();
+    }
     fb::Status status;
     fb::Ref<IProvider> provider(fb::master()->getDispatcher());
     auto dpb = attachParameters(status, params);
@@ -229,6 +238,8 @@ qint64 Connection::execute(const QString& sql, const QList<Value>& params)
 
 void Connection::createDatabase(const QString& path, const ConnectionParams& credentials)
 {
+    if (!namesServer(path))
+        prepareEmbeddedEngine();
     fb::Status status;
     fb::Ref<IProvider> provider(fb::master()->getDispatcher());
     auto dpb = attachParameters(status, credentials);

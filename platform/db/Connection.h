@@ -30,7 +30,9 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    void open(const ConnectionParams& params);   // throws Error
+    // Throws Error; a database file that is not there or cannot be read as a
+    // file (databaseFileRefusal) is refused before the engine is asked.
+    void open(const ConnectionParams& params);
     void close();
     bool isOpen() const;
     const ConnectionParams& params() const;

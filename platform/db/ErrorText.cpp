@@ -1,5 +1,9 @@
 #include "platform/db/ErrorText.h"
 
+#include "platform/db/EngineLockFolder.h"
+
+#include <QDir>
+
 namespace db {
 namespace {
 
@@ -128,6 +132,21 @@ bool readWriteAccessRefused(const StatusDetail& s)
         && s.arguments.value(1) == u"database";
 }
 
+// The lock folder of the embedded engine (or a file in it), when a failure
+// names it; empty when none does.
+QString lockFolderNamed(const StatusDetail& s)
+{
+    const QString folder = QDir::cleanPath(engineLockFolder());
+    if (folder.isEmpty())
+        return {};
+    for (const QString& argument : s.arguments) {
+        const QString path = QDir::cleanPath(argument);
+        if (path == folder || path.startsWith(folder + QLatin1Char('/')))
+            return folder;
+    }
+    return {};
+}
+
 QString operationText(const QString& operation)
 {
     if (operation == u"read") return QStringLiteral("ler");
@@ -159,6 +178,10 @@ QString statusExplanation(const StatusDetail& status)
                               "exclusividade (banco de dados local, sem servidor Firebird). Feche o outro programa "
                               "ou aguarde o fim do outro processo e volte a executar a rotina.")
             .arg(has(IoError) ? fileText : QString());
+    // The embedded engine's own files, not the database's.
+    if ((has(IoError) || has(SystemRequest)) && accessDenied(status))
+        if (const QString folder = lockFolderNamed(status); !folder.isEmpty())
+            return lockFolderRefusal(folder);
     if (has(IoError)) {
         if ((has(IoOpenError) || has(IoAccessError) || operation == u"open") && fileMissing(status))
             return QStringLiteral("O arquivo do banco de dados%1 não foi encontrado. Verifique o caminho do banco de dados na configuração.")

@@ -24,7 +24,8 @@ struct StatusDetail {
 // database that another process holds open (the embedded engine's lock), an
 // internal consistency check or a damaged database, lock conflicts and
 // deadlocks, a server that refuses or loses the connection, an unavailable or
-// shut-down database, a failed login, missing privileges. Every other failure
+// shut-down database, a failed login, missing privileges, the embedded
+// engine's lock folder that this user may not use (engineLockFolder). Every other failure
 // of the engine (an encrypted page without its plugin, an unknown character
 // set or data type, a malformed string...) is explained as a database that
 // may be damaged or of another version. Empty for the errors of the request

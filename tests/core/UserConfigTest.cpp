@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 using routinestest::ScopedEnv;
 
@@ -233,19 +234,25 @@ TEST(UserConfig, ProductRootInAnyLetterCase)
 TEST(UserConfig, LocalModePaths)
 {
     Folders f;
-    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=C:\\KORV_8\\DADOS\\\r\n");
-    EXPECT_EQ(folderByCode("B"), "C:\\KORV_8\\DADOS\\ARQ2015\\");
-    EXPECT_EQ(folderByCode("D"), "C:\\KORV_8\\DADOS\\ARQ2015\\");
-    EXPECT_EQ(folderByCode("d"), "C:\\KORV_8\\DADOS\\ARQ2015\\");
-    EXPECT_EQ(folderByCode("TD"), "C:\\KORV_8\\TABDEF\\");
-    EXPECT_EQ(folderByCode("td"), "C:\\KORV_8\\TABDEF\\");
+#ifdef Q_OS_WIN
+    const QString data = "C:\\KORV_8\\DADOS\\", other = "D:\\DADOS";
+#else
+    const QString data = "/c/KORV_8/DADOS/", other = "/d/DADOS";
+#endif
+    const QChar s = data.back();
+    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=" + data + "\r\n");
+    EXPECT_EQ(folderByCode("B"), data + "ARQ2015" + s);
+    EXPECT_EQ(folderByCode("D"), data + "ARQ2015" + s);
+    EXPECT_EQ(folderByCode("d"), data + "ARQ2015" + s);
+    EXPECT_EQ(folderByCode("TD"), productRoot(data) + s + "TABDEF" + s);
+    EXPECT_EQ(folderByCode("td"), productRoot(data) + s + "TABDEF" + s);
     EXPECT_EQ(folderByCode("XYZ"), "");
 
     // Without the product folder, TD is the whole folder plus TABDEF.
-    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=D:\\DADOS\\\r\n");
-    EXPECT_EQ(folderByCode("TD"), "D:\\DADOS\\TABDEF\\");
-    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=D:\\DADOS\r\n");
-    EXPECT_EQ(folderByCode("TD"), "D:\\DADOS\\TABDEF\\");
+    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=" + other + s + "\r\n");
+    EXPECT_EQ(folderByCode("TD"), other + s + "TABDEF" + s);
+    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=" + other + "\r\n");
+    EXPECT_EQ(folderByCode("TD"), other + s + "TABDEF" + s);
 }
 
 TEST(UserConfig, LocalModeKeepsAFoldersOwnSeparatorStyle)
@@ -269,22 +276,123 @@ TEST(UserConfig, LocalModeKeepsAFoldersOwnSeparatorStyle)
 TEST(UserConfig, ServerModePaths)
 {
     Folders f;
+#ifdef Q_OS_WIN
+    const QString share = "\\\\srv\\korv_8\\dados\\", shareRoot = "\\\\srv\\KORV_8\\";
+#else
+    const QString share = "/mnt/srv/korv_8/dados/", shareRoot = "/mnt/srv/KORV_8/";
+#endif
+    const QChar s = share.back();
     writeIni(f.programFolder() + "KORV.INI",
              "Ano=2015\r\nServidor=srv\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/dados/\r\n"
-             "Diretorio_Servidor=\\\\srv\\korv_8\\dados\\\r\n");
+             "Diretorio_Servidor=" + share + "\r\n");
     EXPECT_EQ(folderByCode("B"), "srv:/dados/ARQ2015/");
-    EXPECT_EQ(folderByCode("D"), "\\\\srv\\korv_8\\dados\\ARQ2015\\");
-    EXPECT_EQ(folderByCode("TD"), "\\\\srv\\KORV_8\\TABDEF\\");   // TABDEF folder defaults to Diretorio_Servidor
+    EXPECT_EQ(folderByCode("D"), share + "ARQ2015" + s);
+    EXPECT_EQ(folderByCode("TD"), shareRoot + "TABDEF" + s);   // TABDEF folder defaults to Diretorio_Servidor
 
     writeIni(f.programFolder() + "KORV.INI",
              "Ano=2015\r\nServidor=srv\r\nSO_Servidor=WINDOWS\r\nCaminho_Base_Dados=E:\\KORV_8\\DADOS\\\r\n"
-             "Diretorio_Servidor=\\\\srv\\dados\\\r\nDiretorio_Servidor_TABDEF=\\\\srv\\korv_8\\\r\n");
+             "Diretorio_Servidor=" + share + "\r\nDiretorio_Servidor_TABDEF=" + shareRoot + "\r\n");
     EXPECT_EQ(folderByCode("B"), "srv:E:\\KORV_8\\DADOS\\ARQ2015\\");
-    EXPECT_EQ(folderByCode("TD"), "\\\\srv\\KORV_8\\TABDEF\\");
+    EXPECT_EQ(folderByCode("TD"), shareRoot + "TABDEF" + s);
 
     // SO_Servidor other than exactly LINUX means Windows separators.
     writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nServidor=srv\r\nSO_Servidor=linux\r\nCaminho_Base_Dados=/dados/\r\n");
     EXPECT_EQ(folderByCode("B"), "srv:/dados/ARQ2015\\");
+}
+
+// The folders of this machine never depend on the working folder: a relative
+// folder key, or an empty Diretorio_Servidor, lies in the program folder
+// (where a program started from its own folder found it); a server's own path
+// goes to the server as written.
+TEST(UserConfig, RelativeFoldersLieInTheProgramFolder)
+{
+    Folders f;
+    const QString p = f.programFolder();
+    const struct {
+        const char* what;
+        const char* keys;
+        const char* code;
+        QString folder;
+    } cases[] = {
+        {"database folder", "Caminho_Base_Dados=KORV_8/DADOS/", "B", p + "KORV_8/DADOS/ARQ2015/"},
+        {"data folder", "Caminho_Base_Dados=KORV_8/DADOS/", "D", p + "KORV_8/DADOS/ARQ2015/"},
+        {"table definitions", "Caminho_Base_Dados=KORV_8/DADOS/", "TD", p + "KORV_8/TABDEF/"},
+        {"report templates", "Caminho_Base_Dados=./DADOS/", "RTM", p + "./DADOS/RTM/"},
+        {"the server's own path", "Servidor=srv\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=dados/\r\n"
+                                  "Diretorio_Servidor=rede/dados/", "B", "srv:dados/ARQ2015/"},
+        {"server mode, data folder", "Servidor=srv\r\nCaminho_Base_Dados=/dados/\r\nDiretorio_Servidor=rede/dados/",
+         "D", p + "rede/dados/ARQ2015/"},
+        {"server mode, no data folder", "Servidor=srv\r\nCaminho_Base_Dados=/dados/", "D", p + "ARQ2015/"},
+        {"server mode, no data folder, report templates", "Servidor=srv\r\nCaminho_Base_Dados=/dados/", "RTM",
+         p + "RTM/"},
+        {"server mode, no table-definition folder", "Servidor=srv\r\nCaminho_Base_Dados=/dados/", "TD", p + "TABDEF/"},
+        {"server mode, relative table-definition folder",
+         "Servidor=srv\r\nCaminho_Base_Dados=/dados/\r\nDiretorio_Servidor=/mnt/dados/\r\n"
+         "Diretorio_Servidor_TABDEF=korv_8/",
+         "TD", p + "KORV_8/TABDEF/"},
+    };
+    // Started in a folder that holds the year folder under the same relative name.
+    const QDir elsewhere(testsupport::tempDir("user-config-elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere.filePath("KORV_8/DADOS/ARQ2015")));
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni(p + "KORV.INI", QStringLiteral("Ano=2015\r\n%1\r\n").arg(QString::fromLatin1(c.keys)));
+        EXPECT_EQ(folderByCode(c.code), c.folder);
+    }
+    QDir::setCurrent(cwd);
+    EXPECT_TRUE(QDir(elsewhere.filePath("KORV_8/DADOS/ARQ2015")).isEmpty());
+    EXPECT_FALSE(QDir(elsewhere.filePath("DADOS")).exists());   // no report-template folder made there
+}
+
+// A folder key that cannot mean a folder of this machine is refused, naming
+// the file, the key and what it takes.
+TEST(UserConfig, FolderKeysThatCannotBeUsedAreNamed)
+{
+    Folders f;
+    const QString ini = QDir::toNativeSeparators(f.programFolder() + "KORV.INI");
+    const QString example = QDir::separator() == '/' ? "/dados/KORV_8/DADOS/" : "C:\\KORV_8\\DADOS\\";
+    struct Case {
+        const char* what;
+        const char* keys;
+        QString says;
+    };
+    std::vector<Case> cases{
+        {"no database folder", "Caminho_Base_Dados=",
+         "O arquivo de configuração \"" + ini + "\" não informa o local do banco de dados (Caminho_Base_Dados) !!!\r"
+             "Informe em Caminho_Base_Dados a pasta que contém as pastas dos exercícios (ARQ2015), como este computador "
+             "a vê, por exemplo Caminho_Base_Dados=" + example},
+    };
+#ifndef Q_OS_WIN
+    cases.push_back({"a Windows drive", "Caminho_Base_Dados=C:\\KORV_8\\DADOS\\",
+                     "O arquivo de configuração \"" + ini + "\" informa em Caminho_Base_Dados uma pasta do Windows, "
+                         "\"C:\\KORV_8\\DADOS\\\", que este computador não abre !!!\rInforme em Caminho_Base_Dados a "
+                         "pasta que contém as pastas dos exercícios (ARQ2015), como este computador a vê, por exemplo "
+                         "Caminho_Base_Dados=" + example});
+    cases.push_back({"a Windows share with a server", "Servidor=srv\r\nCaminho_Base_Dados=/dados/\r\n"
+                                                      "Diretorio_Servidor=\\\\srv\\dados\\",
+                     "O arquivo de configuração \"" + ini + "\" informa em Diretorio_Servidor uma pasta do Windows, "
+                         "\"\\\\srv\\dados\\\", que este computador não abre !!!\rInforme em Diretorio_Servidor a "
+                         "pasta que contém as pastas dos exercícios (ARQ2015), como este computador a vê, por exemplo "
+                         "Diretorio_Servidor=" + example});
+#endif
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni(f.programFolder() + "KORV.INI", QStringLiteral("Ano=2015\r\n%1\r\n").arg(QString::fromLatin1(c.keys)));
+        for (const char* code : {"B", "D", "TD", "RTM"}) {
+            SCOPED_TRACE(code);
+            if (QString(c.keys).contains("Servidor=") && QString(code) == "B")
+                continue;   // the server's path is the server's
+            try {
+                folderByCode(code);
+                ADD_FAILURE() << "no error";
+            } catch (const AppError& e) {
+                EXPECT_EQ(e.message().toStdString(), c.says.toStdString());
+            }
+        }
+    }
+    EXPECT_TRUE(QDir(f.program.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST(UserConfig, ReportTemplateFolderThatCannotBeCreated)
@@ -306,8 +414,9 @@ TEST(UserConfig, ReportTemplateFolderThatCannotBeCreated)
     EXPECT_THROW(folderByCode("RTM"), AppError);
 }
 
-TEST(UserConfig, MissingConfigurationReadsAsEmptyKeys)
+TEST(UserConfig, MissingConfigurationGivesNoFolderOfTheWorkingFolder)
 {
     Folders f;
-    EXPECT_EQ(folderByCode("B"), QStringLiteral("ARQ") + QDir::separator());
+    EXPECT_THROW(folderByCode("B"), AppError);
+    EXPECT_THROW(folderByCode("D"), AppError);
 }

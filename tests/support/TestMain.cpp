@@ -9,6 +9,7 @@ using TestApplication = QGuiApplication;
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QString>
@@ -111,6 +112,15 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+
+    // The embedded engine keeps its lock files in a folder of this process
+    // among the tests' folders (unless the environment names one): not in
+    // the machine's /tmp/firebird, which the server package gives to its own
+    // user, where the administrator's rights reach but a test that plays an
+    // ordinary user (EnforcedPermissions) does not. Processes on one
+    // database file still see each other: the engine locks the file itself.
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(testsupport::tempDir(QStringLiteral("firebird-lock"))));
 
     const QString startFolder = QDir::currentPath();
     const QString workFolder = testsupport::tempDir(QStringLiteral("cwd-%1").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));

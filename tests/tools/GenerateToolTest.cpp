@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <csignal>
+#include <functional>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <stdexcept>
 #include <gtest/gtest.h>
@@ -342,6 +344,67 @@ TEST(GenerateTool, AFileToReadThatIsAPipeOrMissingIsNamedAndTheToolEnds)
             << said.toStdString();
         EXPECT_FALSE(said.contains("seria criado")) << said.toStdString();
         EXPECT_FALSE(QFileInfo::exists(root + "saida/CARGA MENSAL (05 - MAIO)/GERACAO_EM_ANDAMENTO.LCK"));
+    }
+}
+
+// KORV.INI's database folder written relative to the program folder, where
+// the file lies: the tool, started in another folder, finds the database and
+// the year data folder there. A database file that cannot be handed to the
+// engine (a link to itself, which made the engine's client recurse until the
+// process died) is named with what is there, and the tool exits with 1.
+TEST(GenerateTool, TheDatabaseIsFoundFromTheProgramFolderAndCheckedBeforeTheEngineOpensIt)
+{
+    const QString root = testsupport::tempDir("generate-tool-database") + "/";
+    const fixture::DemoFolder demo = demoFolderBelow(root, "generate-tool-database");
+    QDir().mkpath(root + "saida");
+    const QString relative = QDir(demo.root).relativeFilePath(QDir::cleanPath(demo.dataFolder + "..")) + "/";
+    ASSERT_TRUE(QDir::isRelativePath(relative)) << relative.toStdString();
+    const QString year = QDir(demo.dataFolder).dirName().mid(3);
+    {
+        QFile ini(demo.iniFile);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(("[KORV]\r\nAno=" + year + "\r\nServidor=\r\nCaminho_Base_Dados=" + relative
+                   + "\r\nTERMINAL_SERVICES=N\r\n").toLatin1());
+    }
+    ASSERT_NE(QDir::currentPath() + "/", demo.root);
+    const QString settings = demo.dataFolder + "TCEMTPARAM.INI";
+    QFile::remove(settings);
+    const QStringList run{"--program-folder", demo.root, "--load", "2", "--month", "05", "--entity", "1",
+                          "--layouts", "EMPENHO", "--out", root + "saida"};
+    const testsupport::FinishedProcess found = runTool(run);
+    EXPECT_EQ(found.exitCode, 0) << found.out.toStdString() << found.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(settings));
+    EXPECT_TRUE(QDir(QDir::currentPath()).isEmpty());
+
+    const QString aside = root + "guardado.fdb";
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        QString says;
+    } cases[] = {
+        {"a link to itself",
+         [](const QString& p) { return ::symlink(QFile::encodeName(p).constData(), QFile::encodeName(p).constData()) == 0; },
+         "O caminho tem um ciclo de links simbólicos."},
+        {"a pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         "Não é um arquivo comum: é um pipe (FIFO)."},
+        {"a folder", [](const QString& p) { return QDir().mkdir(p); }, "Existe uma pasta com esse nome."},
+        {"a link to a device",
+         [](const QString& p) { return ::symlink("/dev/null", QFile::encodeName(p).constData()) == 0; },
+         "Não é um arquivo comum: é um dispositivo."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().rename(demo.database, aside));
+        ASSERT_TRUE(c.make(demo.database));
+        const testsupport::FinishedProcess tool = runTool(run);
+        QFile::remove(demo.database);
+        QDir().rmdir(demo.database);
+        ASSERT_TRUE(QDir().rename(aside, demo.database));
+        EXPECT_EQ(tool.exitCode, 1) << tool.out.toStdString() << tool.err.toStdString();
+        EXPECT_TRUE(tool.err.startsWith("generate: Não foi possível abrir o arquivo do banco de dados \"" + demo.root));
+        EXPECT_TRUE(tool.err.contains(QFileInfo(demo.database).fileName() + "\". " + c.says
+                                      + " Verifique o caminho do banco de dados na configuração.\n"))
+            << tool.err.toStdString();
     }
 }
 

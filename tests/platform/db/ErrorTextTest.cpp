@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/EngineLockFolder.h"
 #include "platform/db/Error.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/TestDatabase.h"
@@ -113,25 +114,36 @@ TEST(DatabaseErrorText, CommonFailuresAreExplainedInPortuguese)
     }
 }
 
-// The same from the engine itself: a database file that is not there.
-TEST(DatabaseErrorText, MissingDatabaseFileIsNamedInPortuguese)
+// The embedded engine refused its own lock folder (the server package's,
+// which this user may not use): the folder is named with what to do, not
+// taken for the database file or for an unnamed refusal of the system.
+TEST(DatabaseErrorText, TheEngineLockFolderThatCannotBeUsedIsNamed)
 {
-    const QString folder = testsupport::tempDir(QStringLiteral("missing-database"));
-    db::ConnectionParams params = testsupport::paramsFor(folder + QStringLiteral("/KORV2015.FDB"));
-    db::Connection connection;
-    try {
-        connection.open(params);
-        FAIL() << "opened";
-    } catch (const db::Error& e) {
-        EXPECT_TRUE(e.explanation().startsWith(QStringLiteral("O arquivo do banco de dados \""))) << e.what();
-        EXPECT_TRUE(e.explanation().contains(QStringLiteral("KORV2015.FDB\" não foi encontrado."))) << e.what();
-        EXPECT_TRUE(e.message().startsWith(e.explanation()));
-        // Firebird's lines are kept as they came.
-        ASSERT_FALSE(e.lines().isEmpty());
-        EXPECT_TRUE(e.lines()[0].startsWith(QStringLiteral("I/O error"))) << e.what();
-        EXPECT_TRUE(e.message().endsWith(e.lines().join('\n')));
+    const QString folder = QDir::cleanPath(db::engineLockFolder());
+    const QString refused =
+        "O banco de dados local (sem servidor Firebird) precisa da pasta \"" + folder + "\", onde o Firebird guarda os "
+        "arquivos de bloqueio dos bancos de dados abertos, e o sistema não permite a este usuário usá-la. Dê a este "
+        "usuário acesso a essa pasta e aos arquivos dela (por exemplo, incluindo-o no grupo firebird) e volte a "
+        "executar a rotina.";
+    const struct {
+        const char* what;
+        db::StatusDetail status;
+        QString explanation;
+    } cases[] = {
+        {"the folder", status({335544373L, 335544382L}, {"access", folder + "/"}, 13), refused},
+        {"a file in it", status({335544344L, 335544734L}, {"open", folder + "/fb_init"}, 13), refused},
+        {"a file in it on a read-only disk", status({335544344L, 335544734L}, {"open", folder + "/fb_init"}, 30), refused},
+        {"another refusal of the system", status({335544373L, 335544382L}, {"access", "/outra/pasta/"}, 13),
+         "O sistema operacional recusou uma operação do banco de dados."},
+        {"a full disk there", status({335544344L}, {"write", folder + "/fb_lock_1"}, 28),
+         "Erro de leitura ou gravação do disco ao gravar o arquivo do banco de dados \"" + folder
+             + "/fb_lock_1\". Verifique o disco, a rede e o espaço livre."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(db::Error({QStringLiteral("line")}, -902, c.status).explanation().toStdString(),
+                  c.explanation.toStdString());
     }
-    EXPECT_FALSE(connection.isOpen());
 }
 
 // A database file this user may only read is named as such by the engine's
