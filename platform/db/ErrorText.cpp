@@ -1,5 +1,8 @@
 #include "platform/db/ErrorText.h"
 
+#include "platform/db/ConnectionFailure.h"
+#include "platform/db/Error.h"
+
 namespace db {
 namespace {
 
@@ -128,6 +131,15 @@ bool readWriteAccessRefused(const StatusDetail& s)
         && s.arguments.value(1) == u"database";
 }
 
+// How the explanation of a database file that is not there ends.
+const QString MissingFileEnding =
+    QStringLiteral(" não foi encontrado. Verifique o caminho do banco de dados na configuração.");
+
+bool connectionRefused(const QList<long>& codes)
+{
+    return codes.contains(NetworkError) || codes.contains(NetConnectError) || codes.contains(ConnectReject);
+}
+
 QString operationText(const QString& operation)
 {
     if (operation == u"read") return QStringLiteral("ler");
@@ -161,8 +173,7 @@ QString statusExplanation(const StatusDetail& status)
             .arg(has(IoError) ? fileText : QString());
     if (has(IoError)) {
         if ((has(IoOpenError) || has(IoAccessError) || operation == u"open") && fileMissing(status))
-            return QStringLiteral("O arquivo do banco de dados%1 não foi encontrado. Verifique o caminho do banco de dados na configuração.")
-                .arg(fileText);
+            return QStringLiteral("O arquivo do banco de dados%1").arg(fileText) + MissingFileEnding;
         if (accessDenied(status))
             return QStringLiteral("Sem permissão para acessar o arquivo do banco de dados%1.").arg(fileText);
         return QStringLiteral("Erro de leitura ou gravação do disco ao %1 o arquivo do banco de dados%2. "
@@ -190,7 +201,7 @@ QString statusExplanation(const StatusDetail& status)
         return QStringLiteral("O usuário ou a senha do banco de dados não foram aceitos pelo servidor.");
     if (has(ConnectionLost) || has(LostDbConnection) || has(NetReadError) || has(NetWriteError) || has(AttachmentShutdown))
         return QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
-    if (has(NetworkError) || has(NetConnectError) || has(ConnectReject))
+    if (connectionRefused(status.codes))
         return QStringLiteral("Não foi possível conectar ao servidor do banco de dados: o servidor não respondeu ou recusou a conexão. "
                               "Verifique se o servidor Firebird está ligado e acessível pela rede.");
     if (has(Shutdown))
@@ -216,6 +227,16 @@ QString statusExplanation(const StatusDetail& status)
                           "versão (do Firebird ou do sistema). Faça uma cópia do banco de dados e peça ao suporte "
                           "técnico que o verifique.")
         .arg(databaseText);
+}
+
+ConnectionFailure connectionFailureOf(const Error& error)
+{
+    const QList<long> codes = error.gdsCodes();
+    if (connectionRefused(codes))
+        return ConnectionFailure::ServerUnreachable;
+    if (codes.contains(IoError) && error.explanation().endsWith(MissingFileEnding))
+        return ConnectionFailure::DatabaseFileMissing;
+    return ConnectionFailure::Other;
 }
 
 } // namespace db
