@@ -33,7 +33,7 @@ db::ConnectionParams mainConnectionParams()
 namespace {
 
 // The server and the path of a database named through a server; nothing for
-// a file of this machine (a drive letter is no server).
+// a file of this machine (an absolute path, or one after a drive letter).
 struct ServerDatabase {
     QString server;
     QString path;
@@ -41,7 +41,7 @@ struct ServerDatabase {
 std::optional<ServerDatabase> serverDatabaseOf(const QString& database)
 {
     const qsizetype colon = database.indexOf(QLatin1Char(':'));
-    if (colon < 2)
+    if (colon < 2 || database.startsWith(QLatin1Char('/')) || database.startsWith(QLatin1Char('\\')))
         return std::nullopt;
     return ServerDatabase{database.left(colon), database.mid(colon + 1)};
 }

@@ -3,6 +3,8 @@
 #include "platform/db/ConnectionFailure.h"
 #include "platform/db/Error.h"
 
+#include <initializer_list>
+
 namespace db {
 namespace {
 
@@ -88,10 +90,28 @@ constexpr Code RequestErrors[] = {
 // of facilities above the engine's own.
 constexpr long FirstCodeAfterEngine = 335544320L + 0x10000L;
 
+// A server sends its system's error as the text that system gives it, not
+// as its number: the texts of a Linux server and of an English or Portuguese
+// Windows server.
+bool serverSays(const StatusDetail& s, std::initializer_list<const char*> texts)
+{
+    if (s.systemError)
+        return false;
+    for (const QString& argument : s.arguments)
+        for (const char* text : texts)
+            if (argument.trimmed().compare(QString::fromUtf8(text), Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
 // Operating system errors that mean "no such file" or "no permission": an
 // errno of the server's or embedded engine's machine, or a Windows code.
 bool fileMissing(const StatusDetail& s)
 {
+    if (serverSays(s, {"No such file or directory", "Not a directory", "The system cannot find the file specified.",
+                       "The system cannot find the path specified.", "O sistema não pode encontrar o arquivo especificado.",
+                       "O sistema não pode encontrar o caminho especificado."}))
+        return true;
     if (s.windowsError) return s.systemError == 2 /* ERROR_FILE_NOT_FOUND */ || s.systemError == 3 /* ERROR_PATH_NOT_FOUND */;
     return s.systemError == 2 /* ENOENT */ || s.systemError == 20 /* ENOTDIR */;
 }
@@ -118,6 +138,9 @@ bool isRequestError(const StatusDetail& s)
 }
 bool accessDenied(const StatusDetail& s)
 {
+    if (serverSays(s, {"Permission denied", "Operation not permitted", "Read-only file system", "Access is denied.",
+                       "Acesso negado."}))
+        return true;
     if (s.windowsError) return s.systemError == 5 /* ERROR_ACCESS_DENIED */ || s.systemError == 32 /* ERROR_SHARING_VIOLATION */;
     return s.systemError == 13 /* EACCES */ || s.systemError == 1 /* EPERM */ || s.systemError == 30 /* EROFS */;
 }

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <grp.h>
 #include <pwd.h>
 #include <stdexcept>
 #include <unistd.h>
