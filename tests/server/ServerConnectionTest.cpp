@@ -52,11 +52,15 @@ struct ServerDemo {
     QString yearFolders;
 };
 
-ServerDemo serverDemo(const QString& name)
+// `database`: the demo's own, or one of the tables without rows.
+enum class ServerDatabase { Demo, EmptyTables };
+ServerDemo serverDemo(const QString& name, ServerDatabase database = ServerDatabase::Demo)
 {
     ServerDemo d;
     d.root = testsupport::tempDir(name) + QLatin1Char('/');
-    d.demo = fixture::createDemoFolderWith(d.root + QStringLiteral("demo"), testsupport::demoDatabase(name));
+    d.demo = fixture::createDemoFolderWith(d.root + QStringLiteral("demo"),
+                                           database == ServerDatabase::Demo ? testsupport::demoDatabase(name)
+                                                                            : testsupport::freshDatabase(name));
     d.yearFolders = QDir::cleanPath(d.demo.dataFolder + QStringLiteral("..")) + QLatin1Char('/');
     servertest::handToServer(d.demo);
     return d;
@@ -86,13 +90,13 @@ class ServerConnection : public servertest::ServerTest {};
 // by another workstation while the first is still attached.
 TEST_F(ServerConnection, ARegisterSavedThroughTheServerIsReadByAnotherWorkstation)
 {
-    const ServerDemo d = serverDemo(QStringLiteral("server-register"));
+    const ServerDemo d = serverDemo(QStringLiteral("server-register"), ServerDatabase::EmptyTables);
     const ServerSettings settings{server.name, d.yearFolders, d.yearFolders};
     const QString first = servertest::workstationFolder(d.root + QStringLiteral("estacao-a"), d.demo, settings);
     const QString second = servertest::workstationFolder(d.root + QStringLiteral("estacao-b"), d.demo, settings);
     msg::ScriptedMessageService messages;
     msg::ScopedService scope(messages);
-    const QString nature = QStringLiteral("Fiscalização e Controle Social");
+    const QString kind = QStringLiteral("Fiscalização e Controle Social");   // the column's 30 characters
 
     MainDataModule saving(MainDataModuleFolders{[&] { return d.demo.dataFolder; }, [&] { return d.demo.dataFolder; }});
     {
@@ -101,11 +105,14 @@ TEST_F(ServerConnection, ARegisterSavedThroughTheServerIsReadByAnotherWorkstatio
     }
     maindata::Chain& councils = saving.chain(QStringLiteral("CdsConselho"));
     councils.open();
-    const int before = councils.records().recordCount();
     ASSERT_TRUE(councils.records().append());
     councils.records().setValue(QStringLiteral("EMPRESA"), 1);
-    councils.records().setValue(QStringLiteral("NATUREZA"), nature);
-    ASSERT_EQ(saving.save(councils), 0);
+    councils.records().setValue(QStringLiteral("TIPO_CONSELHO"), kind);
+    councils.records().setValue(QStringLiteral("NATUREZA"), QStringLiteral("Deliberativo"));
+    ASSERT_EQ(saving.save(councils), 0) << (councils.provider().errors().isEmpty()
+                                                ? QString()
+                                                : councils.provider().errors().first().message)
+                                               .toStdString();
 
     db::Connection reading;
     {
@@ -113,13 +120,12 @@ TEST_F(ServerConnection, ARegisterSavedThroughTheServerIsReadByAnotherWorkstatio
         openMainConnection(reading, mainConnectionParams());
     }
     db::Query q(reading);
-    q.prepare(QStringLiteral("SELECT CODIGO, NATUREZA, (SELECT COUNT(*) FROM ZEVAZ_CONSMUNIC) FROM ZEVAZ_CONSMUNIC "
-                             "WHERE CODIGO = (SELECT MAX(CODIGO) FROM ZEVAZ_CONSMUNIC)"));
+    q.prepare(QStringLiteral("SELECT CODIGO, TIPO_CONSELHO, (SELECT COUNT(*) FROM ZEVAZ_CONSMUNIC) FROM ZEVAZ_CONSMUNIC"));
     q.execute();
     ASSERT_TRUE(q.next());
     EXPECT_GT(q.value(0).asInt(), 0);   // the key the database gave
-    EXPECT_EQ(q.value(1).asText(), nature);
-    EXPECT_EQ(q.value(2).asInt(), before + 1);
+    EXPECT_EQ(q.value(1).asText(), kind);
+    EXPECT_EQ(q.value(2).asInt(), 1);
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
