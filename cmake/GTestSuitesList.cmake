@@ -1,5 +1,7 @@
 # Run by ctest: lists the suites of ZEVAZ_SUITES_BINARY into ZEVAZ_SUITES_LIST
-# (when the binary or this script is newer) and adds one test per suite. A
+# (when the binary or this script is newer) and adds one test per suite, with
+# the environment and fixtures of ZEVAZ_SUITES_ENVIRONMENT and
+# ZEVAZ_SUITES_FIXTURES as they are when ctest runs. A
 # suite gets the time of many single tests: the longest (the killed runs)
 # took over six minutes on a machine shared by several builds.
 if(NOT EXISTS "${ZEVAZ_SUITES_BINARY}")
@@ -25,8 +27,8 @@ if(NOT EXISTS "${ZEVAZ_SUITES_LIST}" OR "${ZEVAZ_SUITES_BINARY}" IS_NEWER_THAN "
       if(NOT suite MATCHES "(^|/)DISABLED_")
         string(APPEND content
           "add_test([==[${ZEVAZ_SUITES_PREFIX}${suite}]==] \"${ZEVAZ_SUITES_BINARY}\" [==[--gtest_filter=${suite}.*]==])\n"
-          "set_tests_properties([==[${ZEVAZ_SUITES_PREFIX}${suite}]==] PROPERTIES ENVIRONMENT [==[${ZEVAZ_SUITES_ENVIRONMENT}]==] TIMEOUT 1800\n"
-          "                     FIXTURES_REQUIRED zevaz_source_tree)\n")
+          "set_tests_properties([==[${ZEVAZ_SUITES_PREFIX}${suite}]==] PROPERTIES ENVIRONMENT \"\${ZEVAZ_SUITES_ENVIRONMENT}\"\n"
+          "                     TIMEOUT 1800 FIXTURES_REQUIRED \"\${ZEVAZ_SUITES_FIXTURES}\")\n")
       endif()
     endif()
   endforeach()

@@ -9,3 +9,10 @@
 // the program folder or KORV.INI is missing or the file leaves out the year
 // or the database folder (requireUserConfigFile).
 db::ConnectionParams mainConnectionParams();
+
+// Opens `connection` on `params`, the main connection's settings. Through a
+// server ("server:path"), a server that does not answer and a database that
+// the server does not find are said naming the server, the database and the
+// key of KORV.INI to check (AppError, with the engine's lines as technical
+// detail); any other failure passes on as it is.
+void openMainConnection(db::Connection& connection, const db::ConnectionParams& params);

@@ -1,5 +1,6 @@
 #include "shell/StartupServices.h"
 
+#include "core/MainConnection.h"
 #include "core/SqlRoutines.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
@@ -19,7 +20,7 @@ void ConnectionDatabase::connect()
 {
     if (m_connection.isOpen())
         m_connection.close();
-    m_connection.open(m_settings());
+    openMainConnection(m_connection, m_settings());
 }
 
 ClientRecord ConnectionDatabase::reopenClientRecord()

@@ -235,7 +235,7 @@ int main(int argc, char** argv)
     db::Connection connection;
     gen::RunSummary summary;
     try {
-        connection.open(mainConnectionParams());
+        openMainConnection(connection, mainConnectionParams());
         const Entity entity = entityItem(connection, args.entity);
         if (entity.index < 0)
             return fail(QStringLiteral("entidade %1 não encontrada").arg(args.entity), 2);

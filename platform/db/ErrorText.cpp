@@ -1,8 +1,12 @@
 #include "platform/db/ErrorText.h"
 
+#include "platform/db/ConnectionFailure.h"
 #include "platform/db/EngineLockFolder.h"
+#include "platform/db/Error.h"
 
 #include <QDir>
+
+#include <initializer_list>
 
 namespace db {
 namespace {
@@ -89,10 +93,28 @@ constexpr Code RequestErrors[] = {
 // of facilities above the engine's own.
 constexpr long FirstCodeAfterEngine = 335544320L + 0x10000L;
 
+// A server sends its system's error as the text that system gives it, not
+// as its number: the texts of a Linux server and of an English or Portuguese
+// Windows server.
+bool serverSays(const StatusDetail& s, std::initializer_list<const char*> texts)
+{
+    if (s.systemError)
+        return false;
+    for (const QString& argument : s.arguments)
+        for (const char* text : texts)
+            if (argument.trimmed().compare(QString::fromUtf8(text), Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
 // Operating system errors that mean "no such file" or "no permission": an
 // errno of the server's or embedded engine's machine, or a Windows code.
 bool fileMissing(const StatusDetail& s)
 {
+    if (serverSays(s, {"No such file or directory", "Not a directory", "The system cannot find the file specified.",
+                       "The system cannot find the path specified.", "O sistema não pode encontrar o arquivo especificado.",
+                       "O sistema não pode encontrar o caminho especificado."}))
+        return true;
     if (s.windowsError) return s.systemError == 2 /* ERROR_FILE_NOT_FOUND */ || s.systemError == 3 /* ERROR_PATH_NOT_FOUND */;
     return s.systemError == 2 /* ENOENT */ || s.systemError == 20 /* ENOTDIR */;
 }
@@ -119,6 +141,9 @@ bool isRequestError(const StatusDetail& s)
 }
 bool accessDenied(const StatusDetail& s)
 {
+    if (serverSays(s, {"Permission denied", "Operation not permitted", "Read-only file system", "Access is denied.",
+                       "Acesso negado."}))
+        return true;
     if (s.windowsError) return s.systemError == 5 /* ERROR_ACCESS_DENIED */ || s.systemError == 32 /* ERROR_SHARING_VIOLATION */;
     return s.systemError == 13 /* EACCES */ || s.systemError == 1 /* EPERM */ || s.systemError == 30 /* EROFS */;
 }
@@ -145,6 +170,15 @@ QString lockFolderNamed(const StatusDetail& s)
             return folder;
     }
     return {};
+}
+
+// How the explanation of a database file that is not there ends.
+const QString MissingFileEnding =
+    QStringLiteral(" não foi encontrado. Verifique o caminho do banco de dados na configuração.");
+
+bool connectionRefused(const QList<long>& codes)
+{
+    return codes.contains(NetworkError) || codes.contains(NetConnectError) || codes.contains(ConnectReject);
 }
 
 QString operationText(const QString& operation)
@@ -184,8 +218,7 @@ QString statusExplanation(const StatusDetail& status)
             return lockFolderRefusal(folder);
     if (has(IoError)) {
         if ((has(IoOpenError) || has(IoAccessError) || operation == u"open") && fileMissing(status))
-            return QStringLiteral("O arquivo do banco de dados%1 não foi encontrado. Verifique o caminho do banco de dados na configuração.")
-                .arg(fileText);
+            return QStringLiteral("O arquivo do banco de dados%1").arg(fileText) + MissingFileEnding;
         if (accessDenied(status))
             return QStringLiteral("Sem permissão para acessar o arquivo do banco de dados%1.").arg(fileText);
         return QStringLiteral("Erro de leitura ou gravação do disco ao %1 o arquivo do banco de dados%2. "
@@ -213,7 +246,7 @@ QString statusExplanation(const StatusDetail& status)
         return QStringLiteral("O usuário ou a senha do banco de dados não foram aceitos pelo servidor.");
     if (has(ConnectionLost) || has(LostDbConnection) || has(NetReadError) || has(NetWriteError) || has(AttachmentShutdown))
         return QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
-    if (has(NetworkError) || has(NetConnectError) || has(ConnectReject))
+    if (connectionRefused(status.codes))
         return QStringLiteral("Não foi possível conectar ao servidor do banco de dados: o servidor não respondeu ou recusou a conexão. "
                               "Verifique se o servidor Firebird está ligado e acessível pela rede.");
     if (has(Shutdown))
@@ -239,6 +272,16 @@ QString statusExplanation(const StatusDetail& status)
                           "versão (do Firebird ou do sistema). Faça uma cópia do banco de dados e peça ao suporte "
                           "técnico que o verifique.")
         .arg(databaseText);
+}
+
+ConnectionFailure connectionFailureOf(const Error& error)
+{
+    const QList<long> codes = error.gdsCodes();
+    if (connectionRefused(codes))
+        return ConnectionFailure::ServerUnreachable;
+    if (codes.contains(IoError) && error.explanation().endsWith(MissingFileEnding))
+        return ConnectionFailure::DatabaseFileMissing;
+    return ConnectionFailure::Other;
 }
 
 } // namespace db

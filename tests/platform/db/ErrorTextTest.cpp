@@ -43,6 +43,14 @@ TEST(DatabaseErrorText, CommonFailuresAreExplainedInPortuguese)
          "configuração."},
         {"no permission on a Windows server", status({335544344L, 335544734L}, {"open", "C:\\DADOS\\KORV2015.FDB"}, 5, true),
          "Sem permissão para acessar o arquivo do banco de dados \"C:\\DADOS\\KORV2015.FDB\"."},
+        // A server sends its system's error as text.
+        {"file missing on a Linux server",
+         status({335544344L, 335544734L}, {"open", "/dados/KORV2015.FDB", "No such file or directory", "08001"}),
+         "O arquivo do banco de dados \"/dados/KORV2015.FDB\" não foi encontrado. Verifique o caminho do banco de dados na "
+         "configuração."},
+        {"no permission on a Linux server",
+         status({335544344L, 335544734L}, {"open", "/dados/KORV2015.FDB", "Permission denied", "08001"}),
+         "Sem permissão para acessar o arquivo do banco de dados \"/dados/KORV2015.FDB\"."},
         {"I/O error during read", status({335544344L, 335544736L}, {"read", "/dados/KORV2015.FDB"}, 5 /* EIO */),
          "Erro de leitura ou gravação do disco ao ler o arquivo do banco de dados \"/dados/KORV2015.FDB\". Verifique o disco, "
          "a rede e o espaço livre."},

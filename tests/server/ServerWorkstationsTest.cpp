@@ -1,0 +1,122 @@
+// Workstations that reach the year database through a Firebird server: the
+// program's side files (generation settings, standard files, attachments) are
+// read from the folder as this machine sees it (Diretorio_Servidor), the
+// database only through the server, under the path the server knows it by
+// (Caminho_Base_Dados). What a run writes is byte for byte what the same demo
+// gives on the embedded engine.
+
+#include "tests/server/TestServer.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using servertest::ServerSettings;
+
+constexpr int RunTimeoutMs = 300000;
+
+// The demo, once per test process, and what a monthly run on the embedded
+// engine writes from it: the files every run through the server must match.
+struct EmbeddedReference {
+    QString root;
+    fixture::DemoFolder demo;
+    QStringList files;
+};
+
+const EmbeddedReference& embeddedReference()
+{
+    static const std::unique_ptr<EmbeddedReference> reference = [] {
+        auto r = std::make_unique<EmbeddedReference>();
+        r->root = testsupport::tempDir(QStringLiteral("server-workstations")) + QLatin1Char('/');
+        r->demo = fixture::createDemoFolderWith(r->root + QStringLiteral("demo"),
+                                                testsupport::demoDatabase(QStringLiteral("server-workstations")));
+        const QString out = r->root + QStringLiteral("saida-local");
+        const testsupport::FinishedProcess run =
+            testsupport::runToEnd(QStringLiteral(ZEVAZ_GENERATE_TOOL), servertest::monthlyRun(r->demo.root, out), RunTimeoutMs);
+        if (run.exitCode != 0)
+            throw std::runtime_error("the embedded run failed: " + (run.out + run.err).toStdString());
+        r->files = servertest::filesBelow(out);
+        servertest::handToServer(r->demo);
+        return r;
+    }();
+    return *reference;
+}
+
+// Where the demo's year folders are, as this machine sees them.
+QString yearFoldersOf(const fixture::DemoFolder& demo)
+{
+    return QDir::cleanPath(demo.dataFolder + QStringLiteral("..")) + QLatin1Char('/');
+}
+
+class ServerWorkstations : public servertest::ServerTest {};
+
+} // namespace
+
+// The server knows the database under a path that is not there on this
+// machine (an alias of its own, as a server's disk is not the workstation's):
+// the run opens the database only through the server and reads every side
+// file from Diretorio_Servidor, and writes what the embedded engine's run
+// wrote, file for file and byte for byte.
+TEST_F(ServerWorkstations, AMonthlyRunThroughTheServerWritesWhatTheEmbeddedEngineWrites)
+{
+    const EmbeddedReference& reference = embeddedReference();
+    ASSERT_GT(reference.files.size(), 100) << reference.files.join('\n').toStdString();
+
+    const QString serverView = QStringLiteral("/zevaz-servidor-%1/dados/").arg(server.name.section('/', 1));
+    ASSERT_FALSE(QFileInfo::exists(serverView));
+    QFile aliases(server.folder + QStringLiteral("/conf/databases.conf"));
+    ASSERT_TRUE(aliases.open(QIODevice::Append));
+    const QString asTheServerKnowsIt = serverView + QDir(reference.demo.dataFolder).dirName() + QLatin1Char('/')
+        + QFileInfo(reference.demo.database).fileName();
+    aliases.write((asTheServerKnowsIt + QStringLiteral(" = ") + reference.demo.database + QLatin1Char('\n')).toUtf8());
+    aliases.close();
+
+    const QString station = servertest::workstationFolder(
+        reference.root + QStringLiteral("estacao"), reference.demo,
+        ServerSettings{server.name, serverView, yearFoldersOf(reference.demo)});
+    const QString out = reference.root + QStringLiteral("saida-servidor");
+    const testsupport::FinishedProcess run =
+        testsupport::runToEnd(QStringLiteral(ZEVAZ_GENERATE_TOOL), servertest::monthlyRun(station, out), RunTimeoutMs);
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(servertest::filesBelow(out).join('\n').toStdString(), reference.files.join('\n').toStdString());
+}
+
+// Three workstations, each with its own program folder and output folder, run
+// the monthly load at the same time on the one database of the server (which
+// the embedded engine would give to one process only): each run ends well and
+// writes the embedded run's files.
+TEST_F(ServerWorkstations, ThreeWorkstationsGenerateAtOnceEachIntoItsOwnFolder)
+{
+    const EmbeddedReference& reference = embeddedReference();
+    const QString yearFolders = yearFoldersOf(reference.demo);
+    const ServerSettings settings{server.name, yearFolders, yearFolders};
+
+    struct Station {
+        QString out;
+        std::unique_ptr<QProcess> process;
+    };
+    std::vector<Station> stations;
+    for (const char* name : {"estacao-a", "estacao-b", "estacao-c"}) {
+        const QString folder = reference.root + QString::fromLatin1(name);
+        Station s{folder + QStringLiteral("-saida"), std::make_unique<QProcess>()};
+        s.process->start(QStringLiteral(ZEVAZ_GENERATE_TOOL),
+                         servertest::monthlyRun(servertest::workstationFolder(folder, reference.demo, settings), s.out));
+        stations.push_back(std::move(s));
+    }
+    for (Station& s : stations) {
+        SCOPED_TRACE(s.out.toStdString());
+        ASSERT_TRUE(s.process->waitForFinished(RunTimeoutMs));
+        EXPECT_EQ(s.process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(s.process->exitCode(), 0) << s.process->readAllStandardOutput().toStdString()
+                                            << s.process->readAllStandardError().toStdString();
+        EXPECT_EQ(servertest::filesBelow(s.out).join('\n').toStdString(), reference.files.join('\n').toStdString());
+    }
+}
