@@ -27,7 +27,7 @@ const QList<Option>& options()
          QStringLiteral("Mês da carga mensal, 01..12 (obrigatório na carga 2).")},
         {QStringLiteral("date"), QStringLiteral("DD/MM/AAAA"),
          QStringLiteral("Data de referência da carga de envio imediato (obrigatória na carga 8).")},
-        {QStringLiteral("entity"), QStringLiteral("CÓDIGO"), QStringLiteral("Código da entidade.")},
+        {QStringLiteral("entity"), QStringLiteral("CÓDIGO"), QStringLiteral("Código da entidade, 1..9999.")},
         {QStringLiteral("out"), QStringLiteral("PASTA"),
          QStringLiteral("Pasta onde os arquivos são gerados (a pasta da carga é criada dentro dela).")},
         {QStringLiteral("layouts"), QStringLiteral("NOME,..."),
@@ -210,10 +210,14 @@ std::optional<QString> refusedValue(const QHash<QString, QString>& values, Argum
         return QStringLiteral("a carga %1 exige --date DD/MM/AAAA").arg(loadText(*load));
     }
 
+    // An entity code is a positive number of four digits at most (the window
+    // lists it as "0005 - NOME"); whether the entity exists is known only
+    // once the database is open.
     const QString entity = values.value(QStringLiteral("entity"));
-    if (!wholeNumber(entity))
-        return QStringLiteral("entidade \"%1\" não é um código").arg(entity);
-    into.entity = *wholeNumber(entity);
+    const auto code = wholeNumber(entity);
+    if (!code || *code < 1)
+        return QStringLiteral("entidade \"%1\" não é um código (1..9999)").arg(entity);
+    into.entity = *code;
 
     if (values.contains(QStringLiteral("layouts")))
         if (const auto refused = refusedLayouts(values.value(QStringLiteral("layouts")), *load, into))
