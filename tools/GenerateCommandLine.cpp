@@ -308,7 +308,8 @@ QString helpText()
     const std::pair<const char*, const char*> statuses[] = {
         {"0", "a geração chegou ao fim (também com erros no log) e gravou o log;"},
         {"1", "a geração parou ou falhou, ou o log não pôde ser gravado (pasta do programa, KORV.INI, arquivo de "
-              "parâmetros, pasta dos arquivos padrões ou pasta de saída ausentes, entre as causas);"},
+              "parâmetros, pasta dos arquivos padrões ou pasta de saída ausentes, ou uma pasta de saída sem permissão "
+              "de gravação, entre as causas);"},
         {"2", "erro de uso: opção desconhecida, repetida, sem valor ou com valor vazio, um valor não aceito (carga, "
               "mês, data, entidade, layout), --month fora da carga 2 ou --date fora da carga 8; nada é gravado então;"},
         {"130, 143", "a geração foi interrompida por SIGINT ou SIGTERM (128 + o número do sinal)."},

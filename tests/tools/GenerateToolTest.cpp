@@ -11,7 +11,9 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -209,6 +211,22 @@ testsupport::FinishedProcess runTool(const QStringList& args)
     return testsupport::runToEnd(QStringLiteral(ZEVAZ_GENERATE_TOOL), args, 120000);
 }
 
+// Each file below `folder` but `except`, with the digest of its content.
+QMap<QString, QByteArray> filesBelow(const QString& folder, const QString& except)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).canonicalFilePath() == QFileInfo(except).canonicalFilePath())
+            continue;
+        QFile file(path);
+        files.insert(path, file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5)
+                                                         : QByteArray("unreadable"));
+    }
+    return files;
+}
+
 } // namespace
 
 // On the demo municipality: an unknown entity is a value the tool does not
@@ -220,10 +238,15 @@ TEST(GenerateTool, UnknownEntityAndAFailedRunKeepToTheExitCodesAndSayThingsOnce)
     QDir().mkpath(root + "saida");
     const QStringList common{"--program-folder", demo.root, "--load", "2", "--month", "05", "--out", root + "saida"};
 
-    testsupport::FinishedProcess run = runTool(common + QStringList{"--entity", "99"});
+    // Looked up as soon as the database is open, before anything is written:
+    // no database correction, no settings, no log, no output.
+    const QMap<QString, QByteArray> before = filesBelow(demo.root, demo.database);
+    testsupport::FinishedProcess run = runTool(common + QStringList{"--entity", "9999"});
     EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
-    EXPECT_EQ(run.err.toStdString(), "generate: entidade 99 não encontrada\n");
+    EXPECT_EQ(run.err.toStdString(), "generate: entidade 9999 não encontrada\n");
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(QDir(root + "saida").isEmpty());
+    EXPECT_EQ(filesBelow(demo.root, demo.database), before);
 
     // A file where the load-type folder should be.
     QFile blocker(root + "saida/CARGA MENSAL (05 - MAIO)");
