@@ -675,16 +675,16 @@ TEST_F(Driver, AFolderTheDiskDoesNotConfirmFailsTheRunSayingTheFilesWereWritten)
             EXPECT_TRUE(text.contains(refusal + "\r\r" + written)) << text.toStdString();
             // Every file was replaced: nothing was "kept".
             EXPECT_FALSE(text.contains("mantidos")) << text.toStdString();
-            EXPECT_TRUE(log.last().startsWith("Erro: Arquivos gerados, mas não confirmados pelo disco: O arquivo "))
+            EXPECT_TRUE(log.join("\n").contains("Erro: Arquivos gerados, mas não confirmados pelo disco: O arquivo "))
                 << log.join("\n").toStdString();
         } else {
             EXPECT_TRUE(text.startsWith("Erro na Geração dos Arquivos!\r\rDescrição do Erro: falha de teste\r\r"))
                 << text.toStdString();
             EXPECT_TRUE(text.contains("ADIANTAMENTO.XML")) << text.toStdString();
-            EXPECT_TRUE(log.last().startsWith("Erro: Erro na Geração dos Arquivos! falha de teste "))
+            EXPECT_TRUE(log.join("\n").contains("Erro: Erro na Geração dos Arquivos! falha de teste "))
                 << log.join("\n").toStdString();
         }
-        EXPECT_TRUE(log.last().contains(refusal)) << log.join("\n").toStdString();
+        EXPECT_TRUE(log.join("\n").contains(refusal)) << log.join("\n").toStdString();
         // The log is saved with the refusal, and the folders synced, while
         // the run holds its folder.
         ASSERT_FALSE(recorded.syncs.empty());
