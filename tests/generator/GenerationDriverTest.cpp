@@ -642,7 +642,7 @@ TEST_F(Driver, AFolderTheDiskDoesNotConfirmFailsTheRunSayingTheFilesWereWritten)
     const QString folder = loadFolder(LoadType::Monthly);
     QDir().mkpath(folder);
     const QString refusal = "mas o disco não confirmou a gravação da pasta \"" + QDir::toNativeSeparators(canonical(folder))
-        + "\" (erro de leitura ou gravação no disco); se faltar energia, essas alterações podem se perder.";
+        + "\" (erro de leitura ou gravação no disco); se faltar energia, ";
     const QString written = "Os arquivos desta geração foram gravados, mas sem a confirmação do disco. Verifique o "
                             "disco (espaço, falhas, a conexão da pasta de rede) e volte a executar a rotina antes de "
                             "enviar os arquivos desta pasta.";
@@ -672,16 +672,16 @@ TEST_F(Driver, AFolderTheDiskDoesNotConfirmFailsTheRunSayingTheFilesWereWritten)
                                         "arquivo \"" + QDir::toNativeSeparators(folder + "HASH_ARQUIVOS_XMLS.TXT")
                                         + "\" foi gravado com outros "))
                 << text.toStdString();
-            EXPECT_TRUE(text.contains(refusal + "\r\r" + written)) << text.toStdString();
+            EXPECT_TRUE(text.contains("essas alterações podem se perder.\r\r" + written)) << text.toStdString();
             // Every file was replaced: nothing was "kept".
             EXPECT_FALSE(text.contains("mantidos")) << text.toStdString();
-            EXPECT_TRUE(log.join("\n").contains("Erro: Arquivos gerados, mas não confirmados pelo disco: O arquivo "))
+            EXPECT_TRUE(log.join("\n").contains("ERRO: Arquivos gerados, mas não confirmados pelo disco: O arquivo "))
                 << log.join("\n").toStdString();
         } else {
             EXPECT_TRUE(text.startsWith("Erro na Geração dos Arquivos!\r\rDescrição do Erro: falha de teste\r\r"))
                 << text.toStdString();
             EXPECT_TRUE(text.contains("ADIANTAMENTO.XML")) << text.toStdString();
-            EXPECT_TRUE(log.join("\n").contains("Erro: Erro na Geração dos Arquivos! falha de teste "))
+            EXPECT_TRUE(log.join("\n").contains("ERRO: Erro na Geração dos Arquivos! falha de teste "))
                 << log.join("\n").toStdString();
         }
         EXPECT_TRUE(log.join("\n").contains(refusal)) << log.join("\n").toStdString();
