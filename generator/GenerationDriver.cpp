@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <optional>
 
@@ -245,6 +246,11 @@ private:
     }
     RunSummary stop();
     RunSummary fail(QString message);
+    // The end of a run whose files are all written but whose folder the disk
+    // did not confirm (`refusal` says which and why).
+    RunSummary unconfirmed(const QString& refusal);
+    // Adds an error of the run to its log and shows the log.
+    void logRunError(const QString& file, const QString& description, const QString& howToFix);
     RunSummary interrupted();
     // Runs a correction of the database; false when the run stops there.
     bool fixUp(const std::function<FixupResult(const LockWait&)>& correction);
@@ -376,14 +382,19 @@ QString GenerationDriver::Run::removedHashList() const
 
 RunSummary GenerationDriver::Run::stop()
 {
+    // A run that stops after its log began leaves its own log, not the
+    // placeholder of a run under way; the log and the folders synced, the
+    // folder is let go.
+    const bool saved = !m_logStarted || saveLog();
+    const FileOutcome synced = m_folderSyncs.finish();
     unlockOutputFolder();
     m_driver.m_view.setRunning(false);
     if (m_interruptedRun && !m_logStarted)
         warn(interruptedRunBeforeLogText(*m_interruptedRun));
-    // A run that stops after its log began leaves its own log, not the
-    // placeholder of a run under way.
-    if (m_logStarted && !saveLog())
+    if (!saved)
         box(logNotSaved(), QStringLiteral("Erro"), msg::Icon::Error);
+    if (!synced)
+        box(synced.message(), QStringLiteral("Erro"), msg::Icon::Error);
     return summary(m_refused ? RunEnd::Refused : RunEnd::Stopped);
 }
 
@@ -399,29 +410,31 @@ RunSummary GenerationDriver::Run::fail(QString message)
     // cannot be sent until a run reaches its end there.
     const QString hashList = removedHashList();
     const QString hashListText = hashList.isEmpty() ? QString() : removedHashListText(hashList);
+    // The files replaced before the failure are synced too; a folder the disk
+    // does not confirm is said with the failure.
+    const FileOutcome synced = m_folderSyncs.finish();
+    const QString unconfirmedText = synced ? QString() : synced.message();
     // The reason reaches the log as well as the window.
     if (m_logStarted) {
-        const qsizetype filesBefore = m_driver.m_log.files().size();
-        m_driver.m_log.add(LogStatus::Error, m_context.loadTypeLabel, file.isEmpty() ? QStringLiteral("TODOS") : file,
-                           QStringLiteral("Erro na Geração dos Arquivos! ") + message
-                               + (hashListText.isEmpty() ? QString() : QLatin1Char(' ') + hashListText),
-                           QStringLiteral("Corrija a causa descrita (espaço em disco, permissões da pasta, Banco de "
-                                          "Dados) e volte a executar a rotina. Os arquivos de gerações anteriores "
-                                          "que esta geração não chegou a substituir foram mantidos."),
-                           0);
-        if (m_driver.m_log.files().size() > filesBefore)
-            m_driver.m_view.addLogFile(m_driver.m_log.files().last());
-        m_driver.m_view.setErrorCountCaption(m_driver.m_log.errorCountCaption());
-        m_driver.m_view.setLogVisible(true, false);
+        QString description = QStringLiteral("Erro na Geração dos Arquivos! ") + message;
+        for (const QString& more : {hashListText, unconfirmedText})
+            if (!more.isEmpty())
+                description += QLatin1Char(' ') + more;
+        logRunError(file.isEmpty() ? QStringLiteral("TODOS") : file, description,
+                    QStringLiteral("Corrija a causa descrita (espaço em disco, permissões da pasta, Banco de Dados) e "
+                                   "volte a executar a rotina. Os arquivos de gerações anteriores que esta geração não "
+                                   "chegou a substituir foram mantidos."));
     }
+    // What the log holds up to the failure is kept for the log report (saved
+    // before the folder is let go); the box then says whether it could be.
+    const bool saved = !m_logStarted || saveLog();
     unlockOutputFolder();
     m_driver.m_view.setRunning(false);
-    // What the log holds up to the failure is kept for the log report; the
-    // box then says whether it could be.
     QString text = QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + message;
-    if (!hashListText.isEmpty())
-        text += QStringLiteral("\r\r") + hashListText;
-    if (m_logStarted && !saveLog())
+    for (const QString& more : {hashListText, unconfirmedText})
+        if (!more.isEmpty())
+            text += QStringLiteral("\r\r") + more;
+    if (!saved)
         text += QStringLiteral("\r\r") + logNotSaved();
     if (m_interruptedRun && !m_logStarted)
         text += QStringLiteral("\r\r") + interruptedRunBeforeLogText(*m_interruptedRun);
@@ -429,10 +442,57 @@ RunSummary GenerationDriver::Run::fail(QString message)
     return summary(RunEnd::Failed);
 }
 
+void GenerationDriver::Run::logRunError(const QString& file, const QString& description, const QString& howToFix)
+{
+    GenerationLog& log = m_driver.m_log;
+    const qsizetype filesBefore = log.files().size();
+    log.add(LogStatus::Error, m_context.loadTypeLabel, file, description, howToFix, 0);
+    if (log.files().size() > filesBefore)
+        m_driver.m_view.addLogFile(log.files().last());
+    m_driver.m_view.setErrorCountCaption(log.errorCountCaption());
+    m_driver.m_view.setLogVisible(true, false);
+}
+
+RunSummary GenerationDriver::Run::unconfirmed(const QString& refusal)
+{
+    // Every file of the run is in its place and the log says how the run
+    // went: only the disk did not confirm a folder, so that a power cut may
+    // still undo what the run wrote there. No success, and no "not written".
+    const GenerationLog& log = m_driver.m_log;
+    QStringList how;
+    if (m_machinery.cancelRequested())
+        how << QStringLiteral("Geração Cancelada!\rOs arquivos dos layouts que não chegaram a ser iniciados não foram "
+                              "gerados (os arquivos de gerações anteriores foram mantidos).");
+    if (log.errorCount() > 0)
+        how << QStringLiteral("Existem Arquivos Gerados com Erro!")
+                + (m_context.options.filesWithErrors ? QString()
+                                                     : QStringLiteral("\rObs.: Os Arquivos com erros NÃO foram Gerados."));
+    else if (!log.isEmpty())
+        how << QStringLiteral("Existem Arquivos Gerados com Advertências!");
+    const QString wayOn = QStringLiteral("Os arquivos desta geração foram gravados, mas sem a confirmação do disco. "
+                                         "Verifique o disco (espaço, falhas, a conexão da pasta de rede) e volte a "
+                                         "executar a rotina antes de enviar os arquivos desta pasta.");
+    logRunError(QStringLiteral("TODOS"), QStringLiteral("Arquivos gerados, mas não confirmados pelo disco: ") + refusal,
+                wayOn);
+    // Saved again with the refusal, before the folder is let go.
+    const bool saved = saveLog();
+    unlockOutputFolder();
+    QString text = QStringLiteral("Arquivos Gerados, mas NÃO Confirmados pelo Disco!\r\rDescrição do Erro: ") + refusal
+        + QStringLiteral("\r\r") + wayOn;
+    for (const QString& line : how)
+        text += QStringLiteral("\r\r") + line;
+    if (!saved)
+        text += QStringLiteral("\r\r") + logNotSaved();
+    box(text, QStringLiteral("Erro"), msg::Icon::Error);
+    return summary(RunEnd::Failed);
+}
+
 RunSummary GenerationDriver::Run::interrupted()
 {
-    // As a run killed here: nothing more is written, nothing is said.
+    // As a run killed here: nothing more is written, nothing is said. The
+    // folders are synced still, before the lock goes; a refusal is unsaid.
     m_machinery.interruptLayout();
+    (void)m_folderSyncs.finish();
     unlockOutputFolder();
     m_driver.m_view.setRunning(false);
     return summary(RunEnd::Interrupted);
@@ -485,14 +545,16 @@ RunSummary GenerationDriver::Run::execute()
         m_machinery.processEvents(true);
         if (!precheckErrors)
             writeHashList();
-        unlockOutputFolder();
-        // The log first: a run whose log could not be saved ends with that,
-        // never with a success. Then the disk confirms every folder the run
-        // wrote into (the load-type folder after its hash list), or the run
-        // fails: what a power cut could undo is no success.
+        // The run holds its folder until its end is on the disk, so that no
+        // other run starts there before this one has ended. The log first: a
+        // run whose log could not be saved ends with that, never with a
+        // success. Then the disk confirms every folder the run wrote into
+        // (the load-type folder after its hash list), or the run fails: what
+        // a power cut could undo is no success.
         const bool saved = saveLog();
         if (const FileOutcome synced = m_folderSyncs.finish(); !synced)
-            return fail(synced.message());
+            return unconfirmed(synced.message());
+        unlockOutputFolder();
         reportResult(saved);
         return summary(m_machinery.cancelRequested() ? RunEnd::Cancelled : RunEnd::Completed);
     } catch (const RunInterrupted&) {

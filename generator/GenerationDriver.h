@@ -46,7 +46,7 @@ enum class RunEnd {
     Stopped,     // an entry check or a check that stops the run (its message was shown)
     Completed,   // every producer of the load ran
     Cancelled,   // cancelled: the layout in progress completed, the later ones were skipped
-    Failed,      // an error ended the run ("Erro na Geração dos Arquivos!")
+    Failed,      // an error ended the run ("Erro na Geração dos Arquivos!"), or the disk did not confirm its files
     Interrupted, // the process was told to end: stopped at a safe point, as a run killed there (no message)
 };
 
@@ -73,7 +73,9 @@ QString removedHashListText(const QString& hashListPath);
 // log and the hash list recreated, the checks whose findings go to the log,
 // the producers of the load in their order, the hash list, the log file, the
 // sync of each folder the run wrote into (once, after its last file: a disk
-// that refuses it fails the run) and the result message. Until the run saves its own log, LOG_ERROS.XML holds one
+// that refuses it fails the run, its files said written but not confirmed),
+// the release of the load-type folder's lock (held until then, however the
+// run ends) and the result message. Until the run saves its own log, LOG_ERROS.XML holds one
 // entry saying that this run's log has not been saved (a run going on,
 // interrupted, or whose log could not be written), never an empty log that
 // would pass for a run that found nothing. The window follows the run through its GenerationView,

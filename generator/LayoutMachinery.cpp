@@ -33,13 +33,25 @@ QString sizeText(qint64 bytes)
 
 QString folderCreationMessage(const QString& folder, const std::error_code& error)
 {
+    const QString reason = error ? systemErrorReason(error) : QStringLiteral("a pasta não foi criada");
     const QString cannot = QStringLiteral("Não foi possível criar a pasta ") + QDir::toNativeSeparators(folder)
-        + QStringLiteral(": ") + (error ? systemErrorReason(error) : QStringLiteral("a pasta não foi criada"))
-        + QLatin1Char('.');
+        + QStringLiteral(": ") + reason + QLatin1Char('.');
     // Something that is no folder holds its name: the place exists.
     const QFileInfo place(QDir::cleanPath(folder));
     if (place.exists() && !place.isDir())
         return cannot;
+    // The folder it goes in is there, but takes nothing new: that folder is
+    // the cause.
+    const QFileInfo parent(place.absolutePath());
+    if (parent.isDir()) {
+        const bool refused = error == std::errc::permission_denied || error == std::errc::operation_not_permitted
+            || error == std::errc::read_only_file_system;
+        if (!refused)
+            return cannot;
+        return QStringLiteral("Não foi possível gravar na pasta ") + QDir::toNativeSeparators(parent.filePath())
+            + QStringLiteral(": ") + reason + QStringLiteral(". A pasta ") + QDir::toNativeSeparators(folder)
+            + QStringLiteral(" não foi criada.");
+    }
     return QStringLiteral("Local onde o Arquivo será gerado Inexistente!\r") + cannot;
 }
 

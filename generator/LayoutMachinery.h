@@ -27,7 +27,10 @@ class LayoutDataset;
 class PacketFiles;
 
 // The folder that could not be created and why, after "Local onde o Arquivo
-// será gerado Inexistente!" unless a file of its name is there.
+// será gerado Inexistente!" when the folder it goes in is not there either.
+// When that folder is there but refuses it (permissions, a read-only disk),
+// that folder is named as the cause: "Não foi possível gravar na pasta
+// <parent>: permissão negada. A pasta <folder> não foi criada."
 QString folderCreationMessage(const QString& folder, const std::error_code& error);
 
 // Raised at the run's next safe point once an interruption was asked for

@@ -27,7 +27,7 @@ const QList<Option>& options()
          QStringLiteral("Mês da carga mensal, 01..12 (obrigatório na carga 2).")},
         {QStringLiteral("date"), QStringLiteral("DD/MM/AAAA"),
          QStringLiteral("Data de referência da carga de envio imediato (obrigatória na carga 8).")},
-        {QStringLiteral("entity"), QStringLiteral("CÓDIGO"), QStringLiteral("Código da entidade.")},
+        {QStringLiteral("entity"), QStringLiteral("CÓDIGO"), QStringLiteral("Código da entidade, 1..9999.")},
         {QStringLiteral("out"), QStringLiteral("PASTA"),
          QStringLiteral("Pasta onde os arquivos são gerados (a pasta da carga é criada dentro dela). O log da "
                         "geração, LOG_ERROS.XML, é gravado na pasta do programa, não nesta.")},
@@ -211,10 +211,14 @@ std::optional<QString> refusedValue(const QHash<QString, QString>& values, Argum
         return QStringLiteral("a carga %1 exige --date DD/MM/AAAA").arg(loadText(*load));
     }
 
+    // An entity code is a positive number of four digits at most (the window
+    // lists it as "0005 - NOME"); whether the entity exists is known only
+    // once the database is open.
     const QString entity = values.value(QStringLiteral("entity"));
-    if (!wholeNumber(entity))
-        return QStringLiteral("entidade \"%1\" não é um código").arg(entity);
-    into.entity = *wholeNumber(entity);
+    const auto code = wholeNumber(entity);
+    if (!code || *code < 1)
+        return QStringLiteral("entidade \"%1\" não é um código (1..9999)").arg(entity);
+    into.entity = *code;
 
     if (values.contains(QStringLiteral("layouts")))
         if (const auto refused = refusedLayouts(values.value(QStringLiteral("layouts")), *load, into))
@@ -305,7 +309,8 @@ QString helpText()
     const std::pair<const char*, const char*> statuses[] = {
         {"0", "a geração chegou ao fim (também com erros no log) e gravou o log;"},
         {"1", "a geração parou ou falhou, ou o log não pôde ser gravado (pasta do programa, KORV.INI, arquivo de "
-              "parâmetros, pasta dos arquivos padrões ou pasta de saída ausentes, entre as causas);"},
+              "parâmetros, pasta dos arquivos padrões ou pasta de saída ausentes, ou uma pasta de saída sem permissão "
+              "de gravação, entre as causas);"},
         {"2", "erro de uso: opção desconhecida, repetida, sem valor ou com valor vazio, um valor não aceito (carga, "
               "mês, data, entidade, layout), --month fora da carga 2 ou --date fora da carga 8; nada é gravado então;"},
         {"130, 143", "a geração foi interrompida por SIGINT ou SIGTERM (128 + o número do sinal)."},

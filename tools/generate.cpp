@@ -19,7 +19,8 @@
 // Exit status 0 when the run reached its end (also with errors in the log)
 // and saved its log; 1 when it stopped or failed, or its log could not be
 // saved (a missing program folder, KORV.INI, parameter file, standard-files
-// folder or output folder among the causes); 2 for a usage error: an unknown,
+// folder, an output folder missing or that cannot be written among the
+// causes); 2 for a usage error: an unknown,
 // repeated or valueless option, an empty value, or a value it does not accept
 // (load, month, date, layout, entity): nothing is written or saved then.
 // Every message is printed once: the run's boxes on the standard output, the
@@ -46,6 +47,7 @@
 #include "platform/data/RecordSet.h"
 #include "platform/db/ClientLibrary.h"
 #include "platform/db/Query.h"
+#include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/messages/ScriptedMessageService.h"
@@ -56,8 +58,13 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <system_error>
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -131,8 +138,11 @@ struct Entity {
 };
 
 // The entity as the window's combo lists it: "#0000 - name", in code order.
+// Read in a read-only transaction: an entity that is not there is refused
+// before anything is written.
 Entity entityItem(db::Connection& connection, int code)
 {
+    const db::Connection::ReadScope readOnly(connection);
     db::Query q(connection);
     q.prepare(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA ASC"));
     q.execute();
@@ -183,9 +193,10 @@ int usage(const QString& text)
     return 2;
 }
 
-// The output folder must be there: the run makes its load-type folder in
-// it, never the folder itself. Said with the path; nullopt when it is there.
-std::optional<QString> missingOutputFolder(const QString& path)
+// The output folder must be there and take new files: the run makes its
+// load-type folder in it, never the folder itself. Said with the path, before
+// the database is opened; nullopt when the folder can be written.
+std::optional<QString> unusableOutputFolder(const QString& path)
 {
     const QFileInfo folder(path);
     const QString shown = QDir::toNativeSeparators(folder.absoluteFilePath());
@@ -193,6 +204,12 @@ std::optional<QString> missingOutputFolder(const QString& path)
         return QStringLiteral("Pasta de saída \"%1\" não encontrada !!!").arg(shown);
     if (!folder.isDir())
         return QStringLiteral("O local de saída \"%1\" é um arquivo, não uma pasta !!!").arg(shown);
+#ifndef Q_OS_WIN
+    if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK | X_OK) != 0) {
+        const std::error_code error(errno, std::system_category());
+        return QStringLiteral("Não é possível gravar na pasta de saída \"%1\" (%2) !!!").arg(shown, systemErrorReason(error));
+    }
+#endif
     return std::nullopt;
 }
 
@@ -217,8 +234,8 @@ int main(int argc, char** argv)
     if (line.outcome == generate::CommandLine::Outcome::Refused)
         return usage(line.refusal);
     const generate::Arguments& args = line.arguments;
-    if (const auto missing = missingOutputFolder(args.outputFolder))
-        return fail(*missing);
+    if (const auto unusable = unusableOutputFolder(args.outputFolder))
+        return fail(*unusable);
 
     const QString programFolder = QDir(args.programFolder).absolutePath() + QLatin1Char('/');
     qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));

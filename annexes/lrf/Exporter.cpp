@@ -32,19 +32,19 @@ QString notCreatedLine(const RunResult& result)
 
 QString unconfirmedLine(const RunResult& result)
 {
-    return QString::number(result.unconfirmed) + QStringLiteral(" arquivo(s) gravado(s), mas NÃO CONFIRMADO(S) pelo disco!");
+    return QString::number(result.unconfirmed) + QStringLiteral(" arquivo(s) criado(s), mas NÃO CONFIRMADO(S) pelo disco!");
 }
 
 } // namespace
 
 QStringList closingLines(const RunResult& result)
 {
-    QStringList lines{QStringLiteral(".: Finalizei :."),
-                      QString::number(result.created) + QStringLiteral(" arquivo(s) criado(s) com sucesso!"),
-                      notCreatedLine(result)};
-    if (result.unconfirmed > 0)
-        lines << unconfirmedLine(result);
-    return lines;
+    // Files the disk did not confirm were created still (each said so as it
+    // was written): they are counted, but not as a success.
+    return {QStringLiteral(".: Finalizei :."),
+            result.unconfirmed > 0 ? unconfirmedLine(result)
+                                   : QString::number(result.created) + QStringLiteral(" arquivo(s) criado(s) com sucesso!"),
+            notCreatedLine(result)};
 }
 
 QString failuresText(const RunResult& result)
@@ -111,7 +111,7 @@ RunResult Exporter::run(const RunSettings& settings, RunObserver& observer)
         }
     }
     if (const FileOutcome synced = folderSyncs.finish(); !synced) {
-        result.unconfirmed = std::exchange(result.created, 0);
+        result.unconfirmed = result.created;
         result.failures.append(synced.message());
     }
     for (const QString& line : closingLines(result))

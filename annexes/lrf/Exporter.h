@@ -39,11 +39,10 @@ public:
 };
 
 struct RunResult {
-    int created = 0;   // files written (and confirmed by the disk)
+    int created = 0;   // files written
     int failed = 0;    // files that could not be written
-    // Files written whose folder the disk did not confirm at the run's end:
-    // in place, but a power cut may still undo them. Counted neither as
-    // created nor as failed.
+    // Of the files created, those whose folder the disk did not confirm at
+    // the run's end: in place, but a power cut may still undo them.
     int unconfirmed = 0;
     // Why, one message per file not written (the file and the reason), and
     // the folder's refusal when files are unconfirmed.
@@ -54,9 +53,9 @@ struct RunResult {
 // The texts of the run log.
 QString createdLine(const QString& fileName);     // "Arquivo DED_ORCD.TXT criado com sucesso!"
 QString failedLine(const QString& fileName);      // "==> ERRO NA CRIAÇÃO DO ARQUIVO:  DED_ORCD.TXT"
-// ".: Finalizei :.", the files created and those not created, and when the
-// disk did not confirm the folder, "N arquivo(s) gravado(s), mas NÃO
-// CONFIRMADO(S) pelo disco!".
+// ".: Finalizei :.", the files created ("N arquivo(s) criado(s) com
+// sucesso!", or when the disk did not confirm the folder "N arquivo(s)
+// criado(s), mas NÃO CONFIRMADO(S) pelo disco!") and those not created.
 QStringList closingLines(const RunResult& result);
 // What the window says of a run with failures: "N arquivo(s) NÃO CRIADO(S)
 // por algum ERRO!" (and the unconfirmed line) and every failure.
@@ -66,8 +65,9 @@ QString stoppedLine();                            // "Geração interrompida: o 
 // Writes the ticked files of one bimester into the output folder.
 //
 // The folder is synced once at the end of the run, after its last file: the
-// closing lines count as created only files the disk confirmed. When it
-// refuses, the files written are unconfirmed, and the refusal is a failure.
+// closing lines call the files created a success only when the disk confirmed
+// it. When it refuses, the files created are unconfirmed, and the refusal is
+// a failure.
 //
 // A file that cannot be written is logged and counted as not created (its
 // earlier file stays as it was), and the run goes on. A stop requested

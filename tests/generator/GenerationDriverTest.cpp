@@ -562,8 +562,9 @@ TEST_F(Driver, ALoadFolderThatCannotBeCreatedStopsTheRunWithItsReason)
 namespace {
 
 // Each folder sync of a run as it came: the folder, what the hash list and
-// the log held then and how many boxes had been shown. `refused` folders are
-// answered with a disk error.
+// the log held then, how many boxes had been shown and whether the run still
+// held the lock of the hash list's folder. `refused` folders are answered
+// with a disk error.
 class RunFolderSyncs {
 public:
     struct Sync {
@@ -571,12 +572,15 @@ public:
         QString hashList;
         QString log;
         qsizetype boxes = 0;
+        bool locked = false;
     };
 
     RunFolderSyncs(const msg::ScriptedMessageService& boxes, QString hashList, QString log)
     {
-        m_previous = setFolderSync([this, &boxes, hashList, log](const QString& folder) {
-            syncs.push_back({folder, gentest::readFile(hashList), gentest::readFile(log), boxes.shown().size()});
+        const QString lock = QFileInfo(hashList).path() + "/" + GenerationDriver::lockFileName();
+        m_previous = setFolderSync([this, &boxes, hashList, log, lock](const QString& folder) {
+            syncs.push_back({folder, gentest::readFile(hashList), gentest::readFile(log), boxes.shown().size(),
+                             QFileInfo::exists(lock)});
             return refused.contains(folder) ? std::make_error_code(std::errc::io_error) : std::error_code();
         });
     }
@@ -612,11 +616,15 @@ TEST_F(Driver, AMonthlyRunSyncsEachFolderOnceAfterItsLastFile)
     EXPECT_GT(s.filesWritten, 100);
     EXPECT_EQ(lastMessage(), "Arquivos Gerados com Sucesso!");
 
+    // Each under the run's lock, the log saved: no other run starts in the
+    // folder before this one has ended.
     QStringList folders;
     for (const RunFolderSyncs::Sync& sync : recorded.syncs) {
         folders << sync.folder;
         EXPECT_EQ(sync.boxes, messages.service().shown().size() - 1) << sync.folder.toStdString();
+        EXPECT_TRUE(sync.locked) << sync.folder.toStdString();
     }
+    EXPECT_FALSE(QFileInfo::exists(loadFolder(LoadType::Monthly) + GenerationDriver::lockFileName()));
     EXPECT_EQ(folders, QStringList({canonical(env.dataFolder), canonical(env.programFolder),
                                     canonical(loadFolder(LoadType::Monthly))}));
     ASSERT_EQ(recorded.syncs.size(), 3u);
@@ -625,26 +633,65 @@ TEST_F(Driver, AMonthlyRunSyncsEachFolderOnceAfterItsLastFile)
     EXPECT_EQ(recorded.syncs[2].hashList, gentest::readFile(hashList));
 }
 
-// A folder the disk does not confirm at the end fails the run with what
-// happened: the files are in place, but a power cut may undo them.
-TEST_F(Driver, AFolderTheDiskDoesNotConfirmFailsTheRun)
+// A folder the disk does not confirm fails the run with what happened: the
+// files are written, but a power cut may undo them. Said of a run that reached
+// its end and of one that failed after it replaced a file; either holds its
+// lock until its folders are synced and its log is saved with the refusal.
+TEST_F(Driver, AFolderTheDiskDoesNotConfirmFailsTheRunSayingTheFilesWereWritten)
 {
     const QString folder = loadFolder(LoadType::Monthly);
     QDir().mkpath(folder);
-    RunFolderSyncs recorded(messages.service(), folder + "HASH_ARQUIVOS_XMLS.TXT", logFile());
-    recorded.refused << canonical(folder);
-    const RunSummary s = driver->run(request(LoadType::Monthly));
-    EXPECT_EQ(s.end, RunEnd::Failed);
-    for (const msg::Request& shown : messages.service().shown())
-        EXPECT_NE(shown.text, "Arquivos Gerados com Sucesso!");
-    const QString text = lastMessage();
-    const QString expectedStart = "Erro na Geração dos Arquivos!\r\rDescrição do Erro: O arquivo \""
-        + QDir::toNativeSeparators(folder + "HASH_ARQUIVOS_XMLS.TXT") + "\" foi gravado com outros ";
-    EXPECT_TRUE(text.startsWith(expectedStart)) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(" arquivos da mesma pasta, mas o disco não confirmou a gravação da pasta \""
-                              + QDir::toNativeSeparators(canonical(folder))
-                              + "\" (erro de leitura ou gravação no disco); se faltar energia, essas alterações podem "
-                                "se perder."))
-        << text.toStdString();
-    EXPECT_TRUE(logFileEntries(logFile()).join("\n").contains("o disco não confirmou a gravação da pasta"));
+    const QString refusal = "mas o disco não confirmou a gravação da pasta \"" + QDir::toNativeSeparators(canonical(folder))
+        + "\" (erro de leitura ou gravação no disco); se faltar energia, ";
+    const QString written = "Os arquivos desta geração foram gravados, mas sem a confirmação do disco. Verifique o "
+                            "disco (espaço, falhas, a conexão da pasta de rede) e volte a executar a rotina antes de "
+                            "enviar os arquivos desta pasta.";
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing);
+        std::optional<ProducerRegistry::Override> advance, branch;
+        if (failing) {
+            advance.emplace(DriverAdvanceLayout);
+            branch.emplace("AGENCIA", [](LayoutMachinery& m) {
+                m.setLayoutFile("AGENCIA.XML");
+                if (m.beginLayout())
+                    throw std::runtime_error("falha de teste");
+            });
+        }
+        RunFolderSyncs recorded(messages.service(), folder + "HASH_ARQUIVOS_XMLS.TXT", logFile());
+        recorded.refused << canonical(folder);
+        const qsizetype boxesBefore = messages.service().shown().size();
+        EXPECT_EQ(driver->run(request(LoadType::Monthly)).end, RunEnd::Failed);
+        for (const msg::Request& shown : messages.service().shown().mid(boxesBefore))
+            EXPECT_NE(shown.text, "Arquivos Gerados com Sucesso!");
+        const QString text = lastMessage();
+        EXPECT_EQ(messages.service().last().caption, "Erro");
+        EXPECT_TRUE(text.contains(refusal)) << text.toStdString();
+        const QStringList log = logFileEntries(logFile());
+        if (!failing) {
+            EXPECT_TRUE(text.startsWith("Arquivos Gerados, mas NÃO Confirmados pelo Disco!\r\rDescrição do Erro: O "
+                                        "arquivo \"" + QDir::toNativeSeparators(folder + "HASH_ARQUIVOS_XMLS.TXT")
+                                        + "\" foi gravado com outros "))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains("essas alterações podem se perder.\r\r" + written)) << text.toStdString();
+            // Every file was replaced: nothing was "kept".
+            EXPECT_FALSE(text.contains("mantidos")) << text.toStdString();
+            EXPECT_TRUE(log.join("\n").contains("ERRO: Arquivos gerados, mas não confirmados pelo disco: O arquivo "))
+                << log.join("\n").toStdString();
+        } else {
+            EXPECT_TRUE(text.startsWith("Erro na Geração dos Arquivos!\r\rDescrição do Erro: falha de teste\r\r"))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains("ADIANTAMENTO.XML")) << text.toStdString();
+            EXPECT_TRUE(log.join("\n").contains("ERRO: Erro na Geração dos Arquivos! falha de teste "))
+                << log.join("\n").toStdString();
+        }
+        EXPECT_TRUE(log.join("\n").contains(refusal)) << log.join("\n").toStdString();
+        // The log is saved with the refusal, and the folders synced, while
+        // the run holds its folder.
+        ASSERT_FALSE(recorded.syncs.empty());
+        for (const RunFolderSyncs::Sync& sync : recorded.syncs)
+            EXPECT_TRUE(sync.locked) << sync.folder.toStdString();
+        EXPECT_EQ(recorded.syncs.back().folder, canonical(env.programFolder));
+        EXPECT_EQ(recorded.syncs.back().log, gentest::readFile(logFile()));
+        EXPECT_FALSE(QFileInfo::exists(folder + GenerationDriver::lockFileName()));
+    }
 }

@@ -2,6 +2,7 @@
 #include "core/HashList.h"
 #include "generator/LayoutDataset.h"
 #include "generator/LayoutMachinery.h"
+#include "tests/support/FilePermissions.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <optional>
 
 using namespace gen;
 using gentest::RecordingView;
@@ -526,19 +528,44 @@ TEST_F(Machinery, ControlCharactersAreLeftOutWithOneWarningPerValue)
     EXPECT_EQ(onlyRow().result.state, FileState::Warnings);
 }
 
+// The load-type folder that cannot be created is said with the real cause:
+// a file where it should be, or a folder it goes in that takes no new folder
+// (that folder named, never "Inexistente": it is there).
 TEST_F(Machinery, AnOutputFolderThatCannotBeCreatedStopsTheLayout)
 {
     gentest::writeFile(folder + "/ARQUIVO", "not a folder");
-    ctx.baseFolder = folder + "/ARQUIVO/";
-    m.setLayoutFile("ORGAO.XML");
-    try {
-        m.beginLayout();
-        FAIL() << "no error";
-    } catch (const std::exception& e) {
-        const QString text = QString::fromUtf8(e.what());
-        EXPECT_TRUE(text.startsWith("Local onde o Arquivo será gerado Inexistente!\rNão foi possível criar a pasta "))
-            << text.toStdString();
-        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(ctx.outputFolder()))) << text.toStdString();
+    QDir().mkpath(folder + "/SOMENTE_LEITURA");
+    QFile::setPermissions(folder + "/SOMENTE_LEITURA", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const struct {
+        QString base;
+        bool enforced;
+        QString says;
+    } cases[] = {
+        {folder + "/ARQUIVO/", false, "Local onde o Arquivo será gerado Inexistente!\rNão foi possível criar a pasta "},
+        {folder + "/SOMENTE_LEITURA/", true,
+         "Não foi possível gravar na pasta " + QDir::toNativeSeparators(folder + "/SOMENTE_LEITURA")
+             + ": permissão negada. A pasta "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base.toStdString());
+        ctx.baseFolder = c.base;
+        m.setLayoutFile("ORGAO.XML");
+        std::optional<testsupport::EnforcedPermissions> permissions;
+        if (c.enforced) {
+            permissions.emplace();
+            if (!permissions->active())
+                continue;   // the permissions cannot be applied here
+        }
+        try {
+            m.beginLayout();
+            FAIL() << "no error";
+        } catch (const std::exception& e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.startsWith(c.says)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(ctx.outputFolder()))) << text.toStdString();
+            EXPECT_EQ(text.count("Não foi possível"), 1) << text.toStdString();
+        }
     }
+    QFile::setPermissions(folder + "/SOMENTE_LEITURA", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(view.rows.empty());
 }

@@ -11,14 +11,18 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <csignal>
 #include <functional>
-#include <unistd.h>
+#include <optional>
 #include <sys/stat.h>
 #include <stdexcept>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 // Usage errors, each said in the tool's Portuguese with its help, exit 2 and
@@ -57,7 +61,14 @@ TEST(GenerateTool, RefusesUsageErrorsBeforeWritingAnything)
          "--layouts: NENHUM não pode vir com nomes de layouts"},
         {{"--load", "2", "--month", "05", "--layouts", ","}, "--layouts não nomeia nenhum layout (NENHUM para nenhum)"},
         {{"--load", "2", "--month", "05", "--bare-fetch", ","}, "--bare-fetch não nomeia nenhum produtor (ALL para todos)"},
-        {{"--load", "2", "--month", "05", "--entity", "x1", "--out", root + "saida"}, "entidade \"x1\" não é um código", true},
+        // An entity code is checked before the database is opened (there is
+        // none here).
+        {{"--load", "2", "--month", "05", "--entity", "x1", "--out", root + "saida"},
+         "entidade \"x1\" não é um código (1..9999)", true},
+        {{"--load", "2", "--month", "05", "--entity", "0", "--out", root + "saida"},
+         "entidade \"0\" não é um código (1..9999)", true},
+        {{"--load", "2", "--month", "05", "--entity", "10000", "--out", root + "saida"},
+         "entidade \"10000\" não é um código (1..9999)", true},
         // The options themselves.
         {{"--load", "2", "--month", "05", "--nao-existe"}, "opção desconhecida \"--nao-existe\""},
         {{"--load", "2", "--month", "05", "-x"}, "opção desconhecida \"-x\""},
@@ -119,38 +130,72 @@ TEST(GenerateTool, RefusesUsageErrorsBeforeWritingAnything)
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
 }
 
-// The output folder is not made by the tool: one that is not there, or a
-// file in its place, is named with its path, and nothing is written.
-TEST(GenerateTool, AnOutputFolderThatIsNotThereOrIsAFileIsNamed)
+namespace {
+
+// The tool with `arguments`, as a user the file permissions apply to: the
+// administrator runs it without its right to pass over them (setpriv). Null
+// when that cannot be arranged here.
+std::optional<testsupport::FinishedProcess> runToolAsAUser(const QStringList& arguments)
 {
     const QString tool = QStringLiteral(ZEVAZ_GENERATE_TOOL);
+    if (::geteuid() != 0)
+        return testsupport::runToEnd(tool, arguments, 30000);
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty())
+        return std::nullopt;
+    const QStringList dropped{"--bounding-set", "-dac_override,-dac_read_search", "--"};
+    if (testsupport::runToEnd(setpriv, dropped + QStringList{"true"}, 30000).exitCode != 0)
+        return std::nullopt;
+    return testsupport::runToEnd(setpriv, dropped + QStringList{tool} + arguments, 30000);
+}
+
+} // namespace
+
+// The output folder is not made by the tool: one that is not there, a file
+// in its place or a folder that takes no new file is named with its path
+// and its cause, once, before the database is opened, and nothing is written.
+TEST(GenerateTool, AnOutputFolderThatIsNotThereIsAFileOrCannotBeWrittenIsNamed)
+{
     const QString root = testsupport::tempDir("generate-tool-out") + "/";
     QDir().mkpath(root + "programa");
     QFile file(root + "arquivo");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    QDir().mkpath(root + "somente-leitura");
+    QFile::setPermissions(root + "somente-leitura", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 
     const struct {
         QString out;
         QString says;
+        bool asUser = false;
     } cases[] = {
         {root + "nao-existe", "generate: Pasta de saída \"" + QDir::toNativeSeparators(root + "nao-existe")
                                   + "\" não encontrada !!!\n"},
         {root + "arquivo", "generate: O local de saída \"" + QDir::toNativeSeparators(root + "arquivo")
                                + "\" é um arquivo, não uma pasta !!!\n"},
+        {root + "somente-leitura",
+         "generate: Não é possível gravar na pasta de saída \"" + QDir::toNativeSeparators(root + "somente-leitura")
+             + "\" (permissão negada) !!!\n",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.out.toStdString());
-        const testsupport::FinishedProcess p = testsupport::runToEnd(
-            tool, {"--program-folder", root + "programa", "--load", "2", "--month", "05", "--entity", "1", "--out", c.out},
-            30000);
-        EXPECT_EQ(p.exitCode, 1);
-        EXPECT_EQ(p.err, c.says);
-        EXPECT_TRUE(p.out.isEmpty()) << p.out.toStdString();
+        // No KORV.INI in the program folder: the folder is judged first.
+        const QStringList args{"--program-folder", root + "programa", "--load", "2", "--month", "05", "--entity", "1",
+                               "--out", c.out};
+        const auto p = c.asUser ? runToolAsAUser(args)
+                                : std::optional(testsupport::runToEnd(QStringLiteral(ZEVAZ_GENERATE_TOOL), args, 30000));
+        if (!p)
+            continue;   // the permissions cannot be applied here
+        EXPECT_EQ(p->exitCode, 1);
+        EXPECT_EQ(p->err, c.says);
+        EXPECT_TRUE(p->out.isEmpty()) << p->out.toStdString();
     }
+    QFile::setPermissions(root + "somente-leitura", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(QDir(root + "programa").isEmpty());
     EXPECT_FALSE(QFileInfo::exists(root + "nao-existe"));
     EXPECT_EQ(QFileInfo(root + "arquivo").size(), 0);
+    EXPECT_TRUE(QDir(root + "somente-leitura").isEmpty());
 }
 
 namespace {
@@ -171,6 +216,22 @@ testsupport::FinishedProcess runTool(const QStringList& args)
     return testsupport::runToEnd(QStringLiteral(ZEVAZ_GENERATE_TOOL), args, 120000);
 }
 
+// Each file below `folder` but `except`, with the digest of its content.
+QMap<QString, QByteArray> filesBelow(const QString& folder, const QString& except)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).canonicalFilePath() == QFileInfo(except).canonicalFilePath())
+            continue;
+        QFile file(path);
+        files.insert(path, file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5)
+                                                         : QByteArray("unreadable"));
+    }
+    return files;
+}
+
 } // namespace
 
 // On the demo municipality: an unknown entity is a value the tool does not
@@ -182,10 +243,15 @@ TEST(GenerateTool, UnknownEntityAndAFailedRunKeepToTheExitCodesAndSayThingsOnce)
     QDir().mkpath(root + "saida");
     const QStringList common{"--program-folder", demo.root, "--load", "2", "--month", "05", "--out", root + "saida"};
 
-    testsupport::FinishedProcess run = runTool(common + QStringList{"--entity", "99"});
+    // Looked up as soon as the database is open, before anything is written:
+    // no database correction, no settings, no log, no output.
+    const QMap<QString, QByteArray> before = filesBelow(demo.root, demo.database);
+    testsupport::FinishedProcess run = runTool(common + QStringList{"--entity", "9999"});
     EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
-    EXPECT_EQ(run.err.toStdString(), "generate: entidade 99 não encontrada\n");
+    EXPECT_EQ(run.err.toStdString(), "generate: entidade 9999 não encontrada\n");
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(QDir(root + "saida").isEmpty());
+    EXPECT_EQ(filesBelow(demo.root, demo.database), before);
 
     // A file where the load-type folder should be.
     QFile blocker(root + "saida/CARGA MENSAL (05 - MAIO)");

@@ -116,9 +116,9 @@ TEST_F(LrfRunLog, ARefusedStatementEndsTheRunAndKeepsTheFilesWrittenBeforeIt)
 }
 
 // The ten files go into one folder, synced once after the last of them; when
-// the disk does not confirm it, the files are in place but none counts as
-// created, and the window's box says why.
-TEST_F(LrfRunLog, TheFolderIsSyncedOnceAtTheEndAndARefusalCountsNoFileCreated)
+// the disk does not confirm it, the ten files are in place and counted as
+// created, but not as a success, and the window's box says why.
+TEST_F(LrfRunLog, TheFolderIsSyncedOnceAtTheEndAndARefusalIsNoSuccess)
 {
     const QString folder = QFileInfo(settings.folder).canonicalFilePath();
     for (const bool refused : {false, true}) {
@@ -138,20 +138,20 @@ TEST_F(LrfRunLog, TheFolderIsSyncedOnceAtTheEndAndARefusalCountsNoFileCreated)
             EXPECT_TRUE(result.failures.isEmpty());
             continue;
         }
-        EXPECT_EQ(result.created, 0);
+        EXPECT_EQ(result.created, 10);
         EXPECT_EQ(result.failed, 0);
         EXPECT_EQ(result.unconfirmed, 10);
-        EXPECT_EQ(observer.log.mid(10), QStringList({".: Finalizei :.", "0 arquivo(s) criado(s) com sucesso!",
-                                                     QString::fromUtf8("0 arquivo(s) NÃO CRIADO(S) por algum ERRO!"),
-                                                     QString::fromUtf8("10 arquivo(s) gravado(s), mas NÃO "
-                                                                       "CONFIRMADO(S) pelo disco!")}));
+        EXPECT_EQ(observer.log.mid(10), QStringList({".: Finalizei :.",
+                                                     QString::fromUtf8("10 arquivo(s) criado(s), mas NÃO "
+                                                                       "CONFIRMADO(S) pelo disco!"),
+                                                     QString::fromUtf8("0 arquivo(s) NÃO CRIADO(S) por algum ERRO!")}));
         const QString refusal = "O arquivo \"" + QDir::toNativeSeparators(lrf::outputPath(settings.folder, "REC_RZDA.TXT"))
             + "\" foi gravado com outros 9 arquivos da mesma pasta, mas o disco não confirmou a gravação da pasta \""
             + QDir::toNativeSeparators(folder)
             + "\" (erro de leitura ou gravação no disco); se faltar energia, essas alterações podem se perder.";
         EXPECT_EQ(result.failures, QStringList{refusal});
         EXPECT_EQ(lrf::failuresText(result),
-                  QString::fromUtf8("10 arquivo(s) gravado(s), mas NÃO CONFIRMADO(S) pelo disco!\r\r") + refusal);
+                  QString::fromUtf8("10 arquivo(s) criado(s), mas NÃO CONFIRMADO(S) pelo disco!\r\r") + refusal);
     }
 }
 
