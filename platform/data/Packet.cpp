@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <new>
+
 
 namespace data {
 
@@ -90,6 +92,13 @@ void Packet::load(QFileDevice& file, RecordSet& rs)
     } catch (const PacketError& e) {
         throw PacketError(QStringLiteral("Erro ao fazer a leitura do arquivo XML \"%1\": %2")
                               .arg(QDir::toNativeSeparators(file.fileName()), e.message()));
+    } catch (const std::bad_alloc&) {
+        // The bytes, or the rows they hold, did not fit in memory: said with
+        // the file, never as the library's English.
+        QString sentence = noMemorySentence(file.size());
+        sentence[0] = sentence[0].toLower();
+        throw PacketError(QStringLiteral("Erro ao fazer a leitura do arquivo XML \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(file.fileName()), sentence));
     }
 }
 
