@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,7 +79,8 @@ bool AtomicFile::open(OpenMode mode)
         fail(Step::Create, systemErrorSentence(std::error_code(EISDIR, std::generic_category())));
         return false;
     }
-    if (regular && ::access(QFile::encodeName(m_target).constData(), W_OK) != 0 && errno == EACCES) {
+    if (regular && ::faccessat(AT_FDCWD, QFile::encodeName(m_target).constData(), W_OK, AT_EACCESS) != 0
+        && errno == EACCES) {
         fail(Step::Create, systemErrorSentence(std::error_code(EACCES, std::generic_category())));
         return false;
     }
@@ -95,6 +97,7 @@ bool AtomicFile::open(OpenMode mode)
     if (regular)
         (void)::fchmod(m_temporary.handle(), name.status.st_mode & 07777);
     auto file = std::make_unique<QFile>();
+    file->setFileName(m_target);   // as the file sink knows it
     if (!file->open(m_temporary.handle(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
         fail(Step::Create, fileFailureReason(*file, 0));
         m_temporary.discard();
