@@ -24,7 +24,7 @@ void loadParameterFile(const QString& parameterFile, data::RecordSet& rows)
     if (const qint64 size = file.size(); size > SettingsFileMaxSize)
         throw data::PacketError(
             fileFailureMessage(QStringLiteral("ler"), parameterFile, tooLargeSentence(size, SettingsFileMaxSize)));
-    data::Packet::load(file, rows);
+    data::Packet::load(file, parameterFile, rows);
 }
 
 QString readStandardFilesFolder(const QString& parameterFile, data::RecordSet& working)

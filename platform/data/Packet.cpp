@@ -69,10 +69,15 @@ void Packet::load(const QString& path, RecordSet& rs)
     QFile file;
     if (const QString refusal = openForReading(file, path); !refusal.isEmpty())
         throw PacketError(fileFailureMessage(QStringLiteral("abrir"), path, refusal));
-    load(file, rs);
+    load(file, path, rs);
 }
 
 void Packet::load(QFileDevice& file, RecordSet& rs)
+{
+    load(file, file.fileName(), rs);
+}
+
+void Packet::load(QFileDevice& file, const QString& name, RecordSet& rs)
 {
     try {
         // Read into memory, not mapped: a file shortened by another program
@@ -91,14 +96,14 @@ void Packet::load(QFileDevice& file, RecordSet& rs)
         }
     } catch (const PacketError& e) {
         throw PacketError(QStringLiteral("Erro ao fazer a leitura do arquivo XML \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(file.fileName()), e.message()));
+                              .arg(QDir::toNativeSeparators(name), e.message()));
     } catch (const std::bad_alloc&) {
         // The bytes, or the rows they hold, did not fit in memory: said with
         // the file, never as the library's English.
         QString sentence = noMemorySentence(file.size());
         sentence[0] = sentence[0].toLower();
         throw PacketError(QStringLiteral("Erro ao fazer a leitura do arquivo XML \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(file.fileName()), sentence));
+                              .arg(QDir::toNativeSeparators(name), sentence));
     }
 }
 

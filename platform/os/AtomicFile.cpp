@@ -44,6 +44,18 @@ NameStatus statusOfName(const QString& path)
     return name;
 }
 
+// The temporary file as a device, opened on its descriptor, that answers
+// the target's name as its own (a file opened on a descriptor has none): the
+// file sink and the messages know it by that name.
+class TemporaryDevice : public QFile {
+public:
+    explicit TemporaryDevice(QString target) : m_target(std::move(target)) {}
+    QString fileName() const override { return m_target; }
+
+private:
+    QString m_target;
+};
+
 // The permissions a new file is made with.
 constexpr unsigned NewFileMode = 0666;
 
@@ -96,8 +108,7 @@ bool AtomicFile::open(OpenMode mode)
     // A file replaced keeps its permissions.
     if (regular)
         (void)::fchmod(m_temporary.handle(), name.status.st_mode & 07777);
-    auto file = std::make_unique<QFile>();
-    file->setFileName(m_target);   // as the file sink knows it
+    auto file = std::make_unique<TemporaryDevice>(m_target);
     if (!file->open(m_temporary.handle(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
         fail(Step::Create, fileFailureReason(*file, 0));
         m_temporary.discard();

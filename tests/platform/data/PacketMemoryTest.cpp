@@ -69,7 +69,7 @@ TEST(PacketMemory, APacketThatDoesNotFitInMemoryIsNamed)
             message = e.message();
         }
     }
-    EXPECT_EQ(message, "Erro ao fazer a leitura do arquivo XML \"" + QDir::toNativeSeparators(path)
-                           + "\": não há memória suficiente para ler o arquivo (8.589.934.592 bytes).");
+    EXPECT_EQ(message.toStdString(), ("Erro ao fazer a leitura do arquivo XML \"" + QDir::toNativeSeparators(path)
+                           + "\": não há memória suficiente para ler o arquivo (8.589.934.592 bytes).").toStdString());
     QFile::remove(path);
 }

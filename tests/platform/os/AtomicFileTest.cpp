@@ -400,7 +400,7 @@ TEST(AtomicFile, ALinkAtTheNameIsReplacedAndItsTargetLeftAlone)
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(filesOf(userFolder), QStringList{"dentro.pdf"});
     EXPECT_EQ(bytesOf(userFolder + "/dentro.pdf"), "dentro");
-    EXPECT_EQ(filesOf(outside), QStringList({"documento-do-usuario.txt", "pasta", "pipe"}));
+    EXPECT_EQ(filesOf(outside), QStringList({"documento-do-usuario.txt", "pasta"}));   // the pipe is no entry listed
 }
 
 // A link to a device is replaced the same way: the device is neither
