@@ -31,7 +31,9 @@ public:
     explicit WritableForCopy(const QString& path)
         : m_file(path)
     {
-        if (!m_file.exists())
+        // A link at the name is replaced by the copy: what it points to is
+        // not the target, and keeps its mode.
+        if (!m_file.exists() || QFileInfo(path).isSymLink())
             return;
         // The file's own mode: the "user" permissions say what this user may
         // do (root may write anything), and setting them sets the owner's.

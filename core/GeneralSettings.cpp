@@ -1,5 +1,7 @@
 #include "core/GeneralSettings.h"
 
+#include "core/ParameterFile.h"
+
 #include "core/AppError.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
@@ -72,7 +74,7 @@ Values GeneralSettings::load() const
     const QString parameters = findFileCaseInsensitive(m_programFolder, QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
     if (!parameters.isEmpty()) {
         data::RecordSet rows;
-        data::Packet::load(parameters, rows);
+        loadParameterFile(parameters, rows);
         rows.first();
         if (!rows.isEmpty())
             v.standardFilesFolder = rows.value(QStringLiteral("LOCAL_APLIC")).asText();

@@ -11,6 +11,12 @@ namespace data { class RecordSet; }
 // name; "" when there is none.
 QString findParameterFile(const QString& programFolder);
 
+// Loads the parameter file (or its older form) into `rows`. Throws the
+// packet's error when the file cannot be read, and refuses unread a file
+// larger than any parameter file ("Não foi possível ler o arquivo "<file>".
+// O arquivo tem ... bytes; ...").
+void loadParameterFile(const QString& parameterFile, data::RecordSet& rows);
+
 // Loads the parameter file into `working` (left on its row) and returns the
 // folder it names as stored; "" when the file holds no row. Throws the
 // packet's error when the file cannot be read.

@@ -64,7 +64,7 @@ QString StandardFilesFolder::lookup()
         }
         // Converted silently, and read at once: a lookup that gave nothing
         // here would stop the caller without a word.
-        data::Packet::load(older, m_working);
+        loadParameterFile(older, m_working);
         parameters = m_programFolder + QStringLiteral("PARAM_ZEVAZ_PCASP.XML");
         data::Packet::save(m_working, parameters, data::Packet::Encoding::Ansi);
     }

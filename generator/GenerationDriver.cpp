@@ -13,8 +13,10 @@
 #include "platform/messages/MessageService.h"
 #include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
+#include "platform/os/FileReading.h"
 #include "platform/os/FolderLock.h"
 #include "platform/os/FolderSyncBatch.h"
+#include "platform/os/LeftoverTemporaries.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -24,6 +26,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <new>
 #include <optional>
 
 namespace gen {
@@ -115,12 +118,15 @@ QString folderBusyText(const QString& folder, const FolderLock::Holder& holder)
 
 // The refusal of a run whose folder holds a lock file that records nobody
 // (`refusal` empty) or that the system refuses to open for reading.
-QString unreadableLockText(const QString& lockPath, const QString& refusal)
+QString unreadableLockText(const QString& lockPath, const QString& refusal, qint64 tooLargeSize = 0)
 {
-    const QString why = refusal.isEmpty()
+    const QString why = tooLargeSize > 0
+        ? QStringLiteral("O arquivo tem %1 bytes, mais do que um arquivo de controle tem (até %2 bytes)")
+              .arg(byteCountText(tooLargeSize), byteCountText(FolderLock::maxRecordSize()))
+        : refusal.isEmpty()
         ? QStringLiteral("O arquivo está vazio ou danificado")
         : QStringLiteral("O sistema não permitiu ler o arquivo (") + refusal + QStringLiteral(")");
-    const QString wayOn = refusal.isEmpty()
+    const QString wayOn = refusal.isEmpty() || tooLargeSize > 0
         ? QStringLiteral("Se não houver")
         : QStringLiteral("Dê a este usuário permissão de leitura no arquivo ou, se não houver");
     return QStringLiteral("Não foi possível ler o arquivo de controle da geração:\r") + QDir::toNativeSeparators(lockPath)
@@ -160,6 +166,31 @@ QString interruptedRunBeforeLogText(const FolderLock::Holder& holder)
                          "anteriores: corrija o que impediu esta geração e volte a executar a rotina com todos os "
                          "layouts marcados.");
 }
+
+// The warning of a run that removed the temporary files an interrupted run
+// had left in its folder.
+QString removedLeftoversText(int removed)
+{
+    return removed == 1
+        ? QStringLiteral("Foi removido desta pasta 1 arquivo temporário deixado por uma geração interrompida antes "
+                         "de gravá-lo com o nome definitivo.")
+        : QStringLiteral("Foram removidos desta pasta %1 arquivos temporários deixados por uma geração interrompida "
+                         "antes de gravá-los com o nome definitivo.")
+              .arg(removed);
+}
+
+const QString RemovedLeftoversHowToFix =
+    QStringLiteral("Nenhuma providência é necessária: esses arquivos não faziam parte da prestação de contas.");
+
+QString refusedLeftoversText(const QStringList& refused)
+{
+    return QStringLiteral("Não foi possível remover desta pasta os arquivos temporários deixados por uma geração "
+                          "interrompida: ")
+        + refused.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+const QString RefusedLeftoversHowToFix = QStringLiteral(
+    "Exclua esses arquivos da pasta antes de enviá-la: eles não fazem parte da prestação de contas.");
 
 const QString InterruptedRunHowToFix = QStringLiteral(
     "Esta geração substitui os arquivos dos layouts que ela gera. Se ela não gerou todos os layouts da carga, os "
@@ -231,6 +262,8 @@ private:
     // its own; empty otherwise.
     QString removedHashList() const;
     void logInterruptedRun();
+    // The temporary files of an interrupted run removed from the folder.
+    void logLeftovers();
     // The result message of a run whose files (and log, `saved` when it could
     // be written) are all on the disk.
     void reportResult(bool saved);
@@ -279,6 +312,7 @@ private:
     QString m_logSaveError;
     FolderLock m_lock;
     std::optional<FolderLock::Holder> m_interruptedRun;   // whose stale lock the run took over
+    LeftoverRemoval m_leftovers;   // of the temporary files an interrupted run left in the folder
     bool m_madeOutputFolder = false;   // the run made the load-type folder
     bool m_refused = false;            // another run holds the folder
     QString m_earlierHashList;         // the hash list the folder held when the run took it
@@ -329,6 +363,9 @@ bool GenerationDriver::Run::lockOutputFolder()
     case FolderLock::Outcome::Taken:
         if (m_lock.tookOverStale())
             m_interruptedRun = m_lock.holder();
+        // Nobody else writes in the folder now: a temporary file there is one
+        // a killed run left before it could rename it.
+        m_leftovers = removeLeftoverTemporaries(folder);
         return true;
     case FolderLock::Outcome::HeldByOther:
         m_refused = true;
@@ -337,6 +374,10 @@ bool GenerationDriver::Run::lockOutputFolder()
     case FolderLock::Outcome::Unreadable:
         m_refused = true;
         warn(unreadableLockText(folder + lockFileName(), m_lock.reason()));
+        return false;
+    case FolderLock::Outcome::TooLarge:
+        m_refused = true;
+        warn(unreadableLockText(folder + lockFileName(), QString(), m_lock.size()));
         return false;
     case FolderLock::Outcome::NotAFile:
         m_refused = true;
@@ -513,6 +554,7 @@ RunSummary GenerationDriver::Run::execute()
             return stop();
         startLogs();
         logInterruptedRun();
+        logLeftovers();
         // One step per producer of the load and one for the end, so that the
         // bar ends full however many layouts were ticked.
         m_machinery.setTotalParts(1 + int(producerOrder(m_context.load, revenueVersion()).size()));
@@ -559,6 +601,8 @@ RunSummary GenerationDriver::Run::execute()
         return summary(m_machinery.cancelRequested() ? RunEnd::Cancelled : RunEnd::Completed);
     } catch (const RunInterrupted&) {
         return interrupted();
+    } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("Não há memória suficiente para continuar a geração."));
     } catch (const std::exception& e) {
         return fail(exceptionText(e));
     } catch (...) {
@@ -721,6 +765,18 @@ void GenerationDriver::Run::logInterruptedRun()
         return;
     m_machinery.setLayoutFile(QStringLiteral("TODOS"));
     m_machinery.logWarning(interruptedRunText(*m_interruptedRun), InterruptedRunHowToFix, 0);
+    m_machinery.setLayoutFile(QString());
+}
+
+void GenerationDriver::Run::logLeftovers()
+{
+    if (m_leftovers.removed == 0 && m_leftovers.refused.isEmpty())
+        return;
+    m_machinery.setLayoutFile(QStringLiteral("TODOS"));
+    if (m_leftovers.removed > 0)
+        m_machinery.logWarning(removedLeftoversText(m_leftovers.removed), RemovedLeftoversHowToFix, 0);
+    if (!m_leftovers.refused.isEmpty())
+        m_machinery.logWarning(refusedLeftoversText(m_leftovers.refused), RefusedLeftoversHowToFix, 0);
     m_machinery.setLayoutFile(QString());
 }
 

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <new>
+
 
 namespace data {
 
@@ -64,11 +66,20 @@ QByteArray Packet::toBytes(const RecordSet& rs, Encoding encoding)
     return out;
 }
 
-namespace {
+void Packet::load(const QString& path, RecordSet& rs)
+{
+    QFile file;
+    if (const QString refusal = openForReading(file, path); !refusal.isEmpty())
+        throw PacketError(fileFailureMessage(QStringLiteral("abrir"), path, refusal));
+    load(file, path, rs);
+}
 
-// Reads the packet of `file`, open at its start; a refusal names the file as
-// `name`.
-void loadNamed(QFileDevice& file, const QString& name, RecordSet& rs)
+void Packet::load(QFileDevice& file, RecordSet& rs)
+{
+    load(file, file.fileName(), rs);
+}
+
+void Packet::load(QFileDevice& file, const QString& name, RecordSet& rs)
 {
     try {
         // Read into memory, not mapped: a file shortened by another program
@@ -80,7 +91,7 @@ void loadNamed(QFileDevice& file, const QString& name, RecordSet& rs)
         // the user hears that the file changed, not of a fault in the part.
         detail::requireSizeUnchanged(file, bytes);
         try {
-            Packet::fromBytes(bytes.data(), bytes.size(), rs);
+            fromBytes(bytes.data(), bytes.size(), rs);
         } catch (const PacketError&) {
             detail::requireSizeUnchanged(file, bytes);
             throw;
@@ -88,23 +99,14 @@ void loadNamed(QFileDevice& file, const QString& name, RecordSet& rs)
     } catch (const PacketError& e) {
         throw PacketError(QStringLiteral("Erro ao fazer a leitura do arquivo XML \"%1\": %2")
                               .arg(QDir::toNativeSeparators(name), e.message()));
+    } catch (const std::bad_alloc&) {
+        // The bytes, or the rows they hold, did not fit in memory: said with
+        // the file, never as the library's English.
+        QString sentence = noMemorySentence(file.size());
+        sentence[0] = sentence[0].toLower();
+        throw PacketError(QStringLiteral("Erro ao fazer a leitura do arquivo XML \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(name), sentence));
     }
-}
-
-} // namespace
-
-void Packet::load(const QString& path, RecordSet& rs)
-{
-    QFile file;
-    if (const QString refusal = openForReading(file, path); !refusal.isEmpty())
-        throw PacketError(fileFailureMessage(QStringLiteral("abrir"), path, refusal));
-    // Opened through its descriptor, the file knows no name of its own.
-    loadNamed(file, path, rs);
-}
-
-void Packet::load(QFileDevice& file, RecordSet& rs)
-{
-    loadNamed(file, file.fileName(), rs);
 }
 
 void Packet::fromBytes(const QByteArray& bytes, RecordSet& rs)

@@ -81,6 +81,9 @@ public:
     // The same from a file open for reading at its start, named in the
     // messages by its file name.
     static void load(QFileDevice& file, RecordSet& rs);
+    // The same, named in the messages by `name` (a file opened through the
+    // one read path knows no name of its own).
+    static void load(QFileDevice& file, const QString& name, RecordSet& rs);
     static void fromBytes(const QByteArray& bytes, RecordSet& rs);
     static void fromBytes(const char* data, std::size_t size, RecordSet& rs);
 };

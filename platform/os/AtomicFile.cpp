@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <filesystem>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,13 +31,33 @@ QString folderOfName(const QString& path)
     return resolved.isEmpty() ? folder : resolved;
 }
 
-// The folder of the name a commit replaces: the file's own, or its target's
-// for a link (the save file writes through links).
-QString folderOfTarget(const QString& path)
+// What stands at the name `path` itself (a link is not followed).
+struct NameStatus {
+    bool exists = false;
+    struct stat status {};
+};
+
+NameStatus statusOfName(const QString& path)
 {
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    return folderOfName(resolved.isEmpty() ? path : resolved);
+    NameStatus name;
+    name.exists = ::lstat(QFile::encodeName(path).constData(), &name.status) == 0;
+    return name;
 }
+
+// The temporary file as a device, opened on its descriptor, that answers
+// the target's name as its own (a file opened on a descriptor has none): the
+// file sink and the messages know it by that name.
+class TemporaryDevice : public QFile {
+public:
+    explicit TemporaryDevice(QString target) : m_target(std::move(target)) {}
+    QString fileName() const override { return m_target; }
+
+private:
+    QString m_target;
+};
+
+// The permissions a new file is made with.
+constexpr unsigned NewFileMode = 0666;
 
 } // namespace
 
@@ -59,24 +82,36 @@ bool AtomicFile::open(OpenMode mode)
         return false;
     }
     m_sink = fileSink();
-    auto file = std::make_unique<QSaveFile>(m_target);
-    errno = 0;
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        int osError = errno;
-        // A folder or a read-only file of that name is refused before any
-        // call of the system that would say so.
-        const QFileInfo existing(m_target);
-        if (osError == 0 && existing.isDir())
-            osError = EISDIR;
-        else if (osError == 0 && existing.exists() && !existing.isWritable())
-            osError = EACCES;
-        else if ((osError == EACCES || osError == EPERM) && existing.isFile()) {
-            // The file itself may be written, but not the new one beside it
-            // that takes its place.
-            fail(Step::Write, folderRefusesNewFilesSentence(existing.absolutePath()));
-            return false;
-        }
-        fail(Step::Create, fileFailureReason(*file, osError));
+    // The name is looked at itself: a link there is replaced at the commit,
+    // whatever it points to. A folder of that name cannot be, and a file the
+    // user may not write is not written over.
+    const NameStatus name = statusOfName(m_target);
+    const bool regular = name.exists && S_ISREG(name.status.st_mode);
+    if (name.exists && S_ISDIR(name.status.st_mode)) {
+        fail(Step::Create, systemErrorSentence(std::error_code(EISDIR, std::generic_category())));
+        return false;
+    }
+    if (regular && ::faccessat(AT_FDCWD, QFile::encodeName(m_target).constData(), W_OK, AT_EACCESS) != 0
+        && errno == EACCES) {
+        fail(Step::Create, systemErrorSentence(std::error_code(EACCES, std::generic_category())));
+        return false;
+    }
+    if (const std::error_code error = m_temporary.create(m_target, NewFileMode)) {
+        // The file itself may be written, but not the new one beside it
+        // that takes its place.
+        if ((error == std::errc::permission_denied || error == std::errc::operation_not_permitted) && regular)
+            fail(Step::Write, folderRefusesNewFilesSentence(QFileInfo(m_target).absolutePath()));
+        else
+            fail(Step::Create, systemErrorSentence(error));
+        return false;
+    }
+    // A file replaced keeps its permissions.
+    if (regular)
+        (void)::fchmod(m_temporary.handle(), name.status.st_mode & 07777);
+    auto file = std::make_unique<TemporaryDevice>(m_target);
+    if (!file->open(m_temporary.handle(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+        fail(Step::Create, fileFailureReason(*file, 0));
+        m_temporary.discard();
         return false;
     }
     m_file = std::move(file);
@@ -144,15 +179,14 @@ bool AtomicFile::commit()
         }
     }
     if (done) {
-        errno = 0;
-        if (!m_file->commit()) {
-            const int osError = errno;
-            fail(Step::Write, fileFailureReason(*m_file, osError));
+        m_file->close();   // the descriptor stays the temporary file's
+        if (const std::error_code error = m_temporary.replaceTarget()) {
+            fail(Step::Write, systemErrorSentence(error));
             done = false;
         }
     }
     if (done) {
-        const QString folder = folderOfTarget(m_target);
+        const QString folder = folderOfName(m_target);
         if (const std::error_code error = syncFolderOf(folder, m_target)) {
             m_unconfirmedFolder = folder;
             m_unconfirmedError = error;
@@ -173,13 +207,14 @@ void AtomicFile::close()
 
 void AtomicFile::discard()
 {
-    m_file.reset();   // an uncommitted temporary file goes with it
+    m_file.reset();
+    m_temporary.discard();   // unless it took the target's place
     m_gathered.clear();
 }
 
 int AtomicFile::handle() const
 {
-    return m_file ? m_file->handle() : -1;
+    return m_file ? m_temporary.handle() : -1;
 }
 
 void AtomicFile::fail(Step step, const QString& reason)

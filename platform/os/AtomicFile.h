@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/os/FileSink.h"
+#include "platform/os/TemporaryBeside.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,14 +12,17 @@
 #include <system_error>
 #include <vector>
 
-class QSaveFile;
+class QFile;
 
 // The one way the program writes a file: whole or not at all.
 //
-// The bytes go to a temporary file beside the target. Every write is
-// checked, and `commit` writes what is still gathered, waits until the
-// system has the data on the disk and only then puts the temporary file in
-// the target's place, in one step; then it waits until the disk has the
+// The bytes go to a temporary file beside the target (TemporaryBeside.h).
+// Every write is checked, and `commit` writes what is still gathered, waits
+// until the system has the data on the disk and only then puts the temporary
+// file in the place of the target's name, in one step: whatever stands at
+// that name is replaced, a symbolic link too, whose target is never opened
+// for writing (a link to a file, a pipe, a device or a folder is replaced by
+// the new file and what it pointed to stays as it was). Then it waits until the disk has the
 // folder's new name too, so that the replacement survives a power cut (a run
 // of many files leaves that to its FolderSyncBatch, which syncs each folder
 // once at the run's end). Any
@@ -94,7 +98,8 @@ private:
     void discard();
 
     QString m_target;
-    std::unique_ptr<QSaveFile> m_file;
+    TemporaryBeside m_temporary;
+    std::unique_ptr<QFile> m_file;   // the temporary file, as a device
     std::vector<char> m_gathered;
     QString m_reason;
     Step m_failedStep = Step::Write;

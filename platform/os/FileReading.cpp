@@ -204,3 +204,22 @@ QString tooLargeSentence()
 {
     return QStringLiteral("O arquivo é grande demais para ser lido.");
 }
+
+QString byteCountText(qint64 size)
+{
+    QString digits = QString::number(size);
+    for (qsizetype at = digits.size() - 3; at > 0 && digits[at - 1].isDigit(); at -= 3)
+        digits.insert(at, QLatin1Char('.'));
+    return digits;
+}
+
+QString tooLargeSentence(qint64 size, qint64 maxSize)
+{
+    return QStringLiteral("O arquivo tem %1 bytes; um arquivo deste tipo não passa de %2 bytes.")
+        .arg(byteCountText(size), byteCountText(maxSize));
+}
+
+QString noMemorySentence(qint64 size)
+{
+    return QStringLiteral("Não há memória suficiente para ler o arquivo (%1 bytes).").arg(byteCountText(size));
+}

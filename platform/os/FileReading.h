@@ -70,3 +70,17 @@ bool sizeUnchanged(const QFileDevice& file, qint64 size);
 
 // The failure of a read meant for a file of at most `maxSize` bytes.
 QString tooLargeSentence();
+
+// The most a file of settings holds (an ini file, the parameter file, a lock
+// file's record): a file larger than this is no such file, and is refused
+// before it is read.
+constexpr qint64 SettingsFileMaxSize = qint64(1) << 20;
+// The refusal of a file of `size` bytes meant to hold at most `maxSize`:
+// "O arquivo tem 268.435.456 bytes; um arquivo deste tipo não passa de
+// 1.048.576 bytes."
+QString tooLargeSentence(qint64 size, qint64 maxSize);
+// The failure of a read of a file of `size` bytes for which there was no
+// memory: "Não há memória suficiente para ler o arquivo (268.435.456 bytes)."
+QString noMemorySentence(qint64 size);
+// A count of bytes as the messages write it: "268.435.456".
+QString byteCountText(qint64 size);

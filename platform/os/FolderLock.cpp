@@ -71,6 +71,7 @@ constexpr qint64 MaxRecordSize = 4096;
 // looked at through the one read path, which neither waits on a pipe nor
 // reads more than a record can hold.
 struct RecordLook {
+    qint64 size = 0;
     enum class State {
         Absent,     // no file
         Readable,   // a regular file of a record's size
@@ -87,12 +88,13 @@ RecordLook lookAtRecord(const QString& path)
     QFile file;
     OpenRefusal refusal;
     if (openForReading(file, path, &refusal).isEmpty())
-        return {file.size() > MaxRecordSize ? RecordLook::State::TooLong : RecordLook::State::Readable, {}};
+        return {file.size(), file.size() > MaxRecordSize ? RecordLook::State::TooLong : RecordLook::State::Readable, {}};
     if (!refusal.kind.isEmpty())
-        return {RecordLook::State::NotAFile, refusal.kind};
+        return {0, RecordLook::State::NotAFile, refusal.kind};
     if (refusal.osError == 0 || refusal.osError == ENOENT)
         return {};
-    return {RecordLook::State::Refused, systemErrorReason(std::error_code(refusal.osError, std::generic_category()), FileAccess::UseExisting)};
+    return {0, RecordLook::State::Refused,
+            systemErrorReason(std::error_code(refusal.osError, std::generic_category()), FileAccess::UseExisting)};
 }
 
 // The holder a lock file's record names: the process, the program, the
@@ -190,6 +192,11 @@ constexpr unsigned long UnreadableRetryPauseMs = 40;
 
 } // namespace
 
+qint64 FolderLock::maxRecordSize()
+{
+    return MaxRecordSize;
+}
+
 QString FolderLock::hostName()
 {
     return QSysInfo::machineHostName();
@@ -219,6 +226,7 @@ FolderLock::Outcome FolderLock::take(const QString& path)
     release();
     m_holder = Holder();
     m_reason.clear();
+    m_size = 0;
     m_tookOver = false;
     auto lock = std::make_unique<QLockFile>(path);
     // Only a process that ended makes a lock stale, however long a run takes.
@@ -232,8 +240,11 @@ FolderLock::Outcome FolderLock::take(const QString& path)
             m_reason = record.reason;
             return Outcome::NotAFile;
         }
-        if (record.state == RecordLook::State::TooLong)
-            return Outcome::Unreadable;
+        if (record.state == RecordLook::State::TooLong) {
+            m_size = record.size;
+            m_reason = tooLargeSentence(record.size, MaxRecordSize);
+            return Outcome::TooLarge;
+        }
         // Judged before the take, which replaces a stale file by this process's.
         const JudgedHolder recorded = judgedHolder(path);
         if (recorded.holder && !recorded.stale) {

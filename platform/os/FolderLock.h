@@ -15,7 +15,7 @@ class QLockFile;
 // from here and is respected until it is removed, and so is
 // a file whose record cannot be read (empty or garbled, or refused to this
 // user): nobody can tell whether a run holds it; a file longer than any
-// record is refused so without being read. Something that is no regular file
+// record is refused with its size, without being read. Something that is no regular file
 // in its place (a folder, a pipe, a device) is refused without a wait on it,
 // which might never end. Released (the file removed) by `release` or when
 // the object goes.
@@ -40,6 +40,8 @@ public:
                       // `reason` says why when the system refused to open it
                       // ("permissão negada"), and is empty when it is empty or garbled
         NotAFile,     // no regular file is there: `reason` says what ("um pipe (FIFO)")
+        TooLarge,     // the file is larger than any record (`size`), and was not read;
+                      // `reason` says so with its size
         Failed,       // the file could not be made: `reason` says why
     };
 
@@ -59,6 +61,10 @@ public:
     // stale lock: who held it, the process that ended without releasing it.
     const Holder& holder() const { return m_holder; }
     const QString& reason() const { return m_reason; }
+    // After TooLarge: the size of the file.
+    qint64 size() const { return m_size; }
+    // The longest record a lock file holds.
+    static qint64 maxRecordSize();
 
     // This machine's name as lock files record it.
     static QString hostName();
@@ -70,5 +76,6 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     Holder m_holder;
     QString m_reason;
+    qint64 m_size = 0;
     bool m_tookOver = false;
 };

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <new>
+
 FileOutcome readWholeFile(const QString& path, QByteArray& bytes, qint64 maxSize)
 {
     bytes.clear();
@@ -17,8 +19,12 @@ FileOutcome readWholeFile(const QString& path, QByteArray& bytes, qint64 maxSize
         return failure(refusal);
     const qint64 size = file.size();
     if (size > maxSize)
-        return failure(tooLargeSentence());
-    bytes.resize(qsizetype(size));
+        return failure(maxSize < DefaultMaxSize ? tooLargeSentence(size, maxSize) : tooLargeSentence());
+    try {
+        bytes.resize(qsizetype(size));
+    } catch (const std::bad_alloc&) {
+        return failure(noMemorySentence(size));
+    }
     if (const ReadEnd end = readToEnd(file, bytes.data(), size); !end)
         return failure(end.sentence());
     return {};

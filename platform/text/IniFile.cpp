@@ -2,6 +2,7 @@
 
 #include "platform/os/AtomicFile.h"
 #include "platform/os/FileLookup.h"
+#include "platform/os/FileReading.h"
 #include "platform/os/WholeFile.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/IntegerText.h"
@@ -74,7 +75,7 @@ void IniFile::reload()
         return;   // a missing file reads as empty
     // A file there that cannot be read is said as a write's failure.
     QByteArray bytes;
-    m_lastRead = readWholeFile(m_path, bytes);
+    m_lastRead = readWholeFile(m_path, bytes, SettingsFileMaxSize);
     if (!m_lastRead)
         return;
     const QString text = cp1252::decode(bytes);

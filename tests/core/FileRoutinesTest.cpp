@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -136,6 +137,28 @@ TEST(CopyOrMoveFile, FailuresSayWhichSideAndWhyAndLeaveTheTarget)
     EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(copyOrMoveFile(target, dir.filePath("no/such/folder/x.pdf"), false).reason(),
               "A pasta onde ele seria criado não existe.");
+}
+
+// An attachment copied over a link that stands at the target's name (to a
+// read-only file of the user) replaces the link: the user's file keeps its
+// bytes and its mode.
+TEST(CopyOrMoveFile, ALinkAtTheTargetIsReplacedAndWhatItPointsToKept)
+{
+    const QDir dir(testsupport::tempDir("file-routines-link"));
+    const QString userFile = dir.filePath("do-usuario.txt");
+    writeFile(userFile, "do usuário");
+    ASSERT_TRUE(QFile::setPermissions(userFile, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QString source = dir.filePath("origem.pdf");
+    writeFile(source, "anexo");
+    const QString target = dir.filePath("CONTAC_201505_00023.PDF");
+    ASSERT_TRUE(QFile::link(userFile, target));
+    EXPECT_TRUE(copyOrMoveFile(source, target, false));
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(readFile(target), "anexo");
+    EXPECT_EQ(readFile(userFile), "do usuário");
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(userFile).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0440u);
 }
 
 TEST(Md5OfFile, UpperCaseHexDigest)

@@ -177,3 +177,25 @@ TEST_F(StandardFilesFolderTest, UnreadableParameterFileReachesTheCaller)
 }
 
 } // namespace
+
+namespace {
+
+// A parameter file far larger than any (a file of gigabytes, sparse here) is
+// refused before it is read, with the file and its size.
+TEST_F(StandardFilesFolderTest, AParameterFileLargerThanAnyIsRefusedUnread)
+{
+    writeParameters(QStringLiteral("PARAM_ZEVAZ_PCASP.XML"), standard);
+    const QString file = program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML");
+    ASSERT_TRUE(QFile::resize(file, qint64(4) << 30));
+    try {
+        lookup().lookup();
+        ADD_FAILURE() << "a parameter file of 4 GiB was read";
+    } catch (const data::PacketError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível ler o arquivo \"%1\". O arquivo tem 4.294.967.296 bytes; "
+                                              "um arquivo deste tipo não passa de 1.048.576 bytes.")
+                                   .arg(QDir::toNativeSeparators(file)));
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include "core/HashList.h"
 #include "generator/LayoutLists.h"
 #include "generator/LoadType.h"
+#include "platform/os/TemporaryBeside.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,7 @@ struct ChildRun {
 };
 
 ChildRun runChild(const QString& database, const QString& root, int killAfterEvents, int killAfterMs,
-                  int killInLayout = 0)
+                  int killInLayout = 0, int killAtRename = 0)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -65,6 +66,7 @@ ChildRun runChild(const QString& database, const QString& root, int killAfterEve
     environment.insert("ZEVAZ_KILLED_RUN_ROOT", root);
     environment.insert("ZEVAZ_KILLED_RUN_EVENTS", QString::number(killAfterEvents));
     environment.insert("ZEVAZ_KILLED_RUN_LAYOUT", QString::number(killInLayout));
+    environment.insert("ZEVAZ_KILLED_RUN_RENAME", QString::number(killAtRename));
     // A lock folder of the child's own: a process killed while it holds one of
     // the embedded engine's shared locks would otherwise leave every other
     // process of the machine that uses the engine waiting for it.
@@ -104,9 +106,10 @@ void copyFolder(const QString& from, const QString& to)
 } // namespace
 
 // The child: one monthly run of the contract and commitment layouts of May,
-// killed by itself after ZEVAZ_KILLED_RUN_EVENTS event rounds, or inside the
-// ZEVAZ_KILLED_RUN_LAYOUT-th layout it produces, once that layout has begun
-// (0: never).
+// killed by itself after ZEVAZ_KILLED_RUN_EVENTS event rounds, inside the
+// ZEVAZ_KILLED_RUN_LAYOUT-th layout it produces, once that layout has begun,
+// or just before the ZEVAZ_KILLED_RUN_RENAME-th rename of a written file
+// into the output folder, its temporary file named there (0: never).
 TEST(KilledRunChild, DISABLED_Run)
 {
     const QString database = envText("ZEVAZ_KILLED_RUN_DB");
@@ -115,6 +118,12 @@ TEST(KilledRunChild, DISABLED_Run)
     const QString root = envText("ZEVAZ_KILLED_RUN_ROOT");
     const int killAfter = envText("ZEVAZ_KILLED_RUN_EVENTS").toInt();
     const int killInLayout = envText("ZEVAZ_KILLED_RUN_LAYOUT").toInt();
+    const int killAtRename = envText("ZEVAZ_KILLED_RUN_RENAME").toInt();
+    int renames = 0;
+    const BeforeReplace previousStep = setBeforeReplace([&](const QString& target) {
+        if (killAtRename > 0 && target.startsWith(QDir(root + "saida/").absolutePath()) && ++renames == killAtRename)
+            ::kill(::getpid(), SIGKILL);
+    });
 
     db::Connection connection;
     connection.open(testsupport::paramsFor(database));
@@ -140,6 +149,7 @@ TEST(KilledRunChild, DISABLED_Run)
     });
     r.options.validateResourceSources = false;
     const RunSummary s = driver.run(r);
+    setBeforeReplace(previousStep);
     EXPECT_EQ(s.end, RunEnd::Completed) << gentest::lines(messages.texts());
     std::printf("killed-run events %d\n", events);
 }
@@ -237,4 +247,34 @@ TEST(KilledRun, LeavesEveryFileWholeAndAnyHashListTrue)
     std::printf("killed runs: %d of %zu (the rest reached their end); a whole run: %d event rounds, %d ms\n",
                 killedRuns, kills.size(), complete.events, runMs);
     EXPECT_GE(killedRuns, int(Layouts.size()));
+}
+
+// A run killed between its temporary file's name and the rename leaves that
+// file in the folder; the next run takes the lock over, removes it (saying
+// so in its log) and leaves no file but its own and the user's.
+TEST(KilledRun, ATemporaryFileLeftBeforeItsRenameIsRemovedByTheNextRun)
+{
+    const QString database = testsupport::demoDatabase("killed-run-rename");
+    const QString root = testsupport::tempDir("killed-run-rename") + "/";
+    for (const char* sub : {"programa", "dados", "saida", "padroes"})
+        QDir().mkpath(root + sub);
+    const QString folder = root + "saida/" + loadFolderName(LoadType::Monthly, monthItem(5)) + "/";
+    QDir().mkpath(folder);
+    gentest::writeFile(folder + "NOTA_DO_USUARIO.PDF", "do usuário");
+    const auto leftovers = [&] {
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        names.removeIf([](const QString& name) { return !isTemporaryName(name); });
+        return names;
+    };
+
+    ASSERT_TRUE(runChild(database, root, 0, 0, 0, 5).killed);
+    EXPECT_EQ(leftovers().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(folder + GenerationDriver::lockFileName()));
+
+    const ChildRun next = runChild(database, root, 0, 0);
+    ASSERT_FALSE(next.killed) << next.output.toStdString();
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_EQ(gentest::readFile(folder + "NOTA_DO_USUARIO.PDF"), "do usuário");
+    EXPECT_TRUE(gentest::readFile(root + "programa/LOG_ERROS.XML")
+                    .contains("Foi removido desta pasta 1 arquivo temporário deixado por uma geração interrompida"));
 }

@@ -611,3 +611,68 @@ TEST_F(StoppedRun, ALockFileRefusedToThisUserOrNoFileIsSaidAsSuch)
     EXPECT_FALSE(QFileInfo::exists(env.programFolder + "LOG_ERROS.XML"));
     QFile::remove(lockPath);
 }
+
+// A lock file far larger than any record is refused unread, with its size.
+TEST_F(StoppedRun, ALockFileLargerThanAnyRecordIsRefusedWithItsSize)
+{
+    earlierRun();
+    const QString lockPath = folder + GenerationDriver::lockFileName();
+    gentest::writeFile(lockPath, "1234\n");
+    ASSERT_TRUE(QFile::resize(lockPath, qint64(256) << 20));   // sparse
+    EXPECT_EQ(driver->run(request()).end, RunEnd::Refused);
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    EXPECT_EQ(messages.service().last().text.toStdString(),
+              ("Não foi possível ler o arquivo de controle da geração:\r" + QDir::toNativeSeparators(lockPath)
+               + "\r\rO arquivo tem 268.435.456 bytes, mais do que um arquivo de controle tem (até 4.096 bytes), e "
+                 "por isso não se sabe se há uma geração de arquivos em andamento nesta pasta.\r\rNenhum arquivo foi "
+                 "alterado. Se não houver geração em andamento nesta pasta (em nenhum computador), exclua o arquivo "
+                 "GERACAO_EM_ANDAMENTO.LCK e volte a executar a rotina.")
+                  .toStdString());
+    EXPECT_EQ(QFileInfo(lockPath).size(), qint64(256) << 20);
+    EXPECT_EQ(gentest::readFile(folder + "ADIANTAMENTO.XML"), "earlier ADIANTAMENTO");
+    QFile::remove(lockPath);
+}
+
+// Court files of an earlier run replaced by symbolic links (to another file
+// of the user, to nothing): the run replaces each link by its new file and
+// never writes through it; the hash list gives the files it wrote.
+TEST_F(StoppedRun, ALinkInPlaceOfACourtFileIsReplacedAndItsTargetKept)
+{
+    earlierRun();
+    const QString userFile = root + "/documento-do-usuario.txt";
+    gentest::writeFile(userFile, "do usuário");
+    QFile::remove(folder + "ADIANTAMENTO.XML");
+    QFile::remove(folder + "AGENCIA.XML");
+    ASSERT_TRUE(QFile::link(userFile, folder + "ADIANTAMENTO.XML"));
+    ASSERT_TRUE(QFile::link(root + "/nao-existe/AGENCIA.XML", folder + "AGENCIA.XML"));
+
+    ProducerRegistry::Override advanceOverride(AdvanceLayout);
+    ProducerRegistry::Override agencyOverride(AgencyLayout);
+    EXPECT_EQ(driver->run(request()).end, RunEnd::Completed) << gentest::lines(messages.texts());
+    EXPECT_EQ(gentest::readFile(userFile), "do usuário");
+    EXPECT_FALSE(QFileInfo::exists(root + "/nao-existe"));
+    for (const char* name : {"ADIANTAMENTO.XML", "AGENCIA.XML"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(QFileInfo(folder + name).isSymLink());
+        EXPECT_TRUE(gentest::readFile(folder + name).contains("<ROWDATA>"));
+    }
+    expectNoLyingHashList();
+}
+
+// The temporary files a killed run left before their rename are removed by
+// the next run, which says how many in its log; the user's own files in the
+// folder stay.
+TEST_F(StoppedRun, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun)
+{
+    earlierRun();
+    gentest::writeFile(folder + ".zevaz-tmp-0123456789abcdef", "meio arquivo");
+    gentest::writeFile(folder + "NOTA_DO_USUARIO.PDF", "do usuário");
+    ProducerRegistry::Override advanceOverride(AdvanceLayout);
+    ProducerRegistry::Override agencyOverride(AgencyLayout);
+    EXPECT_EQ(driver->run(request()).end, RunEnd::Completed) << gentest::lines(messages.texts());
+    EXPECT_FALSE(QFileInfo::exists(folder + ".zevaz-tmp-0123456789abcdef"));
+    EXPECT_EQ(gentest::readFile(folder + "NOTA_DO_USUARIO.PDF"), "do usuário");
+    EXPECT_TRUE(logText().contains("Foi removido desta pasta 1 arquivo temporário deixado por uma geração "
+                                   "interrompida antes de gravá-lo com o nome definitivo."))
+        << logText().toStdString();
+}

@@ -3,6 +3,8 @@
 
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DiskSync.h"
+#include "platform/os/LeftoverTemporaries.h"
+#include "platform/os/TemporaryBeside.h"
 #include "tests/support/DiskFailures.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/TestDatabase.h"
@@ -14,6 +16,7 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -338,4 +341,142 @@ TEST(AtomicFile, ACopyRefusesASourceThatIsNoRegularFile)
     // No temporary file is left (the pipe is no entry the listing shows).
     EXPECT_EQ(filesOf(folder), QStringList({"NOTAS_2015_01_00001.PDF", "pasta.pdf"}));
     EXPECT_TRUE(QFileInfo::exists(pipe));
+}
+
+// A write or a copy replaces the name it is given, as a rename does: a
+// symbolic link standing there is replaced by the new file and never written
+// through. What it pointed to (another file of the user, a pipe, nothing, a
+// folder) stays as it was; no temporary file is left.
+TEST(AtomicFile, ALinkAtTheNameIsReplacedAndItsTargetLeftAlone)
+{
+    const QString outside = testsupport::tempDir("atomic-file-link-targets");
+    const QString userFile = outside + "/documento-do-usuario.txt";
+    plainWrite(userFile, "do usuário");
+    const QString pipe = outside + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString userFolder = outside + "/pasta";
+    ASSERT_TRUE(QDir().mkpath(userFolder));
+    plainWrite(userFolder + "/dentro.pdf", "dentro");
+    const QString missing = outside + "/nao-existe/ADIANTAMENTO.XML";
+
+    const QString sourceFolder = testsupport::tempDir("atomic-file-link-source");
+    plainWrite(sourceFolder + "/CONTAC_1.PDF", "copiado");
+
+    const struct {
+        const char* name;
+        QString pointsTo;
+    } links[] = {{"a file", userFile}, {"a pipe", pipe}, {"nothing (dangling)", missing}, {"a folder", userFolder}};
+    const struct {
+        const char* name;
+        QByteArray expected;
+        std::function<FileOutcome(const QString& target)> write;
+    } ways[] = {
+        {"write", "novo", [](const QString& target) { return writeFileAtomically(target, "novo"); }},
+        {"copy", "copiado",
+         [&](const QString& target) { return copyFileAtomically(sourceFolder + "/CONTAC_1.PDF", target); }},
+    };
+    for (const auto& way : ways) {
+        for (const auto& link : links) {
+            SCOPED_TRACE(std::string(way.name) + " over a link to " + link.name);
+            const QString folder = testsupport::tempDir("atomic-file-link");
+            const QString target = folder + "/ADIANTAMENTO.XML";
+            ASSERT_EQ(::symlink(QFile::encodeName(link.pointsTo).constData(), QFile::encodeName(target).constData()), 0);
+            FileOutcome written;
+            {
+                const testsupport::PipeUnblocker unblocker(pipe);   // a write into the pipe would wait for a reader
+                written = way.write(target);
+            }
+            EXPECT_TRUE(written) << written.message().toStdString();
+            EXPECT_FALSE(QFileInfo(target).isSymLink());
+            EXPECT_EQ(bytesOf(target), way.expected);
+            EXPECT_EQ(filesOf(folder), QStringList{"ADIANTAMENTO.XML"});
+            QDir(folder).removeRecursively();
+        }
+    }
+    EXPECT_EQ(bytesOf(userFile), "do usuário");
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(filesOf(userFolder), QStringList{"dentro.pdf"});
+    EXPECT_EQ(bytesOf(userFolder + "/dentro.pdf"), "dentro");
+    EXPECT_EQ(filesOf(outside), QStringList({"documento-do-usuario.txt", "pasta"}));   // the pipe is no entry listed
+}
+
+// A link to a device is replaced the same way: the device is neither
+// opened nor replaced. The device is one of the test's own (a node of the
+// system's "full" device, which refuses every write), where it may be made.
+TEST(AtomicFile, ALinkToADeviceIsReplacedWithoutOpeningIt)
+{
+    const QString folder = testsupport::tempDir("atomic-file-link-device");
+    const QString device = testsupport::tempDir("atomic-file-device") + "/cheio";
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "no device node can be made here";
+    const QString target = folder + "/TCEMTPARAM.INI";
+    ASSERT_EQ(::symlink(QFile::encodeName(device).constData(), QFile::encodeName(target).constData()), 0);
+    const FileOutcome written = writeFileAtomically(target, "[GERAL]\r\n");
+    EXPECT_TRUE(written) << written.message().toStdString();
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(bytesOf(target), "[GERAL]\r\n");
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    QFile::remove(device);
+}
+
+// The temporary file has no name in the folder while it is written where
+// the file system allows it, and one only the writer's temporaries have just
+// before the rename (what a run killed there leaves); the earlier file and
+// its permissions are the target's until then.
+TEST(AtomicFile, TheTemporaryFileCarriesTheWritersOwnNameOnly)
+{
+    const QString folder = testsupport::tempDir("atomic-file-temporary-name");
+    const QString target = folder + "/EMPENHO.XML";
+    plainWrite(target, "earlier");
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+
+    AtomicFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(200 * 1024, 'z')), 200 * 1024);
+    const QStringList whileWritten = filesOf(folder);
+    for (const QString& name : whileWritten)
+        EXPECT_TRUE(name == "EMPENHO.XML" || isTemporaryName(name)) << name.toStdString();
+
+    QStringList beforeRename;
+    const BeforeReplace previous = setBeforeReplace([&](const QString&) { beforeRename = filesOf(folder); });
+    const bool committed = file.commit();
+    setBeforeReplace(previous);
+    ASSERT_TRUE(committed) << file.errorMessage().toStdString();
+    ASSERT_EQ(beforeRename.size(), 2) << beforeRename.join(", ").toStdString();
+    EXPECT_EQ(beforeRename[1], "EMPENHO.XML");
+    EXPECT_TRUE(isTemporaryName(beforeRename[0])) << beforeRename[0].toStdString();
+    EXPECT_EQ(filesOf(folder), QStringList{"EMPENHO.XML"});
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+
+    for (const char* name : {"EMPENHO.XML", ".zevaz-tmp-", ".zevaz-tmp-0123456789abcdeF", "x.zevaz-tmp-0123456789abcdef"})
+        EXPECT_FALSE(isTemporaryName(name)) << name;
+}
+
+// The leftovers of a killed write are removed, and nothing else: a file of
+// the user, a folder or a link that merely looks like one stay.
+TEST(AtomicFile, LeftoverTemporaryFilesAreRemovedAndNothingElse)
+{
+    const QString folder = testsupport::tempDir("atomic-file-leftovers");
+    const QString leftover = ".zevaz-tmp-0123456789abcdef";
+    plainWrite(folder + "/" + leftover, "restos");
+    plainWrite(folder + "/.zevaz-tmp-abcdefghij012345", "restos");
+    plainWrite(folder + "/CONTAC_1.PDF", "do usuário");
+    plainWrite(folder + "/BAIXA_DIV_ATIVA_TRIBUT.XML.CnGDEp", "outro programa");
+    ASSERT_TRUE(QDir().mkpath(folder + "/.zevaz-tmp-pasta0123456789a"));
+    ASSERT_EQ(::symlink(QFile::encodeName(folder + "/CONTAC_1.PDF").constData(),
+                        QFile::encodeName(folder + "/.zevaz-tmp-link0123456789ab").constData()),
+              0);
+    const LeftoverRemoval removal = removeLeftoverTemporaries(folder);
+    EXPECT_EQ(removal.removed, 2);
+    EXPECT_TRUE(removal.refused.isEmpty());
+    EXPECT_EQ(filesOf(folder), QStringList({".zevaz-tmp-link0123456789ab", ".zevaz-tmp-pasta0123456789a",
+                                            "BAIXA_DIV_ATIVA_TRIBUT.XML.CnGDEp", "CONTAC_1.PDF"}));
+    EXPECT_EQ(bytesOf(folder + "/CONTAC_1.PDF"), "do usuário");
 }

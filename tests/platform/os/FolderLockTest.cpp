@@ -124,8 +124,8 @@ TEST(FolderLock, AFileThatRecordsNobodyIsUnreadableAndKept)
 }
 
 // A file far longer than any record (garbage, a file copied over it) is
-// refused as one that records nobody without being read: the take does not
-// grow with the file's size.
+// refused with its size without being read: the take does not grow with the
+// file's size.
 TEST(FolderLock, AFileLongerThanAnyRecordIsRefusedUnread)
 {
     const QString path = testsupport::tempDir("folder-lock-long") + "/GERACAO.LCK";
@@ -137,7 +137,9 @@ TEST(FolderLock, AFileLongerThanAnyRecordIsRefusedUnread)
     if (before < 0)
         GTEST_SKIP() << "the system does not count the bytes a process reads";
     FolderLock lock;
-    EXPECT_EQ(lock.take(path), FolderLock::Outcome::Unreadable);
+    EXPECT_EQ(lock.take(path), FolderLock::Outcome::TooLarge);
+    EXPECT_EQ(lock.size(), qint64(64) << 20);
+    EXPECT_EQ(lock.reason(), "O arquivo tem 67.108.864 bytes; um arquivo deste tipo não passa de 4.096 bytes.");
     EXPECT_LT(bytesReadByThisProcess() - before, qint64(1) << 20);
     EXPECT_FALSE(lock.isHeld());
     EXPECT_EQ(QFileInfo(path).size(), qint64(64) << 20);

@@ -231,3 +231,28 @@ TEST(IniFile, AFileThatCannotBeReadSaysWhyAndRefusesEveryChange)
     }
     EXPECT_TRUE(IniFile(dir.filePath("FALTA.INI")).lastRead().ok());   // a missing file is read, as empty
 }
+
+// A file far larger than any ini file (its text followed by hundreds of
+// megabytes of zero bytes) is refused before it is read, with its size, and
+// never written over. The file is sparse: it takes no room on the disk.
+TEST(IniFile, AFileLargerThanAnyIniFileIsRefusedUnread)
+{
+    const QDir dir(testsupport::tempDir("ini-file-huge"));
+    const QString path = dir.filePath("KORV.INI");
+    writeBytes(path, "[KORV]\r\nAno=2015\r\n");
+    ASSERT_TRUE(QFile::resize(path, qint64(256) << 20));
+    IniFile ini(path);
+    EXPECT_EQ(ini.lastRead().message(), "Não foi possível ler o arquivo \"" + QDir::toNativeSeparators(path)
+                                            + "\". O arquivo tem 268.435.456 bytes; um arquivo deste tipo não passa "
+                                              "de 1.048.576 bytes.");
+    EXPECT_EQ(ini.readString("KORV", "Ano", "nenhum"), "nenhum");
+    EXPECT_FALSE(ini.writeString("KORV", "Ano", "2016"));
+    EXPECT_EQ(QFileInfo(path).size(), qint64(256) << 20);
+
+    // The largest file taken is read as any other.
+    QFile::remove(path);
+    QByteArray text = "[KORV]\r\nAno=2015\r\n;";
+    text += QByteArray((qint64(1) << 20) - text.size(), 'x');
+    writeBytes(path, text);
+    EXPECT_EQ(IniFile(path).readString("KORV", "Ano"), "2015");
+}
