@@ -9,7 +9,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <system_error>
 #include <utility>
 
 using routinestest::ScopedEnv;
@@ -87,8 +89,8 @@ TEST(UserConfig, MissingFolderFileOrKeysAreNamedWithTheirPlace)
     writeIni(f.programFolder() + "arquivo", "Ano=2015\r\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(f.programFolder() + "KORV.INI");
-        QDir().rmdir(f.programFolder() + "KORV.INI");
+        std::error_code removed;
+        std::filesystem::remove(QFile::encodeName(f.programFolder() + "KORV.INI").toStdString(), removed);
         if (c.body && !*c.body)
             ASSERT_TRUE(QDir().mkdir(f.programFolder() + "KORV.INI"));
         else if (c.body && *c.body == '@')
@@ -103,7 +105,8 @@ TEST(UserConfig, MissingFolderFileOrKeysAreNamedWithTheirPlace)
             EXPECT_TRUE(e.message().startsWith(c.says)) << e.message().toStdString();
         }
     }
-    QDir().rmdir(f.programFolder() + "KORV.INI");
+    std::error_code removed;
+    std::filesystem::remove(QFile::encodeName(f.programFolder() + "KORV.INI").toStdString(), removed);
     writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=/dados/\r\n");
     EXPECT_EQ(requireUserConfigFile(), f.programFolder() + "KORV.INI");
 }
