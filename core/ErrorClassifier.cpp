@@ -1,5 +1,7 @@
 #include "core/ErrorClassifier.h"
 
+#include "platform/db/DuplicateKey.h"
+
 #include <array>
 
 namespace errors {
@@ -381,6 +383,15 @@ DatabaseErrorOutcome classifyDatabaseError(const QString& text, const LockProbeF
     if (contains(upper, u"UNIQUE INDEX") || contains(upper, u"PK_")) {
         show(errorBox(kAttentionPrefix + cr + cr + QStringLiteral("Violação de Chave Primária! Registro já Existe...") + cr + cr
                       + cancelled + cr + upper));
+    } else if (const std::optional<db::DuplicateKey> duplicate = db::duplicateKeyIn(text)) {
+        // A key constraint of no such name (the engine's own "INTEG_16"):
+        // the key as the window shows it, its heading and the value typed.
+        QList<db::DuplicateKey::Part> named;
+        for (const db::DuplicateKey::Part& part : duplicate->parts) {
+            const QString heading = headings ? headings(duplicate->table, part.column) : QString();
+            named.append({heading.isEmpty() ? part.column : heading, part.value});
+        }
+        show(errorBox(db::duplicateKeyText(named)));
     }
     if (const std::optional<db::EmptyColumn> empty = db::emptyColumnIn(text)) {
         const QString heading = headings ? headings(empty->table, empty->column) : QString();

@@ -4,6 +4,7 @@
 #include "core/ParameterFile.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
+#include "platform/os/FileKind.h"
 #include "platform/os/FileLookup.h"
 #include "platform/os/PathStyle.h"
 #include "platform/messages/MessageService.h"
@@ -12,6 +13,7 @@
 
 namespace {
 
+const QString kParameterFile = QStringLiteral("PARAM_ZEVAZ_PCASP.XML");
 const QString kOlderParameterFile = QStringLiteral("PARAM_ZEVAZ.XML");
 const QString Field = QStringLiteral("LOCAL_APLIC");
 // The folder of installations before the table-definition folder held the standard files.
@@ -53,22 +55,36 @@ const QStringList& StandardFilesFolder::retiredFiles()
 QString StandardFilesFolder::lookup()
 {
     QString parameters = findParameterFile(m_programFolder);
+    // Something else under its name (a folder, a pipe) is read under the name
+    // it has: the read refuses it, saying what it is.
+    if (parameters.isEmpty())
+        parameters = findEntryCaseInsensitive(m_programFolder, kParameterFile);
     if (parameters.isEmpty()) {
         const QString older = findFileCaseInsensitive(m_programFolder, kOlderParameterFile);
         if (older.isEmpty()) {
             warn(QStringLiteral("Arquivo de Configurações do Aplic não encontrado!!!\rEntre em Configurações > Gerais "
                                 "e informe o local da pasta dos arquivos padrões!!!"),
                  QStringLiteral("Arquivo procurado: \"%1\"")
-                     .arg(QDir::toNativeSeparators(m_programFolder + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"))));
+                     .arg(QDir::toNativeSeparators(m_programFolder + kParameterFile)));
             return {};
         }
         // Converted silently, and read at once: a lookup that gave nothing
         // here would stop the caller without a word.
         loadParameterFile(older, m_working);
-        parameters = m_programFolder + QStringLiteral("PARAM_ZEVAZ_PCASP.XML");
+        parameters = m_programFolder + kParameterFile;
         data::Packet::save(m_working, parameters, data::Packet::Encoding::Ansi);
     }
     const QString folder = configuredFolder(parameters);
+    // Something that is there but is no folder, or that the system cannot
+    // look at, is said as what it is.
+    if (const QString reason = folder.isEmpty() ? QString() : notAFolderReason(folder); !reason.isEmpty()) {
+        msg::box(QStringLiteral("A pasta dos arquivos padrões do Aplic \"%1\", informada em \"%2\", não pode ser "
+                                "usada: %3.\rEntre em Configurações > Gerais e informe o local da pasta dos arquivos "
+                                "padrões!!!")
+                     .arg(folder, QDir::toNativeSeparators(parameters), reason),
+                 QStringLiteral("Atenção"), msg::Icon::Warning);
+        return {};
+    }
     if (folder.isEmpty() || !QDir(folder).exists()) {
         // The folder as the parameter file names it, the way the user typed it.
         const QString lookedIn = folder.isEmpty()

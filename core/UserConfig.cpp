@@ -5,6 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/FileErrorText.h"
+#include "platform/os/FileKind.h"
 #include "platform/os/FileLookup.h"
 #include "platform/os/PathStyle.h"
 #include "platform/text/IniFile.h"
@@ -253,6 +254,11 @@ void requireProgramFolder(const QString& program)
 {
     // Without its separator: a file of that name is looked at, not a folder in it.
     const QFileInfo folder(QDir::cleanPath(QDir::fromNativeSeparators(program)));
+    // A folder on the way that this user may not pass hides what is there.
+    if (const std::error_code error = lookError(folder.absoluteFilePath()); error && !nothingThere(error))
+        throw AppError(QStringLiteral("Não foi possível abrir a pasta do programa \"%1\" (%2) !!!")
+                           .arg(QDir::toNativeSeparators(program), systemErrorReason(error, FileAccess::UseExisting))
+                       + ProgramFolderHolds);
     if (!folder.exists())
         throw AppError(QStringLiteral("Pasta do programa \"%1\" não encontrada !!!").arg(QDir::toNativeSeparators(program))
                        + ProgramFolderHolds);
@@ -285,7 +291,6 @@ QString requireUserConfigFile()
         throw AppError(QStringLiteral("O arquivo de configuração \"%1\" é uma pasta, não um arquivo !!!\rVerifique a "
                                       "instalação do sistema.")
                            .arg(QDir::toNativeSeparators(QFileInfo(asFolder).absoluteFilePath())));
-    // Something else of its name (a pipe) is there: its reading says what.
     if (!QFileInfo::exists(file)) {
         const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/'));
         if (const QString refusal = programFolderRefusal(QFileInfo(file).absolutePath()); !refusal.isEmpty())
@@ -293,10 +298,14 @@ QString requireUserConfigFile()
                                           "configuração KORV.INI. Verifique a instalação do sistema e as permissões "
                                           "da pasta.")
                                .arg(folder, refusal));
-        throw AppError(QStringLiteral("Arquivo de configuração \"KORV.INI\" não encontrado na pasta \"%1\" !!!\rEle "
-                                      "informa o exercício (Ano) e o local do banco de dados (Caminho_Base_Dados) do "
-                                      "Sistema KORV. Verifique a instalação do sistema nesta pasta.")
-                           .arg(folder));
+        // Something else of its name (a pipe, a link that leads to itself)
+        // is there, or the folder may be listed but not passed: the reading
+        // below says what and why.
+        if (nothingThere(lookError(file)))
+            throw AppError(QStringLiteral("Arquivo de configuração \"KORV.INI\" não encontrado na pasta \"%1\" !!!\rEle "
+                                          "informa o exercício (Ano) e o local do banco de dados (Caminho_Base_Dados) do "
+                                          "Sistema KORV. Verifique a instalação do sistema nesta pasta.")
+                               .arg(folder));
     }
     const IniFile ini(file);
     requireRead(ini);

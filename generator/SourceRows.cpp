@@ -1,5 +1,7 @@
 #include "generator/SourceRows.h"
 
+#include "core/MissingStandardColumn.h"
+
 #include "platform/db/Query.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Regional.h"
@@ -452,6 +454,8 @@ int SourceRows::indexOf(const QString& name) const
 int SourceRows::requireIndex(const QString& name) const
 {
     const int i = indexOf(name);
+    if (i < 0 && !m_standardFile.isEmpty())
+        throw MissingStandardColumn(m_standardFile, name);
     if (i < 0)
         throw std::runtime_error(("Field '" + name + "' not found").toStdString());
     return i;

@@ -47,8 +47,13 @@ public:
     const QStringList& columns() const { return m_columns; }
     // Column by name, without regard to case; -1 when missing.
     int indexOf(const QString& name) const;
-    // Same, throwing std::runtime_error naming the column when missing.
+    // Same, throwing std::runtime_error naming the column when missing (for
+    // the rows of a standard file, MissingStandardColumn naming the file).
     int requireIndex(const QString& name) const;
+
+    // The rows are those of the court's standard file at `path`: a column
+    // they lack is the file's fault, said with the file.
+    void markStandardFile(const QString& path) { m_standardFile = path; }
 
     int count() const { return int(m_visible.size()); }      // rows in the view
     int fetchedCount() const;
@@ -64,6 +69,7 @@ private:
     const Value& storedValue(int stored, int column) const;
 
     QStringList m_columns;
+    QString m_standardFile;
     QHash<QString, int> m_exact;   // name as the source spells it -> column
     QHash<QString, int> m_index;   // upper-case name -> column
     std::shared_ptr<const Store> m_store;

@@ -10,6 +10,14 @@
 // case (an exact match first); empty when there is none.
 QString findFileCaseInsensitive(const QString& folder, const QString& name);
 
-// path itself when it exists; otherwise the file of the same folder whose
-// name differs only in case; otherwise path unchanged (to be created).
+// The path of whatever stands in folder under name without regard to case (an
+// exact match first): a file, a folder, a pipe, a link that leads nowhere;
+// empty when nothing does. A reader handed it says what is there under the
+// name it really has.
+QString findEntryCaseInsensitive(const QString& folder, const QString& name);
+
+// path itself when something stands there (a link that leads nowhere too);
+// otherwise the file of the same folder whose name differs only in case, or
+// failing that whatever else stands there under such a name (a folder, a
+// pipe: its reader says what it is); otherwise path unchanged (to be created).
 QString resolveCaseInsensitive(const QString& path);

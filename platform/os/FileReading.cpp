@@ -119,7 +119,15 @@ QString openForReading(QFile& file, const QString& path, OpenRefusal* refusal)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         why.osError = errno;
-        return why.osError == ENOENT ? notFoundSentence(path) : systemSentence(why.osError);
+        if (why.osError == ENOENT)
+            return notFoundSentence(path);
+        // A socket cannot be opened at all (the system says "no such device
+        // or address"): what is there is said instead.
+        why.kind = specialFileKind(path);
+        if (!why.kind.isEmpty() && why.kind != QLatin1String("uma pasta"))
+            return notRegularSentence(why.kind);
+        why.kind.clear();
+        return systemSentence(why.osError);
     }
     if (const QString sentence = refusalOf(fd, why); !sentence.isEmpty()) {
         ::close(fd);

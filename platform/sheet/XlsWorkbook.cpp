@@ -10,6 +10,31 @@
 
 #include <freexl.h>
 
+namespace {
+
+// Why the library refused to open a workbook, a sentence.
+QString openFailureSentence(int code)
+{
+    switch (code) {
+    case FREEXL_INSUFFICIENT_MEMORY:
+        return QStringLiteral("Não há memória suficiente.");
+    case FREEXL_CFBF_READ_ERROR:
+    case FREEXL_CFBF_SEEK_ERROR:
+        return QStringLiteral("Erro de leitura do arquivo.");
+    case FREEXL_INVALID_CFBF_HEADER:
+    case FREEXL_CFBF_INVALID_SIGNATURE:
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
+        return QStringLiteral("O arquivo não é uma planilha do Excel no formato .xls (Excel 97-2003).");
+    case FREEXL_INVALID_CHARACTER:
+    case FREEXL_UNSUPPORTED_CHARSET:
+        return QStringLiteral("A planilha usa uma codificação de caracteres que o programa não lê.");
+    default:
+        return QStringLiteral("A planilha está danificada ou incompleta.");
+    }
+}
+
+} // namespace
+
 XlsWorkbook::XlsWorkbook(const QString& path)
     : m_path(path)
 {
@@ -17,8 +42,8 @@ XlsWorkbook::XlsWorkbook(const QString& path)
     // one read path looks at it first, and holds it open meanwhile.
     QFile checked;
     if (const QString refusal = openForReading(checked, path); !refusal.isEmpty())
-        throw OpenError(
-            QStringLiteral("Não foi possível abrir a planilha \"%1\". %2").arg(QDir::toNativeSeparators(path), refusal));
+        throw OpenError(OpenError::Kind::Unreadable, QStringLiteral("Não foi possível abrir a planilha \"%1\". %2")
+                                                         .arg(QDir::toNativeSeparators(path), refusal));
     const QByteArray native = QFile::encodeName(path);
     const int opened = freexl_open(native.constData(), &m_handle);
     unsigned int sheets = 0;
@@ -27,7 +52,10 @@ XlsWorkbook::XlsWorkbook(const QString& path)
         if (m_handle)
             freexl_close(m_handle);
         m_handle = nullptr;
-        throw OpenError(QStringLiteral("Não foi possível abrir a planilha %1 (código %2).").arg(path).arg(opened));
+        throw OpenError(OpenError::Kind::NotAWorkbook,
+                        QStringLiteral("Não foi possível abrir a planilha \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(path),
+                                 openFailureSentence(opened != FREEXL_OK ? opened : FREEXL_CRAFTED_FILE)));
     }
     m_sheetCount = int(sheets);
 }

@@ -12,10 +12,17 @@ class Regional;
 // path out of the code that reads it.
 class XlsWorkbook {
 public:
-    // A workbook that cannot be opened (not an .xls file, damaged, protected).
+    // A workbook that cannot be opened: the file cannot be read (something
+    // else is there, no permission) or it is no .xls workbook (another
+    // format, damaged, protected). The message names the file and why.
     class OpenError : public Error {
     public:
-        using Error::Error;
+        enum class Kind { Unreadable, NotAWorkbook };
+        OpenError(Kind kind, QString message) : Error(std::move(message)), m_kind(kind) {}
+        Kind kind() const { return m_kind; }
+
+    private:
+        Kind m_kind;
     };
     // A sheet or cell that cannot be read.
     class ReadError : public Error {

@@ -1,6 +1,7 @@
 #include "platform/text/IniFile.h"
 
 #include "platform/os/AtomicFile.h"
+#include "platform/os/FileKind.h"
 #include "platform/os/FileLookup.h"
 #include "platform/os/FileReading.h"
 #include "platform/os/WholeFile.h"
@@ -71,8 +72,10 @@ void IniFile::reload()
 {
     m_lines.clear();
     m_lastRead = {};
-    if (!QFileInfo::exists(m_path))
-        return;   // a missing file reads as empty
+    // A missing file reads as empty; a link that leads to itself, or a file
+    // the system cannot look at, is there: its read says why it fails.
+    if (!QFileInfo::exists(m_path) && nothingThere(lookError(m_path)))
+        return;
     // A file there that cannot be read is said as a write's failure.
     QByteArray bytes;
     m_lastRead = readWholeFile(m_path, bytes, SettingsFileMaxSize);

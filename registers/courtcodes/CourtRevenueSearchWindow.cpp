@@ -1,4 +1,5 @@
 // The court revenue search over ESPECIFICACAO_RECEITA.xml.
+#include "core/MissingStandardColumn.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/os/FileLookup.h"
@@ -103,6 +104,15 @@ void CourtRevenueSearchWindow::load()
     m_file = resolveCaseInsensitive(folder + QStringLiteral("ESPECIFICACAO_RECEITA.xml"));
     m_accounts.setFilterOptions(data::FilterOptions{true});
     data::Packet::load(m_file, m_accounts);
+    // A table of another version of the court's system: nothing to search.
+    for (const QString& column : {codeField, descriptionField, typeField}) {
+        if (m_accounts.fieldIndex(column) < 0) {
+            msg::box(missingStandardColumnMessage(m_file, column), QStringLiteral("Atenção"), msg::Icon::Warning);
+            m_accounts.clear();
+            m_file.clear();
+            return;
+        }
+    }
     m_accounts.setIndexFieldNames(codeField);
     m_model->setColumns({codeField, descriptionField, typeField});
     m_model->setColumnTitle(0, QStringLiteral("Cód. Receita"));

@@ -1,5 +1,6 @@
 // The asset write-off types with the court's write-off modality of each, and
 // the list of the court's modalities.
+#include "core/MissingStandardColumn.h"
 #include "core/TextRoutines.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSetModel.h"
@@ -136,7 +137,12 @@ void WriteOffModalityList::loadList()
     m_loaded = true;
     const int k = qBound(0, m_kind->currentIndex(), 1);
     const QString folder = m_standardFilesFolder ? m_standardFilesFolder() : QString();
-    data::Packet::load(resolveCaseInsensitive(folder + propertyKinds[k].file), m_modalities);
+    const QString file = resolveCaseInsensitive(folder + propertyKinds[k].file);
+    data::Packet::load(file, m_modalities);
+    // A table of another version of the court's system gives no code to choose.
+    if (m_modalities.fieldIndex(propertyKinds[k].codeColumn) < 0)
+        msg::box(missingStandardColumnMessage(file, propertyKinds[k].codeColumn), QStringLiteral("Atenção"),
+                 msg::Icon::Warning);
     m_modalities.setReadOnly(true);
     m_modalities.first();
     m_grid->resizeColumnsToContents();

@@ -2,6 +2,7 @@
 
 #include "core/DateRoutines.h"
 #include "platform/data/RecordSetModel.h"
+#include "platform/messages/MessageService.h"
 #include "platform/text/Regional.h"
 #include "platform/ui/BrowseEditMode.h"
 #include "platform/ui/Colors.h"
@@ -781,14 +782,24 @@ bool RegisterForm::pick(const QString& field)
         return false;
     const pick::PickConfig config = pick::configFor(lookup->pickWindow, lookup->pickTitle, lookupSource(*lookup));
     pick::PickWindow window(config, m_environment, this);
+    QList<QPair<QString, QString>> reads = lookup->reads;
+    if (lookup->name == QLatin1String("LEI") && m_description.law)
+        reads = {{QStringLiteral("LEI_NUMERO"), m_description.law->numberField},
+                 {QStringLiteral("lei_ano"), m_description.law->yearField}};
+    // A standard file without a column the row picked would give: nothing
+    // could be picked from it.
+    QStringList readColumns;
+    for (const auto& read : reads)
+        readColumns << read.first;
+    if (const QString missing = window.missingColumnMessage(readColumns); !missing.isEmpty()) {
+        msg::box(missing, QStringLiteral("Atenção"), msg::Icon::Warning);
+        focusField(field);
+        return false;
+    }
     const bool chosen = pick::runPick(window);
     if (chosen) {
         if (m_data.state() == data::EditState::Browse && m_data.recordCount() > 0)
             m_data.edit();
-        QList<QPair<QString, QString>> reads = lookup->reads;
-        if (lookup->name == QLatin1String("LEI") && m_description.law)
-            reads = {{QStringLiteral("LEI_NUMERO"), m_description.law->numberField},
-                     {QStringLiteral("lei_ano"), m_description.law->yearField}};
         for (const auto& [column, target] : reads) {
             const FieldDescription* f = m_description.field(target);
             if (!f)

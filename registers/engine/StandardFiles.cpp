@@ -1,5 +1,6 @@
 #include "registers/engine/StandardFiles.h"
 
+#include "core/MissingStandardColumn.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
 #include "platform/os/FileLookup.h"
@@ -50,10 +51,25 @@ const data::RecordSet* StandardFiles::readable(const QString& name)
     }
 }
 
+const data::RecordSet* StandardFiles::readableWith(const QString& name, const QStringList& columns)
+{
+    const data::RecordSet* rs = readable(name);
+    if (!rs)
+        return nullptr;
+    for (const QString& column : columns) {
+        if (rs->fieldIndex(column) < 0) {
+            m_unreadable.insert(name.toUpper());
+            msg::box(missingStandardColumnMessage(pathOf(name), column), QStringLiteral("Atenção"), msg::Icon::Warning);
+            return nullptr;
+        }
+    }
+    return rs;
+}
+
 std::optional<QString> StandardFiles::find(const QString& name, const QString& keyColumn, const QString& key,
                                            const QString& resultColumn)
 {
-    const data::RecordSet* rs = readable(name);
+    const data::RecordSet* rs = readableWith(name, {keyColumn, resultColumn});
     if (!rs)
         return std::nullopt;
     const int row = rs->findRow(keyColumn, {Value(key)});
@@ -65,12 +81,10 @@ std::optional<QString> StandardFiles::find(const QString& name, const QString& k
 std::optional<bool> StandardFiles::holdsCode(const QString& name, const QString& codeColumn, const QString& code,
                                              bool asNumber)
 {
-    const data::RecordSet* rs = readable(name);
+    const data::RecordSet* rs = readableWith(name, {codeColumn});
     if (!rs)
         return std::nullopt;
     const int column = rs->fieldIndex(codeColumn);
-    if (column < 0)
-        return false;
     bool isNumber = false;
     const qlonglong number = asNumber ? code.trimmed().toLongLong(&isNumber) : 0;
     if (asNumber && !isNumber)

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -34,7 +35,8 @@ public:
     // or, `asNumber`, the same whole number ("06" is 6). nullopt when the file
     // cannot be read, which is told as find tells it.
     std::optional<bool> holdsCode(const QString& name, const QString& codeColumn, const QString& code, bool asNumber);
-    // Whether the file could not be loaded (and the user has been told).
+    // Whether the file could not be loaded or lacks a column looked up in it
+    // (and the user has been told).
     bool isUnreadable(const QString& name) const { return m_unreadable.contains(name.toUpper()); }
 
     // The messages for a standard file that is missing or cannot be read.
@@ -44,6 +46,10 @@ public:
 private:
     // The file's rows; null when it cannot be read (told once).
     const data::RecordSet* readable(const QString& name);
+    // The same, null too when the file lacks one of `columns`: a file of
+    // another version of the court's tables, told once as one that cannot
+    // be read, naming the column.
+    const data::RecordSet* readableWith(const QString& name, const QStringList& columns);
 
     QString m_folder;
     QHash<QString, std::shared_ptr<data::RecordSet>> m_loaded;

@@ -199,11 +199,13 @@ void ChainGridWindow::pickOrganType()
 {
     if (!m_description.organTypePick || !isEditing() || m_data.recordCount() == 0)
         return;
-    const QString file = findFileCaseInsensitive(m_standardFilesFolder, kOrganTypeFile);
-    pick::PickWindow window(
-        pick::standardFilePick(QStringLiteral("T.I. TIPO DE ORGÃO"),
-                               file.isEmpty() ? m_standardFilesFolder + kOrganTypeFile : file),
-        m_environment, this);
+    pick::PickWindow window(pick::standardFilePick(QStringLiteral("T.I. TIPO DE ORGÃO"),
+                                                   resolveCaseInsensitive(m_standardFilesFolder + kOrganTypeFile)),
+                            m_environment, this);
+    if (const QString missing = window.missingColumnMessage({QStringLiteral("TORG_CODIGO")}); !missing.isEmpty()) {
+        msg::box(missing, QStringLiteral("Atenção"), msg::Icon::Warning);
+        return;
+    }
     if (!pick::runPick(window))
         return;
     const Value chosen = window.chosen(QStringLiteral("TORG_CODIGO"));

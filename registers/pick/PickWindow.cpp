@@ -1,5 +1,7 @@
 #include "registers/pick/PickWindow.h"
 
+#include "core/MissingStandardColumn.h"
+
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSetModel.h"
 #include "platform/text/SqlLiteral.h"
@@ -195,6 +197,16 @@ Value PickWindow::chosen(const QString& column) const
     if (row < 0 || m_rows.fieldIndex(column) < 0)
         return {};
     return m_rows.value(row, column);
+}
+
+QString PickWindow::missingColumnMessage(const QStringList& columns) const
+{
+    if (m_config.standardFile.isEmpty())
+        return {};
+    for (const QString& column : columns)
+        if (m_rows.fieldIndex(column) < 0)
+            return missingStandardColumnMessage(m_config.standardFile, column);
+    return {};
 }
 
 bool runPick(PickWindow& window)

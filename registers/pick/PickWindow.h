@@ -32,6 +32,10 @@ public:
 
     // A column of the current row, by name in any case; null when no row.
     Value chosen(const QString& column) const;
+    // For the rows of a standard file, what the user is told of the first of
+    // `columns` (those the caller reads from the row picked) that the file
+    // lacks; empty when it has them all, and for rows of the database.
+    QString missingColumnMessage(const QStringList& columns) const;
     // The filtered column of the search window (empty while none is chosen).
     QString filterColumn() const { return m_filterColumn; }
 

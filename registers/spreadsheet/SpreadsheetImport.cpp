@@ -3,6 +3,7 @@
 #include "platform/data/FieldDef.h"
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
+#include "platform/os/FileKind.h"
 #include "platform/sheet/XlsWorkbook.h"
 #include "platform/text/Regional.h"
 #include "platform/messages/MessageService.h"
@@ -108,6 +109,19 @@ QString workbookUnreadableMessage()
     return QStringLiteral("Arquivo XLS Inválido ou Danificado, Importação Cancelada!!!");
 }
 
+namespace {
+
+// A workbook that is there but cannot be opened: what is there, or why it is
+// no workbook, with the file named.
+QString workbookRefusedMessage(const XlsWorkbook::OpenError& error)
+{
+    if (error.kind() == XlsWorkbook::OpenError::Kind::NotAWorkbook)
+        return workbookUnreadableMessage() + QStringLiteral("\r\r") + error.message();
+    return error.message() + QStringLiteral("\rImportação Cancelada!!!");
+}
+
+} // namespace
+
 QString folderMissingMessage()
 {
     return QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!");
@@ -131,7 +145,9 @@ ImportResult importStandardFiles(const QString& workbookPath, const QString& fol
                                  const ImportProgress& progress)
 {
     ImportResult result;
-    if (!QFileInfo(workbookPath).isFile()) {
+    // Only a path where nothing is is a workbook not found: anything else
+    // there (a folder, a pipe) is refused below by the reading, saying what.
+    if (workbookPath.isEmpty() || nothingThere(lookError(workbookPath))) {
         msg::showMessage(workbookMissingMessage());
         result.outcome = ImportOutcome::WorkbookMissing;
         return result;
@@ -148,8 +164,8 @@ ImportResult importStandardFiles(const QString& workbookPath, const QString& fol
     std::optional<XlsWorkbook> workbook;
     try {
         workbook.emplace(workbookPath);
-    } catch (const XlsWorkbook::OpenError&) {
-        msg::showMessage(workbookUnreadableMessage());
+    } catch (const XlsWorkbook::OpenError& e) {
+        msg::box(workbookRefusedMessage(e), QStringLiteral("Atenção"), msg::Icon::Warning);
         result.outcome = ImportOutcome::WorkbookUnreadable;
         return result;
     }

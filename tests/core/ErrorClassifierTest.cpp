@@ -323,3 +323,50 @@ TEST(ErrorClassifier, AnEmptyRequiredColumnIsNamedInPortuguese)
     EXPECT_EQ(texts(classifyDatabaseError(checked, noProbe(), creditorGrid)),
               QStringList{QStringLiteral("Ocorreram Problemas...\r") + checked});
 }
+
+// A key another row already holds, under a constraint the engine named
+// itself, is said with the window's headings and the values refused; a
+// constraint named "PK_..." keeps its box, and so does a refusal that does not
+// give the values.
+TEST(ErrorClassifier, AKeyAnotherRowHoldsIsNamedWithItsValue)
+{
+    const db::ColumnHeadings creditorGrid = [](const QString& table, const QString& column) {
+        if (table != QLatin1String("DESFOR"))
+            return QString();
+        return column == QLatin1String("CODIF") ? QStringLiteral("Código")
+            : column == QLatin1String("EMPRESA") ? QStringLiteral("Entidade") : QString();
+    };
+    struct Case {
+        const char* text;
+        db::ColumnHeadings headings;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"violation of PRIMARY or UNIQUE KEY constraint \"INTEG_16\" on table \"DESFOR\"\n"
+         "Problematic key value is (\"CODIF\" = 11)",
+         creditorGrid, "Já existe um registro com o campo \"Código\" igual a 11. Informe outro valor."},
+        {"violation of PRIMARY or UNIQUE KEY constraint \"INTEG_16\" on table \"DESFOR\"\n"
+         "Problematic key value is (\"CODIF\" = 11)",
+         {}, "Já existe um registro com o campo \"CODIF\" igual a 11. Informe outro valor."},
+        {"violation of PRIMARY or UNIQUE KEY constraint \"INTEG_40\" on table \"DESFOR\"\n"
+         "Problematic key value is (\"EMPRESA\" = 1, \"NOME\" = 'D''Ávila, Ana', \"CODIF\" = 7)",
+         creditorGrid,
+         "Já existe um registro com o campo \"Entidade\" igual a 1, o campo \"NOME\" igual a D'Ávila, Ana e o "
+         "campo \"Código\" igual a 7. Informe outros valores."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DatabaseErrorOutcome out = classifyDatabaseError(QString::fromUtf8(c.text), noProbe(), c.headings);
+        ASSERT_EQ(out.messages.size(), 1);
+        EXPECT_EQ(out.messages[0], (Message{BoxStyle::Error, QString::fromUtf8(c.expected)}));
+    }
+    const QString named = QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"PK_DESFOR\" on table "
+                                         "\"DESFOR\"\nProblematic key value is (\"CODIF\" = 11)");
+    const QStringList older = texts(classifyDatabaseError(named, noProbe(), creditorGrid));
+    ASSERT_EQ(older.size(), 1);
+    EXPECT_TRUE(older[0].contains(QStringLiteral("Violação de Chave Primária!"))) << older[0].toStdString();
+    const QString withoutValue =
+        QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"INTEG_16\" on table \"DESFOR\"");
+    EXPECT_EQ(texts(classifyDatabaseError(withoutValue, noProbe(), creditorGrid)),
+              QStringList{QStringLiteral("Ocorreram Problemas...\r") + withoutValue});
+}

@@ -176,6 +176,53 @@ TEST_F(StandardFilesFolderTest, UnreadableParameterFileReachesTheCaller)
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
+
+// Something in the place of the parameter file or of the folder it names is
+// said as what it is, under the name it has, never as a file or folder not
+// found.
+TEST_F(StandardFilesFolderTest, WhatStandsInThePlaceOfTheFileOrFolderIsSaid)
+{
+    // A folder where the parameter file should be: its read refuses it by its name.
+    ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("Param_Zevaz_Pcasp.xml")));
+    try {
+        lookup().lookup();
+        ADD_FAILURE() << "a folder was read as the parameter file";
+    } catch (const data::DataError& e) {
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(program + QStringLiteral("Param_Zevaz_Pcasp.xml"))))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("Existe uma pasta com esse nome."))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
+    ASSERT_TRUE(QDir(program + QStringLiteral("Param_Zevaz_Pcasp.xml")).removeRecursively());
+
+    const QString parameters = QDir::toNativeSeparators(program + QStringLiteral("PARAM_ZEVAZ_PCASP.XML"));
+    const QString file = root + QStringLiteral("arquivo");
+    touch(file);
+    const QString loop = root + QStringLiteral("ciclo");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const struct {
+        QString folder;
+        const char* reason;
+    } cases[] = {
+        {file + QLatin1Char('/'), "é um arquivo, não uma pasta"},
+        {loop + QLatin1Char('/'), "o caminho tem um ciclo de links simbólicos"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        writeParameters(QStringLiteral("PARAM_ZEVAZ_PCASP.XML"), c.folder);
+        messages.clear();
+        EXPECT_EQ(lookup().lookup(), QString());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text,
+                  QStringLiteral("A pasta dos arquivos padrões do Aplic \"%1\", informada em \"%2\", não pode ser "
+                                 "usada: %3.\rEntre em Configurações > Gerais e informe o local da pasta dos arquivos "
+                                 "padrões!!!")
+                      .arg(c.folder, parameters, QString::fromUtf8(c.reason)));
+        EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+    }
+    QFile::remove(loop);
+}
+
 } // namespace
 
 namespace {

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -82,14 +84,18 @@ TEST(UserConfig, MissingFolderFileOrKeysAreNamedWithTheirPlace)
              + "\" é um arquivo, não uma pasta !!!"},
         {"a folder as KORV.INI", "", "",
          "O arquivo de configuração \"" + ini + "\" é uma pasta, não um arquivo !!!"},
+        {"a link to itself as KORV.INI", "", "@",
+         "Não foi possível ler o arquivo \"" + ini + "\". O caminho tem um ciclo de links simbólicos."},
     };
     writeIni(f.programFolder() + "arquivo", "Ano=2015\r\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(f.programFolder() + "KORV.INI");
-        QDir().rmdir(f.programFolder() + "KORV.INI");
+        std::error_code removed;
+        std::filesystem::remove(QFile::encodeName(f.programFolder() + "KORV.INI").toStdString(), removed);
         if (c.body && !*c.body)
             ASSERT_TRUE(QDir().mkdir(f.programFolder() + "KORV.INI"));
+        else if (c.body && *c.body == '@')
+            ASSERT_TRUE(QFile::link(f.programFolder() + "KORV.INI", f.programFolder() + "KORV.INI"));
         else if (c.body)
             writeIni(f.programFolder() + "KORV.INI", QString::fromLatin1(c.body));
         ScopedEnv folder("ZEVAZ_PROGRAM_FOLDER", (f.programFolder() + c.folder).toLocal8Bit());
@@ -100,7 +106,8 @@ TEST(UserConfig, MissingFolderFileOrKeysAreNamedWithTheirPlace)
             EXPECT_TRUE(e.message().startsWith(c.says)) << e.message().toStdString();
         }
     }
-    QDir().rmdir(f.programFolder() + "KORV.INI");
+    std::error_code removed;
+    std::filesystem::remove(QFile::encodeName(f.programFolder() + "KORV.INI").toStdString(), removed);
     writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=/dados/\r\n");
     EXPECT_EQ(requireUserConfigFile(), f.programFolder() + "KORV.INI");
 }
@@ -129,6 +136,51 @@ TEST(UserConfig, AProgramFolderThatCannotBeReadIsSaidSo)
     EXPECT_TRUE(message.startsWith("Não foi possível ler a pasta \"" + QDir::toNativeSeparators(f.programFolder())
                                    + "\" (permissão negada) !!!"))
         << message.toStdString();
+}
+
+// A program folder this user may not pass, or one inside a folder he may not
+// pass, is said so, not taken for a folder or a KORV.INI that is not there.
+TEST(UserConfig, AProgramFolderThatCannotBePassedIsSaidSo)
+{
+    Folders f;
+    const QString closed = f.programFolder() + "fechada/";
+    const QString inside = closed + "programa/";
+    ASSERT_TRUE(QDir().mkpath(inside));
+    writeIni(inside + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=/dados/\r\n");
+    writeIni(f.programFolder() + "KORV.INI", "Ano=2015\r\nCaminho_Base_Dados=/dados/\r\n");
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const struct {
+        const char* what;
+        QString locked;    // the folder left without the right to pass it
+        QString program;
+        QString says;
+    } cases[] = {
+        {"the folder above", closed, inside,
+         "Não foi possível abrir a pasta do programa \"" + QDir::toNativeSeparators(inside) + "\" (permissão negada) !!!"},
+        {"the program folder, listed but not passed", f.programFolder(), f.programFolder(),
+         "Não foi possível ler o arquivo \"" + QDir::toNativeSeparators(f.programFolder() + "KORV.INI")
+             + "\". Permissão negada."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnv folder("ZEVAZ_PROGRAM_FOLDER", c.program.toLocal8Bit());
+        ASSERT_TRUE(QFile::setPermissions(c.locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QString message;
+        {
+            const testsupport::EnforcedPermissions permissions;
+            if (!permissions.active()) {
+                QFile::setPermissions(c.locked, all);
+                GTEST_SKIP() << "the file permissions cannot be applied here";
+            }
+            try {
+                requireUserConfigFile();
+            } catch (const AppError& e) {
+                message = e.message();
+            }
+        }
+        QFile::setPermissions(c.locked, all);
+        EXPECT_TRUE(message.startsWith(c.says)) << message.toStdString();
+    }
 }
 
 // A KORV.INI that is there but cannot be read is named with the system's

@@ -5,12 +5,17 @@
 
 #include "tests/layouts/LayoutRunSupport.h"
 
+#include "core/MissingStandardColumn.h"
 #include "fixtures/generator/StandardFilesData.h"
 #include "layouts/BankAccounts.h"
+#include "platform/data/DataError.h"
+#include "platform/data/Packet.h"
+#include "platform/data/RecordSet.h"
 #include "platform/db/Query.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace layouttest;
 
@@ -211,6 +216,44 @@ TEST_F(BankLayouts, WarehouseBalanceOfOtherPeriods)
     ctx.entity = "0";
     run("ALMOXARIFADO");
     EXPECT_EQ(column("ALMOXARIFADO.XML", "ALMO_Saldo"), QStringList{"826.50"});
+}
+
+// The court's bank table of another version (a column missing) or something
+// else under its name stops the layout with the file named as it is on the
+// disk, and what is wrong with it.
+TEST_F(BankLayouts, ABankTableThatCannotServeIsNamedWithItsFault)
+{
+    const QString bankFile = ctx.standardFilesFolder + "BANCO.XML";
+    const QString shownFile = QDir::toNativeSeparators(bankFile);
+    ASSERT_TRUE(QFile::remove(bankFile));
+    data::RecordSet otherVersion({data::FieldDef::text("BCO_COD", 3), data::FieldDef::text("BCO_NOME", 60),
+                                  data::FieldDef::text("BCO_OFICIAL", 1)});
+    otherVersion.appendRecord({QStringLiteral("341"), QStringLiteral("Banco"), QStringLiteral("N")});
+    data::Packet::save(otherVersion, bankFile);
+    try {
+        run("BANCO_NAO_OFICIAL");
+        ADD_FAILURE() << "a bank table without BCO_CODIGO was used";
+    } catch (const MissingStandardColumn& e) {
+        EXPECT_EQ(e.message(),
+                  "O arquivo padrão \"BANCO.XML\" não tem a coluna \"BCO_CODIGO\": ele não é o arquivo atual do TCE-MT "
+                  "(pode ser de outro exercício ou de outra versão do Aplic).\r\rTraga para a pasta \""
+                      + QDir::toNativeSeparators(QFileInfo(bankFile).absolutePath())
+                      + "\" os arquivos padrões atuais do TCE-MT e tente novamente.");
+    }
+    m.interruptLayout();
+
+    ASSERT_TRUE(QFile::remove(bankFile));
+    ASSERT_TRUE(QDir().mkpath(bankFile));
+    try {
+        run("BANCO_NAO_OFICIAL");
+        ADD_FAILURE() << "a folder was read as the bank table";
+    } catch (const data::DataError& e) {
+        // Under the name it has, not the lower-case name the layout asks for.
+        EXPECT_TRUE(e.message().contains("\"" + shownFile + "\"")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith("Existe uma pasta com esse nome.")) << e.message().toStdString();
+    }
+    m.interruptLayout();
+    ASSERT_TRUE(QDir(bankFile).removeRecursively());
 }
 
 // The planning load: the branches of the accounts registered up to 01/01 of

@@ -23,7 +23,10 @@
 #include <functional>
 #include <system_error>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +82,36 @@ const PathReader pathReaders[] = {
      [](const QString& path) { return failureMessageOf([&] { XlsWorkbook workbook(path); }); }},
 };
 
+// A socket bound at `path` (a file of the disk that cannot even be opened);
+// closed and removed with the object.
+class BoundSocket {
+public:
+    explicit BoundSocket(const QString& path) : m_path(path), m_fd(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (m_fd < 0 || std::size_t(name.size()) >= sizeof address.sun_path)
+            return;
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        m_bound = ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~BoundSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        QFile::remove(m_path);
+    }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+    bool bound() const { return m_bound; }
+
+private:
+    QString m_path;
+    int m_fd;
+    bool m_bound = false;
+};
+
 } // namespace
 
 // What is no regular file is refused without a wait on it (a pipe's opening
@@ -90,6 +123,8 @@ TEST(FileFailureMessages, WhatIsNoRegularFileOrNotThereIsSaidAsSuch)
     const QString folder = testsupport::tempDir("file-failure-kinds");
     const QString pipe = folder + "/TABELA.XML";
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const BoundSocket socket(folder + "/SOQUETE.XML");
+    ASSERT_TRUE(socket.bound());
     const QString native = QDir::toNativeSeparators(folder);
     const struct {
         QString path;
@@ -97,6 +132,7 @@ TEST(FileFailureMessages, WhatIsNoRegularFileOrNotThereIsSaidAsSuch)
         bool missing;
     } cases[] = {
         {pipe, "Não é um arquivo comum: é um pipe (FIFO).", false},
+        {folder + "/SOQUETE.XML", "Não é um arquivo comum: é um socket.", false},
         {"/dev/zero", "Não é um arquivo comum: é um dispositivo.", false},
         {folder + "/FALTA.XML", "Arquivo não encontrado na pasta \"" + native + "\".", true},
         {folder + "/NAO_HA/FALTA.XML",

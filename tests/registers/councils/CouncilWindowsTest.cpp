@@ -13,7 +13,9 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,27 +161,44 @@ TEST_F(CouncilWindows, MembersAreAlteredAndDeletedWithTheirCouncilLabel)
 // Without the council types' standard file the window still works: one
 // message names the missing table, the type label stays empty, moving
 // between rows says nothing more, and a confirmed deletion is saved with no
-// transaction left open. An unreadable file is told apart from a missing one.
+// transaction left open. An unreadable file is told apart from a missing one,
+// and a file of another version of the court's tables names the column it lacks.
 TEST_F(CouncilWindows, AMissingTypesFileIsToldOnceAndTheDeletionIsSaved)
 {
-    for (const bool unreadable : {false, true}) {
-        SCOPED_TRACE(unreadable ? "unreadable" : "missing");
-        const QString path = folder + QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML");
+    const QString path = folder + QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML");
+    enum class Fault { Missing, Unreadable, OtherVersion };
+    const struct {
+        Fault fault;
+        QString message;
+    } cases[] = {
+        {Fault::Missing, QStringLiteral("Tabela Interna \"TIPO_CONSELHO_MUNICIPAL\" pertencente ao Aplic não Econtrada!!!")},
+        {Fault::Unreadable, QStringLiteral("Erro ao fazer a leitura da Tabela Interna \"TIPO_CONSELHO_MUNICIPAL\" "
+                                           "pertencente ao Aplic!!!")},
+        {Fault::OtherVersion,
+         QStringLiteral("O arquivo padrão \"TIPO_CONSELHO_MUNICIPAL.XML\" não tem a coluna \"TCMUNIC_DESCRICAO\": ele "
+                        "não é o arquivo atual do TCE-MT (pode ser de outro exercício ou de outra versão do Aplic).\r\r"
+                        "Traga para a pasta \"%1\" os arquivos padrões atuais do TCE-MT e tente novamente.")
+             .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
         QFile::remove(path);
-        if (unreadable) {
+        if (c.fault == Fault::Unreadable) {
             QFile broken(path);
             ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
             broken.write("<?xml version=\"1.0\"?><DATAPACKET");
+        } else if (c.fault == Fault::OtherVersion) {
+            data::RecordSet types({FieldDef::text(QStringLiteral("TCMUNIC_CODIGO"), 2),
+                                   FieldDef::text(QStringLiteral("TCMUNIC_NOME"), 100)});
+            types.appendRecord({Value("1"), Value("Conselho Municipal de Saúde")});
+            data::Packet::save(types, path);
         }
         messages.clear();
         auto form = open("TFrmConselho");
         const int councils = form->grid()->model()->rowCount();
         ASSERT_GT(councils, 1);
         ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().text,
-                  unreadable ? QStringLiteral("Erro ao fazer a leitura da Tabela Interna \"TIPO_CONSELHO_MUNICIPAL\" "
-                                              "pertencente ao Aplic!!!")
-                             : QStringLiteral("Tabela Interna \"TIPO_CONSELHO_MUNICIPAL\" pertencente ao Aplic não Econtrada!!!"));
+        EXPECT_EQ(messages.last().text, c.message);
         EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
         EXPECT_TRUE(form->descriptionLabel(QStringLiteral("TIPO_CONSELHO"))->text().isEmpty());
 

@@ -586,6 +586,10 @@ TEST_F(GridSettingsWindows, ARefusedCreditorIsRolledBackWithItsMessage)
     form->saveButton()->click();
 
     ASSERT_GE(messages.count(), 2);
+    // The refusal as the grid shows the key: its heading and the code typed.
+    EXPECT_EQ(messages.shown().at(messages.count() - 2).text,
+              QStringLiteral("Já existe um registro com o campo \"Código\" igual a %1. Informe outro valor.")
+                  .arg(first.asText()));
     EXPECT_EQ(messages.last().text, QStringLiteral("Erro ao Gravar o Registro!"));
     EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
     EXPECT_EQ(messages.last().icon, msg::Icon::Error);

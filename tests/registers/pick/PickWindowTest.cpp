@@ -136,6 +136,17 @@ TEST(StandardFilePickWindow, ListsTheFileAndIgnoresEsc)
     });
     EXPECT_TRUE(runPick(w));
     EXPECT_EQ(w.chosen(QStringLiteral("TCMUNIC_CODIGO")), Value("2"));
+
+    // A column the caller would read from the row picked and that the file
+    // lacks is said with the file (its name in any case); the database's rows
+    // are never blamed on a file.
+    EXPECT_EQ(w.missingColumnMessage({QStringLiteral("tcmunic_codigo"), QStringLiteral("TCMUNIC_DESCRICAO")}), QString());
+    const QString missing = w.missingColumnMessage({QStringLiteral("TCMUNIC_CODIGO"), QStringLiteral("TCMUNIC_NATUREZA")});
+    EXPECT_TRUE(missing.startsWith(QStringLiteral(
+        "O arquivo padrão \"TIPO_CONSELHO_MUNICIPAL.XML\" não tem a coluna \"TCMUNIC_NATUREZA\"")))
+        << missing.toStdString();
+    PickWindow database(searchPick(QStringLiteral("Pesquisa"), QStringLiteral("SELECT * FROM X")), env);
+    EXPECT_EQ(database.missingColumnMessage({QStringLiteral("NAO_HA")}), QString());
 }
 
 TEST(ContractPickWindow, ListsContractsInDescendingOrderAndFiltersCodeOrObject)

@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace reg::spreadsheet;
 
 namespace {
@@ -178,6 +180,8 @@ TEST_F(SpreadsheetImportTest, TheFixtureWorkbookGivesTheGoldenFilesAndTheSameByt
     EXPECT_EQ(folderContents(folder), first);
 }
 
+// Nothing there is a workbook not found; something else there is said as
+// what it is, and a file that is no workbook with why, both naming the file.
 TEST_F(SpreadsheetImportTest, AWorkbookThatCannotBeReadChangesNothing)
 {
     const QString folder = folderFor(QStringLiteral("xls-refused"));
@@ -185,29 +189,38 @@ TEST_F(SpreadsheetImportTest, AWorkbookThatCannotBeReadChangesNothing)
     writeBytes(damaged, QByteArray("PK\x03\x04 this is no workbook", 26));
     const QString truncated = folder + QStringLiteral("cortada.xls");
     writeBytes(truncated, latin1BytesOf(workbook(QStringLiteral("teste.xls"))).left(1500));
+    const QString pipe = folder + QStringLiteral("pipe.xls");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     for (const QString& file : ImportedFiles)
         writeBytes(folder + file, "previous " + file.toLatin1());
 
+    const auto opening = [](const QString& path) {
+        return QStringLiteral("Não foi possível abrir a planilha \"") + QDir::toNativeSeparators(path) + QStringLiteral("\". ");
+    };
+    const QString notAWorkbook = QStringLiteral("Arquivo XLS Inválido ou Danificado, Importação Cancelada!!!\r\r");
     struct Case {
         const char* what;
         QString path;
         QString into;
         ImportOutcome outcome;
-        QString message;
+        QString message;   // the whole text, or its start when `start`
+        bool start = false;
+        msg::Icon icon = msg::Icon::Warning;
     };
     const QList<Case> cases = {
         {"missing", folder + QStringLiteral("nada.xls"), folder, ImportOutcome::WorkbookMissing,
-         QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!")},
-        {"a folder", folder, folder, ImportOutcome::WorkbookMissing,
-         QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!")},
-        {"damaged", damaged, folder, ImportOutcome::WorkbookUnreadable,
-         QStringLiteral("Arquivo XLS Inválido ou Danificado, Importação Cancelada!!!")},
-        {"truncated", truncated, folder, ImportOutcome::WorkbookUnreadable,
-         QStringLiteral("Arquivo XLS Inválido ou Danificado, Importação Cancelada!!!")},
+         QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!"), false, msg::Icon::None},
+        {"a folder", folder, folder, ImportOutcome::WorkbookUnreadable,
+         opening(folder) + QStringLiteral("Existe uma pasta com esse nome.\rImportação Cancelada!!!")},
+        {"a pipe", pipe, folder, ImportOutcome::WorkbookUnreadable,
+         opening(pipe) + QStringLiteral("Não é um arquivo comum: é um pipe (FIFO).\rImportação Cancelada!!!")},
+        {"damaged", damaged, folder, ImportOutcome::WorkbookUnreadable, notAWorkbook + opening(damaged), true},
+        {"truncated", truncated, folder, ImportOutcome::WorkbookUnreadable, notAWorkbook + opening(truncated), true},
         {"no standard-files folder", workbook(QStringLiteral("teste.xls")), QString(), ImportOutcome::FolderMissing,
-         QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!")},
+         QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!"), false, msg::Icon::None},
         {"a standard-files folder that is gone", workbook(QStringLiteral("teste.xls")), folder + QStringLiteral("MT/"),
-         ImportOutcome::FolderMissing, QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!")},
+         ImportOutcome::FolderMissing, QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!"),
+         false, msg::Icon::None},
     };
     const auto before = folderContents(folder);
     for (const Case& c : cases) {
@@ -216,10 +229,20 @@ TEST_F(SpreadsheetImportTest, AWorkbookThatCannotBeReadChangesNothing)
         Recorder seen;
         EXPECT_EQ(importStandardFiles(c.path, c.into, regional, seen.progress()).outcome, c.outcome);
         ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().text, c.message);
+        const QString text = messages.last().text;
+        if (c.start) {
+            EXPECT_TRUE(text.startsWith(c.message)) << text.toStdString();
+            // The reason in words, not the library's number.
+            EXPECT_GT(text.size(), c.message.size() + 10) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("código"))) << text.toStdString();
+        } else {
+            EXPECT_EQ(text, c.message);
+        }
+        EXPECT_EQ(messages.last().icon, c.icon);
         EXPECT_TRUE(seen.phases.isEmpty());
         EXPECT_EQ(folderContents(folder), before);
     }
+    QFile::remove(pipe);
 }
 
 TEST_F(SpreadsheetImportTest, ASheetThatFailsKeepsItsPreviousFileAndSaysSo)
