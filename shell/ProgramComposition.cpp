@@ -112,6 +112,13 @@ ProgramComposition::~ProgramComposition()
     reg::installEnvironment(m_previousEnvironment);
 }
 
+std::function<QString()> ProgramComposition::tableDefinitionFolder() const
+{
+    if (m_services.tableDefinitionFolder)
+        return m_services.tableDefinitionFolder;
+    return [] { return folderByCode(QStringLiteral("TD")); };
+}
+
 reg::Environment& ProgramComposition::registerEnvironment()
 {
     return *m_registers;
@@ -160,7 +167,8 @@ void ProgramComposition::compose()
         return reg::gridsettings::createCreditorsWindow(owner, connection);
     });
     give(QStringLiteral("TfrmImportaXLS"), [this](QWidget* owner) {
-        return reg::spreadsheet::createSpreadsheetImportWindow(owner, m_services.programFolder);
+        return reg::spreadsheet::createSpreadsheetImportWindow(owner, m_services.programFolder,
+                                                               tableDefinitionFolder());
     });
     give(QStringLiteral("TFrmConfigReceita"), [this, &connection](QWidget* owner) {
         return reg::courtcodes::createRevenueSettingsWindow(owner, connection, m_services.standardFilesFolder);
@@ -200,9 +208,7 @@ void ProgramComposition::compose()
             return annex::entry::createEntryWindow(*entry, owner, environment);
         });
     give(QStringLiteral("TFrmRelacionarBaixa"), [this, &connection](QWidget* owner) {
-        const QString tableDefinitions = m_services.tableDefinitionFolder ? m_services.tableDefinitionFolder()
-                                                                          : folderByCode(QStringLiteral("TD"));
         return reg::courtcodes::createWriteOffTypesWindow(owner, connection, m_services.standardFilesFolder,
-                                                          tableDefinitions);
+                                                          tableDefinitionFolder()());
     });
 }

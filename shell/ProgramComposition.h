@@ -58,6 +58,9 @@ public:
 
 private:
     void compose();
+    // The table definitions' folder as the program gives it (folderByCode
+    // "TD" where it gives none), read when a window asks for it.
+    std::function<QString()> tableDefinitionFolder() const;
 
     ProgramServices m_services;
     std::unique_ptr<reg::ConnectionEnvironment> m_registers;

@@ -42,7 +42,7 @@ QString specialFileKind(std::filesystem::file_type type)
 std::error_code lookError(const QString& path)
 {
     std::error_code error;
-    std::filesystem::status(QFileInfo(path).filesystemFilePath(), error);
+    [[maybe_unused]] const auto status = std::filesystem::status(QFileInfo(path).filesystemFilePath(), error);
     return error;
 }
 

@@ -167,7 +167,8 @@ void SpreadsheetImportWindow::generate()
     importStandardFiles(workbookEdit->text(), folderEdit->text(), Regional::current(), progress);
 }
 
-QWidget* createSpreadsheetImportWindow(QWidget* owner, const QString& programFolder)
+QWidget* createSpreadsheetImportWindow(QWidget* owner, const QString& programFolder,
+                                       std::function<QString()> tableDefinitionFolder)
 {
     SpreadsheetImportWindow::Folders folders;
     folders.standardFiles = [programFolder] {
@@ -175,7 +176,7 @@ QWidget* createSpreadsheetImportWindow(QWidget* owner, const QString& programFol
         data::RecordSet working;
         return configuredStandardFilesFolder(programFolder, working);
     };
-    folders.tableDefinition = [] { return folderByCode(QStringLiteral("TD")); };
+    folders.tableDefinition = std::move(tableDefinitionFolder);
     return new SpreadsheetImportWindow(std::move(folders), owner);
 }
 

@@ -63,7 +63,9 @@ private:
 };
 
 // The window of the main window's "Importar XLS"; programFolder is where the
-// parameter file lies.
-QWidget* createSpreadsheetImportWindow(QWidget* owner, const QString& programFolder);
+// parameter file lies, tableDefinitionFolder gives the table definitions'
+// folder when the window fills its folders.
+QWidget* createSpreadsheetImportWindow(QWidget* owner, const QString& programFolder,
+                                       std::function<QString()> tableDefinitionFolder);
 
 } // namespace reg::spreadsheet

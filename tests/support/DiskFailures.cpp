@@ -90,6 +90,13 @@ PipeUnblocker::PipeUnblocker(const QString& path) : m_thread(std::make_unique<Th
 {
 #if defined(Q_OS_UNIX)
     m_thread->thread = std::thread([state = m_thread.get(), name = QFile::encodeName(path)] {
+        // The reader may close the pipe between this thread's opening and its
+        // write: the write then fails, and its SIGPIPE, held on this thread,
+        // must not end the test process.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
         while (!state->done) {
             // Without a reader the opening fails at once.
             if (const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {

@@ -170,7 +170,7 @@ TEST_F(GridSettingsCells, AnEmptiedCreditorCodeIsRefusedInTheCell)
     EXPECT_EQ(messages.last().text, QStringLiteral("Nenhum registro a ser salvo!"));
 }
 
-// A long name saved does not widen "Nome" past the window: on a laptop
+// A name as long as "Nome" takes (50 letters), saved, does not widen it past the window: on a laptop
 // screen every column of the list and the buttons stay in sight.
 TEST_F(GridSettingsCells, ASavedLongCreditorNameKeepsEveryColumnInSight)
 {
@@ -178,7 +178,7 @@ TEST_F(GridSettingsCells, ASavedLongCreditorNameKeepsEveryColumnInSight)
     auto creditors = regtest::openShown<CreditorsWindow>("TFrmCadastroGeral");
     ASSERT_TRUE(creditors);
     QTableView* grid = creditors->grid();
-    ASSERT_TRUE(testui::typeIntoCell(grid, grid->model()->index(0, 0), QString(60, QLatin1Char('W'))));
+    ASSERT_TRUE(testui::typeIntoCell(grid, grid->model()->index(0, 0), QString(50, QLatin1Char('W'))));
     creditors->saveButton()->click();
     ASSERT_EQ(messages.last().text, QStringLiteral("Salvo com sucesso!"));
     QApplication::processEvents();

@@ -5,6 +5,7 @@
 // its first two sheets only).
 
 #include "registers/spreadsheet/SpreadsheetImport.h"
+#include "core/UserConfig.h"
 #include "registers/spreadsheet/SpreadsheetImportWindow.h"
 
 #include "fixtures/generator/FixtureDatabase.h"
@@ -369,7 +370,7 @@ TEST_F(SpreadsheetImportTest, OnTheDemoTheWindowImportsTheProposedWorkbook)
         else
             qputenv("ZEVAZ_PROGRAM_FOLDER", previousFolder);
     });
-    std::unique_ptr<QWidget> created(createSpreadsheetImportWindow(nullptr, demo.root));
+    std::unique_ptr<QWidget> created(createSpreadsheetImportWindow(nullptr, demo.root, [] { return folderByCode(QStringLiteral("TD")); }));
     auto* window = qobject_cast<SpreadsheetImportWindow*>(created.get());
     ASSERT_TRUE(window);
     window->show();
