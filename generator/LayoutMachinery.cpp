@@ -463,15 +463,10 @@ SourceRows LayoutMachinery::readPacket(const QString& path)
 
 SourceRows LayoutMachinery::standardFile(const QString& name)
 {
-    const QString file = name + QStringLiteral(".xml");
-    QString path = findFileCaseInsensitive(m_run.standardFilesFolder, file);
     // Something else under its name (a folder, a pipe) is read under the name
     // it has, and refused as what it is; with nothing there the read raises
     // the missing file.
-    if (path.isEmpty())
-        path = findEntryCaseInsensitive(m_run.standardFilesFolder, file);
-    if (path.isEmpty())
-        path = m_run.standardFilesFolder + file;
+    const QString path = resolveCaseInsensitive(m_run.standardFilesFolder + name + QStringLiteral(".xml"));
     SourceRows rows = m_packets.read(path);
     rows.markStandardFile(path);
     return rows;
