@@ -22,9 +22,11 @@ QString firstLineOf(const QString& path)
     return QString::fromUtf8(file.readAll()).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
+// CI set to anything but a "no" (CI=true, CI=1).
 bool underCi()
 {
-    return qEnvironmentVariable("CI").trimmed().toLower() == QLatin1String("true");
+    const QString value = qEnvironmentVariable("CI").trimmed().toLower();
+    return !value.isEmpty() && value != u"false" && value != u"0" && value != u"no" && value != u"off";
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)

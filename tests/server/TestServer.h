@@ -18,7 +18,7 @@ struct TestServer {
 TestServer testServer();
 
 // A test on the test server: skipped, saying why, where there is none; under
-// CI=true it fails instead.
+// CI (CI=true, CI=1: set, and not false, 0, no or off) it fails instead.
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override;
