@@ -41,20 +41,16 @@ bool engineOpensFilesForOneProcess()
         || mode.compare(QLatin1String("ThreadedDedicated"), Qt::CaseInsensitive) == 0;
 }
 
-struct Preparation {
-    QString refusal;   // why the embedded engine cannot be used; empty when it can
-};
-
-Preparation prepare()
+// The refusal of the folder of this user alone (`ownFolder`) that cannot be
+// had, the default one being out of this user's reach.
+QString ownLockFolderRefusal(const QString& defaultFolder, const QString& ownFolder, const QString& why)
 {
-    const QString own = defaultLockFolder() + QLatin1Char('-') + userNumber();
-    const QString chosen = lockFolderToUse(qEnvironmentVariable(LockVariable), defaultLockFolder(), own);
-    if (chosen.isEmpty())
-        return {};
-    qputenv(LockVariable, QFile::encodeName(chosen));
-    if (!engineOpensFilesForOneProcess())
-        return {lockFolderRefusal(defaultLockFolder())};
-    return {};
+    return QStringLiteral(
+               "O banco de dados local (sem servidor Firebird) não tem onde guardar os arquivos de bloqueio dos "
+               "bancos de dados abertos: o sistema não permite a este usuário usar a pasta \"%2\", e a pasta \"%1\", "
+               "reservada a este usuário, não pode ser usada. %3 Remova \"%1\" (se pertencer a outro usuário, peça "
+               "ao administrador do sistema que a remova) e volte a executar a rotina; o sistema cria a pasta de novo.")
+        .arg(QDir::toNativeSeparators(ownFolder), QDir::toNativeSeparators(defaultFolder), why);
 }
 
 } // namespace
@@ -65,13 +61,15 @@ QString engineLockFolder()
     return set.isEmpty() ? defaultLockFolder() : set;
 }
 
-QString lockFolderToUse(const QString& userSetting, const QString& defaultFolder, const QString& ownFolder)
+LockFolderChoice chooseLockFolder(const QString& userSetting, const QString& defaultFolder, const QString& ownFolder)
 {
     if (!userSetting.isEmpty() || defaultFolder.isEmpty() || folderUsableByThisUser(defaultFolder))
         return {};
-    // A folder of one's own that cannot be had (another user's, a link):
-    // the engine meets the default folder, and its refusal names it.
-    return ownPrivateFolder(ownFolder).isEmpty() ? ownFolder : QString();
+    // Another user's folder or a link in its place would give the engine's
+    // files to whoever laid it there: it is named, not taken.
+    if (const QString why = ownPrivateFolder(ownFolder); !why.isEmpty())
+        return {{}, ownLockFolderRefusal(defaultFolder, ownFolder, why)};
+    return {ownFolder, {}};
 }
 
 QString lockFolderRefusal(const QString& folder)
@@ -84,11 +82,31 @@ QString lockFolderRefusal(const QString& folder)
         .arg(QDir::toNativeSeparators(folder));
 }
 
+EmbeddedEngineLockFolder::EmbeddedEngineLockFolder(QString defaultFolder) : m_defaultFolder(std::move(defaultFolder)) {}
+
+void EmbeddedEngineLockFolder::prepare()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_chosen) {
+        const QString own = m_defaultFolder + QLatin1Char('-') + userNumber();
+        const LockFolderChoice choice = chooseLockFolder(qEnvironmentVariable(LockVariable), m_defaultFolder, own);
+        if (!choice.refusal.isEmpty())
+            throw Error(choice.refusal);
+        if (!choice.folder.isEmpty()) {
+            qputenv(LockVariable, QFile::encodeName(choice.folder));
+            if (!engineOpensFilesForOneProcess())
+                m_refusal = lockFolderRefusal(m_defaultFolder);
+        }
+        m_chosen = true;
+    }
+    if (!m_refusal.isEmpty())
+        throw Error(m_refusal);
+}
+
 void prepareEmbeddedEngine()
 {
-    static const Preparation preparation = prepare();
-    if (!preparation.refusal.isEmpty())
-        throw Error(preparation.refusal);
+    static EmbeddedEngineLockFolder machine(defaultLockFolder());
+    machine.prepare();
 }
 
 } // namespace db

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <mutex>
+
 namespace db {
 
 // The folder in which the embedded engine keeps the lock files of the
@@ -31,19 +33,49 @@ namespace db {
 // A server's connections are the server's: nothing is set for them.
 QString engineLockFolder();
 
-// The folder the embedded engine of this user is to use when the user has
-// not set one (`userSetting`, FIREBIRD_LOCK): empty to keep the engine's
-// default `defaultFolder`; else `ownFolder`, made a folder of this user
-// alone, when this user cannot use the default one but can make that one.
-QString lockFolderToUse(const QString& userSetting, const QString& defaultFolder, const QString& ownFolder);
+// What the embedded engine of this user is to do about its lock folder.
+struct LockFolderChoice {
+    QString folder;    // to be set as FIREBIRD_LOCK; empty to leave the engine where it is
+    QString refusal;   // why the embedded engine cannot be used; empty when it can
+};
+
+// The choice when the user has not set a folder (`userSetting`,
+// FIREBIRD_LOCK): nothing while this user may use the engine's default
+// `defaultFolder`; else `ownFolder`, made a folder of this user alone; else
+// (another user's folder, a link, a folder others may write stands there) a
+// refusal naming `ownFolder` and why it cannot be had.
+LockFolderChoice chooseLockFolder(const QString& userSetting, const QString& defaultFolder, const QString& ownFolder);
 
 // The refusal of a lock folder this user may not use, naming it and what
 // to do.
 QString lockFolderRefusal(const QString& folder);
 
-// Makes the embedded engine ready for its first use in this process, as
-// above (once; later calls repeat its outcome). Throws Error when the engine
-// would have to share a lock folder that this user may not use.
+// The lock folder of the embedded engine of one process, chosen as above
+// before the engine's first use. `defaultFolder` is where the engine keeps
+// its lock files when FIREBIRD_LOCK is not set; the folder of this user
+// alone is `defaultFolder`-<user number>.
+class EmbeddedEngineLockFolder {
+public:
+    explicit EmbeddedEngineLockFolder(QString defaultFolder);
+    EmbeddedEngineLockFolder(const EmbeddedEngineLockFolder&) = delete;
+    EmbeddedEngineLockFolder& operator=(const EmbeddedEngineLockFolder&) = delete;
+
+    // Makes the embedded engine ready for its first use in this process;
+    // once it has chosen, later calls repeat its outcome. Throws Error when
+    // the engine cannot be used: a folder of this user alone that cannot be
+    // had is looked at again on the next call (its obstacle may have been
+    // removed meanwhile), the engine being left untouched until then.
+    void prepare();
+
+private:
+    QString m_defaultFolder;
+    std::mutex m_mutex;
+    bool m_chosen = false;
+    QString m_refusal;
+};
+
+// The process's embedded engine made ready for its first use, with the
+// engine's own default folder (EmbeddedEngineLockFolder::prepare).
 void prepareEmbeddedEngine();
 
 } // namespace db

@@ -85,10 +85,16 @@ QString ownPrivateFolder(const QString& folder)
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0)
         return systemErrorSentence(std::error_code(errno, std::generic_category()), FileAccess::UseExisting);
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("É um vínculo (link) para outro lugar, não uma pasta.");
     if (!S_ISDIR(status.st_mode))
         return QStringLiteral("Não é uma pasta.");
-    if (status.st_uid != ::geteuid() || (status.st_mode & S_IWOTH) != 0)
-        return QStringLiteral("A pasta pertence a outro usuário ou outros usuários podem gravar nela.");
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral("A pasta pertence a outro usuário.");
+    // The members of the folder's group are other users as well.
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("Outros usuários podem gravar na pasta (permissões %1).")
+            .arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'));
     if (!mayAccess(AT_FDCWD, path.constData(), R_OK | W_OK | X_OK))
         return systemErrorSentence(std::error_code(EACCES, std::generic_category()), FileAccess::UseExisting);
     return {};

@@ -14,8 +14,8 @@ bool folderUsableByThisUser(const QString& folder);
 
 // `folder` as a folder of this user alone: created with room for this user
 // only when it is not there. Empty when it is (now) a folder, not a link,
-// that belongs to this user and that no other user may write; else why not,
-// a sentence.
+// that belongs to this user and that no other user, not even one of its
+// group, may write; else why not, a sentence.
 QString ownPrivateFolder(const QString& folder);
 
 // The number of the user the process acts for ("1000"); empty where the
