@@ -29,7 +29,10 @@ namespace db {
 //    In the modes in which processes share an open database file through
 //    the lock folder (Classic, SuperClassic) a folder of one's own would let
 //    two processes open it unseen by each other: there the embedded engine
-//    is refused, naming the default folder and what to do.
+//    is refused, naming the default folder and what to do. Where the
+//    folder of this user alone cannot be had (a link, another user's
+//    folder, or one others may write, stands at its path), the engine is
+//    refused as well, naming that folder and why.
 // A server's connections are the server's: nothing is set for them.
 QString engineLockFolder();
 
