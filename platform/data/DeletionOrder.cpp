@@ -87,6 +87,7 @@ std::vector<std::size_t> originalPlaces(std::size_t keptRows, const std::vector<
 
 void setKeptPlaces(std::vector<DeletedRow>& deleted, const std::vector<std::size_t>& places, std::size_t total)
 {
+    if (deleted.empty()) return;
     FreePlaces present(total);
     for (const std::size_t d : bySeq(deleted)) {
         deleted[d].kept = present.freeBefore(places[d]);

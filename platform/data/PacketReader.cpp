@@ -316,16 +316,17 @@ private:
 
     // Moves past the end of the markup that opens at m_p, whose first
     // `opening` bytes are known. Without an end, refuses the file with
-    // `unterminated`, given the markup's position; inside the packet, the
-    // file is cut short there, after its last whole row, and `cut` names
-    // the markup so.
+    // `unterminated`, given the markup's position; but inside a packet whose
+    // end the file lacks, the file is cut short there, after its last whole
+    // row, and `cut` names the markup so.
     void skipPast(std::size_t opening, std::string_view terminator, const QString& unterminated, const QString& cut)
     {
         const unsigned char* const start = m_p;
         const std::string_view rest(reinterpret_cast<const char*>(m_p + opening), std::size_t(m_end - m_p) - opening);
         const std::size_t at = rest.find(terminator);
         if (at == std::string_view::npos) {
-            if (!m_stack.empty()) refuseCutShort(cut.arg(position(start)));
+            if (!m_stack.empty() && rest.find("</DATAPACKET") == std::string_view::npos)
+                refuseCutShort(cut.arg(position(start)));
             refuse(unterminated.arg(position(start)));
         }
         m_p += opening + at + terminator.size();
@@ -1148,10 +1149,12 @@ private:
         }
     }
 
-    [[noreturn]] void badValue(const FieldDef& f, const Attr& a) const
+    // `why`, when given, follows the position after a colon.
+    [[noreturn]] void badValue(const FieldDef& f, const Attr& a, const QString& why = {}) const
     {
         refuse(QStringLiteral("valor \"%1\" inválido na coluna %2, linha %3, %4")
-                   .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw)));
+                   .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw))
+               + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     }
 
     // A number with at most one sign ("+5", "-5"; not "+-5").
@@ -1247,7 +1250,7 @@ private:
                                      : s.size() == word.size() && std::equal(word.begin(), word.end(), s.begin(), [](char w, char c) { return w == (c | 0x20); });
             };
             const bool yes = is("true");
-            if (!yes && !is("false")) badValue(f, a);
+            if (!yes && !is("false")) badValue(f, a, QStringLiteral("um valor lógico (fieldtype \"boolean\") é TRUE ou FALSE"));
             m_builder.addPod(std::uint8_t(yes));
             return;
         }
@@ -1265,7 +1268,8 @@ private:
             try {
                 // More decimals than the column keeps would be rounded away.
                 const ::Decimal kept = d->rescaled(f.decimals);
-                if (!(kept == *d)) badValue(f, a);
+                if (!(kept == *d))
+                    badValue(f, a, QStringLiteral("tem mais casas decimais do que as %1 (DECIMALS) da coluna").arg(f.decimals));
                 m_builder.addPod(kept.units());
             } catch (const std::overflow_error&) {
                 badValue(f, a);

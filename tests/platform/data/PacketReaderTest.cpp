@@ -144,8 +144,8 @@ TEST(PacketReader, ChoosesTheEncodingFromMarkAndDeclaration)
     EXPECT_EQ(readText(bom + " \r\n" + withRow(ansiDecl, "A\xC3\xA7\xC3\xA3o")), QStringLiteral("Ação"));
     // No declaration at all.
     EXPECT_EQ(readText(withRow({}, "x")), "x");
-    // A character that Windows-1252 lacks is replaced.
-    EXPECT_EQ(readText(withRow(utf8Decl, "\xE4\xB8\xAD-&#x4E2D;")), "?-?");
+    // A character that Windows-1252 lacks is refused (AValueItsColumnCannotHoldIsRefusedNotChanged).
+    EXPECT_THROW(readText(withRow(utf8Decl, "\xE4\xB8\xAD-&#x4E2D;")), PacketError);
 }
 
 // A file that says it is UTF-8 but holds a byte that is not UTF-8 is refused,
@@ -200,14 +200,14 @@ TEST(PacketReader, ResolvesReferencesAndSkipsCommentsAndInstructions)
               QStringLiteral("<>&'\"ABCçç€"));
     const QByteArray commented = decl + "<!-- lead --><?app x?>\n<DATAPACKET Version=\"2.0\"><!-- a --><?app a?><METADATA>"
                                         "<FIELDS><?app f?><FIELD attrname='T' fieldtype='string' WIDTH='3'/><?app g?></FIELDS>"
-                                        "<PARAMS/></METADATA>\t<ROWDATA><!-- <ROW T='no'/> --><ROW T='abcdef'/><!---->"
+                                        "<PARAMS/></METADATA>\t<ROWDATA><!-- <ROW T='no'/> --><ROW T='abc'/><!---->"
                                         "<?app hint?><ROW T='xyz'/><?app <ROW T='no'/>?></ROWDATA><?app r?></DATAPACKET>"
                                         "\r\n<!-- end --><?app y?>";
     RecordSet rs;
     Packet::fromBytes(commented, rs);
     ASSERT_EQ(rs.fieldCount(), 1);
     ASSERT_EQ(rs.recordCount(), 2);
-    EXPECT_EQ(rs.value(0, 0).asText(), "abc");   // cut to the column width
+    EXPECT_EQ(rs.value(0, 0).asText(), "abc");
     EXPECT_EQ(rs.value(1, 0).asText(), "xyz");
 }
 
@@ -662,7 +662,9 @@ TEST(PacketReader, EveryRefusalNamesWhereItsFaultStands)
          root + "<METADATA><FIELDS>" + a + "</FIELDS><PARAMS><PARAM Value=\"1\"/></PARAMS></METADATA><ROWDATA/></DATAPACKET>",
          "<PARAM ", "PARAM %1 sem nome"},
         // The change log.
-        {"a malformed change log", logged("1 0 x", "<ROW A=\"1\"/>"), "1 0 x", "CHANGE_LOG malformado %1: \"1 0 x\""},
+        {"a malformed change log", logged("1 0 x", "<ROW A=\"1\"/>"), "1 0 x",
+         "CHANGE_LOG malformado %1: \"1 0 x\"; o caractere \"x\" (U+0078) na posição "
+             + QByteArray::number(logged("1 0 x", {}).indexOf("x\"")) + " (contada a partir de 0) não é algarismo nem espaço"},
         {"a change log not in triples", logged("1 0", "<ROW A=\"1\"/>"), "1 0\"", "CHANGE_LOG %1 sem trincas completas"},
         {"a change log naming a row the packet lacks", logged("1 0 4 3 0 4", "<ROW RowState=\"4\" A=\"1\"/><ROW RowState=\"4\" A=\"2\"/>"),
          "1 0 4 3", "CHANGE_LOG %1 cita linhas que o pacote não tem, na trinca \"3 0 4\""},
@@ -765,11 +767,11 @@ TEST(PacketReader, AValueItsColumnCannotHoldIsRefusedNotChanged)
          "valor \"a&#937;\" na coluna X, linha 1, %1, com o caractere \"\xCE\xA9\" (U+03A9), que a coluna não guarda: uma coluna "
          "de texto (fieldtype \"string\") guarda o texto em Windows-1252 (ANSI)"},
         {"more decimals than the column keeps", one("attrname=\"X\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"", "1.999"),
-         "1.999", "valor \"1.999\" inválido na coluna X, linha 1, %1"},
+         "1.999", "valor \"1.999\" inválido na coluna X, linha 1, %1: tem mais casas decimais do que as 2 (DECIMALS) da coluna"},
         {"an integer of two signs", one("attrname=\"X\" fieldtype=\"i4\"", "+-5"), "+-5", "valor \"+-5\" inválido na coluna X, linha 1, %1"},
         {"a float of two signs", one("attrname=\"X\" fieldtype=\"r8\"", "+-5"), "+-5", "valor \"+-5\" inválido na coluna X, linha 1, %1"},
         {"a Boolean that only starts like one", one("attrname=\"X\" fieldtype=\"boolean\"", "Tomato"), "Tomato",
-         "valor \"Tomato\" inválido na coluna X, linha 1, %1"},
+         "valor \"Tomato\" inválido na coluna X, linha 1, %1: um valor lógico (fieldtype \"boolean\") é TRUE ou FALSE"},
     });
 
     // What the columns hold as written is read, counted in characters.
@@ -819,7 +821,7 @@ TEST(PacketReader, MarkupFaultsAreNamedForWhatTheyAre)
         {"a reference to a control character in a value", withRow({}, "a&#x1F;"), "&#x1F;",
          "referência \"&#x1F;\" %1 ao caractere U+001F, que um arquivo XML não admite"},
         {"a control character in SUBTYPE", packet(field("attrname=\"B\" fieldtype=\"bin.hex\" SUBTYPE=\"\x01Text\""), "<ROW B=\"00FF\"/>"),
-         "<FIELD", "coluna B %1 com o caractere U+0001 em SUBTYPE, que um arquivo XML não admite"},
+         "<FIELD attrname=\"B\"", "coluna B %1 com o caractere U+0001 em SUBTYPE, que um arquivo XML não admite"},
         {"a row replacing itself", logged("1 1 8", "<ROW RowState=\"8\" A=\"1\"/>"), "1 1 8",
          "a trinca \"1 1 8\" do CHANGE_LOG, %1, faz a linha 1 substituir a si mesma"},
         {"a no-break space in the change log", logged("1\xC2\xA0" "0 4", "<ROW RowState=\"4\" A=\"1\"/>"), "1\xC2\xA0",
