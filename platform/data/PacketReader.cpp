@@ -630,8 +630,7 @@ private:
             const auto byte = cp1252Byte(c);
             if (!byte)
                 refuse(QStringLiteral("valor \"%1\" na coluna %2, linha %3, %4, com o caractere \"%5\" (%6), que a "
-                                      "coluna não guarda: uma coluna de texto (fieldtype \"string\") guarda o texto em "
-                                      "Windows-1252 (ANSI)")
+                                      "coluna não guarda: ela guarda o texto em Windows-1252 (ANSI)")
                            .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw),
                                 characterText(c), codePoint(c)));
             ++n;

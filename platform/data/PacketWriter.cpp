@@ -102,9 +102,10 @@ void setRepl(Repl& r, const char* text, std::size_t len)
     std::copy(text, text + len, r.text);
 }
 
-// The bytes that Windows-1252 leaves undefined (the code page keeps them as
-// the control characters of their own numbers): written raw, no decoder of
-// the code page would read them.
+// The bytes that Windows-1252 leaves undefined (the record set keeps them as
+// the control characters of their own numbers): in the ANSI form they are
+// written as character references, since written raw no decoder of the code
+// page would read them.
 constexpr unsigned char kUndefinedInCp1252[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
 
 // `form`: what the bytes to escape are.

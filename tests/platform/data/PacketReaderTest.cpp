@@ -762,10 +762,10 @@ TEST(PacketReader, AValueItsColumnCannotHoldIsRefusedNotChanged)
         {"a character Windows-1252 lacks in a text column",
          one("attrname=\"X\" fieldtype=\"string\" WIDTH=\"20\"", "\xE4\xB8\xAD\xE6\x96\x87 \xCE\xA9"), "\xE4\xB8\xAD",
          "valor \"\xE4\xB8\xAD\xE6\x96\x87 \xCE\xA9\" na coluna X, linha 1, %1, com o caractere \"\xE4\xB8\xAD\" (U+4E2D), que a "
-         "coluna não guarda: uma coluna de texto (fieldtype \"string\") guarda o texto em Windows-1252 (ANSI)"},
+         "coluna não guarda: ela guarda o texto em Windows-1252 (ANSI)"},
         {"a reference to such a character", one("attrname=\"X\" fieldtype=\"string\" WIDTH=\"20\"", "a&#937;"), "a&#937;",
-         "valor \"a&#937;\" na coluna X, linha 1, %1, com o caractere \"\xCE\xA9\" (U+03A9), que a coluna não guarda: uma coluna "
-         "de texto (fieldtype \"string\") guarda o texto em Windows-1252 (ANSI)"},
+         "valor \"a&#937;\" na coluna X, linha 1, %1, com o caractere \"\xCE\xA9\" (U+03A9), que a coluna não guarda: ela "
+         "guarda o texto em Windows-1252 (ANSI)"},
         {"more decimals than the column keeps", one("attrname=\"X\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"", "1.999"),
          "1.999", "valor \"1.999\" inválido na coluna X, linha 1, %1: tem mais casas decimais do que as 2 (DECIMALS) da coluna"},
         {"an integer of two signs", one("attrname=\"X\" fieldtype=\"i4\"", "+-5"), "+-5", "valor \"+-5\" inválido na coluna X, linha 1, %1"},
