@@ -1,8 +1,9 @@
 // Data packet writing and reading at the size of the largest court files:
 // 1,000,000 rows of 20 text columns. The writer is compared with writing the
-// same number of bytes to a new file with a plain fwrite loop, and, since a
-// packet is saved through a temporary file that is flushed to disk before it
-// replaces the old one, also with that loop followed by fdatasync. Last, the
+// same number of bytes to a new file with a plain fwrite loop followed by
+// fdatasync, since a packet is saved through a temporary file that is flushed
+// to disk before it replaces the old one: the target holds against that loop;
+// the loop without fdatasync is shown beside it. Last, the
 // reader on packets of 100,000 to 1,600,000 columns and on rows of as many
 // attributes, whose time per item must not grow with their number.
 //
@@ -33,8 +34,10 @@ namespace {
 
 constexpr int DefaultRows = 1000000;
 constexpr int Columns = 20;
-// The targets: the writer keeps at least this share of a plain fwrite loop's
-// speed, and the reader reads at least this many MB a second.
+// The targets: the writer keeps at least this share of the speed of a plain
+// fwrite loop that makes its file as durable (fdatasync before it closes, as
+// the writer's atomic file does), and the reader reads at least this many MB
+// a second.
 constexpr double MinWriterShare = 0.5;
 constexpr double MinReadMBs = 50.0;
 
@@ -256,7 +259,7 @@ int main(int argc, char** argv)
     const qint64 bytes = QFile(path).size();
     const double mb = double(bytes) / 1e6;
     bench::Spread write, format, raw, rawSync, writeRate, formatRate, rawRate, rawSyncRate, writerShare,
-        writerShareSynced;
+        writerShareUnsynced;
     for (int run = 0; run < o.runs; ++run) {
         settle();
         t.restart();
@@ -279,8 +282,8 @@ int main(int argc, char** argv)
         rawRate.add(mb / r);
         rawSyncRate.add(mb / synced);
         formatRate.add(mb / f);
-        writerShare.add(r / w);
-        writerShareSynced.add(synced / w);
+        writerShare.add(synced / w);
+        writerShareUnsynced.add(r / w);
     }
 
     bench::Spread read, readRate;
@@ -304,10 +307,10 @@ int main(int argc, char** argv)
     std::printf("  formatting only (no file)     %s s  %s MB/s\n", format.text(2).c_str(), formatRate.text(1).c_str());
     std::printf("  fwrite loop, same bytes       %s s  %s MB/s\n", raw.text(2).c_str(), rawRate.text(1).c_str());
     std::printf("  fwrite loop + fdatasync       %s s  %s MB/s\n", rawSync.text(2).c_str(), rawSyncRate.text(1).c_str());
-    std::printf("  writer / fwrite               %s   (target >= %.1f)  %s\n", writerShare.text(2).c_str(),
-                MinWriterShare, writerOk ? "ok" : "fails");
-    std::printf("  writer / (fwrite + fdatasync) %s   (same durability as the writer)\n",
-                writerShareSynced.text(2).c_str());
+    std::printf("  writer / (fwrite + fdatasync) %s   (target >= %.1f, same durability as the writer)  %s\n",
+                writerShare.text(2).c_str(), MinWriterShare, writerOk ? "ok" : "fails");
+    std::printf("  writer / fwrite               %s   (a loop that leaves its bytes in the page cache)\n",
+                writerShareUnsynced.text(2).c_str());
     std::printf("  Packet::load                  %s s  %s MB/s  (target >= %.0f MB/s)  %s\n", read.text(2).c_str(),
                 readRate.text(1).c_str(), MinReadMBs, readerOk ? "ok" : "fails");
     std::printf("  read back equal: %s\n", same ? "yes" : "NO");

@@ -4,6 +4,7 @@
 #include "platform/data/DataError.h"
 #include "platform/text/Cp1252.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -98,16 +99,29 @@ bool isBlankText(const Value& v)
     return v.kind() == Value::Kind::Text && v.asText().trimmed().isEmpty();
 }
 
+// The characters of a text: a character beyond the basic plane counts once,
+// not as its two halves.
+qsizetype characterCount(const QString& text)
+{
+    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+// A text longer than its column is refused, not cut: cut, it would be stored
+// other than as typed (and a cut could split a character in two halves).
 void storeText(RowBuilder& row, const FieldDef& field, const Value& value)
 {
     const QString text = value.kind() == Value::Kind::Bytes ? QString::fromUtf8(value.asBytes()) : value.asText();
-    const qsizetype n = field.size > 0 && field.kind != FieldKind::Memo ? std::min<qsizetype>(text.size(), field.size)
-                                                                       : text.size();
+    if (field.size > 0 && field.kind != FieldKind::Memo && text.size() > field.size) {
+        const qsizetype characters = characterCount(text);
+        if (characters > field.size)
+            throw DataError(QStringLiteral("O texto \"%1\" tem %2 caracteres, mais do que os %3 que cabem na coluna %4.")
+                                .arg(text, QString::number(characters), QString::number(field.size), field.name));
+    }
     if (field.kind == FieldKind::WideText) {
-        row.add(text.constData(), std::size_t(n) * sizeof(QChar));
+        row.add(text.constData(), std::size_t(text.size()) * sizeof(QChar));
         return;
     }
-    appendCp1252(row.payload(), text.constData(), n);
+    appendCp1252(row.payload(), text.constData(), text.size());
     row.closeSlot();
 }
 
@@ -160,16 +174,16 @@ QDateTime parseDateTime(const QString& t)
 
 void appendCp1252(std::string& out, const QChar* text, qsizetype size)
 {
-    const std::size_t start = out.size();
-    out.resize(start + std::size_t(size));
-    char* d = out.data() + start;
+    out.reserve(out.size() + std::size_t(size));
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            d[i] = char(c);
-        } else {
-            d[i] = cp1252::encode(QString(QChar(c))).at(0);
+            out.push_back(char(c));
+            continue;
         }
+        // A character beyond the basic plane, which the code page lacks, is one "?", not two.
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) ++i;
+        out.push_back(cp1252::encode(QString(QChar(c))).at(0));
     }
 }
 

@@ -15,7 +15,7 @@ namespace data::detail {
 // date-times as both, Boolean as one byte, Binary as the bytes.
 
 // Converts `value` to the column's kind and appends it as the next slot.
-// Text is cut to the column width. Throws DataError when the value does not
+// Text longer than the column width is refused. Throws DataError when the value does not
 // fit the column (text that is no number, a number out of range, ...).
 void storeValue(RowBuilder& row, const FieldDef& field, const Value& value);
 Value loadValue(const FieldDef& field, std::string_view stored);
@@ -27,7 +27,7 @@ QDate parseDate(const QString& text);
 QTime parseTime(const QString& text);
 QDateTime parseDateTime(const QString& text);
 
-// Appends text to `out` as Windows-1252 bytes ('?' for characters it lacks).
+// Appends text to `out` as Windows-1252 bytes ('?' for each character it lacks).
 void appendCp1252(std::string& out, const QChar* text, qsizetype size);
 
 // Three-way comparison of two stored values of one column (the record

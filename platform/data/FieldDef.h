@@ -16,7 +16,7 @@ class RecordSet;
 // that the code page lacks become '?'), except WideText, which keeps Unicode.
 enum class FieldKind {
     Text,        // text of a maximum width (characters)
-    FixedText,   // fixed-width text: cut to the width, never padded
+    FixedText,   // fixed-width text: at most the width, never padded
     WideText,    // Unicode text of a maximum width
     Int8, Int16, Int32, Int64,
     UInt8, UInt16, UInt32,

@@ -1,8 +1,10 @@
 #include "platform/data/PacketReader.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/DeletionOrder.h"
 #include "platform/data/HugePages.h"
 #include "platform/data/NameIndex.h"
+#include "platform/data/Packet.h"
 #include "platform/data/PacketFormat.h"
 #include "platform/data/RowBlob.h"
 #include "platform/text/Cp1252.h"
@@ -51,8 +53,8 @@ QString show(std::string_view s)
 
 bool isBlank(unsigned char c) { return c <= 0x20; }
 
-// Windows-1252 byte of a code point; '?' when the code page lacks it.
-char cp1252Byte(char32_t c)
+// Windows-1252 byte of a code point; nullopt when the code page lacks it.
+std::optional<char> cp1252Byte(char32_t c)
 {
     static const std::array<char16_t, 32> high = [] {
         std::array<char16_t, 32> t{};
@@ -65,7 +67,18 @@ char cp1252Byte(char32_t c)
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
     for (int i = 0; i < 32; ++i)
         if (high[std::size_t(i)] == c) return char(0x80 + i);
-    return '?';
+    return std::nullopt;
+}
+
+// "U+4E2D": how a refusal names a character that may not show.
+QString codePoint(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString characterText(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
 }
 
 // One UTF-8 sequence at p (p < e); nullopt when malformed. Advances p.
@@ -169,6 +182,7 @@ public:
 
     RecordSetContent read()
     {
+        refuseUtf32();
         refuseUtf16();
         if (m_end - m_p >= 3 && m_p[0] == 0xEF && m_p[1] == 0xBB && m_p[2] == 0xBF) {
             m_p += 3;
@@ -219,11 +233,42 @@ private:
 
     // The file ends inside the packet: cut short, or still being written.
     // Which rows it holds whole is said, so that the rest can be looked for.
-    [[noreturn]] void refuseCutShort() const
+    // `inside`: the markup the end cuts, when the end falls in a comment or
+    // a processing instruction, with its position.
+    [[noreturn]] void refuseCutShort(const QString& inside = {}) const
     {
         const QString cut = QStringLiteral("o arquivo termina antes do fim do pacote");
-        if (m_rows.empty()) refuse(cut + QStringLiteral(", antes da primeira linha"));
-        refuse(cut + QStringLiteral(", depois da linha %1").arg(m_rows.size()));
+        const QString within = inside.isEmpty() ? QString() : QStringLiteral(", dentro %1").arg(inside);
+        if (m_rows.empty()) refuse(cut + within + QStringLiteral(", antes da primeira linha"));
+        refuse(cut + QStringLiteral(", depois da linha %1").arg(m_rows.size()) + within);
+    }
+
+    // A file in UTF-32 (a byte-order mark of it, or its first "<" stored in
+    // four bytes, three of them 0), named as such rather than as UTF-16,
+    // whose mark and characters begin alike.
+    void refuseUtf32() const
+    {
+        const QString utf32 = QStringLiteral("o arquivo está em UTF-32, uma codificação que pacotes de dados não usam: ");
+        static constexpr unsigned char littleEndian[] = {0xFF, 0xFE, 0, 0};
+        static constexpr unsigned char bigEndian[] = {0, 0, 0xFE, 0xFF};
+        if (m_end - m_begin >= 4
+            && (std::memcmp(m_begin, littleEndian, 4) == 0 || std::memcmp(m_begin, bigEndian, 4) == 0))
+            refuse(utf32 + QStringLiteral("marca de ordem de bytes %1 %2 %3 %4 %5")
+                               .arg(byteHex(m_begin[0]), byteHex(m_begin[1]), byteHex(m_begin[2]), byteHex(m_begin[3]),
+                                    position(m_begin)));
+        // The character in the byte `at` of each group of four, the other
+        // three 0: blanks, then "<".
+        for (const int at : {0, 3}) {
+            const auto only = [&](const unsigned char* p) {
+                for (int i = 0; i < 4; ++i)
+                    if (i != at && p[i] != 0) return false;
+                return p[at] != 0;
+            };
+            const unsigned char* p = m_begin;
+            while (m_end - p >= 4 && only(p) && isBlank(p[at])) p += 4;
+            if (m_end - p >= 4 && only(p) && p[at] == '<')
+                refuse(utf32 + QStringLiteral("\"<\" escrito em quatro bytes, três deles 0x00, %1").arg(position(p)));
+        }
     }
 
     // A file in UTF-16 (a byte-order mark of it, or its first "<" stored in
@@ -271,22 +316,41 @@ private:
 
     // Moves past the end of the markup that opens at m_p, whose first
     // `opening` bytes are known. Without an end, refuses the file with
-    // `unterminated`, given the markup's position.
-    void skipPast(std::size_t opening, std::string_view terminator, const QString& unterminated)
+    // `unterminated`, given the markup's position; but inside a packet whose
+    // end the file lacks, the file is cut short there, after its last whole
+    // row, and `cut` names the markup so.
+    void skipPast(std::size_t opening, std::string_view terminator, const QString& unterminated, const QString& cut)
     {
         const unsigned char* const start = m_p;
         const std::string_view rest(reinterpret_cast<const char*>(m_p + opening), std::size_t(m_end - m_p) - opening);
         const std::size_t at = rest.find(terminator);
-        if (at == std::string_view::npos) refuse(unterminated.arg(position(start)));
+        if (at == std::string_view::npos) {
+            if (!m_stack.empty() && rest.find("</DATAPACKET") == std::string_view::npos)
+                refuseCutShort(cut.arg(position(start)));
+            refuse(unterminated.arg(position(start)));
+        }
         m_p += opening + at + terminator.size();
     }
 
     // A comment ("<!--" up to "-->"): skipped, wherever an element may stand.
-    void skipComment() { skipPast(4, "-->", QStringLiteral("comentário sem o fim, aberto %1")); }
+    void skipComment()
+    {
+        skipPast(4, "-->", QStringLiteral("comentário sem o fim, aberto %1"), QStringLiteral("do comentário aberto %1"));
+    }
 
     // A processing instruction ("<?" up to "?>"): a note to some program,
-    // which holds no data; skipped wherever an element may stand.
-    void skipInstruction() { skipPast(2, "?>", QStringLiteral("instrução de processamento sem o fim, aberta %1")); }
+    // which holds no data; skipped wherever an element may stand. The XML
+    // declaration stands only at the start of the file: one further on (after
+    // a comment, say) is refused, as any XML reader does, rather than read
+    // with its encoding passed over.
+    void skipInstruction()
+    {
+        if (startsWithDeclaration())
+            refuse(QStringLiteral("declaração XML %1, fora do início do arquivo, o único lugar em que ela pode estar")
+                       .arg(position(m_p)));
+        skipPast(2, "?>", QStringLiteral("instrução de processamento sem o fim, aberta %1"),
+                 QStringLiteral("da instrução de processamento aberta %1"));
+    }
 
     // Any other markup that opens with "<!": a CDATA section, a DOCTYPE or
     // other declaration. None belongs to a data packet, and skipping one
@@ -516,8 +580,15 @@ private:
             std::uint32_t v = 0;
             const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v, hex ? 16 : 10);
             if (!digits.empty() && r.ec == std::errc() && r.ptr == digits.data() + digits.size() && v > 0
-                && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
+                && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
+                // XML admits no reference to a control character other than
+                // the tab and the line ends: taken in, it would be left out
+                // when the packet is written and come back as other text.
+                if (isForbiddenInXml(char32_t(v)))
+                    refuse(QStringLiteral("referência \"&%1;\" %2 ao caractere %3, que um arquivo XML não admite")
+                               .arg(show(ref), position(amp), codePoint(char32_t(v))));
                 return char32_t(v);
+            }
         }
         refuse(QStringLiteral("referência \"&%1;\" desconhecida %2").arg(show(ref), position(amp)));
     }
@@ -543,19 +614,39 @@ private:
         }
     }
 
-    // The value as Windows-1252 bytes, at most `width` of them (0: no limit).
-    void appendNarrow(std::string& out, std::string_view raw, bool escaped, std::size_t width) const
+    // The value of `a` as Windows-1252 bytes, at most `width` of them (0: no
+    // limit). A value that the column cannot hold as it is written, longer
+    // than its width or with a character the code page lacks, is refused
+    // rather than cut or changed.
+    void appendNarrow(std::string& out, const FieldDef& f, const Attr& a, std::size_t width) const
     {
-        if (!escaped && (!m_utf8 || isAscii(raw))) {
-            out.append(raw.substr(0, width ? std::min(width, raw.size()) : raw.size()));
+        if (!a.escaped && (!m_utf8 || isAscii(a.raw))) {
+            if (width && a.raw.size() > width) refuseWidth(f, a, a.raw.size());
+            out.append(a.raw);
             return;
         }
         std::size_t n = 0;
-        eachChar(raw, [&](char32_t c) {
-            if (width && n >= width) return;
+        eachChar(a.raw, [&](char32_t c) {
+            const auto byte = cp1252Byte(c);
+            if (!byte)
+                refuse(QStringLiteral("valor \"%1\" na coluna %2, linha %3, %4, com o caractere \"%5\" (%6), que a "
+                                      "coluna não guarda: ela guarda o texto em Windows-1252 (ANSI)")
+                           .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw),
+                                characterText(c), codePoint(c)));
             ++n;
-            out.push_back(cp1252Byte(c));
+            out.push_back(*byte);
         });
+        if (width && n > width) refuseWidth(f, a, n);
+    }
+
+    // The width of a text column counts characters, whatever bytes the
+    // file's encoding gives them.
+    [[noreturn]] void refuseWidth(const FieldDef& f, const Attr& a, std::size_t characters) const
+    {
+        refuse(QStringLiteral("valor \"%1\" na coluna %2, linha %3, %4, com %5 caracteres, mais do que os %6 da largura "
+                              "(WIDTH) da coluna")
+                   .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw),
+                        QString::number(characters), QString::number(f.size)));
     }
 
     QString unicode(std::string_view raw) const
@@ -843,6 +934,14 @@ private:
         }
         if (!hasAttrName || attrName.isEmpty()) refuse(QStringLiteral("uma coluna %1 sem attrname").arg(at()));
         if (!hasType) refuse(QStringLiteral("coluna %1 %2 sem fieldtype").arg(attrName, at()));
+        // The kind of a column is read from these two: a control character
+        // in one, which the writer would leave out, would give the column
+        // another kind once written and read again.
+        for (const auto& [attribute, text] : {std::pair{"fieldtype", &fieldType}, std::pair{"SUBTYPE", &f.subtype}})
+            for (const char32_t c : text->toUcs4())
+                if (isForbiddenInXml(c))
+                    refuse(QStringLiteral("coluna %1 %2 com o caractere %3 em %4, que um arquivo XML não admite")
+                               .arg(attrName, at(), codePoint(c), QLatin1String(attribute)));
         if (fieldType == u"nested") refuseNested(f.name.isEmpty() ? attrName : f.name, at());
         const auto kind = fieldKindFor(fieldType, f.subtype);
         if (!kind) refuse(QStringLiteral("coluna %1 %2 de tipo desconhecido \"%3\"").arg(attrName, at(), fieldType));
@@ -951,8 +1050,7 @@ private:
         while (!s.empty()) {
             std::int64_t v = 0;
             const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-            if (r.ec != std::errc() || v < 0)
-                refuse(QStringLiteral("CHANGE_LOG malformado %1: \"%2\"").arg(position(a.raw), show(plain(a, scratch))));
+            if (r.ec != std::errc() || v < 0) refuseChangeLog(a);
             numbers.push_back(v);
             s = trimmed(s.substr(std::size_t(r.ptr - s.data())));
         }
@@ -960,6 +1058,37 @@ private:
         for (std::size_t i = 0; i < numbers.size(); i += 3)
             m_changeLog.push_back({std::size_t(numbers[i]), std::size_t(numbers[i + 1]), numbers[i + 2],
                                    reinterpret_cast<const unsigned char*>(a.raw.data())});
+    }
+
+    // A CHANGE_LOG that is not whole numbers and blanks, naming the first
+    // character that is neither (which may not show: a no-break space), and
+    // where it stands.
+    [[noreturn]] void refuseChangeLog(const Attr& a) const
+    {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(a.raw.data());
+        const unsigned char* const e = p + a.raw.size();
+        QString stray;
+        while (p < e && stray.isEmpty()) {
+            const unsigned char* const at = p;
+            char32_t c = *p;
+            if (c == '&') {
+                c = entity(p, e);
+            } else if (m_utf8 && c >= 0x80) {
+                const auto decoded = decodeUtf8(p, e);
+                if (decoded) c = *decoded;
+                else ++p;
+            } else if (c >= 0x80) {
+                const char b = char(*p++);
+                c = cp1252::decode(&b, 1).at(0).unicode();
+            } else {
+                ++p;
+            }
+            if ((c < '0' || c > '9') && !(c <= 0x20))
+                stray = QStringLiteral("; o caractere \"%1\" (%2) %3 não é algarismo nem espaço")
+                            .arg(characterText(c), codePoint(c), position(at));
+        }
+        std::string scratch;
+        refuse(QStringLiteral("CHANGE_LOG malformado %1: \"%2\"%3").arg(position(a.raw), show(plain(a, scratch)), stray));
     }
 
     // --- rows ------------------------------------------------------------------
@@ -1019,15 +1148,18 @@ private:
         }
     }
 
-    [[noreturn]] void badValue(const FieldDef& f, const Attr& a) const
+    // `why`, when given, follows the position after a colon.
+    [[noreturn]] void badValue(const FieldDef& f, const Attr& a, const QString& why = {}) const
     {
         refuse(QStringLiteral("valor \"%1\" inválido na coluna %2, linha %3, %4")
-                   .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw)));
+                   .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw))
+               + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     }
 
+    // A number with at most one sign ("+5", "-5"; not "+-5").
     template <class T> bool parseNumber(std::string_view s, T& v) const
     {
-        if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+        if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
         const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
         return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
     }
@@ -1073,12 +1205,16 @@ private:
         if (isTextKind(f.kind)) {
             const std::size_t width = f.kind == FieldKind::Memo || f.size <= 0 ? 0 : std::size_t(f.size);
             if (f.kind == FieldKind::WideText) {
-                QString t = unicode(a.raw);
-                if (width && std::size_t(t.size()) > width) t.truncate(qsizetype(width));
+                const QString t = unicode(a.raw);
+                if (width && std::size_t(t.size()) > width) {
+                    // A character beyond the basic plane is one character, in two halves.
+                    const auto characters = std::size_t(t.size() - std::count_if(t.begin(), t.end(), [](QChar c) { return c.isLowSurrogate(); }));
+                    if (characters > width) refuseWidth(f, a, characters);
+                }
                 m_builder.add(t.constData(), std::size_t(t.size()) * sizeof(QChar));
                 return;
             }
-            appendNarrow(m_builder.payload(), a.raw, a.escaped, width);
+            appendNarrow(m_builder.payload(), f, a, width);
             m_builder.closeSlot();
             return;
         }
@@ -1107,9 +1243,14 @@ private:
         }
         switch (f.kind) {
         case FieldKind::Boolean: {
-            const char c = s.front();
-            if (c != 'T' && c != 't' && c != 'F' && c != 'f') badValue(f, a);
-            m_builder.addPod(std::uint8_t(c == 'T' || c == 't'));
+            // "TRUE" or "FALSE", or their first letters, in any case.
+            const auto is = [&](std::string_view word) {
+                return s.size() == 1 ? (s[0] | 0x20) == word[0]
+                                     : s.size() == word.size() && std::equal(word.begin(), word.end(), s.begin(), [](char w, char c) { return w == (c | 0x20); });
+            };
+            const bool yes = is("true");
+            if (!yes && !is("false")) badValue(f, a, QStringLiteral("um valor lógico (fieldtype \"boolean\") é TRUE ou FALSE"));
+            m_builder.addPod(std::uint8_t(yes));
             return;
         }
         case FieldKind::Float4:
@@ -1124,7 +1265,11 @@ private:
             const auto d = ::Decimal::parse(QString::fromLatin1(s.data(), qsizetype(s.size())));
             if (!d) badValue(f, a);
             try {
-                m_builder.addPod(d->rescaled(f.decimals).units());
+                // More decimals than the column keeps would be rounded away.
+                const ::Decimal kept = d->rescaled(f.decimals);
+                if (!(kept == *d))
+                    badValue(f, a, QStringLiteral("tem mais casas decimais do que as %1 (DECIMALS) da coluna").arg(f.decimals));
+                m_builder.addPod(kept.units());
             } catch (const std::overflow_error&) {
                 badValue(f, a);
             }
@@ -1212,9 +1357,11 @@ private:
     {
         const std::size_t n = m_rows.size();
         const QString triple = QStringLiteral("\"%1 %2 %3\"").arg(t.row).arg(t.replaces).arg(t.state);
-        if (t.row < 1 || t.row > n || t.replaces > n || t.replaces == t.row)
+        if (t.row < 1 || t.row > n || t.replaces > n)
             refuse(QStringLiteral("CHANGE_LOG %1 cita linhas que o pacote não tem, na trinca %2").arg(position(t.at), triple));
         const QString where = QStringLiteral("a trinca %1 do CHANGE_LOG, %2,").arg(triple, position(t.at));
+        if (t.replaces == t.row)
+            refuse(QStringLiteral("%1 faz a linha %2 substituir a si mesma").arg(where, QString::number(t.row)));
         if (t.state != RowDeleted && t.state != RowInserted && t.state != RowModified)
             refuse(QStringLiteral("%1 tem o estado %2, que não é de uma mudança: 2 (excluída), 4 (incluída) ou 8 (alterada)")
                        .arg(where, QString::number(t.state)));
@@ -1263,13 +1410,18 @@ private:
         }
         requireNoCircle(replaces);
         c.rows.reserve(n);
+        // Each deleted row's place in the original order: among the rows not
+        // inserted, deleted or kept, as the file lists them.
+        std::vector<std::size_t> places;
+        std::size_t original = 0;
         for (std::size_t i = 1; i <= n; ++i) {
             const RowRef data = m_rows[i - 1].data;
             const int state = m_states[i - 1];
             if (isOriginal[i]) continue;
             if (!seq[i] && state) seq[i] = ++order;
             if (state & RowDeleted) {
-                c.deleted.push_back({data, seq[i], c.rows.size()});
+                c.deleted.push_back({data, seq[i], 0});
+                places.push_back(original++);
             } else if (state & RowInserted) {
                 c.rows.push_back({data, {}, seq[i], UpdateStatus::Inserted});
             } else if (state & RowModified) {
@@ -1277,12 +1429,18 @@ private:
                 const auto row = [&] { return QStringLiteral("%1 %2").arg(i).arg(position(m_stateTags[i - 1])); };
                 if (!o) refuse(QStringLiteral("a linha %1, alterada, sem a sua original").arg(row()));
                 for (std::size_t steps = 0; replaces[o] && steps < n; ++steps) o = replaces[o];
-                if (m_states[o - 1] & RowInserted) c.rows.push_back({data, {}, seq[i], UpdateStatus::Inserted});
-                else c.rows.push_back({data, m_rows[o - 1].data, seq[i], UpdateStatus::Modified});
+                if (m_states[o - 1] & RowInserted) {
+                    c.rows.push_back({data, {}, seq[i], UpdateStatus::Inserted});
+                } else {
+                    c.rows.push_back({data, m_rows[o - 1].data, seq[i], UpdateStatus::Modified});
+                    ++original;
+                }
             } else {
                 c.rows.push_back({data, {}, 0, UpdateStatus::Unmodified});
+                ++original;
             }
         }
+        setKeptPlaces(c.deleted, places, original);
         c.lastSeq = order;
         return std::move(m_content);
     }

@@ -7,9 +7,15 @@
 namespace data::detail {
 
 // Reads a whole data packet. Throws PacketError for anything that is not a
-// well-formed packet: no "<" first, a file in UTF-16, a byte 0 anywhere, a
-// broken or cut-short element, nesting deeper than 64 levels, an unknown
-// entity or column kind, a value that its column cannot hold, a second list
+// well-formed packet: no "<" first, a file in UTF-16 or UTF-32, a byte 0
+// anywhere, an XML declaration anywhere but at the start, a broken or
+// cut-short element, nesting deeper than 64 levels, an unknown entity or
+// column kind, a reference to a character XML forbids (or such a character
+// in a column's kind), a value that its column cannot hold as written (a
+// text longer than its width, counted in characters, or with a character
+// Windows-1252 lacks in a column of 8-bit text; more decimals than the
+// column keeps; a number of two signs; a Boolean other than "TRUE", "FALSE",
+// "T" or "F" in any case), a second list
 // of columns (FIELDS), a row state other than 1, 2, 4 and 8, a change log
 // that contradicts itself or the rows (a triple whose state is not its row's
 // RowState, a row named twice, a changed row replacing a row that is no

@@ -1,5 +1,6 @@
 #include "platform/data/PacketWriter.h"
 
+#include "platform/data/DeletionOrder.h"
 #include "platform/data/Packet.h"
 
 #include "platform/data/StoreAccess.h"
@@ -14,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace data {
@@ -100,16 +102,38 @@ void setRepl(Repl& r, const char* text, std::size_t len)
     std::copy(text, text + len, r.text);
 }
 
-ReplTable buildTable(bool utf8)
+// The bytes that Windows-1252 leaves undefined (the record set keeps them as
+// the control characters of their own numbers): in the ANSI form they are
+// written as character references, since written raw no decoder of the code
+// page would read them.
+constexpr unsigned char kUndefinedInCp1252[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+
+// `form`: what the bytes to escape are.
+enum class Form {
+    Ansi,      // values in the ANSI form: Windows-1252 bytes, kept as they are
+    Utf8,      // values in the UTF-8 form: Windows-1252 bytes, converted
+    Escapes,   // bytes already in the file's encoding: escaped only
+};
+
+ReplTable buildTable(Form form)
 {
     ReplTable t{};
-    if (utf8) {
+    if (form == Form::Utf8) {
         for (int b = 0x80; b < 0x100; ++b) {
             const char byte = char(b);
             const QByteArray u = cp1252::decode(&byte, 1).toUtf8();
             setRepl(t[std::size_t(b)], u.constData(), std::size_t(u.size()));
         }
     }
+    if (form == Form::Ansi)
+        for (const unsigned char b : kUndefinedInCp1252) {
+            char text[6];
+            const auto end = std::to_chars(text + 2, text + sizeof text, unsigned(b)).ptr;
+            text[0] = '&';
+            text[1] = '#';
+            *end = ';';
+            setRepl(t[b], text, std::size_t(end + 1 - text));
+        }
     const std::pair<char, const char*> escapes[] = {
         {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\'', "&apos;"}, {'"', "&quot;"},
         {'\t', "&#009;"}, {'\n', "&#010;"}, {'\r', "&#013;"}, {'\\', "&#092;"},
@@ -120,11 +144,16 @@ ReplTable buildTable(bool utf8)
     return t;
 }
 
-const ReplTable& tableFor(bool utf8)
+const ReplTable& tableFor(Form form)
 {
-    static const ReplTable ansi = buildTable(false);
-    static const ReplTable utf = buildTable(true);
-    return utf8 ? utf : ansi;
+    static const ReplTable ansi = buildTable(Form::Ansi);
+    static const ReplTable utf = buildTable(Form::Utf8);
+    static const ReplTable escapes = buildTable(Form::Escapes);
+    switch (form) {
+    case Form::Ansi: return ansi;
+    case Form::Utf8: return utf;
+    default: return escapes;
+    }
 }
 
 // Escapes (and converts) Windows-1252 bytes; `out` must have room for 6 bytes
@@ -263,14 +292,13 @@ template <class F> char* putFloat(char* out, F v, int digits)
     return std::copy(s.begin() + std::ptrdiff_t(i), s.end(), out);
 }
 
+// The date in its eight digits; nullptr for a year outside 1 to 9999, which
+// eight digits cannot hold.
 char* putDate(char* out, std::int64_t julianDay)
 {
     int y = 0, m = 0, d = 0;
     QDate::fromJulianDay(julianDay).getDate(&y, &m, &d);
-    if (y < 0) {
-        *out++ = '-';
-        y = -y;
-    }
+    if (y < 1 || y > 9999) return nullptr;
     out = putDigits(out, unsigned(y), 4);
     out = putDigits(out, unsigned(m), 2);
     return putDigits(out, unsigned(d), 2);
@@ -347,7 +375,7 @@ struct LogEntry {
 class Writer {
 public:
     Writer(const RecordSet& rs, bool utf8, const ByteSink& sink)
-        : m_rs(rs), m_utf8(utf8), m_table(tableFor(utf8)), m_out(sink),
+        : m_rs(rs), m_utf8(utf8), m_table(tableFor(utf8 ? Form::Utf8 : Form::Ansi)), m_out(sink),
           m_slotFields(StoreAccess::storedFields(rs)), m_slotCount(int(m_slotFields.size()))
     {
     }
@@ -356,13 +384,15 @@ public:
     {
         nameColumns();
         requireSpelledNames();
+        const std::vector<LogEntry> log = changeLog();
+        requireNoStateColumn(log);
         m_out.put(m_utf8 ? std::string_view("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  ")
                          : std::string_view("<?xml version=\"1.0\" standalone=\"yes\"?>  "));
         m_out.put("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
         for (int s = 0; s < m_slotCount; ++s)
             writeField(m_rs.field(m_slotFields[s]), m_fieldNames[std::size_t(s)], m_attrNames[std::size_t(s)]);
         m_out.put("</FIELDS>");
-        writeParams(changeLog());
+        writeParams(log);
         m_out.put("</METADATA><ROWDATA>");
         writeRows();
         m_out.put("</ROWDATA></DATAPACKET>");
@@ -377,7 +407,9 @@ private:
     void putText(const QString& given)
     {
         const QString text = textAsWritten(given);
-        const ReplTable& escapes = tableFor(false);   // escapes only: the bytes are already in the file's encoding
+        // The bytes are already in the file's encoding: escaped only, but for
+        // those Windows-1252 leaves undefined in the ANSI form.
+        const ReplTable& escapes = tableFor(m_utf8 ? Form::Escapes : Form::Ansi);
         if (m_utf8 || cp1252::canEncode(text)) {
             const QByteArray bytes = m_utf8 ? text.toUtf8() : cp1252::encode(text);
             char* p = m_out.reserve(std::size_t(bytes.size()) * 6 + 8);
@@ -454,6 +486,23 @@ private:
                 throw UnwritablePacket(unspelledColumnSentence(m_rs.field(m_slotFields[int(s)]).name, m_attrNames[s], at));
     }
 
+    // A row that carries a change state has the attribute RowState: a column
+    // of that attribute name would be written twice in it, and no reader
+    // takes an attribute twice. Refused while the record set holds changes,
+    // naming the column; without them the column is written as any other.
+    void requireNoStateColumn(const std::vector<LogEntry>& log) const
+    {
+        if (log.empty()) return;
+        for (std::size_t s = 0; s < m_attrNames.size(); ++s)
+            if (m_attrNames[s] == u"RowState")
+                throw UnwritablePacket(
+                    QStringLiteral("A coluna %1 se grava no atributo RowState, o mesmo em que cada linha alterada, incluída "
+                                   "ou excluída guarda o seu estado: o arquivo teria o atributo duas vezes e não seria "
+                                   "lido de volta. Efetive ou desfaça as alterações antes de gravar, ou dê outro nome à "
+                                   "coluna.")
+                        .arg(m_rs.field(m_slotFields[int(s)]).name));
+    }
+
     void writeField(const FieldDef& f, const QString& name, const QString& attrName)
     {
         m_out.put("<FIELD");
@@ -499,29 +548,40 @@ private:
 
     // Calls f(data, state, seq) for each row as ROWDATA lists them: the rows
     // in record order, a modified row as its original then its current
-    // version, each deleted row where it stood when it was deleted.
+    // version, each deleted row at its place in the order the rows had when
+    // loaded or merged (DeletionOrder.h), so that the file read back undoes
+    // its deletions into that order.
     template <class F> void walk(F&& f) const
     {
-        std::vector<const DeletedRow*> deleted;
-        for (const DeletedRow& d : StoreAccess::deleted(m_rs)) deleted.push_back(&d);
-        std::stable_sort(deleted.begin(), deleted.end(),
-                         [](const DeletedRow* a, const DeletedRow* b) { return a->position < b->position; });
-        auto nextDeleted = deleted.begin();
         const auto& rows = StoreAccess::rows(m_rs);
-        for (std::size_t i = 0; i <= rows.size(); ++i) {
-            for (; nextDeleted != deleted.end() && ((*nextDeleted)->position <= i || i == rows.size()); ++nextDeleted)
-                f((*nextDeleted)->original, int(RowDeleted), (*nextDeleted)->seq);
-            if (i == rows.size()) break;
-            const StoredRow& r = rows[i];
-            switch (r.status) {
-            case UpdateStatus::Inserted: f(r.data, int(RowInserted), r.seq); break;
-            case UpdateStatus::Modified:
+        const std::vector<DeletedRow>& deletedRows = StoreAccess::deleted(m_rs);
+        const auto kept = std::size_t(std::count_if(rows.begin(), rows.end(), [](const StoredRow& r) { return r.status != UpdateStatus::Inserted; }));
+        const std::vector<std::size_t> places = originalPlaces(kept, deletedRows);
+        std::vector<std::size_t> deleted(deletedRows.size());
+        std::iota(deleted.begin(), deleted.end(), std::size_t(0));
+        std::sort(deleted.begin(), deleted.end(), [&](std::size_t a, std::size_t b) { return places[a] < places[b]; });
+        auto nextDeleted = deleted.begin();
+        std::size_t place = 0;   // of the next row in the original order
+        // The deleted rows up to the place of the next kept row (all of them: the rest).
+        const auto deletedBefore = [&](bool all) {
+            for (; nextDeleted != deleted.end() && (all || places[*nextDeleted] <= place); ++nextDeleted, ++place)
+                f(deletedRows[*nextDeleted].original, int(RowDeleted), deletedRows[*nextDeleted].seq);
+        };
+        for (const StoredRow& r : rows) {
+            if (r.status == UpdateStatus::Inserted) {
+                f(r.data, int(RowInserted), r.seq);
+                continue;
+            }
+            deletedBefore(false);
+            ++place;
+            if (r.status == UpdateStatus::Modified) {
                 f(r.original, int(RowOriginal), r.seq);
                 f(r.data, int(RowModified), r.seq);
-                break;
-            default: f(r.data, 0, r.seq); break;
+            } else {
+                f(r.data, 0, r.seq);
             }
         }
+        deletedBefore(true);
     }
 
     // The triples of CHANGE_LOG, in the order the changes were made.
@@ -595,7 +655,11 @@ private:
         m_prefixTotal = 0;
         for (std::size_t n : m_prefixLengths) m_prefixTotal += n;
 
-        walk([&](const RowRef& data, int state, std::uint64_t) { writeRow(data, state); });
+        m_rowNumber = 0;
+        walk([&](const RowRef& data, int state, std::uint64_t) {
+            ++m_rowNumber;
+            writeRow(data, state);
+        });
     }
 
     void writeRow(const RowRef& data, int state)
@@ -622,6 +686,21 @@ private:
         m_out.commit(out);
     }
 
+    // A date the format cannot hold would be written as another date, or as
+    // text no reader takes: the packet is refused, naming the column, the
+    // row (of ROWDATA) and the date.
+    char* dateOf(char* out, const FieldDef& f, std::int64_t julianDay) const
+    {
+        if (char* end = putDate(out, julianDay)) return end;
+        int y = 0, m = 0, d = 0;
+        QDate::fromJulianDay(julianDay).getDate(&y, &m, &d);
+        const QChar zero = QLatin1Char('0');
+        throw UnwritablePacket(QStringLiteral("A coluna %1 tem, na linha %2 do pacote, a data %3, fora dos anos 1 a 9999 "
+                                              "que um pacote de dados grava. Corrija a data antes de gravar.")
+                                   .arg(f.name, QString::number(m_rowNumber),
+                                        QStringLiteral("%1/%2/%3").arg(d, 2, 10, zero).arg(m, 2, 10, zero).arg(y)));
+    }
+
     char* putValue(char* out, const FieldDef& f, std::string_view v) const
     {
         switch (f.kind) {
@@ -642,11 +721,11 @@ private:
         case FieldKind::Decimal:
             return putDecimal(out, readPod<std::int64_t>(v), f.decimals);
         case FieldKind::Date:
-            return putDate(out, readPod<std::int64_t>(v));
+            return dateOf(out, f, readPod<std::int64_t>(v));
         case FieldKind::Time:
             return putTime(out, readPod<std::int32_t>(v));
         case FieldKind::DateTime: {
-            out = putDate(out, readPod<std::int64_t>(v));
+            out = dateOf(out, f, readPod<std::int64_t>(v));
             const std::int32_t ms = readPod<std::int32_t>(v.substr(8));
             if (ms == 0) return out;
             *out++ = 'T';
@@ -669,6 +748,7 @@ private:
     std::vector<std::string> m_prefixes;   // ' NAME="' of each column, padded to kPrefixChunk
     std::vector<std::size_t> m_prefixLengths;
     std::size_t m_prefixTotal = 0;
+    std::size_t m_rowNumber = 0;   // of the row being written, from 1
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/data/RecordSet.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/DeletionOrder.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/KeyCache.h"
 #include "platform/data/StoreAccess.h"
@@ -582,7 +583,8 @@ void RecordSet::remove()
         DeletedRow d;
         d.original = row.status == UpdateStatus::Modified ? row.original : row.data;
         d.seq = ++m_seq;
-        d.position = index;
+        d.kept = std::size_t(std::count_if(m_rows.begin(), m_rows.begin() + index,
+                                           [](const Row& r) { return r.status != UpdateStatus::Inserted; }));
         m_deleted.push_back(std::move(d));
     }
     removeAt(m_pos);
@@ -653,7 +655,7 @@ void RecordSet::cancelUpdates()
     cancel();
     emit aboutToReset();
     detail::RowVector kept;
-    kept.reserve(m_rows.size() + m_deleted.size());
+    kept.reserve(m_rows.size());
     for (Row& r : m_rows) {
         if (r.status == UpdateStatus::Inserted) continue;
         if (r.status == UpdateStatus::Modified) r.data = r.original;
@@ -661,15 +663,21 @@ void RecordSet::cancelUpdates()
         r.status = UpdateStatus::Unmodified;
         kept.push_back(std::move(r));
     }
-    std::stable_sort(m_deleted.begin(), m_deleted.end(),
-                     [](const DeletedRow& a, const DeletedRow& b) { return a.position < b.position; });
-    for (DeletedRow& d : m_deleted) {
-        Row r;
-        r.data = std::move(d.original);
-        kept.insert(kept.begin() + std::min(d.position, kept.size()), std::move(r));
+    // The deleted rows back at their places, the kept rows in the places left.
+    const std::vector<std::size_t> places = detail::originalPlaces(kept.size(), m_deleted);
+    detail::RowVector original(kept.size() + m_deleted.size());
+    std::vector<bool> taken(original.size(), false);
+    for (std::size_t d = 0; d < m_deleted.size(); ++d) {
+        original[places[d]].data = m_deleted[d].original;
+        taken[places[d]] = true;
+    }
+    std::size_t next = 0;
+    for (Row& r : kept) {
+        while (taken[next]) ++next;
+        original[next++] = std::move(r);
     }
     m_deleted.clear();
-    m_rows = std::move(kept);
+    m_rows = std::move(original);
     dropCaches();
     rebuildView();
     emit wasReset();

@@ -43,7 +43,7 @@ struct LocateOptions {
 //
 // Rows are numbered by position in the current order: `row` arguments are
 // 0-based, `recNo()` is 1-based. Values are converted to the column's kind
-// when stored (texts cut to the column width, never padded).
+// when stored (a text longer than the column width is refused, never cut or padded).
 class RecordSet : public QObject {
     Q_OBJECT
 public:

@@ -26,7 +26,9 @@ struct StoredRow {
 struct DeletedRow {
     RowRef original;
     std::uint64_t seq = 0;
-    std::size_t position = 0;   // its index in record order when deleted
+    // Its place among the rows its deletion left that were neither inserted
+    // nor deleted since the record set was loaded or merged (DeletionOrder.h).
+    std::size_t kept = 0;
 };
 
 using RowVector = std::vector<StoredRow, LargeAllocator<StoredRow>>;

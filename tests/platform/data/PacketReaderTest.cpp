@@ -144,8 +144,8 @@ TEST(PacketReader, ChoosesTheEncodingFromMarkAndDeclaration)
     EXPECT_EQ(readText(bom + " \r\n" + withRow(ansiDecl, "A\xC3\xA7\xC3\xA3o")), QStringLiteral("Ação"));
     // No declaration at all.
     EXPECT_EQ(readText(withRow({}, "x")), "x");
-    // A character that Windows-1252 lacks is replaced.
-    EXPECT_EQ(readText(withRow(utf8Decl, "\xE4\xB8\xAD-&#x4E2D;")), "?-?");
+    // A character that Windows-1252 lacks is refused (AValueItsColumnCannotHoldIsRefusedNotChanged).
+    EXPECT_THROW(readText(withRow(utf8Decl, "\xE4\xB8\xAD-&#x4E2D;")), PacketError);
 }
 
 // A file that says it is UTF-8 but holds a byte that is not UTF-8 is refused,
@@ -200,14 +200,14 @@ TEST(PacketReader, ResolvesReferencesAndSkipsCommentsAndInstructions)
               QStringLiteral("<>&'\"ABCçç€"));
     const QByteArray commented = decl + "<!-- lead --><?app x?>\n<DATAPACKET Version=\"2.0\"><!-- a --><?app a?><METADATA>"
                                         "<FIELDS><?app f?><FIELD attrname='T' fieldtype='string' WIDTH='3'/><?app g?></FIELDS>"
-                                        "<PARAMS/></METADATA>\t<ROWDATA><!-- <ROW T='no'/> --><ROW T='abcdef'/><!---->"
+                                        "<PARAMS/></METADATA>\t<ROWDATA><!-- <ROW T='no'/> --><ROW T='abc'/><!---->"
                                         "<?app hint?><ROW T='xyz'/><?app <ROW T='no'/>?></ROWDATA><?app r?></DATAPACKET>"
                                         "\r\n<!-- end --><?app y?>";
     RecordSet rs;
     Packet::fromBytes(commented, rs);
     ASSERT_EQ(rs.fieldCount(), 1);
     ASSERT_EQ(rs.recordCount(), 2);
-    EXPECT_EQ(rs.value(0, 0).asText(), "abc");   // cut to the column width
+    EXPECT_EQ(rs.value(0, 0).asText(), "abc");
     EXPECT_EQ(rs.value(1, 0).asText(), "xyz");
 }
 
@@ -662,7 +662,9 @@ TEST(PacketReader, EveryRefusalNamesWhereItsFaultStands)
          root + "<METADATA><FIELDS>" + a + "</FIELDS><PARAMS><PARAM Value=\"1\"/></PARAMS></METADATA><ROWDATA/></DATAPACKET>",
          "<PARAM ", "PARAM %1 sem nome"},
         // The change log.
-        {"a malformed change log", logged("1 0 x", "<ROW A=\"1\"/>"), "1 0 x", "CHANGE_LOG malformado %1: \"1 0 x\""},
+        {"a malformed change log", logged("1 0 x", "<ROW A=\"1\"/>"), "1 0 x",
+         "CHANGE_LOG malformado %1: \"1 0 x\"; o caractere \"x\" (U+0078) na posição "
+             + QByteArray::number(logged("1 0 x", {}).indexOf("x\"")) + " (contada a partir de 0) não é algarismo nem espaço"},
         {"a change log not in triples", logged("1 0", "<ROW A=\"1\"/>"), "1 0\"", "CHANGE_LOG %1 sem trincas completas"},
         {"a change log naming a row the packet lacks", logged("1 0 4 3 0 4", "<ROW RowState=\"4\" A=\"1\"/><ROW RowState=\"4\" A=\"2\"/>"),
          "1 0 4 3", "CHANGE_LOG %1 cita linhas que o pacote não tem, na trinca \"3 0 4\""},
@@ -740,4 +742,121 @@ TEST(PacketReader, AFileInUtf16OrHoldingAByte0IsRefusedNamingWhere)
         {"zeros after the end", six + QByteArray(512, '\0'), QByteArray(1, '\0'), nul},
         {"a byte 0 in a comment", withRow(QByteArray("<!-- \0 -->", 10), "a"), QByteArray(1, '\0'), nul},
     });
+}
+
+// A value its column cannot hold as the file writes it is refused, naming
+// where it stands, rather than cut or changed. The width of a text column
+// counts characters, whatever bytes the encoding gives them.
+TEST(PacketReader, AValueItsColumnCannotHoldIsRefusedNotChanged)
+{
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const auto one = [&](const QByteArray& column, const QByteArray& value) {
+        return utf8 + packet(field(column), "<ROW X=\"" + value + "\"/>");
+    };
+    expectRefusedNamingWhere({
+        {"a text longer than its width", one("attrname=\"X\" fieldtype=\"string\" WIDTH=\"3\"", "abcdefgh"), "abcdefgh",
+         "valor \"abcdefgh\" na coluna X, linha 1, %1, com 8 caracteres, mais do que os 3 da largura (WIDTH) da coluna"},
+        {"a wide text whose cut would split a surrogate pair",
+         one("attrname=\"X\" fieldtype=\"string.uni\" WIDTH=\"3\"", "ab\xF0\x9F\x98\x80" "c"), "ab\xF0",
+         "valor \"ab\xF0\x9F\x98\x80" "c\" na coluna X, linha 1, %1, com 4 caracteres, mais do que os 3 da largura (WIDTH) da coluna"},
+        {"a character Windows-1252 lacks in a text column",
+         one("attrname=\"X\" fieldtype=\"string\" WIDTH=\"20\"", "\xE4\xB8\xAD\xE6\x96\x87 \xCE\xA9"), "\xE4\xB8\xAD",
+         "valor \"\xE4\xB8\xAD\xE6\x96\x87 \xCE\xA9\" na coluna X, linha 1, %1, com o caractere \"\xE4\xB8\xAD\" (U+4E2D), que a "
+         "coluna não guarda: ela guarda o texto em Windows-1252 (ANSI)"},
+        {"a reference to such a character", one("attrname=\"X\" fieldtype=\"string\" WIDTH=\"20\"", "a&#937;"), "a&#937;",
+         "valor \"a&#937;\" na coluna X, linha 1, %1, com o caractere \"\xCE\xA9\" (U+03A9), que a coluna não guarda: ela "
+         "guarda o texto em Windows-1252 (ANSI)"},
+        {"more decimals than the column keeps", one("attrname=\"X\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"", "1.999"),
+         "1.999", "valor \"1.999\" inválido na coluna X, linha 1, %1: tem mais casas decimais do que as 2 (DECIMALS) da coluna"},
+        {"an integer of two signs", one("attrname=\"X\" fieldtype=\"i4\"", "+-5"), "+-5", "valor \"+-5\" inválido na coluna X, linha 1, %1"},
+        {"a float of two signs", one("attrname=\"X\" fieldtype=\"r8\"", "+-5"), "+-5", "valor \"+-5\" inválido na coluna X, linha 1, %1"},
+        {"a Boolean that only starts like one", one("attrname=\"X\" fieldtype=\"boolean\"", "Tomato"), "Tomato",
+         "valor \"Tomato\" inválido na coluna X, linha 1, %1: um valor lógico (fieldtype \"boolean\") é TRUE ou FALSE"},
+    });
+
+    // What the columns hold as written is read, counted in characters.
+    RecordSet rs;
+    Packet::fromBytes(utf8 + packet(field("attrname=\"T\" fieldtype=\"string\" WIDTH=\"3\"")
+                                        + field("attrname=\"W\" fieldtype=\"string.uni\" WIDTH=\"3\"")
+                                        + field("attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"")
+                                        + field("attrname=\"B\" fieldtype=\"boolean\"") + field("attrname=\"N\" fieldtype=\"i4\""),
+                                    "<ROW T=\"ção\" W=\"a\xF0\x9F\x98\x80" "b\" V=\"1.990\" B=\"t\" N=\"+5\"/>"
+                                    "<ROW T=\"&#231;&#227;o\" W=\"&#x1F600;&#x1F600;&#x1F600;\" V=\"-0.5\" B=\"False\" N=\"-5\"/>"
+                                    "<ROW B=\"TRUE\"/><ROW B=\"f\"/>"),
+                      rs);
+    EXPECT_EQ(rs.value(0, "T").asText(), QStringLiteral("ção"));
+    EXPECT_EQ(rs.value(0, "W").asText(), QString::fromUcs4(U"a\U0001F600b"));
+    EXPECT_EQ(rs.value(0, "V").asDecimal().toString(), "1.99");
+    EXPECT_EQ(rs.value(0, "N"), Value(5));
+    EXPECT_EQ(rs.value(1, "T").asText(), QStringLiteral("ção"));
+    EXPECT_EQ(rs.value(1, "W").asText().size(), 6);
+    EXPECT_EQ(rs.value(1, "N"), Value(-5));
+    const QList<Value> flags{rs.value(0, "B"), rs.value(1, "B"), rs.value(2, "B"), rs.value(3, "B")};
+    EXPECT_EQ(flags, (QList<Value>{true, false, true, false}));
+}
+
+// Faults of the markup that a reader would otherwise take for other text,
+// and messages that say what the fault is.
+TEST(PacketReader, MarkupFaultsAreNamedForWhatTheyAre)
+{
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const QByteArray a = field("attrname=\"A\" fieldtype=\"i4\"");
+    const auto logged = [&](const QByteArray& changeLog, const QByteArray& rows) {
+        return utf8 + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + a + "</FIELDS><PARAMS CHANGE_LOG=\"" + changeLog
+               + "\"/></METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
+    };
+    const QByteArray rows = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + a + "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW A=\"1\"/><ROW A=\"2\"/>";
+    const QByteArray small = packet(a, "<ROW A=\"1\"/>");
+    const auto utf32 = [](const QByteArray& ascii, bool bigEndian) {
+        QByteArray out;
+        for (const char c : ascii) out += bigEndian ? QByteArray(3, '\0') + c : c + QByteArray(3, '\0');
+        return out;
+    };
+    expectRefusedNamingWhere({
+        {"a declaration after a comment", "<!-- nota -->" + utf8 + withRow({}, "C\xC3\xA2mara"), "<?xml",
+         "declaração XML %1, fora do início do arquivo, o único lugar em que ela pode estar"},
+        {"a reference to a control character in SUBTYPE",
+         packet(field("attrname=\"B\" fieldtype=\"bin.hex\" SUBTYPE=\"&#1;Text\""), "<ROW B=\"00FF\"/>"), "&#1;",
+         "referência \"&#1;\" %1 ao caractere U+0001, que um arquivo XML não admite"},
+        {"a reference to a control character in a value", withRow({}, "a&#x1F;"), "&#x1F;",
+         "referência \"&#x1F;\" %1 ao caractere U+001F, que um arquivo XML não admite"},
+        {"a control character in SUBTYPE", packet(field("attrname=\"B\" fieldtype=\"bin.hex\" SUBTYPE=\"\x01Text\""), "<ROW B=\"00FF\"/>"),
+         "<FIELD attrname=\"B\"", "coluna B %1 com o caractere U+0001 em SUBTYPE, que um arquivo XML não admite"},
+        {"a row replacing itself", logged("1 1 8", "<ROW RowState=\"8\" A=\"1\"/>"), "1 1 8",
+         "a trinca \"1 1 8\" do CHANGE_LOG, %1, faz a linha 1 substituir a si mesma"},
+        {"a no-break space in the change log", logged("1\xC2\xA0" "0 4", "<ROW RowState=\"4\" A=\"1\"/>"), "1\xC2\xA0",
+         "CHANGE_LOG malformado %1: \"1\xC2\xA0" "0 4\"; o caractere \"\xC2\xA0\" (U+00A0) na posição "
+             + QByteArray::number(logged("1\xC2\xA0" "0 4", {}).indexOf("\xC2\xA0"))
+             + " (contada a partir de 0) não é algarismo nem espaço"},
+        {"a file cut inside a comment between rows", rows + "<!-- a nota que o corte", "<!--",
+         "o arquivo termina antes do fim do pacote, depois da linha 2, dentro do comentário aberto %1"},
+        {"a file cut inside a processing instruction between rows", rows + "<?app corte", "<?app",
+         "o arquivo termina antes do fim do pacote, depois da linha 2, dentro da instrução de processamento aberta %1"},
+    });
+    // UTF-32 is named as such, with or without its mark, in either byte order.
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* message;
+    } wide[] = {
+        {"little-endian with its mark", "\xFF\xFE" + QByteArray(2, '\0') + utf32(small, false),
+         "marca de ordem de bytes FF FE 00 00 na posição 0 (contada a partir de 0)"},
+        {"big-endian with its mark", QByteArray(2, '\0') + "\xFE\xFF" + utf32(small, true),
+         "marca de ordem de bytes 00 00 FE FF na posição 0 (contada a partir de 0)"},
+        {"little-endian without a mark", utf32(small, false), "\"<\" escrito em quatro bytes, três deles 0x00, na posição 0 (contada a partir de 0)"},
+        {"big-endian after blanks", utf32(" \n" + small, true),
+         "\"<\" escrito em quatro bytes, três deles 0x00, na posição 8 (contada a partir de 0)"},
+    };
+    for (const auto& c : wide) {
+        SCOPED_TRACE(c.what);
+        RecordSet rs;
+        try {
+            Packet::fromBytes(c.bytes, rs);
+            ADD_FAILURE() << "read";
+        } catch (const PacketError& e) {
+            EXPECT_EQ(e.message().toStdString(),
+                      "Arquivo XML inválido: o arquivo está em UTF-32, uma codificação que pacotes de dados não usam: "
+                          + std::string(c.message));
+        }
+    }
 }

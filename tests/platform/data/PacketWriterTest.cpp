@@ -553,3 +553,101 @@ TEST(PacketWriter, AColumnNameTheAnsiFormCannotSpellIsRefused)
     Packet::fromBytes(Packet::toBytes(rs, Packet::Encoding::Utf8), back);
     expectSameContent(rs, back);
 }
+
+namespace {
+
+// The message of the refusal to write `rs` in `form`; empty when written.
+QString refusalOf(const RecordSet& rs, Packet::Encoding form)
+{
+    try {
+        Packet::toBytes(rs, form);
+    } catch (const PacketError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+// A column whose attribute name is RowState would stand twice in each row
+// that carries a change state, and no reader takes the file: the packet is
+// refused before a byte is written, naming the column. Without changes, the
+// column is written as any other and reads back.
+TEST(PacketWriter, AColumnNamedRowStateIsRefusedWhileRowsCarryAState)
+{
+    const QByteArray bytes = packet(QStringLiteral("<FIELD attrname=\"RowState\" fieldtype=\"string\" WIDTH=\"10\"/><FIELD attrname=\"N\" "
+                                                   "fieldtype=\"i4\"/></FIELDS><PARAMS/>"),
+                                    QStringLiteral("<ROW RowState=\"1\" N=\"1\"/><ROW RowState=\"ativo\" N=\"2\"/>"));
+    RecordSet rs;
+    Packet::fromBytes(bytes, rs);
+    EXPECT_EQ(rs.value(1, "RowState").asText(), "ativo");
+    EXPECT_EQ(str(Packet::toBytes(rs, Packet::Encoding::Utf8)), str(bytes));
+
+    rs.first();
+    rs.edit();
+    rs.setValue("N", 5);
+    rs.post();
+    const QString reason = QStringLiteral(
+        "A coluna RowState se grava no atributo RowState, o mesmo em que cada linha alterada, incluída ou excluída guarda "
+        "o seu estado: o arquivo teria o atributo duas vezes e não seria lido de volta. Efetive ou desfaça as alterações "
+        "antes de gravar, ou dê outro nome à coluna.");
+    for (const auto form : {Packet::Encoding::Utf8, Packet::Encoding::Ansi})
+        EXPECT_EQ(refusalOf(rs, form).toStdString(), reason.toStdString());
+    const QDir dir(testsupport::tempDir("packet-row-state"));
+    const QString path = dir.filePath("ESTADOS.XML");
+    EXPECT_THROW(Packet::save(rs, path, Packet::Encoding::Utf8), PacketError);
+    EXPECT_FALSE(QFile::exists(path));
+
+    rs.mergeChangeLog();
+    RecordSet back;
+    Packet::fromBytes(Packet::toBytes(rs, Packet::Encoding::Utf8), back);
+    expectSameContent(rs, back);
+}
+
+// Dates outside the years 1 to 9999 have no eight-digit form: written, they
+// would be another date or a file no reader takes. The packet is refused,
+// naming the column, the row and the date; the first and last days of the
+// range are written and read back.
+TEST(PacketWriter, DatesOutsideTheYearsOneTo9999AreRefused)
+{
+    const struct {
+        QDate date;
+        const char* shown;
+    } refused[] = {{QDate(12345, 6, 7), "07/06/12345"}, {QDate(10000, 1, 1), "01/01/10000"}, {QDate(-5, 3, 4), "04/03/-5"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.shown);
+        for (const FieldDef& column : {FieldDef::date("DATA"), FieldDef::dateTime("DATA")}) {
+            RecordSet rs({FieldDef::integer("N"), column});
+            rs.appendRecord({1, QDate(2015, 3, 5)});
+            rs.appendRecord({2, c.date});
+            for (const auto form : {Packet::Encoding::Utf8, Packet::Encoding::Ansi})
+                EXPECT_EQ(refusalOf(rs, form).toStdString(),
+                          QStringLiteral("A coluna DATA tem, na linha 2 do pacote, a data %1, fora dos anos 1 a 9999 que um "
+                                         "pacote de dados grava. Corrija a data antes de gravar.")
+                              .arg(QLatin1String(c.shown))
+                              .toStdString());
+        }
+    }
+    RecordSet edges({FieldDef::date("DATA")});
+    edges.appendRecord({QDate(1, 1, 1)});
+    edges.appendRecord({QDate(9999, 12, 31)});
+    EXPECT_TRUE(Packet::toBytes(edges, Packet::Encoding::Utf8).contains("<ROW RowState=\"4\" DATA=\"00010101\"/><ROW RowState=\"4\" DATA=\"99991231\"/>"));
+    expectRoundTrip(edges);
+}
+
+// Windows-1252 leaves the bytes 81, 8D, 8F, 90 and 9D undefined: the ANSI
+// form writes them (in values and parameters alike) as character
+// references, which read back to the same text.
+TEST(PacketWriter, TheAnsiFormWritesTheBytesWindows1252LeavesUndefinedAsReferences)
+{
+    const QString undefined = QStringLiteral("a\u0081b\u008D\u008F\u0090\u009D");
+    RecordSet rs({FieldDef::text("T", 20)});
+    rs.setParams({{QStringLiteral("NOTA"), undefined, {}, false}});
+    rs.appendRecord({undefined});
+    const QByteArray bytes = Packet::toBytes(rs, Packet::Encoding::Ansi);
+    EXPECT_TRUE(bytes.contains("T=\"a&#129;b&#141;&#143;&#144;&#157;\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("NOTA=\"a&#129;b&#141;&#143;&#144;&#157;\"")) << bytes.toStdString();
+    for (const char b : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'})
+        EXPECT_FALSE(bytes.contains(b)) << int(static_cast<unsigned char>(b));
+    expectRoundTrip(rs);
+}

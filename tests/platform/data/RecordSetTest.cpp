@@ -1,7 +1,11 @@
+#include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 using namespace data;
 
@@ -52,9 +56,9 @@ TEST(RecordSet, StoresValuesAsTheColumnKeepsThem)
     RecordSet rs({FieldDef::fixedText("STATUS", 11), FieldDef::text("T", 4), FieldDef::integer("I"),
                   FieldDef::integer("S", FieldKind::Int16), FieldDef::decimal("V", 15, 2), FieldDef::date("D"),
                   FieldDef::boolean("B"), FieldDef::float8("F"), FieldDef::memo("M")});
-    rs.appendRecord({"ERRO", "ABCDEF", "42", 7, "12.345", "05/03/2015", "T", "2.5", QString(6000, 'x')});
+    rs.appendRecord({"ERRO", "ABCD", "42", 7, "12.345", "05/03/2015", "T", "2.5", QString(6000, 'x')});
     EXPECT_EQ(rs.value("STATUS"), Value("ERRO"));     // not padded
-    EXPECT_EQ(rs.value("T"), Value("ABCD"));          // cut to the width
+    EXPECT_EQ(rs.value("T"), Value("ABCD"));
     EXPECT_EQ(rs.value("I"), Value(42));
     EXPECT_EQ(rs.value("V").asDecimal().toString(), "12.35");   // half away from zero
     EXPECT_EQ(rs.value("D"), Value(QDate(2015, 3, 5)));
@@ -90,7 +94,7 @@ TEST(RecordSet, AppendedRecordsStoreAsSetValuesDo)
     RecordSet handled(fields);
     handled.setBeforePost([](RecordSet&) {});
     const QList<QList<Value>> rows{
-        {"ERRO", "ABCDEF", "42", "12.345", "05/03/2015", "2.5"},
+        {"ERRO", "ABCD", "42", "12.345", "05/03/2015", "2.5"},
         {"OK  ", QStringLiteral("€中"), "", Decimal(-5, 3), QDate(2015, 12, 31), 0.1},
         {Value(), Value(), 7, Value(), Value(), Value()},
     };
@@ -108,6 +112,8 @@ TEST(RecordSet, AppendedRecordsStoreAsSetValuesDo)
         EXPECT_THROW(rs->appendRecord({"X", "", "abc"}), DataError);
         rs->cancel();
         EXPECT_THROW(rs->appendRecord({"X", "", 1, Value(), "31/02/2015"}), DataError);
+        rs->cancel();
+        EXPECT_THROW(rs->appendRecord({"X", "ABCDE"}), DataError);
         rs->cancel();
         EXPECT_EQ(rs->recordCount(), 3);
     }
@@ -365,4 +371,99 @@ TEST(RecordSet, SignalsTellViewsWhatChanged)
     EXPECT_EQ(moved.last().at(1).toInt(), 1);
     rs.remove();
     EXPECT_EQ(removed.count(), 1);
+}
+
+// A text longer than its column is refused, in the user's words, rather than
+// cut: cut, it would be stored other than as typed, and a cut could leave
+// half of a character beyond the basic plane. The width counts characters.
+TEST(RecordSet, ATextLongerThanItsColumnIsRefusedNotCut)
+{
+    const QString grin = QString::fromUcs4(U"\U0001F600");
+    RecordSet rs({FieldDef::text("T", 3), FieldDef::fixedText("F", 3), FieldDef::wideText("W", 3), FieldDef::memo("M")});
+    rs.appendRecord({"abc", "abc", "a" + grin + "b", QString(10000, 'm')});
+    EXPECT_EQ(rs.value(0, "W").asText(), "a" + grin + "b");
+    EXPECT_EQ(rs.value(0, "T").asText(), "abc");
+
+    const struct {
+        const char* column;
+        QString text;
+        QString message;
+    } refused[] = {
+        {"T", "abcd", QStringLiteral("O texto \"abcd\" tem 4 caracteres, mais do que os 3 que cabem na coluna T.")},
+        {"F", "abcdefgh", QStringLiteral("O texto \"abcdefgh\" tem 8 caracteres, mais do que os 3 que cabem na coluna F.")},
+        {"W", "ab" + grin + "c", QStringLiteral("O texto \"ab%1c\" tem 4 caracteres, mais do que os 3 que cabem na coluna W.").arg(grin)},
+    };
+    rs.first();
+    rs.edit();
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.column);
+        try {
+            rs.setValue(c.column, c.text);
+            ADD_FAILURE() << "stored";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.message().toStdString(), c.message.toStdString());
+        }
+    }
+    rs.cancel();
+    EXPECT_EQ(rs.value(0, "T").asText(), "abc");
+    // A character beyond the basic plane in a column of Windows-1252 text is one "?", one character.
+    rs.edit();
+    rs.setValue("T", "a" + grin + "b");
+    EXPECT_EQ(rs.value("T").asText(), "a?b");
+}
+
+// Cancelling every change brings the rows back in the order they had,
+// whatever the order of the deletions and whatever rows were appended or
+// inserted between them; so too once the changes are saved and read back,
+// in either form.
+TEST(RecordSet, CancelledDeletionsComeBackInTheirOrder)
+{
+    const QStringList original{"1", "2", "3", "4", "5"};
+    const auto fresh = [&] {
+        auto rs = std::make_unique<RecordSet>(QList<FieldDef>{FieldDef::text("N", 5)});
+        for (const QString& n : original) rs->appendRecord({n});
+        rs->mergeChangeLog();
+        return rs;
+    };
+    // Each step: delete the row at a position, or insert a new row before it (position + 10).
+    std::vector<std::vector<int>> sequences;
+    for (int a = 0; a < 15; ++a)
+        for (int b = 0; b < 15; ++b) {
+            sequences.push_back({a, b});
+            for (int c = 0; c < 5; ++c) sequences.push_back({a, b, c});
+        }
+    for (const auto& steps : sequences) {
+        auto rs = fresh();
+        bool applicable = true;
+        int added = 0;
+        for (const int step : steps) {
+            const int at = step % 10;
+            if (at >= rs->recordCount()) {
+                applicable = false;
+                break;
+            }
+            rs->setRecNo(at + 1);
+            if (step < 10) {
+                rs->remove();
+            } else {
+                ASSERT_TRUE(rs->insert());
+                rs->setValue("N", QStringLiteral("new%1").arg(++added));
+                rs->post();
+            }
+        }
+        if (!applicable) continue;
+        std::string trace;
+        for (const int step : steps) trace += (step < 10 ? "delete " : "insert ") + std::to_string(step % 10) + "; ";
+        SCOPED_TRACE(trace);
+        for (auto encoding : {std::optional<Packet::Encoding>(), std::optional(Packet::Encoding::Utf8), std::optional(Packet::Encoding::Ansi)}) {
+            RecordSet back;
+            RecordSet* undone = rs.get();
+            if (encoding) {
+                Packet::fromBytes(Packet::toBytes(*rs, *encoding), back);
+                undone = &back;
+            }
+            undone->cancelUpdates();
+            EXPECT_EQ(column(*undone, "N"), original) << (encoding ? "after a save and reload" : "in memory");
+        }
+    }
 }
