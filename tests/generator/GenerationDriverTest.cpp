@@ -630,11 +630,11 @@ TEST_F(Driver, AMonthlyRunSyncsEachFolderOnceAfterItsLastFile)
             EXPECT_TRUE(sync.locked) << sync.folder.toStdString();
         }
         EXPECT_FALSE(QFileInfo::exists(loadFolder(LoadType::Monthly) + GenerationDriver::lockFileName()));
-        QStringList expected{canonical(env.dataFolder), canonical(env.programFolder),
-                             canonical(loadFolder(LoadType::Monthly))};
+        // The settings unchanged are not written again.
+        QStringList expected{canonical(env.programFolder), canonical(loadFolder(LoadType::Monthly))};
         if (folderMade)
-            expected.prepend(canonical(root + "/saida"));
-        EXPECT_EQ(folders, expected);
+            expected = QStringList{canonical(root + "/saida"), canonical(env.dataFolder)} + expected;
+        EXPECT_EQ(folders.join(" ").toStdString(), expected.join(" ").toStdString());
         ASSERT_EQ(recorded.syncs.size(), std::size_t(expected.size()));
         EXPECT_EQ(recorded.syncs[expected.size() - 2].log, gentest::readFile(logFile()));
         EXPECT_FALSE(recorded.syncs.back().hashList.isEmpty());
