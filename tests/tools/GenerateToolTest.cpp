@@ -536,13 +536,14 @@ TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
     expected[0].replace(" earlier", " new");
 
     // A second signal, of another kind (two of one kind may come as one),
-    // ends the tool at once, as a kill would, with one line saying so.
+    // ends the tool at once, as a kill would, with one line saying so. The
+    // system hands over SIGINT before SIGTERM when both wait.
     const struct {
         int signal;
         int second;
         int status;
         const char* name;
-    } cases[] = {{SIGTERM, 0, 143, "SIGTERM"}, {SIGINT, 0, 130, "SIGINT"}, {SIGTERM, SIGINT, 130, "SIGINT"}};
+    } cases[] = {{SIGTERM, 0, 143, "SIGTERM"}, {SIGINT, 0, 130, "SIGINT"}, {SIGINT, SIGTERM, 143, "SIGTERM"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.second ? " de novo" : ""));
         putBackEarlierRun(root + "anterior/", folder);
@@ -566,7 +567,7 @@ TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
         EXPECT_EQ(p.exitCode(), c.status) << out.toStdString() << err.toStdString();
         EXPECT_TRUE(out.endsWith("pausa em EMPENHO.XML\n")) << out.toStdString();
         if (c.second) {
-            EXPECT_EQ(err, "generate: Geração interrompida (SIGINT recebido de novo): encerrada sem aguardar um ponto "
+            EXPECT_EQ(err, "generate: Geração interrompida (SIGTERM recebido de novo): encerrada sem aguardar um ponto "
                            "seguro. Os arquivos já gravados estão completos; a próxima geração nesta pasta assume o "
                            "arquivo de controle desta.\n");
             // Its lock stays, for the next run to take over.
