@@ -19,11 +19,12 @@
 #include <optional>
 #include <system_error>
 
-// Qt's lock file does the work on every system: the file is made
-// exclusively and held while the lock is (a file lock where the system has
-// one), it records the process, the program and the machine, and a file of a
-// process of this machine that no longer runs is stale and may be removed by
-// one process at a time.
+// Qt's lock file makes and holds the file: made exclusively and held while
+// the lock is (the system's file locks on it), recording the process, the
+// program and the machine. Whether a file is stale is judged here, by one
+// rule, and a stale file is removed here too (StaleLockFileRemoval.h): by its
+// name and under its locks, which Qt's own removal would not do for a
+// symbolic link at the name (it opens the link's target for writing).
 
 namespace {
 

@@ -526,3 +526,32 @@ TEST(FolderLock, AProcessOfAnotherUserIsTheHolderOnlyWhenItKeepsTheFilesLocks)
     other.kill();
     other.waitForFinished(30000);
 }
+
+// A stale file that this user may not remove (a folder that takes no
+// change) is no run's: the take fails saying why, instead of waiting for a
+// run that is not there.
+TEST(FolderLock, AStaleFileThatCannotBeRemovedSaysWhy)
+{
+    const QString folder = testsupport::tempDir("folder-lock-stale-kept") + "/fechada";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/GERACAO.LCK";
+    writeHolderRecord(path, endedProcess(), thisProgram(), QSysInfo::machineUniqueId());
+    const QByteArray record = readAll(path);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    FolderLock lock;
+    FolderLock::Outcome outcome;
+    {
+        const testsupport::EnforcedPermissions enforced;
+        if (!enforced.active()) {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            GTEST_SKIP() << "permissions cannot be enforced here";
+        }
+        outcome = lock.take(path);
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(outcome, FolderLock::Outcome::Failed);
+    EXPECT_EQ(lock.reason().toStdString(), "o arquivo deixado por uma geração interrompida não pôde ser excluído "
+                                           "(permissão negada)");
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_EQ(readAll(path), record);
+}
