@@ -27,9 +27,9 @@
 #include <QStringList>
 
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
-#include <optional>
 
 namespace gen {
 
