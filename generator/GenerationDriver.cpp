@@ -28,6 +28,8 @@
 
 #include <new>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace gen {
 
@@ -96,13 +98,29 @@ QString holderText(const FolderLock::Holder& holder)
     return text;
 }
 
-// The refusal of a run whose folder another run holds.
-QString folderBusyText(const QString& folder, const FolderLock::Holder& holder)
+// How to tell whether the process of this machine that a lock file names,
+// which this user may not look at, is the run.
+QString undecidedHolderText(const FolderLock::Holder& holder)
+{
+    const QString pid = QString::number(holder.pid);
+    return QStringLiteral("\rO processo %1 deste computador é de outro usuário, e este usuário não pode ver qual "
+                          "programa ele executa: como ele começou antes do horário acima, pode ser essa geração. Peça "
+                          "ao administrador do computador que verifique o processo %1 (por exemplo, com o comando "
+                          "\"ps -o user,lstart,args -p %1\"); se ele não for uma geração de arquivos, exclua o arquivo "
+                          "%2 desta pasta e volte a executar a rotina.")
+        .arg(pid, GenerationDriver::lockFileName());
+}
+
+// The refusal of a run whose folder another run holds (`undecided`: by a
+// process of another user, see FolderLock::holderUndecided).
+QString folderBusyText(const QString& folder, const FolderLock::Holder& holder, bool undecided)
 {
     QString text = QStringLiteral("Já existe uma geração de arquivos em andamento nesta pasta:\r")
         + QDir::toNativeSeparators(folder) + QStringLiteral("\r\r") + holderText(holder);
     text += QStringLiteral("\r\rNenhum arquivo foi alterado. Aguarde o fim dessa geração e volte a executar esta "
                            "rotina.");
+    if (undecided)
+        return text + undecidedHolderText(holder);
     // A holder of another machine is never judged ended from here: the user
     // is told how to end the wait.
     if (FolderLock::isOfThisMachine(holder))
@@ -179,6 +197,21 @@ QString removedLeftoversText(int removed)
               .arg(removed);
 }
 
+// The same of the program's or the data folder, where any write of the
+// program may have left them.
+QString removedLeftoversText(int removed, const QString& folder)
+{
+    const QString where = QDir::toNativeSeparators(folder);
+    return removed == 1
+        ? QStringLiteral("Foi removido da pasta %1 1 arquivo temporário deixado por uma gravação interrompida antes "
+                         "de gravá-lo com o nome definitivo.")
+              .arg(where)
+        : QStringLiteral("Foram removidos da pasta %1 %2 arquivos temporários deixados por uma gravação interrompida "
+                         "antes de gravá-los com o nome definitivo.")
+              .arg(where)
+              .arg(removed);
+}
+
 const QString RemovedLeftoversHowToFix =
     QStringLiteral("Nenhuma providência é necessária: esses arquivos não faziam parte da prestação de contas.");
 
@@ -189,8 +222,20 @@ QString refusedLeftoversText(const QStringList& refused)
         + refused.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
+// The same of the program's or the data folder.
+QString refusedLeftoversText(const QStringList& refused, const QString& folder)
+{
+    return QStringLiteral("Não foi possível remover da pasta %1 os arquivos temporários deixados por uma gravação "
+                          "interrompida: ")
+               .arg(QDir::toNativeSeparators(folder))
+        + refused.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
 const QString RefusedLeftoversHowToFix = QStringLiteral(
     "Exclua esses arquivos da pasta antes de enviá-la: eles não fazem parte da prestação de contas.");
+
+const QString RefusedUnguardedLeftoversHowToFix = QStringLiteral(
+    "Exclua esses arquivos da pasta: eles não fazem parte da prestação de contas nem das configurações do programa.");
 
 const QString InterruptedRunHowToFix = QStringLiteral(
     "Esta geração substitui os arquivos dos layouts que ela gera. Se ela não gerou todos os layouts da carga, os "
@@ -289,6 +334,9 @@ private:
     bool fixUp(const std::function<FixupResult(const LockWait&)>& correction);
     // The run's hold on its load-type folder (false: refused, its message shown).
     bool lockOutputFolder();
+    // Removes the temporary files that interrupted writes left in the
+    // folders the run holds or writes into.
+    void removeLeftovers(const QString& outputFolder);
     void unlockOutputFolder();
     // The run's boxes go through its view's message service.
     int box(const QString& text, const QString& caption, msg::Icon icon)
@@ -313,6 +361,9 @@ private:
     FolderLock m_lock;
     std::optional<FolderLock::Holder> m_interruptedRun;   // whose stale lock the run took over
     LeftoverRemoval m_leftovers;   // of the temporary files an interrupted run left in the folder
+    // Of those that interrupted writes left in the program's and the data
+    // folder, by folder.
+    std::vector<std::pair<QString, LeftoverRemoval>> m_unguardedLeftovers;
     bool m_madeOutputFolder = false;   // the run made the load-type folder
     bool m_refused = false;            // another run holds the folder
     QString m_earlierHashList;         // the hash list the folder held when the run took it
@@ -363,13 +414,11 @@ bool GenerationDriver::Run::lockOutputFolder()
     case FolderLock::Outcome::Taken:
         if (m_lock.tookOverStale())
             m_interruptedRun = m_lock.holder();
-        // Nobody else writes in the folder now: a temporary file there is one
-        // a killed run left before it could rename it.
-        m_leftovers = removeLeftoverTemporaries(folder);
+        removeLeftovers(folder);
         return true;
     case FolderLock::Outcome::HeldByOther:
         m_refused = true;
-        warn(folderBusyText(folder, m_lock.holder()));
+        warn(folderBusyText(folder, m_lock.holder(), m_lock.holderUndecided()));
         return false;
     case FolderLock::Outcome::Unreadable:
         m_refused = true;
@@ -390,6 +439,28 @@ bool GenerationDriver::Run::lockOutputFolder()
                               + QDir::toNativeSeparators(folder + lockFileName()) + QStringLiteral(": ")
                               + m_lock.reason() + QLatin1Char('.'))
                                  .toStdString());
+}
+
+void GenerationDriver::Run::removeLeftovers(const QString& outputFolder)
+{
+    // Nobody else writes in the load-type folder now: a temporary file there
+    // is one a killed run left before it could rename it.
+    m_leftovers = removeLeftoverTemporaries(outputFolder);
+    // The program's and the data folder are no run's own: another run, or a
+    // window, may be writing a file there right now. Only what nobody has
+    // touched for long goes.
+    const QDateTime now = m_driver.m_env.clock ? m_driver.m_env.clock() : QDateTime::currentDateTime();
+    const QDateTime untouchedSince = now.addSecs(-UnguardedLeftoverAgeSeconds);
+    QStringList seen{QFileInfo(outputFolder).canonicalFilePath()};
+    for (const QString& folder : {m_driver.m_env.programFolder, m_context.dataFolder}) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical))
+            continue;
+        seen << canonical;
+        const LeftoverRemoval removal = removeLeftoverTemporaries(folder, untouchedSince);
+        if (removal.removed > 0 || !removal.refused.isEmpty())
+            m_unguardedLeftovers.emplace_back(folder, removal);
+    }
 }
 
 void GenerationDriver::Run::unlockOutputFolder()
@@ -770,13 +841,19 @@ void GenerationDriver::Run::logInterruptedRun()
 
 void GenerationDriver::Run::logLeftovers()
 {
-    if (m_leftovers.removed == 0 && m_leftovers.refused.isEmpty())
+    if (m_leftovers.removed == 0 && m_leftovers.refused.isEmpty() && m_unguardedLeftovers.empty())
         return;
     m_machinery.setLayoutFile(QStringLiteral("TODOS"));
     if (m_leftovers.removed > 0)
         m_machinery.logWarning(removedLeftoversText(m_leftovers.removed), RemovedLeftoversHowToFix, 0);
     if (!m_leftovers.refused.isEmpty())
         m_machinery.logWarning(refusedLeftoversText(m_leftovers.refused), RefusedLeftoversHowToFix, 0);
+    for (const auto& [folder, removal] : m_unguardedLeftovers) {
+        if (removal.removed > 0)
+            m_machinery.logWarning(removedLeftoversText(removal.removed, folder), RemovedLeftoversHowToFix, 0);
+        if (!removal.refused.isEmpty())
+            m_machinery.logWarning(refusedLeftoversText(removal.refused, folder), RefusedUnguardedLeftoversHowToFix, 0);
+    }
     m_machinery.setLayoutFile(QString());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/os/FileErrorText.h"
 #include "platform/db/Query.h"
 #include "platform/os/FileLookup.h"
+#include "platform/os/FolderSyncBatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,9 +200,13 @@ bool LayoutMachinery::makeOutputFolder()
         return false;
     std::error_code error;
     std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
-    if (!error && QFileInfo(folder).isDir())
-        return true;
-    throw std::runtime_error(folderCreationMessage(folder, error).toStdString());
+    if (error || !QFileInfo(folder).isDir())
+        throw std::runtime_error(folderCreationMessage(folder, error).toStdString());
+    // The new folder's entry is on the disk once the folder that holds it is
+    // synced (with the run's other folders, at its end).
+    if (const FileOutcome synced = syncFolderHolding(folder); !synced)
+        throw std::runtime_error(synced.message().toStdString());
+    return true;
 }
 
 bool LayoutMachinery::beginLayout()

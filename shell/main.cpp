@@ -20,6 +20,8 @@ int main(int argc, char* argv[])
     // Before any thread starts: SIGINT and SIGTERM interrupt none of them
     // (ProgramInstance takes them).
     TerminationSignals::holdBackInThisThread();
+    TerminationSignals::setSecondRequestLine(
+        QStringLiteral("zevaz: %1 recebido de novo, o programa foi encerrado sem esperar o fechamento das janelas"));
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEV/AZ (2015)"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZEV/AZ (2015)"));

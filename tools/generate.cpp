@@ -29,7 +29,8 @@
 // interrupted the run: it stops at its next safe point, prints "Geração
 // interrompida" and leaves the folder as a run killed there leaves it (the
 // files already replaced stay, every file is whole); when the earlier hash
-// list went with them, it says so too.
+// list went with them, it says so too. A second signal ends it at once, with
+// the same status, after one line saying so.
 
 #include "core/MainConnection.h"
 #include "tools/GenerateCommandLine.h"
@@ -243,7 +244,12 @@ int main(int argc, char** argv)
     msg::install(&messages);
 
     // Before the database client's first call (see TerminationSignals): the
-    // run, not the client, ends on SIGINT and SIGTERM.
+    // run, not the client, ends on SIGINT and SIGTERM. A second one ends the
+    // tool on the spot, as a kill there would: every file is whole, and the
+    // next run in the folder takes its lock over.
+    TerminationSignals::setSecondRequestLine(QStringLiteral(
+        "generate: Geração interrompida (%1 recebido de novo): encerrada sem aguardar um ponto seguro. Os arquivos já "
+        "gravados estão completos; a próxima geração nesta pasta assume o arquivo de controle desta."));
     const TerminationSignals termination;
     const db::SignalShutdownRefusal clientStays;
 

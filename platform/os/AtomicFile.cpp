@@ -59,6 +59,21 @@ private:
 // The permissions a new file is made with.
 constexpr unsigned NewFileMode = 0666;
 
+// A copy is open to no one its source is closed to: it takes the source's
+// permissions, within those the copy's file was given (the system's mask of
+// new files, or the permissions of the file it replaces; the right to run
+// it goes with the right to read it).
+void limitToSourcePermissions(int source, int copy)
+{
+    struct stat from {};
+    struct stat to {};
+    if (::fstat(source, &from) != 0 || ::fstat(copy, &to) != 0)
+        return;
+    const mode_t given = to.st_mode & 0777;
+    const mode_t allowed = given | ((given & 0444) >> 2);
+    (void)::fchmod(copy, from.st_mode & 0777 & allowed);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- AtomicFile
@@ -268,6 +283,7 @@ FileOutcome copyFileAtomically(const QString& source, const QString& target)
     AtomicFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return failure(out.reason());
+    limitToSourcePermissions(in.handle(), out.handle());
     // A failed write keeps its reason and takes nothing more.
     const ReadEnd read = readInPieces(in, [&](const char* data, qint64 size) { out.write(data, size); });
     if (out.failed())

@@ -3,6 +3,7 @@
 #include "platform/os/FileErrorText.h"
 #include "platform/os/FileReading.h"
 #include "platform/os/RunningProcess.h"
+#include "platform/os/StaleLockFileRemoval.h"
 #include "platform/os/WholeFile.h"
 
 #include <QCoreApplication>
@@ -18,11 +19,12 @@
 #include <optional>
 #include <system_error>
 
-// Qt's lock file does the work on every system: the file is made
-// exclusively and held while the lock is (a file lock where the system has
-// one), it records the process, the program and the machine, and a file of a
-// process of this machine that no longer runs is stale and may be removed by
-// one process at a time.
+// Qt's lock file makes and holds the file: made exclusively and held while
+// the lock is (the system's file locks on it), recording the process, the
+// program and the machine. Whether a file is stale is judged here, by one
+// rule, and a stale file is removed here too (StaleLockFileRemoval.h): by its
+// name and under its locks, which Qt's own removal would not do for a
+// symbolic link at the name (it opens the link's target for writing).
 
 namespace {
 
@@ -125,8 +127,8 @@ std::optional<FolderLock::Holder> holderOfRecord(QByteArray record)
 }
 
 // Who the file at `path` records as holding it; nothing when the file is not
-// there or its record cannot be read.
-std::optional<FolderLock::Holder> recordedHolder(const QString& path)
+// there or its record cannot be read. `written`: when the file was written.
+std::optional<FolderLock::Holder> recordedHolder(const QString& path, QDateTime* written = nullptr)
 {
     QByteArray record;
     if (!readWholeFile(path, record, MaxRecordSize))
@@ -134,47 +136,79 @@ std::optional<FolderLock::Holder> recordedHolder(const QString& path)
     std::optional<FolderLock::Holder> holder = holderOfRecord(record);
     if (!holder)
         return std::nullopt;
-    const QDateTime written = QFileInfo(path).lastModified();
-    if (written.isValid())
-        holder->started = written.toString(Qt::ISODate);
+    const QDateTime modified = QFileInfo(path).lastModified();
+    if (modified.isValid())
+        holder->started = modified.toString(Qt::ISODate);
+    if (written)
+        *written = modified;
     return holder;
 }
+
+// How far the start of a process may come after its lock file's time and
+// the process still be the one that wrote it: the clocks' steps, and the
+// clock of a network folder's server.
+constexpr qint64 StartAfterRecordToleranceSeconds = 60;
+
+// What the process a record names tells of it.
+enum class Verdict {
+    Live,        // it runs, the holder's program
+    Ended,       // ended, or its number given to another process since
+    Undecided,   // it runs a program this user is not shown (another user's)
+};
 
 // The one rule of staleness, which the take follows whatever Qt's lock file
 // would judge: the holder has ended when it is of this machine and either
 // this machine has started again since, or its process runs its program no
 // more (ended, a zombie its parent has not yet collected, or its number given
-// to another program). A holder of another machine is never judged ended.
-bool holderEnded(const FolderLock::Holder& holder)
+// to another program), or the process of that number started after the
+// file was written (its number given to another process since, even of the
+// same program). A holder of another machine is never judged ended. A
+// process whose program this user is not shown and that started before the
+// file was written may be the holder: undecided.
+Verdict verdictOn(const FolderLock::Holder& holder, const QDateTime& written)
 {
     if (!FolderLock::isOfThisMachine(holder))
-        return false;
+        return Verdict::Live;
     if (!holder.bootId.isEmpty() && holder.bootId != QSysInfo::bootUniqueId())
-        return true;
-    return !processRunsProgram(holder.pid, holder.program);
+        return Verdict::Ended;
+    const ProgramCheck check = checkProcessProgram(holder.pid, holder.program);
+    if (check == ProgramCheck::Ended)
+        return Verdict::Ended;
+    const std::optional<QDateTime> started = processStartTime(holder.pid);
+    if (started && written.isValid() && written.secsTo(*started) > StartAfterRecordToleranceSeconds)
+        return Verdict::Ended;
+    return check == ProgramCheck::Runs ? Verdict::Live : Verdict::Undecided;
 }
 
-// The holder the lock file at `path` records, judged by the one rule. It is
-// stale when its process ended without releasing the file: found ended after
-// the file was read, and the file read again still records it (a holder that
-// released its lock meanwhile, and may have ended since, is no stale one and
-// no holder). A holder not ended is live, whatever Qt's lock file would judge
-// of it (a process whose program this user may not look at).
+// The holder the lock file at `path` records, judged by the one rule, and
+// the file judged. A holder found ended or undecided counts only when the
+// file read again still records it (a holder that released its lock
+// meanwhile, and may have ended since, is no stale one and no holder). A
+// holder found live is live, whatever Qt's lock file would judge of it (a
+// process of this machine whose record names no program).
 struct JudgedHolder {
     std::optional<FolderLock::Holder> holder;
-    bool stale = false;
+    Verdict verdict = Verdict::Live;
+    NameIdentity file;
 };
 
 JudgedHolder judgedHolder(const QString& path)
 {
-    const std::optional<FolderLock::Holder> holder = recordedHolder(path);
+    JudgedHolder judged;
+    QDateTime written;
+    if (!identityOfName(path, judged.file))
+        return {};
+    const std::optional<FolderLock::Holder> holder = recordedHolder(path, &written);
     if (!holder)
         return {};
-    if (!holderEnded(*holder))
-        return {holder, false};
-    if (recordedHolder(path) != holder)
+    judged.holder = holder;
+    judged.verdict = verdictOn(*holder, written);
+    if (judged.verdict == Verdict::Live)
+        return judged;
+    NameIdentity again;
+    if (recordedHolder(path) != holder || !identityOfName(path, again) || again != judged.file)
         return {};
-    return {holder, true};
+    return judged;
 }
 
 // Why the system refuses to open the file at `path` for reading ("permissão
@@ -228,6 +262,7 @@ FolderLock::Outcome FolderLock::take(const QString& path)
     m_reason.clear();
     m_size = 0;
     m_tookOver = false;
+    m_holderUndecided = false;
     auto lock = std::make_unique<QLockFile>(path);
     // Only a process that ended makes a lock stale, however long a run takes.
     lock->setStaleLockTime(0);
@@ -245,15 +280,43 @@ FolderLock::Outcome FolderLock::take(const QString& path)
             m_reason = tooLargeSentence(record.size, MaxRecordSize);
             return Outcome::TooLarge;
         }
-        // Judged before the take, which replaces a stale file by this process's.
+        // Judged before the take; a stale file is removed here, by its name
+        // (Qt's lock file would open a link's target to remove it), and the
+        // take makes this process's.
         const JudgedHolder recorded = judgedHolder(path);
-        if (recorded.holder && !recorded.stale) {
-            m_holder = *recorded.holder;
-            return Outcome::HeldByOther;
+        bool removedStale = false;
+        if (recorded.holder) {
+            if (recorded.verdict == Verdict::Live) {
+                m_holder = *recorded.holder;
+                return Outcome::HeldByOther;
+            }
+            // A process this user is not shown may be the holder: it is
+            // when it holds the file's locks, and where the file system
+            // takes none nobody can tell.
+            int osError = 0;
+            switch (removeStaleLockFile(path, recorded.file, recorded.verdict == Verdict::Ended, &osError)) {
+            case StaleRemoval::Removed:
+                removedStale = true;
+                break;
+            case StaleRemoval::Held:
+            case StaleRemoval::Unprobed:
+                m_holder = *recorded.holder;
+                m_holderUndecided = recorded.verdict == Verdict::Undecided;
+                return Outcome::HeldByOther;
+            case StaleRemoval::Changed:
+                if (attempt < UnreadableRetries)
+                    continue;
+                break;
+            case StaleRemoval::Refused:
+                m_reason = QStringLiteral("o arquivo deixado por uma geração interrompida não pôde ser excluído (%1)")
+                               .arg(systemErrorReason(std::error_code(osError, std::generic_category()),
+                                                      FileAccess::UseExisting));
+                return Outcome::Failed;
+            }
         }
         if (lock->tryLock(0)) {
             m_lock = std::move(lock);
-            m_tookOver = recorded.stale;
+            m_tookOver = removedStale;
             if (m_tookOver)
                 m_holder = *recorded.holder;
             return Outcome::Taken;

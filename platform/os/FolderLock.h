@@ -9,8 +9,13 @@ class QLockFile;
 // A lock file that one process at a time holds in a folder, across the
 // processes and the machines that share the folder. The file records the
 // machine, the process and when it was taken. A lock whose process no longer
-// runs on this machine (or of an earlier start of it) is stale and is taken
-// over, by one rule whoever judges it; a lock of another machine (by its
+// runs on this machine (or of an earlier start of it, or whose number a
+// process started since has) is stale and is taken over, by one rule
+// whoever judges it, and removed by its name (a symbolic link there is
+// removed, what it points to never opened); a process of this machine whose
+// program this user is not shown (another user's) is the holder when it
+// keeps the file's locks, and cannot be told when the file system takes
+// none; a lock of another machine (by its
 // identity, which two machines of one name do not share) cannot be judged
 // from here and is respected until it is removed, and so is
 // a file whose record cannot be read (empty or garbled, or refused to this
@@ -60,6 +65,10 @@ public:
     // After HeldByOther: who holds the lock. After a take that took over a
     // stale lock: who held it, the process that ended without releasing it.
     const Holder& holder() const { return m_holder; }
+    // After HeldByOther: the holder's process runs a program that the
+    // system does not show this user (another user's), so that whether it
+    // is a run is known only to whom may look at it.
+    bool holderUndecided() const { return m_holderUndecided; }
     const QString& reason() const { return m_reason; }
     // After TooLarge: the size of the file.
     qint64 size() const { return m_size; }
@@ -78,4 +87,5 @@ private:
     QString m_reason;
     qint64 m_size = 0;
     bool m_tookOver = false;
+    bool m_holderUndecided = false;
 };

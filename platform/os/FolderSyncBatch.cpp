@@ -3,6 +3,10 @@
 #include "platform/os/DiskSync.h"
 #include "platform/os/UnconfirmedFolderText.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -34,17 +38,33 @@ void FolderSyncBatch::uninstall()
         threadBatch = m_outer;
 }
 
-void FolderSyncBatch::defer(const QString& folder, const QString& file)
+void FolderSyncBatch::defer(const QString& folder, const QString& name, NameKind kind)
 {
-    for (Folder& f : m_folders) {
-        if (f.path == folder) {
-            f.lastFile = file;
-            ++f.files;
-            return;
-        }
-    }
-    m_folders.push_back({folder, file, 1});
+    auto f = std::find_if(m_folders.begin(), m_folders.end(), [&](const Folder& known) { return known.path == folder; });
+    if (f == m_folders.end())
+        f = m_folders.insert(m_folders.end(), Folder{folder, {}, kind});
+    // A file written again is one file still: the last time counts.
+    f->names.removeAll(name);
+    f->names.append(name);
+    f->lastKind = kind;
 }
+
+namespace {
+
+// What was made in a folder: the last of `names` (each named once), given
+// as `kind`, and how many others went with it.
+QString doneText(const QStringList& names, FolderSyncBatch::NameKind kind)
+{
+    const qsizetype others = names.size() - 1;
+    const QString with = others == 0 ? QString()
+        : others == 1                ? QStringLiteral(" com outro arquivo da mesma pasta")
+                                     : QStringLiteral(" com outros %1 arquivos da mesma pasta").arg(others);
+    if (kind == FolderSyncBatch::NameKind::Folder)
+        return QStringLiteral("A pasta \"%1\" foi criada").arg(QDir::toNativeSeparators(names.last())) + with;
+    return fileWasText(names.last(), QStringLiteral("gravado") + with);
+}
+
+} // namespace
 
 FileOutcome FolderSyncBatch::finish()
 {
@@ -55,21 +75,31 @@ FileOutcome FolderSyncBatch::finish()
         const std::error_code error = sync(f.path);
         if (!error || !outcome.ok())
             continue;   // the first refusal is the one told
-        const QString done = fileWasText(f.lastFile, f.files == 1 ? QStringLiteral("gravado")
-                                             : f.files == 2
-                                             ? QStringLiteral("gravado com outro arquivo da mesma pasta")
-                                             : QStringLiteral("gravado com outros %1 arquivos da mesma pasta").arg(f.files - 1));
-        outcome = FileOutcome::failure(unconfirmedChangeMessage(done, f.path, error, f.files > 1),
+        outcome = FileOutcome::failure(unconfirmedChangeMessage(doneText(f.names, f.lastKind), f.path, error, f.names.size() > 1),
                                        unconfirmedChangeSentence(f.path, error));
     }
     return outcome;
 }
 
-std::error_code syncFolderOf(const QString& folder, const QString& file)
+std::error_code syncFolderOf(const QString& folder, const QString& name, FolderSyncBatch::NameKind kind)
 {
     if (FolderSyncBatch* batch = threadBatch) {
-        batch->defer(folder, file);
+        batch->defer(folder, name, kind);
         return {};
     }
     return folderSync()(folder);
+}
+
+FileOutcome syncFolderHolding(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString parent = QFileInfo(path).absolutePath();
+    const QString resolved = QFileInfo(parent).canonicalFilePath();
+    const QString holding = resolved.isEmpty() ? parent : resolved;
+    const std::error_code error = syncFolderOf(holding, path, FolderSyncBatch::NameKind::Folder);
+    if (!error)
+        return {};
+    return FileOutcome::failure(
+        unconfirmedChangeMessage(doneText({path}, FolderSyncBatch::NameKind::Folder), holding, error),
+        unconfirmedChangeSentence(holding, error));
 }

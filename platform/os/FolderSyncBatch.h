@@ -3,6 +3,7 @@
 #include "platform/os/AtomicFile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <system_error>
 #include <vector>
@@ -47,18 +48,23 @@ public:
     // at once) and syncs each folder named since the batch began, once. A
     // refusal is answered as "O arquivo "<file>" foi gravado, mas o disco não
     // confirmou a gravação da pasta "<folder>" (<reason>); ..." (the last
-    // file given a name there, and how many there were); the folders after
-    // it are synced still. Done when nothing was named.
+    // file given a name there, and how many other files were: a file written
+    // again counts once), or "A pasta "<folder>" foi criada, mas ..." when the
+    // last name was a folder the run made; the folders after it are synced
+    // still. Done when nothing was named.
     FileOutcome finish();
 
+    // What a name given in a folder is.
+    enum class NameKind { File, Folder };
+
 private:
-    friend std::error_code syncFolderOf(const QString& folder, const QString& file);
+    friend std::error_code syncFolderOf(const QString& folder, const QString& name, NameKind kind);
     struct Folder {
         QString path;
-        QString lastFile;
-        int files = 0;
+        QStringList names;   // each name given there once, the last one last
+        NameKind lastKind = NameKind::File;
     };
-    void defer(const QString& folder, const QString& file);
+    void defer(const QString& folder, const QString& name, NameKind kind);
     void uninstall();
 
     std::vector<Folder> m_folders;
@@ -66,7 +72,16 @@ private:
     bool m_installed = false;
 };
 
-// The sync of `folder` after `file` was given its name there (or left it):
-// left to the thread's batch when there is one (answering done), else made
-// at once through the installed FolderSync, answering its error.
-std::error_code syncFolderOf(const QString& folder, const QString& file);
+// The sync of `folder` after `name` was given there (a file, or a folder
+// made in it) or left it: left to the thread's batch when there is one
+// (answering done), else made at once through the installed FolderSync,
+// answering its error.
+std::error_code syncFolderOf(const QString& folder, const QString& name,
+                             FolderSyncBatch::NameKind kind = FolderSyncBatch::NameKind::File);
+
+// The sync of the folder that holds `folder`, a folder just made: its new
+// entry lives there, and is on the disk only once that folder is synced.
+// Left to the thread's batch as `syncFolderOf`; made at once without one,
+// a refusal answered as "A pasta "<folder>" foi criada, mas o disco não
+// confirmou a gravação da pasta "<parent>" (<reason>); ...".
+FileOutcome syncFolderHolding(const QString& folder);

@@ -85,10 +85,59 @@ QString programOf(qint64 pid)
 
 } // namespace
 
-bool processRunsProgram(qint64 pid, const QString& program)
+ProgramCheck checkProcessProgram(qint64 pid, const QString& program)
 {
     if (!processAlive(pid))
-        return false;
+        return ProgramCheck::Ended;
+    if (program.isEmpty())
+        return ProgramCheck::Runs;
     const QString running = programOf(pid);
-    return program.isEmpty() || running.isEmpty() || running == QFileInfo(program).fileName();
+    if (running.isEmpty())
+        return ProgramCheck::Hidden;
+    return running == QFileInfo(program).fileName() ? ProgramCheck::Runs : ProgramCheck::Ended;
+}
+
+bool processRunsProgram(qint64 pid, const QString& program)
+{
+    return checkProcessProgram(pid, program) != ProgramCheck::Ended;
+}
+
+std::optional<QDateTime> processStartTime(qint64 pid)
+{
+#ifdef Q_OS_LINUX
+    if (pid <= 0)
+        return std::nullopt;
+    // The 22nd field of /proc/PID/stat: the clock ticks from the machine's
+    // start to the process's; the fields are counted after the program's
+    // name, which may hold spaces and parentheses itself.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.read(4096);
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+    constexpr qsizetype StartField = 22 - 3;   // the state, the 3rd field, comes first
+    bool ticksRead = false;
+    const qint64 ticks = fields.size() > StartField ? fields[StartField].toLongLong(&ticksRead) : 0;
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    // The machine's start, by the clock of now: "btime" of /proc/stat.
+    QFile system(QStringLiteral("/proc/stat"));
+    if (!ticksRead || ticksPerSecond <= 0 || !system.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& entry : system.readAll().split('\n')) {
+        if (!entry.startsWith("btime "))
+            continue;
+        bool bootRead = false;
+        const qint64 boot = entry.mid(6).trimmed().toLongLong(&bootRead);
+        if (!bootRead)
+            return std::nullopt;
+        return QDateTime::fromMSecsSinceEpoch(boot * 1000 + ticks * 1000 / ticksPerSecond);
+    }
+    return std::nullopt;
+#else
+    Q_UNUSED(pid)
+    return std::nullopt;
+#endif
 }

@@ -13,8 +13,10 @@
 // given one of the writer's own temporary names (`isTemporaryName`) only just
 // before the rename that puts it in the target's place. Elsewhere it carries
 // such a name from the start. Either way, a process killed before the rename
-// may leave a file of such a name: the next run that holds the folder's lock
-// removes it (LeftoverTemporaries.h). No other file ever has such a name.
+// may leave a file of such a name: in a load-type folder the next run that
+// holds the folder's lock removes it, in the program's and the data folder
+// a later run does once nobody has touched it for long (LeftoverTemporaries.h).
+// No other file ever has such a name.
 //
 // The rename replaces the name in its folder, whatever stands there: a file,
 // or a symbolic link, which is replaced by the file and never written

@@ -9,11 +9,13 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
 #ifdef Q_OS_WIN
 #include <QMetaObject>
+#include <io.h>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -30,6 +32,36 @@ static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<int> firstRequest{0};
 std::atomic<TerminationSignals*> current{nullptr};
 
+// The line a second request writes before the process ends, one for each
+// signal, made beforehand: in a signal handler only write(2) of bytes ready
+// is safe. The length is set last, once the bytes are there.
+constexpr std::size_t SecondRequestLineCapacity = 512;
+struct SecondRequestLine {
+    char bytes[SecondRequestLineCapacity] = {};
+    std::atomic<std::size_t> length{0};
+};
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
+SecondRequestLine secondInterrupt;
+SecondRequestLine secondTerminate;
+
+SecondRequestLine* secondRequestLineOf(int signalNumber)
+{
+    return signalNumber == SIGINT ? &secondInterrupt : signalNumber == SIGTERM ? &secondTerminate : nullptr;
+}
+
+void writeSecondRequestLine(int signalNumber)
+{
+    const SecondRequestLine* line = secondRequestLineOf(signalNumber);
+    const std::size_t length = line ? line->length.load(std::memory_order_acquire) : 0;
+    if (length == 0)
+        return;
+#ifdef Q_OS_WIN
+    [[maybe_unused]] const int written = _write(2, line->bytes, unsigned(length));
+#else
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line->bytes, length);
+#endif
+}
+
 // The first request is kept for the program, which ends at its next safe
 // point. A second one, while the program is still on its way there (a read
 // that does not return, a run that takes its time), ends the process at once
@@ -39,8 +71,10 @@ std::atomic<TerminationSignals*> current{nullptr};
 void keepRequest(int signalNumber)
 {
     int none = 0;
-    if (!firstRequest.compare_exchange_strong(none, signalNumber))
+    if (!firstRequest.compare_exchange_strong(none, signalNumber)) {
+        writeSecondRequestLine(signalNumber);
         std::_Exit(128 + signalNumber);
+    }
 }
 
 #ifdef Q_OS_WIN
@@ -255,6 +289,23 @@ QString TerminationSignals::nameOf(int signalNumber)
         return QStringLiteral("SIGTERM");
     default:
         return QStringLiteral("sinal %1").arg(signalNumber);
+    }
+}
+
+void TerminationSignals::setSecondRequestLine(const QString& line)
+{
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SecondRequestLine& target = *secondRequestLineOf(signalNumber);
+        QByteArray bytes = line.isEmpty() ? QByteArray() : line.arg(nameOf(signalNumber)).toLocal8Bit();
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += '\n';
+        if (bytes.size() > qsizetype(SecondRequestLineCapacity)) {
+            bytes.truncate(qsizetype(SecondRequestLineCapacity) - 1);
+            bytes += '\n';
+        }
+        target.length.store(0, std::memory_order_release);
+        std::memcpy(target.bytes, bytes.constData(), std::size_t(bytes.size()));
+        target.length.store(std::size_t(bytes.size()), std::memory_order_release);
     }
 }
 

@@ -16,7 +16,9 @@ class QSocketNotifier;
 // `requested` is emitted in the event loop of the thread that made the object.
 // A second request while an instance lives ends the process at once, with
 // the status 128 + the signal's number (SIGINT 130, SIGTERM 143): a program
-// that does not come to its end (a read that never returns) still ends.
+// that does not come to its end (a read that never returns) still ends. It
+// says so first, in the line the program set (setSecondRequestLine) on the
+// standard error.
 //
 // On POSIX systems the signals are held back from the thread that makes the
 // instance and from every thread started afterwards, and a thread of the
@@ -43,6 +45,12 @@ public:
 
     // The names the program prints: "SIGINT", "SIGTERM".
     static QString nameOf(int signalNumber);
+
+    // The line written to the standard error when a second request ends the
+    // process at once ("%1" stands for the signal's name); nothing is
+    // written while none is set. Kept for every instance to come; set it
+    // before the signals can come. A line is cut at a few hundred bytes.
+    static void setSecondRequestLine(const QString& line);
 
     // Holds SIGINT and SIGTERM back from the calling thread and the threads
     // it starts from now on, until an instance takes them (POSIX systems;

@@ -161,6 +161,41 @@ TEST(CopyOrMoveFile, ALinkAtTheTargetIsReplacedAndWhatItPointsToKept)
     EXPECT_EQ(status.st_mode & 0777, 0440u);
 }
 
+// An attachment copy is open to no one its source is closed to: a new copy
+// takes the source's permissions (as far as the mask of new files allows);
+// one over an earlier file takes them within that file's.
+TEST(CopyOrMoveFile, TheCopyKeepsTheSourcesPermissions)
+{
+    const QDir dir(testsupport::tempDir("file-routines-mode"));
+    const mode_t mask = ::umask(022);
+    const struct {
+        mode_t source;
+        int earlierTarget;   // -1: no file there
+        mode_t copy;
+    } cases[] = {
+        {0600, -1, 0600}, {0640, -1, 0640}, {0644, -1, 0644}, {0666, -1, 0644},
+        {0755, -1, 0755}, {0600, 0644, 0600}, {0644, 0600, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::number(c.source, 8).toStdString() + " sobre " + QString::number(c.earlierTarget, 8).toStdString());
+        const QString source = dir.filePath("origem.pdf");
+        const QString target = dir.filePath("CONTAC_201505_00023.PDF");
+        QFile::remove(target);
+        writeFile(source, "anexo");
+        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), c.source), 0);
+        if (c.earlierTarget >= 0) {
+            writeFile(target, "anterior");
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode_t(c.earlierTarget)), 0);
+        }
+        EXPECT_TRUE(copyOrMoveFile(source, target, false));
+        EXPECT_EQ(readFile(target), "anexo");
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, c.copy);
+    }
+    ::umask(mask);
+}
+
 TEST(Md5OfFile, UpperCaseHexDigest)
 {
     const QDir dir(testsupport::tempDir("file-routines"));

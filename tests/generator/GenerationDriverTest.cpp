@@ -603,34 +603,43 @@ QString canonical(const QString& folder)
 } // namespace
 
 // A run of many files syncs each folder it wrote into once, after its last
-// file there and before it says it succeeded: the settings' folder, the
-// program folder after the log, the load-type folder after its hash list.
+// file there and before it says it succeeded: the output folder when the run
+// made its load-type folder there, the settings' folder, the program folder
+// after the log, the load-type folder after its hash list.
 TEST_F(Driver, AMonthlyRunSyncsEachFolderOnceAfterItsLastFile)
 {
     const QString hashList = loadFolder(LoadType::Monthly) + "HASH_ARQUIVOS_XMLS.TXT";
-    const RunFolderSyncs recorded(messages.service(), hashList, logFile());
-    RunRequest monthly = request(LoadType::Monthly);
-    monthly.options.emptyFiles = true;   // a file for every layout
-    const RunSummary s = driver->run(monthly);
-    ASSERT_EQ(s.end, RunEnd::Completed);
-    EXPECT_GT(s.filesWritten, 100);
-    EXPECT_EQ(lastMessage(), "Arquivos Gerados com Sucesso!");
+    for (const bool folderMade : {true, false}) {
+        SCOPED_TRACE(folderMade);
+        ASSERT_EQ(QFileInfo::exists(loadFolder(LoadType::Monthly)), !folderMade);
+        messages.service().clear();
+        const RunFolderSyncs recorded(messages.service(), hashList, logFile());
+        RunRequest monthly = request(LoadType::Monthly);
+        monthly.options.emptyFiles = true;   // a file for every layout
+        const RunSummary s = driver->run(monthly);
+        ASSERT_EQ(s.end, RunEnd::Completed);
+        EXPECT_GT(s.filesWritten, 100);
+        EXPECT_EQ(lastMessage(), "Arquivos Gerados com Sucesso!");
 
-    // Each under the run's lock, the log saved: no other run starts in the
-    // folder before this one has ended.
-    QStringList folders;
-    for (const RunFolderSyncs::Sync& sync : recorded.syncs) {
-        folders << sync.folder;
-        EXPECT_EQ(sync.boxes, messages.service().shown().size() - 1) << sync.folder.toStdString();
-        EXPECT_TRUE(sync.locked) << sync.folder.toStdString();
+        // Each under the run's lock, the log saved: no other run starts in
+        // the folder before this one has ended.
+        QStringList folders;
+        for (const RunFolderSyncs::Sync& sync : recorded.syncs) {
+            folders << sync.folder;
+            EXPECT_EQ(sync.boxes, messages.service().shown().size() - 1) << sync.folder.toStdString();
+            EXPECT_TRUE(sync.locked) << sync.folder.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(loadFolder(LoadType::Monthly) + GenerationDriver::lockFileName()));
+        // The settings unchanged are not written again.
+        QStringList expected{canonical(env.programFolder), canonical(loadFolder(LoadType::Monthly))};
+        if (folderMade)
+            expected = QStringList{canonical(root + "/saida"), canonical(env.dataFolder)} + expected;
+        EXPECT_EQ(folders.join(" ").toStdString(), expected.join(" ").toStdString());
+        ASSERT_EQ(recorded.syncs.size(), std::size_t(expected.size()));
+        EXPECT_EQ(recorded.syncs[expected.size() - 2].log, gentest::readFile(logFile()));
+        EXPECT_FALSE(recorded.syncs.back().hashList.isEmpty());
+        EXPECT_EQ(recorded.syncs.back().hashList, gentest::readFile(hashList));
     }
-    EXPECT_FALSE(QFileInfo::exists(loadFolder(LoadType::Monthly) + GenerationDriver::lockFileName()));
-    EXPECT_EQ(folders, QStringList({canonical(env.dataFolder), canonical(env.programFolder),
-                                    canonical(loadFolder(LoadType::Monthly))}));
-    ASSERT_EQ(recorded.syncs.size(), 3u);
-    EXPECT_EQ(recorded.syncs[1].log, gentest::readFile(logFile()));
-    EXPECT_FALSE(recorded.syncs[2].hashList.isEmpty());
-    EXPECT_EQ(recorded.syncs[2].hashList, gentest::readFile(hashList));
 }
 
 // A folder the disk does not confirm fails the run with what happened: the

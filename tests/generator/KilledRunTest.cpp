@@ -17,6 +17,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -57,8 +58,16 @@ struct ChildRun {
     QString output;
 };
 
+// What else a child run is told: the file whose first rename kills it
+// (a name in the program's or the data folder), and how many hours ahead
+// of this machine's its clock runs.
+struct ChildSetting {
+    QString killAtRenameOf;
+    int clockHoursAhead = 0;
+};
+
 ChildRun runChild(const QString& database, const QString& root, int killAfterEvents, int killAfterMs,
-                  int killInLayout = 0, int killAtRename = 0)
+                  int killInLayout = 0, int killAtRename = 0, const ChildSetting& setting = {})
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -67,6 +76,8 @@ ChildRun runChild(const QString& database, const QString& root, int killAfterEve
     environment.insert("ZEVAZ_KILLED_RUN_EVENTS", QString::number(killAfterEvents));
     environment.insert("ZEVAZ_KILLED_RUN_LAYOUT", QString::number(killInLayout));
     environment.insert("ZEVAZ_KILLED_RUN_RENAME", QString::number(killAtRename));
+    environment.insert("ZEVAZ_KILLED_RUN_RENAME_OF", setting.killAtRenameOf);
+    environment.insert("ZEVAZ_KILLED_RUN_CLOCK_AHEAD", QString::number(setting.clockHoursAhead));
     // A lock folder of the child's own: a process killed while it holds one of
     // the embedded engine's shared locks would otherwise leave every other
     // process of the machine that uses the engine waiting for it.
@@ -109,7 +120,9 @@ void copyFolder(const QString& from, const QString& to)
 // killed by itself after ZEVAZ_KILLED_RUN_EVENTS event rounds, inside the
 // ZEVAZ_KILLED_RUN_LAYOUT-th layout it produces, once that layout has begun,
 // or just before the ZEVAZ_KILLED_RUN_RENAME-th rename of a written file
-// into the output folder, its temporary file named there (0: never).
+// into the output folder, its temporary file named there (0: never), or
+// just before the first rename into the file ZEVAZ_KILLED_RUN_RENAME_OF. Its
+// clock runs ZEVAZ_KILLED_RUN_CLOCK_AHEAD hours ahead.
 TEST(KilledRunChild, DISABLED_Run)
 {
     const QString database = envText("ZEVAZ_KILLED_RUN_DB");
@@ -119,9 +132,13 @@ TEST(KilledRunChild, DISABLED_Run)
     const int killAfter = envText("ZEVAZ_KILLED_RUN_EVENTS").toInt();
     const int killInLayout = envText("ZEVAZ_KILLED_RUN_LAYOUT").toInt();
     const int killAtRename = envText("ZEVAZ_KILLED_RUN_RENAME").toInt();
+    const QString killAtRenameOf = envText("ZEVAZ_KILLED_RUN_RENAME_OF");
+    const int clockAhead = envText("ZEVAZ_KILLED_RUN_CLOCK_AHEAD").toInt();
     int renames = 0;
     const BeforeReplace previousStep = setBeforeReplace([&](const QString& target) {
         if (killAtRename > 0 && target.startsWith(QDir(root + "saida/").absolutePath()) && ++renames == killAtRename)
+            ::kill(::getpid(), SIGKILL);
+        if (!killAtRenameOf.isEmpty() && QFileInfo(target).fileName() == killAtRenameOf)
             ::kill(::getpid(), SIGKILL);
     });
 
@@ -134,6 +151,8 @@ TEST(KilledRunChild, DISABLED_Run)
     env.dataFolder = root + "dados/";
     env.standardFilesFolder = [root] { return root + "padroes/"; };
     env.packets = &gentest::packets();
+    if (clockAhead != 0)
+        env.clock = [clockAhead] { return QDateTime::currentDateTime().addSecs(qint64(clockAhead) * 3600); };
     gentest::RecordingView view;
     int events = 0;
     view.onEvents = [&] {
@@ -277,4 +296,46 @@ TEST(KilledRun, ATemporaryFileLeftBeforeItsRenameIsRemovedByTheNextRun)
     EXPECT_EQ(gentest::readFile(folder + "NOTA_DO_USUARIO.PDF"), "do usuário");
     EXPECT_TRUE(gentest::readFile(root + "programa/LOG_ERROS.XML")
                     .contains("Foi removido desta pasta 1 arquivo temporário deixado por uma geração interrompida"));
+}
+
+// A run killed just before it renames its log or its settings into place
+// leaves the temporary file in the program's or the data folder, where no
+// lock keeps other runs (or the program's windows) from writing: a later
+// run leaves it while it may be a write under way, and removes it, saying
+// so in its log, once nobody has touched it for long.
+TEST(KilledRun, ATemporaryFileLeftInTheProgramOrDataFolderIsRemovedOnceItIsOld)
+{
+    const QString database = testsupport::demoDatabase("killed-run-unguarded");
+    const struct {
+        QString file;
+        QString folder;
+    } cases[] = {{"LOG_ERROS.XML", "programa"}, {"TCEMTPARAM.INI", "dados"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString root = testsupport::tempDir("killed-run-unguarded-" + c.folder) + "/";
+        for (const char* sub : {"programa", "dados", "saida", "padroes"})
+            QDir().mkpath(root + sub);
+        const QString folder = root + c.folder + "/";
+        const auto leftovers = [&] {
+            QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            names.removeIf([](const QString& name) { return !isTemporaryName(name); });
+            return names;
+        };
+
+        ASSERT_TRUE(runChild(database, root, 0, 0, 0, 0, {c.file}).killed);
+        ASSERT_EQ(leftovers().size(), 1);
+
+        const ChildRun soon = runChild(database, root, 0, 0);
+        ASSERT_FALSE(soon.killed) << soon.output.toStdString();
+        EXPECT_EQ(leftovers().size(), 1);
+
+        const ChildRun later = runChild(database, root, 0, 0, 0, 0, {QString(), 2});
+        ASSERT_FALSE(later.killed) << later.output.toStdString();
+        EXPECT_EQ(leftovers(), QStringList());
+        const QString log = gentest::readFile(root + "programa/LOG_ERROS.XML");
+        EXPECT_TRUE(log.contains("Foi removido da pasta " + QDir::toNativeSeparators(folder)
+                                 + " 1 arquivo temporário deixado por uma gravação interrompida antes de gravá-lo com "
+                                   "o nome definitivo."))
+            << log.toStdString();
+    }
 }

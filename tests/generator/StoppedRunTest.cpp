@@ -16,6 +16,7 @@
 #include "platform/data/Packet.h"
 #include "platform/os/FolderLock.h"
 #include "platform/db/Query.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DiskFailures.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/LockHolder.h"
@@ -25,7 +26,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -439,6 +444,47 @@ TEST_F(StoppedRun, ALockOfAnotherMachineIsRefusedWithTheWayOn)
             << messages.service().last().text.toStdString();
         EXPECT_TRUE(QFileInfo::exists(lockPath));
     }
+    QFile::remove(lockPath);
+}
+
+// A lock whose process of this machine is another user's, which this user
+// may not look at, and that keeps the file's locks (as a run does) may be a
+// run: the refusal says so and how to tell, and leaves the file.
+TEST_F(StoppedRun, ALockOfAnotherUsersProcessSaysHowToTellARunFromAStaleFile)
+{
+    earlierRun();
+    ProducerRegistry::Override advanceOverride(AdvanceLayout);
+    const QString lockPath = folder + GenerationDriver::lockFileName();
+    QProcess other;
+    if (!testsupport::startAsOtherUser(other, "/bin/sleep", {"60"}))
+        GTEST_SKIP() << "no process of another user can be started here";
+    const QString pid = QString::number(other.processId());
+    gentest::writeFile(lockPath, pid.toUtf8() + "\nzevaz\n" + FolderLock::hostName().toUtf8() + "\n"
+                                     + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n");
+    const QByteArray record = gentest::readFile(lockPath).toUtf8();
+    const int held = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    RunSummary s;
+    {
+        const testsupport::EnforcedPermissions enforced;
+        ASSERT_TRUE(enforced.active());
+        s = driver->run(request());
+    }
+    ::close(held);
+    other.kill();
+    other.waitForFinished(30000);
+    EXPECT_EQ(s.end, RunEnd::Refused);
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    EXPECT_TRUE(messages.service().last().text.endsWith(
+        "Nenhum arquivo foi alterado. Aguarde o fim dessa geração e volte a executar esta rotina.\rO processo " + pid
+        + " deste computador é de outro usuário, e este usuário não pode ver qual programa ele executa: como ele "
+          "começou antes do horário acima, pode ser essa geração. Peça ao administrador do computador que verifique o "
+          "processo " + pid + " (por exemplo, com o comando \"ps -o user,lstart,args -p " + pid + "\"); se ele não for "
+          "uma geração de arquivos, exclua o arquivo GERACAO_EM_ANDAMENTO.LCK desta pasta e volte a executar a rotina."))
+        << messages.service().last().text.toStdString();
+    EXPECT_EQ(gentest::readFile(lockPath).toUtf8(), record);
+    EXPECT_EQ(gentest::readFile(folder + "ADIANTAMENTO.XML"), "earlier ADIANTAMENTO");
     QFile::remove(lockPath);
 }
 

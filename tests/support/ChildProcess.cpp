@@ -2,6 +2,9 @@
 
 #include <QProcess>
 
+#include <grp.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 FinishedProcess runToEnd(const QString& program, const QStringList& arguments, int timeoutMs)
@@ -18,6 +21,19 @@ FinishedProcess runToEnd(const QString& program, const QStringList& arguments, i
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
+}
+
+bool startAsOtherUser(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    if (::geteuid() != 0)
+        return false;
+    process.setChildProcessModifier([] {
+        // In the child before it runs the program: a failure ends it.
+        if (::setgroups(0, nullptr) != 0 || ::setgid(OtherUserId) != 0 || ::setuid(OtherUserId) != 0)
+            ::_exit(127);
+    });
+    process.start(program, arguments);
+    return process.waitForStarted(30000);
 }
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -16,5 +17,14 @@ struct FinishedProcess {
 // Runs `program` with `arguments` and waits for it, `timeoutMs` at most (a
 // program still running then is killed).
 FinishedProcess runToEnd(const QString& program, const QStringList& arguments, int timeoutMs);
+
+// The user other than the tests' that startAsOtherUser runs a program as
+// ("nobody").
+constexpr unsigned OtherUserId = 65534;
+
+// Starts `program` as OtherUserId, a process whose program the tests may
+// not see (under EnforcedPermissions). False when it cannot be (the tests
+// do not run as the administrator) or did not start.
+bool startAsOtherUser(QProcess& process, const QString& program, const QStringList& arguments);
 
 } // namespace testsupport

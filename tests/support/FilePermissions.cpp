@@ -12,8 +12,9 @@ namespace testsupport {
 
 #if defined(Q_OS_LINUX)
 
-// The administrator passes over permissions by two capabilities of the
-// thread: they are taken out of its effective set and put back afterwards.
+// The administrator passes over permissions by capabilities of the thread
+// (the files' by two, another user's process's by a third): they are taken
+// out of its effective set and put back afterwards.
 struct EnforcedPermissions::Saved {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
@@ -31,7 +32,7 @@ EnforcedPermissions::EnforcedPermissions() : m_saved(std::make_unique<Saved>())
         return;
     }
     __user_cap_data_struct reduced[2] = {m_saved->data[0], m_saved->data[1]};
-    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_SYS_PTRACE));
     __user_cap_header_struct header = m_saved->header;
     if (::syscall(SYS_capset, &header, reduced) != 0) {
         m_saved.reset();

@@ -6,7 +6,8 @@
 // the calling thread meets the files' permissions as any user does, even
 // when the tests run as the administrator (whose rights pass over them). A
 // file of mode 000 cannot be read then, a folder of mode 555 takes no new
-// file. Where this cannot be arranged, `active()` is false.
+// file, and the program another user's process runs is not shown. Where
+// this cannot be arranged, `active()` is false.
 namespace testsupport {
 
 class EnforcedPermissions {

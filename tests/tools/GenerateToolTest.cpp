@@ -535,14 +535,19 @@ TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
     QStringList expected = earlierFiles.mid(0, 3);
     expected[0].replace(" earlier", " new");
 
+    // A second signal, of another kind (two of one kind may come as one),
+    // ends the tool at once, as a kill would, with one line saying so. The
+    // system hands over SIGINT before SIGTERM when both wait.
     const struct {
         int signal;
+        int second;
         int status;
         const char* name;
-    } cases[] = {{SIGTERM, 143, "SIGTERM"}, {SIGINT, 130, "SIGINT"}};
+    } cases[] = {{SIGTERM, 0, 143, "SIGTERM"}, {SIGINT, 0, 130, "SIGINT"}, {SIGINT, SIGTERM, 143, "SIGTERM"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.second ? " de novo" : ""));
         putBackEarlierRun(root + "anterior/", folder);
+        QFile::remove(folder + "GERACAO_EM_ANDAMENTO.LCK");
         QProcess p;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZEVAZ_GENERATE_PAUSE_AT", "EMPENHO.XML");
@@ -553,11 +558,24 @@ TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
             out += p.readAllStandardOutput();
         ASSERT_TRUE(out.contains("pausa em EMPENHO.XML\n")) << out.toStdString();
         ::kill(pid_t(p.processId()), c.signal);
+        if (c.second)
+            ::kill(pid_t(p.processId()), c.second);
         ASSERT_TRUE(p.waitForFinished(60000));
         out += p.readAllStandardOutput();
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), c.status) << out.toStdString() << err.toStdString();
+        EXPECT_TRUE(out.endsWith("pausa em EMPENHO.XML\n")) << out.toStdString();
+        if (c.second) {
+            EXPECT_EQ(err, "generate: Geração interrompida (SIGTERM recebido de novo): encerrada sem aguardar um ponto "
+                           "seguro. Os arquivos já gravados estão completos; a próxima geração nesta pasta assume o "
+                           "arquivo de controle desta.\n");
+            // Its lock stays, for the next run to take over.
+            QStringList files = toolFiles(folder);
+            EXPECT_EQ(files.removeIf([](const QString& f) { return f.startsWith("GERACAO_EM_ANDAMENTO.LCK "); }), 1);
+            EXPECT_EQ(files.join('\n').toStdString(), expected.join('\n').toStdString());
+            continue;
+        }
         // The earlier hash list went with the first file replaced: the
         // folder needs a run that reaches its end before it is sent.
         EXPECT_EQ(err, QStringLiteral("generate: Geração interrompida (%1)\ngenerate: A lista de hash da geração anterior "
@@ -565,7 +583,6 @@ TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
                                       "Execute a geração novamente, até o fim, antes de enviar os arquivos desta pasta.\n")
                            .arg(c.name, QDir::toNativeSeparators(folder + "HASH_ARQUIVOS_XMLS.TXT")));
         // No box after the pause: the interruption says nothing else.
-        EXPECT_TRUE(out.endsWith("pausa em EMPENHO.XML\n")) << out.toStdString();
         EXPECT_EQ(toolFiles(folder).join('\n').toStdString(), expected.join('\n').toStdString());
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/os/FolderLock.h"
 #include "platform/os/RunningProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DiskFailures.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/LockHolder.h"
@@ -19,6 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -366,4 +372,186 @@ TEST(FolderLock, ALoopOfLinksInItsPlaceIsSaidInPortuguese)
     EXPECT_EQ(lock.take(path), FolderLock::Outcome::Unreadable);
     EXPECT_EQ(lock.reason().toStdString(), "o caminho tem um ciclo de links simbólicos");
     QFile::remove(path);
+}
+
+namespace {
+
+// The number of a process that has ended and been collected: no process has
+// it (until the system gives it again, long after).
+qint64 endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Sets the file's time back by `seconds`, as a file written that long ago.
+void setWrittenBefore(const QString& path, int seconds)
+{
+    const timespec when{::time(nullptr) - seconds, 0};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// Whether anything opened `path` for writing while `action` ran: the system
+// tells each close of a file that was opened for writing.
+bool openedForWritingDuring(const QString& path, const std::function<void()>& action)
+{
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(::inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_CLOSE_WRITE), 0);
+    action();
+    char events[4096];
+    const ssize_t read = ::read(watch, events, sizeof events);
+    ::close(watch);
+    return read > 0;
+}
+
+} // namespace
+
+// A symbolic link at the lock's name pointing at a stale record is taken as
+// the name it is: the link is removed and a lock file made in its place;
+// what it points to is read, never opened for writing, and stays.
+TEST(FolderLock, ALinkAtItsNameToAStaleRecordIsRemovedAndItsTargetLeftAlone)
+{
+    const QString folder = testsupport::tempDir("folder-lock-link");
+    const QString path = folder + "/GERACAO.LCK";
+    const QString record = folder + "/registro-antigo";
+    const qint64 ended = endedProcess();
+    writeHolderRecord(record, ended, thisProgram(), QSysInfo::machineUniqueId());
+    const QByteArray recorded = readAll(record);
+    ASSERT_EQ(::symlink(QFile::encodeName(record).constData(), QFile::encodeName(path).constData()), 0);
+
+    FolderLock lock;
+    FolderLock::Outcome outcome = FolderLock::Outcome::Failed;
+    EXPECT_FALSE(openedForWritingDuring(record, [&] { outcome = lock.take(path); }));
+    ASSERT_EQ(outcome, FolderLock::Outcome::Taken);
+    EXPECT_TRUE(lock.tookOverStale());
+    EXPECT_EQ(lock.holder().pid, ended);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(readAll(path).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
+    EXPECT_EQ(readAll(record), recorded);
+    lock.release();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(readAll(record), recorded);
+}
+
+// A process of the recorded number that started after the file was written
+// is not the holder, even when it runs the holder's program: its number was
+// given again. One that started before it may be.
+TEST(FolderLock, AProcessStartedAfterTheRecordWasWrittenIsNotTheHolder)
+{
+    const QString path = testsupport::tempDir("folder-lock-start") + "/GERACAO.LCK";
+    QProcess running;
+    running.start("/bin/sleep", {"60"});
+    ASSERT_TRUE(running.waitForStarted(30000));
+    ASSERT_TRUE(processStartTime(running.processId()).has_value());
+    EXPECT_LE(qAbs(processStartTime(running.processId())->secsTo(QDateTime::currentDateTime())), 5);
+    const struct {
+        int writtenSecondsAgo;
+        FolderLock::Outcome outcome;
+    } cases[] = {{0, FolderLock::Outcome::HeldByOther}, {3600, FolderLock::Outcome::Taken}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writtenSecondsAgo);
+        writeHolderRecord(path, running.processId(), "sleep", QSysInfo::machineUniqueId());
+        setWrittenBefore(path, c.writtenSecondsAgo);
+        FolderLock lock;
+        EXPECT_EQ(lock.take(path), c.outcome);
+        EXPECT_EQ(lock.holder().pid, running.processId());
+        EXPECT_EQ(lock.tookOverStale(), c.outcome == FolderLock::Outcome::Taken);
+        EXPECT_FALSE(lock.holderUndecided());
+    }
+    running.kill();
+    running.waitForFinished(30000);
+}
+
+// The process of the recorded number is another user's, whose program this
+// user is not shown (as the tests meet it, another user's process run as
+// the administrator), and it started before the file was written: it is
+// the holder when it keeps the file's locks (the refusal says that it could
+// not be told apart), else the file is stale and taken over. Started after
+// the file was written, it is no holder.
+TEST(FolderLock, AProcessOfAnotherUserIsTheHolderOnlyWhenItKeepsTheFilesLocks)
+{
+    const QString folder = testsupport::tempDir("folder-lock-other-user");
+    const QString path = folder + "/GERACAO.LCK";
+    QProcess other;
+    if (!testsupport::startAsOtherUser(other, "/bin/sleep", {"60"}))
+        GTEST_SKIP() << "no process of another user can be started here";
+    const qint64 pid = other.processId();
+    const struct {
+        const char* name;
+        bool locked;
+        int writtenSecondsAgo;
+        FolderLock::Outcome outcome;
+    } cases[] = {
+        {"travado", true, 0, FolderLock::Outcome::HeldByOther},
+        {"livre", false, 0, FolderLock::Outcome::Taken},
+        {"anterior ao processo", true, 3600, FolderLock::Outcome::HeldByOther},
+        {"anterior ao processo, livre", false, 3600, FolderLock::Outcome::Taken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeHolderRecord(path, pid, "zevaz", QSysInfo::machineUniqueId());
+        setWrittenBefore(path, c.writtenSecondsAgo);
+        const QByteArray record = readAll(path);
+        // The locks a live holder keeps on its file, kept by this test.
+        const int held = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        if (c.locked) {
+            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        }
+        FolderLock lock;
+        FolderLock::Outcome outcome;
+        {
+            const testsupport::EnforcedPermissions enforced;
+            ASSERT_TRUE(enforced.active());
+            ASSERT_EQ(checkProcessProgram(pid, "zevaz"), ProgramCheck::Hidden);
+            outcome = lock.take(path);
+        }
+        ::close(held);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(lock.holder().pid, pid);
+        // Undecided only when the process may be the holder.
+        EXPECT_EQ(lock.holderUndecided(), c.outcome == FolderLock::Outcome::HeldByOther && c.writtenSecondsAgo == 0);
+        EXPECT_EQ(lock.tookOverStale(), c.outcome == FolderLock::Outcome::Taken);
+        if (c.outcome == FolderLock::Outcome::HeldByOther) {
+            EXPECT_EQ(readAll(path), record);
+        }
+        lock.release();
+        EXPECT_EQ(QFileInfo::exists(path), c.outcome == FolderLock::Outcome::HeldByOther);
+    }
+    other.kill();
+    other.waitForFinished(30000);
+}
+
+// A stale file that this user may not remove (a folder that takes no
+// change) is no run's: the take fails saying why, instead of waiting for a
+// run that is not there.
+TEST(FolderLock, AStaleFileThatCannotBeRemovedSaysWhy)
+{
+    const QString folder = testsupport::tempDir("folder-lock-stale-kept") + "/fechada";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/GERACAO.LCK";
+    writeHolderRecord(path, endedProcess(), thisProgram(), QSysInfo::machineUniqueId());
+    const QByteArray record = readAll(path);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    FolderLock lock;
+    FolderLock::Outcome outcome;
+    {
+        const testsupport::EnforcedPermissions enforced;
+        if (!enforced.active()) {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            GTEST_SKIP() << "permissions cannot be enforced here";
+        }
+        outcome = lock.take(path);
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(outcome, FolderLock::Outcome::Failed);
+    EXPECT_EQ(lock.reason().toStdString(), "o arquivo deixado por uma geração interrompida não pôde ser excluído "
+                                           "(permissão negada)");
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_EQ(readAll(path), record);
 }

@@ -80,8 +80,9 @@ TEST(FolderSyncBatch, SyncsEachFolderOnceAtTheFinish)
 }
 
 // A folder the disk does not confirm fails the finish, naming the last file
-// written there and how many went with it; the other folders are synced all
-// the same.
+// written there (or the folder made there) and how many other files went
+// with it: a file written again is one file; the other folders are synced all
+// the same. Without a batch, a folder made is confirmed at once.
 TEST(FolderSyncBatch, AFolderTheDiskDoesNotConfirmFailsTheFinish)
 {
     const QString root = testsupport::tempDir("folder-sync-batch-refused");
@@ -89,28 +90,53 @@ TEST(FolderSyncBatch, AFolderTheDiskDoesNotConfirmFailsTheFinish)
     QDir(root).mkpath("b");
     const QString a = QFileInfo(root + "/a").canonicalFilePath();
     const struct {
-        int files;
+        QStringList written;   // in order; "/" ends a folder made
         QString done;
         QString loss;
     } cases[] = {
-        {1, "foi gravado", "essa alteração pode se perder."},
-        {2, "foi gravado com outro arquivo da mesma pasta", "essas alterações podem se perder."},
-        {3, "foi gravado com outros 2 arquivos da mesma pasta", "essas alterações podem se perder."},
+        {{"1.XML"}, "O arquivo \"" + nativePath(a + "/1.XML") + "\" foi gravado", "essa alteração pode se perder."},
+        {{"1.XML", "2.XML"}, "O arquivo \"" + nativePath(a + "/2.XML") + "\" foi gravado com outro arquivo da mesma pasta",
+         "essas alterações podem se perder."},
+        {{"1.XML", "2.XML", "3.XML"},
+         "O arquivo \"" + nativePath(a + "/3.XML") + "\" foi gravado com outros 2 arquivos da mesma pasta",
+         "essas alterações podem se perder."},
+        // One file written three times, as the settings are in a run.
+        {{"TCEMTPARAM.INI", "TCEMTPARAM.INI", "TCEMTPARAM.INI"},
+         "O arquivo \"" + nativePath(a + "/TCEMTPARAM.INI") + "\" foi gravado", "essa alteração pode se perder."},
+        {{"1.XML", "2.XML", "1.XML"},
+         "O arquivo \"" + nativePath(a + "/1.XML") + "\" foi gravado com outro arquivo da mesma pasta",
+         "essas alterações podem se perder."},
+        {{"MENSAL_05/"}, "A pasta \"" + nativePath(a + "/MENSAL_05") + "\" foi criada", "essa alteração pode se perder."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.files);
+        SCOPED_TRACE(c.written.join(" ").toStdString());
+        QDir(a).removeRecursively();
+        QDir(root).mkpath("a");
         const RecordedFolderSyncs recorded(root, "a", std::make_error_code(std::errc::io_error));
         FolderSyncBatch batch;
-        for (int i = 1; i <= c.files; ++i)
-            ASSERT_TRUE(writeFileAtomically(root + QString("/a/%1.XML").arg(i), "x"));
+        for (const QString& name : c.written) {
+            if (name.endsWith('/')) {
+                ASSERT_TRUE(QDir(a).mkdir(name));
+                ASSERT_TRUE(syncFolderHolding(a + "/" + name));
+            } else {
+                ASSERT_TRUE(writeFileAtomically(a + "/" + name, "x"));
+            }
+        }
         ASSERT_TRUE(writeFileAtomically(root + "/b/B.XML", "b"));
         const FileOutcome finished = batch.finish();
         EXPECT_FALSE(finished);
-        EXPECT_EQ(finished.message(), "O arquivo \"" + nativePath(a + QString("/%1.XML").arg(c.files)) + "\" " + c.done
-                                          + ", mas o disco não confirmou a gravação da pasta \"" + nativePath(a)
+        EXPECT_EQ(finished.message(), c.done + ", mas o disco não confirmou a gravação da pasta \"" + nativePath(a)
                                           + "\" (erro de leitura ou gravação no disco); se faltar energia, " + c.loss);
         EXPECT_EQ(recorded.synced(), QStringList({"a", "b"}));
     }
+
+    const RecordedFolderSyncs recorded(root, "a", std::make_error_code(std::errc::io_error));
+    ASSERT_TRUE(QDir(a).mkdir("ANUAL"));
+    const FileOutcome made = syncFolderHolding(a + "/ANUAL/");
+    EXPECT_EQ(made.message(), "A pasta \"" + nativePath(a + "/ANUAL") + "\" foi criada, mas o disco não confirmou a "
+                              "gravação da pasta \"" + nativePath(a) + "\" (erro de leitura ou gravação no disco); se "
+                              "faltar energia, essa alteração pode se perder.");
+    EXPECT_EQ(recorded.synced(), QStringList{"a"});
 }
 
 // A folder that cannot be opened for its sync is a failure with the system's

@@ -85,7 +85,8 @@ TEST(TerminationSignals, ASignalIsARequestInTheEventLoopAndTheFirstOneIsKept)
 // A second request while the first waits for the program's next safe point,
 // which never comes (the thread is stuck, as in a read that does not return,
 // and never back in its event loop), ends the process at once with the
-// status a shell gives a process the signal ended.
+// status a shell gives a process the signal ended, after the line the
+// program set, naming the signal.
 TEST(TerminationSignalsDeathTest, ASecondRequestEndsTheProcessAtOnce)
 {
     const struct {
@@ -96,6 +97,7 @@ TEST(TerminationSignalsDeathTest, ASecondRequestEndsTheProcessAtOnce)
         SCOPED_TRACE(TerminationSignals::nameOf(c.first).toStdString() + " " + TerminationSignals::nameOf(c.second).toStdString());
         EXPECT_EXIT(
             {
+                TerminationSignals::setSecondRequestLine("programa: %1 de novo, encerrado já");
                 const TerminationSignals termination;
                 ::kill(::getpid(), c.first);
                 for (int waited = 0; termination.received() == 0 && waited < 5000; waited += 5)
@@ -106,6 +108,7 @@ TEST(TerminationSignalsDeathTest, ASecondRequestEndsTheProcessAtOnce)
                 std::this_thread::sleep_for(std::chrono::seconds(10));
                 std::_Exit(0);
             },
-            ::testing::ExitedWithCode(128 + c.second), "");
+            ::testing::ExitedWithCode(128 + c.second),
+            "^programa: " + TerminationSignals::nameOf(c.second).toStdString() + " de novo, encerrado já\n$");
     }
 }
