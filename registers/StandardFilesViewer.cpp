@@ -6,6 +6,7 @@
 #include "core/HashList.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/FileError.h"
 #include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
@@ -126,12 +127,17 @@ void StandardFilesViewer::clearView()
     m_records.setReadOnly(false);
 }
 
-void StandardFilesViewer::closeRecords()
+void StandardFilesViewer::closeLoadedFile()
 {
     clearView();
     m_records.setFields({});
     forgetLoadedFile();
     m_recordsPanel.clear();
+    setEditingOff();
+    if (!m_filterText.isEmpty()) {
+        m_filterText.clear();
+        emit filterTextReplaced(m_filterText);
+    }
 }
 
 void StandardFilesViewer::readStandardFolder()
@@ -171,8 +177,7 @@ void StandardFilesViewer::chooseFolderKind(FolderKind kind)
         m_files.clear();
         m_folderEditable = false;
         m_filesPanel.clear();
-        closeRecords();
-        setEditingOff();
+        closeLoadedFile();
     }
     emit changed();
 }
@@ -188,16 +193,15 @@ void StandardFilesViewer::listFolder()
     m_folderEditable = !m_folder.isEmpty() && !findFileCaseInsensitive(m_folder, versionFile()).isEmpty();
     m_filesPanel = QStringLiteral("   Foi encontrado ") + padded(int(m_files.size()), 3) + QStringLiteral(" Arquivo(s)");
 
-    // The loaded file stays chosen only while it is listed in its own folder,
-    // so that saving never writes it under another folder.
+    // The loaded file stays open only while it is listed in its own folder.
+    // Another folder closes it, as choosing another file does: no row of it
+    // stays in the grid and no button acts on it (its unsaved edits go, as
+    // they go when another file is chosen).
     m_loadedIndex = -1;
     for (int i = 0; i < m_files.size(); ++i) {
         if (!m_loadedPath.isEmpty() && pathOf(m_files[i]) == m_loadedPath) m_loadedIndex = i;
     }
-    if (m_loadedIndex < 0) {
-        m_loadedName.clear();
-        m_loadedPath.clear();
-    }
+    if (m_loadedIndex < 0 && (!m_loadedPath.isEmpty() || m_records.isActive())) closeLoadedFile();
     emit changed();
 }
 
@@ -212,10 +216,9 @@ void StandardFilesViewer::leaveFolder()
         listFolder();
         return;
     }
-    setEditingOff();
     m_files.clear();
     m_filesPanel.clear();
-    closeRecords();
+    closeLoadedFile();
     emit changed();
     showFolderMissing();
 }
@@ -375,14 +378,28 @@ bool StandardFilesViewer::save()
                        ui::DialogType::Warning, {ui::DialogButton::Yes});
         return false;
     }
+    AtomicFile file(m_loadedPath);
+    QString failure;
     try {
         m_records.post();
-        data::Packet::save(m_records, m_loadedPath, data::Packet::Encoding::Utf8);
+        const QByteArray bytes = data::Packet::toBytes(m_records, data::Packet::Encoding::Utf8);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            failure = file.errorMessage();
+    } catch (const data::PacketError& e) {
+        failure = fileFailureMessage(QStringLiteral("gravar"), m_loadedPath, e.message());
     } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (file.replacedUnconfirmed()) {
+        // Written over the earlier file, but the disk did not confirm it:
+        // neither a success nor a cancelled save.
+        ui::standardMessageDialog(file.errorMessage(), ui::DialogType::Warning, {ui::DialogButton::Yes});
+        return false;
+    }
+    if (!failure.isEmpty()) {
         // What failed (the file and the system's reason) is told after the
         // usual words; the file on disk is still the earlier one.
-        ui::standardMessageDialog(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!\r\r")
-                                      + QString::fromUtf8(e.what()),
+        ui::standardMessageDialog(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!\r\r") + failure,
                                   ui::DialogType::Error, {ui::DialogButton::Yes});
         return false;
     }

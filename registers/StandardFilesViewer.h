@@ -78,7 +78,8 @@ public:
     // folderButton, after the folder dialog: the chosen folder, or nothing when the
     // dialog was cancelled. Lists the folder and remembers it in CAMINHOVISUAL.
     void folderDialogClosed(const std::optional<QString>& chosen);
-    // Lists the folder's packets.
+    // Lists the folder's packets. A loaded file that is not listed there
+    // (another folder) is closed, as choosing another file closes it.
     void listFolder();
     // A click on fileList: loads files()[index] from disk. A file that is not a readable
     // data packet is reported and changes nothing: the record set, the filter
@@ -96,7 +97,8 @@ public:
     void deleteRow();
     // saveButton: saves the record set, change log included, over the
     // loaded file as a UTF-8 data packet and says so, naming that file.
-    // True when saved.
+    // True when saved. A file written whose folder the disk did not confirm
+    // is said as such in a warning (not saved, not cancelled either).
     bool save();
     // signButton: writes HASH_ARQUIVOS_XMLS_MANUAL.TXT with the digest
     // line of the loaded file as it is on disk. True when written.
@@ -126,7 +128,8 @@ private:
     void readGenerationFolder();
     // No edit, filter, order or read-only mode left on the records.
     void clearView();
-    void closeRecords();
+    // Nothing loaded any more: no rows, no filter text, no editing.
+    void closeLoadedFile();
     void forgetLoadedFile();
     void setEditingOff();
     // Panel 1 from the rows shown (under the filter in force).

@@ -2,6 +2,7 @@
 
 #include "core/HashList.h"
 #include "platform/data/DataError.h"
+#include "platform/os/DiskSync.h"
 #include "platform/os/FileError.h"
 #include "platform/text/ConvertError.h"
 #include "platform/messages/ScriptedMessageService.h"
@@ -292,6 +293,34 @@ TEST_F(ViewerTest, ASaveThatCannotBeWrittenKeepsTheFileAndSaysWhy)
     EXPECT_EQ(readAll(path), original);
 }
 
+// A save written over the file whose folder the disk does not confirm says
+// just that: the file holds the edit, but a power cut may undo it; it is no
+// success and no cancelled save.
+TEST_F(ViewerTest, ASaveTheDiskDoesNotConfirmSaysTheFileWasWritten)
+{
+    const QString path = folders.standard + "TIPO_ORGAO.XML";
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    data::RecordSet& rs = viewer->records();
+    rs.edit();
+    rs.setValue("DESCRICAO", "GRAVADA SEM CONFIRMAÇÃO");
+    rs.post();
+    const FolderSync previous = setFolderSync([](const QString&) { return std::make_error_code(std::errc::io_error); });
+    const bool saved = viewer->save();
+    setFolderSync(previous);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(messages.count(), 1);
+    const QString folder = QDir::toNativeSeparators(QDir(folders.standard).absolutePath());
+    EXPECT_EQ(messages.last().text, "O arquivo \"" + QDir::toNativeSeparators(path)
+                                        + "\" foi gravado, mas o disco não confirmou a gravação da pasta \"" + folder
+                                        + "\" (erro de leitura ou gravação no disco); se faltar energia, essa alteração "
+                                          "pode se perder.");
+    EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+    data::RecordSet back;
+    data::Packet::load(path, back);
+    EXPECT_EQ(back.value(0, "DESCRICAO").asText(), QStringLiteral("GRAVADA SEM CONFIRMAÇÃO"));
+}
+
 TEST_F(ViewerTest, SavingAFileGoneFromDiskWarns)
 {
     viewer->show();
@@ -441,6 +470,48 @@ TEST_F(ViewerTest, NoGenerationRecordedEmptiesTheView)
     EXPECT_FALSE(viewer->save());
     viewer->chooseFolderKind(StandardFilesViewer::FolderKind::StandardFiles);
     EXPECT_EQ(viewer->files().size(), 3);
+}
+
+// Another folder, by its kind or chosen, closes the loaded file as choosing
+// another file does: no rows, no filter text, nothing to save, insert or
+// delete; its unsaved edit is not written. Listing the same folder again
+// keeps it.
+TEST_F(ViewerTest, AnotherFolderClosesTheLoadedFile)
+{
+    using Kind = StandardFilesViewer::FolderKind;
+    const QByteArray original = readAll(folders.standard + "TIPO_ORGAO.XML");
+    const std::function<void(StandardFilesViewer&)> switches[] = {
+        [](StandardFilesViewer& v) { v.chooseFolderKind(Kind::Generation); },
+        [this](StandardFilesViewer& v) { v.folderDialogClosed(folders.generation); },
+    };
+    for (const auto& switchFolder : switches) {
+        messages.clear();
+        viewer->show();
+        ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+        viewer->folderDialogClosed(std::nullopt);   // the same folder listed again
+        ASSERT_EQ(viewer->loadedFile(), QStringLiteral("TIPO_ORGAO.XML"));
+        data::RecordSet& rs = viewer->records();
+        rs.edit();
+        rs.setValue("DESCRICAO", "NÃO SALVA");
+        rs.post();
+        viewer->setFilterText(QStringLiteral("CODIGO = '01'"));
+        viewer->applyFilter();
+
+        switchFolder(*viewer);
+        EXPECT_EQ(viewer->folder(), folders.generation);
+        EXPECT_EQ(viewer->files(), QStringList({"EMPENHO.XML", "MOVIMENTO_MATERIAL.XML"}));
+        EXPECT_FALSE(viewer->records().isActive());
+        EXPECT_EQ(viewer->loadedIndex(), -1);
+        EXPECT_TRUE(viewer->filterText().isEmpty());
+        EXPECT_TRUE(viewer->recordsPanel().isEmpty());
+        EXPECT_FALSE(viewer->editButtonsEnabled());
+        EXPECT_FALSE(viewer->filterEnabled());
+        EXPECT_FALSE(viewer->signatureShown());
+        EXPECT_FALSE(viewer->noticeShown());
+        EXPECT_FALSE(viewer->save());
+        EXPECT_EQ(messages.count(), 0);
+        EXPECT_EQ(readAll(folders.standard + "TIPO_ORGAO.XML"), original);
+    }
 }
 
 TEST_F(ViewerTest, CtrlTitleClickAddsTheColumnToTheFilterAndEveryTitleClickSorts)
