@@ -427,8 +427,8 @@ TEST_F(ViewerWindowTest, DateTimeAndTimeCellsKeepWhatIsTypedOrRefuseIt)
 }
 
 // A file that cannot be opened, reached with a click or with the arrow keys,
-// is told and leaves the list on the file the grid shows; "Salvar" then
-// writes that file and its box names it.
+// is told and leaves the list's mark on the file the grid shows; "Salvar"
+// then writes that file and its box names it.
 TEST_F(ViewerWindowTest, ARefusedFileLeavesTheListOnTheFileTheGridShows)
 {
     const QString refused = QStringLiteral("TIPO_RECUSADO.XML");   // listed right after TIPO_ORGAO.XML
