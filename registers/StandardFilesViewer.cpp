@@ -70,6 +70,8 @@ Decimal numberOf(const Value& value)
 StandardFilesViewer::StandardFilesViewer(FolderSource standardFolder, QString settingsFile, QObject* parent)
     : QObject(parent), m_standardFolder(std::move(standardFolder)), m_settingsFile(std::move(settingsFile))
 {
+    for (auto rowSignal : {&data::RecordSet::rowChanged, &data::RecordSet::rowInserted, &data::RecordSet::rowRemoved})
+        connect(&m_records, rowSignal, this, [this] { m_unsaved = true; });
 }
 
 QString StandardFilesViewer::savedMessage(const QString& path)
@@ -115,6 +117,30 @@ void StandardFilesViewer::forgetLoadedFile()
     m_loadedIndex = -1;
     m_loadedName.clear();
     m_loadedPath.clear();
+    m_loadedFolder.clear();
+    m_unsaved = false;
+}
+
+bool StandardFilesViewer::hasUnsavedEdits() const
+{
+    return m_records.isActive() && !m_records.isReadOnly() && (m_unsaved || m_records.state() != data::EditState::Browse);
+}
+
+bool StandardFilesViewer::closesLoadedFile(const QString& folder) const
+{
+    return !m_loadedPath.isEmpty() && (folder.isEmpty() || withTrailingSeparator(folder) + m_loadedName != m_loadedPath);
+}
+
+bool StandardFilesViewer::mayCloseLoadedFile()
+{
+    if (!hasUnsavedEdits()) return true;
+    const int answer = ui::standardMessageDialog(
+        QStringLiteral("O arquivo \"%1\" tem alterações que não foram salvas.\rDeseja salvá-las antes de trocar de pasta?")
+            .arg(m_loadedName),
+        ui::DialogType::Confirmation, {ui::DialogButton::Yes, ui::DialogButton::No, ui::DialogButton::Cancel}, msg::Yes);
+    if (answer == msg::No) return true;
+    // Saved, or written though the disk did not confirm it: the edits are in the file.
+    return answer == msg::Yes && writeLoadedFile() != WriteOutcome::Failed;
 }
 
 void StandardFilesViewer::clearView()
@@ -140,24 +166,24 @@ void StandardFilesViewer::closeLoadedFile()
     }
 }
 
-void StandardFilesViewer::readStandardFolder()
+QString StandardFilesViewer::standardFolder() const
 {
-    m_folder = m_standardFolder ? m_standardFolder() : QString();
+    return m_standardFolder ? m_standardFolder() : QString();
 }
 
-void StandardFilesViewer::readGenerationFolder()
+QString StandardFilesViewer::generationFolder() const
 {
     const IniFile settings(m_settingsFile);
     // A settings file that cannot be read is told: it is not a run never made.
     if (!settings.lastRead())
         msg::box(settings.lastRead().message(), QStringLiteral("Erro"), msg::Icon::Error);
-    m_folder = settings.readString(iniSection, lastGeneratedKey, {});
+    return settings.readString(iniSection, lastGeneratedKey, {});
 }
 
 void StandardFilesViewer::show()
 {
     m_kind = FolderKind::StandardFiles;
-    readStandardFolder();
+    m_folder = standardFolder();
     m_folderEditable = false;
     setEditingOff();
     if (!m_folder.isEmpty()) listFolder();
@@ -166,9 +192,13 @@ void StandardFilesViewer::show()
 
 void StandardFilesViewer::chooseFolderKind(FolderKind kind)
 {
+    const QString folder = kind == FolderKind::Generation ? generationFolder() : standardFolder();
+    if (closesLoadedFile(folder) && !mayCloseLoadedFile()) {
+        emit changed();   // the kind shown goes back to the folder's
+        return;
+    }
     m_kind = kind;
-    if (kind == FolderKind::Generation) readGenerationFolder();
-    else readStandardFolder();
+    m_folder = folder;
     if (!m_folder.isEmpty()) {
         listFolder();
     } else {
@@ -212,6 +242,11 @@ void StandardFilesViewer::showFolderMissing()
 
 void StandardFilesViewer::leaveFolder()
 {
+    if (closesLoadedFile(m_folder) && !mayCloseLoadedFile()) {
+        m_folder = m_loadedFolder;   // the folder of the file kept
+        emit changed();
+        return;
+    }
     if (!m_folder.isEmpty() && QFileInfo(m_folder).isDir()) {
         listFolder();
         return;
@@ -225,7 +260,11 @@ void StandardFilesViewer::leaveFolder()
 
 void StandardFilesViewer::folderDialogClosed(const std::optional<QString>& chosen)
 {
-    if (chosen && !chosen->isEmpty()) m_folder = withTrailingSeparator(QDir::toNativeSeparators(*chosen));
+    if (chosen && !chosen->isEmpty()) {
+        const QString folder = withTrailingSeparator(QDir::toNativeSeparators(*chosen));
+        if (closesLoadedFile(folder) && !mayCloseLoadedFile()) return;
+        m_folder = folder;
+    }
     listFolder();
     if (m_folder.isEmpty()) return;
     IniFile settings(m_settingsFile);
@@ -270,6 +309,8 @@ bool StandardFilesViewer::openFile(int index)
     m_loadedIndex = index;
     m_loadedName = name;
     m_loadedPath = path;
+    m_loadedFolder = m_folder;
+    m_unsaved = false;
     m_filterText.clear();
     emit filterTextReplaced(m_filterText);
 
@@ -373,10 +414,15 @@ void StandardFilesViewer::deleteRow()
 bool StandardFilesViewer::save()
 {
     if (!m_editButtons) return false;
+    return writeLoadedFile() == WriteOutcome::Saved;
+}
+
+StandardFilesViewer::WriteOutcome StandardFilesViewer::writeLoadedFile()
+{
     if (m_loadedPath.isEmpty() || !QFileInfo::exists(m_loadedPath)) {
         ui::standardMessageDialog(QStringLiteral("Arquivo ou Pasta não Encontrada ou não foi Selecionada."),
                        ui::DialogType::Warning, {ui::DialogButton::Yes});
-        return false;
+        return WriteOutcome::Failed;
     }
     AtomicFile file(m_loadedPath);
     QString failure;
@@ -393,19 +439,21 @@ bool StandardFilesViewer::save()
     if (file.replacedUnconfirmed()) {
         // Written over the earlier file, but the disk did not confirm it:
         // neither a success nor a cancelled save.
+        m_unsaved = false;
         ui::standardMessageDialog(file.errorMessage(), ui::DialogType::Warning, {ui::DialogButton::Yes});
-        return false;
+        return WriteOutcome::Unconfirmed;
     }
     if (!failure.isEmpty()) {
         // What failed (the file and the system's reason) is told after the
         // usual words; the file on disk is still the earlier one.
         ui::standardMessageDialog(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!\r\r") + failure,
                                   ui::DialogType::Error, {ui::DialogButton::Yes});
-        return false;
+        return WriteOutcome::Failed;
     }
+    m_unsaved = false;
     // The file written is named, with its folder, as the signature's box names its list.
     ui::standardMessageDialog(savedMessage(m_loadedPath), ui::DialogType::Information, {ui::DialogButton::Yes});
-    return true;
+    return WriteOutcome::Saved;
 }
 
 bool StandardFilesViewer::sign()

@@ -61,6 +61,9 @@ public:
     bool signatureShown() const { return m_signatureShown; }    // "Gerar Assinatura"
     bool noticeShown() const { return m_noticeShown; }          // noticeLabel
     bool ctrlPressed() const { return m_ctrlPressed; }
+    // The loaded file was edited (a row changed, inserted or deleted, or an
+    // edit under way) since it was loaded or written.
+    bool hasUnsavedEdits() const;
 
     // Status bar panels 0, 1 and 2.
     QString filesPanel() const { return m_filesPanel; }
@@ -70,6 +73,11 @@ public:
     // --- the window's handlers ---------------------------------------------
     // The window is shown: the standard-files folder, nothing loaded, editing off.
     void show();
+    // Another folder (by its kind, typed or chosen) closes the loaded file.
+    // When that file has unsaved edits the user is asked first whether to
+    // save them ("&Sim": saved, then the folder changes; "&Não": they go;
+    // "Cancelar", or a save that fails: the file stays open in its folder).
+
     // A kind chosen in folderKindCombo.
     void chooseFolderKind(FolderKind kind);
     // Leaving folderEdit: lists an existing folder; a missing one empties the list
@@ -124,8 +132,18 @@ signals:
     void filterTextReplaced(const QString& text);
 
 private:
-    void readStandardFolder();
-    void readGenerationFolder();
+    enum class WriteOutcome { Saved, Unconfirmed, Failed };
+
+    QString standardFolder() const;
+    // ULTIMOCAMINHOGERADO of the settings file.
+    QString generationFolder() const;
+    // Writes the loaded file and says how it went.
+    WriteOutcome writeLoadedFile();
+    // The loaded file would close when `folder` is listed.
+    bool closesLoadedFile(const QString& folder) const;
+    // True when the loaded file may close: no unsaved edits, or the user
+    // had them saved or let them go.
+    bool mayCloseLoadedFile();
     // No edit, filter, order or read-only mode left on the records.
     void clearView();
     // Nothing loaded any more: no rows, no filter text, no editing.
@@ -147,6 +165,8 @@ private:
     int m_loadedIndex = -1;
     QString m_loadedName;
     QString m_loadedPath;
+    QString m_loadedFolder;   // the folder text it was loaded from
+    bool m_unsaved = false;
     data::RecordSet m_records;
     QString m_filterText;
 

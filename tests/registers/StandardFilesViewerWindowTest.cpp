@@ -621,7 +621,8 @@ TEST_F(ViewerWindowTest, ArrowsStepPastFilesThatCannotBeOpened)
 
 // "Tipo de Local" switched with a file open closes it, as choosing another
 // file does: the grid is empty, the filter text gone, no button acts on the
-// closed file, and nothing is written to it.
+// closed file, and nothing is written to it. Its unsaved edit is asked about
+// first; "Cancelar" keeps the file and the kind it was opened from.
 TEST_F(ViewerWindowTest, AnotherKindOfFolderClosesTheFileShown)
 {
     struct Case {
@@ -634,21 +635,34 @@ TEST_F(ViewerWindowTest, AnotherKindOfFolderClosesTheFileShown)
         {0, "TIPO_ORGAO.XML", 1, folders.standard + "TIPO_ORGAO.XML"},
         {1, "MOVIMENTO_MATERIAL.XML", 0, folders.generation + "MOVIMENTO_MATERIAL.XML"},
     };
+    const auto chooseKind = [this](int kind) {
+        form->folderKindCombo->setCurrentIndex(kind);
+        emit form->folderKindCombo->activated(kind);
+        QApplication::processEvents();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        emit form->folderKindCombo->activated(c.from);
-        QApplication::processEvents();
+        chooseKind(c.from);
         const QByteArray original = readAll(c.original);
         clickFile(QString::fromLatin1(c.file));
         ASSERT_TRUE(form->saveButton->isEnabled());
         ASSERT_TRUE(form->model()->setData(form->model()->index(0, 0), QStringLiteral("Z9")));
         form->filterEdit->setPlainText(QStringLiteral("1 = 1"));
-        messages.clear();
 
-        form->folderKindCombo->setCurrentIndex(c.to);
-        emit form->folderKindCombo->activated(c.to);
-        QApplication::processEvents();
-        EXPECT_EQ(messages.count(), 0);
+        messages.clear();
+        messages.enqueue(msg::Cancel);
+        chooseKind(c.to);
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(form->folderKindCombo->currentIndex(), c.from);
+        EXPECT_EQ(form->model()->index(0, 0).data().toString(), QStringLiteral("Z9"));
+        EXPECT_EQ(markedFiles(), QStringList{QString::fromLatin1(c.file)});
+        EXPECT_TRUE(form->saveButton->isEnabled());
+
+        messages.clear();
+        messages.enqueue(msg::No);
+        chooseKind(c.to);
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(form->folderKindCombo->currentIndex(), c.to);
         EXPECT_EQ(form->model()->rowCount(), 0);
         EXPECT_TRUE(form->filterEdit->toPlainText().isEmpty());
         for (QPushButton* b : {form->saveButton, form->insertButton, form->deleteButton, form->filterButton})
