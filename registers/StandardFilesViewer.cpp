@@ -135,7 +135,7 @@ bool StandardFilesViewer::mayCloseLoadedFile()
 {
     if (!hasUnsavedEdits()) return true;
     const int answer = ui::standardMessageDialog(
-        QStringLiteral("O arquivo \"%1\" tem alterações que não foram salvas.\rDeseja salvá-las antes de trocar de pasta?")
+        QStringLiteral("O arquivo \"%1\" tem alterações que não foram salvas.\rDeseja salvá-las antes de fechá-lo?")
             .arg(m_loadedName),
         ui::DialogType::Confirmation, {ui::DialogButton::Yes, ui::DialogButton::No, ui::DialogButton::Cancel}, msg::Yes);
     if (answer == msg::No) return true;
@@ -278,6 +278,22 @@ bool StandardFilesViewer::openFile(int index)
     const QString name = m_files[index];
     const QString path = pathOf(name);
 
+    if (hasUnsavedEdits()) {
+        // The edits are asked about only for a file that can be opened:
+        // one that cannot changes nothing anyway.
+        data::RecordSet probe;
+        try {
+            data::Packet::load(path, probe);
+        } catch (const std::exception& e) {
+            refuseFile(name, e);
+            return false;
+        }
+        if (!mayCloseLoadedFile()) {
+            emit changed();
+            return false;
+        }
+    }
+
     // What the record set showed, put back when the file cannot be read.
     const QString oldFilter = m_records.filter();
     const bool oldFiltered = m_records.isFiltered();
@@ -298,11 +314,7 @@ bool StandardFilesViewer::openFile(int index)
         m_records.setFiltered(oldFiltered);
         m_records.setReadOnly(oldReadOnly);
         if (oldRecNo > 0 && oldRecNo <= m_records.recordCount()) m_records.setRecNo(oldRecNo);
-        msg::box(fileFailureMessage(QStringLiteral("abrir"), name,
-                                    QStringLiteral("O arquivo não é um pacote de dados XML válido ou não pôde ser lido."))
-                     + QStringLiteral("\r\r") + QString::fromUtf8(e.what()),
-                 QStringLiteral("Erro"), msg::Icon::Error);
-        emit changed();
+        refuseFile(name, e);
         return false;
     }
 
@@ -325,6 +337,15 @@ bool StandardFilesViewer::openFile(int index)
     m_records.first();
     emit changed();
     return true;
+}
+
+void StandardFilesViewer::refuseFile(const QString& name, const std::exception& error)
+{
+    msg::box(fileFailureMessage(QStringLiteral("abrir"), name,
+                                QStringLiteral("O arquivo não é um pacote de dados XML válido ou não pôde ser lido."))
+                 + QStringLiteral("\r\r") + QString::fromUtf8(error.what()),
+             QStringLiteral("Erro"), msg::Icon::Error);
+    emit changed();
 }
 
 void StandardFilesViewer::countRecords()

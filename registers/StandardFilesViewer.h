@@ -77,6 +77,7 @@ public:
     // When that file has unsaved edits the user is asked first whether to
     // save them ("&Sim": saved, then the folder changes; "&Não": they go;
     // "Cancelar", or a save that fails: the file stays open in its folder).
+    // Choosing another file (openFile) asks the same.
 
     // A kind chosen in folderKindCombo.
     void chooseFolderKind(FolderKind kind);
@@ -91,7 +92,9 @@ public:
     void listFolder();
     // A click on fileList: loads files()[index] from disk. A file that is not a readable
     // data packet is reported and changes nothing: the record set, the filter
-    // and the editing state stay as they were. Returns true when loaded.
+    // and the editing state stay as they were. Unsaved edits of the loaded
+    // file are asked about first, as when another folder closes it. Returns
+    // true when loaded.
     bool openFile(int index);
     // filterButton: the filter text becomes the record set's filter (an
     // empty text switches filtering off). A malformed filter is said in a
@@ -150,6 +153,8 @@ private:
     void closeLoadedFile();
     void forgetLoadedFile();
     void setEditingOff();
+    // Says that the file `name` cannot be opened, and why.
+    void refuseFile(const QString& name, const std::exception& error);
     // Panel 1 from the rows shown (under the filter in force).
     void countRecords();
     QString pathOf(const QString& name) const;

@@ -487,7 +487,7 @@ TEST_F(ViewerTest, AnotherFolderClosesTheLoadedFileAskingAboutUnsavedEdits)
     const QString path = folders.standard + "TIPO_ORGAO.XML";
     const QByteArray original = readAll(path);
     const QString question = QStringLiteral("O arquivo \"TIPO_ORGAO.XML\" tem alterações que não foram salvas.\r"
-                                            "Deseja salvá-las antes de trocar de pasta?");
+                                            "Deseja salvá-las antes de fechá-lo?");
     struct Switch {
         const char* how;
         std::function<void(StandardFilesViewer&)> go;
@@ -505,9 +505,10 @@ TEST_F(ViewerTest, AnotherFolderClosesTheLoadedFileAskingAboutUnsavedEdits)
         for (const int answer : {noEdit, int(msg::Yes), int(msg::No), int(msg::Cancel)}) {
             SCOPED_TRACE(std::string(change.how) + ", answer " + std::to_string(answer));
             writeAll(path, original);
-            messages.clear();
             viewer->show();
+            messages.enqueue(msg::No);   // the edit a cancelled change kept goes
             ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+            messages.clear();
             if (answer != noEdit) editDescription(QStringLiteral("EDITADA"));
             viewer->folderDialogClosed(std::nullopt);   // the same folder listed again
             ASSERT_EQ(viewer->loadedFile(), QStringLiteral("TIPO_ORGAO.XML"));
@@ -551,6 +552,40 @@ TEST_F(ViewerTest, AnotherFolderClosesTheLoadedFileAskingAboutUnsavedEdits)
             EXPECT_FALSE(viewer->signatureShown());
             EXPECT_FALSE(viewer->noticeShown());
             EXPECT_FALSE(viewer->save());
+        }
+    }
+    writeAll(path, original);
+}
+
+// Choosing a file, another or the one shown (read again), with unsaved edits
+// asks about them first, as another folder does.
+TEST_F(ViewerTest, ChoosingAFileAsksAboutUnsavedEdits)
+{
+    const QString path = folders.standard + "TIPO_ORGAO.XML";
+    const QByteArray original = readAll(path);
+    viewer->show();
+    for (const char* target : {"MOVIMENTO_MATERIAL.XML", "TIPO_ORGAO.XML"}) {
+        for (const int answer : {int(msg::Yes), int(msg::No), int(msg::Cancel)}) {
+            SCOPED_TRACE(std::string(target) + ", answer " + std::to_string(answer));
+            writeAll(path, original);
+            messages.enqueue(msg::No);   // the edit a cancelled choice kept goes
+            ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+            messages.clear();
+            editDescription(QStringLiteral("EDITADA"));
+
+            messages.enqueue(answer);
+            EXPECT_EQ(open(QString::fromLatin1(target)), answer != msg::Cancel);
+            ASSERT_EQ(messages.count(), answer == msg::Yes ? 2 : 1);
+            EXPECT_EQ(messages.shown().first().text,
+                      QStringLiteral("O arquivo \"TIPO_ORGAO.XML\" tem alterações que não foram salvas.\r"
+                                     "Deseja salvá-las antes de fechá-lo?"));
+            data::RecordSet back;
+            data::Packet::load(path, back);
+            EXPECT_EQ(back.value(0, "DESCRICAO").asText(),
+                      answer == msg::Yes ? QStringLiteral("EDITADA") : QStringLiteral("PREFEITURA MUNICIPAL"));
+            EXPECT_EQ(viewer->loadedFile(),
+                      answer == msg::Cancel ? QStringLiteral("TIPO_ORGAO.XML") : QString::fromLatin1(target));
+            EXPECT_EQ(viewer->hasUnsavedEdits(), answer == msg::Cancel);
         }
     }
     writeAll(path, original);

@@ -560,12 +560,16 @@ TEST_F(ViewerWindowTest, EveryColumnShowsItsValueWholeAndKeepsItInViewWhileTyped
 }
 
 // The arrows step past files that cannot be opened, one or two in a row,
-// down and up: each is told once, the grid and the list's mark stay on the
-// file shown (its unsaved edit too), and the next arrow goes on from the
-// refused file to the one after it. Back on the file shown, the arrows leave
-// it as it is; Enter on a refused file tries it again.
+// down and up: each is told once (with no question about the unsaved edit,
+// which stays), the grid and the list's mark stay on the file shown, and the
+// next arrow goes on from the refused file to the one after it; the first
+// file that opens asks about the edit. Back on the file shown, the arrows
+// leave it as it is; Enter on a refused file tries it again.
 TEST_F(ViewerWindowTest, ArrowsStepPastFilesThatCannotBeOpened)
 {
+    messages.setPolicy(msg::ScriptedMessageService::Policy::RefusingUser);   // edits are let go
+    const QString question = QStringLiteral("O arquivo \"%1\" tem alterações que não foram salvas.\r"
+                                            "Deseja salvá-las antes de fechá-lo?");
     const QStringList refusedFiles = {QStringLiteral("TIPO_RECUSADO_1.XML"), QStringLiteral("TIPO_RECUSADO_2.XML")};
     for (const int refusedCount : {1, 2}) {
         SCOPED_TRACE(refusedCount);
@@ -590,7 +594,8 @@ TEST_F(ViewerWindowTest, ArrowsStepPastFilesThatCannotBeOpened)
         EXPECT_EQ(form->model()->index(0, column("DESCRICAO")).data().toString(), QStringLiteral("EDITADA"));
         messages.clear();
         pressOnList(Qt::Key_Down);
-        EXPECT_EQ(messages.count(), 0);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, question.arg(QStringLiteral("TIPO_ORGAO.XML")));
         EXPECT_EQ(form->viewer().loadedFile(), QStringLiteral("VERSAO.XML"));
         EXPECT_EQ(currentFile(), QStringLiteral("VERSAO.XML"));
         EXPECT_EQ(markedFiles(), QStringList{QStringLiteral("VERSAO.XML")});
@@ -611,7 +616,10 @@ TEST_F(ViewerWindowTest, ArrowsStepPastFilesThatCannotBeOpened)
         EXPECT_EQ(messages.count(), refusedCount - 1);
         EXPECT_EQ(form->viewer().loadedFile(), QStringLiteral("VERSAO.XML"));
         EXPECT_EQ(form->model()->index(0, 0).data().toString(), QStringLiteral("9.9.9"));
+        messages.clear();
         for (int i = 0; i < refusedCount + 1; ++i) pressOnList(Qt::Key_Up);
+        ASSERT_EQ(messages.count(), refusedCount + 1);
+        EXPECT_EQ(messages.last().text, question.arg(QStringLiteral("VERSAO.XML")));
         EXPECT_EQ(form->viewer().loadedFile(), QStringLiteral("TIPO_ORGAO.XML"));
         EXPECT_EQ(markedFiles(), QStringList{QStringLiteral("TIPO_ORGAO.XML")});
 
