@@ -510,6 +510,7 @@ TEST_F(ViewerTest, AnotherFolderClosesTheLoadedFileAskingAboutUnsavedEdits)
             ASSERT_TRUE(open("TIPO_ORGAO.XML"));
             messages.clear();
             if (answer != noEdit) editDescription(QStringLiteral("EDITADA"));
+            else viewer->titleClicked(0);   // a sort is no edit
             viewer->folderDialogClosed(std::nullopt);   // the same folder listed again
             ASSERT_EQ(viewer->loadedFile(), QStringLiteral("TIPO_ORGAO.XML"));
             viewer->setFilterText(QStringLiteral("CODIGO = '01'"));

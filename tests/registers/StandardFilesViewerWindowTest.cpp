@@ -352,6 +352,8 @@ TEST_F(ViewerWindowTest, ACellLeftAsItWasIsNotWritten)
             EXPECT_EQ(records.changeCount(), 0);
         }
     }
+    // Nothing to ask about when another file is chosen.
+    EXPECT_FALSE(form->viewer().hasUnsavedEdits());
     EXPECT_EQ(messages.count(), 0);
     form->saveButton->click();
     EXPECT_EQ(messages.last().text, savedMessage("INTOCADO.XML"));
