@@ -6,6 +6,7 @@
 #include "core/HashList.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/FileError.h"
 #include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
@@ -69,6 +70,8 @@ Decimal numberOf(const Value& value)
 StandardFilesViewer::StandardFilesViewer(FolderSource standardFolder, QString settingsFile, QObject* parent)
     : QObject(parent), m_standardFolder(std::move(standardFolder)), m_settingsFile(std::move(settingsFile))
 {
+    for (auto rowSignal : {&data::RecordSet::rowChanged, &data::RecordSet::rowInserted, &data::RecordSet::rowRemoved})
+        connect(&m_records, rowSignal, this, [this] { m_unsaved = true; });
 }
 
 QString StandardFilesViewer::savedMessage(const QString& path)
@@ -114,6 +117,30 @@ void StandardFilesViewer::forgetLoadedFile()
     m_loadedIndex = -1;
     m_loadedName.clear();
     m_loadedPath.clear();
+    m_loadedFolder.clear();
+    m_unsaved = false;
+}
+
+bool StandardFilesViewer::hasUnsavedEdits() const
+{
+    return m_records.isActive() && !m_records.isReadOnly() && (m_unsaved || m_records.state() != data::EditState::Browse);
+}
+
+bool StandardFilesViewer::closesLoadedFile(const QString& folder) const
+{
+    return !m_loadedPath.isEmpty() && (folder.isEmpty() || withTrailingSeparator(folder) + m_loadedName != m_loadedPath);
+}
+
+bool StandardFilesViewer::mayCloseLoadedFile()
+{
+    if (!hasUnsavedEdits()) return true;
+    const int answer = ui::standardMessageDialog(
+        QStringLiteral("O arquivo \"%1\" tem alterações que não foram salvas.\rDeseja salvá-las antes de fechá-lo?")
+            .arg(m_loadedName),
+        ui::DialogType::Confirmation, {ui::DialogButton::Yes, ui::DialogButton::No, ui::DialogButton::Cancel}, msg::Yes);
+    if (answer == msg::No) return true;
+    // Saved, or written though the disk did not confirm it: the edits are in the file.
+    return answer == msg::Yes && writeLoadedFile() != WriteOutcome::Failed;
 }
 
 void StandardFilesViewer::clearView()
@@ -126,32 +153,37 @@ void StandardFilesViewer::clearView()
     m_records.setReadOnly(false);
 }
 
-void StandardFilesViewer::closeRecords()
+void StandardFilesViewer::closeLoadedFile()
 {
     clearView();
     m_records.setFields({});
     forgetLoadedFile();
     m_recordsPanel.clear();
+    setEditingOff();
+    if (!m_filterText.isEmpty()) {
+        m_filterText.clear();
+        emit filterTextReplaced(m_filterText);
+    }
 }
 
-void StandardFilesViewer::readStandardFolder()
+QString StandardFilesViewer::standardFolder() const
 {
-    m_folder = m_standardFolder ? m_standardFolder() : QString();
+    return m_standardFolder ? m_standardFolder() : QString();
 }
 
-void StandardFilesViewer::readGenerationFolder()
+QString StandardFilesViewer::generationFolder() const
 {
     const IniFile settings(m_settingsFile);
     // A settings file that cannot be read is told: it is not a run never made.
     if (!settings.lastRead())
         msg::box(settings.lastRead().message(), QStringLiteral("Erro"), msg::Icon::Error);
-    m_folder = settings.readString(iniSection, lastGeneratedKey, {});
+    return settings.readString(iniSection, lastGeneratedKey, {});
 }
 
 void StandardFilesViewer::show()
 {
     m_kind = FolderKind::StandardFiles;
-    readStandardFolder();
+    m_folder = standardFolder();
     m_folderEditable = false;
     setEditingOff();
     if (!m_folder.isEmpty()) listFolder();
@@ -160,9 +192,13 @@ void StandardFilesViewer::show()
 
 void StandardFilesViewer::chooseFolderKind(FolderKind kind)
 {
+    const QString folder = kind == FolderKind::Generation ? generationFolder() : standardFolder();
+    if (closesLoadedFile(folder) && !mayCloseLoadedFile()) {
+        emit changed();   // the kind shown goes back to the folder's
+        return;
+    }
     m_kind = kind;
-    if (kind == FolderKind::Generation) readGenerationFolder();
-    else readStandardFolder();
+    m_folder = folder;
     if (!m_folder.isEmpty()) {
         listFolder();
     } else {
@@ -171,8 +207,7 @@ void StandardFilesViewer::chooseFolderKind(FolderKind kind)
         m_files.clear();
         m_folderEditable = false;
         m_filesPanel.clear();
-        closeRecords();
-        setEditingOff();
+        closeLoadedFile();
     }
     emit changed();
 }
@@ -188,16 +223,15 @@ void StandardFilesViewer::listFolder()
     m_folderEditable = !m_folder.isEmpty() && !findFileCaseInsensitive(m_folder, versionFile()).isEmpty();
     m_filesPanel = QStringLiteral("   Foi encontrado ") + padded(int(m_files.size()), 3) + QStringLiteral(" Arquivo(s)");
 
-    // The loaded file stays chosen only while it is listed in its own folder,
-    // so that saving never writes it under another folder.
+    // The loaded file stays open only while it is listed in its own folder.
+    // Another folder closes it, as choosing another file does: no row of it
+    // stays in the grid and no button acts on it (its unsaved edits go, as
+    // they go when another file is chosen).
     m_loadedIndex = -1;
     for (int i = 0; i < m_files.size(); ++i) {
         if (!m_loadedPath.isEmpty() && pathOf(m_files[i]) == m_loadedPath) m_loadedIndex = i;
     }
-    if (m_loadedIndex < 0) {
-        m_loadedName.clear();
-        m_loadedPath.clear();
-    }
+    if (m_loadedIndex < 0 && (!m_loadedPath.isEmpty() || m_records.isActive())) closeLoadedFile();
     emit changed();
 }
 
@@ -208,21 +242,29 @@ void StandardFilesViewer::showFolderMissing()
 
 void StandardFilesViewer::leaveFolder()
 {
+    if (closesLoadedFile(m_folder) && !mayCloseLoadedFile()) {
+        m_folder = m_loadedFolder;   // the folder of the file kept
+        emit changed();
+        return;
+    }
     if (!m_folder.isEmpty() && QFileInfo(m_folder).isDir()) {
         listFolder();
         return;
     }
-    setEditingOff();
     m_files.clear();
     m_filesPanel.clear();
-    closeRecords();
+    closeLoadedFile();
     emit changed();
     showFolderMissing();
 }
 
 void StandardFilesViewer::folderDialogClosed(const std::optional<QString>& chosen)
 {
-    if (chosen && !chosen->isEmpty()) m_folder = withTrailingSeparator(QDir::toNativeSeparators(*chosen));
+    if (chosen && !chosen->isEmpty()) {
+        const QString folder = withTrailingSeparator(QDir::toNativeSeparators(*chosen));
+        if (closesLoadedFile(folder) && !mayCloseLoadedFile()) return;
+        m_folder = folder;
+    }
     listFolder();
     if (m_folder.isEmpty()) return;
     IniFile settings(m_settingsFile);
@@ -235,6 +277,22 @@ bool StandardFilesViewer::openFile(int index)
     if (index < 0 || index >= m_files.size()) return false;
     const QString name = m_files[index];
     const QString path = pathOf(name);
+
+    if (hasUnsavedEdits()) {
+        // The edits are asked about only for a file that can be opened:
+        // one that cannot changes nothing anyway.
+        data::RecordSet probe;
+        try {
+            data::Packet::load(path, probe);
+        } catch (const std::exception& e) {
+            refuseFile(name, e);
+            return false;
+        }
+        if (!mayCloseLoadedFile()) {
+            emit changed();
+            return false;
+        }
+    }
 
     // What the record set showed, put back when the file cannot be read.
     const QString oldFilter = m_records.filter();
@@ -256,17 +314,15 @@ bool StandardFilesViewer::openFile(int index)
         m_records.setFiltered(oldFiltered);
         m_records.setReadOnly(oldReadOnly);
         if (oldRecNo > 0 && oldRecNo <= m_records.recordCount()) m_records.setRecNo(oldRecNo);
-        msg::box(fileFailureMessage(QStringLiteral("abrir"), name,
-                                    QStringLiteral("O arquivo não é um pacote de dados XML válido ou não pôde ser lido."))
-                     + QStringLiteral("\r\r") + QString::fromUtf8(e.what()),
-                 QStringLiteral("Erro"), msg::Icon::Error);
-        emit changed();
+        refuseFile(name, e);
         return false;
     }
 
     m_loadedIndex = index;
     m_loadedName = name;
     m_loadedPath = path;
+    m_loadedFolder = m_folder;
+    m_unsaved = false;
     m_filterText.clear();
     emit filterTextReplaced(m_filterText);
 
@@ -281,6 +337,15 @@ bool StandardFilesViewer::openFile(int index)
     m_records.first();
     emit changed();
     return true;
+}
+
+void StandardFilesViewer::refuseFile(const QString& name, const std::exception& error)
+{
+    msg::box(fileFailureMessage(QStringLiteral("abrir"), name,
+                                QStringLiteral("O arquivo não é um pacote de dados XML válido ou não pôde ser lido."))
+                 + QStringLiteral("\r\r") + QString::fromUtf8(error.what()),
+             QStringLiteral("Erro"), msg::Icon::Error);
+    emit changed();
 }
 
 void StandardFilesViewer::countRecords()
@@ -370,25 +435,46 @@ void StandardFilesViewer::deleteRow()
 bool StandardFilesViewer::save()
 {
     if (!m_editButtons) return false;
+    return writeLoadedFile() == WriteOutcome::Saved;
+}
+
+StandardFilesViewer::WriteOutcome StandardFilesViewer::writeLoadedFile()
+{
     if (m_loadedPath.isEmpty() || !QFileInfo::exists(m_loadedPath)) {
         ui::standardMessageDialog(QStringLiteral("Arquivo ou Pasta não Encontrada ou não foi Selecionada."),
                        ui::DialogType::Warning, {ui::DialogButton::Yes});
-        return false;
+        return WriteOutcome::Failed;
     }
+    AtomicFile file(m_loadedPath);
+    QString failure;
     try {
         m_records.post();
-        data::Packet::save(m_records, m_loadedPath, data::Packet::Encoding::Utf8);
+        const QByteArray bytes = data::Packet::toBytes(m_records, data::Packet::Encoding::Utf8);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            failure = file.errorMessage();
+    } catch (const data::PacketError& e) {
+        failure = fileFailureMessage(QStringLiteral("gravar"), m_loadedPath, e.message());
     } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (file.replacedUnconfirmed()) {
+        // Written over the earlier file, but the disk did not confirm it:
+        // neither a success nor a cancelled save.
+        m_unsaved = false;
+        ui::standardMessageDialog(file.errorMessage(), ui::DialogType::Warning, {ui::DialogButton::Yes});
+        return WriteOutcome::Unconfirmed;
+    }
+    if (!failure.isEmpty()) {
         // What failed (the file and the system's reason) is told after the
         // usual words; the file on disk is still the earlier one.
-        ui::standardMessageDialog(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!\r\r")
-                                      + QString::fromUtf8(e.what()),
+        ui::standardMessageDialog(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!\r\r") + failure,
                                   ui::DialogType::Error, {ui::DialogButton::Yes});
-        return false;
+        return WriteOutcome::Failed;
     }
+    m_unsaved = false;
     // The file written is named, with its folder, as the signature's box names its list.
     ui::standardMessageDialog(savedMessage(m_loadedPath), ui::DialogType::Information, {ui::DialogButton::Yes});
-    return true;
+    return WriteOutcome::Saved;
 }
 
 bool StandardFilesViewer::sign()

@@ -61,6 +61,9 @@ public:
     bool signatureShown() const { return m_signatureShown; }    // "Gerar Assinatura"
     bool noticeShown() const { return m_noticeShown; }          // noticeLabel
     bool ctrlPressed() const { return m_ctrlPressed; }
+    // The loaded file was edited (a row changed, inserted or deleted, or an
+    // edit under way) since it was loaded or written.
+    bool hasUnsavedEdits() const;
 
     // Status bar panels 0, 1 and 2.
     QString filesPanel() const { return m_filesPanel; }
@@ -70,6 +73,12 @@ public:
     // --- the window's handlers ---------------------------------------------
     // The window is shown: the standard-files folder, nothing loaded, editing off.
     void show();
+    // Another folder (by its kind, typed or chosen) closes the loaded file.
+    // When that file has unsaved edits the user is asked first whether to
+    // save them ("&Sim": saved, then the folder changes; "&Não": they go;
+    // "Cancelar", or a save that fails: the file stays open in its folder).
+    // Choosing another file (openFile) asks the same.
+
     // A kind chosen in folderKindCombo.
     void chooseFolderKind(FolderKind kind);
     // Leaving folderEdit: lists an existing folder; a missing one empties the list
@@ -78,11 +87,14 @@ public:
     // folderButton, after the folder dialog: the chosen folder, or nothing when the
     // dialog was cancelled. Lists the folder and remembers it in CAMINHOVISUAL.
     void folderDialogClosed(const std::optional<QString>& chosen);
-    // Lists the folder's packets.
+    // Lists the folder's packets. A loaded file that is not listed there
+    // (another folder) is closed, as choosing another file closes it.
     void listFolder();
     // A click on fileList: loads files()[index] from disk. A file that is not a readable
     // data packet is reported and changes nothing: the record set, the filter
-    // and the editing state stay as they were. Returns true when loaded.
+    // and the editing state stay as they were. Unsaved edits of the loaded
+    // file are asked about first, as when another folder closes it. Returns
+    // true when loaded.
     bool openFile(int index);
     // filterButton: the filter text becomes the record set's filter (an
     // empty text switches filtering off). A malformed filter is said in a
@@ -96,7 +108,8 @@ public:
     void deleteRow();
     // saveButton: saves the record set, change log included, over the
     // loaded file as a UTF-8 data packet and says so, naming that file.
-    // True when saved.
+    // True when saved. A file written whose folder the disk did not confirm
+    // is said as such in a warning (not saved, not cancelled either).
     bool save();
     // signButton: writes HASH_ARQUIVOS_XMLS_MANUAL.TXT with the digest
     // line of the loaded file as it is on disk. True when written.
@@ -122,13 +135,26 @@ signals:
     void filterTextReplaced(const QString& text);
 
 private:
-    void readStandardFolder();
-    void readGenerationFolder();
+    enum class WriteOutcome { Saved, Unconfirmed, Failed };
+
+    QString standardFolder() const;
+    // ULTIMOCAMINHOGERADO of the settings file.
+    QString generationFolder() const;
+    // Writes the loaded file and says how it went.
+    WriteOutcome writeLoadedFile();
+    // The loaded file would close when `folder` is listed.
+    bool closesLoadedFile(const QString& folder) const;
+    // True when the loaded file may close: no unsaved edits, or the user
+    // had them saved or let them go.
+    bool mayCloseLoadedFile();
     // No edit, filter, order or read-only mode left on the records.
     void clearView();
-    void closeRecords();
+    // Nothing loaded any more: no rows, no filter text, no editing.
+    void closeLoadedFile();
     void forgetLoadedFile();
     void setEditingOff();
+    // Says that the file `name` cannot be opened, and why.
+    void refuseFile(const QString& name, const std::exception& error);
     // Panel 1 from the rows shown (under the filter in force).
     void countRecords();
     QString pathOf(const QString& name) const;
@@ -144,6 +170,8 @@ private:
     int m_loadedIndex = -1;
     QString m_loadedName;
     QString m_loadedPath;
+    QString m_loadedFolder;   // the folder text it was loaded from
+    bool m_unsaved = false;
     data::RecordSet m_records;
     QString m_filterText;
 

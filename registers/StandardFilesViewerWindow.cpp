@@ -220,9 +220,10 @@ void StandardFilesViewerWindow::connectWidgets()
     });
 
     // A mouse click chooses on release (also the file already chosen, which
-    // is read again); the keys choose as they move.
+    // is read again); the arrows choose as they move, and Enter or Space
+    // choose the file the list is on.
     connect(fileList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (QApplication::mouseButtons() == Qt::NoButton) fileClicked(row);
+        if (QApplication::mouseButtons() == Qt::NoButton) fileReached(row);
     });
     connect(fileList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { fileClicked(fileList->row(item)); });
 
@@ -274,23 +275,53 @@ void StandardFilesViewerWindow::showEvent(QShowEvent* event)
 
 bool StandardFilesViewerWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (widget == this || isAncestorOf(widget))) m_viewer->ctrlKeyDown();
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Control) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && (widget == this || isAncestorOf(widget))) m_viewer->ctrlKeyDown();
+        } else if (watched == fileList && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            fileClicked(fileList->currentRow());
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void StandardFilesViewerWindow::fileReached(int row)
+{
+    // Back on the file the grid shows (past a file that was refused): it
+    // stays as it is, edits included.
+    if (row >= 0 && row == m_viewer->loadedIndex()) {
+        markLoadedFile();
+        return;
+    }
+    fileClicked(row);
 }
 
 void StandardFilesViewerWindow::fileClicked(int row)
 {
     if (row < 0 || row >= fileList->count()) return;
     guarded([&] { m_viewer->openFile(row); });
-    // A file that could not be read leaves the loaded one chosen: the list
-    // marks the file the grid shows, and "Salvar" writes. The list marks the
-    // row it moved to once this handler returns (a key moves the current row
-    // first and selects after), so it is marked again after that.
-    refreshList();
-    QMetaObject::invokeMethod(this, [this] { refreshList(); }, Qt::QueuedConnection);
+    // A file that could not be read leaves the loaded one shown: the list
+    // marks the file the grid shows, and "Salvar" writes it, while the list
+    // stays on the refused file, so that the next arrow moves on past it.
+    // The list marks the row it moved to once this handler returns (a key
+    // moves the current row first and selects after), so it is marked again
+    // after that.
+    markLoadedFile();
+    QMetaObject::invokeMethod(this, [this] { markLoadedFile(); }, Qt::QueuedConnection);
+}
+
+void StandardFilesViewerWindow::markLoadedFile()
+{
+    const int loaded = m_viewer->loadedIndex();
+    const QSignalBlocker block(fileList);
+    QItemSelectionModel* selection = fileList->selectionModel();
+    if (loaded >= 0 && loaded < fileList->count())
+        selection->select(fileList->model()->index(loaded, 0), QItemSelectionModel::ClearAndSelect);
+    else
+        selection->clearSelection();
 }
 
 void StandardFilesViewerWindow::gridCurrentChanged(int row)
@@ -331,8 +362,9 @@ void StandardFilesViewerWindow::refreshList()
         const int names = fileList->sizeHintForColumn(0) + 2 * fileList->frameWidth()
             + fileList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
         fileList->setMinimumWidth(std::clamp(names, 120, 420));
+        fileList->setCurrentRow(m_viewer->loadedIndex());
     }
-    fileList->setCurrentRow(m_viewer->loadedIndex());
+    markLoadedFile();
 }
 
 void StandardFilesViewerWindow::refresh()

@@ -76,7 +76,13 @@ private:
     // The width a date, date-time or time cell needs beside its text.
     int typedCellExtra() const;
     int selectedField() const;
+    // A file chosen with the mouse, Enter or Space: read from disk.
     void fileClicked(int row);
+    // The list moved onto a file with the keys.
+    void fileReached(int row);
+    // The list's mark (its selection) on the file the grid shows, wherever
+    // the list stands.
+    void markLoadedFile();
     void gridCurrentChanged(int row);
 
     StandardFilesViewer* m_viewer = nullptr;

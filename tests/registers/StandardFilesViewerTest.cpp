@@ -2,6 +2,7 @@
 
 #include "core/HashList.h"
 #include "platform/data/DataError.h"
+#include "platform/os/DiskSync.h"
 #include "platform/os/FileError.h"
 #include "platform/text/ConvertError.h"
 #include "platform/messages/ScriptedMessageService.h"
@@ -12,6 +13,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+
+#include <functional>
 
 using namespace viewertest;
 
@@ -27,6 +30,14 @@ protected:
 
     int indexOf(const QString& name) const { return int(viewer->files().indexOf(name)); }
     bool open(const QString& name) { return viewer->openFile(indexOf(name)); }
+    // The description of the current row, edited as the grid edits it.
+    void editDescription(const QString& text)
+    {
+        data::RecordSet& rs = viewer->records();
+        rs.edit();
+        rs.setValue("DESCRICAO", text);
+        rs.post();
+    }
 
     Folders folders;
     msg::ScriptedMessageService messages;
@@ -278,10 +289,7 @@ TEST_F(ViewerTest, ASaveThatCannotBeWrittenKeepsTheFileAndSaysWhy)
     const QByteArray original = readAll(path);
     viewer->show();
     ASSERT_TRUE(open("TIPO_ORGAO.XML"));
-    data::RecordSet& rs = viewer->records();
-    rs.edit();
-    rs.setValue("DESCRICAO", "OUTRA");
-    rs.post();
+    editDescription(QStringLiteral("OUTRA"));
     {
         const testsupport::FillingDisk disk("TIPO_ORGAO.XML", 100);
         EXPECT_FALSE(viewer->save());
@@ -290,6 +298,31 @@ TEST_F(ViewerTest, ASaveThatCannotBeWrittenKeepsTheFileAndSaysWhy)
     EXPECT_EQ(messages.last().text, "Erro ao salvar o Arquivo. Processo Cancelado!\r\rNão foi possível gravar o arquivo \""
                                         + QDir::toNativeSeparators(path) + "\". Não há espaço no disco.");
     EXPECT_EQ(readAll(path), original);
+}
+
+// A save written over the file whose folder the disk does not confirm says
+// just that: the file holds the edit, but a power cut may undo it; it is no
+// success and no cancelled save.
+TEST_F(ViewerTest, ASaveTheDiskDoesNotConfirmSaysTheFileWasWritten)
+{
+    const QString path = folders.standard + "TIPO_ORGAO.XML";
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    editDescription(QStringLiteral("GRAVADA SEM CONFIRMAÇÃO"));
+    const FolderSync previous = setFolderSync([](const QString&) { return std::make_error_code(std::errc::io_error); });
+    const bool saved = viewer->save();
+    setFolderSync(previous);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(messages.count(), 1);
+    const QString folder = QDir::toNativeSeparators(QDir(folders.standard).absolutePath());
+    EXPECT_EQ(messages.last().text, "O arquivo \"" + QDir::toNativeSeparators(path)
+                                        + "\" foi gravado, mas o disco não confirmou a gravação da pasta \"" + folder
+                                        + "\" (erro de leitura ou gravação no disco); se faltar energia, essa alteração "
+                                          "pode se perder.");
+    EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+    data::RecordSet back;
+    data::Packet::load(path, back);
+    EXPECT_EQ(back.value(0, "DESCRICAO").asText(), QStringLiteral("GRAVADA SEM CONFIRMAÇÃO"));
 }
 
 TEST_F(ViewerTest, SavingAFileGoneFromDiskWarns)
@@ -441,6 +474,141 @@ TEST_F(ViewerTest, NoGenerationRecordedEmptiesTheView)
     EXPECT_FALSE(viewer->save());
     viewer->chooseFolderKind(StandardFilesViewer::FolderKind::StandardFiles);
     EXPECT_EQ(viewer->files().size(), 3);
+}
+
+// Another folder, by its kind, chosen or typed, closes the loaded file as
+// choosing another file does: no rows, no filter text, nothing to save,
+// insert or delete. Unsaved edits are asked about first: saved, let go, or
+// kept with the file open in its folder. The same folder listed again keeps
+// the file without a question.
+TEST_F(ViewerTest, AnotherFolderClosesTheLoadedFileAskingAboutUnsavedEdits)
+{
+    using Kind = StandardFilesViewer::FolderKind;
+    const QString path = folders.standard + "TIPO_ORGAO.XML";
+    const QByteArray original = readAll(path);
+    const QString question = QStringLiteral("O arquivo \"TIPO_ORGAO.XML\" tem alterações que não foram salvas.\r"
+                                            "Deseja salvá-las antes de fechá-lo?");
+    struct Switch {
+        const char* how;
+        std::function<void(StandardFilesViewer&)> go;
+    };
+    const Switch switches[] = {
+        {"kind", [](StandardFilesViewer& v) { v.chooseFolderKind(Kind::Generation); }},
+        {"folder button", [this](StandardFilesViewer& v) { v.folderDialogClosed(folders.generation); }},
+        {"typed", [this](StandardFilesViewer& v) {
+             v.setFolder(folders.generation);
+             v.leaveFolder();
+         }},
+    };
+    const int noEdit = msg::None;
+    for (const Switch& change : switches) {
+        for (const int answer : {noEdit, int(msg::Yes), int(msg::No), int(msg::Cancel)}) {
+            SCOPED_TRACE(std::string(change.how) + ", answer " + std::to_string(answer));
+            writeAll(path, original);
+            viewer->show();
+            messages.enqueue(msg::No);   // the edit a cancelled change kept goes
+            ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+            messages.clear();
+            if (answer != noEdit) editDescription(QStringLiteral("EDITADA"));
+            else viewer->titleClicked(0);   // a sort is no edit
+            viewer->folderDialogClosed(std::nullopt);   // the same folder listed again
+            ASSERT_EQ(viewer->loadedFile(), QStringLiteral("TIPO_ORGAO.XML"));
+            viewer->setFilterText(QStringLiteral("CODIGO = '01'"));
+            viewer->applyFilter();
+            ASSERT_EQ(messages.count(), 0);
+
+            if (answer != noEdit) messages.enqueue(answer);
+            change.go(*viewer);
+            data::RecordSet back;
+            data::Packet::load(path, back);
+            if (answer == noEdit) {
+                EXPECT_EQ(messages.count(), 0);
+            } else {
+                ASSERT_GE(messages.count(), 1);
+                EXPECT_EQ(messages.shown().first().text, question);
+                EXPECT_EQ(messages.shown().first().caption, QStringLiteral("Confirmação"));
+                EXPECT_EQ(messages.count(), answer == msg::Yes ? 2 : 1);
+            }
+            EXPECT_EQ(back.value(0, "DESCRICAO").asText(),
+                      answer == msg::Yes ? QStringLiteral("EDITADA") : QStringLiteral("PREFEITURA MUNICIPAL"));
+
+            if (answer == msg::Cancel) {
+                EXPECT_EQ(viewer->folderKind(), Kind::StandardFiles);
+                EXPECT_EQ(viewer->folder(), folders.standard);
+                EXPECT_EQ(viewer->loadedFile(), QStringLiteral("TIPO_ORGAO.XML"));
+                EXPECT_EQ(viewer->records().value(0, "DESCRICAO").asText(), QStringLiteral("EDITADA"));
+                EXPECT_EQ(viewer->filterText(), QStringLiteral("CODIGO = '01'"));
+                EXPECT_TRUE(viewer->editButtonsEnabled());
+                EXPECT_TRUE(viewer->hasUnsavedEdits());
+                continue;
+            }
+            EXPECT_EQ(viewer->folder(), folders.generation);
+            EXPECT_EQ(viewer->files(), QStringList({"EMPENHO.XML", "MOVIMENTO_MATERIAL.XML"}));
+            EXPECT_FALSE(viewer->records().isActive());
+            EXPECT_EQ(viewer->loadedIndex(), -1);
+            EXPECT_TRUE(viewer->filterText().isEmpty());
+            EXPECT_TRUE(viewer->recordsPanel().isEmpty());
+            EXPECT_FALSE(viewer->editButtonsEnabled());
+            EXPECT_FALSE(viewer->filterEnabled());
+            EXPECT_FALSE(viewer->signatureShown());
+            EXPECT_FALSE(viewer->noticeShown());
+            EXPECT_FALSE(viewer->save());
+        }
+    }
+    writeAll(path, original);
+}
+
+// Choosing a file, another or the one shown (read again), with unsaved edits
+// asks about them first, as another folder does.
+TEST_F(ViewerTest, ChoosingAFileAsksAboutUnsavedEdits)
+{
+    const QString path = folders.standard + "TIPO_ORGAO.XML";
+    const QByteArray original = readAll(path);
+    viewer->show();
+    for (const char* target : {"MOVIMENTO_MATERIAL.XML", "TIPO_ORGAO.XML"}) {
+        for (const int answer : {int(msg::Yes), int(msg::No), int(msg::Cancel)}) {
+            SCOPED_TRACE(std::string(target) + ", answer " + std::to_string(answer));
+            writeAll(path, original);
+            messages.enqueue(msg::No);   // the edit a cancelled choice kept goes
+            ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+            messages.clear();
+            editDescription(QStringLiteral("EDITADA"));
+
+            messages.enqueue(answer);
+            EXPECT_EQ(open(QString::fromLatin1(target)), answer != msg::Cancel);
+            ASSERT_EQ(messages.count(), answer == msg::Yes ? 2 : 1);
+            EXPECT_EQ(messages.shown().first().text,
+                      QStringLiteral("O arquivo \"TIPO_ORGAO.XML\" tem alterações que não foram salvas.\r"
+                                     "Deseja salvá-las antes de fechá-lo?"));
+            data::RecordSet back;
+            data::Packet::load(path, back);
+            EXPECT_EQ(back.value(0, "DESCRICAO").asText(),
+                      answer == msg::Yes ? QStringLiteral("EDITADA") : QStringLiteral("PREFEITURA MUNICIPAL"));
+            EXPECT_EQ(viewer->loadedFile(),
+                      answer == msg::Cancel ? QStringLiteral("TIPO_ORGAO.XML") : QString::fromLatin1(target));
+            EXPECT_EQ(viewer->hasUnsavedEdits(), answer == msg::Cancel);
+        }
+    }
+    writeAll(path, original);
+}
+
+// A save asked for before another folder that fails keeps the file open
+// with its edits: nothing is lost.
+TEST_F(ViewerTest, AFailedSaveBeforeAnotherFolderKeepsTheFileOpen)
+{
+    viewer->show();
+    ASSERT_TRUE(open("TIPO_ORGAO.XML"));
+    editDescription(QStringLiteral("EDITADA"));
+    messages.enqueue(msg::Yes);
+    {
+        const testsupport::FillingDisk disk("TIPO_ORGAO.XML", 100);
+        viewer->chooseFolderKind(StandardFilesViewer::FolderKind::Generation);
+    }
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!")));
+    EXPECT_EQ(viewer->folderKind(), StandardFilesViewer::FolderKind::StandardFiles);
+    EXPECT_EQ(viewer->loadedFile(), QStringLiteral("TIPO_ORGAO.XML"));
+    EXPECT_EQ(viewer->records().value(0, "DESCRICAO").asText(), QStringLiteral("EDITADA"));
 }
 
 TEST_F(ViewerTest, CtrlTitleClickAddsTheColumnToTheFilterAndEveryTitleClickSorts)

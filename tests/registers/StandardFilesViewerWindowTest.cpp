@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 using namespace viewertest;
@@ -88,6 +90,14 @@ protected:
     {
         const QListWidgetItem* item = form->fileList->currentItem();
         return item ? item->text() : QString();
+    }
+
+    // A key pressed on the file list, as the user presses it.
+    void pressOnList(Qt::Key key)
+    {
+        form->fileList->setFocus();
+        QTest::keyClick(form->fileList, key);
+        QApplication::processEvents();
     }
 
     // Opens the cell's editor with F2 and leaves it with Enter, typing nothing.
@@ -215,11 +225,10 @@ TEST_F(ViewerWindowTest, BrokenFileKeepsTheLoadedOneChosen)
     form->folderButton->click();   // cancelled: the folder is listed again, now with the broken file
     ASSERT_EQ(form->fileList->count(), 4);
     choose("TIPO_ORGAO.XML");
-    const int loaded = form->fileList->currentRow();
     choose("DANIFICADO.XML");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
-    EXPECT_EQ(form->fileList->currentRow(), loaded);
+    EXPECT_EQ(markedFiles(), QStringList{QStringLiteral("TIPO_ORGAO.XML")});
     EXPECT_EQ(form->model()->rowCount(), 4);
     EXPECT_TRUE(form->saveButton->isEnabled());
 }
@@ -343,6 +352,8 @@ TEST_F(ViewerWindowTest, ACellLeftAsItWasIsNotWritten)
             EXPECT_EQ(records.changeCount(), 0);
         }
     }
+    // Nothing to ask about when another file is chosen.
+    EXPECT_FALSE(form->viewer().hasUnsavedEdits());
     EXPECT_EQ(messages.count(), 0);
     form->saveButton->click();
     EXPECT_EQ(messages.last().text, savedMessage("INTOCADO.XML"));
@@ -418,8 +429,8 @@ TEST_F(ViewerWindowTest, DateTimeAndTimeCellsKeepWhatIsTypedOrRefuseIt)
 }
 
 // A file that cannot be opened, reached with a click or with the arrow keys,
-// is told and leaves the list on the file the grid shows; "Salvar" then
-// writes that file and its box names it.
+// is told and leaves the list's mark on the file the grid shows; "Salvar"
+// then writes that file and its box names it.
 TEST_F(ViewerWindowTest, ARefusedFileLeavesTheListOnTheFileTheGridShows)
 {
     const QString refused = QStringLiteral("TIPO_RECUSADO.XML");   // listed right after TIPO_ORGAO.XML
@@ -467,7 +478,9 @@ TEST_F(ViewerWindowTest, ARefusedFileLeavesTheListOnTheFileTheGridShows)
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().caption, QStringLiteral("Erro"));
         EXPECT_TRUE(messages.last().text.contains(refused)) << messages.last().text.toStdString();
-        EXPECT_EQ(currentFile(), QStringLiteral("TIPO_ORGAO.XML"));
+        // The list stands on the refused file (the next arrow moves on) and
+        // marks the one shown.
+        EXPECT_EQ(currentFile(), refused);
         EXPECT_EQ(markedFiles(), QStringList{QStringLiteral("TIPO_ORGAO.XML")});
         EXPECT_EQ(form->viewer().loadedFile(), QStringLiteral("TIPO_ORGAO.XML"));
         EXPECT_EQ(form->model()->index(0, column("DESCRICAO")).data().toString(), QString::fromLatin1(c.what));
@@ -546,4 +559,128 @@ TEST_F(ViewerWindowTest, EveryColumnShowsItsValueWholeAndKeepsItInViewWhileTyped
         EXPECT_EQ(form->viewer().records().value(c.row, c.field), c.kept);
     }
     EXPECT_EQ(messages.count(), 0);
+}
+
+// The arrows step past files that cannot be opened, one or two in a row,
+// down and up: each is told once (with no question about the unsaved edit,
+// which stays), the grid and the list's mark stay on the file shown, and the
+// next arrow goes on from the refused file to the one after it; the first
+// file that opens asks about the edit. Back on the file shown, the arrows
+// leave it as it is; Enter on a refused file tries it again.
+TEST_F(ViewerWindowTest, ArrowsStepPastFilesThatCannotBeOpened)
+{
+    messages.setPolicy(msg::ScriptedMessageService::Policy::RefusingUser);   // edits are let go
+    const QString question = QStringLiteral("O arquivo \"%1\" tem alterações que não foram salvas.\r"
+                                            "Deseja salvá-las antes de fechá-lo?");
+    const QStringList refusedFiles = {QStringLiteral("TIPO_RECUSADO_1.XML"), QStringLiteral("TIPO_RECUSADO_2.XML")};
+    for (const int refusedCount : {1, 2}) {
+        SCOPED_TRACE(refusedCount);
+        const QStringList refused = refusedFiles.mid(0, refusedCount);
+        for (const QString& name : refused) writeAll(folders.standard + name, "<DATAPACKET><ROWDATA><ROW");
+        listAgain();
+        clickFile(QStringLiteral("TIPO_ORGAO.XML"));
+        ASSERT_TRUE(form->model()->setData(form->model()->index(0, column("DESCRICAO")), QStringLiteral("EDITADA")));
+        const auto stepsPastRefused = [&](Qt::Key key, const QString& shown, const QStringList& order) {
+            for (const QString& name : order) {
+                messages.clear();
+                pressOnList(key);
+                ASSERT_EQ(messages.count(), 1) << name.toStdString();
+                EXPECT_TRUE(messages.last().text.contains(name)) << messages.last().text.toStdString();
+                EXPECT_EQ(currentFile(), name);
+                EXPECT_EQ(markedFiles(), QStringList{shown});
+                EXPECT_EQ(form->viewer().loadedFile(), shown);
+            }
+        };
+
+        stepsPastRefused(Qt::Key_Down, QStringLiteral("TIPO_ORGAO.XML"), refused);
+        EXPECT_EQ(form->model()->index(0, column("DESCRICAO")).data().toString(), QStringLiteral("EDITADA"));
+        messages.clear();
+        pressOnList(Qt::Key_Down);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, question.arg(QStringLiteral("TIPO_ORGAO.XML")));
+        EXPECT_EQ(form->viewer().loadedFile(), QStringLiteral("VERSAO.XML"));
+        EXPECT_EQ(currentFile(), QStringLiteral("VERSAO.XML"));
+        EXPECT_EQ(markedFiles(), QStringList{QStringLiteral("VERSAO.XML")});
+
+        QStringList backwards = refused;
+        std::reverse(backwards.begin(), backwards.end());
+        stepsPastRefused(Qt::Key_Up, QStringLiteral("VERSAO.XML"), backwards);
+        // Enter tries the refused file again; it is told again.
+        messages.clear();
+        pressOnList(Qt::Key_Return);
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(markedFiles(), QStringList{QStringLiteral("VERSAO.XML")});
+        // Down goes back onto the file shown: nothing is read again.
+        ASSERT_TRUE(form->model()->setData(form->model()->index(0, 0), QStringLiteral("9.9.9")));
+        messages.clear();
+        pressOnList(Qt::Key_Down);
+        pressOnList(Qt::Key_Down);
+        EXPECT_EQ(messages.count(), refusedCount - 1);
+        EXPECT_EQ(form->viewer().loadedFile(), QStringLiteral("VERSAO.XML"));
+        EXPECT_EQ(form->model()->index(0, 0).data().toString(), QStringLiteral("9.9.9"));
+        messages.clear();
+        for (int i = 0; i < refusedCount + 1; ++i) pressOnList(Qt::Key_Up);
+        ASSERT_EQ(messages.count(), refusedCount + 1);
+        EXPECT_EQ(messages.last().text, question.arg(QStringLiteral("VERSAO.XML")));
+        EXPECT_EQ(form->viewer().loadedFile(), QStringLiteral("TIPO_ORGAO.XML"));
+        EXPECT_EQ(markedFiles(), QStringList{QStringLiteral("TIPO_ORGAO.XML")});
+
+        for (const QString& name : refused) ASSERT_TRUE(QFile::remove(folders.standard + name));
+    }
+}
+
+// "Tipo de Local" switched with a file open closes it, as choosing another
+// file does: the grid is empty, the filter text gone, no button acts on the
+// closed file, and nothing is written to it. Its unsaved edit is asked about
+// first; "Cancelar" keeps the file and the kind it was opened from.
+TEST_F(ViewerWindowTest, AnotherKindOfFolderClosesTheFileShown)
+{
+    struct Case {
+        int from;
+        const char* file;
+        int to;
+        QString original;
+    };
+    const Case cases[] = {
+        {0, "TIPO_ORGAO.XML", 1, folders.standard + "TIPO_ORGAO.XML"},
+        {1, "MOVIMENTO_MATERIAL.XML", 0, folders.generation + "MOVIMENTO_MATERIAL.XML"},
+    };
+    const auto chooseKind = [this](int kind) {
+        form->folderKindCombo->setCurrentIndex(kind);
+        emit form->folderKindCombo->activated(kind);
+        QApplication::processEvents();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        chooseKind(c.from);
+        const QByteArray original = readAll(c.original);
+        clickFile(QString::fromLatin1(c.file));
+        ASSERT_TRUE(form->saveButton->isEnabled());
+        ASSERT_TRUE(form->model()->setData(form->model()->index(0, 0), QStringLiteral("Z9")));
+        form->filterEdit->setPlainText(QStringLiteral("1 = 1"));
+
+        messages.clear();
+        messages.enqueue(msg::Cancel);
+        chooseKind(c.to);
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(form->folderKindCombo->currentIndex(), c.from);
+        EXPECT_EQ(form->model()->index(0, 0).data().toString(), QStringLiteral("Z9"));
+        EXPECT_EQ(markedFiles(), QStringList{QString::fromLatin1(c.file)});
+        EXPECT_TRUE(form->saveButton->isEnabled());
+
+        messages.clear();
+        messages.enqueue(msg::No);
+        chooseKind(c.to);
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(form->folderKindCombo->currentIndex(), c.to);
+        EXPECT_EQ(form->model()->rowCount(), 0);
+        EXPECT_TRUE(form->filterEdit->toPlainText().isEmpty());
+        for (QPushButton* b : {form->saveButton, form->insertButton, form->deleteButton, form->filterButton})
+            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        EXPECT_TRUE(form->signButton->isHidden());
+        EXPECT_TRUE(form->noticeLabel->isHidden());
+        EXPECT_TRUE(markedFiles().isEmpty());
+        EXPECT_TRUE(form->recordsLabel->text().isEmpty());
+        EXPECT_EQ(readAll(c.original), original);
+    }
 }
