@@ -255,8 +255,9 @@ TEST_F(ServerConnection, EachMistakeOfAWorkstationOrOfTheServerSaysWhatToCheck)
         }
         for (const QString& part : c.says)
             EXPECT_TRUE(said.contains(part)) << part.toStdString() << "\n" << said.toStdString();
-        if (c.namesConfigFile)
+        if (c.namesConfigFile) {
             EXPECT_TRUE(said.contains(QDir::toNativeSeparators(station + QStringLiteral("KORV.INI")))) << said.toStdString();
+        }
     }
 }
 
