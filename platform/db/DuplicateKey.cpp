@@ -21,6 +21,8 @@ const QRegularExpression& columnStart()
 // the list is tried; the one with the most columns, each named once, is
 // taken: a key of several columns is what such a text usually is, a value
 // that holds a quote, a comma and a column's name in quotes hardly ever.
+// A long text value is cut by the engine and ends in "..." without its
+// closing quote; it is shown so, with the dots.
 class KeyValueReader {
 public:
     explicit KeyValueReader(const QString& list) : m_list(list) {}
@@ -68,14 +70,17 @@ private:
                 return;
         const bool quoted = m_list.mid(valueStart, 1) == QLatin1String("'");
         for (qsizetype end = quoted ? valueStart + 1 : valueStart; end <= m_list.size(); ++end) {
-            if (quoted && (end == valueStart + 1 || m_list.at(end - 1) != QLatin1Char('\'')))
+            const bool closed = end > valueStart + 1 && m_list.at(end - 1) == QLatin1Char('\'');
+            const bool cut = end >= valueStart + 4 && m_list.mid(end - 3, 3) == QLatin1String("...");
+            if (quoted && !closed && !cut)
                 continue;
             if (!quoted && end > valueStart && m_list.at(end - 1) == QLatin1Char('\''))
                 break;   // a value without quotes (a number, NULL) holds none
             if (!valueEndsAt(end))
                 continue;
-            const QString value = quoted ? m_list.mid(valueStart + 1, end - valueStart - 2)
-                                         : m_list.mid(valueStart, end - valueStart).trimmed();
+            const QString value = !quoted ? m_list.mid(valueStart, end - valueStart).trimmed()
+                : closed              ? m_list.mid(valueStart + 1, end - valueStart - 2)
+                                      : m_list.mid(valueStart + 1, end - valueStart - 1);
             parts.append({column, value});
             if (end == m_list.size()) {
                 if (parts.size() > m_best.size())

@@ -2,6 +2,10 @@
 #include "platform/db/Error.h"
 #include "tests/platform/db/DbTestFixture.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 // The key of a refused row read from the engine's own refusal. The engine
 // writes a text value between single quotes without doubling the quotes it
 // holds, so the values that carry an apostrophe (municipal and personal
@@ -10,13 +14,14 @@
 
 namespace {
 
-using KeyParts = QList<std::pair<QString, QString>>;
+// Column and value of each part, in UTF-8 for a readable failure.
+using KeyParts = std::vector<std::pair<std::string, std::string>>;
 
 KeyParts partsOf(const db::DuplicateKey& key)
 {
     KeyParts parts;
     for (const db::DuplicateKey::Part& p : key.parts)
-        parts.append({p.column, p.value});
+        parts.emplace_back(p.column.toStdString(), p.value.toStdString());
     return parts;
 }
 
@@ -62,5 +67,23 @@ TEST_F(DbTest, TheRefusedKeyIsReadFromTheEnginesOwnText)
             EXPECT_EQ(key->table, QString::fromLatin1(c.table));
             EXPECT_EQ(partsOf(*key), c.key) << e.what();
         }
+    }
+
+    // A long value the engine cuts, ending in "..." without its closing quote.
+    connection.execute("CREATE TABLE LONGO (TEXTO VARCHAR(900) NOT NULL, N INTEGER NOT NULL, "
+                       "CONSTRAINT UNQ_LONGO UNIQUE (TEXTO, N))");
+    const QList<Value> row{Value(QStringLiteral("d'Oeste ").repeated(100)), Value(5)};
+    connection.execute("INSERT INTO LONGO VALUES (?, ?)", row);
+    try {
+        connection.execute("INSERT INTO LONGO VALUES (?, ?)", row);
+        ADD_FAILURE() << "the duplicate was accepted";
+    } catch (const db::Error& e) {
+        const std::optional<db::DuplicateKey> key = db::duplicateKeyIn(e.message());
+        ASSERT_TRUE(key) << e.what();
+        ASSERT_EQ(key->parts.size(), 2) << e.what();
+        EXPECT_TRUE(key->parts[0].value.startsWith(QStringLiteral("d'Oeste d'Oeste"))) << e.what();
+        EXPECT_TRUE(key->parts[0].value.endsWith(QStringLiteral("..."))) << e.what();
+        EXPECT_EQ(key->parts[1].column, QStringLiteral("N"));
+        EXPECT_EQ(key->parts[1].value, QStringLiteral("5"));
     }
 }
