@@ -380,3 +380,17 @@ TEST(ErrorClassifier, AKeyAnotherRowHoldsIsNamedWithItsValue)
     EXPECT_EQ(texts(classifyDatabaseError(withoutValue, noProbe(), creditorGrid)),
               QStringList{QStringLiteral("Ocorreram Problemas...\r") + withoutValue});
 }
+
+// A lost connection met while saving is said with the same advice, before
+// the engine's lines.
+TEST(ErrorClassifier, ALostConnectionMetWhileSavingSaysToOpenTheProgramAgain)
+{
+    const QString lost =
+        db::Error({QStringLiteral("connection shutdown")}, -902, 335544856L).message();
+    EXPECT_EQ(texts(classifyDatabaseError(lost, noProbe())),
+              QStringList{QStringLiteral("Ocorreram Problemas...\rA conexão com o servidor do banco de dados foi "
+                                         "perdida: o servidor foi parado ou reiniciado, ou a rede deixou de "
+                                         "alcançá-lo.\rFeche o programa e abra-o novamente para voltar a se conectar "
+                                         "ao servidor.\n\nDetalhe técnico (Firebird, código 335544856):\n"
+                                         "connection shutdown")});
+}
