@@ -1,5 +1,6 @@
 #include "core/ErrorClassifier.h"
 
+#include "platform/db/ConnectionFailure.h"
 #include "platform/db/DuplicateKey.h"
 
 #include <array>
@@ -22,6 +23,20 @@ const QString howToCorrect = QStringLiteral(
 
 const QString kAttentionPrefix = QStringLiteral("Atenção!!! ");
 const QString cancelled = QStringLiteral("A Operação será cancelada.");
+
+// What the user does after the connection to the server was lost: the
+// program's open windows hold records of a connection that is gone.
+const QString reopenProgram = QStringLiteral("Feche o programa e abra-o novamente para voltar a se conectar ao servidor.");
+
+// A database error's message with the advice after its explanation, before
+// the technical detail that follows a blank line.
+QString withReopenAdvice(const QString& message)
+{
+    const qsizetype detail = message.indexOf(QLatin1String("\n\n"));
+    if (detail < 0)
+        return message + cr + reopenProgram;
+    return message.left(detail) + cr + reopenProgram + message.mid(detail);
+}
 
 QString structureText(const QString& first, const QString& how)
 {
@@ -231,7 +246,10 @@ AppExceptionOutcome classifyOther(const QString& m)
     }
     if (contains(upper, u"UNABLE TO COMPLETE"))
         return {Message{BoxStyle::Information, connectionFailureText(m)}, true};
-    return {Message{BoxStyle::Information, QStringLiteral("O seguinte erro ocorreu...\rErro:") + m}};
+    const QString prefix = QStringLiteral("O seguinte erro ocorreu...\rErro:");
+    if (db::reportsLostConnection(m))
+        return {Message{BoxStyle::Error, prefix + withReopenAdvice(m)}};
+    return {Message{BoxStyle::Information, prefix + m}};
 }
 
 // ---- showDatabaseError ----
@@ -414,7 +432,8 @@ DatabaseErrorOutcome classifyDatabaseError(const QString& text, const LockProbeF
             show(lockedDatabase(text, *lock));
     }
     if (!matched)
-        out.messages.append(errorBox(QStringLiteral("Ocorreram Problemas...") + cr + text));
+        out.messages.append(errorBox(QStringLiteral("Ocorreram Problemas...") + cr
+                                     + (db::reportsLostConnection(text) ? withReopenAdvice(text) : text)));
     return out;
 }
 

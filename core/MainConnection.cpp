@@ -8,21 +8,57 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <optional>
+
+namespace {
+
+const QString Section = QStringLiteral("KORV");
+
+QString shownConfigFile()
+{
+    return QDir::toNativeSeparators(QFileInfo(userConfigFile()).absoluteFilePath());
+}
+
+// The server's name as Firebird takes it: a port follows a slash
+// ("contabil-srv/3051"). A colon would end the server's name and start the
+// database's path, so "localhost:3050" reaches the default port with a path
+// the server never finds, and is refused here naming the key. An IPv6
+// address goes between brackets, where its colons belong to it.
+void requireServerName(const QString& server)
+{
+    static const QRegularExpression bracketed(QStringLiteral("\\[[^\\]]*\\]"));
+    QString outsideBrackets = server;
+    outsideBrackets.remove(bracketed);
+    const qsizetype colon = outsideBrackets.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return;
+    const QString host = outsideBrackets.left(colon).trimmed();
+    const QString port = outsideBrackets.mid(colon + 1).trimmed();
+    throw AppError(QStringLiteral("O arquivo de configuração \"%1\" informa na chave Servidor \"%2\", que o Firebird não "
+                                  "entende: a porta do servidor vem depois de uma barra, não de dois pontos.\rInforme "
+                                  "Servidor=%3/%4 (ou só Servidor=%3 quando o servidor atende na porta 3050).")
+                       .arg(shownConfigFile(), server.trimmed(), host.isEmpty() ? QStringLiteral("localhost") : host,
+                            port.isEmpty() ? QStringLiteral("3050") : port));
+}
+
+} // namespace
 
 db::ConnectionParams mainConnectionParams()
 {
     const IniFile ini(requireUserConfigFile());
     if (!ini.lastRead())
         throw AppError(ini.lastRead().message());
-    const QString section = QStringLiteral("KORV");
-    const QString year = ini.readString(section, QStringLiteral("Ano"));
+    const QString year = ini.readString(Section, QStringLiteral("Ano"));
     // DLL names the Firebird client library on Windows (gds32.DLL when blank);
     // here the client library is the one the program is linked with, so the
     // key is read for completeness and has no effect.
-    [[maybe_unused]] const QString clientLibrary = ini.readString(section, QStringLiteral("DLL"));
-    const bool serverMode = !ini.readString(section, QStringLiteral("Servidor")).isEmpty();
+    [[maybe_unused]] const QString clientLibrary = ini.readString(Section, QStringLiteral("DLL"));
+    const QString server = ini.readString(Section, QStringLiteral("Servidor"));
+    const bool serverMode = !server.isEmpty();
+    if (serverMode)
+        requireServerName(server);
 
     db::ConnectionParams params;
     params.database = folderByCode(QStringLiteral("B")) + QStringLiteral("KORV") + year + QStringLiteral(".FDB");
@@ -52,9 +88,63 @@ QString technicalDetail(const db::Error& e)
         + e.lines().join(QLatin1Char('\r'));
 }
 
-QString shownConfigFile()
+// Whether KORV.INI says that the server runs Linux (SO_Servidor=LINUX);
+// without the key the server is taken for a Windows one.
+bool linuxServer()
 {
-    return QDir::toNativeSeparators(QFileInfo(userConfigFile()).absoluteFilePath());
+    const IniFile ini(userConfigFile());
+    return ini.readString(Section, QStringLiteral("SO_Servidor")).trimmed().compare(QLatin1String("LINUX"),
+                                                                                    Qt::CaseInsensitive)
+        == 0;
+}
+
+QString unreachableServer(const ServerDatabase& through)
+{
+    return QStringLiteral("Não foi possível conectar ao servidor do banco de dados \"%1\": o servidor não respondeu "
+                          "ou recusou a conexão.\rVerifique se o servidor Firebird está em execução nesse "
+                          "computador e se a rede o alcança, e o nome do servidor na chave Servidor do arquivo de "
+                          "configuração \"%2\" (com a porta depois de \"/\" quando o servidor não atende na 3050, "
+                          "como em Servidor=%3/3051).")
+        .arg(through.server, shownConfigFile(), through.server.section(QLatin1Char('/'), 0, 0));
+}
+
+QString missingDatabase(const ServerDatabase& through)
+{
+    QString text =
+        QStringLiteral("O banco de dados \"%1\" não foi encontrado no servidor \"%2\".\rVerifique a chave "
+                       "Caminho_Base_Dados do arquivo de configuração \"%3\": ela informa, como o servidor a vê, "
+                       "a pasta que contém as pastas dos exercícios (ARQ e o ano), terminada pelo separador; a mesma "
+                       "pasta, como este computador a vê, vai na chave Diretorio_Servidor.")
+            .arg(through.path, through.server, shownConfigFile());
+    if (!linuxServer())
+        text += QStringLiteral("\rO caminho foi montado com \"\\\" porque a chave SO_Servidor não informa LINUX: "
+                               "sem ela, o servidor é tomado por um servidor Windows. Num servidor Linux, informe "
+                               "SO_Servidor=LINUX.");
+    return text;
+}
+
+QString refusedLogin(const ServerDatabase& through, const QString& user)
+{
+    return QStringLiteral("O usuário ou a senha do banco de dados não foram aceitos pelo servidor \"%1\": o programa "
+                          "se conecta ao banco de dados \"%2\" como o usuário %3, que não existe nesse servidor ou "
+                          "tem lá outra senha.\rCrie o usuário %3 uma vez no servidor, com a ferramenta isql-fb do "
+                          "Firebird e a senha de SYSDBA do servidor, como diz o passo 2 da seção \"Several "
+                          "workstations on one Firebird server\" do README do sistema.")
+        .arg(through.server, through.path, user);
+}
+
+QString refusedFileAccess(const ServerDatabase& through)
+{
+    if (linuxServer())
+        return QStringLiteral("O servidor \"%1\" não pode ler e gravar o arquivo do banco de dados \"%2\": o servidor "
+                              "Firebird é executado como o usuário firebird do servidor, e o arquivo não é desse "
+                              "usuário.\rNo servidor, dê o arquivo e a sua pasta ao usuário firebird (chown "
+                              "firebird:firebird, com permissão de leitura e gravação) e volte a abrir o programa.")
+            .arg(through.server, through.path);
+    return QStringLiteral("O servidor \"%1\" não pode ler e gravar o arquivo do banco de dados \"%2\".\rNo servidor, "
+                          "dê à conta com que o serviço do Firebird é executado permissão de leitura e gravação no "
+                          "arquivo e na sua pasta e volte a abrir o programa.")
+        .arg(through.server, through.path);
 }
 
 } // namespace
@@ -67,24 +157,19 @@ void openMainConnection(db::Connection& connection, const db::ConnectionParams& 
         const std::optional<ServerDatabase> through = serverDatabaseOf(params.database);
         if (!through)
             throw;
-        const db::ConnectionFailure failure = db::connectionFailureOf(e);
-        if (failure == db::ConnectionFailure::ServerUnreachable)
-            throw AppError(
-                QStringLiteral("Não foi possível conectar ao servidor do banco de dados \"%1\": o servidor não respondeu "
-                               "ou recusou a conexão.\rVerifique se o servidor Firebird está em execução nesse "
-                               "computador e se a rede o alcança, e o nome do servidor na chave Servidor do arquivo de "
-                               "configuração \"%2\" (com a porta depois de \"/\" quando o servidor não atende na 3050, "
-                               "como em Servidor=%3/3051).")
-                    .arg(through->server, shownConfigFile(), through->server.section(QLatin1Char('/'), 0, 0))
-                + technicalDetail(e));
-        if (failure == db::ConnectionFailure::DatabaseFileMissing)
-            throw AppError(
-                QStringLiteral("O banco de dados \"%1\" não foi encontrado no servidor \"%2\".\rVerifique a chave "
-                               "Caminho_Base_Dados do arquivo de configuração \"%3\": ela informa, como o servidor a vê, "
-                               "a pasta que contém as pastas dos exercícios (ARQ e o ano); a mesma pasta, como este "
-                               "computador a vê, vai na chave Diretorio_Servidor.")
-                    .arg(through->path, through->server, shownConfigFile())
-                + technicalDetail(e));
+        switch (db::connectionFailureOf(e)) {
+        case db::ConnectionFailure::ServerUnreachable:
+            throw AppError(unreachableServer(*through) + technicalDetail(e));
+        case db::ConnectionFailure::DatabaseFileMissing:
+            throw AppError(missingDatabase(*through) + technicalDetail(e));
+        case db::ConnectionFailure::LoginRefused:
+            throw AppError(refusedLogin(*through, params.user) + technicalDetail(e));
+        case db::ConnectionFailure::FileAccessRefused:
+            throw AppError(refusedFileAccess(*through) + technicalDetail(e));
+        case db::ConnectionFailure::ConnectionLost:
+        case db::ConnectionFailure::Other:
+            break;
+        }
         throw;
     }
 }

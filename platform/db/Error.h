@@ -38,6 +38,8 @@ public:
     long gdsCode() const { return m_gdsCode; }
     // Every code of the status vector, the first one (gdsCode) first.
     QList<long> gdsCodes() const { return m_status.codes; }
+    // The whole status: codes, string arguments, the system's error.
+    const StatusDetail& status() const { return m_status; }
     // The Portuguese explanation that opens the message; empty when the
     // message is Firebird's lines alone.
     QString explanation() const { return m_explanation; }

@@ -22,6 +22,7 @@ enum Code : long {
     LockConflict = 335544345L,
     NoPrivilege = 335544352L,
     SystemRequest = 335544373L,
+    Random = 335544382L,
     Unavailable = 335544375L,
     WrongOds = 335544379L,
     BadPage = 335544405L,
@@ -172,9 +173,20 @@ QString lockFolderNamed(const StatusDetail& s)
     return {};
 }
 
+// A database file shorter than its own header says it is: the engine reads
+// past its end. An empty file, or a copy cut short.
+bool shorterThanItsPages(const StatusDetail& s)
+{
+    return s.codes.contains(Random)
+        && s.arguments.contains(QStringLiteral("File size is less than expected"), Qt::CaseInsensitive);
+}
+
 // How the explanation of a database file that is not there ends.
 const QString MissingFileEnding =
     QStringLiteral(" não foi encontrado. Verifique o caminho do banco de dados na configuração.");
+
+const QString LostConnection = QStringLiteral("A conexão com o servidor do banco de dados foi perdida: o servidor "
+                                              "foi parado ou reiniciado, ou a rede deixou de alcançá-lo.");
 
 bool connectionRefused(const QList<long>& codes)
 {
@@ -221,6 +233,12 @@ QString statusExplanation(const StatusDetail& status)
             return QStringLiteral("O arquivo do banco de dados%1").arg(fileText) + MissingFileEnding;
         if (accessDenied(status))
             return QStringLiteral("Sem permissão para acessar o arquivo do banco de dados%1.").arg(fileText);
+        if (shorterThanItsPages(status))
+            return QStringLiteral("O arquivo do banco de dados%1 não é um banco de dados inteiro: é menor do que as "
+                                  "suas próprias páginas dizem (está vazio ou foi cortado, como numa cópia "
+                                  "interrompida ou feita num disco cheio). Copie de novo o banco de dados do original "
+                                  "ou de uma cópia de segurança.")
+                .arg(fileText);
         return QStringLiteral("Erro de leitura ou gravação do disco ao %1 o arquivo do banco de dados%2. "
                               "Verifique o disco, a rede e o espaço livre.")
             .arg(operationText(operation), fileText);
@@ -245,7 +263,7 @@ QString statusExplanation(const StatusDetail& status)
     if (has(Login) || has(LoginError))
         return QStringLiteral("O usuário ou a senha do banco de dados não foram aceitos pelo servidor.");
     if (has(ConnectionLost) || has(LostDbConnection) || has(NetReadError) || has(NetWriteError) || has(AttachmentShutdown))
-        return QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
+        return LostConnection;
     if (connectionRefused(status.codes))
         return QStringLiteral("Não foi possível conectar ao servidor do banco de dados: o servidor não respondeu ou recusou a conexão. "
                               "Verifique se o servidor Firebird está ligado e acessível pela rede.");
@@ -277,11 +295,24 @@ QString statusExplanation(const StatusDetail& status)
 ConnectionFailure connectionFailureOf(const Error& error)
 {
     const QList<long> codes = error.gdsCodes();
+    const QString explanation = error.explanation();
+    if (explanation == LostConnection)
+        return ConnectionFailure::ConnectionLost;
     if (connectionRefused(codes))
         return ConnectionFailure::ServerUnreachable;
-    if (codes.contains(IoError) && error.explanation().endsWith(MissingFileEnding))
+    if (codes.contains(IoError) && explanation.endsWith(MissingFileEnding))
         return ConnectionFailure::DatabaseFileMissing;
+    if (codes.contains(Login) || codes.contains(LoginError))
+        return ConnectionFailure::LoginRefused;
+    if ((codes.contains(IoError) && accessDenied(error.status()) && lockFolderNamed(error.status()).isEmpty())
+        || readWriteAccessRefused(error.status()))
+        return ConnectionFailure::FileAccessRefused;
     return ConnectionFailure::Other;
+}
+
+bool reportsLostConnection(const QString& message)
+{
+    return message.startsWith(LostConnection);
 }
 
 } // namespace db

@@ -21,6 +21,7 @@ struct StatusDetail {
 
 // The Portuguese explanation of the failures that reach users as Firebird's
 // English text: the database file missing or unreadable (I/O errors), a
+// database file shorter than its pages (empty, or a copy cut short), a
 // database that another process holds open (the embedded engine's lock), an
 // internal consistency check or a damaged database, lock conflicts and
 // deadlocks, a server that refuses or loses the connection, an unavailable or

@@ -1,4 +1,5 @@
 #include "core/ErrorClassifier.h"
+#include "platform/db/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ Message info(const QString& text) { return {BoxStyle::Information, text}; }
 std::vector<AppCase> appCases()
 {
     const QString lost = QStringLiteral("Unable to complete network request to host \"srv\".\nFailed to establish a connection.");
+    const QString lostServer =
+        db::Error({QStringLiteral("Error writing data to the connection.")}, -902, 335544727L).message();
     return {
         {"field not found", ErrorKind::DataAccess, QStringLiteral("CdsConselho: Field 'NOME' not found"),
          Message{BoxStyle::Structure,
@@ -118,6 +121,13 @@ std::vector<AppCase> appCases()
                  QStringLiteral("O Campo \"L.NOPE\" não foi encontrado na tabela !! ") + howToUpdate + closing}},
         {"lost connection, driver", ErrorKind::Other, lost,
          info(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + lost), true},
+        // The server went away: an error, with what to do before the engine's lines.
+        {"connection to the server lost", ErrorKind::Other, lostServer,
+         Message{BoxStyle::Error,
+                 QStringLiteral("O seguinte erro ocorreu...\rErro:A conexão com o servidor do banco de dados foi "
+                                "perdida: o servidor foi parado ou reiniciado, ou a rede deixou de alcançá-lo.\rFeche "
+                                "o programa e abra-o novamente para voltar a se conectar ao servidor.\n\nDetalhe "
+                                "técnico (Firebird, código 335544727):\nError writing data to the connection.")}},
         {"any other driver error", ErrorKind::Other, QStringLiteral("arithmetic exception, numeric overflow"),
          info(QStringLiteral("O seguinte erro ocorreu...\rErro:arithmetic exception, numeric overflow"))},
     };
@@ -349,7 +359,7 @@ TEST(ErrorClassifier, AKeyAnotherRowHoldsIsNamedWithItsValue)
          "Problematic key value is (\"CODIF\" = 11)",
          {}, "Já existe um registro com o campo \"CODIF\" igual a 11. Informe outro valor."},
         {"violation of PRIMARY or UNIQUE KEY constraint \"INTEG_40\" on table \"DESFOR\"\n"
-         "Problematic key value is (\"EMPRESA\" = 1, \"NOME\" = 'D''Ávila, Ana', \"CODIF\" = 7)",
+         "Problematic key value is (\"EMPRESA\" = 1, \"NOME\" = 'D'Ávila, Ana', \"CODIF\" = 7)",
          creditorGrid,
          "Já existe um registro com o campo \"Entidade\" igual a 1, o campo \"NOME\" igual a D'Ávila, Ana e o "
          "campo \"Código\" igual a 7. Informe outros valores."},
@@ -369,4 +379,18 @@ TEST(ErrorClassifier, AKeyAnotherRowHoldsIsNamedWithItsValue)
         QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"INTEG_16\" on table \"DESFOR\"");
     EXPECT_EQ(texts(classifyDatabaseError(withoutValue, noProbe(), creditorGrid)),
               QStringList{QStringLiteral("Ocorreram Problemas...\r") + withoutValue});
+}
+
+// A lost connection met while saving is said with the same advice, before
+// the engine's lines.
+TEST(ErrorClassifier, ALostConnectionMetWhileSavingSaysToOpenTheProgramAgain)
+{
+    const QString lost =
+        db::Error({QStringLiteral("connection shutdown")}, -902, 335544856L).message();
+    EXPECT_EQ(texts(classifyDatabaseError(lost, noProbe())),
+              QStringList{QStringLiteral("Ocorreram Problemas...\rA conexão com o servidor do banco de dados foi "
+                                         "perdida: o servidor foi parado ou reiniciado, ou a rede deixou de "
+                                         "alcançá-lo.\rFeche o programa e abra-o novamente para voltar a se conectar "
+                                         "ao servidor.\n\nDetalhe técnico (Firebird, código 335544856):\n"
+                                         "connection shutdown")});
 }

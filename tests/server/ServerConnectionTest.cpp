@@ -2,6 +2,7 @@
 // what a workstation says when the server or the database is not where
 // KORV.INI says.
 
+#include "core/ErrorHandler.h"
 #include "core/MainConnection.h"
 #include "core/MainDataModule.h"
 #include "platform/data/RecordSet.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -174,5 +176,117 @@ TEST_F(ServerConnection, AServerThatDoesNotAnswerAndAWrongDatabasePathSayWhatToC
         EXPECT_TRUE(run.err.contains(QDir::toNativeSeparators(station + QStringLiteral("KORV.INI"))))
             << run.err.toStdString();
         EXPECT_TRUE(QDir(out).isEmpty());
+    }
+}
+
+// What a workstation says of the other mistakes met in server mode, each
+// from the server itself: the password or the program's user refused, the
+// port written after a colon, SO_Servidor left out before a Linux server's
+// paths, a database file the server's own user may not read or write, and a
+// database file cut short. Each names what to check.
+TEST_F(ServerConnection, EachMistakeOfAWorkstationOrOfTheServerSaysWhatToCheck)
+{
+    const ServerDemo d = serverDemo(QStringLiteral("server-mistakes"));
+    const QString port = server.name.section(QLatin1Char('/'), 1);
+    const QString database = d.demo.database;
+    const struct {
+        const char* what;
+        ServerSettings settings;
+        std::function<void(db::ConnectionParams&)> before;   // what is wrong besides KORV.INI
+        QStringList says;
+        bool namesConfigFile = false;
+    } cases[] = {
+        {"password refused",
+         {server.name, d.yearFolders, d.yearFolders},
+         [](db::ConnectionParams& p) { p.password = QStringLiteral("errada"); },
+         {"O usuário ou a senha do banco de dados não foram aceitos pelo servidor \"" + server.name + "\"",
+          "como o usuário ZANKORV8,", "Crie o usuário ZANKORV8 uma vez no servidor", "passo 2",
+          "Detalhe técnico (Firebird, código 335544472)"}},
+        {"port after a colon",
+         {QStringLiteral("localhost:") + port, d.yearFolders, d.yearFolders},
+         {},
+         {"informa na chave Servidor \"localhost:" + port + "\"", "Informe Servidor=localhost/" + port + " "},
+         true},
+        {"SO_Servidor left out",
+         {server.name, d.yearFolders, d.yearFolders, QString()},
+         {},
+         {"não foi encontrado no servidor", "\\KORV", "a chave SO_Servidor não informa LINUX",
+          "informe SO_Servidor=LINUX."},
+         true},
+        {"file of another user",
+         {server.name, d.yearFolders, d.yearFolders},
+         [&](db::ConnectionParams&) {
+             ASSERT_EQ(::chown(QFile::encodeName(database).constData(), 0, 0), 0);
+         },
+         {"O servidor \"" + server.name + "\" não pode ler e gravar o arquivo do banco de dados \"" + database + "\"",
+          "como o usuário firebird do servidor", "chown firebird:firebird", "código 335544344"}},
+        {"file the server may only read",
+         {server.name, d.yearFolders, d.yearFolders},
+         [&](db::ConnectionParams&) {
+             QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+         },
+         {"O servidor \"" + server.name + "\" não pode ler e gravar", "chown firebird:firebird",
+          "código 335544352"}},
+        {"file cut short",
+         {server.name, d.yearFolders, d.yearFolders},
+         [&](db::ConnectionParams&) {
+             servertest::handToServer(d.demo);
+             ASSERT_TRUE(QFile::resize(database, 8192 * 3));
+         },
+         {"O arquivo do banco de dados \"" + database + "\" não é um banco de dados inteiro",
+          "Copie de novo o banco de dados"}},
+    };
+    msg::ScriptedMessageService messages;
+    msg::ScopedService scope(messages);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString station = servertest::workstationFolder(d.root + QStringLiteral("estacao"), d.demo, c.settings);
+        ProgramFolderScope at(station);
+        QString said;
+        try {
+            db::ConnectionParams params = mainConnectionParams();
+            if (c.before)
+                c.before(params);
+            db::Connection connection;
+            openMainConnection(connection, params);
+            ADD_FAILURE() << "the connection was opened";
+        } catch (const std::exception& e) {
+            said = QString::fromUtf8(e.what());
+        }
+        for (const QString& part : c.says)
+            EXPECT_TRUE(said.contains(part)) << part.toStdString() << "\n" << said.toStdString();
+        if (c.namesConfigFile) {
+            EXPECT_TRUE(said.contains(QDir::toNativeSeparators(station + QStringLiteral("KORV.INI")))) << said.toStdString();
+        }
+    }
+}
+
+// A connection that the server ends while the program has it open (as a
+// restart of the server does) is an error, said with what to do.
+TEST_F(ServerConnection, AConnectionTheServerEndsIsAnErrorThatSaysToOpenTheProgramAgain)
+{
+    const ServerDemo d = serverDemo(QStringLiteral("server-lost"), ServerDatabase::EmptyTables);
+    const QString station = servertest::workstationFolder(d.root + QStringLiteral("estacao"), d.demo,
+                                                          {server.name, d.yearFolders, d.yearFolders});
+    ProgramFolderScope at(station);
+    db::Connection connection;
+    openMainConnection(connection, mainConnectionParams());
+    db::Connection other;
+    openMainConnection(other, mainConnectionParams());
+    // The program's user may end its own attachments, as the server's restart ends them all.
+    other.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+    try {
+        connection.execute(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"));
+        FAIL() << "the ended connection answered";
+    } catch (const db::Error&) {
+        const errors::CaughtError caught = errors::describe(std::current_exception());
+        const errors::AppExceptionOutcome outcome = errors::classifyAppException(caught.kind, caught.message);
+        ASSERT_TRUE(outcome.message);
+        EXPECT_EQ(outcome.message->style, errors::BoxStyle::Error);
+        EXPECT_TRUE(outcome.message->text.startsWith(
+            QStringLiteral("O seguinte erro ocorreu...\rErro:A conexão com o servidor do banco de dados foi perdida: "
+                           "o servidor foi parado ou reiniciado, ou a rede deixou de alcançá-lo.\rFeche o programa e "
+                           "abra-o novamente para voltar a se conectar ao servidor.\n\nDetalhe técnico")))
+            << outcome.message->text.toStdString();
     }
 }

@@ -73,10 +73,12 @@ QString workstationFolder(const QString& folder, const fixture::DemoFolder& demo
     const QString root = QDir(folder).absolutePath() + QLatin1Char('/');
     if (!QDir().mkpath(root))
         throw std::runtime_error("cannot create " + root.toStdString());
-    const QString ini = QStringLiteral("[KORV]\r\nAno=%1\r\nServidor=%2\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=%3\r\n"
-                                       "Diretorio_Servidor=%4\r\nTERMINAL_SERVICES=N\r\n")
+    const QString system =
+        settings.serverSystem.isEmpty() ? QString() : QStringLiteral("SO_Servidor=%1\r\n").arg(settings.serverSystem);
+    const QString ini = QStringLiteral("[KORV]\r\nAno=%1\r\nServidor=%2\r\n%3Caminho_Base_Dados=%4\r\n"
+                                       "Diretorio_Servidor=%5\r\nTERMINAL_SERVICES=N\r\n")
                             .arg(fixture::Municipality::demo().year)
-                            .arg(settings.server, settings.databasePath, settings.serverFolder);
+                            .arg(settings.server, system, settings.databasePath, settings.serverFolder);
     writeBytes(root + QStringLiteral("KORV.INI"), ini.toLatin1());
     const QString parameters = QStringLiteral("PARAM_ZEVAZ_PCASP.XML");
     QFile::remove(root + parameters);

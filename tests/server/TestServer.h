@@ -30,10 +30,11 @@ struct ServerSettings {
     QString server;         // Servidor
     QString databasePath;   // Caminho_Base_Dados: the folder of the year folders as the server sees it
     QString serverFolder;   // Diretorio_Servidor: the same folder as this machine sees it
+    QString serverSystem = QStringLiteral("LINUX");   // SO_Servidor; left out when empty
 };
 
-// A workstation's program folder `folder`: KORV.INI in server mode (LINUX
-// server, the demo's year) and the demo's parameter file.
+// A workstation's program folder `folder`: KORV.INI in server mode (the
+// demo's year) and the demo's parameter file.
 QString workstationFolder(const QString& folder, const fixture::DemoFolder& demo, const ServerSettings& settings);
 
 // The demo's database file made the server's: owned by the firebird user, as

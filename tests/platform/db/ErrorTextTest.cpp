@@ -54,6 +54,11 @@ TEST(DatabaseErrorText, CommonFailuresAreExplainedInPortuguese)
         {"I/O error during read", status({335544344L, 335544736L}, {"read", "/dados/KORV2015.FDB"}, 5 /* EIO */),
          "Erro de leitura ou gravação do disco ao ler o arquivo do banco de dados \"/dados/KORV2015.FDB\". Verifique o disco, "
          "a rede e o espaço livre."},
+        {"file shorter than its pages", status({335544344L, 335544382L}, {"read", "/dados/KORV2015.FDB",
+                                                                          "File size is less than expected"}),
+         "O arquivo do banco de dados \"/dados/KORV2015.FDB\" não é um banco de dados inteiro: é menor do que as suas "
+         "próprias páginas dizem (está vazio ou foi cortado, como numa cópia interrompida ou feita num disco cheio). "
+         "Copie de novo o banco de dados do original ou de uma cópia de segurança."},
         {"I/O error during write", status({335544344L}, {"write", "/dados/X.FDB"}, 28),
          "Erro de leitura ou gravação do disco ao gravar o arquivo do banco de dados \"/dados/X.FDB\". Verifique o disco, a "
          "rede e o espaço livre."},
@@ -72,7 +77,8 @@ TEST(DatabaseErrorText, CommonFailuresAreExplainedInPortuguese)
          "Não foi possível conectar ao servidor do banco de dados: o servidor não respondeu ou recusou a conexão. Verifique "
          "se o servidor Firebird está ligado e acessível pela rede."},
         {"connection lost", status({335544721L, 335544727L}, {"srv", "send"}, 32),
-         "A conexão com o servidor do banco de dados foi perdida."},
+         "A conexão com o servidor do banco de dados foi perdida: o servidor foi parado ou reiniciado, ou a rede "
+         "deixou de alcançá-lo."},
         {"unavailable database", status({335544375L}),
          "O banco de dados não está disponível: o servidor Firebird não está em execução ou não pôde ser carregado."},
         {"shut down", status({335544528L}, {"/dados/KORV2015.FDB"}),
@@ -271,5 +277,35 @@ TEST(DatabaseErrorText, ADamagedDatabaseFileIsNamed)
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.explanation().contains(QStringLiteral("\"%1\"").arg(path))) << e.what();
         EXPECT_TRUE(e.explanation().contains(QStringLiteral("suporte técnico"))) << e.what();
+    }
+}
+
+// The same from the embedded engine: an empty database file and one cut
+// short, at a page's end or within a page, are no disk's fault.
+TEST(DatabaseErrorText, ADatabaseFileCutShortIsNotBlamedOnTheDisk)
+{
+    const QString folder = testsupport::tempDir(QStringLiteral("cut-database"));
+    const QString whole = folder + QStringLiteral("/INTEIRO.FDB");
+    db::Connection::createDatabase(whole, testsupport::paramsFor(whole));
+    QFile source(whole);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    for (const qsizetype size : {qsizetype(0), qsizetype(8192), qsizetype(8192 * 3 + 100)}) {
+        SCOPED_TRACE(size);
+        ASSERT_LT(size, bytes.size());
+        const QString path = folder + QStringLiteral("/CORTADO%1.FDB").arg(size);
+        QFile cut(path);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        ASSERT_EQ(cut.write(bytes.left(size)), size);
+        cut.close();
+        try {
+            db::Connection connection;
+            connection.open(testsupport::paramsFor(path));
+            ADD_FAILURE() << "the cut file was opened";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.explanation().startsWith(
+                QStringLiteral("O arquivo do banco de dados \"%1\" não é um banco de dados inteiro").arg(path)))
+                << e.what();
+        }
     }
 }
