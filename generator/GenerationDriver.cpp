@@ -44,6 +44,19 @@ const QString FixupsWaitCaption = QStringLiteral(
     "Ajustando o Banco de Dados... Se outro usuário estiver gravando nestes cadastros, "
     "a geração aguarda o fim da transação dele.");
 
+// The run waits for another user's row: which register, held where, and
+// when it goes on.
+QString lockWaitText(const QString& heldRegister)
+{
+    const QString what = heldRegister.isEmpty() ? QStringLiteral("um registro que a geração precisa ajustar") : heldRegister;
+    return QStringLiteral("Aguardando outro usuário: %1 está sendo alterado em outra estação de trabalho ou em outra "
+                          "janela do sistema (um cadastro aberto para alteração, por exemplo). A geração continua "
+                          "assim que essa alteração for gravada ou cancelada.")
+        .arg(what);
+}
+
+const QString LockWaitEndedText = QStringLiteral("Fim da espera: o registro foi liberado e a geração continua.");
+
 // A folder as the run appends file names to it: ending in a separator.
 QString withSeparator(const QString& folder)
 {
@@ -273,6 +286,8 @@ private:
     QString logPath() const { return withSeparator(m_driver.m_env.programFolder) + logFileName(); }
     QString logNotSaved() const { return logNotSavedText(logPath(), m_logSaveError, m_driver.m_log); }
     RunSummary summary(RunEnd end) const;
+    // A failure the log does not hold: the run failed before its log began.
+    bool unloggedFailure(RunEnd end) const { return end == RunEnd::Failed && !m_logStarted; }
     RevenueVersion revenueVersion() const
     {
         return m_context.options.revenueVersion == 0 ? RevenueVersion::New : RevenueVersion::Old;
@@ -325,7 +340,14 @@ bool GenerationDriver::Run::fixUp(const std::function<FixupResult(const LockWait
     // Said before they run, and kept while they wait.
     view.setPartialCaption(FixupsWaitCaption);
     view.processEvents();
-    const LockWait wait = [&] {
+    std::optional<QString> waitingFor;   // the register of the wait under way
+    const LockWait wait = [&](const QString& heldRegister) {
+        // Said at once, so that a wait is not taken for a hang.
+        if (waitingFor != heldRegister) {
+            waitingFor = heldRegister;
+            view.setPartialCaption(lockWaitText(heldRegister));
+            view.announceWait(lockWaitText(heldRegister));
+        }
         // A while with the window answering, then another try.
         QElapsedTimer pause;
         pause.start();
@@ -339,6 +361,8 @@ bool GenerationDriver::Run::fixUp(const std::function<FixupResult(const LockWait
         return true;
     };
     const FixupResult result = correction(wait);
+    if (waitingFor && result == FixupResult::Done)
+        view.announceWait(LockWaitEndedText);
     view.setPartialCaption(QString());
     switch (result) {
     case FixupResult::Done:
@@ -407,7 +431,7 @@ RunSummary GenerationDriver::Run::summary(RunEnd end) const
     RunSummary s;
     s.end = end;
     s.filesWritten = m_machinery.filesWritten();
-    s.errors = m_driver.m_log.errorCount();
+    s.errors = m_driver.m_log.errorCount() + (unloggedFailure(end) ? 1 : 0);
     s.warnings = m_driver.m_log.warningCount();
     s.logSaved = m_logSaved;
     s.removedHashList = removedHashList();
@@ -471,6 +495,8 @@ RunSummary GenerationDriver::Run::fail(QString message)
     const bool saved = !m_logStarted || saveLog();
     unlockOutputFolder();
     m_driver.m_view.setRunning(false);
+    if (unloggedFailure(RunEnd::Failed))
+        m_driver.m_view.setErrorCountCaption(GenerationLog::errorCountCaption(m_driver.m_log.errorCount() + 1));
     QString text = QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + message;
     for (const QString& more : {hashListText, unconfirmedText})
         if (!more.isEmpty())
@@ -690,7 +716,7 @@ bool GenerationDriver::Run::setUp()
     saved.entityIndex = m_request.entityIndex;
     saved.lastFolder = m_context.baseFolder + m_context.loadFolder;
     if (!m_context.dataFolder.isEmpty()) {
-        saveGenerationChoices(m_context.dataFolder, saved);
+        saveGenerationChoices(m_context.dataFolder, saved, m_driver.m_env.dataFolderOrigin);
         m_context.movementDateKind = GenerationSettings::read(m_context.dataFolder).movementDateKind;
     }
 

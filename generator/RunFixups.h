@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace db { class Connection; }
@@ -11,11 +13,12 @@ namespace gen {
 // reads it. They run only once the run's entries have been checked.
 //
 // A row another user's transaction holds does not block them: their
-// transaction gives up at once, `wait` is called (the window takes its
+// transaction gives up at once, `wait` is called with the register whose row
+// is held ("o registro do cliente (tabela CADCLI)"; the window takes its
 // events there, so it repaints and answers its buttons) and they try again,
 // until that transaction has ended or `wait` answers false (the run was
 // cancelled).
-using LockWait = std::function<bool()>;
+using LockWait = std::function<bool(const QString& heldRegister)>;
 
 enum class FixupResult {
     Done,        // every correction was made

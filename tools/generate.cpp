@@ -99,6 +99,11 @@ public:
     void interrupts(gen::GenerationDriver* driver) { m_driver = driver; }
 
     msg::MessageService& messages() override { return m_messages; }
+    void announceWait(const QString& text) override
+    {
+        std::printf("[Aguardando] %s\n", qPrintable(text));
+        std::fflush(stdout);
+    }
     void processEvents() override
     {
         if (m_termination.received() && m_driver)
@@ -277,6 +282,7 @@ int main(int argc, char** argv)
         env.connection = &connection;
         env.programFolder = programFolder;
         env.dataFolder = folderByCode(QStringLiteral("D"));
+        env.dataFolderOrigin = dataFolderOrigin();
         env.standardFilesFolder = [&] { return standardFilesFolder(programFolder); };
         env.packets = &gen::standardPacketFiles();
         ToolView view(messages, termination);

@@ -120,3 +120,47 @@ TEST_F(ServerWorkstations, ThreeWorkstationsGenerateAtOnceEachIntoItsOwnFolder)
         EXPECT_EQ(servertest::filesBelow(s.out).join('\n').toStdString(), reference.files.join('\n').toStdString());
     }
 }
+
+// A workstation whose Diretorio_Servidor gives no year data folder (left out,
+// empty, relative or wrong): the run fails naming the file it could not
+// write, the key and KORV.INI, and what to put there; its summary counts the
+// failure and the tool ends with a failure status.
+TEST_F(ServerWorkstations, ADataFolderThatIsNotThereNamesItsKey)
+{
+    const EmbeddedReference& reference = embeddedReference();
+    const QString yearFolders = yearFoldersOf(reference.demo);
+    const QString year = QStringLiteral("ARQ") + QDir(reference.demo.dataFolder).dirName().mid(3);
+    const struct {
+        const char* what;
+        QString serverFolder;
+        QString dataFolder;   // where the run looked, below the station's folder when empty
+        QString says;
+    } cases[] = {
+        {"empty", QString(), QString(), "que está vazia: por isso ela foi procurada na pasta do programa"},
+        {"relative", QStringLiteral("rede/dados/"), QStringLiteral("rede/dados/"),
+         "que informa \"rede/dados/\", uma pasta relativa, tomada na pasta do programa"},
+        {"wrong", reference.root + QStringLiteral("nao-existe/"), reference.root + QStringLiteral("nao-existe/"),
+         "que informa \"" + reference.root + "nao-existe/\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString station = servertest::workstationFolder(
+            reference.root + QStringLiteral("estacao-sem-dados-") + QString::fromLatin1(c.what), reference.demo,
+            ServerSettings{server.name, yearFolders, c.serverFolder});
+        const QString looked = QDir::isAbsolutePath(c.dataFolder) ? c.dataFolder : station + c.dataFolder;
+        const testsupport::FinishedProcess run = testsupport::runToEnd(
+            QStringLiteral(ZEVAZ_GENERATE_TOOL), servertest::monthlyRun(station, station + QStringLiteral("saida")),
+            RunTimeoutMs);
+        EXPECT_NE(run.exitCode, 0);
+        const QString said = run.out + run.err;
+        EXPECT_TRUE(said.contains("Não foi possível criar o arquivo \"" + looked + year
+                                  + "/TCEMTPARAM.INI\". A pasta onde ele seria criado não existe.\n"
+                                    "A pasta de dados do exercício é a pasta " + year
+                                  + " dentro da pasta informada na chave Diretorio_Servidor do arquivo de "
+                                    "configuração \"" + station + "KORV.INI\", " + c.says))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("\nInforme em Diretorio_Servidor a pasta que contém as pastas dos exercícios"))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("0 arquivos gerados, 1 erro, 0 advertências")) << said.toStdString();
+    }
+}
