@@ -9,6 +9,7 @@
 #include "generator/PacketFiles.h"
 #include "generator/ProducerOrder.h"
 #include "generator/ProducerRegistry.h"
+#include "generator/RowLockWait.h"
 #include "generator/RunFixups.h"
 #include "platform/messages/MessageService.h"
 #include "platform/os/FileErrorText.h"
@@ -19,8 +20,6 @@
 #include "platform/os/LeftoverTemporaries.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -35,27 +34,9 @@ namespace {
 
 const QString Attention = QStringLiteral("Atenção");
 
-// How often the corrections try again while another user holds a row, and
-// how often the window takes its events meanwhile.
-constexpr qint64 FixupRetryPauseMs = 250;
-constexpr unsigned long FixupRetryStepMs = 20;
-
 const QString FixupsWaitCaption = QStringLiteral(
     "Ajustando o Banco de Dados... Se outro usuário estiver gravando nestes cadastros, "
     "a geração aguarda o fim da transação dele.");
-
-// The run waits for another user's row: which register, held where, and
-// when it goes on.
-QString lockWaitText(const QString& heldRegister)
-{
-    const QString what = heldRegister.isEmpty() ? QStringLiteral("um registro que a geração precisa ajustar") : heldRegister;
-    return QStringLiteral("Aguardando outro usuário: %1 está sendo alterado em outra estação de trabalho ou em outra "
-                          "janela do sistema (um cadastro aberto para alteração, por exemplo). A geração continua "
-                          "assim que essa alteração for gravada ou cancelada.")
-        .arg(what);
-}
-
-const QString LockWaitEndedText = QStringLiteral("Fim da espera: o registro foi liberado e a geração continua.");
 
 // A folder as the run appends file names to it: ending in a separator.
 QString withSeparator(const QString& folder)
@@ -340,29 +321,10 @@ bool GenerationDriver::Run::fixUp(const std::function<FixupResult(const LockWait
     // Said before they run, and kept while they wait.
     view.setPartialCaption(FixupsWaitCaption);
     view.processEvents();
-    std::optional<QString> waitingFor;   // the register of the wait under way
-    const LockWait wait = [&](const QString& heldRegister) {
-        // Said at once, so that a wait is not taken for a hang.
-        if (waitingFor != heldRegister) {
-            waitingFor = heldRegister;
-            view.setPartialCaption(lockWaitText(heldRegister));
-            view.announceWait(lockWaitText(heldRegister));
-        }
-        // A while with the window answering, then another try.
-        QElapsedTimer pause;
-        pause.start();
-        do {
-            view.processEvents();
-            m_machinery.stopIfInterrupted();
-            if (m_machinery.cancelRequested())
-                return false;
-            QThread::msleep(FixupRetryStepMs);
-        } while (pause.elapsed() < FixupRetryPauseMs);
-        return true;
-    };
-    const FixupResult result = correction(wait);
-    if (waitingFor && result == FixupResult::Done)
-        view.announceWait(LockWaitEndedText);
+    RowLockWait waiting = m_machinery.lockWait();
+    const FixupResult result = correction(waiting.asLockWait());
+    if (result == FixupResult::Done)
+        waiting.workDone();
     view.setPartialCaption(QString());
     switch (result) {
     case FixupResult::Done:

@@ -2,9 +2,7 @@
 
 #include "core/SqlRoutines.h"
 #include "platform/db/Connection.h"
-#include "platform/db/LockConflict.h"
 #include "platform/messages/MessageService.h"
-
 
 namespace gen {
 
@@ -32,69 +30,17 @@ const Correction DuplicateDocuments{
                    "AND B.DD_MESCOMPETENCIA = A.DD_MESCOMPETENCIA AND B.CODIGO < A.CODIGO)"),
     QStringLiteral("o cadastro de documentos diversos (tabela ZEVAZ_DOCDIVERSOS)")};
 
-// Another user's row met by a correction: the register it is in.
-struct HeldRow {
-    QString inRegister;
-};
-
-// Runs `correction` as part of a body: a lock conflict goes on as the
-// register whose row another user holds.
-void runCorrection(db::Connection& connection, const Correction& correction)
-{
-    try {
-        connection.execute(correction.statement);
-    } catch (const db::Error& e) {
-        if (db::isLockConflict(e))
-            throw HeldRow{correction.changes};
-        throw;
-    }
-}
-
-// Runs `body` in a transaction that does not wait for other users' locks;
-// when it meets one, everything it did is undone and it is tried again after
-// `wait`, which is told the register of the held row. False when `wait` gave up.
-template <typename Body>
-bool withoutBlocking(db::Connection& connection, const LockWait& wait, Body body)
-{
-    for (;;) {
-        db::startNoWaitTransaction(connection);
-        QString held;
-        try {
-            body();
-            connection.commit();
-            return true;
-        } catch (const HeldRow& row) {
-            connection.rollback();
-            held = row.inRegister;
-        } catch (const db::Error& e) {
-            // Met elsewhere than in a correction's statement (its commit):
-            // the register is not known.
-            connection.rollback();
-            if (!db::isLockConflict(e))
-                throw;
-        } catch (...) {
-            // Whatever failed, the fix-up is rolled back; the error goes on.
-            connection.rollback();
-            throw;
-        }
-        if (!wait || !wait(held))
-            return false;
-    }
-}
-
 } // namespace
 
 FixupResult applyRunFixups(db::Connection& connection, msg::MessageService& messages, const LockWait& wait)
 {
     bool failed = false;
-    const bool done = withoutBlocking(connection, wait, [&] {
+    const bool done = runWithoutBlocking(connection, wait, [&] {
         failed = false;
         // A statement that fails is undone alone; the others still run.
         for (const Correction* correction : {&ClientAccount, &OrganCodes, &UnitOrganCodes}) {
             try {
-                runCorrection(connection, *correction);
-            } catch (const HeldRow&) {
-                throw;
+                executeChanging(connection, correction->changes, correction->statement);
             } catch (const std::exception&) {
                 failed = true;
             }
@@ -111,7 +57,9 @@ FixupResult applyRunFixups(db::Connection& connection, msg::MessageService& mess
 
 FixupResult removeDuplicateDocuments(db::Connection& connection, const LockWait& wait)
 {
-    const bool done = withoutBlocking(connection, wait, [&] { runCorrection(connection, DuplicateDocuments); });
+    const bool done = runWithoutBlocking(connection, wait, [&] {
+        executeChanging(connection, DuplicateDocuments.changes, DuplicateDocuments.statement);
+    });
     return done ? FixupResult::Done : FixupResult::Cancelled;
 }
 
