@@ -24,7 +24,9 @@
 // repeated or valueless option, an empty value, or a value it does not accept
 // (load, month, date, layout, entity): nothing is written or saved then.
 // Every message is printed once: the run's boxes on the standard output, the
-// tool's own on the standard error.
+// tool's own on the standard error. A run that waits for a row another
+// workstation or window holds says so at once on the standard output
+// ("[Aguardando] ...", naming the register), and again when it goes on.
 // Exit status 128 + the signal's number (130, 143) when a SIGINT or SIGTERM
 // interrupted the run: it stops at its next safe point, prints "Geração
 // interrompida" and leaves the folder as a run killed there leaves it (the
