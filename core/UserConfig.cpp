@@ -243,6 +243,26 @@ QString folderByCode(const QString& code)
     return reportTemplateFolder(folder);
 }
 
+QString dataFolderOrigin()
+{
+    const Config cfg = readConfig();
+    const QString key = cfg.serverMode() ? QStringLiteral("Diretorio_Servidor") : QStringLiteral("Caminho_Base_Dados");
+    const QString value = (cfg.serverMode() ? cfg.serverFolder : cfg.databasePath).trimmed();
+    QString said;
+    if (value.isEmpty())
+        said = QStringLiteral(", que está vazia: por isso ela foi procurada na pasta do programa, \"%1\".")
+                   .arg(QDir::toNativeSeparators(programFolder()));
+    else if (QDir::isRelativePath(value))
+        said = QStringLiteral(", que informa \"%1\", uma pasta relativa, tomada na pasta do programa, \"%2\".")
+                   .arg(value, QDir::toNativeSeparators(programFolder()));
+    else
+        said = QStringLiteral(", que informa \"%1\".").arg(value);
+    return QStringLiteral("A pasta de dados do exercício é a pasta ARQ%1 dentro da pasta informada na chave %2 do "
+                          "arquivo de configuração \"%3\"")
+               .arg(cfg.year.trimmed(), key, cfg.file)
+        + said + folderKeyGuidance(key, cfg.year);
+}
+
 namespace {
 
 const QString ProgramFolderHolds = QStringLiteral(

@@ -46,6 +46,13 @@ QString productRoot(const QString& folder);
 // the reason (a missing one reads as empty).
 QString folderByCode(const QString& code);
 
+// Where the year data folder ("D") comes from, said after a failure on a
+// data folder that is not there: the KORV.INI key that gives it
+// (Diretorio_Servidor with a server, Caminho_Base_Dados without), what the
+// file says in it (nothing, a relative folder taken in the program folder,
+// or a folder) and what the key takes. Raises AppError as `folderByCode`.
+QString dataFolderOrigin();
+
 // The KORV.INI to read, checked before the database path is built from it:
 // AppError naming the absolute paths looked at when the program folder or the
 // file is not there, or when the file leaves out the fiscal year (`Ano`) or

@@ -9,6 +9,7 @@
 #include "generator/PacketFiles.h"
 #include "generator/ProducerOrder.h"
 #include "generator/ProducerRegistry.h"
+#include "generator/RowLockWait.h"
 #include "generator/RunFixups.h"
 #include "platform/messages/MessageService.h"
 #include "platform/os/FileErrorText.h"
@@ -19,8 +20,6 @@
 #include "platform/os/LeftoverTemporaries.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -36,11 +35,6 @@ namespace gen {
 namespace {
 
 const QString Attention = QStringLiteral("Atenção");
-
-// How often the corrections try again while another user holds a row, and
-// how often the window takes its events meanwhile.
-constexpr qint64 FixupRetryPauseMs = 250;
-constexpr unsigned long FixupRetryStepMs = 20;
 
 const QString FixupsWaitCaption = QStringLiteral(
     "Ajustando o Banco de Dados... Se outro usuário estiver gravando nestes cadastros, "
@@ -318,6 +312,8 @@ private:
     QString logPath() const { return withSeparator(m_driver.m_env.programFolder) + logFileName(); }
     QString logNotSaved() const { return logNotSavedText(logPath(), m_logSaveError, m_driver.m_log); }
     RunSummary summary(RunEnd end) const;
+    // A failure the log does not hold: the run failed before its log began.
+    bool unloggedFailure(RunEnd end) const { return end == RunEnd::Failed && !m_logStarted; }
     RevenueVersion revenueVersion() const
     {
         return m_context.options.revenueVersion == 0 ? RevenueVersion::New : RevenueVersion::Old;
@@ -376,20 +372,10 @@ bool GenerationDriver::Run::fixUp(const std::function<FixupResult(const LockWait
     // Said before they run, and kept while they wait.
     view.setPartialCaption(FixupsWaitCaption);
     view.processEvents();
-    const LockWait wait = [&] {
-        // A while with the window answering, then another try.
-        QElapsedTimer pause;
-        pause.start();
-        do {
-            view.processEvents();
-            m_machinery.stopIfInterrupted();
-            if (m_machinery.cancelRequested())
-                return false;
-            QThread::msleep(FixupRetryStepMs);
-        } while (pause.elapsed() < FixupRetryPauseMs);
-        return true;
-    };
-    const FixupResult result = correction(wait);
+    RowLockWait waiting = m_machinery.lockWait();
+    const FixupResult result = correction(waiting.asLockWait());
+    if (result == FixupResult::Done)
+        waiting.workDone();
     view.setPartialCaption(QString());
     switch (result) {
     case FixupResult::Done:
@@ -478,7 +464,7 @@ RunSummary GenerationDriver::Run::summary(RunEnd end) const
     RunSummary s;
     s.end = end;
     s.filesWritten = m_machinery.filesWritten();
-    s.errors = m_driver.m_log.errorCount();
+    s.errors = m_driver.m_log.errorCount() + (unloggedFailure(end) ? 1 : 0);
     s.warnings = m_driver.m_log.warningCount();
     s.logSaved = m_logSaved;
     s.removedHashList = removedHashList();
@@ -542,6 +528,8 @@ RunSummary GenerationDriver::Run::fail(QString message)
     const bool saved = !m_logStarted || saveLog();
     unlockOutputFolder();
     m_driver.m_view.setRunning(false);
+    if (unloggedFailure(RunEnd::Failed))
+        m_driver.m_view.setErrorCountCaption(GenerationLog::errorCountCaption(m_driver.m_log.errorCount() + 1));
     QString text = QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + message;
     for (const QString& more : {hashListText, unconfirmedText})
         if (!more.isEmpty())
@@ -761,7 +749,7 @@ bool GenerationDriver::Run::setUp()
     saved.entityIndex = m_request.entityIndex;
     saved.lastFolder = m_context.baseFolder + m_context.loadFolder;
     if (!m_context.dataFolder.isEmpty()) {
-        saveGenerationChoices(m_context.dataFolder, saved);
+        saveGenerationChoices(m_context.dataFolder, saved, m_driver.m_env.dataFolderOrigin);
         m_context.movementDateKind = GenerationSettings::read(m_context.dataFolder).movementDateKind;
     }
 

@@ -35,6 +35,7 @@ struct DriverEnvironment {
     db::Connection* connection = nullptr;            // the accounting database
     QString programFolder;                           // LOG_ERROS.XML is written there
     QString dataFolder;                              // year data folder: TCEMTPARAM.INI
+    QString dataFolderOrigin;                        // where it comes from (dataFolderOrigin), said when it is not there
     std::function<QString()> standardFilesFolder;   // `findStandardFilesFolder`: empty when there is none (it has warned)
     PacketFiles* packets = nullptr;                  // the data-packet files (standardPacketFiles() in the program)
     GenerationLog::Clock clock;                      // null: the system clock
@@ -53,6 +54,8 @@ enum class RunEnd {
 struct RunSummary {
     RunEnd end = RunEnd::Stopped;
     int filesWritten = 0;
+    // The log's errors; a run that failed before its log began counts its
+    // failure as one.
     int errors = 0;
     int warnings = 0;
     // False when the run's log could not be written as LOG_ERROS.XML (its

@@ -57,8 +57,13 @@ void GenerationLog::clear()
 
 QString GenerationLog::errorCountCaption() const
 {
-    return QString::number(m_errors)
-        + (m_errors > 1 ? QStringLiteral(" Erros Encontrados.") : QStringLiteral(" Erro Encontrado."));
+    return errorCountCaption(m_errors);
+}
+
+QString GenerationLog::errorCountCaption(int errors)
+{
+    return QString::number(errors)
+        + (errors > 1 ? QStringLiteral(" Erros Encontrados.") : QStringLiteral(" Erro Encontrado."));
 }
 
 QString GenerationLog::ignoredCaption() const

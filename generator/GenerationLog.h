@@ -69,6 +69,7 @@ public:
 
     // Captions of the window's two counters.
     QString errorCountCaption() const;   // "2 Erros Encontrados."
+    static QString errorCountCaption(int errors);
     QString ignoredCaption() const;      // "1 Erro Ignorados Duplicados."
 
     // The log tab's filter: status index 0 errors, 1 warnings, any other both;

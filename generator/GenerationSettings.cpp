@@ -3,6 +3,8 @@
 #include "platform/os/FileError.h"
 #include "platform/text/IniFile.h"
 
+#include <QFileInfo>
+
 namespace gen {
 
 namespace {
@@ -25,14 +27,18 @@ GenerationSettings GenerationSettings::read(const QString& dataFolder)
     return s;
 }
 
-void saveGenerationChoices(const QString& dataFolder, const SavedChoices& c)
+void saveGenerationChoices(const QString& dataFolder, const SavedChoices& c, const QString& folderOrigin)
 {
     IniFile ini(dataFolder + GenerationSettings::fileName());
     // Each write replaces the file; a value that did not change is not written again.
     auto put = [&](const QString& key, const QString& value) {
         if ((!ini.valueExists(Section, key) || ini.readString(Section, key) != value)
-            && !ini.writeString(Section, key, value))
+            && !ini.writeString(Section, key, value)) {
+            // A data folder that is not there is a setting to mend, not a disk.
+            if (!folderOrigin.isEmpty() && !QFileInfo(dataFolder).isDir())
+                throw FileError(ini.lastWrite().message() + QLatin1Char('\r') + folderOrigin);
             throw FileError(ini.lastWrite().message());
+        }
     };
     put(QStringLiteral("CAMINHO"), c.outputFolderText);
     put(QStringLiteral("CAMINHOVISUAL"), c.outputFolderText + c.loadFolder);

@@ -25,7 +25,9 @@ struct GenerationSettings {
 // What a run saves. `loadFolder` is the load-type folder of the
 // chosen load (ending in a separator); `lastFolder` the folder the run
 // generates into. Raises FileError, naming the file and the reason, when the
-// file could not be written (the values written before stay).
+// file could not be written (the values written before stay); when the data
+// folder is not there, `folderOrigin` follows (which KORV.INI key gives the
+// folder and what to put in it, see dataFolderOrigin).
 struct SavedChoices {
     QString outputFolderText;
     QString loadFolder;
@@ -35,6 +37,6 @@ struct SavedChoices {
     int entityIndex = -1;
     QString lastFolder;
 };
-void saveGenerationChoices(const QString& dataFolder, const SavedChoices& choices);
+void saveGenerationChoices(const QString& dataFolder, const SavedChoices& choices, const QString& folderOrigin = {});
 
 } // namespace gen

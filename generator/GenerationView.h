@@ -87,6 +87,13 @@ public:
     // Repaint and take pending input (a click on the cancel button).
     virtual void processEvents() {}
 
+    // The run begins to wait for another user (`text` says for what: the
+    // register whose row another workstation or window holds), or, after such
+    // a wait, goes on. Said once at each change, never at every new try; the
+    // partial caption says it as well. A view without a window prints it, so
+    // that a wait is told from a hang.
+    virtual void announceWait(const QString& text) { (void)text; }
+
     // The justification window over the generation window, on the run's
     // output folder with a send kind chosen (see core/JustificationFolders.h).
     // An unattended run has nobody to type the justifications: it opens nothing.

@@ -80,6 +80,23 @@ void LayoutMachinery::processEvents(bool force)
     stopIfInterrupted();
 }
 
+RowLockWait LayoutMachinery::lockWait()
+{
+    return RowLockWait(m_view, [this] {
+        stopIfInterrupted();
+        return !cancelRequested();
+    });
+}
+
+bool LayoutMachinery::changeWithoutBlocking(const std::function<void()>& work)
+{
+    RowLockWait waiting = lockWait();
+    const bool done = runWithoutBlocking(m_connection, waiting.asLockWait(), work);
+    if (done)
+        waiting.workDone();
+    return done;
+}
+
 void LayoutMachinery::setTotalParts(int parts)
 {
     m_totalParts = parts;

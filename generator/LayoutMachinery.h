@@ -5,6 +5,7 @@
 #include "generator/KeyValidation.h"
 #include "generator/LayoutSelection.h"
 #include "generator/OutputFolderListing.h"
+#include "generator/RowLockWait.h"
 #include "generator/RunContext.h"
 #include "generator/SourceRows.h"
 
@@ -214,6 +215,16 @@ public:
     // Lets the window take its events now, or only when the pacer allows;
     // raises RunInterrupted afterwards once an interruption was asked for.
     void processEvents(bool force);
+
+    // The run's wait for another user's row (RowLockWait.h): it takes the
+    // window's events, stops an interrupted run and gives up once the run is
+    // cancelled.
+    RowLockWait lockWait();
+    // Runs `work` (its statements through executeChanging) in a transaction
+    // of its own that does not block on another user's row: while one is
+    // held, the run says so and waits. False when the run was cancelled
+    // meanwhile: nothing of the work is kept.
+    bool changeWithoutBlocking(const std::function<void()>& work);
 
     // A layout that ends without its file (a producer that returned early or
     // stopped by design): its file of an earlier run is removed.

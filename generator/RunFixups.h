@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "generator/RowLockWait.h"
 
 namespace db { class Connection; }
 namespace msg { class MessageService; }
@@ -10,12 +10,8 @@ namespace gen {
 // The corrections a generation run makes to the accounting database before it
 // reads it. They run only once the run's entries have been checked.
 //
-// A row another user's transaction holds does not block them: their
-// transaction gives up at once, `wait` is called (the window takes its
-// events there, so it repaints and answers its buttons) and they try again,
-// until that transaction has ended or `wait` answers false (the run was
-// cancelled).
-using LockWait = std::function<bool()>;
+// A row another user's transaction holds does not block them: they run
+// without blocking (RowLockWait.h), `wait` told the register of the row.
 
 enum class FixupResult {
     Done,        // every correction was made

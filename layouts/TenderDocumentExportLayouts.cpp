@@ -15,7 +15,9 @@
 //
 // Every write is on its own and stays made when the layout later logs errors:
 // each name update commits by itself, the sequence row's delete and insert in
-// a transaction of their own. A failed update is logged as an error of the
+// a transaction of their own. Neither blocks on a row another user holds:
+// the run says what it waits for and tries again until the row is let go (a
+// cancel gives up, logged as an error). A failed update is logged as an error of the
 // layout; a document that cannot be written ends the run, leaving no partial
 // file; two documents of one run that would get one name are both named in an
 // error, and the file of the first is kept.
@@ -45,6 +47,10 @@ using tender::TenderNumberOfRow;
 // Derived values and run-state names.
 const QString Vehicle = QStringLiteral("Vehicle");
 const StateKey<qint64> StartingNumber;
+
+// The registers the export changes, as a wait for another user names them.
+const QString DocumentsRegister = QStringLiteral("o cadastro de documentos das licitações (tabela DOCUMENTOS_RTF)");
+const QString SequenceRegister = QStringLiteral("a sequência dos documentos de licitação (tabela PR_SEQGERENCIA)");
 
 const QString DocumentsHowToFix = QStringLiteral(
     "Módulo Compras > 04-Licitações > 04.10-Documentos Personalizados > 04.10.01-Imprimir Documentos para Licitação");
@@ -163,15 +169,23 @@ void exportDocuments(LayoutMachinery& m)
         }
         writeDocument(documents, blob, run.outputFolder() + name);
         exported.insert(name.toUpper(), document);
-        try {
-            m.connection().execute(QStringLiteral("UPDATE DOCUMENTOS_RTF SET NOME_ARQDIGITAL_TCE = ? "
-                                                  "WHERE NUMERO = ? AND TIPO = ? AND CHAVE = ?"),
-                                   {Value(name), documents.value(QStringLiteral("NUMERO")),
-                                    documents.value(QStringLiteral("TIPO")), documents.value(QStringLiteral("CHAVE"))});
-        } catch (const db::Error& e) {
-            m.logError(QStringLiteral("Não foi possível gravar o nome do arquivo %1 no %2: %3")
-                           .arg(name, document, databaseMessage(e)),
+        const auto nameNotSaved = [&](const QString& why) {
+            m.logError(QStringLiteral("Não foi possível gravar o nome do arquivo %1 no %2: %3").arg(name, document, why),
                        DocumentsHowToFix, 0);
+        };
+        try {
+            const QString update = QStringLiteral("UPDATE DOCUMENTOS_RTF SET NOME_ARQDIGITAL_TCE = ? "
+                                                  "WHERE NUMERO = ? AND TIPO = ? AND CHAVE = ?");
+            const QList<Value> params{Value(name), documents.value(QStringLiteral("NUMERO")),
+                                      documents.value(QStringLiteral("TIPO")), documents.value(QStringLiteral("CHAVE"))};
+            // A transaction left open on the connection takes the name, as
+            // its owner's; otherwise the name commits by itself.
+            if (m.connection().inTransaction())
+                m.connection().execute(update, params);
+            else if (!m.changeWithoutBlocking([&] { executeChanging(m.connection(), DocumentsRegister, update, params); }))
+                nameNotSaved(QStringLiteral("a geração foi cancelada enquanto outro usuário alterava esse documento."));
+        } catch (const db::Error& e) {
+            nameNotSaved(databaseMessage(e));
         }
     }
     documents.close();
@@ -189,26 +203,27 @@ void replaceSequenceRow(LayoutMachinery& m, qint64 lastNumber)
     const QList<Value> key{Value(run.referenceDate.day()), Value(run.referenceDate.toString(QStringLiteral("yyyy"))),
                            Value(generalsettings::TenderDocumentTable), Value(referenceMonth(run))};
     db::Connection& connection = m.connection();
-    try {
-        connection.startTransaction();
-        try {
-            connection.execute(QStringLiteral("DELETE FROM PR_SEQGERENCIA S WHERE S.IDPESSOA = ? AND S.ANO = ? "
-                                              "AND S.TABELA = ? AND S.MES = ?"),
-                               key);
-            connection.execute(QStringLiteral("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, TABELA, MES, ULTSEQ) "
-                                              "VALUES (?, ?, ?, ?, ?)"),
-                               key + QList<Value>{Value(numberText(lastNumber))});
-            connection.commit();
-        } catch (...) {
-            connection.rollback();
-            throw;
-        }
-    } catch (const db::Error& e) {
+    const auto failed = [&](const QString& why) {
         m.logError(QStringLiteral("Não foi possível atualizar a sequência dos documentos de licitação do dia %1 "
                                   "(último número %2): %3")
-                       .arg(run.referenceDate.toString(QStringLiteral("dd/MM/yyyy")), numberText(lastNumber),
-                            databaseMessage(e)),
+                       .arg(run.referenceDate.toString(QStringLiteral("dd/MM/yyyy")), numberText(lastNumber), why),
                    QStringLiteral("Verifique a sequência em Parâmetros Gerais e gere o arquivo novamente."), 0);
+    };
+    try {
+        const bool replaced = m.changeWithoutBlocking([&] {
+            executeChanging(connection, SequenceRegister,
+                            QStringLiteral("DELETE FROM PR_SEQGERENCIA S WHERE S.IDPESSOA = ? AND S.ANO = ? "
+                                           "AND S.TABELA = ? AND S.MES = ?"),
+                            key);
+            executeChanging(connection, SequenceRegister,
+                            QStringLiteral("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, TABELA, MES, ULTSEQ) "
+                                           "VALUES (?, ?, ?, ?, ?)"),
+                            key + QList<Value>{Value(numberText(lastNumber))});
+        });
+        if (!replaced)
+            failed(QStringLiteral("a geração foi cancelada enquanto outro usuário alterava essa sequência."));
+    } catch (const db::Error& e) {
+        failed(databaseMessage(e));
     }
 }
 

@@ -139,6 +139,8 @@ void ProgramComposition::compose()
         environment.run.connection = &m_services.dataModule->connection;
         environment.run.programFolder = m_services.programFolder;
         environment.run.dataFolder = dataFolder();
+        if (m_services.dataFolderOrigin)
+            environment.run.dataFolderOrigin = m_services.dataFolderOrigin();
         environment.run.standardFilesFolder = m_services.standardFilesFolder;
         environment.run.packets = &gen::standardPacketFiles();
         environment.developerMode = m_services.developerMode && m_services.developerMode();

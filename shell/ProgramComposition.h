@@ -31,6 +31,7 @@ struct ProgramServices {
     MainDataModule* dataModule = nullptr;                     // its chains and connection serve every window
     QString programFolder;                         // ends in its separator
     std::function<QString()> dataFolder;           // the year data folder (folderByCode "D"), read when a window opens
+    std::function<QString()> dataFolderOrigin;     // where it comes from (dataFolderOrigin), for the generation window
     std::function<QString()> standardFilesFolder;  // findStandardFilesFolder: "" when there is none (it has warned)
     std::function<QString()> tableDefinitionFolder; // folderByCode "TD"; null: that lookup
     std::function<bool()> developerMode;           // the main data module's developerMode

@@ -26,6 +26,7 @@ ProgramInstance::ProgramInstance()
     programServices.dataModule = &m_dataModule;
     programServices.programFolder = programFolder();
     programServices.dataFolder = [] { return folderByCode(QStringLiteral("D")); };
+    programServices.dataFolderOrigin = [] { return dataFolderOrigin(); };
     programServices.standardFilesFolder = [] { return mainWindow ? mainWindow->findStandardFilesFolder() : QString(); };
     programServices.developerMode = [this] { return m_dataModule.developerMode; };
     m_composition = std::make_unique<ProgramComposition>(std::move(programServices));

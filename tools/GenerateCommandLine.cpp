@@ -294,7 +294,9 @@ QString helpText()
                     QStringLiteral("Geração dos arquivos do Aplic sem janelas: a geração do programa sobre o banco de "
                                    "dados e as pastas da pasta do programa, com cada mensagem respondida como um "
                                    "usuário que confirma. As mensagens da geração saem na saída padrão; as da "
-                                   "ferramenta, na saída de erros."),
+                                   "ferramenta, na saída de erros. Quando a geração precisa esperar por um registro "
+                                   "que outra estação de trabalho ou janela está alterando, ela o diz na saída padrão "
+                                   "assim que a espera começa (\"[Aguardando] ...\", com o cadastro) e quando termina."),
                     0);
     text += QStringLiteral("\nOpções (cada uma no máximo uma vez, e nenhum valor vazio):\n");
     for (const Option& option : options()) {
@@ -309,8 +311,8 @@ QString helpText()
     const std::pair<const char*, const char*> statuses[] = {
         {"0", "a geração chegou ao fim (também com erros no log) e gravou o log;"},
         {"1", "a geração parou ou falhou, ou o log não pôde ser gravado (pasta do programa, KORV.INI, arquivo de "
-              "parâmetros, pasta dos arquivos padrões ou pasta de saída ausentes, ou uma pasta de saída sem permissão "
-              "de gravação, entre as causas);"},
+              "parâmetros, pasta dos arquivos padrões, pasta de dados do exercício ou pasta de saída ausentes, ou uma "
+              "pasta de saída sem permissão de gravação, entre as causas);"},
         {"2", "erro de uso: opção desconhecida, repetida, sem valor ou com valor vazio, um valor não aceito (carga, "
               "mês, data, entidade, layout), --month fora da carga 2 ou --date fora da carga 8; nada é gravado então;"},
         {"130, 143", "a geração foi interrompida por SIGINT ou SIGTERM (128 + o número do sinal)."},

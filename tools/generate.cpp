@@ -24,7 +24,9 @@
 // repeated or valueless option, an empty value, or a value it does not accept
 // (load, month, date, layout, entity): nothing is written or saved then.
 // Every message is printed once: the run's boxes on the standard output, the
-// tool's own on the standard error.
+// tool's own on the standard error. A run that waits for a row another
+// workstation or window holds says so at once on the standard output
+// ("[Aguardando] ...", naming the register), and again when it goes on.
 // Exit status 128 + the signal's number (130, 143) when a SIGINT or SIGTERM
 // interrupted the run: it stops at its next safe point, prints "Geração
 // interrompida" and leaves the folder as a run killed there leaves it (the
@@ -100,6 +102,11 @@ public:
     void interrupts(gen::GenerationDriver* driver) { m_driver = driver; }
 
     msg::MessageService& messages() override { return m_messages; }
+    void announceWait(const QString& text) override
+    {
+        std::printf("[Aguardando] %s\n", qPrintable(text));
+        std::fflush(stdout);
+    }
     void processEvents() override
     {
         if (m_termination.received() && m_driver)
@@ -283,6 +290,7 @@ int main(int argc, char** argv)
         env.connection = &connection;
         env.programFolder = programFolder;
         env.dataFolder = folderByCode(QStringLiteral("D"));
+        env.dataFolderOrigin = dataFolderOrigin();
         env.standardFilesFolder = [&] { return standardFilesFolder(programFolder); };
         env.packets = &gen::standardPacketFiles();
         ToolView view(messages, termination);

@@ -84,7 +84,7 @@ void GenerationWindow::writeSettings()
     choices.lastFolder = IniFile(dataFolder() + GenerationSettings::fileName())
                              .readString(settingsSection(), QStringLiteral("ULTIMOCAMINHOGERADO"));
     try {
-        saveGenerationChoices(dataFolder(), choices);
+        saveGenerationChoices(dataFolder(), choices, m_env.run.dataFolderOrigin);
     } catch (const FileError& e) {
         msg::box(e.message(), QStringLiteral("Erro"), msg::Icon::Error);
     }

@@ -18,7 +18,7 @@ void startNoWaitTransaction(Connection& connection)
 {
     ConnectionState& s = connection.state();
     if (s.transaction)
-        throw Error(QStringLiteral("A transaction is already open on this connection"));
+        throw Error(QStringLiteral("Já existe uma transação aberta nesta conexão com o banco de dados."));
     fb::Status status;
     ITransaction* t = s.requireAttachment()->startTransaction(status.get(), sizeof kNoWaitParameters, kNoWaitParameters);
     status.check();

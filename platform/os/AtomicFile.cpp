@@ -4,6 +4,7 @@
 #include "platform/os/FolderSyncBatch.h"
 #include "platform/os/FileErrorText.h"
 #include "platform/os/FileReading.h"
+#include "platform/os/ReplacedFile.h"
 #include "platform/os/UnconfirmedFolderText.h"
 
 #include <QDir>
@@ -106,9 +107,11 @@ bool AtomicFile::open(OpenMode mode)
         fail(Step::Create, systemErrorSentence(std::error_code(EISDIR, std::generic_category())));
         return false;
     }
+    // A file that is there is replaced, never created: refused, it is said
+    // whose it is or that it is read-only.
     if (regular && ::faccessat(AT_FDCWD, QFile::encodeName(m_target).constData(), W_OK, AT_EACCESS) != 0
         && errno == EACCES) {
-        fail(Step::Create, systemErrorSentence(std::error_code(EACCES, std::generic_category())));
+        fail(Step::Write, notReplaceableSentence(name.status));
         return false;
     }
     if (const std::error_code error = m_temporary.create(m_target, NewFileMode)) {
@@ -120,9 +123,9 @@ bool AtomicFile::open(OpenMode mode)
             fail(Step::Create, systemErrorSentence(error));
         return false;
     }
-    // A file replaced keeps its permissions.
+    // A file replaced keeps its owner, group and permissions where they may be given.
     if (regular)
-        (void)::fchmod(m_temporary.handle(), name.status.st_mode & 07777);
+        takeAttributesOf(name.status, m_temporary.handle());
     auto file = std::make_unique<TemporaryDevice>(m_target);
     if (!file->open(m_temporary.handle(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
         fail(Step::Create, fileFailureReason(*file, 0));

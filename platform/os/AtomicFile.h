@@ -22,7 +22,9 @@ class QFile;
 // file in the place of the target's name, in one step: whatever stands at
 // that name is replaced, a symbolic link too, whose target is never opened
 // for writing (a link to a file, a pipe, a device or a folder is replaced by
-// the new file and what it pointed to stays as it was). Then it waits until the disk has the
+// the new file and what it pointed to stays as it was). A file replaced keeps
+// its owner, group and permissions where the writer may give them
+// (ReplacedFile.h). Then it waits until the disk has the
 // folder's new name too, so that the replacement survives a power cut (a run
 // of many files leaves that to its FolderSyncBatch, which syncs each folder
 // once at the run's end). Any
@@ -67,7 +69,9 @@ public:
     const QString& reason() const { return m_reason; }
     // "Não foi possível gravar o arquivo "<target>". <reason>" ("criar" when
     // the temporary file could not be made for a new target; a target that
-    // is there in a folder that takes no new file names the folder); when the
+    // is there in a folder that takes no new file names the folder; one this
+    // user may not write says whose it is or that it is read-only, and what
+    // to do, ReplacedFile.h); when the
     // target was replaced but its folder's sync refused, "O arquivo
     // "<target>" foi gravado, mas o disco não confirmou a gravação da pasta
     // ..." (UnconfirmedFolderText.h); empty while nothing has failed.

@@ -398,6 +398,53 @@ TEST(UserConfig, RelativeFoldersLieInTheProgramFolder)
     EXPECT_FALSE(QDir(elsewhere.filePath("DADOS")).exists());   // no report-template folder made there
 }
 
+// Where the year data folder comes from, said when it is not there: the key
+// of its mode (Diretorio_Servidor with a server, Caminho_Base_Dados without),
+// what KORV.INI says in it and what it takes.
+TEST(UserConfig, TheDataFolderIsTracedToItsKey)
+{
+    Folders f;
+    const QString p = f.programFolder();
+    const QString ini = QDir::toNativeSeparators(p + "KORV.INI");
+    const QString example = QDir::separator() == '/' ? "/dados/KORV_8/DADOS/" : "C:\\KORV_8\\DADOS\\";
+    const auto takes = [&](const QString& key) {
+        return "\rInforme em " + key + " a pasta que contém as pastas dos exercícios (ARQ2015), como este computador "
+               "a vê, por exemplo " + key + "=" + example;
+    };
+    const QString server = "A pasta de dados do exercício é a pasta ARQ2015 dentro da pasta informada na chave "
+                           "Diretorio_Servidor do arquivo de configuração \"" + ini + "\"";
+    const QString local = "A pasta de dados do exercício é a pasta ARQ2015 dentro da pasta informada na chave "
+                          "Caminho_Base_Dados do arquivo de configuração \"" + ini + "\"";
+    const QString inProgram = QDir::toNativeSeparators(p);
+    const struct {
+        const char* what;
+        const char* keys;
+        QString says;
+    } cases[] = {
+        {"server, no key", "Servidor=srv\r\nCaminho_Base_Dados=/dados/",
+         server + ", que está vazia: por isso ela foi procurada na pasta do programa, \"" + inProgram + "\"."
+             + takes("Diretorio_Servidor")},
+        {"server, empty key", "Servidor=srv\r\nCaminho_Base_Dados=/dados/\r\nDiretorio_Servidor= ",
+         server + ", que está vazia: por isso ela foi procurada na pasta do programa, \"" + inProgram + "\"."
+             + takes("Diretorio_Servidor")},
+        {"server, relative folder", "Servidor=srv\r\nCaminho_Base_Dados=/dados/\r\nDiretorio_Servidor=rede/dados/",
+         server + ", que informa \"rede/dados/\", uma pasta relativa, tomada na pasta do programa, \"" + inProgram
+             + "\"." + takes("Diretorio_Servidor")},
+        {"server, folder", "Servidor=srv\r\nCaminho_Base_Dados=/dados/\r\nDiretorio_Servidor=/mnt/nao-existe/",
+         server + ", que informa \"/mnt/nao-existe/\"." + takes("Diretorio_Servidor")},
+        {"no server, relative folder", "Caminho_Base_Dados=KORV_8/DADOS/",
+         local + ", que informa \"KORV_8/DADOS/\", uma pasta relativa, tomada na pasta do programa, \"" + inProgram
+             + "\"." + takes("Caminho_Base_Dados")},
+        {"no server, folder", "Caminho_Base_Dados=/mnt/nao-existe/",
+         local + ", que informa \"/mnt/nao-existe/\"." + takes("Caminho_Base_Dados")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni(p + "KORV.INI", QStringLiteral("Ano=2015\r\n%1\r\n").arg(QString::fromLatin1(c.keys)));
+        EXPECT_EQ(dataFolderOrigin().toStdString(), c.says.toStdString());
+    }
+}
+
 // A folder key that cannot mean a folder of this machine is refused, naming
 // the file, the key and what it takes.
 TEST(UserConfig, FolderKeysThatCannotBeUsedAreNamed)

@@ -37,6 +37,7 @@ public:
     void setDroppedRowsCaption(const QString& text) override { droppedCaption = text; }
     void setMovementCaption(const QString& text) override { movementCaption = text; }
     void setPartialCaption(const QString& text) override { partialCaption = text; }
+    void announceWait(const QString& text) override { waits << text; }
     void appendSql(const QString& text) override { sql << text; }
     void addLogFile(const QString& file) override { logFiles << file; }
     void resetLogFiles() override { logFiles = {QStringLiteral("TODOS")}; }
@@ -63,6 +64,7 @@ public:
     QString movementCaption;
     QString ignoredCaption;
     QString partialCaption;
+    QStringList waits;   // announced, in order
     QStringList sql;
     QStringList logFiles;
     int totalParts = 0;

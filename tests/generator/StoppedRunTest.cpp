@@ -547,49 +547,127 @@ TEST_F(StoppedRun, ARunThatWritesNothingLeavesNoFolderOfItsOwn)
     EXPECT_FALSE(QFileInfo::exists(base + "/" + loadFolder));
 }
 
-// While another user's transaction holds the client record, the fix-ups do
-// not block the window: it keeps taking its events with the waiting caption,
-// and the run goes on once that transaction ends, or stops on a cancel.
-TEST_F(StoppedRun, FixUpsWaitForAnotherUsersLockWithTheWindowAnswering)
+// While another user's transaction holds a row a fix-up changes, the run
+// says at once that it waits and for which register, in its partial caption
+// and to its view (which the unattended tool prints); it keeps taking its
+// events, and goes on once that transaction ends, saying so, or stops on a
+// cancel.
+TEST_F(StoppedRun, FixUpsSayAtOnceWhichRegisterTheyWaitFor)
 {
     ProducerRegistry::Override advanceOverride(AdvanceLayout);
-    db.exec("UPDATE CADCLI SET ZEVAZ_CONTA = 'X'");
+    const auto waitText = [](const QString& what) {
+        return "Aguardando outro usuário: " + what
+            + " está sendo alterado em outra estação de trabalho ou em outra janela do sistema (um cadastro aberto "
+              "para alteração, por exemplo). A geração continua assim que essa alteração for gravada ou cancelada.";
+    };
+    const struct {
+        const char* what;
+        QStringList prepare;   // committed before each run: a row for the fix-up to change
+        QString hold;          // the other user's statement, left uncommitted
+        QString heldRegister;
+    } cases[] = {
+        {"client record", {"UPDATE CADCLI SET ZEVAZ_CONTA = 'X'"}, "UPDATE CADCLI SET MEXER = MEXER",
+         "o registro do cliente (tabela CADCLI)"},
+        {"organs",
+         {"DELETE FROM TABORGAO WHERE EMPRESA = 99",
+          "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME) VALUES (99, '1', '123', 'LONGO')"},
+         "UPDATE TABORGAO SET NOME = 'EM EDICAO' WHERE EMPRESA = 99", "o cadastro de órgãos (tabela TABORGAO)"},
+        {"documents",
+         {"DELETE FROM ZEVAZ_DOCDIVERSOS",
+          "INSERT INTO ZEVAZ_DOCDIVERSOS (CODIGO, DD_NUMERO, DD_EXERCICIO, DD_MESCOMPETENCIA) VALUES (1, '10', '2015', '05')",
+          "INSERT INTO ZEVAZ_DOCDIVERSOS (CODIGO, DD_NUMERO, DD_EXERCICIO, DD_MESCOMPETENCIA) VALUES (2, '10', '2015', '05')"},
+         "UPDATE ZEVAZ_DOCDIVERSOS SET DD_NUMERO = DD_NUMERO WHERE CODIGO = 2",
+         "o cadastro de documentos diversos (tabela ZEVAZ_DOCDIVERSOS)"},
+    };
     db::Connection other;
     other.open(testsupport::paramsFor(db.path()));
-
-    for (const bool cancel : {false, true}) {
-        SCOPED_TRACE(cancel ? "cancelled while waiting" : "the other user commits");
-        messages.service().clear();
-        other.startTransaction();
-        other.execute("UPDATE CADCLI SET MEXER = MEXER");   // holds the row
-        int waitingRounds = 0;
-        view.onEvents = [&] {
-            if (!view.partialCaption.startsWith("Ajustando o Banco de Dados... Se outro usuário estiver gravando"))
-                return;
-            if (++waitingRounds == 5) {
-                if (cancel)
-                    driver->requestCancel();
-                else
-                    other.commit();
+    for (const auto& c : cases) {
+        for (const bool cancel : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (cancel ? ", cancelled while waiting" : ", the other user commits"));
+            for (const QString& statement : c.prepare)
+                db.exec(statement);
+            messages.service().clear();
+            view.waits.clear();
+            other.startTransaction();
+            other.execute(c.hold);
+            int waitingRounds = 0;
+            view.onEvents = [&] {
+                if (!view.partialCaption.startsWith("Aguardando outro usuário"))
+                    return;
+                // Said before the first round of waiting, not after a while.
+                if (++waitingRounds == 1)
+                    EXPECT_EQ(view.waits, QStringList{waitText(c.heldRegister)});
+                EXPECT_EQ(view.partialCaption, waitText(c.heldRegister));
+                if (waitingRounds == 5) {
+                    if (cancel)
+                        driver->requestCancel();
+                    else
+                        other.commit();
+                }
+            };
+            const RunSummary s = driver->run(request());
+            view.onEvents = nullptr;
+            EXPECT_GE(waitingRounds, 5);
+            if (cancel) {
+                other.rollback();
+                EXPECT_EQ(s.end, RunEnd::Stopped);
+                EXPECT_TRUE(messages.service().last().text.startsWith("Geração Cancelada!\r"))
+                    << gentest::lines(messages.texts());
+                // Said once however many tries, and no end of a wait given up.
+                EXPECT_EQ(view.waits, QStringList{waitText(c.heldRegister)});
+                EXPECT_FALSE(QFileInfo::exists(folder + "ADIANTAMENTO.XML"));
+            } else {
+                EXPECT_EQ(s.end, RunEnd::Completed) << gentest::lines(messages.texts());
+                EXPECT_EQ(messages.service().last().text, "Arquivos Gerados com Sucesso!");
+                EXPECT_EQ(view.waits, QStringList({waitText(c.heldRegister),
+                                                   "Fim da espera: o registro foi liberado e a geração continua."}));
+                QDir(folder).removeRecursively();
             }
-        };
-        const RunSummary s = driver->run(request());
-        view.onEvents = nullptr;
-        EXPECT_GE(waitingRounds, 5);
-        if (cancel) {
-            other.rollback();
-            EXPECT_EQ(s.end, RunEnd::Stopped);
-            EXPECT_TRUE(messages.service().last().text.startsWith("Geração Cancelada!\r")) << gentest::lines(messages.texts());
-            EXPECT_EQ(scalarText(db, "SELECT ZEVAZ_CONTA FROM CADCLI"), "X");
-        } else {
-            EXPECT_EQ(s.end, RunEnd::Completed) << gentest::lines(messages.texts());
-            EXPECT_EQ(messages.service().last().text, "Arquivos Gerados com Sucesso!");
-            EXPECT_EQ(scalarText(db, "SELECT ZEVAZ_CONTA FROM CADCLI"), "C");
-            db.exec("UPDATE CADCLI SET ZEVAZ_CONTA = 'X'");
-            QDir(folder).removeRecursively();
         }
-        EXPECT_FALSE(QFileInfo::exists(folder + "ADIANTAMENTO.XML") && cancel);
     }
+    db.exec("UPDATE CADCLI SET ZEVAZ_CONTA = 'C'");
+}
+
+// A year data folder that is not there (KORV.INI's folder key empty, relative
+// or wrong) fails the run with the file it could not write, where the folder
+// comes from and what to put there; the failure is counted, in the summary
+// (which the unattended tool prints) and in the window's counter.
+TEST_F(StoppedRun, AMissingDataFolderIsTracedToItsKeyAndCounted)
+{
+    ProducerRegistry::Override advanceOverride(AdvanceLayout);
+    env.dataFolder = root + "/nao-existe/ARQ2015/";
+    env.dataFolderOrigin = "A pasta de dados do exercício é a pasta ARQ2015 dentro da pasta informada na chave ...";
+    GenerationDriver elsewhere(env, view);
+    const RunSummary s = elsewhere.run(request());
+    EXPECT_EQ(s.end, RunEnd::Failed);
+    EXPECT_EQ(s.errors, 1);
+    EXPECT_EQ(view.errorCaption, "1 Erro Encontrado.");
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    EXPECT_EQ(messages.service().last().text.toStdString(),
+              ("Erro na Geração dos Arquivos!\r\rDescrição do Erro: Não foi possível criar o arquivo \""
+               + QDir::toNativeSeparators(env.dataFolder + "TCEMTPARAM.INI")
+               + "\". A pasta onde ele seria criado não existe.\r" + env.dataFolderOrigin)
+                  .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(QFileInfo::exists(root + "/nao-existe"));
+
+    // A data folder that is there but refuses the file is no setting to mend:
+    // the reason alone.
+    env.dataFolder = root + "/dados/";
+    gentest::writeFile(env.dataFolder + "TCEMTPARAM.INI", "[ZEVAZ]\r\n");
+    ASSERT_TRUE(QFile::setPermissions(env.dataFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(env.dataFolder + "TCEMTPARAM.INI", QFileDevice::ReadOwner));
+    messages.service().clear();
+    RunSummary refused;
+    {
+        const testsupport::EnforcedPermissions enforced;
+        if (!enforced.active()) GTEST_SKIP() << "permissions cannot be enforced here";
+        refused = GenerationDriver(env, view).run(request());
+    }
+    QFile::setPermissions(env.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(refused.end, RunEnd::Failed);
+    EXPECT_EQ(refused.errors, 1);
+    EXPECT_FALSE(messages.service().last().text.contains("chave")) << gentest::lines(messages.texts());
 }
 
 // A fix-up that fails (not for a lock) stops the run with its message: no

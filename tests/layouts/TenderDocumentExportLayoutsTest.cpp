@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/FileError.h"
 #include "tests/layouts/LayoutRunSupport.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -392,4 +393,79 @@ TEST(DemoMunicipalityTenderDocuments, ImmediateLoadExportsAndNumbersTheDocuments
         sequence.append(gen::sourceText(q.value(0)) + "|" + gen::sourceText(q.value(1)));
     q.close();
     EXPECT_EQ(sequence, QStringList({"15|44", "16|44"}));
+}
+
+// A document's row or the sequence row held by another user's transaction
+// (a register open for editing elsewhere): the export says at once what it
+// waits for, waits with the window answering, and once the row is let go
+// stores what a run without the wait stores; a cancel while it waits gives
+// up that change alone, logged as an error.
+TEST_F(TenderDocumentExport, RowsAnotherUserHoldsAreWaitedForSayingSo)
+{
+    seed();
+    sequenceRow(15, "05", "2015", "PROCESSO_LICITATORIO_DOCUMENTO.XML", 7);
+    const auto waitText = [](const QString& what) {
+        return "Aguardando outro usuário: " + what
+            + " está sendo alterado em outra estação de trabalho ou em outra janela do sistema (um cadastro aberto "
+              "para alteração, por exemplo). A geração continua assim que essa alteração for gravada ou cancelada.";
+    };
+    const QString documents = "o cadastro de documentos das licitações (tabela DOCUMENTOS_RTF)";
+    const QString sequenceRows = "a sequência dos documentos de licitação (tabela PR_SEQGERENCIA)";
+    const struct {
+        const char* what;
+        QString hold;
+        QString heldRegister;
+        bool cancel;
+    } cases[] = {
+        {"a document", "UPDATE DOCUMENTOS_RTF SET TPARQDIGITAL = TPARQDIGITAL WHERE NUMLIC = 2", documents, false},
+        {"the sequence", "UPDATE PR_SEQGERENCIA SET ULTSEQ = ULTSEQ WHERE IDPESSOA = 15", sequenceRows, false},
+        {"a document, cancelled", "UPDATE DOCUMENTOS_RTF SET TPARQDIGITAL = TPARQDIGITAL WHERE NUMLIC = 2", documents,
+         true},
+    };
+    db::Connection other;
+    other.open(testsupport::paramsFor(db.path()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec("UPDATE DOCUMENTOS_RTF SET NOME_ARQDIGITAL_TCE = NULL");
+        db.exec("UPDATE PR_SEQGERENCIA SET ULTSEQ = 7 WHERE IDPESSOA = 15");
+        view.waits.clear();
+        other.startTransaction();
+        other.execute(c.hold);
+        int waitingRounds = 0;
+        view.onEvents = [&] {
+            if (!view.partialCaption.startsWith("Aguardando outro usuário"))
+                return;
+            if (++waitingRounds == 1)
+                EXPECT_EQ(view.waits, QStringList{waitText(c.heldRegister)});
+            if (waitingRounds == 5) {
+                if (c.cancel)
+                    m.requestCancel();
+                else
+                    other.commit();
+            }
+        };
+        log.clear();
+        run(Layout);
+        view.onEvents = nullptr;
+        if (other.inTransaction())
+            other.rollback();
+        EXPECT_GE(waitingRounds, 5);
+        if (c.cancel) {
+            EXPECT_EQ(view.waits, QStringList{waitText(c.heldRegister)});
+            EXPECT_EQ(entriesOfTheLayout().filter("ERRO"),
+                      QStringList{"ERRO 0: Não foi possível gravar o nome do arquivo PLICDOC_201505_00014.pdf no "
+                                  "Documento Nº 1 (Tipo 11, Chave 4) da Licitação 2: a geração foi cancelada enquanto "
+                                  "outro usuário alterava esse documento. | " + QString("Módulo Compras > 04-Licitações > "
+                                  "04.10-Documentos Personalizados > 04.10.01-Imprimir Documentos para Licitação")});
+            EXPECT_TRUE(storedNames().contains("2|1|11|4|"));
+        } else {
+            EXPECT_EQ(view.waits, QStringList({waitText(c.heldRegister),
+                                               "Fim da espera: o registro foi liberado e a geração continua."}));
+            EXPECT_TRUE(entriesOfTheLayout().filter("ERRO").isEmpty()) << gentest::lines(entriesOfTheLayout());
+            EXPECT_TRUE(storedNames().contains("2|1|11|4|PLICDOC_201505_00014.pdf"));
+        }
+        // The names of the documents not held, and the sequence, as always.
+        EXPECT_TRUE(storedNames().contains("1|2|12|2|PLICDOC_201505_00015.PDF"));
+        EXPECT_TRUE(sequence().contains("15|05|2015|PROCESSO_LICITATORIO_DOCUMENTO.XML|45"));
+    }
 }

@@ -8,11 +8,14 @@
 #include "tests/server/TestServer.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestDatabase.h"
+#include "platform/db/Connection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -119,4 +122,94 @@ TEST_F(ServerWorkstations, ThreeWorkstationsGenerateAtOnceEachIntoItsOwnFolder)
                                             << s.process->readAllStandardError().toStdString();
         EXPECT_EQ(servertest::filesBelow(s.out).join('\n').toStdString(), reference.files.join('\n').toStdString());
     }
+}
+
+// A workstation whose Diretorio_Servidor gives no year data folder (left out,
+// empty, relative or wrong): the run fails naming the file it could not
+// write, the key and KORV.INI, and what to put there; its summary counts the
+// failure and the tool ends with a failure status.
+TEST_F(ServerWorkstations, ADataFolderThatIsNotThereNamesItsKey)
+{
+    const EmbeddedReference& reference = embeddedReference();
+    const QString yearFolders = yearFoldersOf(reference.demo);
+    const QString year = QStringLiteral("ARQ") + QDir(reference.demo.dataFolder).dirName().mid(3);
+    const struct {
+        const char* what;
+        QString serverFolder;
+        QString dataFolder;   // where the run looked, below the station's folder when empty
+        QString says;
+    } cases[] = {
+        {"empty", QString(), QString(), "que está vazia: por isso ela foi procurada na pasta do programa"},
+        {"relative", QStringLiteral("rede/dados/"), QStringLiteral("rede/dados/"),
+         "que informa \"rede/dados/\", uma pasta relativa, tomada na pasta do programa"},
+        {"wrong", reference.root + QStringLiteral("nao-existe/"), reference.root + QStringLiteral("nao-existe/"),
+         "que informa \"" + reference.root + "nao-existe/\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString station = servertest::workstationFolder(
+            reference.root + QStringLiteral("estacao-sem-dados-") + QString::fromLatin1(c.what), reference.demo,
+            ServerSettings{server.name, yearFolders, c.serverFolder});
+        const QString looked = QDir::isAbsolutePath(c.dataFolder) ? c.dataFolder : station + c.dataFolder;
+        const testsupport::FinishedProcess run = testsupport::runToEnd(
+            QStringLiteral(ZEVAZ_GENERATE_TOOL), servertest::monthlyRun(station, station + QStringLiteral("saida")),
+            RunTimeoutMs);
+        EXPECT_NE(run.exitCode, 0);
+        const QString said = run.out + run.err;
+        EXPECT_TRUE(said.contains("Não foi possível criar o arquivo \"" + looked + year
+                                  + "/TCEMTPARAM.INI\". A pasta onde ele seria criado não existe.\n"
+                                    "A pasta de dados do exercício é a pasta " + year
+                                  + " dentro da pasta informada na chave Diretorio_Servidor do arquivo de "
+                                    "configuração \"" + station + "KORV.INI\", " + c.says))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("\nInforme em Diretorio_Servidor a pasta que contém as pastas dos exercícios"))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("0 arquivos gerados, 1 erro, 0 advertências")) << said.toStdString();
+    }
+}
+
+// Another workstation holds the client record that a run's fix-up changes
+// (its transaction open, as while a register is edited): the tool says at
+// once that it waits and for what, keeps waiting while the row is held, and
+// once it is let go says so and writes what a run without the wait writes.
+TEST_F(ServerWorkstations, ARunSaysAtOnceThatItWaitsForARowAnotherWorkstationHolds)
+{
+    const EmbeddedReference& reference = embeddedReference();
+    const QString yearFolders = yearFoldersOf(reference.demo);
+    const QString station = servertest::workstationFolder(reference.root + QStringLiteral("estacao-aguarda"),
+                                                          reference.demo,
+                                                          ServerSettings{server.name, yearFolders, yearFolders});
+    db::Connection other;
+    other.open(db::ConnectionParams{server.name + QLatin1Char(':') + reference.demo.database});
+    other.execute(QStringLiteral("UPDATE CADCLI SET ZEVAZ_CONTA = 'X'"));   // a row for the fix-up to change
+    other.startTransaction();
+    other.execute(QStringLiteral("UPDATE CADCLI SET MEXER = MEXER"));       // held
+
+    const QString out = reference.root + QStringLiteral("saida-aguarda");
+    QProcess tool;
+    tool.start(QStringLiteral(ZEVAZ_GENERATE_TOOL), servertest::monthlyRun(station, out));
+    const QByteArray waiting = "[Aguardando] Aguardando outro usuário: o registro do cliente (tabela CADCLI) está sendo "
+                               "alterado em outra estação de trabalho ou em outra janela do sistema (um cadastro "
+                               "aberto para alteração, por exemplo). A geração continua assim que essa alteração for "
+                               "gravada ou cancelada.\n";
+    QByteArray said;
+    QElapsedTimer clock;
+    clock.start();
+    while (!said.contains(waiting) && clock.elapsed() < 30000 && tool.state() != QProcess::NotRunning)
+        if (tool.waitForReadyRead(1000))
+            said += tool.readAllStandardOutput();
+    EXPECT_TRUE(said.contains(waiting)) << said.toStdString();
+    // Still waiting a while later: nothing else was said, the run has not ended.
+    QThread::msleep(1500);
+    said += tool.readAllStandardOutput();
+    EXPECT_EQ(tool.state(), QProcess::Running);
+    EXPECT_TRUE(said.endsWith(waiting)) << said.toStdString();
+
+    other.commit();
+    ASSERT_TRUE(tool.waitForFinished(RunTimeoutMs));
+    said += tool.readAllStandardOutput();
+    EXPECT_EQ(tool.exitCode(), 0) << said.toStdString() << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(said.contains("[Aguardando] Fim da espera: o registro foi liberado e a geração continua.\n"))
+        << said.toStdString();
+    EXPECT_EQ(servertest::filesBelow(out).join('\n').toStdString(), reference.files.join('\n').toStdString());
 }

@@ -266,7 +266,8 @@ TEST(GenerateTool, UnknownEntityAndAFailedRunKeepToTheExitCodesAndSayThingsOnce)
         << run.out.toStdString();
     // The place is there, as a file: not "Inexistente".
     EXPECT_FALSE(run.out.contains("Inexistente")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.endsWith(" s\n") && run.out.contains("\n0 arquivos gerados, 0 erros, 0 advertências em "))
+    // The failure, before the log began, is counted all the same.
+    EXPECT_TRUE(run.out.endsWith(" s\n") && run.out.contains("\n0 arquivos gerados, 1 erro, 0 advertências em "))
         << run.out.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     QFile::remove(blocker.fileName());

@@ -155,6 +155,27 @@ TEST(GenerationWindow, SettingsAreWrittenAndReadBackKeepingOtherKeys)
     EXPECT_EQ(file.readInteger("ZEVAZ", "TIPOARQUIVO", -9), 2);
 }
 
+// A year data folder that is not there: the window opens on the defaults, and
+// its settings, which cannot be saved there, are said with the file, the
+// folder's KORV.INI key and what to put in it.
+TEST(GenerationWindow, SettingsOfADataFolderThatIsNotThereNameItsKey)
+{
+    const QString folder = testsupport::tempDir("genwin-no-data-folder") + "/ARQ2015";
+    EntityDatabase data("genwin-no-data-folder", {{1, "Prefeitura"}});
+    gen::GenerationWindowEnvironment env = environment(&data.connection, folder);
+    env.run.dataFolderOrigin = "A pasta de dados do exercício é a pasta ARQ2015 dentro da pasta informada na chave ...";
+    WindowUnderTest w(std::move(env));
+    EXPECT_TRUE(w.messages.shown().empty());
+    w->close();
+    ASSERT_EQ(w.messages.shown().size(), 1u);
+    EXPECT_EQ(w.messages.last().text.toStdString(),
+              ("Não foi possível criar o arquivo \"" + QDir::toNativeSeparators(folder + "/TCEMTPARAM.INI")
+               + "\". A pasta onde ele seria criado não existe.\rA pasta de dados do exercício é a pasta ARQ2015 "
+                 "dentro da pasta informada na chave ...")
+                  .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
 TEST(GenerationWindow, IndexesOutOfRangeInTheSettingsAreClamped)
 {
     struct Case {
