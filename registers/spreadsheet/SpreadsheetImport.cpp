@@ -9,6 +9,7 @@
 #include "platform/text/Regional.h"
 #include "platform/messages/MessageService.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -100,9 +101,12 @@ std::span<const StandardFileSheet> standardFileSheets()
     return Sheets;
 }
 
-QString workbookMissingMessage()
+QString workbookMissingMessage(const QString& path)
 {
-    return QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!");
+    const QString cause = path.isEmpty()
+        ? QStringLiteral("Nenhuma planilha foi informada.")
+        : QStringLiteral("A planilha \"%1\" não existe.").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!\r\r") + cause;
 }
 
 QString workbookUnreadableMessage()
@@ -123,9 +127,12 @@ QString workbookRefusedMessage(const XlsWorkbook::OpenError& error)
 
 } // namespace
 
-QString folderMissingMessage()
+QString folderMissingMessage(const QString& folder)
 {
-    return QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!");
+    const QString cause = folder.isEmpty()
+        ? QStringLiteral("Nenhuma pasta dos arquivos padrão foi informada.")
+        : QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(folder));
+    return QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!\r\r") + cause;
 }
 
 QString successMessage()
@@ -169,14 +176,14 @@ ImportResult importStandardFiles(const QString& workbookPath, const QString& fol
     // Only a path where nothing is is a workbook not found: anything else
     // there (a folder, a pipe) is refused below by the reading, saying what.
     if (workbookPath.isEmpty() || nothingThere(lookError(workbookPath))) {
-        msg::box(workbookMissingMessage(), QStringLiteral("Atenção"), msg::Icon::Warning);
+        msg::box(workbookMissingMessage(workbookPath), QStringLiteral("Atenção"), msg::Icon::Warning);
         result.outcome = ImportOutcome::WorkbookMissing;
         return result;
     }
 
     // Without a folder the files would land wherever the program runs.
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        msg::box(folderMissingMessage(), QStringLiteral("Atenção"), msg::Icon::Warning);
+        msg::box(folderMissingMessage(folder), QStringLiteral("Atenção"), msg::Icon::Warning);
         result.outcome = ImportOutcome::FolderMissing;
         return result;
     }

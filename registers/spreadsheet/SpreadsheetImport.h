@@ -49,9 +49,11 @@ struct ImportProgress {
 };
 
 // The messages of the import.
-QString workbookMissingMessage();     // "Arquivo Não Localizado, Importação Cancelada!!!"
+// "Arquivo Não Localizado, Importação Cancelada!!!" and the workbook that is not there.
+QString workbookMissingMessage(const QString& path);
 QString workbookUnreadableMessage();  // a workbook the reader cannot open
-QString folderMissingMessage();       // no standard-files folder to write into
+// No standard-files folder to write into: none given, or the one given is not there.
+QString folderMissingMessage(const QString& folder);
 QString successMessage();             // "Arquivos Gerados Com Sucesso!"
 // The file that was not imported, with the reason; the files replaced before
 // it, the files left as they were and, when the disk did not confirm the

@@ -211,7 +211,10 @@ TEST_F(SpreadsheetImportTest, AWorkbookThatCannotBeReadChangesNothing)
     };
     const QList<Case> cases = {
         {"missing", folder + QStringLiteral("nada.xls"), folder, ImportOutcome::WorkbookMissing,
-         QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!")},
+         QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!\r\rA planilha \"%1\" não existe.")
+             .arg(QDir::toNativeSeparators(folder + QStringLiteral("nada.xls")))},
+        {"none given", QString(), folder, ImportOutcome::WorkbookMissing,
+         QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!\r\rNenhuma planilha foi informada.")},
         {"a folder", folder, folder, ImportOutcome::WorkbookUnreadable,
          opening(folder) + QStringLiteral("Existe uma pasta com esse nome.\rImportação Cancelada!!!")},
         {"a pipe", pipe, folder, ImportOutcome::WorkbookUnreadable,
@@ -219,9 +222,12 @@ TEST_F(SpreadsheetImportTest, AWorkbookThatCannotBeReadChangesNothing)
         {"damaged", damaged, folder, ImportOutcome::WorkbookUnreadable, notAWorkbook + opening(damaged), true},
         {"truncated", truncated, folder, ImportOutcome::WorkbookUnreadable, notAWorkbook + opening(truncated), true},
         {"no standard-files folder", workbook(QStringLiteral("teste.xls")), QString(), ImportOutcome::FolderMissing,
-         QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!")},
+         QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!\r\r"
+                        "Nenhuma pasta dos arquivos padrão foi informada.")},
         {"a standard-files folder that is gone", workbook(QStringLiteral("teste.xls")), folder + QStringLiteral("MT/"),
-         ImportOutcome::FolderMissing, QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!")},
+         ImportOutcome::FolderMissing,
+         QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!\r\rA pasta \"%1\" não existe.")
+             .arg(QDir::toNativeSeparators(folder + QStringLiteral("MT/")))},
     };
     const auto before = folderContents(folder);
     for (const Case& c : cases) {
@@ -345,7 +351,8 @@ TEST_F(SpreadsheetImportTest, TheWindowShowsItsFoldersBrowsesAndImports)
     // The proposed workbook is not there yet.
     window.generateButton->click();
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!"));
+    EXPECT_EQ(messages.last().text, workbookMissingMessage(root + QStringLiteral("TABDEF/Plano_de_Contas_PCASP_MT.xls")));
+    EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
 
     window.browseButton->click();
     EXPECT_EQ(filterAsked, QStringLiteral("Arquivos do Execel|*.xls"));
