@@ -26,6 +26,11 @@ QString unencodableTextMessage(const QString& field, const QString& character)
                          "Retire ou substitua este caractere e grave novamente.");
 }
 
+QString requiredColumnMessage(const QString& column)
+{
+    return QStringLiteral("O Campo %1 deve ser preenchido!!").arg(column);
+}
+
 void refuseUnencodableText(const QString& column, const QString& text)
 {
     const qsizetype at = cp1252::firstUnencodable(text);
@@ -469,7 +474,7 @@ void RecordSet::post()
     for (int s = 0; s < m_fieldOfSlot.size(); ++s) {
         const FieldDef& def = m_fields[m_fieldOfSlot[s]];
         if (def.required && m_buffer[s].isNull())
-            throw DataError(QStringLiteral("Column %1 must have a value").arg(def.name));
+            throw DataError(requiredColumnMessage(def.name));
     }
     const detail::RowRef data = encodeBuffer();
     const EditState state = m_state;

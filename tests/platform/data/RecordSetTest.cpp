@@ -116,6 +116,17 @@ TEST(RecordSet, ARefusedValueSaysInPortugueseWhichColumnRefusedIt)
         rs.cancel();
     }
     EXPECT_EQ(refusal("I", 1), QStringLiteral("O Arquivo não está em modo edição ou inserção!!"));
+
+    FieldDef code = FieldDef::integer("CODIGO");
+    code.required = true;
+    RecordSet required({code});
+    required.append();
+    try {
+        required.post();
+        ADD_FAILURE() << "posted";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O Campo CODIGO deve ser preenchido!!"));
+    }
 }
 
 // A record appended whole is stored as value by value through setValue,
