@@ -50,7 +50,7 @@ Chain::Chain(db::Connection& connection, const ChainSpec& spec,
         m_records.setBeforePost([required](data::RecordSet& rs) {
             for (const QString& field : required)
                 if (rs.fieldIndex(field) >= 0 && rs.value(field).isNull())
-                    throw data::DataError(QStringLiteral("Column %1 must have a value").arg(field));
+                    throw data::DataError(data::requiredColumnMessage(field));
         });
     }
     if (spec.has(RefuseInsert))

@@ -415,7 +415,8 @@ DatabaseErrorOutcome classifyDatabaseError(const QString& text, const LockProbeF
         const QString heading = headings ? headings(empty->table, empty->column) : QString();
         show(errorBox(db::emptyColumnText(heading.isEmpty() ? empty->column : heading)));
     }
-    if (contains(upper, u"MUST HAVE A VALUE")) {
+    // The database layer's words, or the program's own for a column left empty.
+    if (contains(upper, u"MUST HAVE A VALUE") || contains(upper, u"DEVE SER PREENCHIDO")) {
         show(errorBox(kAttentionPrefix + cr + cr + QStringLiteral("Campo de Preenchimento Obrigatório!!!") + cr + cr
                       + QStringLiteral("Favor Informar um Valor")));
     }

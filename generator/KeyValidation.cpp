@@ -1,5 +1,7 @@
 #include "generator/KeyValidation.h"
 
+#include "generator/MissingField.h"
+
 #include <stdexcept>
 
 namespace gen::keys {
@@ -24,7 +26,7 @@ std::vector<int> columnIndexes(const LayoutDataset& dataset, const QStringList& 
     for (const QString& name : keyColumns) {
         const int i = dataset.indexOf(name);
         if (i < 0)
-            throw std::runtime_error(("Field '" + name + "' not found").toStdString());
+            throwMissingField(name);
         columns.push_back(i);
     }
     return columns;

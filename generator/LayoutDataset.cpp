@@ -1,5 +1,6 @@
 #include "generator/LayoutDataset.h"
 
+#include "generator/MissingField.h"
 #include "platform/data/RecordSet.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ Value LayoutDataset::storedValue(const LayoutField& field, const QString& text)
     bool ok = false;
     const int number = digits.toInt(&ok);
     if (!ok)
-        throw std::runtime_error(("'" + text + "' is not a valid integer value").toStdString());
+        throw std::runtime_error(QStringLiteral("'%1' não é um número inteiro válido.").arg(text).toStdString());
     return Value(number);
 }
 
@@ -115,7 +116,7 @@ void LayoutDataset::sortBy(const QStringList& fieldNames)
     for (const QString& name : fieldNames) {
         const int i = indexOf(name);
         if (i < 0)
-            throw std::runtime_error(("Field '" + name + "' not found").toStdString());
+            throwMissingField(name);
         columns.push_back(i);
     }
     // The sort keys of every row, then the records rebuilt in that order.

@@ -1,6 +1,7 @@
 #include "generator/SourceRows.h"
 
 #include "core/MissingStandardColumn.h"
+#include "generator/MissingField.h"
 
 #include "platform/db/Query.h"
 #include "platform/text/Cp1252.h"
@@ -457,7 +458,7 @@ int SourceRows::requireIndex(const QString& name) const
     if (i < 0 && !m_standardFile.isEmpty())
         throw MissingStandardColumn(m_standardFile, name);
     if (i < 0)
-        throw std::runtime_error(("Field '" + name + "' not found").toStdString());
+        throwMissingField(name);
     return i;
 }
 

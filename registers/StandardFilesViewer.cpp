@@ -38,8 +38,9 @@ QString padded(int n, int digits)
 
 // A cell as a number, the way the column sum reads it: the value as text with
 // every "." turned into ",", under the regional settings. Numeric columns give
-// their value exactly.
-Decimal numberOf(const Value& value)
+// their value exactly. A value that is no number stops the sum, saying which
+// column and row hold it.
+Decimal numberOf(const Value& value, const QString& column, int row)
 {
     QString text;
     switch (value.kind()) {
@@ -62,7 +63,10 @@ Decimal numberOf(const Value& value)
     QString number = text.trimmed();
     number.replace(QLatin1Char('.'), QLatin1Char(','));
     if (const auto d = regional().strToDecimal(number)) return *d;
-    throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    const QString refused = QStringLiteral("A coluna \"%1\" não pode ser somada: ").arg(column);
+    if (number.isEmpty())
+        throw ConvertError(refused + QStringLiteral("a linha %1 está sem valor.").arg(row + 1));
+    throw ConvertError(refused + QStringLiteral("ela não é numérica ('%1', na linha %2, não é um número).").arg(text).arg(row + 1));
 }
 
 } // namespace
@@ -509,7 +513,8 @@ Decimal StandardFilesViewer::columnSum(const data::RecordSet& rs, int field)
     Decimal sum;
     if (!rs.isActive() || field < 0 || field >= rs.fieldCount()) return sum;
     const int rows = rs.recordCount();
-    for (int row = 0; row < rows; ++row) sum += numberOf(rs.value(row, field));
+    const QString column = rs.field(field).title();
+    for (int row = 0; row < rows; ++row) sum += numberOf(rs.value(row, field), column, row);
     return sum;
 }
 

@@ -116,7 +116,8 @@ public:
     bool sign();
     // sumColumnAction: adds up a column over the rows that pass the filter
     // and shows the sum; the cursor then goes to the first row. A value that
-    // is no number under the regional settings throws ConvertError.
+    // is no number under the regional settings (a text, a date, a time, an
+    // empty cell) throws ConvertError naming the column and the row.
     Decimal sumColumn(int field);
     // The Ctrl key pressed in the window.
     void ctrlKeyDown() { m_ctrlPressed = true; }

@@ -37,6 +37,10 @@ private:
 // "O campo NOME contém o caractere "中" (U+4E2D), que o Banco de Dados não
 // consegue gravar." and what to do, for the field as the user knows it.
 QString unencodableTextMessage(const QString& field, const QString& character);
+// "O Campo DATAREF deve ser preenchido!!": a column that must have a value
+// was left empty.
+QString requiredColumnMessage(const QString& column);
+
 // Raises UnencodableText, naming the column and the character, when the text
 // holds a character that Windows-1252 lacks.
 void refuseUnencodableText(const QString& column, const QString& text);

@@ -12,10 +12,31 @@
 namespace data::detail {
 namespace {
 
-[[noreturn]] void refuse(const FieldDef& field, const Value& value, const char* what)
+// What a column of a kind holds, and what is said first when a value does not fit it.
+struct Refusal {
+    const char16_t* first;   // may be empty
+    const char16_t* holds;
+};
+
+constexpr Refusal DateTimeRefusal{u"Data inválida, favor redigitá-la. ", u"datas e horas"};
+constexpr Refusal IntegerRefusal{u"Número inválido favor redigitá-lo! ", u"números inteiros"};
+constexpr Refusal BooleanRefusal{u"", u"Verdadeiro ou Falso"};
+constexpr Refusal NumberRefusal{u"Número inválido favor redigitá-lo! ", u"números"};
+constexpr Refusal DateRefusal{u"Data inválida, favor redigitá-la. ", u"datas"};
+constexpr Refusal TimeRefusal{u"Hora inválida, favor redigitá-la. ", u"horas"};
+constexpr Refusal OtherRefusal{u"", u"valores de outro tipo"};
+
+// "Número inválido favor redigitá-lo! O valor 'abc' não é aceito pela coluna VALOR, que guarda números."
+[[noreturn]] void refuse(const FieldDef& field, const Value& value, const Refusal& refusal)
 {
-    throw DataError(QStringLiteral("'%1' is not a valid %2 value for the column %3")
-                        .arg(value.asText(), QLatin1String(what), field.name));
+    throw DataError(QString::fromUtf16(refusal.first)
+                    + QStringLiteral("O valor '%1' não é aceito pela coluna %2, que guarda %3.")
+                          .arg(value.asText(), field.name, QString::fromUtf16(refusal.holds)));
+}
+
+[[noreturn]] void outOfRange(const FieldDef& field, const QString& value)
+{
+    throw DataError(QStringLiteral("O valor %1 está fora da faixa aceita pela coluna %2.").arg(value, field.name));
 }
 
 std::optional<std::int64_t> toInteger(const Value& v)
@@ -130,7 +151,7 @@ void storeDateTime(RowBuilder& row, const FieldDef& field, const Value& value)
     QDateTime dt;
     if (value.kind() == Value::Kind::DateTime || value.kind() == Value::Kind::Date) dt = value.asDateTime();
     else if (value.kind() == Value::Kind::Text) dt = parseDateTime(value.asText().trimmed());
-    if (!dt.isValid()) refuse(field, value, "date and time");
+    if (!dt.isValid()) refuse(field, value, DateTimeRefusal);
     char buf[12];
     const std::int64_t jd = dt.date().toJulianDay();
     const std::int32_t ms = dt.time().msecsSinceStartOfDay();
@@ -210,10 +231,10 @@ void storeValue(RowBuilder& row, const FieldDef& field, const Value& value)
     }
     if (isIntegerKind(kind)) {
         const auto i = toInteger(value);
-        if (!i) refuse(field, value, "integer");
+        if (!i) refuse(field, value, IntegerRefusal);
         const auto [lo, hi] = integerRange(kind);
         if (*i < lo || *i > hi) {
-            throw DataError(QStringLiteral("%1 is out of range for the column %2").arg(*i).arg(field.name));
+            outOfRange(field, QString::number(*i));
         }
         row.addPod(*i);
         return;
@@ -221,25 +242,25 @@ void storeValue(RowBuilder& row, const FieldDef& field, const Value& value)
     switch (kind) {
     case FieldKind::Boolean: {
         const auto b = toBool(value);
-        if (!b) refuse(field, value, "Boolean");
+        if (!b) refuse(field, value, BooleanRefusal);
         row.addPod(static_cast<std::uint8_t>(*b));
         return;
     }
     case FieldKind::Float4:
     case FieldKind::Float8: {
         auto d = toDouble(value);
-        if (!d) refuse(field, value, "floating point");
+        if (!d) refuse(field, value, NumberRefusal);
         if (kind == FieldKind::Float4) d = double(float(*d));
         row.addPod(*d);
         return;
     }
     case FieldKind::Decimal: {
         const auto d = toDecimal(value);
-        if (!d) refuse(field, value, "decimal");
+        if (!d) refuse(field, value, NumberRefusal);
         try {
             row.addPod(d->rescaled(field.decimals).units());
         } catch (const std::overflow_error&) {
-            throw DataError(QStringLiteral("%1 is out of range for the column %2").arg(d->toString(), field.name));
+            outOfRange(field, d->toString());
         }
         return;
     }
@@ -247,7 +268,7 @@ void storeValue(RowBuilder& row, const FieldDef& field, const Value& value)
         QDate d;
         if (value.kind() == Value::Kind::Date || value.kind() == Value::Kind::DateTime) d = value.asDate();
         else if (value.kind() == Value::Kind::Text) d = parseDate(value.asText().trimmed());
-        if (!d.isValid()) refuse(field, value, "date");
+        if (!d.isValid()) refuse(field, value, DateRefusal);
         row.addPod(static_cast<std::int64_t>(d.toJulianDay()));
         return;
     }
@@ -255,7 +276,7 @@ void storeValue(RowBuilder& row, const FieldDef& field, const Value& value)
         QTime t;
         if (value.kind() == Value::Kind::Time || value.kind() == Value::Kind::DateTime) t = value.asTime();
         else if (value.kind() == Value::Kind::Text) t = parseTime(value.asText().trimmed());
-        if (!t.isValid()) refuse(field, value, "time");
+        if (!t.isValid()) refuse(field, value, TimeRefusal);
         row.addPod(static_cast<std::int32_t>(t.msecsSinceStartOfDay()));
         return;
     }
@@ -265,7 +286,7 @@ void storeValue(RowBuilder& row, const FieldDef& field, const Value& value)
     default:
         break;
     }
-    refuse(field, value, "column");
+    refuse(field, value, OtherRefusal);
 }
 
 Value loadValue(const FieldDef& field, std::string_view s)

@@ -88,7 +88,9 @@ Provider::Target Provider::describeTarget(const RecordSet& rs)
         QStringList tables;
         for (const FieldDef& f : rs.fields())
             if (!f.originTable.isEmpty() && !tables.contains(f.originTable, Qt::CaseInsensitive)) tables.append(f.originTable);
-        if (tables.size() != 1) throw DataError(QStringLiteral("The table to write the changes to is not known"));
+        if (tables.size() != 1)
+            throw DataError(QStringLiteral("Não foi possível saber em qual tabela gravar as alterações: a consulta "
+                                           "não lê exatamente uma tabela."));
         table = quoted(tables.first());
     }
     const QString stored = table.startsWith(QLatin1Char('"')) ? table.mid(1, table.size() - 2) : storedName(table);
@@ -98,7 +100,7 @@ Provider::Target Provider::describeTarget(const RecordSet& rs)
                        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                        "WHERE RF.RDB$RELATION_NAME = ? AND F.RDB$COMPUTED_BLR IS NULL"),
         {stored});
-    if (writable.isEmpty()) throw DataError(QStringLiteral("Table %1 not found").arg(stored));
+    if (writable.isEmpty()) throw DataError(QStringLiteral("A Tabela \"%1\" não foi encontrada no banco de dados.").arg(stored));
 
     Target t;
     t.table = quoted(stored);
@@ -136,7 +138,7 @@ Provider::Target Provider::describeTarget(const RecordSet& rs)
             if (name.compare(k, Qt::CaseInsensitive) == 0) found = i;
         }
         if (!found) {
-            if (given) throw DataError(QStringLiteral("Key column %1 is not a column of %2").arg(k, stored));
+            if (given) throw DataError(QStringLiteral("O campo chave %1 não é um campo da tabela %2.").arg(k, stored));
             t.keys.clear();   // the record set lacks part of the key: find rows by every value
             break;
         }
@@ -179,8 +181,8 @@ int Provider::applyUpdates(RecordSet& rs)
     auto expectOne = [&](qint64 affected, UpdateStatus change) {
         if (affected == 1) return;
         if (m_manyRows && affected > 1 && change == UpdateStatus::Modified) return;
-        m_errors.append({change, affected == 0 ? QStringLiteral("Record not found or changed by another user")
-                                               : QStringLiteral("More than one record matches the changed row")});
+        m_errors.append({change, affected == 0 ? QStringLiteral("Registro não encontrado ou alterado por outro usuário.")
+                                               : QStringLiteral("Mais de um registro corresponde ao registro alterado.")});
     };
 
     const bool ownTransaction = !m_connection.inTransaction();

@@ -27,6 +27,11 @@ QString unencodableTextMessage(const QString& field, const QString& character)
                          "Retire ou substitua este caractere e grave novamente.");
 }
 
+QString requiredColumnMessage(const QString& column)
+{
+    return QStringLiteral("O Campo %1 deve ser preenchido!!").arg(column);
+}
+
 void refuseUnencodableText(const QString& column, const QString& text)
 {
     const qsizetype at = cp1252::firstUnencodable(text);
@@ -77,7 +82,7 @@ void RecordSet::setFields(const QList<FieldDef>& fields)
 {
     QSet<QString> names;
     for (const FieldDef& f : fields) {
-        if (f.name.isEmpty()) throw DataError(QStringLiteral("A column has no name"));
+        if (f.name.isEmpty()) throw DataError(QStringLiteral("Há um campo sem nome no Arquivo."));
         if (names.contains(f.name.toUpper())) throw DataError(QStringLiteral("Column %1 twice").arg(f.name));
         names.insert(f.name.toUpper());
     }
@@ -127,7 +132,7 @@ void RecordSet::applyFields(const QList<FieldDef>& fields)
 
 void RecordSet::addLookupField(const FieldDef& field)
 {
-    if (!field.isLookup()) throw DataError(QStringLiteral("Column %1 has no lookup source").arg(field.name));
+    if (!field.isLookup()) throw DataError(QStringLiteral("O Campo %1 não tem de onde buscar seu valor.").arg(field.name));
     if (fieldIndex(field.name) >= 0) throw DataError(QStringLiteral("Column %1 twice").arg(field.name));
     emit aboutToReset();
     m_fields.append(field);
@@ -160,19 +165,19 @@ void RecordSet::rebuildFieldIndex()
 int RecordSet::requireField(const QString& name) const
 {
     const int i = fieldIndex(name);
-    if (i < 0) throw DataError(QStringLiteral("Column %1 not found").arg(name));
+    if (i < 0) throw DataError(QStringLiteral("O Campo \"%1\" não foi encontrado no Arquivo.").arg(name));
     return i;
 }
 
 void RecordSet::checkActive() const
 {
-    if (!isActive()) throw DataError(QStringLiteral("The record set has no columns"));
+    if (!isActive()) throw DataError(QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"));
 }
 
 void RecordSet::checkWritable() const
 {
     checkActive();
-    if (m_readOnly) throw DataError(QStringLiteral("The record set is read-only"));
+    if (m_readOnly) throw DataError(QStringLiteral("Este Arquivo é somente para leitura e não pode ser alterado."));
 }
 
 // --- view ------------------------------------------------------------------
@@ -186,7 +191,7 @@ int RecordSet::recordCount() const { return viewSize(); }
 
 std::uint32_t RecordSet::rowIndexAt(int row) const
 {
-    if (row < 0 || row >= viewSize()) throw DataError(QStringLiteral("Row %1 out of range").arg(row));
+    if (row < 0 || row >= viewSize()) throw DataError(QStringLiteral("A linha %1 não existe no Arquivo.").arg(row));
     return m_identity ? std::uint32_t(row) : m_view[std::size_t(row)];
 }
 
@@ -339,7 +344,7 @@ Value RecordSet::lookupValue(int field, const std::function<Value(int)>& valueOf
 
 Value RecordSet::value(int field) const
 {
-    if (field < 0 || field >= fieldCount()) throw DataError(QStringLiteral("Column %1 out of range").arg(field));
+    if (field < 0 || field >= fieldCount()) throw DataError(QStringLiteral("O Campo de número %1 não existe no Arquivo.").arg(field));
     if (m_state != EditState::Browse) {
         const int slot = m_slotOf[field];
         if (slot >= 0) return m_buffer[slot];
@@ -351,7 +356,7 @@ Value RecordSet::value(int field) const
 
 Value RecordSet::value(int row, int field) const
 {
-    if (field < 0 || field >= fieldCount()) throw DataError(QStringLiteral("Column %1 out of range").arg(field));
+    if (field < 0 || field >= fieldCount()) throw DataError(QStringLiteral("O Campo de número %1 não existe no Arquivo.").arg(field));
     return storedValue(m_rows[rowIndexAt(row)].data, field);
 }
 
@@ -423,7 +428,7 @@ void RecordSet::edit()
 {
     checkWritable();
     if (m_state != EditState::Browse) return;
-    if (m_pos < 0) throw DataError(QStringLiteral("No current record"));
+    if (m_pos < 0) throw DataError(QStringLiteral("Operação inválida em uma tabela vazia!! Nenhum registro está selecionado."));
     const detail::RowRef data = m_rows[rowIndexAt(m_pos)].data;
     m_buffer.clear();
     for (int f : m_fieldOfSlot) m_buffer.append(storedValue(data, f));
@@ -432,11 +437,11 @@ void RecordSet::edit()
 
 int RecordSet::checkSettable(int field, const Value& value) const
 {
-    if (m_state == EditState::Browse) throw DataError(QStringLiteral("The record set is not in edit or insert mode"));
-    if (field < 0 || field >= fieldCount()) throw DataError(QStringLiteral("Column %1 out of range").arg(field));
+    if (m_state == EditState::Browse) throw DataError(QStringLiteral("O Arquivo não está em modo edição ou inserção!!"));
+    if (field < 0 || field >= fieldCount()) throw DataError(QStringLiteral("O Campo de número %1 não existe no Arquivo.").arg(field));
     const FieldDef& def = m_fields[field];
     const int slot = m_slotOf[field];
-    if (slot < 0 || def.readOnly) throw DataError(QStringLiteral("Column %1 cannot be modified").arg(def.name));
+    if (slot < 0 || def.readOnly) throw DataError(QStringLiteral("O Campo %1 não pode ser alterado.").arg(def.name));
     if (m_refuseUnencodable && value.kind() == Value::Kind::Text
         && (def.kind == FieldKind::Text || def.kind == FieldKind::FixedText || def.kind == FieldKind::Memo))
         refuseUnencodableText(def.name, value.asText());
@@ -470,7 +475,7 @@ void RecordSet::post()
     for (int s = 0; s < m_fieldOfSlot.size(); ++s) {
         const FieldDef& def = m_fields[m_fieldOfSlot[s]];
         if (def.required && m_buffer[s].isNull())
-            throw DataError(QStringLiteral("Column %1 must have a value").arg(def.name));
+            throw DataError(requiredColumnMessage(def.name));
     }
     const detail::RowRef data = encodeBuffer();
     const EditState state = m_state;
@@ -576,7 +581,7 @@ void RecordSet::remove()
         return;
     }
     cancel();
-    if (m_pos < 0) throw DataError(QStringLiteral("No current record"));
+    if (m_pos < 0) throw DataError(QStringLiteral("Operação inválida em uma tabela vazia!! Nenhum registro está selecionado."));
     const std::uint32_t index = rowIndexAt(m_pos);
     const Row& row = m_rows[index];
     if (m_logChanges && row.status != UpdateStatus::Inserted) {
@@ -746,7 +751,7 @@ void RecordSet::compileIndex()
     if (!m_indexName.isEmpty()) {
         const auto it = std::find_if(m_indexDefs.begin(), m_indexDefs.end(),
                                      [&](const IndexDef& d) { return d.name.compare(m_indexName, Qt::CaseInsensitive) == 0; });
-        if (it == m_indexDefs.end()) throw DataError(QStringLiteral("Index %1 not found").arg(m_indexName));
+        if (it == m_indexDefs.end()) throw DataError(QStringLiteral("A ordem %1 não foi encontrada no Arquivo.").arg(m_indexName));
         fields = it->fields;
         desc = splitNames(it->descFields);
         caseIns = splitNames(it->caseInsFields);
@@ -757,7 +762,7 @@ void RecordSet::compileIndex()
     }
     for (const QString& name : splitNames(fields)) {
         const int f = requireField(name);
-        if (m_slotOf[f] < 0) throw DataError(QStringLiteral("Column %1 cannot be indexed").arg(name));
+        if (m_slotOf[f] < 0) throw DataError(QStringLiteral("O Arquivo não pode ser ordenado pelo Campo %1.").arg(name));
         keys.push_back({m_slotOf[f], f, allDesc || containsName(desc, name), allCaseIns || containsName(caseIns, name)});
     }
     m_sortKeys = std::move(keys);
@@ -827,7 +832,7 @@ int RecordSet::findRow(const QString& fieldNames, const QList<Value>& values, Lo
 {
     const QStringList names = splitNames(fieldNames);
     if (names.isEmpty() || names.size() != values.size())
-        throw DataError(QStringLiteral("Search by %1 needs one value per column").arg(fieldNames));
+        throw DataError(QStringLiteral("A pesquisa por %1 precisa de um valor para cada campo.").arg(fieldNames));
     QList<int> fields;
     bool cacheable = !options.partialKey;
     for (const QString& n : names) {
@@ -904,7 +909,7 @@ Value RecordSet::lookup(const QString& keyFields, const QList<Value>& keyValues,
 bool RecordSet::findKey(const QList<Value>& values)
 {
     const QString fields = activeIndexFields();
-    if (fields.isEmpty()) throw DataError(QStringLiteral("The record set has no active index"));
+    if (fields.isEmpty()) throw DataError(QStringLiteral("O Arquivo não tem uma ordem definida para a pesquisa."));
     QStringList names = fields.split(QLatin1Char(';'));
     return locate(names.mid(0, values.size()).join(QLatin1Char(';')), values);
 }

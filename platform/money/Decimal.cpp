@@ -16,7 +16,9 @@ i128 pow10(int n)
 
 std::int64_t narrow(i128 v)
 {
-    if (v > INT64_MAX || v < INT64_MIN) throw std::overflow_error("Decimal overflow");
+    // Read as UTF-8 by whoever shows it.
+    if (v > INT64_MAX || v < INT64_MIN)
+        throw std::overflow_error("O valor passou do maior número que o programa guarda com exatidão.");
     return static_cast<std::int64_t>(v);
 }
 

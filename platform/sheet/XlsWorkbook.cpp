@@ -12,15 +12,26 @@
 
 namespace {
 
-// Why the library refused to open a workbook, a sentence.
-QString openFailureSentence(int code)
+// The smallest workbook file: the header of its compound document.
+constexpr qint64 compoundHeaderSize = 512;
+
+// Why the library refused to open a workbook of `size` bytes, a sentence.
+// The file itself was read (the one read path opened it): a read past its
+// end is a file too short to hold the workbook it begins, not a disk fault.
+QString openFailureSentence(int code, qint64 size)
 {
     switch (code) {
     case FREEXL_INSUFFICIENT_MEMORY:
         return QStringLiteral("Não há memória suficiente.");
     case FREEXL_CFBF_READ_ERROR:
     case FREEXL_CFBF_SEEK_ERROR:
-        return QStringLiteral("Erro de leitura do arquivo.");
+        if (size == 0)
+            return QStringLiteral("O arquivo não é uma planilha legível: está vazio.");
+        if (size < compoundHeaderSize)
+            return QStringLiteral("O arquivo não é uma planilha legível: tem só %1 bytes, pequeno demais para uma "
+                                  "planilha.").arg(size);
+        return QStringLiteral("O arquivo não é uma planilha legível: termina antes do fim da planilha (foi cortado "
+                              "ou copiado pela metade).");
     case FREEXL_INVALID_CFBF_HEADER:
     case FREEXL_CFBF_INVALID_SIGNATURE:
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
@@ -55,7 +66,8 @@ XlsWorkbook::XlsWorkbook(const QString& path)
         throw OpenError(OpenError::Kind::NotAWorkbook,
                         QStringLiteral("Não foi possível abrir a planilha \"%1\". %2")
                             .arg(QDir::toNativeSeparators(path),
-                                 openFailureSentence(opened != FREEXL_OK ? opened : FREEXL_CRAFTED_FILE)));
+                                 openFailureSentence(opened != FREEXL_OK ? opened : FREEXL_CRAFTED_FILE,
+                                                     checked.size())));
     }
     m_sheetCount = int(sheets);
 }

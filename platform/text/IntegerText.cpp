@@ -44,7 +44,7 @@ int toInt(const QString& text)
 {
     const auto v = tryParse(text);
     if (!v || *v > std::numeric_limits<int>::max() || *v < std::numeric_limits<int>::min())
-        throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw ConvertError(QStringLiteral("'%1' não é um número inteiro válido.").arg(text));
     return int(*v);
 }
 

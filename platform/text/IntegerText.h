@@ -10,7 +10,7 @@
 namespace integertext {
 
 std::optional<std::int64_t> tryParse(const QString& text);
-// Throws ConvertError "'<text>' is not a valid integer value".
+// Throws ConvertError "'<text>' não é um número inteiro válido.".
 int toInt(const QString& text);
 int toIntDef(const QString& text, int fallback);
 

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/GridEnterKey.h"
 #include "platform/ui/GridSort.h"
 #include "platform/messages/MessageService.h"
 #include "platform/ui/WindowHeading.h"
@@ -120,6 +121,7 @@ RevenueSettingsWindow::RevenueSettingsWindow(db::Connection& connection, std::fu
                  {"nomre", "Descrição da Conta no Sistema"}, {"VALIDO", "Válido"}, {"TIPO", "Tipo"},
                  {"N1", "Nivel 1"}, {"N2", "Nivel 2"}, {"N3", "Nivel 3"}, {"N4", "Nivel 4"}, {"N5", "Nivel 5"},
                  {"N6", "Nivel 6"}, {"N7", "Nivel 7"}, {"N8", "Nivel 8"}, {"N9", "Nivel 9"}, {"N10", "Nivel 10"}});
+    m_allGrid->installEventFilter(this);
     allLayout->addWidget(m_allGrid, 1);
     allLayout->addWidget(
         new QLabel(QStringLiteral("Utilizada somente para conferencia dos Niveis das Receitas e sua validade."), allPage));
@@ -141,6 +143,7 @@ RevenueSettingsWindow::RevenueSettingsWindow(db::Connection& connection, std::fu
                 {{"NLANC", "Nº Lançto Rec."}, {"FICHA", "Ficha"}, {"DTREC", "Data Receita"}, {"CONTA", "Conta"},
                  {"HISTO", "Descrição"}, {"VAREC", "Valor"}, {"NLANC_ANULA", "Nº Lançto Rec. Anulada"}});
     m_cancellationsGrid->setEnabled(false);
+    m_cancellationsGrid->installEventFilter(this);
     m_cancellationsGrid->setItemDelegate(new CellLookDelegate(
         [this](const QModelIndex& index, bool selected) {
             const int anula = m_cancellationsModel->columnOfField(QStringLiteral("NLANC_ANULA"));
@@ -322,6 +325,12 @@ void RevenueSettingsWindow::reject()
 
 bool RevenueSettingsWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in any of the three lists moves to the row below, as in the other
+    // settings grids (none of their cells is typed into).
+    const bool grid = watched == m_deductionsGrid || watched == m_allGrid || watched == m_cancellationsGrid;
+    if (grid && event->type() == QEvent::KeyPress
+        && ui::takeGridEnter(*static_cast<QAbstractItemView*>(watched), *static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == m_deductionsGrid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_F3) {

@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace reg {
 
 namespace {
@@ -56,15 +58,24 @@ bool hasLabel(Editor e)
     return e == Editor::StdCode || e == Editor::RegisterCode;
 }
 
-// A short edit (a code, a month, a date) is as wide as what it takes, not
-// stretched across the window. True when `control` is one, now at its width.
+// A short edit (a code, a month, a date, a CNPJ) is as wide as what it
+// takes, not stretched across the window, and not narrower either: the
+// layout gives an edit that does not stretch its usual width, which is
+// shorter than 18 characters, and a value longer than that would show
+// without its first characters. True when `control` is one, now at its width.
 bool keepShortEditWidth(QWidget* control)
 {
     auto* edit = qobject_cast<QLineEdit*>(control);
     const int chars = edit ? edit->maxLength() : 0;
     if (chars <= 0 || chars >= 32)
         return false;
-    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 2) + 16);
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    // The frame and margins around the text: the usual width less its 17 characters.
+    const int frame = std::max(0, edit->sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17);
+    const int widest = digit * (chars + 2) + 16;
+    edit->setMaximumWidth(widest);
+    edit->setMinimumWidth(std::min(widest, digit * (chars + 1) + frame));
     return true;
 }
 

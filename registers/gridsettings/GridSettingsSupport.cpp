@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/messages/MessageService.h"
 #include "platform/ui/GridColumns.h"
+#include "platform/ui/GridEnterKey.h"
 #include "platform/ui/GridRefusals.h"
 #include "registers/gridsettings/GridSettings.h"
 
@@ -152,25 +153,11 @@ bool SettingsGrid::postEditedCell()
 
 void SettingsGrid::keyPressEvent(QKeyEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (!enter || modifiers != Qt::NoModifier || state() == EditingState) {
-        QTableView::keyPressEvent(event);
-        return;
-    }
     // Enter is the grid's own key here: it never presses a button of the
     // window (a save with nothing typed).
-    event->accept();
-    const QModelIndex current = currentIndex();
-    if (!current.isValid())
+    if (state() != EditingState && ui::takeGridEnter(*this, *event))
         return;
-    if (current.flags() & Qt::ItemIsEditable) {
-        edit(current);
-        return;
-    }
-    const QModelIndex below = current.siblingAtRow(current.row() + 1);
-    if (below.isValid())
-        setCurrentIndex(below);
+    QTableView::keyPressEvent(event);
 }
 
 void reopenList(data::Provider& provider, data::RecordSet& rows, SettingsGrid* grid, const QString& sql,

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QTreeWidget>
@@ -32,7 +33,9 @@ ManualEntriesMenu::ManualEntriesMenu(reg::Environment& environment, QWidget* par
     : QWidget(parent), m_environment(environment)
 {
     setObjectName(QStringLiteral("FrmListaManual"));
-    setWindowTitle(QStringLiteral("FrmListaManual"));
+    // The title bar names the menu as the main window's list of windows does.
+    const windows::Entry* entry = windows::find(QStringLiteral("TFrmListaManual"));
+    setWindowTitle(entry ? entry->title : QStringLiteral("Lançamentos Manuais"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ui::windowHeading(QStringLiteral("Lista de Itens para Lançamentos de Registros Manuais Referente ao APLIC"), this));
 
@@ -54,6 +57,25 @@ ManualEntriesMenu::ManualEntriesMenu(reg::Environment& environment, QWidget* par
             item->setExpanded(!item->isExpanded());
     });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { openCurrentItem(); });
+    m_tree->installEventFilter(this);
+}
+
+// Enter and Space do on the selected item what the mouse does: a group opens
+// or closes, any other item opens as on a double click.
+bool ManualEntriesMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_tree || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool opening = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+    if (!opening || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::eventFilter(watched, event);
+    QTreeWidgetItem* item = m_tree->currentItem();
+    if (item && item->childCount() > 0)
+        item->setExpanded(!item->isExpanded());
+    else
+        openCurrentItem();
+    return true;
 }
 
 void ManualEntriesMenu::fillTree()

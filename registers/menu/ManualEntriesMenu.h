@@ -8,8 +8,8 @@ class QTreeWidgetItem;
 
 namespace reg { class Environment; }
 
-// The manual-entries menu: a tree of coded items; a double click opens the
-// item's window modally or answers with the item's message.
+// The manual-entries menu: a tree of coded items; a double click, Enter or
+// Space opens the item's window modally or answers with the item's message.
 class ManualEntriesMenu final : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +18,9 @@ public:
     QTreeWidget* tree() const { return m_tree; }
     // The double click on the tree, on the current item.
     void openCurrentItem();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillTree();

@@ -4,10 +4,12 @@
 #include "platform/data/Packet.h"
 #include "platform/data/RecordSet.h"
 #include "platform/os/FileKind.h"
+#include "platform/os/FolderSyncBatch.h"
 #include "platform/sheet/XlsWorkbook.h"
 #include "platform/text/Regional.h"
 #include "platform/messages/MessageService.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -99,9 +101,12 @@ std::span<const StandardFileSheet> standardFileSheets()
     return Sheets;
 }
 
-QString workbookMissingMessage()
+QString workbookMissingMessage(const QString& path)
 {
-    return QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!");
+    const QString cause = path.isEmpty()
+        ? QStringLiteral("Nenhuma planilha foi informada.")
+        : QStringLiteral("A planilha \"%1\" não existe.").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!\r\r") + cause;
 }
 
 QString workbookUnreadableMessage()
@@ -122,9 +127,12 @@ QString workbookRefusedMessage(const XlsWorkbook::OpenError& error)
 
 } // namespace
 
-QString folderMissingMessage()
+QString folderMissingMessage(const QString& folder)
 {
-    return QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!");
+    const QString cause = folder.isEmpty()
+        ? QStringLiteral("Nenhuma pasta dos arquivos padrão foi informada.")
+        : QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(folder));
+    return QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!\r\r") + cause;
 }
 
 QString successMessage()
@@ -132,13 +140,33 @@ QString successMessage()
     return QStringLiteral("Arquivos Gerados Com Sucesso!");
 }
 
-QString fileNotImportedMessage(const QString& file, const QString& reason, const QStringList& untouched)
+namespace {
+
+QString replacedLine(const QStringList& written)
+{
+    return written.isEmpty() ? QString()
+                             : QStringLiteral("\r\rSubstituídos pelos da planilha: ") + written.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString fileNotImportedMessage(const QString& file, const QString& reason, const QStringList& written,
+                               const QStringList& untouched, const QString& unconfirmed)
 {
     QString text = QStringLiteral("Arquivo %1 Não Importado, Importação Cancelada!!!").arg(file);
     if (!reason.isEmpty())
         text += QStringLiteral("\r\r") + reason;
+    text += replacedLine(written);
     text += QStringLiteral("\r\rPermanecem como estavam: ") + untouched.join(QStringLiteral(", "));
+    if (!unconfirmed.isEmpty())
+        text += QStringLiteral("\r\r") + unconfirmed;
     return text;
+}
+
+QString unconfirmedImportMessage(const QStringList& written, const QString& unconfirmed)
+{
+    return QStringLiteral("Arquivos Gerados, mas o Disco Não Confirmou a Gravação!!!") + replacedLine(written)
+        + QStringLiteral("\r\r") + unconfirmed;
 }
 
 ImportResult importStandardFiles(const QString& workbookPath, const QString& folder, const Regional& regional,
@@ -148,14 +176,14 @@ ImportResult importStandardFiles(const QString& workbookPath, const QString& fol
     // Only a path where nothing is is a workbook not found: anything else
     // there (a folder, a pipe) is refused below by the reading, saying what.
     if (workbookPath.isEmpty() || nothingThere(lookError(workbookPath))) {
-        msg::showMessage(workbookMissingMessage());
+        msg::box(workbookMissingMessage(workbookPath), QStringLiteral("Atenção"), msg::Icon::Warning);
         result.outcome = ImportOutcome::WorkbookMissing;
         return result;
     }
 
     // Without a folder the files would land wherever the program runs.
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        msg::showMessage(folderMissingMessage());
+        msg::box(folderMissingMessage(folder), QStringLiteral("Atenção"), msg::Icon::Warning);
         result.outcome = ImportOutcome::FolderMissing;
         return result;
     }
@@ -170,6 +198,10 @@ ImportResult importStandardFiles(const QString& workbookPath, const QString& fol
         return result;
     }
 
+    // The folder that takes the new names is synced once, after the last
+    // file: a file replaced is then known to be replaced, and a disk that
+    // does not confirm the folder is told of all the files at once.
+    FolderSyncBatch folderSyncs;
     for (const StandardFileSheet& sheet : Sheets) {
         const QString file = QString::fromLatin1(sheet.file);
         tell(progress.phase, QString::fromUtf8(sheet.startText));
@@ -186,20 +218,29 @@ ImportResult importStandardFiles(const QString& workbookPath, const QString& fol
             result.outcome = ImportOutcome::FileFailed;
             result.failedFile = file;
             result.reason = e.message();
+            result.unconfirmed = folderSyncs.finish().message();
             QStringList untouched;
             for (const StandardFileSheet& later : Sheets)
                 if (&later >= &sheet)
                     untouched << QString::fromLatin1(later.file);
             tell(progress.phase, QString());
-            msg::box(fileNotImportedMessage(file, result.reason, untouched), QStringLiteral("Erro"), msg::Icon::Error);
+            msg::box(fileNotImportedMessage(file, result.reason, result.written, untouched, result.unconfirmed),
+                     QStringLiteral("Erro"), msg::Icon::Error);
             return result;
         }
         result.written << file;
         tell(progress.phase, QString::fromUtf8(sheet.endText));
     }
 
-    msg::showMessage(successMessage());
+    result.unconfirmed = folderSyncs.finish().message();
     tell(progress.phase, QString());
+    if (!result.unconfirmed.isEmpty()) {
+        result.outcome = ImportOutcome::Unconfirmed;
+        msg::box(unconfirmedImportMessage(result.written, result.unconfirmed), QStringLiteral("Atenção"),
+                 msg::Icon::Warning);
+        return result;
+    }
+    msg::showMessage(successMessage());
     return result;
 }
 

@@ -49,12 +49,20 @@ struct ImportProgress {
 };
 
 // The messages of the import.
-QString workbookMissingMessage();     // "Arquivo Não Localizado, Importação Cancelada!!!"
+// "Arquivo Não Localizado, Importação Cancelada!!!" and the workbook that is not there.
+QString workbookMissingMessage(const QString& path);
 QString workbookUnreadableMessage();  // a workbook the reader cannot open
-QString folderMissingMessage();       // no standard-files folder to write into
+// No standard-files folder to write into: none given, or the one given is not there.
+QString folderMissingMessage(const QString& folder);
 QString successMessage();             // "Arquivos Gerados Com Sucesso!"
-// The file that was not imported, with the reason, and the files left as they were.
-QString fileNotImportedMessage(const QString& file, const QString& reason, const QStringList& untouched);
+// The file that was not imported, with the reason; the files replaced before
+// it, the files left as they were and, when the disk did not confirm the
+// replaced ones, its refusal.
+QString fileNotImportedMessage(const QString& file, const QString& reason, const QStringList& written,
+                               const QStringList& untouched, const QString& unconfirmed = {});
+// The three files written, but the disk did not confirm their folder: the
+// files replaced and the disk's refusal.
+QString unconfirmedImportMessage(const QStringList& written, const QString& unconfirmed);
 
 enum class ImportOutcome {
     Imported,            // the three files written
@@ -62,6 +70,7 @@ enum class ImportOutcome {
     WorkbookUnreadable,  // nothing changed
     FolderMissing,       // nothing changed
     FileFailed,          // the files before `failedFile` written; it and the later ones as they were
+    Unconfirmed,         // the three files written, but the disk did not confirm their folder
 };
 
 struct ImportResult {
@@ -69,13 +78,15 @@ struct ImportResult {
     QStringList written;   // the files written, in order
     QString failedFile;    // FileFailed: the file not imported
     QString reason;        // FileFailed: why
+    QString unconfirmed;   // the disk's refusal to confirm the folder of the written files; empty when it did
 };
 
 // Imports the workbook at `workbookPath` into `folder` (the standard-files
 // folder, ending in its separator; it must exist), showing the messages above. Each file
 // is built in memory from its sheet and replaces the file of that name only
 // when complete; the first sheet that fails stops the import, so that file
-// and the later ones are left as they were.
+// and the later ones are left as they were. The folder is synced once at the
+// end; a disk that does not confirm it is said with every file replaced.
 ImportResult importStandardFiles(const QString& workbookPath, const QString& folder, const Regional& regional,
                                  const ImportProgress& progress = {});
 

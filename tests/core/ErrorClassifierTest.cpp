@@ -1,4 +1,5 @@
 #include "core/ErrorClassifier.h"
+#include "platform/data/DataError.h"
 #include "platform/db/Error.h"
 
 #include <gtest/gtest.h>
@@ -248,8 +249,10 @@ TEST(ErrorClassifier, DatabaseErrorRules)
                                                    "cancelada.\r")
                           + upperAscii(unique)});
 
-    EXPECT_EQ(texts(classifyDatabaseError(QStringLiteral("Field 'X' must have a value"), noProbe())),
-              QStringList{attentionPrefix + QStringLiteral("Campo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor")});
+    // The database layer's words and the program's own for a column left empty.
+    for (const QString& empty : {QStringLiteral("Field 'X' must have a value"), data::requiredColumnMessage("X")})
+        EXPECT_EQ(texts(classifyDatabaseError(empty, noProbe())),
+                  QStringList{attentionPrefix + QStringLiteral("Campo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor")});
 
     const QString column = QStringLiteral("Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nNOPE");
     EXPECT_EQ(texts(classifyDatabaseError(column, noProbe())),

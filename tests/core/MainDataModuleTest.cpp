@@ -125,8 +125,8 @@ TEST_F(MainDataModuleTest, RefusedPostsEditsAndDeletionsGoToTheChainsHookAndOn)
     };
     const Case cases[] = {
         {"CdsSaldoDivida", Post, "Atenção!!! \r\rCampo de Preenchimento Obrigatório!!!"},
-        {"CdsSaldoDivida", Edit, "Ocorreram Problemas...\rNo current record"},
-        {"CdsSaldoDivida", Delete, "Ocorreram Problemas...\rNo current record"},
+        {"CdsSaldoDivida", Edit, "Ocorreram Problemas...\rOperação inválida em uma tabela vazia!!"},
+        {"CdsSaldoDivida", Delete, "Ocorreram Problemas...\rOperação inválida em uma tabela vazia!!"},
         {"cdsbalancete", Post,
          "Atenção: O seguinte erro ocorreu: \r\rColumn MES must have a value\r\rOperação Cancelada !!!"},
         {"cdsbalancete", Edit, nullptr},

@@ -39,7 +39,7 @@ TEST(IntegerText, ReadsLikeStrToInt)
     try {
         integertext::toInt("ab");
     } catch (const ConvertError& e) {
-        EXPECT_EQ(e.message(), "'ab' is not a valid integer value");
+        EXPECT_EQ(e.message(), QStringLiteral("'ab' não é um número inteiro válido."));
     }
 }
 

@@ -224,6 +224,39 @@ TEST_F(ViewerTest, ColumnSumOfSomethingNotANumberFailsWithoutASum)
     EXPECT_EQ(messages.count(), 0);
 }
 
+// "Somar Coluna" on a column of texts, dates or times: the sum stops at the
+// first value that is no number and says, in Portuguese, which column it is.
+TEST(ViewerColumnSum, ATextDateOrTimeColumnIsSaidToBeNotNumeric)
+{
+    data::FieldDef date = data::FieldDef::date(QStringLiteral("DATA"));
+    date.label = QStringLiteral("Data do Empenho");
+    data::RecordSet rs({data::FieldDef::text(QStringLiteral("BANCO"), 40), date,
+                        data::FieldDef::time(QStringLiteral("HORA")), data::FieldDef::float8(QStringLiteral("VALOR"))});
+    ASSERT_TRUE(rs.appendRecord({Value("1.000"), Value(QDate(2015, 3, 10)), Value(QTime(14, 5)), Value(2.5)}));
+    ASSERT_TRUE(rs.appendRecord({Value("Banco do Brasil S.A."), Value(QDate(2015, 3, 11)), Value(QTime(9, 0)), Value()}));
+    const struct {
+        const char* column;
+        QString message;
+    } cases[] = {
+        {"BANCO", QStringLiteral("A coluna \"BANCO\" não pode ser somada: ela não é numérica ('Banco do Brasil S.A.', "
+                                 "na linha 2, não é um número).")},
+        {"DATA", QStringLiteral("A coluna \"Data do Empenho\" não pode ser somada: ela não é numérica ('10/03/2015', "
+                                "na linha 1, não é um número).")},
+        {"HORA", QStringLiteral("A coluna \"HORA\" não pode ser somada: ela não é numérica ('14:05:00', na linha 1, "
+                                "não é um número).")},
+        {"VALOR", QStringLiteral("A coluna \"VALOR\" não pode ser somada: a linha 2 está sem valor.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        try {
+            StandardFilesViewer::columnSum(rs, rs.fieldIndex(QString::fromLatin1(c.column)));
+            ADD_FAILURE() << "no error";
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+}
+
 TEST_F(ViewerTest, SavedFileReadsBackWithTheChangeAndIsOtherwiseTheSame)
 {
     const QString path = folders.standard + "TIPO_ORGAO.XML";

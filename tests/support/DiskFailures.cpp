@@ -39,6 +39,19 @@ FillingDisk::~FillingDisk()
     setFileSink(std::move(m_previous));
 }
 
+UnconfirmedFolderSync::UnconfirmedFolderSync()
+{
+    m_previous = setFolderSync([this](const QString&) {
+        ++m_refused;
+        return std::make_error_code(std::errc::io_error);
+    });
+}
+
+UnconfirmedFolderSync::~UnconfirmedFolderSync()
+{
+    setFolderSync(std::move(m_previous));
+}
+
 #if defined(Q_OS_UNIX)
 
 struct FileSizeLimit::Saved {

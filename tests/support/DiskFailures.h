@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/DiskSync.h"
 #include "platform/os/FileSink.h"
 
 #include <QString>
@@ -23,6 +24,24 @@ public:
 
 private:
     FileSink m_previous;
+};
+
+// While it lives, the disk writes every file but refuses every sync of a
+// folder (an input/output error), as a network folder or a failing disk may:
+// a file put in its place by a rename is there, unconfirmed. `refused`
+// counts the refusals.
+class UnconfirmedFolderSync {
+public:
+    UnconfirmedFolderSync();
+    ~UnconfirmedFolderSync();
+    UnconfirmedFolderSync(const UnconfirmedFolderSync&) = delete;
+    UnconfirmedFolderSync& operator=(const UnconfirmedFolderSync&) = delete;
+
+    int refused() const { return m_refused; }
+
+private:
+    FolderSync m_previous;
+    int m_refused = 0;
 };
 
 // While it lives, no file of this process can grow past `bytes`: a write

@@ -160,7 +160,7 @@ TEST_F(ProviderTest, RowChangedMeanwhileIsAnErrorNotASilentOverwrite)
     rs.setValue("NOME", "meu");
     rs.post();
     EXPECT_EQ(provider.applyUpdates(rs), 1);
-    EXPECT_EQ(provider.errors()[0].message, "Record not found or changed by another user");
+    EXPECT_EQ(provider.errors()[0].message, QStringLiteral("Registro não encontrado ou alterado por outro usuário."));
     EXPECT_EQ(rowsOf("SELECT NOME FROM T WHERE ID = 1"), lines({"outro"}));
     EXPECT_EQ(rs.changeCount(), 1);
 }

@@ -83,6 +83,56 @@ TEST(RecordSet, StoresValuesAsTheColumnKeepsThem)
     EXPECT_THROW(rs.setValue("I", 1), DataError);   // not editing
 }
 
+// What a refused value says reaches the user's box as it is: in Portuguese,
+// naming the column and what it takes.
+TEST(RecordSet, ARefusedValueSaysInPortugueseWhichColumnRefusedIt)
+{
+    RecordSet rs({FieldDef::integer("I"), FieldDef::integer("S", FieldKind::Int16), FieldDef::date("D"),
+                  FieldDef::float8("F"), FieldDef::time("H")});
+    rs.appendRecord({1, 2, QDate(2015, 3, 5), 2.5, QTime(8, 0)});
+    const struct {
+        const char* column;
+        Value value;
+        QString message;
+    } cases[] = {
+        {"I", "abc", QStringLiteral("Número inválido favor redigitá-lo! O valor 'abc' não é aceito pela coluna I, "
+                                    "que guarda números inteiros.")},
+        {"F", "1,2,3", QStringLiteral("Número inválido favor redigitá-lo! O valor '1,2,3' não é aceito pela coluna F, "
+                                      "que guarda números.")},
+        {"S", 40000, QStringLiteral("O valor 40000 está fora da faixa aceita pela coluna S.")},
+        {"D", "31/02/2015", QStringLiteral("Data inválida, favor redigitá-la. O valor '31/02/2015' não é aceito pela "
+                                           "coluna D, que guarda datas.")},
+        {"H", "25:00", QStringLiteral("Hora inválida, favor redigitá-la. O valor '25:00' não é aceito pela coluna H, "
+                                      "que guarda horas.")},
+        {"NOPE", 1, QStringLiteral("O Campo \"NOPE\" não foi encontrado no Arquivo.")},
+    };
+    const auto refusal = [&](const char* column, const Value& value) {
+        try {
+            rs.setValue(QString::fromLatin1(column), value);
+        } catch (const DataError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    for (const auto& c : cases) {
+        rs.edit();
+        EXPECT_EQ(refusal(c.column, c.value), c.message) << c.column;
+        rs.cancel();
+    }
+    EXPECT_EQ(refusal("I", 1), QStringLiteral("O Arquivo não está em modo edição ou inserção!!"));
+
+    FieldDef code = FieldDef::integer("CODIGO");
+    code.required = true;
+    RecordSet required({code});
+    required.append();
+    try {
+        required.post();
+        ADD_FAILURE() << "posted";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O Campo CODIGO deve ser preenchido!!"));
+    }
+}
+
 // A record appended whole is stored as value by value through setValue,
 // whether or not a handler sees the record before it is stored; a value that
 // does not fit is refused either way.

@@ -6,6 +6,10 @@
 
 #include "fixtures/generator/SpreadsheetImportData.h"
 #include "platform/text/Regional.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -50,4 +54,42 @@ TEST(XlsWorkbook, ASheetOrWorkbookThatIsNotThereThrows)
     EXPECT_THROW(book.selectSheet(5), XlsWorkbook::ReadError);
     EXPECT_THROW(book.cellText(1, 1, regional), XlsWorkbook::ReadError);   // no sheet chosen after the failure
     EXPECT_THROW(XlsWorkbook(testWorkbook(QStringLiteral("nada.xls"))), XlsWorkbook::OpenError);
+}
+
+// A file that is no workbook because it is empty, tiny or cut short is said
+// to be no readable spreadsheet, with why; not as a fault of the disk.
+TEST(XlsWorkbook, AnEmptyTinyOrCutShortFileIsNoReadableSpreadsheet)
+{
+    const QString folder = QDir(testsupport::tempDir(QStringLiteral("xls-short"))).absolutePath() + QLatin1Char('/');
+    QFile whole(testWorkbook(QStringLiteral("teste.xls")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray workbook = whole.readAll();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"vazia.xls", QByteArray(), QStringLiteral("O arquivo não é uma planilha legível: está vazio.")},
+        {"minuscula.xls", workbook.left(40),
+         QStringLiteral("O arquivo não é uma planilha legível: tem só 40 bytes, pequeno demais para uma planilha.")},
+        {"cortada.xls", workbook.left(1500),
+         QStringLiteral("O arquivo não é uma planilha legível: termina antes do fim da planilha (foi cortado ou "
+                        "copiado pela metade).")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + QString::fromLatin1(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        try {
+            XlsWorkbook book(path);
+            ADD_FAILURE() << "opened";
+        } catch (const XlsWorkbook::OpenError& e) {
+            EXPECT_EQ(e.kind(), XlsWorkbook::OpenError::Kind::NotAWorkbook);
+            EXPECT_EQ(e.message(), QStringLiteral("Não foi possível abrir a planilha \"%1\". %2")
+                                       .arg(QDir::toNativeSeparators(path), c.reason));
+        }
+    }
 }

@@ -123,6 +123,33 @@ TEST_F(CourtCodesWindows, DeductionsOpenWithTheirPrefixAndTheOtherListsOnlyShow)
     EXPECT_TRUE(window->helpLabel()->isVisible());
 }
 
+// Enter in the lists moves to the row below, as in the other settings grids:
+// no cell opens for typing, and no button of the window is pressed.
+TEST_F(CourtCodesWindows, EnterInTheRevenueListsMovesDownAndPressesNoButton)
+{
+    auto window = openRevenues();
+    for (QTableView* grid : {window->deductionsGrid(), window->allRevenuesGrid()}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        window->pages()->setCurrentWidget(grid->parentWidget());
+        const int last = grid->model()->rowCount() - 1;
+        ASSERT_GE(last, 1);
+        for (const auto& [key, modifiers] : {std::pair(Qt::Key_Return, Qt::NoModifier),
+                                             std::pair(Qt::Key_Enter, Qt::KeypadModifier)}) {
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+            QTest::keyClick(grid, key, modifiers);
+            EXPECT_EQ(grid->currentIndex().row(), 1);
+            EXPECT_EQ(grid->currentIndex().column(), 0);
+            EXPECT_TRUE(grid->viewport()->findChildren<QLineEdit*>().isEmpty());   // no cell opened for typing
+        }
+        grid->setCurrentIndex(grid->model()->index(last, 0));
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->currentIndex().row(), last);
+    }
+    EXPECT_EQ(window->deductions().changeCount(), 0);
+    EXPECT_EQ(messages.count(), 0);   // "Confirmar" would have said there is nothing to save
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(CourtCodesWindows, WithoutDeductionsTheWindowSaysSoAndCloses)
 {
     connection.execute(QStringLiteral("DELETE FROM RECORC_DEDUCOES"));

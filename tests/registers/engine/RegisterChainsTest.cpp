@@ -228,7 +228,7 @@ TEST_F(RegisterOverDataModule, RefusedChangeOfTheLedgerIsShownWithItsOwnMessageB
 
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.shown().first().text,
-              QStringLiteral("Atenção: O seguinte erro ocorreu: \r\rRecord not found or changed by another user"
+              QStringLiteral("Atenção: O seguinte erro ocorreu: \r\rRegistro não encontrado ou alterado por outro usuário."
                              "\r\rOperação Cancelada !!!"));
     EXPECT_EQ(messages.last().text, QStringLiteral("Erro ao Gravar o Regitro!!!"));
     EXPECT_EQ(dataModule.refusedChanges, 1);

@@ -248,3 +248,34 @@ TEST_F(EntitySettings, DISABLED_PictureOfTheAccountantTab)
 }
 
 } // namespace
+
+// The CNPJ edit shows its 14 digits whole, with points, slash and dash: the
+// text looks the same with the cursor at its end (where loading and typing
+// leave it) as at its start. Typed whole, it is stored as typed.
+TEST_F(EntitySettings, TheCnpjShowsWholeIsTypedWholeAndStoredAsTyped)
+{
+    auto form = open();
+    form->resize(1366, 728);
+    QApplication::processEvents();
+    QLineEdit* cnpj = edit(*form, QStringLiteral("CGC"));
+    const auto showsWhole = [cnpj] {
+        cnpj->clearFocus();   // no blinking cursor in the pictures
+        cnpj->setCursorPosition(0);
+        const QImage start = cnpj->grab().toImage();
+        cnpj->setCursorPosition(int(cnpj->text().size()));
+        return start == cnpj->grab().toImage();
+    };
+    EXPECT_EQ(cnpj->text(), scalar(QStringLiteral("select CGC from TABEMPRESA where EMPRESA = 1")).asText());
+    EXPECT_EQ(cnpj->text().size(), 18);
+    EXPECT_TRUE(showsWhole());
+
+    click(*form, "BtnAlterar");
+    cnpj->clear();
+    const QString typed = QStringLiteral("44.888.999/0001-88");
+    QTest::keyClicks(cnpj, typed);
+    EXPECT_EQ(cnpj->text(), typed);
+    EXPECT_TRUE(showsWhole());
+    click(*form, "BtnConfirmar");
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select CGC from TABEMPRESA where EMPRESA = 1")), Value(typed));
+}

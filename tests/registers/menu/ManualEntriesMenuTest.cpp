@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ struct MenuTest : ::testing::Test {
 TEST_F(MenuTest, TheTreeHoldsTheCodedItemsUnderTheirGroups)
 {
     QTreeWidget* tree = menu.tree();
-    EXPECT_EQ(menu.windowTitle(), QStringLiteral("FrmListaManual"));
+    EXPECT_EQ(menu.windowTitle(), QStringLiteral("Lançamentos Manuais"));
     EXPECT_EQ(tree->indentation(), 19);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("01.00 - Lei"));
     QTreeWidgetItem* councils = itemOf(tree, QStringLiteral("05.00"));
@@ -95,6 +96,40 @@ TEST_F(MenuTest, RetiredItemsAnswerWithTheirMessages)
     doubleClick(QStringLiteral("11.06"));
     EXPECT_EQ(messages.last().kind, msg::Kind::Plain);
     EXPECT_EQ(messages.last().text, QStringLiteral("Informações adaptadas diretamente do Cadastro de Contrato!"));
+}
+
+// From the keyboard: Enter (either key) and Space open the selected item as a
+// double click does, and open or close a group as a click does.
+TEST_F(MenuTest, EnterAndSpaceOpenTheSelectedItem)
+{
+    QTreeWidget* tree = menu.tree();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(key)));
+        messages.clear();
+        tree->setCurrentItem(itemOf(tree, QStringLiteral("08.00")));
+        QTest::keyClick(tree, key, modifiers);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Este Item foi Transferido para o Sistema Contas > Liquidação."));
+
+        QTreeWidgetItem* group = itemOf(tree, QStringLiteral("05.00"));
+        tree->setCurrentItem(group);
+        const bool expanded = group->isExpanded();
+        QTest::keyClick(tree, key, modifiers);
+        EXPECT_NE(group->isExpanded(), expanded);
+        EXPECT_EQ(messages.count(), 1);
+    }
+
+    // A window item opens its window.
+    bool opened = false;
+    testui::whenModalShown([&opened](QWidget* modal) {
+        opened = true;
+        static_cast<QDialog*>(modal)->reject();
+    });
+    tree->setCurrentItem(itemOf(tree, QStringLiteral("01.00")));
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(MenuTest, GroupsNothingSelectedAndNoFolder)

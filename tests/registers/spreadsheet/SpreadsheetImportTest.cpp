@@ -15,6 +15,7 @@
 #include "platform/text/Regional.h"
 #include "platform/messages/ScriptedMessageService.h"
 #include "registers/StandardFilesViewer.h"
+#include "tests/support/DiskFailures.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TestDatabase.h"
 
@@ -210,7 +211,10 @@ TEST_F(SpreadsheetImportTest, AWorkbookThatCannotBeReadChangesNothing)
     };
     const QList<Case> cases = {
         {"missing", folder + QStringLiteral("nada.xls"), folder, ImportOutcome::WorkbookMissing,
-         QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!"), false, msg::Icon::None},
+         QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!\r\rA planilha \"%1\" não existe.")
+             .arg(QDir::toNativeSeparators(folder + QStringLiteral("nada.xls")))},
+        {"none given", QString(), folder, ImportOutcome::WorkbookMissing,
+         QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!\r\rNenhuma planilha foi informada.")},
         {"a folder", folder, folder, ImportOutcome::WorkbookUnreadable,
          opening(folder) + QStringLiteral("Existe uma pasta com esse nome.\rImportação Cancelada!!!")},
         {"a pipe", pipe, folder, ImportOutcome::WorkbookUnreadable,
@@ -218,10 +222,12 @@ TEST_F(SpreadsheetImportTest, AWorkbookThatCannotBeReadChangesNothing)
         {"damaged", damaged, folder, ImportOutcome::WorkbookUnreadable, notAWorkbook + opening(damaged), true},
         {"truncated", truncated, folder, ImportOutcome::WorkbookUnreadable, notAWorkbook + opening(truncated), true},
         {"no standard-files folder", workbook(QStringLiteral("teste.xls")), QString(), ImportOutcome::FolderMissing,
-         QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!"), false, msg::Icon::None},
+         QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!\r\r"
+                        "Nenhuma pasta dos arquivos padrão foi informada.")},
         {"a standard-files folder that is gone", workbook(QStringLiteral("teste.xls")), folder + QStringLiteral("MT/"),
-         ImportOutcome::FolderMissing, QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!"),
-         false, msg::Icon::None},
+         ImportOutcome::FolderMissing,
+         QStringLiteral("Pasta dos Arquivos Padrão Não Localizada, Importação Cancelada!!!\r\rA pasta \"%1\" não existe.")
+             .arg(QDir::toNativeSeparators(folder + QStringLiteral("MT/")))},
     };
     const auto before = folderContents(folder);
     for (const Case& c : cases) {
@@ -275,6 +281,49 @@ TEST_F(SpreadsheetImportTest, ASheetThatFailsKeepsItsPreviousFileAndSaysSo)
     EXPECT_EQ(seen.phases.last(), QString());
 }
 
+// A disk that does not confirm the folder of the new files: each file is said
+// as it is, replaced (unconfirmed) or as it was; no success is said.
+TEST_F(SpreadsheetImportTest, AnUnconfirmedFolderSyncSaysWhatBecameOfEachFile)
+{
+    const QString folder = folderFor(QStringLiteral("xls-unconfirmed"));
+    for (const QString& file : ImportedFiles)
+        writeBytes(folder + file, "previous " + file.toLatin1());
+    const testsupport::UnconfirmedFolderSync disk;
+
+    const ImportResult whole = importStandardFiles(workbook(QStringLiteral("teste.xls")), folder, regional);
+    EXPECT_EQ(whole.outcome, ImportOutcome::Unconfirmed);
+    EXPECT_EQ(whole.written, ImportedFiles);
+    EXPECT_EQ(disk.refused(), 1);   // the folder once, after the last file
+    for (const QString& file : ImportedFiles)
+        EXPECT_FALSE(latin1BytesOf(folder + file).startsWith("previous")) << file.toStdString();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+    const QString text = messages.last().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "Arquivos Gerados, mas o Disco Não Confirmou a Gravação!!!\r\rSubstituídos pelos da planilha: "
+        "ESPECIFICACAO_RECEITA.XML, ELENCO_CONTAS_ZEVAZ.XML, SUBELEMENTO_DESPESA.XML\r\r")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(whole.unconfirmed));
+    EXPECT_TRUE(whole.unconfirmed.contains(QStringLiteral("mas o disco não confirmou a gravação da pasta")))
+        << whole.unconfirmed.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Permanecem como estavam")));
+
+    // A sheet that fails after two files were replaced.
+    for (const QString& file : ImportedFiles)
+        writeBytes(folder + file, "previous " + file.toLatin1());
+    messages.clear();
+    const ImportResult part = importStandardFiles(workbook(QStringLiteral("duas-pastas.xls")), folder, regional);
+    EXPECT_EQ(part.outcome, ImportOutcome::FileFailed);
+    EXPECT_EQ(latin1BytesOf(folder + ImportedFiles[2]), "previous " + ImportedFiles[2].toLatin1());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral(
+        "\r\rSubstituídos pelos da planilha: ESPECIFICACAO_RECEITA.XML, ELENCO_CONTAS_ZEVAZ.XML"
+        "\r\rPermanecem como estavam: SUBELEMENTO_DESPESA.XML\r\r")))
+        << messages.last().text.toStdString();
+    EXPECT_FALSE(part.unconfirmed.isEmpty());
+    EXPECT_TRUE(messages.last().text.endsWith(part.unconfirmed));
+}
+
 TEST_F(SpreadsheetImportTest, TheWindowShowsItsFoldersBrowsesAndImports)
 {
     const QString root = folderFor(QStringLiteral("xls-window"));
@@ -302,7 +351,8 @@ TEST_F(SpreadsheetImportTest, TheWindowShowsItsFoldersBrowsesAndImports)
     // The proposed workbook is not there yet.
     window.generateButton->click();
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!"));
+    EXPECT_EQ(messages.last().text, workbookMissingMessage(root + QStringLiteral("TABDEF/Plano_de_Contas_PCASP_MT.xls")));
+    EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
 
     window.browseButton->click();
     EXPECT_EQ(filterAsked, QStringLiteral("Arquivos do Execel|*.xls"));
