@@ -565,9 +565,12 @@ TEST_F(StoppedRun, FixUpsSayAtOnceWhichRegisterTheyWaitFor)
         QStringList prepare;   // committed before each run: a row for the fix-up to change
         QString hold;          // the other user's statement, left uncommitted
         QString heldRegister;
+        QString valueQuery = {};   // what the fix-up changes, where the case looks at it
+        QString keptOnCancel = {};
+        QString afterWait = {};
     } cases[] = {
         {"client record", {"UPDATE CADCLI SET ZEVAZ_CONTA = 'X'"}, "UPDATE CADCLI SET MEXER = MEXER",
-         "o registro do cliente (tabela CADCLI)"},
+         "o registro do cliente (tabela CADCLI)", "SELECT ZEVAZ_CONTA FROM CADCLI", "X", "C"},
         {"organs",
          {"DELETE FROM TABORGAO WHERE EMPRESA = 99",
           "INSERT INTO TABORGAO (EMPRESA, PODER, ORGAO, NOME) VALUES (99, '1', '123', 'LONGO')"},
@@ -595,8 +598,9 @@ TEST_F(StoppedRun, FixUpsSayAtOnceWhichRegisterTheyWaitFor)
                 if (!view.partialCaption.startsWith("Aguardando outro usuário"))
                     return;
                 // Said before the first round of waiting, not after a while.
-                if (++waitingRounds == 1)
+                if (++waitingRounds == 1) {
                     EXPECT_EQ(view.waits, QStringList{waitText(c.heldRegister)});
+                }
                 EXPECT_EQ(view.partialCaption, waitText(c.heldRegister));
                 if (waitingRounds == 5) {
                     if (cancel)
@@ -616,11 +620,17 @@ TEST_F(StoppedRun, FixUpsSayAtOnceWhichRegisterTheyWaitFor)
                 // Said once however many tries, and no end of a wait given up.
                 EXPECT_EQ(view.waits, QStringList{waitText(c.heldRegister)});
                 EXPECT_FALSE(QFileInfo::exists(folder + "ADIANTAMENTO.XML"));
+                if (!c.valueQuery.isEmpty()) {
+                    EXPECT_EQ(scalarText(db, c.valueQuery), c.keptOnCancel);
+                }
             } else {
                 EXPECT_EQ(s.end, RunEnd::Completed) << gentest::lines(messages.texts());
                 EXPECT_EQ(messages.service().last().text, "Arquivos Gerados com Sucesso!");
                 EXPECT_EQ(view.waits, QStringList({waitText(c.heldRegister),
                                                    "Fim da espera: o registro foi liberado e a geração continua."}));
+                if (!c.valueQuery.isEmpty()) {
+                    EXPECT_EQ(scalarText(db, c.valueQuery), c.afterWait);
+                }
                 QDir(folder).removeRecursively();
             }
         }

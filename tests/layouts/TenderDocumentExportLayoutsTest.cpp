@@ -435,8 +435,9 @@ TEST_F(TenderDocumentExport, RowsAnotherUserHoldsAreWaitedForSayingSo)
         view.onEvents = [&] {
             if (!view.partialCaption.startsWith("Aguardando outro usuário"))
                 return;
-            if (++waitingRounds == 1)
+            if (++waitingRounds == 1) {
                 EXPECT_EQ(view.waits, QStringList{waitText(c.heldRegister)});
+            }
             if (waitingRounds == 5) {
                 if (c.cancel)
                     m.requestCancel();

@@ -221,7 +221,7 @@ TEST(EngineLockFolderRun, TheChoiceIsMadeBeforeTheEnginesFirstUse)
         bool classic;
         QString lockFolder;   // set for the engine; empty: the machine's kept
         QString refusal;
-        QString again;        // the next attempt once the user's own folder is removed
+        QString again = {};   // the next attempt once the user's own folder is removed
     } cases[] = {
         {"the machine's folder not there", [] { return true; }, false, {}, {}},
         {"the machine's folder another user's: one of the user's own is made",
