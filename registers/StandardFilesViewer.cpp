@@ -4,6 +4,7 @@
 #include "core/NumberRoutines.h"
 #include "core/TextRoutines.h"
 #include "core/HashList.h"
+#include "platform/OutOfMemory.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
 #include "platform/os/FileError.h"
@@ -258,7 +259,7 @@ bool StandardFilesViewer::openFile(int index)
         if (oldRecNo > 0 && oldRecNo <= m_records.recordCount()) m_records.setRecNo(oldRecNo);
         msg::box(fileFailureMessage(QStringLiteral("abrir"), name,
                                     QStringLiteral("O arquivo não é um pacote de dados XML válido ou não pôde ser lido."))
-                     + QStringLiteral("\r\r") + QString::fromUtf8(e.what()),
+                     + QStringLiteral("\r\r") + exceptionText(e),
                  QStringLiteral("Erro"), msg::Icon::Error);
         emit changed();
         return false;
@@ -382,7 +383,7 @@ bool StandardFilesViewer::save()
         // What failed (the file and the system's reason) is told after the
         // usual words; the file on disk is still the earlier one.
         ui::standardMessageDialog(QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!\r\r")
-                                      + QString::fromUtf8(e.what()),
+                                      + exceptionText(e),
                                   ui::DialogType::Error, {ui::DialogButton::Yes});
         return false;
     }

@@ -47,6 +47,7 @@
 #include "platform/data/RecordSet.h"
 #include "platform/db/ClientLibrary.h"
 #include "platform/db/Query.h"
+#include "platform/OutOfMemory.h"
 #include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
 #include "platform/os/TerminationSignals.h"
@@ -219,13 +220,26 @@ QString counted(int count, const char* one, const char* many)
     return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? one : many);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// What ended the tool by an exception, said once on the standard error:
+// memory that ran out as the run says it, never the library's name for it.
+int failed(const std::exception_ptr& error) noexcept
 {
-    // Before any thread starts (see TerminationSignals).
-    TerminationSignals::holdBackInThisThread();
-    QCoreApplication app(argc, argv);
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            return fail(isOutOfMemory(e) ? gen::outOfMemoryText() : exceptionText(e));
+        }
+    } catch (...) {
+        // No memory even for the message: it goes out as it is.
+        std::fputs("generate: Não há memória suficiente para continuar a geração.\n", stderr);
+    }
+    return 1;
+}
+
+// The tool's run, from its command line to its last line; the exit status.
+int runTool(const QCoreApplication& app)
+{
     const generate::CommandLine line = generate::readCommandLine(app.arguments().mid(1));
     if (line.outcome == generate::CommandLine::Outcome::Help) {
         std::printf("%s", qPrintable(generate::helpText()));
@@ -295,8 +309,8 @@ int main(int argc, char** argv)
             std::printf("leitura das consultas de origem: %lld registros em %lld ms\n", static_cast<long long>(rows),
                         static_cast<long long>(fetchClock.elapsed()));
         }
-    } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return failed(std::current_exception());
     }
 
     const QString seconds = QString::number(double(clock.elapsed()) / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -305,4 +319,20 @@ int main(int argc, char** argv)
                 qPrintable(counted(summary.warnings, "advertência", "advertências")), qPrintable(seconds));
     const bool reachedEnd = summary.end == gen::RunEnd::Completed || summary.end == gen::RunEnd::Cancelled;
     return reachedEnd && summary.logSaved ? 0 : 1;
+}
+
+} // namespace
+
+// Nothing thrown ends the tool unsaid: whatever the run did not catch is said
+// in the program's words, with exit status 1.
+int main(int argc, char** argv)
+{
+    // Before any thread starts (see TerminationSignals).
+    TerminationSignals::holdBackInThisThread();
+    try {
+        QCoreApplication app(argc, argv);
+        return runTool(app);
+    } catch (...) {
+        return failed(std::current_exception());
+    }
 }

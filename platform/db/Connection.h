@@ -74,6 +74,8 @@ public:
     ConnectionState& state() const { return *m_state; }   // for Query
 
 private:
+    void abandon();
+
     std::unique_ptr<ConnectionState> m_state;
 };
 
