@@ -61,6 +61,7 @@
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <system_error>
 #ifndef Q_OS_WIN
@@ -237,33 +238,12 @@ int failed(const std::exception_ptr& error) noexcept
     return 1;
 }
 
-// The tool's run, from its command line to its last line; the exit status.
-int runTool(const QCoreApplication& app)
+// The run on the database of `connection`, opened here; the exit status.
+int generateFiles(const generate::Arguments& args, const QString& programFolder, PrintingMessages& messages,
+                  const TerminationSignals& termination, db::Connection& connection)
 {
-    const generate::CommandLine line = generate::readCommandLine(app.arguments().mid(1));
-    if (line.outcome == generate::CommandLine::Outcome::Help) {
-        std::printf("%s", qPrintable(generate::helpText()));
-        return 0;
-    }
-    if (line.outcome == generate::CommandLine::Outcome::Refused)
-        return usage(line.refusal);
-    const generate::Arguments& args = line.arguments;
-    if (const auto unusable = unusableOutputFolder(args.outputFolder))
-        return fail(*unusable);
-
-    const QString programFolder = QDir(args.programFolder).absolutePath() + QLatin1Char('/');
-    qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));
-    PrintingMessages messages;
-    msg::install(&messages);
-
-    // Before the database client's first call (see TerminationSignals): the
-    // run, not the client, ends on SIGINT and SIGTERM.
-    const TerminationSignals termination;
-    const db::SignalShutdownRefusal clientStays;
-
     QElapsedTimer clock;
     clock.start();
-    db::Connection connection;
     gen::RunSummary summary;
     try {
         openMainConnection(connection, mainConnectionParams());
@@ -319,6 +299,53 @@ int runTool(const QCoreApplication& app)
                 qPrintable(counted(summary.warnings, "advertência", "advertências")), qPrintable(seconds));
     const bool reachedEnd = summary.end == gen::RunEnd::Completed || summary.end == gen::RunEnd::Cancelled;
     return reachedEnd && summary.logSaved ? 0 : 1;
+}
+
+// Closes the run's connection. One on which the engine found no memory is let
+// go without a detach, and the client's shutdown at the process's exit would
+// detach it all the same, ending the tool by a crash after the run said how
+// it ended: the tool then ends, with its status, without that shutdown.
+void closeConnection(db::Connection& connection, int status)
+{
+    try {
+        connection.close();
+    } catch (const db::Error&) {
+        // The run has said how it ended; a failed detach changes nothing of it.
+    }
+    if (connection.abandoned()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+}
+
+// The tool's run, from its command line to its last line; the exit status.
+int runTool(const QCoreApplication& app)
+{
+    const generate::CommandLine line = generate::readCommandLine(app.arguments().mid(1));
+    if (line.outcome == generate::CommandLine::Outcome::Help) {
+        std::printf("%s", qPrintable(generate::helpText()));
+        return 0;
+    }
+    if (line.outcome == generate::CommandLine::Outcome::Refused)
+        return usage(line.refusal);
+    const generate::Arguments& args = line.arguments;
+    if (const auto unusable = unusableOutputFolder(args.outputFolder))
+        return fail(*unusable);
+
+    const QString programFolder = QDir(args.programFolder).absolutePath() + QLatin1Char('/');
+    qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));
+    PrintingMessages messages;
+    msg::install(&messages);
+
+    // Before the database client's first call (see TerminationSignals): the
+    // run, not the client, ends on SIGINT and SIGTERM.
+    const TerminationSignals termination;
+    const db::SignalShutdownRefusal clientStays;
+
+    db::Connection connection;
+    const int status = generateFiles(args, programFolder, messages, termination, connection);
+    closeConnection(connection, status);
+    return status;
 }
 
 } // namespace

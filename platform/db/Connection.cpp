@@ -133,6 +133,7 @@ void Connection::open(const ConnectionParams& params)
     m_state->provider = std::move(provider);
     m_state->attachment.reset(attachment);
     m_state->params = params;
+    m_state->abandoned = false;
 }
 
 void Connection::close()
@@ -183,6 +184,12 @@ void Connection::abandon()
     s.attachment.take();
     s.provider.take();
     s.engineOutOfMemory = false;
+    s.abandoned = true;
+}
+
+bool Connection::abandoned() const
+{
+    return m_state->abandoned;
 }
 
 Connection::ReadScope::ReadScope(Connection& connection) : m_connection(connection)
