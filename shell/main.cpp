@@ -8,6 +8,7 @@
 #include "shell/ProgramInstance.h"
 #include "core/ErrorHandler.h"
 #include "platform/print/ReportPreview.h"
+#include "platform/OutOfMemory.h"
 #include "platform/db/ClientLibrary.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/messages/MessageService.h"
@@ -20,6 +21,9 @@ int main(int argc, char* argv[])
     // Before any thread starts: SIGINT and SIGTERM interrupt none of them
     // (ProgramInstance takes them).
     TerminationSignals::holdBackInThisThread();
+    // Memory that runs out where nothing may be thrown (Qt's hash tables as
+    // they grow) ends the program with its words on the standard error.
+    endOnUncaughtOutOfMemory("ZEV/AZ: Não há memória suficiente para continuar. O programa foi encerrado.\n");
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEV/AZ (2015)"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZEV/AZ (2015)"));

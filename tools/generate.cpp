@@ -221,6 +221,9 @@ QString counted(int count, const char* one, const char* many)
     return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? one : many);
 }
 
+// The run's end when even its message finds no memory (gen::outOfMemoryText).
+constexpr char OutOfMemoryLine[] = "generate: Não há memória suficiente para continuar a geração.\n";
+
 // What ended the tool by an exception, said once on the standard error:
 // memory that ran out as the run says it, never the library's name for it.
 int failed(const std::exception_ptr& error) noexcept
@@ -233,7 +236,7 @@ int failed(const std::exception_ptr& error) noexcept
         }
     } catch (...) {
         // No memory even for the message: it goes out as it is.
-        std::fputs("generate: Não há memória suficiente para continuar a geração.\n", stderr);
+        std::fputs(OutOfMemoryLine, stderr);
     }
     return 1;
 }
@@ -356,6 +359,9 @@ int main(int argc, char** argv)
 {
     // Before any thread starts (see TerminationSignals).
     TerminationSignals::holdBackInThisThread();
+    // Memory that runs out inside a library function that may not throw
+    // (Qt's hash tables as they grow) ends the tool in its words too.
+    endOnUncaughtOutOfMemory(OutOfMemoryLine);
     try {
         QCoreApplication app(argc, argv);
         return runTool(app);

@@ -201,6 +201,12 @@ bool engineOutOfMemory(const StatusDetail& s)
 {
     if (s.codes.contains(VirtualMemoryExhausted) || s.codes.contains(SortMemoryError))
         return true;
+    if (s.codes.contains(SystemRequest)) {
+        if (s.windowsError)
+            return s.systemError == 8 /* ERROR_NOT_ENOUGH_MEMORY */ || s.systemError == 14 /* ERROR_OUTOFMEMORY */;
+        return s.systemError == 12 /* ENOMEM */
+            || (s.systemError == 11 /* EAGAIN */ && s.arguments.value(0) == u"pthread_create");
+    }
     if (!s.codes.contains(BugCheck))
         return false;
     for (const QString& argument : s.arguments)

@@ -275,7 +275,8 @@ TEST(DatabaseErrorText, ADamagedDatabaseFileIsNamed)
 }
 
 // Memory the engine could not have is said as such, never as a damaged
-// database or an inconsistency: said so by its code, or by the consistency
+// database, an inconsistency or a refusal of the system: said so by its
+// code, by the system's request that found no memory, or by the consistency
 // check of a thread of the engine that could not start.
 TEST(DatabaseErrorText, MemoryTheEngineCouldNotHaveIsSaidAsSuch)
 {
@@ -292,6 +293,11 @@ TEST(DatabaseErrorText, MemoryTheEngineCouldNotHaveIsSaidAsSuch)
         {"no memory with a consistency check", status({335544333L, 335544430L}, {"unexpected exception"}), NoMemory},
         {"cache writer thread", status({335544333L}, {"cannot start cache writer thread"}), NoMemory},
         {"garbage collector thread", status({335544333L}, {"cannot start garbage collector thread"}), NoMemory},
+        {"the system's memory refused", status({335544373L}, {"mmap"}, 12), NoMemory},
+        {"a thread the system could not start", status({335544373L}, {"pthread_create"}, 11), NoMemory},
+        {"the system's memory refused on a Windows server", status({335544373L}, {"VirtualAlloc"}, 8, true), NoMemory},
+        {"another request the system refused", status({335544373L}, {"fcntl"}, 11),
+         "O sistema operacional recusou uma operação do banco de dados."},
         {"another consistency check", status({335544333L}, {"cannot find record back version"}),
          "O Firebird encontrou uma inconsistência interna no banco de dados. Faça uma cópia do banco de dados e peça ao "
          "suporte técnico que o verifique."},
