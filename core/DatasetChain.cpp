@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "platform/data/DataError.h"
 #include "platform/db/Connection.h"
+#include "platform/OutOfMemory.h"
 #include "platform/messages/MessageService.h"
 
 namespace maindata {
@@ -14,13 +15,6 @@ void showLedgerError(const QString& message)
 {
     msg::showMessage(QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") + message
                      + QStringLiteral("\r\rOperação Cancelada !!!"));
-}
-
-QString messageOf(const std::exception& error)
-{
-    if (const auto* refused = dynamic_cast<const data::DataError*>(&error))
-        return refused->message();
-    return QString::fromUtf8(error.what());
 }
 
 } // namespace
@@ -95,7 +89,7 @@ void Chain::guarded(Operation operation, Step step)
     try {
         step();
     } catch (const std::exception& error) {
-        reportOperationError(operation, messageOf(error));
+        reportOperationError(operation, exceptionText(error));
         throw;
     }
 }

@@ -1,6 +1,7 @@
 #include "core/ErrorHandler.h"
 
 #include "platform/Error.h"
+#include "platform/OutOfMemory.h"
 #include "platform/data/DataError.h"
 #include "platform/text/ConvertError.h"
 
@@ -48,7 +49,7 @@ CaughtError describe(const std::exception_ptr& error, const QList<ErrorTranslato
     } catch (const Error& e) {
         return {ErrorKind::Other, e.message()};
     } catch (const std::exception& e) {
-        return {ErrorKind::Other, QString::fromUtf8(e.what())};
+        return {ErrorKind::Other, exceptionText(e)};
     } catch (...) {
         // Something thrown that is no exception class at all (a bare value):
         // there is no message to read, but it is still an error to report.

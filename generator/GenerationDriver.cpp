@@ -11,6 +11,7 @@
 #include "generator/ProducerRegistry.h"
 #include "generator/RowLockWait.h"
 #include "generator/RunFixups.h"
+#include "platform/OutOfMemory.h"
 #include "platform/messages/MessageService.h"
 #include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
@@ -69,11 +70,6 @@ std::optional<QString> entityCode(const QString& entityText)
     if (!ok)
         return std::nullopt;
     return QString::number(code);
-}
-
-QString exceptionText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
 }
 
 // When a lock file was written, as the messages give it; empty when unknown.
@@ -661,7 +657,7 @@ RunSummary GenerationDriver::Run::execute()
     } catch (const RunInterrupted&) {
         return interrupted();
     } catch (const std::bad_alloc&) {
-        return fail(QStringLiteral("Não há memória suficiente para continuar a geração."));
+        return fail(outOfMemoryText());
     } catch (const std::exception& e) {
         return fail(exceptionText(e));
     } catch (...) {
@@ -940,6 +936,11 @@ bool GenerationDriver::Run::saveLog()
 }
 
 // ---------------------------------------------------------------- driver
+
+QString outOfMemoryText()
+{
+    return QStringLiteral("Não há memória suficiente para continuar a geração.");
+}
 
 GenerationDriver::GenerationDriver(DriverEnvironment environment, GenerationView& view)
     : m_env(std::move(environment))

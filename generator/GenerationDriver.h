@@ -67,6 +67,10 @@ struct RunSummary {
     QString removedHashList{};
 };
 
+// What a run that ran out of memory says: "Não há memória suficiente para
+// continuar a geração."
+QString outOfMemoryText();
+
 // What a failed run says of the earlier hash list it removed.
 QString removedHashListText(const QString& hashListPath);
 

@@ -4,6 +4,7 @@
 #include "core/NumberRoutines.h"
 #include "core/TextRoutines.h"
 #include "core/HashList.h"
+#include "platform/OutOfMemory.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Packet.h"
 #include "platform/os/AtomicFile.h"
@@ -347,7 +348,7 @@ void StandardFilesViewer::refuseFile(const QString& name, const std::exception& 
 {
     msg::box(fileFailureMessage(QStringLiteral("abrir"), name,
                                 QStringLiteral("O arquivo não é um pacote de dados XML válido ou não pôde ser lido."))
-                 + QStringLiteral("\r\r") + QString::fromUtf8(error.what()),
+                 + QStringLiteral("\r\r") + exceptionText(error),
              QStringLiteral("Erro"), msg::Icon::Error);
     emit changed();
 }
@@ -459,7 +460,7 @@ StandardFilesViewer::WriteOutcome StandardFilesViewer::writeLoadedFile()
     } catch (const data::PacketError& e) {
         failure = fileFailureMessage(QStringLiteral("gravar"), m_loadedPath, e.message());
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = exceptionText(e);
     }
     if (file.replacedUnconfirmed()) {
         // Written over the earlier file, but the disk did not confirm it:

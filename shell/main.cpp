@@ -8,6 +8,7 @@
 #include "shell/ProgramInstance.h"
 #include "core/ErrorHandler.h"
 #include "platform/print/ReportPreview.h"
+#include "platform/OutOfMemory.h"
 #include "platform/db/ClientLibrary.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/messages/MessageService.h"
@@ -22,6 +23,9 @@ int main(int argc, char* argv[])
     TerminationSignals::holdBackInThisThread();
     TerminationSignals::setSecondRequestLine(
         QStringLiteral("zevaz: %1 recebido de novo, o programa foi encerrado sem esperar o fechamento das janelas"));
+    // Memory that runs out where nothing may be thrown (Qt's hash tables as
+    // they grow) ends the program with its words on the standard error.
+    endOnUncaughtOutOfMemory("ZEV/AZ: Não há memória suficiente para continuar. O programa foi encerrado.\n");
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEV/AZ (2015)"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZEV/AZ (2015)"));

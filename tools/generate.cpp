@@ -50,6 +50,7 @@
 #include "platform/data/RecordSet.h"
 #include "platform/db/ClientLibrary.h"
 #include "platform/db/Query.h"
+#include "platform/OutOfMemory.h"
 #include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
 #include "platform/os/TerminationSignals.h"
@@ -63,6 +64,7 @@
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <system_error>
 #ifndef Q_OS_WIN
@@ -227,42 +229,32 @@ QString counted(int count, const char* one, const char* many)
     return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? one : many);
 }
 
-} // namespace
+// The run's end when even its message finds no memory (gen::outOfMemoryText).
+constexpr char OutOfMemoryLine[] = "generate: Não há memória suficiente para continuar a geração.\n";
 
-int main(int argc, char** argv)
+// What ended the tool by an exception, said once on the standard error:
+// memory that ran out as the run says it, never the library's name for it.
+int failed(const std::exception_ptr& error) noexcept
 {
-    // Before any thread starts (see TerminationSignals).
-    TerminationSignals::holdBackInThisThread();
-    QCoreApplication app(argc, argv);
-    const generate::CommandLine line = generate::readCommandLine(app.arguments().mid(1));
-    if (line.outcome == generate::CommandLine::Outcome::Help) {
-        std::printf("%s", qPrintable(generate::helpText()));
-        return 0;
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            return fail(isOutOfMemory(e) ? gen::outOfMemoryText() : exceptionText(e));
+        }
+    } catch (...) {
+        // No memory even for the message: it goes out as it is.
+        std::fputs(OutOfMemoryLine, stderr);
     }
-    if (line.outcome == generate::CommandLine::Outcome::Refused)
-        return usage(line.refusal);
-    const generate::Arguments& args = line.arguments;
-    if (const auto unusable = unusableOutputFolder(args.outputFolder))
-        return fail(*unusable);
+    return 1;
+}
 
-    const QString programFolder = QDir(args.programFolder).absolutePath() + QLatin1Char('/');
-    qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));
-    PrintingMessages messages;
-    msg::install(&messages);
-
-    // Before the database client's first call (see TerminationSignals): the
-    // run, not the client, ends on SIGINT and SIGTERM. A second one ends the
-    // tool on the spot, as a kill there would: every file is whole, and the
-    // next run in the folder takes its lock over.
-    TerminationSignals::setSecondRequestLine(QStringLiteral(
-        "generate: Geração interrompida (%1 recebido de novo): encerrada sem aguardar um ponto seguro. Os arquivos já "
-        "gravados estão completos; a próxima geração nesta pasta assume o arquivo de controle desta."));
-    const TerminationSignals termination;
-    const db::SignalShutdownRefusal clientStays;
-
+// The run on the database of `connection`, opened here; the exit status.
+int generateFiles(const generate::Arguments& args, const QString& programFolder, PrintingMessages& messages,
+                  const TerminationSignals& termination, db::Connection& connection)
+{
     QElapsedTimer clock;
     clock.start();
-    db::Connection connection;
     gen::RunSummary summary;
     try {
         openMainConnection(connection, mainConnectionParams());
@@ -309,8 +301,8 @@ int main(int argc, char** argv)
             std::printf("leitura das consultas de origem: %lld registros em %lld ms\n", static_cast<long long>(rows),
                         static_cast<long long>(fetchClock.elapsed()));
         }
-    } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return failed(std::current_exception());
     }
 
     const QString seconds = QString::number(double(clock.elapsed()) / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -319,4 +311,75 @@ int main(int argc, char** argv)
                 qPrintable(counted(summary.warnings, "advertência", "advertências")), qPrintable(seconds));
     const bool reachedEnd = summary.end == gen::RunEnd::Completed || summary.end == gen::RunEnd::Cancelled;
     return reachedEnd && summary.logSaved ? 0 : 1;
+}
+
+// Closes the run's connection. One on which the engine found no memory is let
+// go without a detach, and the client's shutdown at the process's exit would
+// detach it all the same, ending the tool by a crash after the run said how
+// it ended: the tool then ends, with its status, without that shutdown.
+void closeConnection(db::Connection& connection, int status)
+{
+    try {
+        connection.close();
+    } catch (const db::Error&) {
+        // The run has said how it ended; a failed detach changes nothing of it.
+    }
+    if (connection.abandoned()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+}
+
+// The tool's run, from its command line to its last line; the exit status.
+int runTool(const QCoreApplication& app)
+{
+    const generate::CommandLine line = generate::readCommandLine(app.arguments().mid(1));
+    if (line.outcome == generate::CommandLine::Outcome::Help) {
+        std::printf("%s", qPrintable(generate::helpText()));
+        return 0;
+    }
+    if (line.outcome == generate::CommandLine::Outcome::Refused)
+        return usage(line.refusal);
+    const generate::Arguments& args = line.arguments;
+    if (const auto unusable = unusableOutputFolder(args.outputFolder))
+        return fail(*unusable);
+
+    const QString programFolder = QDir(args.programFolder).absolutePath() + QLatin1Char('/');
+    qputenv("ZEVAZ_PROGRAM_FOLDER", QFile::encodeName(programFolder));
+    PrintingMessages messages;
+    msg::install(&messages);
+
+    // Before the database client's first call (see TerminationSignals): the
+    // run, not the client, ends on SIGINT and SIGTERM. A second one ends the
+    // tool on the spot, as a kill there would: every file is whole, and the
+    // next run in the folder takes its lock over.
+    TerminationSignals::setSecondRequestLine(QStringLiteral(
+        "generate: Geração interrompida (%1 recebido de novo): encerrada sem aguardar um ponto seguro. Os arquivos já "
+        "gravados estão completos; a próxima geração nesta pasta assume o arquivo de controle desta."));
+    const TerminationSignals termination;
+    const db::SignalShutdownRefusal clientStays;
+
+    db::Connection connection;
+    const int status = generateFiles(args, programFolder, messages, termination, connection);
+    closeConnection(connection, status);
+    return status;
+}
+
+} // namespace
+
+// Nothing thrown ends the tool unsaid: whatever the run did not catch is said
+// in the program's words, with exit status 1.
+int main(int argc, char** argv)
+{
+    // Before any thread starts (see TerminationSignals).
+    TerminationSignals::holdBackInThisThread();
+    // Memory that runs out inside a library function that may not throw
+    // (Qt's hash tables as they grow) ends the tool in its words too.
+    endOnUncaughtOutOfMemory(OutOfMemoryLine);
+    try {
+        QCoreApplication app(argc, argv);
+        return runTool(app);
+    } catch (...) {
+        return failed(std::current_exception());
+    }
 }

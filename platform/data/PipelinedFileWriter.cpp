@@ -1,10 +1,13 @@
 #include "platform/data/PipelinedFileWriter.h"
 
+#include "platform/OutOfMemory.h"
 #include "platform/data/DataError.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DiskSync.h"
+#include "platform/os/FileErrorText.h"
 
 #include <mutex>
+#include <system_error>
 
 namespace data::detail {
 
@@ -13,8 +16,14 @@ constexpr std::size_t kMaxInFlight = 4;                       // chunks queued o
 constexpr std::size_t kWritebackStep = std::size_t(32) << 20; // hand written data to the disk every 32 MB
 } // namespace
 
-PipelinedFileWriter::PipelinedFileWriter(AtomicFile& file) : m_file(file), m_thread([this] { run(); })
+PipelinedFileWriter::PipelinedFileWriter(AtomicFile& file) : m_file(file)
 {
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had (memory or the process's threads ran out):
+        // the file is written all the same, without the overlap.
+    }
 }
 
 PipelinedFileWriter::~PipelinedFileWriter()
@@ -29,16 +38,24 @@ PipelinedFileWriter::~PipelinedFileWriter()
 
 void PipelinedFileWriter::throwIfFailed()
 {
+    if (m_failure)
+        throw PacketError(fileFailureMessage(QStringLiteral("gravar"), m_file.target(), exceptionText(m_failure)));
     if (!m_error.isEmpty())
         throw PacketError(m_error);
 }
 
 void PipelinedFileWriter::write(const char* data, std::size_t size)
 {
+    if (!m_thread.joinable()) {
+        throwIfFailed();
+        m_error = writeChunk(data, size);
+        throwIfFailed();
+        return;
+    }
     std::vector<char> chunk;
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_inFlight < kMaxInFlight || !m_error.isEmpty(); });
+        m_changed.wait(lock, [this] { return m_inFlight < kMaxInFlight || !m_error.isEmpty() || m_failure; });
         throwIfFailed();
         if (!m_free.empty()) {
             chunk = std::move(m_free.back());
@@ -65,9 +82,36 @@ void PipelinedFileWriter::finish()
     throwIfFailed();
 }
 
-void PipelinedFileWriter::run()
+QString PipelinedFileWriter::writeChunk(const char* data, std::size_t size)
 {
-    qint64 written = 0, handedOver = 0;
+    if (!m_file.writeDirect(data, qint64(size)))
+        return m_file.errorMessage();
+    m_written += qint64(size);
+    if (m_written - m_handedOver >= qint64(kWritebackStep)) {
+        startWriteBack(m_file.handle(), m_handedOver, m_written - m_handedOver);
+        m_handedOver = m_written;
+    }
+    return {};
+}
+
+// Whatever the writing throws (memory that ran out, above all) ends the
+// writing and is handed to the caller's thread, which raises it as the
+// file's failure; the chunks still queued are dropped.
+void PipelinedFileWriter::run() noexcept
+{
+    try {
+        writeQueued();
+    } catch (...) {
+        std::lock_guard lock(m_mutex);
+        m_failure = std::current_exception();
+        m_queue.clear();
+        m_inFlight = 0;
+    }
+    m_changed.notify_all();
+}
+
+void PipelinedFileWriter::writeQueued()
+{
     for (;;) {
         std::vector<char> chunk;
         {
@@ -77,12 +121,7 @@ void PipelinedFileWriter::run()
             chunk = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        const QString error = m_file.writeDirect(chunk.data(), qint64(chunk.size())) ? QString() : m_file.errorMessage();
-        written += qint64(chunk.size());
-        if (error.isEmpty() && written - handedOver >= qint64(kWritebackStep)) {
-            startWriteBack(m_file.handle(), handedOver, written - handedOver);
-            handedOver = written;
-        }
+        const QString error = writeChunk(chunk.data(), chunk.size());
         {
             std::lock_guard lock(m_mutex);
             --m_inFlight;

@@ -133,11 +133,16 @@ void Connection::open(const ConnectionParams& params)
     m_state->provider = std::move(provider);
     m_state->attachment.reset(attachment);
     m_state->params = params;
+    m_state->abandoned = false;
 }
 
 void Connection::close()
 {
     ConnectionState& s = *m_state;
+    if (s.engineOutOfMemory) {
+        abandon();
+        return;
+    }
     const auto clients = s.clients;
     for (ConnectionClient* c : clients)
         c->connectionClosing();
@@ -161,6 +166,30 @@ void Connection::close()
         s.attachment.take();
     }
     s.provider.reset();
+}
+
+// After the engine found no memory for a call on the attachment, what it
+// holds of it may be half made: detaching it there has ended the process
+// (and waited for ever). Its handles are let go without a call to the engine,
+// which frees them with the process; the queries are told that their handles
+// are gone, and the connection is closed.
+void Connection::abandon()
+{
+    ConnectionState& s = *m_state;
+    const auto clients = s.clients;
+    for (ConnectionClient* c : clients)
+        c->connectionAbandoned();
+    s.readTransaction.take();
+    s.transaction.take();
+    s.attachment.take();
+    s.provider.take();
+    s.engineOutOfMemory = false;
+    s.abandoned = true;
+}
+
+bool Connection::abandoned() const
+{
+    return m_state->abandoned;
 }
 
 Connection::ReadScope::ReadScope(Connection& connection) : m_connection(connection)
@@ -190,8 +219,7 @@ void Connection::startTransaction()
     if (m_state->transaction)
         throw Error(QStringLiteral("Já existe uma transação aberta nesta conexão com o banco de dados."));
     fb::Status status;
-    onDatabase(m_state->params.database,
-               [&] { m_state->transaction.reset(m_state->beginTransaction(status)); });
+    m_state->guarded([&] { m_state->transaction.reset(m_state->beginTransaction(status)); });
 }
 
 void Connection::commit()
@@ -202,7 +230,7 @@ void Connection::commit()
     s.notifyTransactionEnding(s.transaction.get());
     fb::Status status;
     s.transaction->commit(status.get());
-    onDatabase(s.params.database, [&] { status.check(); });
+    s.guarded([&] { status.check(); });
     s.transaction.take();   // commit released the handle
 }
 
@@ -216,7 +244,7 @@ void Connection::rollback()
     s.transaction->rollback(status.get());
     if (status.failed()) {
         s.transaction.reset();
-        status.check();
+        s.guarded([&] { status.check(); });
     }
     s.transaction.take();
 }

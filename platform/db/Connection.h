@@ -33,8 +33,15 @@ public:
     // Throws Error; a database file that is not there or cannot be read as a
     // file (databaseFileRefusal) is refused before the engine is asked.
     void open(const ConnectionParams& params);
+    // An attachment on which the engine found no memory for a call is not
+    // detached (that has ended the process by a crash, or waited for ever):
+    // its handles are let go, for the process's end to free them.
     void close();
     bool isOpen() const;
+    // The last close let the attachment go without a detach (see close). The
+    // client's shutdown, also the one at the process's exit, would detach it
+    // all the same: a program whose connection was let go ends without it.
+    bool abandoned() const;
     const ConnectionParams& params() const;
 
     void startTransaction();              // throws Error when one is already open
@@ -74,6 +81,8 @@ public:
     ConnectionState& state() const { return *m_state; }   // for Query
 
 private:
+    void abandon();
+
     std::unique_ptr<ConnectionState> m_state;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/FirebirdApi.h"
 
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -15,6 +16,9 @@ public:
     virtual void transactionEnding(Firebird::ITransaction* transaction) = 0;
     virtual void connectionClosing() = 0;
     virtual void connectionDestroyed() = 0;
+    // The connection lets its handles go without a call to the engine (see
+    // ConnectionState::engineOutOfMemory): the client lets its own go too.
+    virtual void connectionAbandoned() = 0;
 
 protected:
     ~ConnectionClient() = default;
@@ -28,6 +32,11 @@ struct ConnectionState {
     std::vector<ConnectionClient*> clients;
     int readScopes = 0;                             // open Connection::ReadScope objects
     fb::Ref<Firebird::ITransaction> readTransaction;   // theirs, begun on first use
+    // The engine found no memory for a call on this attachment: what it holds
+    // of it may be half made, and the attachment is not detached (close()
+    // leaves it to the end of the process).
+    bool engineOutOfMemory = false;
+    bool abandoned = false;   // so let go, since the last open
 
     Firebird::IAttachment* requireAttachment() const;
     // Starts a transaction with the program's parameters (read committed,
@@ -41,6 +50,20 @@ struct ConnectionState {
     void notifyTransactionEnding(Firebird::ITransaction* transaction);
     void addClient(ConnectionClient* client) { clients.push_back(client); }
     void removeClient(ConnectionClient* client);
+    // Runs `call` on this connection's database: a database error it raises
+    // is raised again naming the database, and an engine that found no
+    // memory is noted.
+    template <typename Call>
+    decltype(auto) guarded(Call&& call)
+    {
+        try {
+            return std::forward<Call>(call)();
+        } catch (const Error& e) {
+            if (e.outOfMemory())
+                engineOutOfMemory = true;
+            throw e.inDatabase(params.database);
+        }
+    }
 };
 
 } // namespace db

@@ -43,6 +43,8 @@ public:
     // The Portuguese explanation that opens the message; empty when the
     // message is Firebird's lines alone.
     QString explanation() const { return m_explanation; }
+    // The engine found no memory for the call (engineOutOfMemory).
+    bool outOfMemory() const { return engineOutOfMemory(m_status); }
 
     // The same error raised by a call on the database `database`: an
     // explanation of a database that cannot be read names it (see

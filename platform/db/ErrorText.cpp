@@ -43,6 +43,8 @@ enum Code : long {
     AttachmentShutdown = 335544856L,
     LoginError = 335545106L,
     AlreadyOpened = 335545107L,
+    VirtualMemoryExhausted = 335544430L,
+    SortMemoryError = 335544676L,
     // The errors of the request itself, which the error handling reads from
     // Firebird's lines: SQL, constraints, trigger exceptions, conversions and
     // arithmetic, cancels, the use of transactions and cursors.
@@ -207,6 +209,30 @@ QString operationText(const QString& operation)
 
 } // namespace
 
+bool engineOutOfMemory(const StatusDetail& s)
+{
+    if (s.codes.contains(VirtualMemoryExhausted) || s.codes.contains(SortMemoryError))
+        return true;
+    if (s.codes.contains(SystemRequest)) {
+        if (s.windowsError)
+            return s.systemError == 8 /* ERROR_NOT_ENOUGH_MEMORY */ || s.systemError == 14 /* ERROR_OUTOFMEMORY */;
+        return s.systemError == 12 /* ENOMEM */
+            || (s.systemError == 11 /* EAGAIN */ && s.arguments.value(0) == u"pthread_create");
+    }
+    if (!s.codes.contains(BugCheck))
+        return false;
+    for (const QString& argument : s.arguments)
+        if (argument.startsWith(u"cannot start ") && argument.endsWith(u" thread"))
+            return true;
+    return false;
+}
+
+QString outOfMemoryExplanation()
+{
+    return QStringLiteral("Não há memória suficiente para o Firebird concluir a operação no banco de dados. Feche "
+                          "outros programas e volte a executar a rotina.");
+}
+
 QString statusExplanation(const StatusDetail& status)
 {
     const auto has = [&](long code) { return status.codes.contains(code); };
@@ -218,6 +244,11 @@ QString statusExplanation(const StatusDetail& status)
     const QString fileText = file.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(file);
     const QString databaseText =
         status.database.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(status.database);
+
+    // Memory the engine could not have: whatever else the status says then
+    // (an inconsistency, a damaged page) comes of that, not of the database.
+    if (engineOutOfMemory(status))
+        return outOfMemoryExplanation();
 
     if (has(AlreadyOpened) || (has(IoError) && lockedByAnotherProcess(status, operation)))
         return QStringLiteral("O banco de dados%1 está em uso por outro programa ou processo, que o abriu com "

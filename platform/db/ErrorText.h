@@ -37,4 +37,16 @@ struct StatusDetail {
 // `database` when it is known.
 QString statusExplanation(const StatusDetail& status);
 
+// Whether the engine found no memory for the call: said so (isc_virmemexh,
+// isc_sort_mem_err), said as a request to the system that failed for want of
+// memory (its mmap, or a thread it could not start), or as the consistency
+// check of a thread of its own that could not start, whose stack is memory
+// the system did not give ("cannot start cache writer thread").
+bool engineOutOfMemory(const StatusDetail& status);
+
+// The engine found no memory for the call (isc_virmemexh and the like): "Não
+// há memória suficiente para o Firebird concluir a operação no banco de
+// dados. ..."; the database is not at fault.
+QString outOfMemoryExplanation();
+
 } // namespace db

@@ -147,17 +147,15 @@ public:
     void transactionEnding(ITransaction* transaction) override;
     void connectionClosing() override;
     void connectionDestroyed() override;
+    void connectionAbandoned() override;
 
-    // Runs `call`; a database error it raises names the connection's
-    // database (Error::inDatabase).
+    // Runs `call` as the connection runs its own (ConnectionState::guarded).
     template <typename Call>
     decltype(auto) naming(Call&& call) const
     {
-        try {
+        if (!m_state)
             return std::forward<Call>(call)();
-        } catch (const Error& e) {
-            throw e.inDatabase(m_state ? m_state->params.database : QString());
-        }
+        return m_state->guarded(std::forward<Call>(call));
     }
 
     QString m_sql;
@@ -441,6 +439,17 @@ void Query::Impl::connectionClosing()
         // The connection is going away; nothing is left to save.
     }
     releaseStatement();
+}
+
+void Query::Impl::connectionAbandoned()
+{
+    m_cursor.take();
+    m_ownTransaction.take();
+    m_statement.take();
+    m_output.take();
+    m_fetch = Fetch::None;
+    m_onRow = false;
+    m_transaction = nullptr;
 }
 
 void Query::Impl::connectionDestroyed()

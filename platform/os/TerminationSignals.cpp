@@ -4,6 +4,9 @@
 // with a console only).
 #include "platform/os/TerminationSignals.h"
 
+#include "platform/Error.h"
+#include "platform/os/FileErrorText.h"
+
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -139,6 +142,16 @@ void wake(int signalNumber)
     }
 }
 
+// The instance could not be made (the system's error `error`): said in the
+// program's words. A thread without memory for its stack is the common case.
+[[noreturn]] void refuseStart(int error)
+{
+    if (error == ENOMEM || error == EAGAIN)
+        throw Error(QStringLiteral("Não há memória suficiente para iniciar o programa."));
+    throw Error(QStringLiteral("O sistema não permitiu preparar o programa para os pedidos de encerramento: %1.")
+                    .arg(systemErrorReason(std::error_code(error, std::generic_category()))));
+}
+
 void* takeSignals(void*)
 {
     const sigset_t set = terminationSet();
@@ -219,7 +232,7 @@ TerminationSignals::TerminationSignals(QObject* parent)
     int fds[2];
     if (::pipe(fds) != 0) {
         current = nullptr;
-        throw std::system_error(errno, std::generic_category(), "TerminationSignals: pipe");
+        refuseStart(errno);
     }
     setFlags(fds[0]);
     setFlags(fds[1]);
@@ -247,7 +260,7 @@ TerminationSignals::TerminationSignals(QObject* parent)
         ::close(fds[0]);
         ::close(fds[1]);
         current = nullptr;
-        throw std::system_error(failure, std::generic_category(), "TerminationSignals: thread");
+        refuseStart(failure);
     }
 #endif
 }

@@ -34,6 +34,8 @@ class QSocketNotifier;
 class TerminationSignals final : public QObject {
     Q_OBJECT
 public:
+    // Throws Error, in the program's words, when the system gives no thread
+    // or pipe for it ("Não há memória suficiente para iniciar o programa.").
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
     TerminationSignals(const TerminationSignals&) = delete;

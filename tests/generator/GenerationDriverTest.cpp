@@ -16,7 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace gen;
@@ -39,12 +41,16 @@ public:
     SourceRows read(const QString& path) override { return gentest::packets().read(path); }
     void writeLog(const GenerationLog& log, const QString& path) override
     {
-        if (++logWrites >= failingWrite)
+        if (++logWrites >= failingWrite) {
+            if (outOfMemory)
+                throw std::bad_alloc();
             throw std::runtime_error("Não há espaço no disco.");
+        }
         gentest::packets().writeLog(log, path);
     }
     int logWrites = 0;
     int failingWrite = 2;   // the first is the placeholder of the run under way
+    bool outOfMemory = false;   // the write fails as memory that ran out, not as a full disk
 };
 
 // The status and description of each entry of a log file.
@@ -493,6 +499,33 @@ TEST_F(Driver, ALogThatCannotBeSavedEndsTheRunWithThatAndNoSuccess)
         ASSERT_EQ(file.size(), 1);
         EXPECT_TRUE(file[0].contains("não foi gravado")) << file[0].toStdString();
     }
+}
+
+// Memory that runs out in a layout and again while the log is saved is said
+// in the program's words both times, never with the library's name for it.
+TEST_F(Driver, MemoryThatRunsOutIsSaidInTheProgramsWordsInTheBoxAndForTheLog)
+{
+    FillingLogDisk disk;
+    disk.outOfMemory = true;
+    DriverEnvironment noMemory = env;
+    noMemory.packets = &disk;
+    ProducerRegistry::Override advanceOverride("ADIANTAMENTO", [](LayoutMachinery& m) {
+        m.setLayoutFile("ADIANTAMENTO.XML");
+        if (m.beginLayout())
+            throw std::bad_alloc();
+    });
+    GenerationDriver failing(noMemory, view);
+
+    const RunSummary s = failing.run(request(LoadType::Monthly));
+    EXPECT_EQ(s.end, RunEnd::Failed);
+    EXPECT_FALSE(s.logSaved);
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    const QString text = messages.service().last().text;
+    EXPECT_TRUE(text.startsWith("Erro na Geração dos Arquivos!\r\rDescrição do Erro: Não há memória suficiente para "
+                                "continuar a geração.\r\rNão foi possível gravar o Log de Erros em "
+                                + QDir::toNativeSeparators(logFile()) + "\r\rDescrição do Erro: Não há memória suficiente.\r\r"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("bad_alloc")) << text.toStdString();
 }
 
 // A disk that refuses even the placeholder at the start fails the run there:

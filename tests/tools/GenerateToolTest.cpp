@@ -20,6 +20,7 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -586,4 +587,108 @@ TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
         // No box after the pause: the interruption says nothing else.
         EXPECT_EQ(toolFiles(folder).join('\n').toStdString(), expected.join('\n').toStdString());
     }
+}
+
+namespace {
+
+// The tool with `args`, its address space limited to `kilobytes` (as
+// `ulimit -v` limits it): what it left, exit code -1 for a crash or a wait
+// that did not end.
+testsupport::FinishedProcess runToolWithin(qint64 kilobytes, const QStringList& args)
+{
+    QProcess process;
+    process.setChildProcessModifier([kilobytes] {
+        const rlimit limit{rlim_t(kilobytes) * 1024, rlim_t(kilobytes) * 1024};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    process.start(QStringLiteral(ZEVAZ_GENERATE_TOOL), args);
+    testsupport::FinishedProcess run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished(30000);
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = process.exitCode();
+    }
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The folder's data packets that are not whole (a file cut short ends
+// without the packet's closing tag), and what is there besides packets,
+// attachments and the hash list (a temporary file left behind).
+QStringList brokenOrForeign(const QString& folder)
+{
+    QStringList found;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QString name = info.fileName();
+        if (name.endsWith(".XML")) {
+            QFile file(info.absoluteFilePath());
+            if (!file.open(QIODevice::ReadOnly) || !file.readAll().endsWith("</DATAPACKET>"))
+                found << name;
+        } else if (!name.endsWith(".PDF") && name != "HASH_ARQUIVOS_XMLS.TXT") {
+            found << name;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// A run that memory is not enough for ends in the program's words ("Não há
+// memória suficiente..."), with exit status 1, never by a signal, a wait
+// without end or the library's name for the failure, nor said as a damaged
+// database; the files of the earlier run that it did not replace are kept,
+// and every file is whole. The limits are found from the tool's own need on
+// this build: the least that a whole run takes, and a few below it, where
+// the memory runs out in the program, in the engine and while the log is
+// saved.
+TEST(GenerateTool, MemoryThatRunsOutEndsTheRunInTheProgramsWordsAndKeepsEveryFileWhole)
+{
+    const QString root = testsupport::tempDir("generate-tool-memory") + "/";
+    const fixture::DemoFolder demo = demoFolderBelow(root, "generate-tool-memory");
+    const QString folder = root + "saida/CARGA MENSAL (05 - MAIO)/";
+    QDir().mkpath(root + "saida");
+    const QStringList args{"--program-folder", demo.root, "--load", "2", "--month", "05", "--entity", "1",
+                           "--out", root + "saida"};
+    const testsupport::FinishedProcess earlier = runTool(args);
+    ASSERT_EQ(earlier.exitCode, 0) << earlier.out.toStdString() << earlier.err.toStdString();
+    putBackEarlierRun(folder, root + "anterior/");
+    const QStringList earlierPackets = QDir(root + "anterior/").entryList({"*.XML"}, QDir::Files);
+    ASSERT_GT(earlierPackets.size(), 100);
+
+    // The least limit (to 2 MB) at which a whole run ends well.
+    qint64 enough = 1024 * 1024, notEnough = 32 * 1024;
+    {
+        putBackEarlierRun(root + "anterior/", folder);
+        const testsupport::FinishedProcess run = runToolWithin(enough, args);
+        if (run.exitCode != 0)
+            GTEST_SKIP() << "the tool does not run within 1 GB of address space here";
+    }
+    while (enough - notEnough > 2048) {
+        const qint64 middle = (enough + notEnough) / 2;
+        putBackEarlierRun(root + "anterior/", folder);
+        (runToolWithin(middle, args).exitCode == 0 ? enough : notEnough) = middle;
+    }
+
+    int outOfMemory = 0;
+    for (const qint64 below : {1024, 3072, 6144, 10240, 16384, 24576, 32768}) {
+        const qint64 limit = enough - below;
+        SCOPED_TRACE(QStringLiteral("limite de %1 KB").arg(limit).toStdString());
+        putBackEarlierRun(root + "anterior/", folder);
+        const testsupport::FinishedProcess run = runToolWithin(limit, args);
+        const QString said = run.out + run.err;
+        ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << said.toStdString();
+        if (run.exitCode == 1) {
+            ++outOfMemory;
+            EXPECT_TRUE(said.contains("Não há memória suficiente")) << said.toStdString();
+        }
+        for (const char* foreign : {"bad_alloc", "std::", "terminate", "Resource temporarily unavailable", "danificado",
+                                    "inconsistência interna"})
+            EXPECT_FALSE(said.contains(QString::fromUtf8(foreign))) << foreign << "\n" << said.toStdString();
+        EXPECT_EQ(brokenOrForeign(folder), QStringList());
+        for (const QString& packet : earlierPackets)
+            EXPECT_TRUE(QFileInfo::exists(folder + packet)) << packet.toStdString();
+    }
+    EXPECT_GT(outOfMemory, 0);
 }

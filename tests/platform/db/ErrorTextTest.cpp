@@ -309,3 +309,38 @@ TEST(DatabaseErrorText, ADatabaseFileCutShortIsNotBlamedOnTheDisk)
         }
     }
 }
+
+// Memory the engine could not have is said as such, never as a damaged
+// database, an inconsistency or a refusal of the system: said so by its
+// code, by the system's request that found no memory, or by the consistency
+// check of a thread of the engine that could not start.
+TEST(DatabaseErrorText, MemoryTheEngineCouldNotHaveIsSaidAsSuch)
+{
+    const char* const NoMemory = "Não há memória suficiente para o Firebird concluir a operação no banco de dados. "
+                                 "Feche outros programas e volte a executar a rotina.";
+    const struct {
+        const char* what;
+        db::StatusDetail status;
+        const char* explanation;
+    } cases[] = {
+        {"no memory", status({335544430L}), NoMemory},
+        {"no memory for a sort", status({335544676L}), NoMemory},
+        {"no memory behind a request error", status({335544569L, 335544430L}), NoMemory},
+        {"no memory with a consistency check", status({335544333L, 335544430L}, {"unexpected exception"}), NoMemory},
+        {"cache writer thread", status({335544333L}, {"cannot start cache writer thread"}), NoMemory},
+        {"garbage collector thread", status({335544333L}, {"cannot start garbage collector thread"}), NoMemory},
+        {"the system's memory refused", status({335544373L}, {"mmap"}, 12), NoMemory},
+        {"a thread the system could not start", status({335544373L}, {"pthread_create"}, 11), NoMemory},
+        {"the system's memory refused on a Windows server", status({335544373L}, {"VirtualAlloc"}, 8, true), NoMemory},
+        {"another request the system refused", status({335544373L}, {"fcntl"}, 11),
+         "O sistema operacional recusou uma operação do banco de dados."},
+        {"another consistency check", status({335544333L}, {"cannot find record back version"}),
+         "O Firebird encontrou uma inconsistência interna no banco de dados. Faça uma cópia do banco de dados e peça ao "
+         "suporte técnico que o verifique."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const db::Error e({"unable to allocate memory from operating system"}, -902, c.status);
+        EXPECT_EQ(e.explanation(), QString::fromUtf8(c.explanation));
+    }
+}
