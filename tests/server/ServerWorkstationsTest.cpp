@@ -10,12 +10,14 @@
 #include "tests/support/TestDatabase.h"
 #include "platform/db/Connection.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -61,6 +63,21 @@ QString yearFoldersOf(const fixture::DemoFolder& demo)
 
 class ServerWorkstations : public servertest::ServerTest {};
 
+// Appends an alias to the server's databases.conf. The server reads the file
+// again when its modification time changes, counted in whole seconds: an
+// alias added in the second of its last reading would go unseen, so the time
+// is moved on by a second at least.
+void addServerAlias(const QString& conf, const QString& alias, const QString& database)
+{
+    const QDateTime before = QFileInfo(conf).lastModified();
+    QFile aliases(conf);
+    ASSERT_TRUE(aliases.open(QIODevice::Append));
+    aliases.write((alias + QStringLiteral(" = ") + database + QLatin1Char('\n')).toUtf8());
+    ASSERT_TRUE(aliases.setFileTime(std::max(QDateTime::currentDateTime(), before.addSecs(1)),
+                                    QFileDevice::FileModificationTime));
+    aliases.close();
+}
+
 } // namespace
 
 // The server knows the database under a path that is not there on this
@@ -75,12 +92,9 @@ TEST_F(ServerWorkstations, AMonthlyRunThroughTheServerWritesWhatTheEmbeddedEngin
 
     const QString serverView = QStringLiteral("/zevaz-servidor-%1/dados/").arg(server.name.section('/', 1));
     ASSERT_FALSE(QFileInfo::exists(serverView));
-    QFile aliases(server.folder + QStringLiteral("/conf/databases.conf"));
-    ASSERT_TRUE(aliases.open(QIODevice::Append));
     const QString asTheServerKnowsIt = serverView + QDir(reference.demo.dataFolder).dirName() + QLatin1Char('/')
         + QFileInfo(reference.demo.database).fileName();
-    aliases.write((asTheServerKnowsIt + QStringLiteral(" = ") + reference.demo.database + QLatin1Char('\n')).toUtf8());
-    aliases.close();
+    addServerAlias(server.folder + QStringLiteral("/conf/databases.conf"), asTheServerKnowsIt, reference.demo.database);
 
     const QString station = servertest::workstationFolder(
         reference.root + QStringLiteral("estacao"), reference.demo,
