@@ -1,6 +1,7 @@
 #include "platform/data/RecordSetModel.h"
 
 #include "platform/db/EmptyColumn.h"
+#include "platform/text/Cp1252.h"
 #include "platform/text/PlainFloat.h"
 #include "platform/text/Regional.h"
 #include "platform/text/TypedDate.h"
@@ -218,6 +219,29 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const
 
 // Why the column cannot keep `typed` as the user typed it; empty when it can.
 // A longer text would be cut and more decimals rounded, so both are refused.
+namespace {
+
+// A text its column cannot keep as typed: longer than its width (a character
+// beyond the basic plane counts once), or, in a column kept in Windows-1252,
+// with a character the code page lacks, which would be stored as '?'.
+QString textRefusal(const FieldDef& field, const QString& name, const QString& text)
+{
+    if (field.kind != FieldKind::Memo && field.size > 0 && text.toUcs4().size() > field.size)
+        return QStringLiteral("Texto Inválido no Campo %1!\rInforme no máximo %2 caracteres.").arg(name).arg(field.size);
+    if (field.kind == FieldKind::WideText)
+        return {};
+    const qsizetype at = cp1252::firstUnencodable(text);
+    if (at < 0)
+        return {};
+    const uint code = QStringView(text).mid(at).toUcs4().value(0);
+    return QStringLiteral("Texto Inválido no Campo %1!\rO caractere \"%2\" (U+%3) não existe em Windows-1252 (ANSI), "
+                          "a codificação em que o campo é gravado.")
+        .arg(name, QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1),
+             QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper());
+}
+
+} // namespace
+
 QString RecordSetModel::refusalOf(int column, const Value& typed) const
 {
     const FieldDef& field = m_rs->field(m_fields[column]);
@@ -225,9 +249,10 @@ QString RecordSetModel::refusalOf(int column, const Value& typed) const
     const bool empty = typed.isNull() || (typed.kind() == Value::Kind::Text && typed.asText().isEmpty());
     if (empty && (field.required || m_requiredColumns.contains(column)))
         return db::emptyColumnText(name);
-    if (isTextKind(field.kind) && field.kind != FieldKind::Memo && field.size > 0 && typed.kind() == Value::Kind::Text
-        && typed.asText().size() > field.size)
-        return QStringLiteral("Texto Inválido no Campo %1!\rInforme no máximo %2 caracteres.").arg(name).arg(field.size);
+    if (isTextKind(field.kind) && typed.kind() == Value::Kind::Text) {
+        if (const QString refusal = textRefusal(field, name, typed.asText()); !refusal.isEmpty())
+            return refusal;
+    }
     if (field.kind == FieldKind::Decimal && typed.kind() == Value::Kind::Decimal
         && typed.asDecimal().rescaled(field.decimals) != typed.asDecimal())
         return QStringLiteral("Valor Inválido no Campo %1!\rInforme no máximo %2 casas decimais.").arg(name).arg(field.decimals);

@@ -70,6 +70,10 @@ TEST(RecordSetModel, ACellValueTheColumnCannotKeepAsTypedIsRefusedNamingItsHeadi
     };
     const Case cases[] = {
         {1, "Anabela", "Texto Inválido no Campo Nome!\rInforme no máximo 5 caracteres."},
+        {1, "Zé 中", "Texto Inválido no Campo Nome!\rO caractere \"中\" (U+4E2D) não existe em Windows-1252 (ANSI), a "
+                    "codificação em que o campo é gravado."},
+        {1, "Zé 😀", "Texto Inválido no Campo Nome!\rO caractere \"😀\" (U+1F600) não existe em Windows-1252 (ANSI), "
+                    "a codificação em que o campo é gravado."},
         {2, "10,555", "Valor Inválido no Campo Valor!\rInforme no máximo 2 casas decimais."},
         {3, "31/02/2025", "Data Inválida no Campo Data da Lei!"},
         {3, "20/03/201", "Data Inválida no Campo Data da Lei!"},   // a year not typed whole
@@ -92,6 +96,8 @@ TEST(RecordSetModel, ACellValueTheColumnCannotKeepAsTypedIsRefusedNamingItsHeadi
     // What the column keeps as typed passes without a word; a date cell
     // left with only the mask's slashes is emptied.
     refused.clear();
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("Zé €")));   // the euro sign is in the code page
+    EXPECT_EQ(rs.value(0, "NOME"), Value(QStringLiteral("Zé €")));
     EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("Bruna")));
     EXPECT_TRUE(model.setData(model.index(0, 2), QStringLiteral("10,550")));
     EXPECT_TRUE(model.setData(model.index(0, 3), QStringLiteral("28/02/2025")));
