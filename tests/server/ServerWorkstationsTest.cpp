@@ -73,6 +73,8 @@ void addServerAlias(const QString& conf, const QString& alias, const QString& da
     QFile aliases(conf);
     ASSERT_TRUE(aliases.open(QIODevice::Append));
     aliases.write((alias + QStringLiteral(" = ") + database + QLatin1Char('\n')).toUtf8());
+    // Written out before the time is set: a write at close would set it again.
+    ASSERT_TRUE(aliases.flush());
     ASSERT_TRUE(aliases.setFileTime(std::max(QDateTime::currentDateTime(), before.addSecs(1)),
                                     QFileDevice::FileModificationTime));
     aliases.close();
