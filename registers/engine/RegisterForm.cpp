@@ -8,6 +8,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/EntryNavigation.h"
+#include "platform/ui/GridEnterKey.h"
 #include "platform/ui/GridRowDelegate.h"
 #include "platform/ui/GridRows.h"
 #include "platform/ui/ScreenFit.h"
@@ -361,8 +362,15 @@ void RegisterForm::buildGrid()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
-    if (m_description.doubleClickAlters)
+    if (m_description.doubleClickAlters) {
         connect(m_grid, &QTableView::doubleClicked, this, [this] { m_controller->alter(); });
+        // Enter presses "Alterar", so that what a window adds to the button
+        // happens as on a double click.
+        ui::openOnEnter(*m_grid, [this] {
+            if (QPushButton* alter = button(QStringLiteral("BtnAlterar")))
+                alter->click();
+        });
+    }
     connect(m_grid, &QTableView::clicked, this, [this] { refreshUnboundLists(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { syncCurrentRow(); });
     connect(&m_data.recordSet(), &data::RecordSet::currentChanged, this, [this](int row) {
