@@ -364,11 +364,14 @@ void RegisterForm::buildGrid()
     m_grid->verticalHeader()->hide();
     if (m_description.doubleClickAlters) {
         connect(m_grid, &QTableView::doubleClicked, this, [this] { m_controller->alter(); });
-        // Enter presses "Alterar", so that what a window adds to the button
-        // happens as on a double click.
+        // Enter is the double click of the keyboard: the grid says the click
+        // and the double click on the current row, so that what the window
+        // does on each (the lists of the row clicked, "Alterar" and what a
+        // window adds to it) happens as with the mouse.
         ui::openOnEnter(*m_grid, [this] {
-            if (QPushButton* alter = button(QStringLiteral("BtnAlterar")))
-                alter->click();
+            const QModelIndex current = m_grid->currentIndex();
+            emit m_grid->clicked(current);
+            emit m_grid->doubleClicked(current);
         });
     }
     connect(m_grid, &QTableView::clicked, this, [this] { refreshUnboundLists(); });
