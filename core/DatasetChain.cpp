@@ -13,7 +13,7 @@ namespace {
 // The ledger chains' message for a refused post or a refused change.
 void showLedgerError(const QString& message)
 {
-    msg::showMessage(QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") + message
+    msg::showFailure(QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") + message
                      + QStringLiteral("\r\rOperação Cancelada !!!"));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/messages/MessageService.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/WholeFile.h"
+#include "platform/ui/GridEnterKey.h"
 #include "platform/ui/WindowHeading.h"
 
 #include <QCoreApplication>
@@ -179,6 +180,7 @@ void LayoutManagerWindow::buildUi()
     connect(m_list, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { select(item ? m_list->indexOfTopLevelItem(item) : -1); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { alterLayout(); });
+    ui::openOnEnter(*m_list, [this] { alterLayout(); });
 }
 
 QString LayoutManagerWindow::statusText() const

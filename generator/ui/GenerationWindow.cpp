@@ -11,6 +11,7 @@
 #include "platform/messages/MessageService.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/TabShown.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -124,8 +125,8 @@ void GenerationWindow::showEvent(QShowEvent* event)
 
 void GenerationWindow::prepareFirstShow()
 {
-    pageTabs->setTabVisible(pageTabs->indexOf(sqlTab), false);
-    pageTabs->setTabVisible(pageTabs->indexOf(logTab), false);
+    ui::setTabShown(*pageTabs, sqlTab, false);
+    ui::setTabShown(*pageTabs, logTab, false);
     pageTabs->setCurrentWidget(generationTab);
 
     // A failing entity query still leaves the window set up; the error goes on
@@ -279,7 +280,7 @@ void GenerationWindow::openDeveloperMode()
     m_developerModeOpen = true;
     filesWithErrorsBox->setVisible(true);
     filesWithErrorsBox->setChecked(true);
-    pageTabs->setTabVisible(pageTabs->indexOf(sqlTab), true);
+    ui::setTabShown(*pageTabs, sqlTab, true);
 }
 
 void GenerationWindow::buildLogPage()

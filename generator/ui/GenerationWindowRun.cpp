@@ -7,6 +7,7 @@
 #include "generator/ui/JustificationWindowOpener.h"
 #include "generator/ui/ReferenceDateEdit.h"
 #include "platform/messages/MessageService.h"
+#include "platform/ui/TabShown.h"
 #include "platform/ui/WaitWindow.h"
 
 #include <QApplication>
@@ -107,7 +108,7 @@ void GenerationWindow::startGeneration()
     if (m_running)
         return;
     const RunScope scope(*this);
-    pageTabs->setTabVisible(pageTabs->indexOf(logTab), false);
+    ui::setTabShown(*pageTabs, logTab, false);
     pageTabs->setCurrentWidget(generationTab);
     const ui::WaitWindowScope wait;
     m_lastRun = m_driver->run(runRequest());
@@ -244,7 +245,7 @@ void GenerationWindow::setRunning(bool running)
 
 void GenerationWindow::setLogVisible(bool visible, bool focus)
 {
-    pageTabs->setTabVisible(pageTabs->indexOf(logTab), visible);
+    ui::setTabShown(*pageTabs, logTab, visible);
     if (!visible)
         return;
     logPage->refresh();

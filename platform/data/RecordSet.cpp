@@ -83,7 +83,7 @@ void RecordSet::setFields(const QList<FieldDef>& fields)
     QSet<QString> names;
     for (const FieldDef& f : fields) {
         if (f.name.isEmpty()) throw DataError(QStringLiteral("Há um campo sem nome no Arquivo."));
-        if (names.contains(f.name.toUpper())) throw DataError(QStringLiteral("Column %1 twice").arg(f.name));
+        if (names.contains(f.name.toUpper())) throw DataError(QStringLiteral("A coluna %1 aparece duas vezes.").arg(f.name));
         names.insert(f.name.toUpper());
     }
     emit aboutToReset();
@@ -133,7 +133,7 @@ void RecordSet::applyFields(const QList<FieldDef>& fields)
 void RecordSet::addLookupField(const FieldDef& field)
 {
     if (!field.isLookup()) throw DataError(QStringLiteral("O Campo %1 não tem de onde buscar seu valor.").arg(field.name));
-    if (fieldIndex(field.name) >= 0) throw DataError(QStringLiteral("Column %1 twice").arg(field.name));
+    if (fieldIndex(field.name) >= 0) throw DataError(QStringLiteral("A coluna %1 aparece duas vezes.").arg(field.name));
     emit aboutToReset();
     m_fields.append(field);
     m_slotOf.append(-1);

@@ -129,6 +129,13 @@ void showMessage(const QString& text)
     show(plainRequest(text));
 }
 
+void showFailure(const QString& text, Icon icon)
+{
+    Request r = plainRequest(text);
+    r.icon = icon;
+    show(r);
+}
+
 int box(const QString& text, const QString& caption, Icon icon, QList<Button> buttons, int defaultResult)
 {
     return show(boxRequest(text, caption, icon, std::move(buttons), defaultResult));

@@ -83,6 +83,8 @@ Request boxRequest(const QString& text, const QString& caption, Icon icon, QList
 // Short forms used all over the program.
 int show(const Request& request);
 void showMessage(const QString& text);   // plain message
+// A plain message that says a failure: the same window with the icon of its kind.
+void showFailure(const QString& text, Icon icon = Icon::Error);
 int box(const QString& text, const QString& caption, Icon icon, QList<Button> buttons = {}, int defaultResult = Ok);
 
 } // namespace msg

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QAbstractItemView;
 class QKeyEvent;
 
@@ -12,5 +14,11 @@ namespace ui {
 // window, so it never presses one of its buttons. True when `event` was that
 // Enter and is done; false for any other key, which the grid handles as usual.
 bool takeGridEnter(QAbstractItemView& grid, QKeyEvent& event);
+
+// Enter (either key, no other modifier) on a list or grid whose rows a double
+// click opens does what the double click does: `action` runs when a row is
+// current, and the key goes no further (it never presses a button of the
+// window). Other keys, and the keys of a cell being edited, are untouched.
+void openOnEnter(QAbstractItemView& view, std::function<void()> action);
 
 } // namespace ui

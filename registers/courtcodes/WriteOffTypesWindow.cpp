@@ -330,7 +330,7 @@ void WriteOffTypesWindow::save()
             // The apply left every change in the grid; nothing was written.
             if (m_connection.inTransaction())
                 m_connection.rollback();
-            msg::showMessage(saveFailedMessage);
+            msg::showFailure(saveFailedMessage);
             return;
         }
         m_connection.commit();
@@ -338,7 +338,7 @@ void WriteOffTypesWindow::save()
     } catch (const std::exception&) {
         if (m_connection.inTransaction())
             m_connection.rollback();
-        msg::showMessage(saveFailedMessage);
+        msg::showFailure(saveFailedMessage);
     }
 }
 

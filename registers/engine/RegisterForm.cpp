@@ -8,6 +8,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/EntryNavigation.h"
+#include "platform/ui/GridEnterKey.h"
 #include "platform/ui/GridRowDelegate.h"
 #include "platform/ui/GridRows.h"
 #include "platform/ui/ScreenFit.h"
@@ -361,8 +362,18 @@ void RegisterForm::buildGrid()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
-    if (m_description.doubleClickAlters)
+    if (m_description.doubleClickAlters) {
         connect(m_grid, &QTableView::doubleClicked, this, [this] { m_controller->alter(); });
+        // Enter is the double click of the keyboard: the grid says the click
+        // and the double click on the current row, so that what the window
+        // does on each (the lists of the row clicked, "Alterar" and what a
+        // window adds to it) happens as with the mouse.
+        ui::openOnEnter(*m_grid, [this] {
+            const QModelIndex current = m_grid->currentIndex();
+            emit m_grid->clicked(current);
+            emit m_grid->doubleClicked(current);
+        });
+    }
     connect(m_grid, &QTableView::clicked, this, [this] { refreshUnboundLists(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { syncCurrentRow(); });
     connect(&m_data.recordSet(), &data::RecordSet::currentChanged, this, [this](int row) {

@@ -51,9 +51,9 @@ public:
     void nothingToAlter() const override { standard().nothingToAlter(); }
     void nothingToDelete() const override { standard().nothingToDelete(); }
     bool confirmDelete() const override { return standard().confirmDelete(); }
-    void saveFailed() const override { msg::showMessage(QStringLiteral("Erro ao Gravar o Registro!!!")); }
+    void saveFailed() const override { msg::showFailure(QStringLiteral("Erro ao Gravar o Registro!!!")); }
     void saved() const override { msg::showMessage(QStringLiteral("Registro Gravado com Sucesso!!!")); }
-    void deleteFailed() const override { msg::showMessage(QStringLiteral("Erro ao Excluir o Registro!!!")); }
+    void deleteFailed() const override { msg::showFailure(QStringLiteral("Erro ao Excluir o Registro!!!")); }
     void deleted() const override { msg::showMessage(QStringLiteral("Registro Excluido com Sucesso!!!")); }
     QString closeCaption() const override { return standard().closeCaption(); }
     QString cancelCaption() const override { return standard().cancelCaption(); }

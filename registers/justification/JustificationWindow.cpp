@@ -7,6 +7,7 @@
 #include "platform/data/RecordSetModel.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/ui/GridColumns.h"
+#include "platform/ui/GridEnterKey.h"
 #include "platform/ui/GridRowDelegate.h"
 #include "platform/ui/GridRows.h"
 #include "platform/ui/ScreenFit.h"
@@ -260,6 +261,7 @@ void JustificationWindow::buildUi()
     connect(m_insertButton, &QPushButton::clicked, this, [this] { insertRow(); });
     connect(m_alterButton, &QPushButton::clicked, this, [this] { alterRow(); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { alterRow(); });
+    ui::openOnEnter(*m_grid, [this] { alterRow(); });
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { deleteRow(); });
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
     connect(m_closeButton, &QPushButton::clicked, this, [this] { closeOrCancel(); });

@@ -61,7 +61,9 @@ ManualEntriesMenu::ManualEntriesMenu(reg::Environment& environment, QWidget* par
 }
 
 // Enter and Space do on the selected item what the mouse does: a group opens
-// or closes, any other item opens as on a double click.
+// or closes, any other item opens as on a double click. The item the keys act
+// on is the one the focus frame marks: reached by Tab it is current without
+// being selected yet, and is selected first.
 bool ManualEntriesMenu::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_tree || event->type() != QEvent::KeyPress)
@@ -71,6 +73,8 @@ bool ManualEntriesMenu::eventFilter(QObject* watched, QEvent* event)
     if (!opening || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return QWidget::eventFilter(watched, event);
     QTreeWidgetItem* item = m_tree->currentItem();
+    if (item && !item->isSelected())
+        item->setSelected(true);
     if (item && item->childCount() > 0)
         item->setExpanded(!item->isExpanded());
     else

@@ -20,6 +20,7 @@
 #include "registers/engine/RegisterForm.h"
 #include "registers/pick/PickWindow.h"
 #include "platform/ui/GridColumns.h"
+#include "platform/ui/GridEnterKey.h"
 #include "platform/ui/GridRows.h"
 #include "platform/ui/ScreenFit.h"
 
@@ -454,6 +455,7 @@ void ExecutionWindow::buildUi()
     connect(m_period, &QComboBox::activated, this, [this] { periodChosen(); });
     connect(m_editButton, &QPushButton::clicked, this, [this] { editRow(); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { editRow(); });
+    ui::openOnEnter(*m_grid, [this] { editRow(); });
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { deleteRow(); });
     connect(m_closeButton, &QPushButton::clicked, this, [this] { closeOrCancel(); });

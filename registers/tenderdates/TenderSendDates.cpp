@@ -6,6 +6,7 @@
 #include "platform/text/SqlLiteral.h"
 #include "platform/text/TypedDate.h"
 #include "platform/ui/GridColumns.h"
+#include "platform/ui/GridEnterKey.h"
 #include "platform/ui/GridRowDelegate.h"
 #include "platform/messages/MessageService.h"
 #include "platform/ui/WindowHeading.h"
@@ -185,6 +186,7 @@ TenderSendDatesWindow::TenderSendDatesWindow(db::Connection& connection, qint64 
     connect(m_select, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
+    ui::openOnEnter(*m_grid, [this] { accept(); });
     connect(m_searchEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString upper = text.toUpper();
         if (upper != text) {

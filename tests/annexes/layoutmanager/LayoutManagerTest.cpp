@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QTreeWidget>
 #include "tests/support/DiskFailures.h"
 
@@ -189,10 +190,11 @@ TEST_F(LayoutManagerTest, MakersLayoutIsProtectedAndItsCopyEditable)
     EXPECT_FALSE(copy->isDefault);
     EXPECT_EQ(copy->layout, demoSet().byName(MakersName)->layout);
 
+    // Enter on the list alters the chosen layout as a double click does.
     messages.clear();
     messages.enqueue(msg::Yes);
     w->select(indexOf(*w, "Log da prefeitura"));
-    w->alterLayout();
+    QTest::keyClick(w->list(), Qt::Key_Return);
     EXPECT_EQ(designed, 1);
     EXPECT_EQ(messages.last().text, "Deseja Salvar as Alterações feitas no Relatório Selecionado?");
     ManagedReport check = builtInReport();

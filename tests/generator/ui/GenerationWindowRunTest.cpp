@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTabBar>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -172,6 +173,7 @@ TEST_F(WindowRun, FileListShowsTheStateOfEachLayout)
     EXPECT_EQ(w->errorCountLabel->text(), "1 Erro Encontrado.");
     EXPECT_EQ(w->totalProgress->value(), w->totalProgress->maximum());
     EXPECT_TRUE(w->pageTabs->isTabVisible(w->pageTabs->indexOf(w->logTab)));
+    EXPECT_TRUE(w->pageTabs->tabBar()->isTabEnabled(w->pageTabs->indexOf(w->logTab)));   // the keys reach it too
     EXPECT_EQ(w->pageTabs->currentWidget(), w->logTab);
     EXPECT_TRUE(w.messages.last().text.startsWith("Existem Arquivos Gerados com Erro!"));
     QStringList files;

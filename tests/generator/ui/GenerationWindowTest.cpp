@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace gen;
@@ -85,6 +87,24 @@ TEST(GenerationWindow, FirstUseOpensOnTheMonthlyLoadInJanuary)
     EXPECT_FALSE(w->emptyFilesBox->isChecked());
     EXPECT_TRUE(w->hashListBox->isChecked());
     EXPECT_FALSE(w->periodEndDatesBox->isVisible());
+}
+
+// The tab bar's keys reach only the tabs shown: Right from the first page goes
+// to "Escolha os XMLs", never to the hidden log page, and stops there while
+// the SQL page is hidden; Ctrl+Tab, where the window has it, skips it as well.
+TEST(GenerationWindow, TheTabKeysSkipTheHiddenPages)
+{
+    WindowUnderTest w({});
+    QTabBar* bar = w->pageTabs->tabBar();
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(w->pageTabs->currentWidget(), w->choiceTab);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(w->pageTabs->currentWidget(), w->choiceTab);
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(w->pageTabs->currentWidget(), w->generationTab);
+    QTest::keyClick(w->pageTabs, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(w->pageTabs->currentWidget(), w->choiceTab);
 }
 
 TEST(GenerationWindow, MonthAndReferenceDateFollowTheLoadType)

@@ -549,6 +549,7 @@ TEST_F(CourtCodesWindows, ARefusedSalvarKeepsTheChangesAndSaysSo)
     EXPECT_TRUE(model->setData(model->index(0, 0), QStringLiteral("6")));   // typed in the code cell
     window->saveButton()->click();
     EXPECT_EQ(messages.last().text, WriteOffTypesWindow::saveFailedMessage);
+    EXPECT_EQ(messages.last().icon, msg::Icon::Error);   // a failure, never said as a plain note
     EXPECT_NE(messages.last().text, QStringLiteral("Alteração Salva Com Sucesso!"));
     EXPECT_FALSE(connection.inTransaction());
     EXPECT_EQ(window->types().changeCount(), 1);

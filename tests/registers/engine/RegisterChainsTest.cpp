@@ -230,6 +230,7 @@ TEST_F(RegisterOverDataModule, RefusedChangeOfTheLedgerIsShownWithItsOwnMessageB
     EXPECT_EQ(messages.shown().first().text,
               QStringLiteral("Atenção: O seguinte erro ocorreu: \r\rRegistro não encontrado ou alterado por outro usuário."
                              "\r\rOperação Cancelada !!!"));
+    EXPECT_EQ(messages.shown().first().icon, msg::Icon::Error);
     EXPECT_EQ(messages.last().text, QStringLiteral("Erro ao Gravar o Regitro!!!"));
     EXPECT_EQ(dataModule.refusedChanges, 1);
     EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);

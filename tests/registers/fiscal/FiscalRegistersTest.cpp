@@ -93,6 +93,27 @@ TEST_F(FiscalRegisters, TheBankWindowAsksForTheLawYearBeforeTheLawAndTheLawBefor
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZEVAZ_BCONOF")).asInt(), rows - 1);
 }
 
+// A save the database refuses is said in the same plain window as a success,
+// with the icon of a failure, and the row stays to be mended.
+TEST_F(FiscalRegisters, TheBankWindowSaysARefusedSaveAsAFailure)
+{
+    connection.execute(QStringLiteral("ALTER TABLE ZEVAZ_BCONOF ADD CONSTRAINT CHK_BCONOF_BANK CHECK (CODIGO_BANCO <> '998')"));
+    auto form = open(QStringLiteral("TFrmBcoNOficial"));
+    click(*form, "BtnIncluir");
+    enter(*form, QStringLiteral("MESANO"), QStringLiteral("042015"));
+    enter(*form, QStringLiteral("CODIGO_BANCO"), QStringLiteral("998"));
+    enter(*form, QStringLiteral("LEI_NUMERO"), lawNumber);
+    enter(*form, QStringLiteral("ANOLEI"), lawYear);
+    enter(*form, QStringLiteral("EMPRESA"), QStringLiteral("1"));
+    messages.clear();
+    click(*form, "BtnConfirmar");
+    ASSERT_GE(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Erro ao Gravar o Registro!!!"));
+    EXPECT_EQ(messages.last().kind, msg::Kind::Plain);
+    EXPECT_EQ(messages.last().icon, msg::Icon::Error);
+    EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
+}
+
 // The demo's own bank authorisations name laws of the law register, which
 // keeps five-digit numbers: the law is found whether typed plain or with its
 // zeros, and one chosen in the law pick is found too.

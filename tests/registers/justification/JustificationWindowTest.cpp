@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,7 +166,9 @@ TEST_F(JustificationWindowTest, AlterAndDelete)
     EXPECT_EQ(messages.shown()[1].text, "Não existem registros para excluir!!!");
 
     typeRow("A.PDF", 0, "grande", "1");
-    window.alterRow();
+    // Enter on the grid alters the row as a double click does.
+    window.grid()->setCurrentIndex(window.grid()->model()->index(0, 0));
+    QTest::keyClick(window.grid(), Qt::Key_Return);
     EXPECT_EQ(window.typeCombo()->currentIndex(), 0);
     window.typeCombo()->setCurrentIndex(1);
     window.typeChosen();

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,28 @@ protected:
         return f.grid()->model()->index(row, column).data().toString();
     }
 };
+
+// Enter on the grid alters the current row as a double click does, with what
+// the law window adds to "Alterar": the entity kept, the sphere first. Enter
+// with another key held leaves the grid browsing.
+TEST_F(LawWindows, EnterOnTheGridAltersTheCurrentRow)
+{
+    auto form = open();
+    QTableView* grid = form->grid();
+    ASSERT_GT(grid->model()->rowCount(), 1);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_FALSE(form->button(QStringLiteral("BtnConfirmar"))->isEnabled());
+
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_FALSE(grid->isEnabled());
+    EXPECT_TRUE(form->button(QStringLiteral("BtnConfirmar"))->isEnabled());
+    EXPECT_FALSE(form->control(QStringLiteral("EMPRESA"))->isEnabled());
+    EXPECT_EQ(form->focusWidget(), form->control(QStringLiteral("ESFERA")));
+    EXPECT_EQ(messages.count(), 0);
+}
 
 TEST_F(LawWindows, IncludeAlterAndDeleteALaw)
 {

@@ -121,6 +121,20 @@ TEST_F(MenuTest, EnterAndSpaceOpenTheSelectedItem)
         EXPECT_EQ(messages.count(), 1);
     }
 
+    // Reached by Tab, the item under the focus frame is current but not yet
+    // selected: the keys open it all the same, never asking for a double click.
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(key)));
+        messages.clear();
+        tree->clearSelection();
+        tree->selectionModel()->setCurrentIndex(tree->indexFromItem(itemOf(tree, QStringLiteral("08.00"))),
+                                                QItemSelectionModel::NoUpdate);
+        ASSERT_FALSE(tree->currentItem()->isSelected());
+        QTest::keyClick(tree, key, modifiers);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Este Item foi Transferido para o Sistema Contas > Liquidação."));
+    }
+
     // A window item opens its window.
     bool opened = false;
     testui::whenModalShown([&opened](QWidget* modal) {

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using reg::RegisterForm;
@@ -171,6 +172,13 @@ TEST_F(InvestmentWindows, ADocumentIsSavedWithItsAttachedPdf)
     form->grid()->setCurrentIndex(form->grid()->model()->index(0, 0));
     EXPECT_EQ(edit(*form, "NUMDOC")->text(), QStringLiteral("1"));
     EXPECT_EQ(list(*form, "TIPODOC")->currentText(), QStringLiteral("010 - Ata do Comitê de Investimentos"));
+    // Enter, the keyboard's double click, alters the row reached with the
+    // list on that row's item, as the click of a double click puts it.
+    const std::int64_t firstType = form->data().value(QStringLiteral("TIPODOC")).asInt();
+    ASSERT_NE(firstType, 10);
+    QTest::keyClick(form->grid(), Qt::Key_Return);
+    EXPECT_EQ(form->controller().mode(), reg::Mode::Edit);
+    EXPECT_EQ(list(*form, "TIPODOC")->currentText().left(3).toInt(), firstType);
 }
 
 TEST_F(InvestmentWindows, AttachingChecksAfterTheChoiceReplacesAndReportsAFailedCopy)

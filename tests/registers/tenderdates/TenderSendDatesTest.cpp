@@ -283,6 +283,10 @@ TEST_F(TenderSendDates, SelecionarHandsTheRowsDateBackAndFecharNothing)
     });
     EXPECT_EQ(choice.modalResult, msg::Ok);
     EXPECT_EQ(choice.sendDate, QStringLiteral("03/06/2015"));
+    // Enter on the grid selects as the double click does.
+    choice = choose("000904/14", [](TenderSendDatesWindow* w) { QTest::keyClick(w->grid(), Qt::Key_Return); });
+    EXPECT_EQ(choice.modalResult, msg::Ok);
+    EXPECT_EQ(choice.sendDate, QStringLiteral("03/06/2015"));
     choice = choose("000904/14", [](TenderSendDatesWindow* w) { w->closeButton()->click(); });
     EXPECT_EQ(choice.modalResult, msg::Cancel);
     choice = choose("000904/14", [](TenderSendDatesWindow* w) { QTest::keyClick(w, Qt::Key_Escape); });
