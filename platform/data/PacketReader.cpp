@@ -149,6 +149,19 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
+// The decimals a number written in `s` holds, its trailing zeros left out:
+// "1.50" holds one, "1.0000000000000000000001" twenty-two. Counted in the
+// text, since a Decimal keeps no more than it can hold.
+std::size_t decimalsWritten(std::string_view s)
+{
+    s = trimmed(s);
+    const std::size_t point = s.find('.');
+    if (point == std::string_view::npos) return 0;
+    std::string_view fraction = s.substr(point + 1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    return fraction.size();
+}
+
 struct Attr {
     std::string_view name;
     std::string_view raw;    // between the quotes, still escaped
@@ -219,6 +232,15 @@ private:
     bool startsWithDeclaration() const
     {
         return std::size_t(m_end - m_p) > 5 && std::memcmp(m_p, "<?xml", 5) == 0 && isBlank(m_p[5]);
+    }
+    // A processing instruction named "xml" in another case ("<?XML") or
+    // without the declaration's blank ("<?xml?>"): a name XML keeps for the
+    // declaration. Skipped, its encoding would be passed over.
+    bool startsWithReservedTarget() const
+    {
+        if (m_end - m_p < 6 || m_p[0] != '<' || m_p[1] != '?') return false;
+        const bool xml = (m_p[2] | 0x20) == 'x' && (m_p[3] | 0x20) == 'm' && (m_p[4] | 0x20) == 'l';
+        return xml && (isBlank(m_p[5]) || m_p[5] == '?');
     }
     void skipBlanks()
     {
@@ -348,6 +370,10 @@ private:
         if (startsWithDeclaration())
             refuse(QStringLiteral("declaração XML %1, fora do início do arquivo, o único lugar em que ela pode estar")
                        .arg(position(m_p)));
+        if (startsWithReservedTarget())
+            refuse(QStringLiteral("instrução de processamento %1 de nome \"%2\", reservado à declaração XML, que se "
+                                  "escreve \"<?xml\" em minúsculas, seguido de um espaço, no início do arquivo")
+                       .arg(position(m_p), show({reinterpret_cast<const char*>(m_p) + 2, 3})));
         skipPast(2, "?>", QStringLiteral("instrução de processamento sem o fim, aberta %1"),
                  QStringLiteral("da instrução de processamento aberta %1"));
     }
@@ -530,6 +556,9 @@ private:
             if (!close) unterminated();
             a.raw = {reinterpret_cast<const char*>(m_p), std::size_t(static_cast<const unsigned char*>(close) - m_p)};
             m_p = static_cast<const unsigned char*>(close) + 1;
+            // Two encodings, say, of which a reader would take either.
+            for (const Attr& earlier : attrs)
+                if (earlier.name == a.name) refuseRepeated(a.name);
             attrs.push_back(a);
         }
         if (m_utf8) return;
@@ -1267,7 +1296,7 @@ private:
             try {
                 // More decimals than the column keeps would be rounded away.
                 const ::Decimal kept = d->rescaled(f.decimals);
-                if (!(kept == *d))
+                if (!(kept == *d) || decimalsWritten(s) > std::size_t(std::max(f.decimals, 0)))
                     badValue(f, a, QStringLiteral("tem mais casas decimais do que as %1 (DECIMALS) da coluna").arg(f.decimals));
                 m_builder.addPod(kept.units());
             } catch (const std::overflow_error&) {

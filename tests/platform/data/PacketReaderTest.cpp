@@ -768,6 +768,10 @@ TEST(PacketReader, AValueItsColumnCannotHoldIsRefusedNotChanged)
          "guarda o texto em Windows-1252 (ANSI)"},
         {"more decimals than the column keeps", one("attrname=\"X\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"", "1.999"),
          "1.999", "valor \"1.999\" inválido na coluna X, linha 1, %1: tem mais casas decimais do que as 2 (DECIMALS) da coluna"},
+        {"decimals beyond those a number keeps",
+         one("attrname=\"X\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"", "1.0000000000000000000000000000001"), "1.000",
+         "valor \"1.0000000000000000000000000000001\" inválido na coluna X, linha 1, %1: tem mais casas decimais do que as 2 "
+         "(DECIMALS) da coluna"},
         {"an integer of two signs", one("attrname=\"X\" fieldtype=\"i4\"", "+-5"), "+-5", "valor \"+-5\" inválido na coluna X, linha 1, %1"},
         {"a float of two signs", one("attrname=\"X\" fieldtype=\"r8\"", "+-5"), "+-5", "valor \"+-5\" inválido na coluna X, linha 1, %1"},
         {"a Boolean that only starts like one", one("attrname=\"X\" fieldtype=\"boolean\"", "Tomato"), "Tomato",
@@ -780,7 +784,7 @@ TEST(PacketReader, AValueItsColumnCannotHoldIsRefusedNotChanged)
                                         + field("attrname=\"W\" fieldtype=\"string.uni\" WIDTH=\"3\"")
                                         + field("attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"")
                                         + field("attrname=\"B\" fieldtype=\"boolean\"") + field("attrname=\"N\" fieldtype=\"i4\""),
-                                    "<ROW T=\"ção\" W=\"a\xF0\x9F\x98\x80" "b\" V=\"1.990\" B=\"t\" N=\"+5\"/>"
+                                    "<ROW T=\"ção\" W=\"a\xF0\x9F\x98\x80" "b\" V=\"1.99000000000000000000000\" B=\"t\" N=\"+5\"/>"
                                     "<ROW T=\"&#231;&#227;o\" W=\"&#x1F600;&#x1F600;&#x1F600;\" V=\"-0.5\" B=\"False\" N=\"-5\"/>"
                                     "<ROW B=\"TRUE\"/><ROW B=\"f\"/>"),
                       rs);
@@ -815,6 +819,15 @@ TEST(PacketReader, MarkupFaultsAreNamedForWhatTheyAre)
     expectRefusedNamingWhere({
         {"a declaration after a comment", "<!-- nota -->" + utf8 + withRow({}, "C\xC3\xA2mara"), "<?xml",
          "declaração XML %1, fora do início do arquivo, o único lugar em que ela pode estar"},
+        {"a declaration named in capitals", "<?XML version=\"1.0\" encoding=\"UTF-8\"?>" + withRow({}, "C\xC3\xA2mara"), "<?XML",
+         "instrução de processamento %1 de nome \"XML\", reservado à declaração XML, que se escreve \"<?xml\" em minúsculas, "
+         "seguido de um espaço, no início do arquivo"},
+        {"a declaration without its blank", "<?xml?>" + withRow({}, "a"), "<?xml?>",
+         "instrução de processamento %1 de nome \"xml\", reservado à declaração XML, que se escreve \"<?xml\" em minúsculas, "
+         "seguido de um espaço, no início do arquivo"},
+        {"a declaration of two encodings",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" encoding=\"windows-1252\"?>" + withRow({}, "C\xC3\xA2mara"),
+         "encoding=\"windows", "atributo encoding repetido %1"},
         {"a reference to a control character in SUBTYPE",
          packet(field("attrname=\"B\" fieldtype=\"bin.hex\" SUBTYPE=\"&#1;Text\""), "<ROW B=\"00FF\"/>"), "&#1;",
          "referência \"&#1;\" %1 ao caractere U+0001, que um arquivo XML não admite"},
