@@ -46,9 +46,14 @@ QString byteHex(unsigned char b)
     return QStringLiteral("%1").arg(unsigned(b), 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QString show(std::string_view s)
+// Up to 60 bytes of the file, as a message quotes them: in its encoding,
+// and never ending inside a UTF-8 character.
+QString show(std::string_view s, bool utf8)
 {
-    return QString::fromUtf8(s.data(), qsizetype(std::min<std::size_t>(s.size(), 60)));
+    std::size_t n = std::min<std::size_t>(s.size(), 60);
+    if (!utf8) return cp1252::decode(s.data(), qsizetype(n));
+    while (n < s.size() && n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return QString::fromUtf8(s.data(), qsizetype(n));
 }
 
 bool isBlank(unsigned char c) { return c <= 0x20; }
@@ -246,6 +251,7 @@ private:
     {
         while (m_p < m_end && isBlank(*m_p)) ++m_p;
     }
+    QString show(std::string_view s) const { return data::detail::show(s, m_utf8); }
     // Where `p` stands in the file, as the messages name it.
     QString position(const unsigned char* p) const
     {
@@ -675,7 +681,42 @@ private:
         refuse(QStringLiteral("valor \"%1\" na coluna %2, linha %3, %4, com %5 caracteres, mais do que os %6 da largura "
                               "(WIDTH) da coluna")
                    .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw),
-                        QString::number(characters), QString::number(f.size)));
+                        QString::number(characters), QString::number(f.size))
+               + unseenIn(a.raw));
+    }
+
+    // The first character of a value as the file holds it that its quotes
+    // would show as nothing or as a plain space (a no-break or zero-width
+    // space, a control or formatting character), named with its code and
+    // place; empty when it holds none.
+    QString unseenIn(std::string_view raw) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+        const auto* const e = p + raw.size();
+        while (p < e) {
+            const unsigned char* const at = p;
+            char32_t c = *p;
+            if (m_utf8) {
+                const auto decoded = decodeUtf8(p, e);
+                if (!decoded) { ++p; continue; }
+                c = *decoded;
+            } else {
+                const char b = char(*p++);
+                c = cp1252::decode(&b, 1).at(0).unicode();
+            }
+            if (c == ' ') continue;
+            switch (QChar::category(c)) {
+            case QChar::Other_Control:
+            case QChar::Other_Format:
+            case QChar::Separator_Space:
+            case QChar::Separator_Line:
+            case QChar::Separator_Paragraph:
+                return QStringLiteral("; o caractere \"%1\" (%2) %3 não se vê").arg(characterText(c), codePoint(c), position(at));
+            default:
+                break;
+            }
+        }
+        return {};
     }
 
     QString unicode(std::string_view raw) const
@@ -1182,7 +1223,7 @@ private:
     {
         refuse(QStringLiteral("valor \"%1\" inválido na coluna %2, linha %3, %4")
                    .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw))
-               + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+               + (why.isEmpty() ? QString() : QStringLiteral(": ") + why) + unseenIn(a.raw));
     }
 
     // A number with at most one sign ("+5", "-5"; not "+-5").

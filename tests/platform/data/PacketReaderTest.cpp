@@ -753,6 +753,9 @@ TEST(PacketReader, AValueItsColumnCannotHoldIsRefusedNotChanged)
     const auto one = [&](const QByteArray& column, const QByteArray& value) {
         return utf8 + packet(field(column), "<ROW X=\"" + value + "\"/>");
     };
+    const auto ansi = [&](const QByteArray& column, const QByteArray& value) {
+        return "<?xml version=\"1.0\" standalone=\"yes\"?>" + packet(field(column), "<ROW X=\"" + value + "\"/>");
+    };
     expectRefusedNamingWhere({
         {"a text longer than its width", one("attrname=\"X\" fieldtype=\"string\" WIDTH=\"3\"", "abcdefgh"), "abcdefgh",
          "valor \"abcdefgh\" na coluna X, linha 1, %1, com 8 caracteres, mais do que os 3 da largura (WIDTH) da coluna"},
@@ -773,6 +776,16 @@ TEST(PacketReader, AValueItsColumnCannotHoldIsRefusedNotChanged)
          "valor \"1.0000000000000000000000000000001\" inválido na coluna X, linha 1, %1: tem mais casas decimais do que as 2 "
          "(DECIMALS) da coluna"},
         {"an integer of two signs", one("attrname=\"X\" fieldtype=\"i4\"", "+-5"), "+-5", "valor \"+-5\" inválido na coluna X, linha 1, %1"},
+        {"a text of the ANSI form, quoted in it", ansi("attrname=\"X\" fieldtype=\"string\" WIDTH=\"3\"", "C\xE2mara"), "C\xE2",
+         "valor \"C\xC3\xA2mara\" na coluna X, linha 1, %1, com 6 caracteres, mais do que os 3 da largura (WIDTH) da coluna"},
+        {"a no-break space of the ANSI form", ansi("attrname=\"X\" fieldtype=\"i4\"", "1\xA0" "2"), "1\xA0",
+         "valor \"1\xC2\xA0" "2\" inválido na coluna X, linha 1, %1; o caractere \"\xC2\xA0\" (U+00A0) na posição "
+             + QByteArray::number(ansi("attrname=\"X\" fieldtype=\"i4\"", "1\xA0" "2").indexOf("\xA0"))
+             + " (contada a partir de 0) não se vê"},
+        {"a zero-width space", one("attrname=\"X\" fieldtype=\"i4\"", "1\xE2\x80\x8B" "2"), "1\xE2",
+         "valor \"1\xE2\x80\x8B" "2\" inválido na coluna X, linha 1, %1; o caractere \"\xE2\x80\x8B\" (U+200B) na posição "
+             + QByteArray::number(one("attrname=\"X\" fieldtype=\"i4\"", "1\xE2\x80\x8B" "2").indexOf("\xE2"))
+             + " (contada a partir de 0) não se vê"},
         {"a float of two signs", one("attrname=\"X\" fieldtype=\"r8\"", "+-5"), "+-5", "valor \"+-5\" inválido na coluna X, linha 1, %1"},
         {"a Boolean that only starts like one", one("attrname=\"X\" fieldtype=\"boolean\"", "Tomato"), "Tomato",
          "valor \"Tomato\" inválido na coluna X, linha 1, %1: um valor lógico (fieldtype \"boolean\") é TRUE ou FALSE"},
