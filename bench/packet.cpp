@@ -123,7 +123,9 @@ bench::Spread scanTimes(const QByteArray& bytes, int runs)
 // (N FIELD elements and one row of N attributes) and a packet whose one row
 // carries N attributes of no column. The reader must stay linear: its time per
 // item, over the time per item of a plain scan of the same bytes, may grow by
-// at most kMaxGrowth from the smallest N to the largest (medians of the runs).
+// at most kMaxGrowth from the smallest N to the largest (the fastest of the
+// runs: other work on a busy machine only adds to a run, and one slow run of
+// the largest packet is no sign of a reader that grows faster than linear).
 // A limit in seconds would say more about the machine than about the reader;
 // the scan takes the machine's own speed out of the ratio. The limit leaves
 // room for what the reader does not control: the record set of the smallest
@@ -149,8 +151,8 @@ int wideFiles(const QList<int>& sizes, int runs)
             bool refused = false;
             const bench::Spread read = readTimes(bytes, runs, refused);
             const bench::Spread scan = scanTimes(bytes, runs);
-            shape.perItem.push_back(read.median() / n);
-            shape.scanPerItem.push_back(scan.median() / n);
+            shape.perItem.push_back(read.min() / n);
+            shape.scanPerItem.push_back(scan.min() / n);
             std::printf("    N = %8d  %s s  %s ns per item  (scan of the bytes %s ns per item)  %s\n", n,
                         read.text(3).c_str(), read.scaled(1e9 / n).text(1).c_str(),
                         scan.scaled(1e9 / n).text(1).c_str(), refused ? "REFUSED" : "read");
@@ -165,7 +167,7 @@ int wideFiles(const QList<int>& sizes, int runs)
     for (const Shape& shape : shapes) {
         const double growth = (shape.perItem.back() / shape.perItem.front()) / (shape.scanPerItem.back() / shape.scanPerItem.front());
         const bool ok = growth <= kMaxGrowth;
-        std::printf("  %-22s time per item, N = %d against N = %d, over the scan's: %5.2f (limit %.2f)  %s\n", shape.name,
+        std::printf("  %-22s time per item (fastest runs), N = %d against N = %d, over the scan's: %5.2f (limit %.2f)  %s\n", shape.name,
                     sizes.back(), sizes.front(), growth, kMaxGrowth, ok ? "ok" : "fails");
         failures += ok ? 0 : 1;
     }

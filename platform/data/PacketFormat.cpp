@@ -3,14 +3,17 @@
 namespace data::detail {
 namespace {
 
-// A character that may begin an XML name.
+// A character that may begin an XML name that every reader takes: not ":",
+// which a reader of namespaces takes for a prefix never declared, nor one
+// beyond the basic plane, which readers of the older tables of names (expat)
+// refuse.
 bool isNameStart(char32_t c)
 {
-    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
     return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
            || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
            || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
-           || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+           || (c >= 0xFDF0 && c <= 0xFFFD);
 }
 
 // A character that may stand in an XML name after its first.

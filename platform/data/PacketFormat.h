@@ -25,12 +25,14 @@ const char* fieldTypeName(const FieldDef& field);
 // A memo is Memo, but one of wide text is WideText (its width is none).
 std::optional<FieldKind> fieldKindFor(const QString& fieldType, const QString& subtype);
 
-// Whether the text is a name XML allows for an element or an attribute.
+// Whether the text is a name XML allows for an element or an attribute, in
+// every reader: one that reads namespaces (no ":") and one that keeps the
+// older tables of names (no character beyond the basic plane) included.
 bool isXmlName(const QString& name);
 
 // The attribute name of a column in every ROW: the column's name when it is
 // a name XML allows, else the name with each character an XML name cannot
-// hold (a blank, one of ! # $ % ( ) * ? \ quotes, "<", "="...) replaced by
+// hold (a blank, one of ! # $ % ( ) * ? \ : quotes, "<", "="...) replaced by
 // "_", and "_" before a first character that may not begin one (a digit).
 // Such a column is also written with its own name, as `fieldname`.
 QString attrNameFor(const QString& name);

@@ -46,9 +46,14 @@ QString byteHex(unsigned char b)
     return QStringLiteral("%1").arg(unsigned(b), 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QString show(std::string_view s)
+// Up to 60 bytes of the file, as a message quotes them: in its encoding,
+// and never ending inside a UTF-8 character.
+QString show(std::string_view s, bool utf8)
 {
-    return QString::fromUtf8(s.data(), qsizetype(std::min<std::size_t>(s.size(), 60)));
+    std::size_t n = std::min<std::size_t>(s.size(), 60);
+    if (!utf8) return cp1252::decode(s.data(), qsizetype(n));
+    while (n < s.size() && n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return QString::fromUtf8(s.data(), qsizetype(n));
 }
 
 bool isBlank(unsigned char c) { return c <= 0x20; }
@@ -149,6 +154,19 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
+// The decimals a number written in `s` holds, its trailing zeros left out:
+// "1.50" holds one, "1.0000000000000000000001" twenty-two. Counted in the
+// text, since a Decimal keeps no more than it can hold.
+std::size_t decimalsWritten(std::string_view s)
+{
+    s = trimmed(s);
+    const std::size_t point = s.find('.');
+    if (point == std::string_view::npos) return 0;
+    std::string_view fraction = s.substr(point + 1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    return fraction.size();
+}
+
 struct Attr {
     std::string_view name;
     std::string_view raw;    // between the quotes, still escaped
@@ -220,10 +238,20 @@ private:
     {
         return std::size_t(m_end - m_p) > 5 && std::memcmp(m_p, "<?xml", 5) == 0 && isBlank(m_p[5]);
     }
+    // A processing instruction named "xml" in another case ("<?XML") or
+    // without the declaration's blank ("<?xml?>"): a name XML keeps for the
+    // declaration. Skipped, its encoding would be passed over.
+    bool startsWithReservedTarget() const
+    {
+        if (m_end - m_p < 6 || m_p[0] != '<' || m_p[1] != '?') return false;
+        const bool xml = (m_p[2] | 0x20) == 'x' && (m_p[3] | 0x20) == 'm' && (m_p[4] | 0x20) == 'l';
+        return xml && (isBlank(m_p[5]) || m_p[5] == '?');
+    }
     void skipBlanks()
     {
         while (m_p < m_end && isBlank(*m_p)) ++m_p;
     }
+    QString show(std::string_view s) const { return data::detail::show(s, m_utf8); }
     // Where `p` stands in the file, as the messages name it.
     QString position(const unsigned char* p) const
     {
@@ -348,6 +376,10 @@ private:
         if (startsWithDeclaration())
             refuse(QStringLiteral("declaração XML %1, fora do início do arquivo, o único lugar em que ela pode estar")
                        .arg(position(m_p)));
+        if (startsWithReservedTarget())
+            refuse(QStringLiteral("instrução de processamento %1 de nome \"%2\", reservado à declaração XML, que se "
+                                  "escreve \"<?xml\" em minúsculas, seguido de um espaço, no início do arquivo")
+                       .arg(position(m_p), show({reinterpret_cast<const char*>(m_p) + 2, 3})));
         skipPast(2, "?>", QStringLiteral("instrução de processamento sem o fim, aberta %1"),
                  QStringLiteral("da instrução de processamento aberta %1"));
     }
@@ -530,6 +562,9 @@ private:
             if (!close) unterminated();
             a.raw = {reinterpret_cast<const char*>(m_p), std::size_t(static_cast<const unsigned char*>(close) - m_p)};
             m_p = static_cast<const unsigned char*>(close) + 1;
+            // Two encodings, say, of which a reader would take either.
+            for (const Attr& earlier : attrs)
+                if (earlier.name == a.name) refuseRepeated(a.name);
             attrs.push_back(a);
         }
         if (m_utf8) return;
@@ -646,7 +681,42 @@ private:
         refuse(QStringLiteral("valor \"%1\" na coluna %2, linha %3, %4, com %5 caracteres, mais do que os %6 da largura "
                               "(WIDTH) da coluna")
                    .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw),
-                        QString::number(characters), QString::number(f.size)));
+                        QString::number(characters), QString::number(f.size))
+               + unseenIn(a.raw));
+    }
+
+    // The first character of a value as the file holds it that its quotes
+    // would show as nothing or as a plain space (a no-break or zero-width
+    // space, a control or formatting character), named with its code and
+    // place; empty when it holds none.
+    QString unseenIn(std::string_view raw) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+        const auto* const e = p + raw.size();
+        while (p < e) {
+            const unsigned char* const at = p;
+            char32_t c = *p;
+            if (m_utf8) {
+                const auto decoded = decodeUtf8(p, e);
+                if (!decoded) { ++p; continue; }
+                c = *decoded;
+            } else {
+                const char b = char(*p++);
+                c = cp1252::decode(&b, 1).at(0).unicode();
+            }
+            if (c == ' ') continue;
+            switch (QChar::category(c)) {
+            case QChar::Other_Control:
+            case QChar::Other_Format:
+            case QChar::Separator_Space:
+            case QChar::Separator_Line:
+            case QChar::Separator_Paragraph:
+                return QStringLiteral("; o caractere \"%1\" (%2) %3 não se vê").arg(characterText(c), codePoint(c), position(at));
+            default:
+                break;
+            }
+        }
+        return {};
     }
 
     QString unicode(std::string_view raw) const
@@ -1153,7 +1223,7 @@ private:
     {
         refuse(QStringLiteral("valor \"%1\" inválido na coluna %2, linha %3, %4")
                    .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw))
-               + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+               + (why.isEmpty() ? QString() : QStringLiteral(": ") + why) + unseenIn(a.raw));
     }
 
     // A number with at most one sign ("+5", "-5"; not "+-5").
@@ -1267,7 +1337,7 @@ private:
             try {
                 // More decimals than the column keeps would be rounded away.
                 const ::Decimal kept = d->rescaled(f.decimals);
-                if (!(kept == *d))
+                if (!(kept == *d) || decimalsWritten(s) > std::size_t(std::max(f.decimals, 0)))
                     badValue(f, a, QStringLiteral("tem mais casas decimais do que as %1 (DECIMALS) da coluna").arg(f.decimals));
                 m_builder.addPod(kept.units());
             } catch (const std::overflow_error&) {

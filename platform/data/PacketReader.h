@@ -30,7 +30,9 @@ namespace data::detail {
 // anything in ROWDATA but rows, anything in a row) are refused.
 // The messages are Portuguese: "Arquivo XML inválido: " and the reason, which
 // names where the fault stands (its offset in the file; for a file cut
-// short, the last row it holds whole). The parameters of the
+// short, the last row it holds whole). A value is quoted as the file's
+// encoding spells it, and a character in it that would not be seen (a
+// no-break or zero-width space, a control character) is named with its code. The parameters of the
 // record set (PARAMS attributes and PARAM elements) and of each column (PARAM
 // elements inside its FIELD) are kept. A nested record set (a column of kind
 // "nested", or columns inside a column), which a record set cannot hold, is

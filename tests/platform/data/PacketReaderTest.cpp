@@ -753,6 +753,9 @@ TEST(PacketReader, AValueItsColumnCannotHoldIsRefusedNotChanged)
     const auto one = [&](const QByteArray& column, const QByteArray& value) {
         return utf8 + packet(field(column), "<ROW X=\"" + value + "\"/>");
     };
+    const auto ansi = [&](const QByteArray& column, const QByteArray& value) {
+        return "<?xml version=\"1.0\" standalone=\"yes\"?>" + packet(field(column), "<ROW X=\"" + value + "\"/>");
+    };
     expectRefusedNamingWhere({
         {"a text longer than its width", one("attrname=\"X\" fieldtype=\"string\" WIDTH=\"3\"", "abcdefgh"), "abcdefgh",
          "valor \"abcdefgh\" na coluna X, linha 1, %1, com 8 caracteres, mais do que os 3 da largura (WIDTH) da coluna"},
@@ -768,7 +771,21 @@ TEST(PacketReader, AValueItsColumnCannotHoldIsRefusedNotChanged)
          "guarda o texto em Windows-1252 (ANSI)"},
         {"more decimals than the column keeps", one("attrname=\"X\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"", "1.999"),
          "1.999", "valor \"1.999\" inválido na coluna X, linha 1, %1: tem mais casas decimais do que as 2 (DECIMALS) da coluna"},
+        {"decimals beyond those a number keeps",
+         one("attrname=\"X\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"", "1.0000000000000000000000000000001"), "1.000",
+         "valor \"1.0000000000000000000000000000001\" inválido na coluna X, linha 1, %1: tem mais casas decimais do que as 2 "
+         "(DECIMALS) da coluna"},
         {"an integer of two signs", one("attrname=\"X\" fieldtype=\"i4\"", "+-5"), "+-5", "valor \"+-5\" inválido na coluna X, linha 1, %1"},
+        {"a text of the ANSI form, quoted in it", ansi("attrname=\"X\" fieldtype=\"string\" WIDTH=\"3\"", "C\xE2mara"), "C\xE2",
+         "valor \"C\xC3\xA2mara\" na coluna X, linha 1, %1, com 6 caracteres, mais do que os 3 da largura (WIDTH) da coluna"},
+        {"a no-break space of the ANSI form", ansi("attrname=\"X\" fieldtype=\"i4\"", "1\xA0" "2"), "1\xA0",
+         "valor \"1\xC2\xA0" "2\" inválido na coluna X, linha 1, %1; o caractere \"\xC2\xA0\" (U+00A0) na posição "
+             + QByteArray::number(ansi("attrname=\"X\" fieldtype=\"i4\"", "1\xA0" "2").indexOf("\xA0"))
+             + " (contada a partir de 0) não se vê"},
+        {"a zero-width space", one("attrname=\"X\" fieldtype=\"i4\"", "1\xE2\x80\x8B" "2"), "1\xE2",
+         "valor \"1\xE2\x80\x8B" "2\" inválido na coluna X, linha 1, %1; o caractere \"\xE2\x80\x8B\" (U+200B) na posição "
+             + QByteArray::number(one("attrname=\"X\" fieldtype=\"i4\"", "1\xE2\x80\x8B" "2").indexOf("\xE2"))
+             + " (contada a partir de 0) não se vê"},
         {"a float of two signs", one("attrname=\"X\" fieldtype=\"r8\"", "+-5"), "+-5", "valor \"+-5\" inválido na coluna X, linha 1, %1"},
         {"a Boolean that only starts like one", one("attrname=\"X\" fieldtype=\"boolean\"", "Tomato"), "Tomato",
          "valor \"Tomato\" inválido na coluna X, linha 1, %1: um valor lógico (fieldtype \"boolean\") é TRUE ou FALSE"},
@@ -780,7 +797,7 @@ TEST(PacketReader, AValueItsColumnCannotHoldIsRefusedNotChanged)
                                         + field("attrname=\"W\" fieldtype=\"string.uni\" WIDTH=\"3\"")
                                         + field("attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"")
                                         + field("attrname=\"B\" fieldtype=\"boolean\"") + field("attrname=\"N\" fieldtype=\"i4\""),
-                                    "<ROW T=\"ção\" W=\"a\xF0\x9F\x98\x80" "b\" V=\"1.990\" B=\"t\" N=\"+5\"/>"
+                                    "<ROW T=\"ção\" W=\"a\xF0\x9F\x98\x80" "b\" V=\"1.99000000000000000000000\" B=\"t\" N=\"+5\"/>"
                                     "<ROW T=\"&#231;&#227;o\" W=\"&#x1F600;&#x1F600;&#x1F600;\" V=\"-0.5\" B=\"False\" N=\"-5\"/>"
                                     "<ROW B=\"TRUE\"/><ROW B=\"f\"/>"),
                       rs);
@@ -815,6 +832,15 @@ TEST(PacketReader, MarkupFaultsAreNamedForWhatTheyAre)
     expectRefusedNamingWhere({
         {"a declaration after a comment", "<!-- nota -->" + utf8 + withRow({}, "C\xC3\xA2mara"), "<?xml",
          "declaração XML %1, fora do início do arquivo, o único lugar em que ela pode estar"},
+        {"a declaration named in capitals", "<?XML version=\"1.0\" encoding=\"UTF-8\"?>" + withRow({}, "C\xC3\xA2mara"), "<?XML",
+         "instrução de processamento %1 de nome \"XML\", reservado à declaração XML, que se escreve \"<?xml\" em minúsculas, "
+         "seguido de um espaço, no início do arquivo"},
+        {"a declaration without its blank", "<?xml?>" + withRow({}, "a"), "<?xml?>",
+         "instrução de processamento %1 de nome \"xml\", reservado à declaração XML, que se escreve \"<?xml\" em minúsculas, "
+         "seguido de um espaço, no início do arquivo"},
+        {"a declaration of two encodings",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" encoding=\"windows-1252\"?>" + withRow({}, "C\xC3\xA2mara"),
+         "encoding=\"windows", "atributo encoding repetido %1"},
         {"a reference to a control character in SUBTYPE",
          packet(field("attrname=\"B\" fieldtype=\"bin.hex\" SUBTYPE=\"&#1;Text\""), "<ROW B=\"00FF\"/>"), "&#1;",
          "referência \"&#1;\" %1 ao caractere U+0001, que um arquivo XML não admite"},

@@ -432,6 +432,9 @@ TEST(PacketWriter, AColumnNameThatIsNoXmlNameGetsALegalAttributeName)
     } cases[] = {
         {"CONTA\\SUB", "CONTA_SUB"}, {"1ANO", "_1ANO"},    {"-X", "_-X"},       {"N\xC2\xBA", "N_"},
         {"A,B;C@D+E", "A_B_C_D_E"},  {"x\"<y", "x__y"},    {"Código", nullptr}, {"NUM.ANO-1", nullptr},
+        // Names that only some readers take: a prefix no namespace declares,
+        // a character beyond the basic plane.
+        {"NS:COL", "NS_COL"},        {"A\xF0\x9D\x84\x9E", "A_"},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
