@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ClientLibrary.h"
 #include "platform/db/ConnectionState.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/EngineLockFolder.h"
@@ -185,6 +186,7 @@ void Connection::abandon()
     s.provider.take();
     s.engineOutOfMemory = false;
     s.abandoned = true;
+    noteAbandonedAttachment();
 }
 
 bool Connection::abandoned() const
