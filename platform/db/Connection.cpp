@@ -29,14 +29,22 @@ QByteArray pathBytes(const QString& database)
 }
 
 // The attachment parameters shared by attach and create: credentials and
-// dialect 3. No lc_ctype: text arrives as the database's raw bytes.
-fb::Ref<IXpbBuilder> attachParameters(fb::Status& status, const ConnectionParams& params)
+// dialect 3. No lc_ctype: text arrives as the database's raw bytes. A database
+// file of this machine (`database` names no server) goes to the embedded
+// engine alone: when that engine cannot be loaded (as when memory runs out),
+// the client would hand the file to a server on this machine instead, and
+// answer for the engine with that server's refusal (no server, a login or a
+// file it may not open); with the engine alone it answers that the database
+// is unavailable.
+fb::Ref<IXpbBuilder> attachParameters(fb::Status& status, const ConnectionParams& params, const QString& database)
 {
     fb::Ref<IXpbBuilder> dpb(fb::master()->getUtilInterface()->getXpbBuilder(status.get(), IXpbBuilder::DPB, nullptr, 0));
     status.check();
     dpb->insertString(status.get(), isc_dpb_user_name, params.user.toUtf8().constData());
     dpb->insertString(status.get(), isc_dpb_password, params.password.toUtf8().constData());
     dpb->insertInt(status.get(), isc_dpb_sql_dialect, 3);
+    if (!namesServer(database))
+        dpb->insertString(status.get(), isc_dpb_config, "Providers=Engine12");
     status.check();
     return dpb;
 }
@@ -126,7 +134,7 @@ void Connection::open(const ConnectionParams& params)
     }
     fb::Status status;
     fb::Ref<IProvider> provider(fb::master()->getDispatcher());
-    auto dpb = attachParameters(status, params);
+    auto dpb = attachParameters(status, params, params.database);
     const QByteArray path = pathBytes(params.database);
     IAttachment* attachment = provider->attachDatabase(status.get(), path.constData(),
                                                        dpb->getBufferLength(status.get()), dpb->getBuffer(status.get()));
@@ -272,7 +280,7 @@ void Connection::createDatabase(const QString& path, const ConnectionParams& cre
         prepareEmbeddedEngine();
     fb::Status status;
     fb::Ref<IProvider> provider(fb::master()->getDispatcher());
-    auto dpb = attachParameters(status, credentials);
+    auto dpb = attachParameters(status, credentials, path);
     dpb->insertInt(status.get(), isc_dpb_page_size, 8192);
     dpb->insertString(status.get(), isc_dpb_set_db_charset, "WIN1252");
     dpb->insertInt(status.get(), isc_dpb_force_write, 0);

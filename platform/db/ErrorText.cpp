@@ -46,6 +46,7 @@ enum Code : long {
     AlreadyOpened = 335545107L,
     VirtualMemoryExhausted = 335544430L,
     SortMemoryError = 335544676L,
+    CacheTooSmall = 335544691L,
     // The errors of the request itself, which the error handling reads from
     // Firebird's lines: SQL, constraints, trigger exceptions, conversions and
     // arithmetic, cancels, the use of transactions and cursors.
@@ -222,7 +223,7 @@ QString operationText(const QString& operation)
 
 bool engineOutOfMemory(const StatusDetail& s)
 {
-    if (s.codes.contains(VirtualMemoryExhausted) || s.codes.contains(SortMemoryError))
+    if (s.codes.contains(VirtualMemoryExhausted) || s.codes.contains(SortMemoryError) || s.codes.contains(CacheTooSmall))
         return true;
     if (s.codes.contains(SystemRequest)) {
         if (s.windowsError)

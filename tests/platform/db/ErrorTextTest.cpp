@@ -326,6 +326,7 @@ TEST(DatabaseErrorText, MemoryTheEngineCouldNotHaveIsSaidAsSuch)
     } cases[] = {
         {"no memory", status({335544430L}), NoMemory},
         {"no memory for a sort", status({335544676L}), NoMemory},
+        {"no memory for the page cache", status({335544691L}), NoMemory},
         {"no memory behind a request error", status({335544569L, 335544430L}), NoMemory},
         {"no memory with a consistency check", status({335544333L, 335544430L}, {"unexpected exception"}), NoMemory},
         {"cache writer thread", status({335544333L}, {"cannot start cache writer thread"}), NoMemory},
