@@ -14,6 +14,9 @@ using namespace Firebird;
 namespace db {
 namespace {
 
+// What the embedded engine is told for each attachment (see attachParameters).
+constexpr char EmbeddedEngineConfig[] = "Providers=Engine12\nGCPolicy=cooperative";
+
 constexpr unsigned char kTransactionParameters[] = {
     isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
 };
@@ -29,13 +32,17 @@ QByteArray pathBytes(const QString& database)
 }
 
 // The attachment parameters shared by attach and create: credentials and
-// dialect 3. No lc_ctype: text arrives as the database's raw bytes. A database
-// file of this machine (`database` names no server) goes to the embedded
-// engine alone: when that engine cannot be loaded (as when memory runs out),
-// the client would hand the file to a server on this machine instead, and
-// answer for the engine with that server's refusal (no server, a login or a
-// file it may not open); with the engine alone it answers that the database
-// is unavailable.
+// dialect 3. No lc_ctype: text arrives as the database's raw bytes.
+//
+// A database file of this machine (`database` names no server) goes to the
+// embedded engine alone: when that engine cannot be loaded (as when memory
+// runs out), the client would hand the file to a server on this machine
+// instead, and answer for the engine with that server's refusal (no server, a
+// login or a file it may not open); with the engine alone it answers that the
+// database is unavailable. Its old record versions are collected by the
+// reads that meet them (cooperative), as one process on its own file needs,
+// without the engine's collector thread: a collector that found too little
+// memory as it started has left the attach waiting for it for ever.
 fb::Ref<IXpbBuilder> attachParameters(fb::Status& status, const ConnectionParams& params, const QString& database)
 {
     fb::Ref<IXpbBuilder> dpb(fb::master()->getUtilInterface()->getXpbBuilder(status.get(), IXpbBuilder::DPB, nullptr, 0));
@@ -44,7 +51,7 @@ fb::Ref<IXpbBuilder> attachParameters(fb::Status& status, const ConnectionParams
     dpb->insertString(status.get(), isc_dpb_password, params.password.toUtf8().constData());
     dpb->insertInt(status.get(), isc_dpb_sql_dialect, 3);
     if (!namesServer(database))
-        dpb->insertString(status.get(), isc_dpb_config, "Providers=Engine12");
+        dpb->insertString(status.get(), isc_dpb_config, EmbeddedEngineConfig);
     status.check();
     return dpb;
 }
