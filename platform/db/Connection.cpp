@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/EngineLockFolder.h"
 #include "platform/db/Query.h"
+#include "platform/os/AddressSpaceFault.h"
 
 #include <QFile>
 #include <algorithm>
@@ -143,8 +144,14 @@ void Connection::open(const ConnectionParams& params)
     fb::Ref<IProvider> provider(fb::master()->getDispatcher());
     auto dpb = attachParameters(status, params, params.database);
     const QByteArray path = pathBytes(params.database);
-    IAttachment* attachment = provider->attachDatabase(status.get(), path.constData(),
-                                                       dpb->getBufferLength(status.get()), dpb->getBuffer(status.get()));
+    IAttachment* attachment = nullptr;
+    {
+        // The engine that starts its threads with too little memory may
+        // fault on what a thread of its own never got.
+        const AddressSpaceFaultGuard engineStart;
+        attachment = provider->attachDatabase(status.get(), path.constData(), dpb->getBufferLength(status.get()),
+                                              dpb->getBuffer(status.get()));
+    }
     onDatabase(params.database, [&] { status.check(); });
     m_state->provider = std::move(provider);
     m_state->attachment.reset(attachment);
