@@ -249,16 +249,21 @@ GenerationLog unsavedLog(const QString& loadType, const QDateTime& started)
     return log;
 }
 
-// The end of a run whose log could not be saved.
+// The end of a run whose log could not be saved; what to do follows the
+// reason: memory that ran out is no matter of the disk.
 QString logNotSavedText(const QString& path, const QString& reason, const GenerationLog& log)
 {
+    const QString remedy = reason == outOfMemorySentence()
+        ? QStringLiteral("Feche outros programas e volte a executar esta rotina.")
+        : QStringLiteral("Corrija a causa (espaço em disco, permissões da pasta do programa) e volte a executar esta "
+                         "rotina.");
     return QStringLiteral("Não foi possível gravar o Log de Erros em ") + QDir::toNativeSeparators(path)
         + QStringLiteral("\r\rDescrição do Erro: ") + reason
         + QStringLiteral("\r\rOs erros e advertências desta geração (Erros: %1, Advertências: %2) não foram gravados: "
-                         "\"Visualizar Erros e Advertências\" não os mostra. Corrija a causa (espaço em disco, "
-                         "permissões da pasta do programa) e volte a executar esta rotina.")
+                         "\"Visualizar Erros e Advertências\" não os mostra. ")
               .arg(log.errorCount())
-              .arg(log.warningCount());
+              .arg(log.warningCount())
+        + remedy;
 }
 
 } // namespace

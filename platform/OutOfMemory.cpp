@@ -21,10 +21,7 @@ std::terminate_handler previousHandler = nullptr;
         try {
             std::rethrow_exception(error);
         } catch (const std::bad_alloc&) {
-            std::fflush(stdout);
-            std::fputs(outOfMemoryLine, stderr);
-            std::fflush(stderr);
-            std::_Exit(1);
+            endForMemoryThatRanOut();
         } catch (...) {
         }
     }
@@ -64,6 +61,16 @@ QString exceptionText(const std::exception_ptr& error)
     } catch (...) {
     }
     return QStringLiteral("Erro desconhecido.");
+}
+
+void endForMemoryThatRanOut() noexcept
+{
+    if (!outOfMemoryLine)
+        return;
+    std::fflush(stdout);
+    std::fputs(outOfMemoryLine, stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 void endOnUncaughtOutOfMemory(const char* line)

@@ -28,3 +28,8 @@ QString exceptionText(const std::exception_ptr& error);
 // written to its standard output is flushed first. Any other end by
 // std::terminate stays as it was. `line` must live as long as the process.
 void endOnUncaughtOutOfMemory(const char* line);
+
+// Ends the process as memory that ran out where nothing may be thrown ends
+// it: the line set by endOnUncaughtOutOfMemory, exit status 1. Returns when
+// no line was set. Allocates nothing.
+void endForMemoryThatRanOut() noexcept;

@@ -48,7 +48,9 @@ int main(int argc, char* argv[])
         status = program.run();
     }
     // The database client, and its embedded engine, end after the program's
-    // windows and connections.
+    // windows and connections; after an attachment the engine found no memory
+    // for, the program ends without that shutdown, which would detach it.
+    db::endWithoutClientShutdownIfAbandoned(status);
     db::shutDownClient();
     return status;
 }

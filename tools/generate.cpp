@@ -316,7 +316,7 @@ int generateFiles(const generate::Arguments& args, const QString& programFolder,
 // Closes the run's connection. One on which the engine found no memory is let
 // go without a detach, and the client's shutdown at the process's exit would
 // detach it all the same, ending the tool by a crash after the run said how
-// it ended: the tool then ends, with its status, without that shutdown.
+// it ended: the tool then ends here, with its status, without that shutdown.
 void closeConnection(db::Connection& connection, int status)
 {
     try {
@@ -324,10 +324,7 @@ void closeConnection(db::Connection& connection, int status)
     } catch (const db::Error&) {
         // The run has said how it ended; a failed detach changes nothing of it.
     }
-    if (connection.abandoned()) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
+    db::endWithoutClientShutdownIfAbandoned(status);
 }
 
 // The tool's run, from its command line to its last line; the exit status.

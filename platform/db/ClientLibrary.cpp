@@ -4,6 +4,10 @@
 
 #include <ibase.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 namespace db {
 namespace {
 
@@ -13,6 +17,10 @@ constexpr unsigned ShutdownTimeoutMs = 10000;
 // The reason the program gives for its own shutdown (the client's own
 // reasons are negative).
 constexpr int ProgramEnding = 1;
+
+// Whether an attachment was abandoned (noteAbandonedAttachment): a fact of the
+// client, which the whole process shares.
+std::atomic<bool> abandonedAttachment{false};
 
 // Registers the callback for the shutdown's confirmation step, or (mask 0)
 // takes it out of every step.
@@ -56,6 +64,24 @@ int SignalShutdownRefusal::confirm(int reason, int mask, void* self)
 bool shutDownClient()
 {
     return fb_shutdown(ShutdownTimeoutMs, ProgramEnding) == 0;
+}
+
+void noteAbandonedAttachment()
+{
+    abandonedAttachment = true;
+}
+
+bool attachmentAbandoned()
+{
+    return abandonedAttachment;
+}
+
+void endWithoutClientShutdownIfAbandoned(int status)
+{
+    if (!attachmentAbandoned())
+        return;
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 } // namespace db

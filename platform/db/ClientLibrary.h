@@ -38,4 +38,18 @@ private:
 // its last use of the database. False when the client reported a failure.
 bool shutDownClient();
 
+// An attachment of this process was let go without a detach after the engine
+// found no memory for it (Connection::close). The client is one per process,
+// and so is this record: the client's shutdown, the program's own and the one
+// at the process's exit, would detach that attachment all the same, and has
+// ended the process by a crash there.
+void noteAbandonedAttachment();
+bool attachmentAbandoned();
+
+// The program's end once its windows and connections are closed: with an
+// attachment abandoned (attachmentAbandoned), the process ends here with
+// `status`, its standard streams flushed, without the client's shutdown;
+// otherwise this returns and the program ends as it always does.
+void endWithoutClientShutdownIfAbandoned(int status);
+
 } // namespace db

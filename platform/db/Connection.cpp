@@ -1,9 +1,11 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ClientLibrary.h"
 #include "platform/db/ConnectionState.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/EngineLockFolder.h"
 #include "platform/db/Query.h"
+#include "platform/os/AddressSpaceFault.h"
 
 #include <QFile>
 #include <algorithm>
@@ -12,6 +14,9 @@ using namespace Firebird;
 
 namespace db {
 namespace {
+
+// What the embedded engine is told for each attachment (see attachParameters).
+constexpr char EmbeddedEngineConfig[] = "Providers=Engine12\nGCPolicy=cooperative";
 
 constexpr unsigned char kTransactionParameters[] = {
     isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
@@ -29,13 +34,25 @@ QByteArray pathBytes(const QString& database)
 
 // The attachment parameters shared by attach and create: credentials and
 // dialect 3. No lc_ctype: text arrives as the database's raw bytes.
-fb::Ref<IXpbBuilder> attachParameters(fb::Status& status, const ConnectionParams& params)
+//
+// A database file of this machine (`database` names no server) goes to the
+// embedded engine alone: when that engine cannot be loaded (as when memory
+// runs out), the client would hand the file to a server on this machine
+// instead, and answer for the engine with that server's refusal (no server, a
+// login or a file it may not open); with the engine alone it answers that the
+// database is unavailable. Its old record versions are collected by the
+// reads that meet them (cooperative), as one process on its own file needs,
+// without the engine's collector thread: a collector that found too little
+// memory as it started has left the attach waiting for it for ever.
+fb::Ref<IXpbBuilder> attachParameters(fb::Status& status, const ConnectionParams& params, const QString& database)
 {
     fb::Ref<IXpbBuilder> dpb(fb::master()->getUtilInterface()->getXpbBuilder(status.get(), IXpbBuilder::DPB, nullptr, 0));
     status.check();
     dpb->insertString(status.get(), isc_dpb_user_name, params.user.toUtf8().constData());
     dpb->insertString(status.get(), isc_dpb_password, params.password.toUtf8().constData());
     dpb->insertInt(status.get(), isc_dpb_sql_dialect, 3);
+    if (!namesServer(database))
+        dpb->insertString(status.get(), isc_dpb_config, EmbeddedEngineConfig);
     status.check();
     return dpb;
 }
@@ -125,10 +142,16 @@ void Connection::open(const ConnectionParams& params)
     }
     fb::Status status;
     fb::Ref<IProvider> provider(fb::master()->getDispatcher());
-    auto dpb = attachParameters(status, params);
+    auto dpb = attachParameters(status, params, params.database);
     const QByteArray path = pathBytes(params.database);
-    IAttachment* attachment = provider->attachDatabase(status.get(), path.constData(),
-                                                       dpb->getBufferLength(status.get()), dpb->getBuffer(status.get()));
+    IAttachment* attachment = nullptr;
+    {
+        // The engine that starts its threads with too little memory may
+        // fault on what a thread of its own never got.
+        const AddressSpaceFaultGuard engineStart;
+        attachment = provider->attachDatabase(status.get(), path.constData(), dpb->getBufferLength(status.get()),
+                                              dpb->getBuffer(status.get()));
+    }
     onDatabase(params.database, [&] { status.check(); });
     m_state->provider = std::move(provider);
     m_state->attachment.reset(attachment);
@@ -185,6 +208,7 @@ void Connection::abandon()
     s.provider.take();
     s.engineOutOfMemory = false;
     s.abandoned = true;
+    noteAbandonedAttachment();
 }
 
 bool Connection::abandoned() const
@@ -270,7 +294,7 @@ void Connection::createDatabase(const QString& path, const ConnectionParams& cre
         prepareEmbeddedEngine();
     fb::Status status;
     fb::Ref<IProvider> provider(fb::master()->getDispatcher());
-    auto dpb = attachParameters(status, credentials);
+    auto dpb = attachParameters(status, credentials, path);
     dpb->insertInt(status.get(), isc_dpb_page_size, 8192);
     dpb->insertString(status.get(), isc_dpb_set_db_charset, "WIN1252");
     dpb->insertInt(status.get(), isc_dpb_force_write, 0);

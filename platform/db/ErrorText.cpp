@@ -1,6 +1,7 @@
 #include "platform/db/ErrorText.h"
 
 #include "platform/db/ConnectionFailure.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/EngineLockFolder.h"
 #include "platform/db/Error.h"
 
@@ -45,6 +46,7 @@ enum Code : long {
     AlreadyOpened = 335545107L,
     VirtualMemoryExhausted = 335544430L,
     SortMemoryError = 335544676L,
+    CacheTooSmall = 335544691L,
     // The errors of the request itself, which the error handling reads from
     // Firebird's lines: SQL, constraints, trigger exceptions, conversions and
     // arithmetic, cancels, the use of transactions and cursors.
@@ -195,6 +197,16 @@ bool connectionRefused(const QList<long>& codes)
     return codes.contains(NetworkError) || codes.contains(NetConnectError) || codes.contains(ConnectReject);
 }
 
+// A database file of this machine, no server asked for, and yet the client
+// answers as for a server that refused it or was not there: the embedded
+// engine could not be loaded (as when memory runs out), and the client tried
+// the server of this machine in its place, or had no other way to the file.
+bool embeddedEngineNotStarted(const StatusDetail& s)
+{
+    return !s.database.isEmpty() && !namesServer(s.database)
+        && (connectionRefused(s.codes) || s.codes.contains(Unavailable));
+}
+
 QString operationText(const QString& operation)
 {
     if (operation == u"read") return QStringLiteral("ler");
@@ -211,7 +223,7 @@ QString operationText(const QString& operation)
 
 bool engineOutOfMemory(const StatusDetail& s)
 {
-    if (s.codes.contains(VirtualMemoryExhausted) || s.codes.contains(SortMemoryError))
+    if (s.codes.contains(VirtualMemoryExhausted) || s.codes.contains(SortMemoryError) || s.codes.contains(CacheTooSmall))
         return true;
     if (s.codes.contains(SystemRequest)) {
         if (s.windowsError)
@@ -295,6 +307,15 @@ QString statusExplanation(const StatusDetail& status)
         return QStringLiteral("O usuário ou a senha do banco de dados não foram aceitos pelo servidor.");
     if (has(ConnectionLost) || has(LostDbConnection) || has(NetReadError) || has(NetWriteError) || has(AttachmentShutdown))
         return LostConnection;
+    // What the client says of a server then tells nothing of why the engine
+    // did not start: memory is its likely cause, the installation the other.
+    if (embeddedEngineNotStarted(status))
+        return QStringLiteral("Não foi possível iniciar o mecanismo de banco de dados do programa (o Firebird embutido, "
+                              "que abre o banco de dados local%1 sem servidor). A causa provável é falta de memória: "
+                              "feche outros programas e volte a executar a rotina. Se o erro continuar com memória "
+                              "livre, verifique a instalação do Firebird: a biblioteca do mecanismo (Engine12, na pasta "
+                              "plugins) e a linha Providers do firebird.conf, que deve incluir Engine12.")
+            .arg(databaseText);
     if (connectionRefused(status.codes))
         return QStringLiteral("Não foi possível conectar ao servidor do banco de dados: o servidor não respondeu ou recusou a conexão. "
                               "Verifique se o servidor Firebird está ligado e acessível pela rede.");
@@ -329,7 +350,7 @@ ConnectionFailure connectionFailureOf(const Error& error)
     const QString explanation = error.explanation();
     if (explanation == LostConnection)
         return ConnectionFailure::ConnectionLost;
-    if (connectionRefused(codes))
+    if (connectionRefused(codes) && !embeddedEngineNotStarted(error.status()))
         return ConnectionFailure::ServerUnreachable;
     if (codes.contains(IoError) && explanation.endsWith(MissingFileEnding))
         return ConnectionFailure::DatabaseFileMissing;

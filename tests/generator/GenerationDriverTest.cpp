@@ -525,6 +525,9 @@ TEST_F(Driver, MemoryThatRunsOutIsSaidInTheProgramsWordsInTheBoxAndForTheLog)
                                 "continuar a geração.\r\rNão foi possível gravar o Log de Erros em "
                                 + QDir::toNativeSeparators(logFile()) + "\r\rDescrição do Erro: Não há memória suficiente.\r\r"))
         << text.toStdString();
+    // What to do is said for memory, not for a disk.
+    EXPECT_TRUE(text.endsWith("não os mostra. Feche outros programas e volte a executar esta rotina."))
+        << text.toStdString();
     EXPECT_FALSE(text.contains("bad_alloc")) << text.toStdString();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionFailure.h"
 #include "platform/db/EngineLockFolder.h"
 #include "platform/db/Error.h"
 #include "tests/support/FilePermissions.h"
@@ -325,6 +326,7 @@ TEST(DatabaseErrorText, MemoryTheEngineCouldNotHaveIsSaidAsSuch)
     } cases[] = {
         {"no memory", status({335544430L}), NoMemory},
         {"no memory for a sort", status({335544676L}), NoMemory},
+        {"no memory for the page cache", status({335544691L}), NoMemory},
         {"no memory behind a request error", status({335544569L, 335544430L}), NoMemory},
         {"no memory with a consistency check", status({335544333L, 335544430L}, {"unexpected exception"}), NoMemory},
         {"cache writer thread", status({335544333L}, {"cannot start cache writer thread"}), NoMemory},
@@ -342,5 +344,49 @@ TEST(DatabaseErrorText, MemoryTheEngineCouldNotHaveIsSaidAsSuch)
         SCOPED_TRACE(c.what);
         const db::Error e({"unable to allocate memory from operating system"}, -902, c.status);
         EXPECT_EQ(e.explanation(), QString::fromUtf8(c.explanation));
+    }
+}
+
+// A database file of this machine that the client answers for as for a
+// server (its embedded engine could not be loaded, as when memory runs out,
+// and it tried the server of this machine instead) is said as the engine
+// inside the program that did not start, never as a server that is off; a
+// database on a server keeps the server's message.
+TEST(DatabaseErrorText, AnEmbeddedEngineThatCouldNotStartIsNotSaidAsAServerThatIsOff)
+{
+    const QString EngineNotStarted = QStringLiteral(
+        "Não foi possível iniciar o mecanismo de banco de dados do programa (o Firebird embutido, que abre o banco de "
+        "dados local \"/dados/KORV2015.FDB\" sem servidor). A causa provável é falta de memória: feche outros "
+        "programas e volte a executar a rotina. Se o erro continuar com memória livre, verifique a instalação do "
+        "Firebird: a biblioteca do mecanismo (Engine12, na pasta plugins) e a linha Providers do firebird.conf, que "
+        "deve incluir Engine12.");
+    const QString ServerOff = QStringLiteral(
+        "Não foi possível conectar ao servidor do banco de dados: o servidor não respondeu ou recusou a conexão. "
+        "Verifique se o servidor Firebird está ligado e acessível pela rede.");
+    const db::StatusDetail loopbackRefused = status({335544721L, 335544722L}, {"localhost"});
+    const struct {
+        const char* what;
+        db::StatusDetail status;
+        const char* database;
+        QString explanation;
+        db::ConnectionFailure failure;
+    } cases[] = {
+        {"local file, the server of this machine tried", loopbackRefused, "/dados/KORV2015.FDB", EngineNotStarted,
+         db::ConnectionFailure::Other},
+        {"local file, the loopback refused", status({335544721L, 335544722L}, {"localhost", "connect"}, 111),
+         "/dados/KORV2015.FDB", EngineNotStarted, db::ConnectionFailure::Other},
+        {"local file, no provider left", status({335544375L}), "/dados/KORV2015.FDB", EngineNotStarted,
+         db::ConnectionFailure::Other},
+        {"database on a server", loopbackRefused, "servidor:/dados/KORV2015.FDB", ServerOff,
+         db::ConnectionFailure::ServerUnreachable},
+        {"database on a server, by URL", loopbackRefused, "inet://servidor//dados/KORV2015.FDB", ServerOff,
+         db::ConnectionFailure::ServerUnreachable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const db::Error e =
+            db::Error({"Unable to complete network request to host \"localhost\"."}, -902, c.status).inDatabase(c.database);
+        EXPECT_EQ(e.explanation(), c.explanation);
+        EXPECT_EQ(db::connectionFailureOf(e), c.failure);
     }
 }
