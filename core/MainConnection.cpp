@@ -133,18 +133,32 @@ QString refusedLogin(const ServerDatabase& through, const QString& user)
         .arg(through.server, through.path, user);
 }
 
-QString refusedFileAccess(const ServerDatabase& through)
+// The server's system may refuse its user the file (not that user's, or
+// without its permissions, or behind a folder that user may not pass), or
+// let it read the file and not write it. A workstation cannot look at the
+// server's files: the message says each way the file may stand and what
+// makes it right.
+QString refusedFileAccess(const ServerDatabase& through, bool writeOnly)
 {
-    if (linuxServer())
-        return QStringLiteral("O servidor \"%1\" não pode ler e gravar o arquivo do banco de dados \"%2\": o servidor "
-                              "Firebird é executado como o usuário firebird do servidor, e o arquivo não é desse "
-                              "usuário.\rNo servidor, dê o arquivo e a sua pasta ao usuário firebird (chown "
-                              "firebird:firebird, com permissão de leitura e gravação) e volte a abrir o programa.")
-            .arg(through.server, through.path);
-    return QStringLiteral("O servidor \"%1\" não pode ler e gravar o arquivo do banco de dados \"%2\".\rNo servidor, "
+    if (linuxServer()) {
+        const QString cause = writeOnly
+            ? QStringLiteral("o servidor Firebird é executado como o usuário firebird do servidor, que pode ler o "
+                             "arquivo mas não gravar nele (para esse usuário o arquivo é somente leitura).")
+            : QStringLiteral("o servidor Firebird é executado como o usuário firebird do servidor, e o sistema do "
+                             "servidor não permite a esse usuário abrir o arquivo: o arquivo não é desse usuário ou "
+                             "não lhe dá permissão, ou uma das pastas do caminho não o deixa passar.");
+        return QStringLiteral("O servidor \"%1\" não pode ler e gravar o arquivo do banco de dados \"%2\": %3\rNo "
+                              "servidor, dê o arquivo ao usuário firebird com permissão de leitura e gravação (chown "
+                              "firebird:firebird e chmod 0660 no arquivo), deixe esse usuário passar pelas pastas do "
+                              "caminho e volte a abrir o programa.")
+            .arg(through.server, through.path, cause);
+    }
+    const QString cause = writeOnly ? QStringLiteral(": o serviço do Firebird pode ler o arquivo, mas não gravar nele")
+                                    : QString();
+    return QStringLiteral("O servidor \"%1\" não pode ler e gravar o arquivo do banco de dados \"%2\"%3.\rNo servidor, "
                           "dê à conta com que o serviço do Firebird é executado permissão de leitura e gravação no "
                           "arquivo e na sua pasta e volte a abrir o programa.")
-        .arg(through.server, through.path);
+        .arg(through.server, through.path, cause);
 }
 
 } // namespace
@@ -157,7 +171,8 @@ void openMainConnection(db::Connection& connection, const db::ConnectionParams& 
         const std::optional<ServerDatabase> through = serverDatabaseOf(params.database);
         if (!through)
             throw;
-        switch (db::connectionFailureOf(e)) {
+        const db::ConnectionFailure failure = db::connectionFailureOf(e);
+        switch (failure) {
         case db::ConnectionFailure::ServerUnreachable:
             throw AppError(unreachableServer(*through) + technicalDetail(e));
         case db::ConnectionFailure::DatabaseFileMissing:
@@ -165,7 +180,9 @@ void openMainConnection(db::Connection& connection, const db::ConnectionParams& 
         case db::ConnectionFailure::LoginRefused:
             throw AppError(refusedLogin(*through, params.user) + technicalDetail(e));
         case db::ConnectionFailure::FileAccessRefused:
-            throw AppError(refusedFileAccess(*through) + technicalDetail(e));
+        case db::ConnectionFailure::FileWriteRefused:
+            throw AppError(refusedFileAccess(*through, failure == db::ConnectionFailure::FileWriteRefused)
+                           + technicalDetail(e));
         case db::ConnectionFailure::ConnectionLost:
         case db::ConnectionFailure::Other:
             break;

@@ -250,8 +250,10 @@ QString dataFolderOrigin()
     const QString value = (cfg.serverMode() ? cfg.serverFolder : cfg.databasePath).trimmed();
     QString said;
     if (value.isEmpty())
-        said = QStringLiteral(", que está vazia: por isso ela foi procurada na pasta do programa, \"%1\".")
-                   .arg(QDir::toNativeSeparators(programFolder()));
+        said = QStringLiteral(", que %1: por isso ela foi procurada na pasta do programa, \"%2\".")
+                   .arg(IniFile(userConfigFile()).valueExists(Section, key) ? QStringLiteral("está vazia")
+                                                                             : QStringLiteral("falta nesse arquivo"),
+                        QDir::toNativeSeparators(programFolder()));
     else if (QDir::isRelativePath(value))
         said = QStringLiteral(", que informa \"%1\", uma pasta relativa, tomada na pasta do programa, \"%2\".")
                    .arg(value, QDir::toNativeSeparators(programFolder()));

@@ -335,9 +335,10 @@ ConnectionFailure connectionFailureOf(const Error& error)
         return ConnectionFailure::DatabaseFileMissing;
     if (codes.contains(Login) || codes.contains(LoginError))
         return ConnectionFailure::LoginRefused;
-    if ((codes.contains(IoError) && accessDenied(error.status()) && lockFolderNamed(error.status()).isEmpty())
-        || readWriteAccessRefused(error.status()))
+    if (codes.contains(IoError) && accessDenied(error.status()) && lockFolderNamed(error.status()).isEmpty())
         return ConnectionFailure::FileAccessRefused;
+    if (readWriteAccessRefused(error.status()))
+        return ConnectionFailure::FileWriteRefused;
     return ConnectionFailure::Other;
 }
 
