@@ -88,14 +88,17 @@ QString technicalDetail(const db::Error& e)
         + e.lines().join(QLatin1Char('\r'));
 }
 
-// Whether KORV.INI says that the server runs Linux (SO_Servidor=LINUX);
+// SO_Servidor as KORV.INI gives it; empty when the key is not there.
+QString serverSystem()
+{
+    return IniFile(userConfigFile()).readString(Section, QStringLiteral("SO_Servidor")).trimmed();
+}
+
+// Whether the server's paths were built for a Linux server (SO_Servidor=LINUX);
 // without the key the server is taken for a Windows one.
 bool linuxServer()
 {
-    const IniFile ini(userConfigFile());
-    return ini.readString(Section, QStringLiteral("SO_Servidor")).trimmed().compare(QLatin1String("LINUX"),
-                                                                                    Qt::CaseInsensitive)
-        == 0;
+    return isLinuxServerSystem(serverSystem());
 }
 
 QString unreachableServer(const ServerDatabase& through)
@@ -116,11 +119,18 @@ QString missingDatabase(const ServerDatabase& through)
                        "a pasta que contém as pastas dos exercícios (ARQ e o ano), terminada pelo separador; a mesma "
                        "pasta, como este computador a vê, vai na chave Diretorio_Servidor.")
             .arg(through.path, through.server, shownConfigFile());
-    if (!linuxServer())
-        text += QStringLiteral("\rO caminho foi montado com \"\\\" porque a chave SO_Servidor não informa LINUX: "
-                               "sem ela, o servidor é tomado por um servidor Windows. Num servidor Linux, informe "
-                               "SO_Servidor=LINUX.");
-    return text;
+    const QString system = serverSystem();
+    if (isLinuxServerSystem(system))
+        return text;
+    if (system.isEmpty())
+        return text + QStringLiteral("\rO caminho foi montado com \"\\\" porque a chave SO_Servidor não informa LINUX: "
+                                     "sem ela, o servidor é tomado por um servidor Windows. Num servidor Linux, informe "
+                                     "SO_Servidor=LINUX.");
+    return text + QStringLiteral("\rO caminho foi montado com \"\\\" porque a chave SO_Servidor informa \"%1\", não "
+                                 "LINUX: só esse valor, em maiúsculas, faz de \"/\" o separador dos caminhos do "
+                                 "servidor; com outro, o servidor é tomado por um servidor Windows. Num servidor Linux, "
+                                 "informe SO_Servidor=LINUX.")
+                      .arg(system);
 }
 
 QString refusedLogin(const ServerDatabase& through, const QString& user)

@@ -226,7 +226,7 @@ QString folderByCode(const QString& code)
 
     // The server's path goes to the server as it is written: it is the server's to judge.
     if (c == QLatin1String("B") && cfg.serverMode()) {
-        const QChar s = cfg.serverSystem == QLatin1String("LINUX") ? QLatin1Char('/') : QLatin1Char('\\');
+        const QChar s = isLinuxServerSystem(cfg.serverSystem) ? QLatin1Char('/') : QLatin1Char('\\');
         return cfg.server + QLatin1Char(':') + cfg.databasePath + year + s;
     }
     // The folders of this machine: with a server, where this machine sees the server's folders.
@@ -241,6 +241,11 @@ QString folderByCode(const QString& code)
         return tableDefinitionFolder(tableDefinitions);
     }
     return reportTemplateFolder(folder);
+}
+
+bool isLinuxServerSystem(const QString& value)
+{
+    return value == QLatin1String("LINUX");
 }
 
 QString dataFolderOrigin()

@@ -181,9 +181,10 @@ TEST_F(ServerConnection, AServerThatDoesNotAnswerAndAWrongDatabasePathSayWhatToC
 
 // What a workstation says of the other mistakes met in server mode, each
 // from the server itself: the password or the program's user refused, the
-// port written after a colon, SO_Servidor left out before a Linux server's
-// paths, a database file the server's own user may not read or write, and a
-// database file cut short. Each names what to check.
+// port written after a colon, SO_Servidor left out or not in capitals before
+// a Linux server's paths, a database file the server's own user may not open
+// or may only read (also behind a folder it may not pass), and a database
+// file cut short. Each names what to check.
 TEST_F(ServerConnection, EachMistakeOfAWorkstationOrOfTheServerSaysWhatToCheck)
 {
     const ServerDemo d = serverDemo(QStringLiteral("server-mistakes"));
@@ -212,6 +213,12 @@ TEST_F(ServerConnection, EachMistakeOfAWorkstationOrOfTheServerSaysWhatToCheck)
          {},
          {"não foi encontrado no servidor", "\\KORV", "a chave SO_Servidor não informa LINUX",
           "informe SO_Servidor=LINUX."},
+         true},
+        {"SO_Servidor in small letters",
+         {server.name, d.yearFolders, d.yearFolders, QStringLiteral("Linux")},
+         {},
+         {"não foi encontrado no servidor", "\\KORV", "a chave SO_Servidor informa \"Linux\", não LINUX: só esse "
+          "valor, em maiúsculas, faz de \"/\" o separador", "informe SO_Servidor=LINUX."},
          true},
         {"file of another user",
          {server.name, d.yearFolders, d.yearFolders},
