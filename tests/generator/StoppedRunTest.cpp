@@ -641,7 +641,9 @@ TEST_F(StoppedRun, FixUpsSayAtOnceWhichRegisterTheyWaitFor)
 // A year data folder that is not there (KORV.INI's folder key empty, relative
 // or wrong) fails the run with the file it could not write, where the folder
 // comes from and what to put there; the failure is counted, in the summary
-// (which the unattended tool prints) and in the window's counter.
+// (which the unattended tool prints) and in the window's counter. One that is
+// there and refuses the file says why, and one that this user may not write
+// in that every run writes there.
 TEST_F(StoppedRun, AMissingDataFolderIsTracedToItsKeyAndCounted)
 {
     ProducerRegistry::Override advanceOverride(AdvanceLayout);
@@ -678,6 +680,26 @@ TEST_F(StoppedRun, AMissingDataFolderIsTracedToItsKeyAndCounted)
     EXPECT_EQ(refused.end, RunEnd::Failed);
     EXPECT_EQ(refused.errors, 1);
     EXPECT_FALSE(messages.service().last().text.contains("chave")) << gentest::lines(messages.texts());
+
+    // A folder that takes no new file, as a shared year folder that this
+    // user may not write: every workstation's run writes there, said so.
+    QFile::remove(env.dataFolder + "TCEMTPARAM.INI");
+    ASSERT_TRUE(QFile::setPermissions(env.dataFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    messages.service().clear();
+    {
+        const testsupport::EnforcedPermissions enforced;
+        refused = GenerationDriver(env, view).run(request());
+    }
+    QFile::setPermissions(env.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(refused.end, RunEnd::Failed);
+    EXPECT_EQ(messages.service().last().text.toStdString(),
+              ("Erro na Geração dos Arquivos!\r\rDescrição do Erro: Não foi possível criar o arquivo \""
+               + QDir::toNativeSeparators(env.dataFolder + "TCEMTPARAM.INI")
+               + "\". Permissão negada.\rEste usuário não tem permissão de gravação na pasta de dados do exercício, "
+                 "onde cada geração, de qualquer estação de trabalho, grava o arquivo TCEMTPARAM.INI com as escolhas "
+                 "da janela de geração. Peça ao administrador que dê a este usuário (ou a um grupo de que ele faça "
+                 "parte) permissão de gravação nessa pasta e volte a executar a rotina.")
+                  .toStdString());
 }
 
 // A fix-up that fails (not for a lock) stops the run with its message: no
