@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -28,14 +27,21 @@ QString shownConfigFile()
 // address goes between brackets, where its colons belong to it.
 void requireServerName(const QString& server)
 {
-    static const QRegularExpression bracketed(QStringLiteral("\\[[^\\]]*\\]"));
-    QString outsideBrackets = server;
-    outsideBrackets.remove(bracketed);
-    const qsizetype colon = outsideBrackets.indexOf(QLatin1Char(':'));
+    qsizetype colon = -1;
+    int depth = 0;
+    for (qsizetype at = 0; at < server.size() && colon < 0; ++at) {
+        const QChar c = server.at(at);
+        if (c == QLatin1Char('['))
+            ++depth;
+        else if (c == QLatin1Char(']') && depth > 0)
+            --depth;
+        else if (c == QLatin1Char(':') && depth == 0)
+            colon = at;
+    }
     if (colon < 0)
         return;
-    const QString host = outsideBrackets.left(colon).trimmed();
-    const QString port = outsideBrackets.mid(colon + 1).trimmed();
+    const QString host = server.left(colon).trimmed();
+    const QString port = server.mid(colon + 1).trimmed();
     throw AppError(QStringLiteral("O arquivo de configuração \"%1\" informa na chave Servidor \"%2\", que o Firebird não "
                                   "entende: a porta do servidor vem depois de uma barra, não de dois pontos.\rInforme "
                                   "Servidor=%3/%4 (ou só Servidor=%3 quando o servidor atende na porta 3050).")
