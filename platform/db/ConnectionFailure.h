@@ -28,4 +28,8 @@ ConnectionFailure connectionFailureOf(const Error& error);
 // tells of a connection to the server that was lost.
 bool reportsLostConnection(const QString& message);
 
+// A database error's message with `advice` (what to do) after its
+// explanation, before the technical detail that follows a blank line.
+QString withAdvice(const QString& message, const QString& advice);
+
 } // namespace db

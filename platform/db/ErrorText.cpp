@@ -347,4 +347,12 @@ bool reportsLostConnection(const QString& message)
     return message.startsWith(LostConnection);
 }
 
+QString withAdvice(const QString& message, const QString& advice)
+{
+    const qsizetype detail = message.indexOf(QLatin1String("\n\n"));
+    if (detail < 0)
+        return message + QLatin1Char('\r') + advice;
+    return message.left(detail) + QLatin1Char('\r') + advice + message.mid(detail);
+}
+
 } // namespace db

@@ -15,6 +15,7 @@
 #include "generator/ProducerRegistry.h"
 #include "platform/data/Packet.h"
 #include "platform/os/FolderLock.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DiskFailures.h"
@@ -164,6 +165,30 @@ TEST_F(StoppedRun, AFailureInsideALayoutKeepsTheEarlierFilesAndTheirHashList)
     ASSERT_EQ(view.rows.size(), 1u);
     EXPECT_TRUE(view.rows[0].failed);
     EXPECT_FALSE(driver->isRunning());
+}
+
+// A connection the server ended (restarted) fails every later statement:
+// the failure says what the program around the run gives to do then, after
+// the explanation and before the engine's lines.
+TEST_F(StoppedRun, AConnectionTheServerEndedFailsTheRunSayingWhatToDo)
+{
+    earlierRun();
+    ProducerRegistry::Override advanceOverride("ADIANTAMENTO", [](LayoutMachinery& m) {
+        m.setLayoutFile("ADIANTAMENTO.XML");
+        if (m.beginLayout())
+            throw db::Error({QStringLiteral("Error reading data from the connection.")}, -902, 335544726L);
+    });
+    env.lostConnectionAdvice = QStringLiteral("Feche o programa e abra-o novamente.");
+    const RunSummary s = GenerationDriver(env, view).run(request());
+    EXPECT_EQ(s.end, RunEnd::Failed);
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    const QString said = messages.service().last().text;
+    EXPECT_TRUE(said.startsWith("Erro na Geração dos Arquivos!\r\rDescrição do Erro: A conexão com o servidor do banco "
+                                "de dados foi perdida: o servidor foi parado ou reiniciado, ou a rede deixou de "
+                                "alcançá-lo.\rFeche o programa e abra-o novamente.\n\n"))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Error reading data from the connection.")) << said.toStdString();
+    EXPECT_EQ(gentest::readFile(folder + "ADIANTAMENTO.XML"), "earlier ADIANTAMENTO");
 }
 
 TEST_F(StoppedRun, AFullDiskStopsWithTheSystemReasonAndKeepsWhatItHadNotReplaced)
