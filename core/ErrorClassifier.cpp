@@ -24,18 +24,10 @@ const QString howToCorrect = QStringLiteral(
 const QString kAttentionPrefix = QStringLiteral("Atenção!!! ");
 const QString cancelled = QStringLiteral("A Operação será cancelada.");
 
-// What the user does after the connection to the server was lost: the
-// program's open windows hold records of a connection that is gone.
-const QString reopenProgram = QStringLiteral("Feche o programa e abra-o novamente para voltar a se conectar ao servidor.");
-
-// A database error's message with the advice after its explanation, before
-// the technical detail that follows a blank line.
+// A database error's message with what to do after a lost connection.
 QString withReopenAdvice(const QString& message)
 {
-    const qsizetype detail = message.indexOf(QLatin1String("\n\n"));
-    if (detail < 0)
-        return message + cr + reopenProgram;
-    return message.left(detail) + cr + reopenProgram + message.mid(detail);
+    return db::withAdvice(message, reopenProgramAdvice());
 }
 
 QString structureText(const QString& first, const QString& how)
@@ -436,6 +428,11 @@ DatabaseErrorOutcome classifyDatabaseError(const QString& text, const LockProbeF
         out.messages.append(errorBox(QStringLiteral("Ocorreram Problemas...") + cr
                                      + (db::reportsLostConnection(text) ? withReopenAdvice(text) : text)));
     return out;
+}
+
+QString reopenProgramAdvice()
+{
+    return QStringLiteral("Feche o programa e abra-o novamente para voltar a se conectar ao servidor.");
 }
 
 } // namespace errors

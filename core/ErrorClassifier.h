@@ -62,6 +62,10 @@ struct AppExceptionOutcome {
 // The application-wide handler's choice for an error that no window handled.
 AppExceptionOutcome classifyAppException(ErrorKind kind, const QString& message);
 
+// What the user does after the connection to the server was lost: the
+// program's open windows hold records of a connection that is gone.
+QString reopenProgramAdvice();
+
 // The text shown when the connection is lost, followed directly by the error.
 QString connectionFailureText(const QString& message);
 

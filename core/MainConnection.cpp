@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -28,14 +27,21 @@ QString shownConfigFile()
 // address goes between brackets, where its colons belong to it.
 void requireServerName(const QString& server)
 {
-    static const QRegularExpression bracketed(QStringLiteral("\\[[^\\]]*\\]"));
-    QString outsideBrackets = server;
-    outsideBrackets.remove(bracketed);
-    const qsizetype colon = outsideBrackets.indexOf(QLatin1Char(':'));
+    qsizetype colon = -1;
+    int depth = 0;
+    for (qsizetype at = 0; at < server.size() && colon < 0; ++at) {
+        const QChar c = server.at(at);
+        if (c == QLatin1Char('['))
+            ++depth;
+        else if (c == QLatin1Char(']') && depth > 0)
+            --depth;
+        else if (c == QLatin1Char(':') && depth == 0)
+            colon = at;
+    }
     if (colon < 0)
         return;
-    const QString host = outsideBrackets.left(colon).trimmed();
-    const QString port = outsideBrackets.mid(colon + 1).trimmed();
+    const QString host = server.left(colon).trimmed();
+    const QString port = server.mid(colon + 1).trimmed();
     throw AppError(QStringLiteral("O arquivo de configuração \"%1\" informa na chave Servidor \"%2\", que o Firebird não "
                                   "entende: a porta do servidor vem depois de uma barra, não de dois pontos.\rInforme "
                                   "Servidor=%3/%4 (ou só Servidor=%3 quando o servidor atende na porta 3050).")
@@ -88,14 +94,17 @@ QString technicalDetail(const db::Error& e)
         + e.lines().join(QLatin1Char('\r'));
 }
 
-// Whether KORV.INI says that the server runs Linux (SO_Servidor=LINUX);
+// SO_Servidor as KORV.INI gives it; empty when the key is not there.
+QString serverSystem()
+{
+    return IniFile(userConfigFile()).readString(Section, QStringLiteral("SO_Servidor")).trimmed();
+}
+
+// Whether the server's paths were built for a Linux server (SO_Servidor=LINUX);
 // without the key the server is taken for a Windows one.
 bool linuxServer()
 {
-    const IniFile ini(userConfigFile());
-    return ini.readString(Section, QStringLiteral("SO_Servidor")).trimmed().compare(QLatin1String("LINUX"),
-                                                                                    Qt::CaseInsensitive)
-        == 0;
+    return isLinuxServerSystem(serverSystem());
 }
 
 QString unreachableServer(const ServerDatabase& through)
@@ -116,11 +125,18 @@ QString missingDatabase(const ServerDatabase& through)
                        "a pasta que contém as pastas dos exercícios (ARQ e o ano), terminada pelo separador; a mesma "
                        "pasta, como este computador a vê, vai na chave Diretorio_Servidor.")
             .arg(through.path, through.server, shownConfigFile());
-    if (!linuxServer())
-        text += QStringLiteral("\rO caminho foi montado com \"\\\" porque a chave SO_Servidor não informa LINUX: "
-                               "sem ela, o servidor é tomado por um servidor Windows. Num servidor Linux, informe "
-                               "SO_Servidor=LINUX.");
-    return text;
+    const QString system = serverSystem();
+    if (isLinuxServerSystem(system))
+        return text;
+    if (system.isEmpty())
+        return text + QStringLiteral("\rO caminho foi montado com \"\\\" porque a chave SO_Servidor não informa LINUX: "
+                                     "sem ela, o servidor é tomado por um servidor Windows. Num servidor Linux, informe "
+                                     "SO_Servidor=LINUX.");
+    return text + QStringLiteral("\rO caminho foi montado com \"\\\" porque a chave SO_Servidor informa \"%1\", não "
+                                 "LINUX: só esse valor, em maiúsculas, faz de \"/\" o separador dos caminhos do "
+                                 "servidor; com outro, o servidor é tomado por um servidor Windows. Num servidor Linux, "
+                                 "informe SO_Servidor=LINUX.")
+                      .arg(system);
 }
 
 QString refusedLogin(const ServerDatabase& through, const QString& user)
@@ -133,18 +149,32 @@ QString refusedLogin(const ServerDatabase& through, const QString& user)
         .arg(through.server, through.path, user);
 }
 
-QString refusedFileAccess(const ServerDatabase& through)
+// The server's system may refuse its user the file (not that user's, or
+// without its permissions, or behind a folder that user may not pass), or
+// let it read the file and not write it. A workstation cannot look at the
+// server's files: the message says each way the file may stand and what
+// makes it right.
+QString refusedFileAccess(const ServerDatabase& through, bool writeOnly)
 {
-    if (linuxServer())
-        return QStringLiteral("O servidor \"%1\" não pode ler e gravar o arquivo do banco de dados \"%2\": o servidor "
-                              "Firebird é executado como o usuário firebird do servidor, e o arquivo não é desse "
-                              "usuário.\rNo servidor, dê o arquivo e a sua pasta ao usuário firebird (chown "
-                              "firebird:firebird, com permissão de leitura e gravação) e volte a abrir o programa.")
-            .arg(through.server, through.path);
-    return QStringLiteral("O servidor \"%1\" não pode ler e gravar o arquivo do banco de dados \"%2\".\rNo servidor, "
+    if (linuxServer()) {
+        const QString cause = writeOnly
+            ? QStringLiteral("o servidor Firebird é executado como o usuário firebird do servidor, que pode ler o "
+                             "arquivo mas não gravar nele (para esse usuário o arquivo é somente leitura).")
+            : QStringLiteral("o servidor Firebird é executado como o usuário firebird do servidor, e o sistema do "
+                             "servidor não permite a esse usuário abrir o arquivo: o arquivo não é desse usuário ou "
+                             "não lhe dá permissão, ou uma das pastas do caminho não o deixa passar.");
+        return QStringLiteral("O servidor \"%1\" não pode ler e gravar o arquivo do banco de dados \"%2\": %3\rNo "
+                              "servidor, dê o arquivo ao usuário firebird com permissão de leitura e gravação (chown "
+                              "firebird:firebird e chmod 0660 no arquivo), deixe esse usuário passar pelas pastas do "
+                              "caminho e volte a abrir o programa.")
+            .arg(through.server, through.path, cause);
+    }
+    const QString cause = writeOnly ? QStringLiteral(": o serviço do Firebird pode ler o arquivo, mas não gravar nele")
+                                    : QString();
+    return QStringLiteral("O servidor \"%1\" não pode ler e gravar o arquivo do banco de dados \"%2\"%3.\rNo servidor, "
                           "dê à conta com que o serviço do Firebird é executado permissão de leitura e gravação no "
                           "arquivo e na sua pasta e volte a abrir o programa.")
-        .arg(through.server, through.path);
+        .arg(through.server, through.path, cause);
 }
 
 } // namespace
@@ -157,7 +187,8 @@ void openMainConnection(db::Connection& connection, const db::ConnectionParams& 
         const std::optional<ServerDatabase> through = serverDatabaseOf(params.database);
         if (!through)
             throw;
-        switch (db::connectionFailureOf(e)) {
+        const db::ConnectionFailure failure = db::connectionFailureOf(e);
+        switch (failure) {
         case db::ConnectionFailure::ServerUnreachable:
             throw AppError(unreachableServer(*through) + technicalDetail(e));
         case db::ConnectionFailure::DatabaseFileMissing:
@@ -165,7 +196,9 @@ void openMainConnection(db::Connection& connection, const db::ConnectionParams& 
         case db::ConnectionFailure::LoginRefused:
             throw AppError(refusedLogin(*through, params.user) + technicalDetail(e));
         case db::ConnectionFailure::FileAccessRefused:
-            throw AppError(refusedFileAccess(*through) + technicalDetail(e));
+        case db::ConnectionFailure::FileWriteRefused:
+            throw AppError(refusedFileAccess(*through, failure == db::ConnectionFailure::FileWriteRefused)
+                           + technicalDetail(e));
         case db::ConnectionFailure::ConnectionLost:
         case db::ConnectionFailure::Other:
             break;

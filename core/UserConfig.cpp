@@ -226,7 +226,7 @@ QString folderByCode(const QString& code)
 
     // The server's path goes to the server as it is written: it is the server's to judge.
     if (c == QLatin1String("B") && cfg.serverMode()) {
-        const QChar s = cfg.serverSystem == QLatin1String("LINUX") ? QLatin1Char('/') : QLatin1Char('\\');
+        const QChar s = isLinuxServerSystem(cfg.serverSystem) ? QLatin1Char('/') : QLatin1Char('\\');
         return cfg.server + QLatin1Char(':') + cfg.databasePath + year + s;
     }
     // The folders of this machine: with a server, where this machine sees the server's folders.
@@ -243,6 +243,11 @@ QString folderByCode(const QString& code)
     return reportTemplateFolder(folder);
 }
 
+bool isLinuxServerSystem(const QString& value)
+{
+    return value == QLatin1String("LINUX");
+}
+
 QString dataFolderOrigin()
 {
     const Config cfg = readConfig();
@@ -250,8 +255,10 @@ QString dataFolderOrigin()
     const QString value = (cfg.serverMode() ? cfg.serverFolder : cfg.databasePath).trimmed();
     QString said;
     if (value.isEmpty())
-        said = QStringLiteral(", que está vazia: por isso ela foi procurada na pasta do programa, \"%1\".")
-                   .arg(QDir::toNativeSeparators(programFolder()));
+        said = QStringLiteral(", que %1: por isso ela foi procurada na pasta do programa, \"%2\".")
+                   .arg(IniFile(userConfigFile()).valueExists(Section, key) ? QStringLiteral("está vazia")
+                                                                             : QStringLiteral("falta nesse arquivo"),
+                        QDir::toNativeSeparators(programFolder()));
     else if (QDir::isRelativePath(value))
         said = QStringLiteral(", que informa \"%1\", uma pasta relativa, tomada na pasta do programa, \"%2\".")
                    .arg(value, QDir::toNativeSeparators(programFolder()));

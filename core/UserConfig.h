@@ -46,6 +46,11 @@ QString productRoot(const QString& folder);
 // the reason (a missing one reads as empty).
 QString folderByCode(const QString& code);
 
+// Whether a value of SO_Servidor (as KORV.INI gives it, blanks dropped)
+// makes "/" the separator of the server's paths: LINUX exactly, in
+// capitals; any other value, or none, is taken for a Windows server ("\").
+bool isLinuxServerSystem(const QString& value);
+
 // Where the year data folder ("D") comes from, said after a failure on a
 // data folder that is not there: the KORV.INI key that gives it
 // (Diretorio_Servidor with a server, Caminho_Base_Dados without), what the

@@ -12,6 +12,7 @@
 #include "generator/RowLockWait.h"
 #include "generator/RunFixups.h"
 #include "platform/OutOfMemory.h"
+#include "platform/db/ConnectionFailure.h"
 #include "platform/messages/MessageService.h"
 #include "platform/os/FileErrorText.h"
 #include "platform/os/FileLookup.h"
@@ -374,7 +375,14 @@ bool GenerationDriver::Run::fixUp(const std::function<FixupResult(const LockWait
     view.setPartialCaption(FixupsWaitCaption);
     view.processEvents();
     RowLockWait waiting = m_machinery.lockWait();
-    const FixupResult result = correction(waiting.asLockWait());
+    FixupResult result = FixupResult::Failed;
+    try {
+        result = correction(waiting.asLockWait());
+    } catch (...) {
+        // The run fails: what it waited for is no longer said.
+        view.setPartialCaption(QString());
+        throw;
+    }
     if (result == FixupResult::Done)
         waiting.workDone();
     view.setPartialCaption(QString());
@@ -499,6 +507,9 @@ RunSummary GenerationDriver::Run::stop()
 
 RunSummary GenerationDriver::Run::fail(QString message)
 {
+    // A connection the server ended fails every try until it is made again.
+    if (db::reportsLostConnection(message) && !m_driver.m_env.lostConnectionAdvice.isEmpty())
+        message = db::withAdvice(message, m_driver.m_env.lostConnectionAdvice);
     // The folder stays as the failure found it: the file of an earlier run
     // that the layout in progress had not yet replaced is kept, and a hash
     // list is only ever gone (never wrong) once a file has changed.

@@ -36,6 +36,7 @@ struct DriverEnvironment {
     QString programFolder;                           // LOG_ERROS.XML is written there
     QString dataFolder;                              // year data folder: TCEMTPARAM.INI
     QString dataFolderOrigin;                        // where it comes from (dataFolderOrigin), said when it is not there
+    QString lostConnectionAdvice;                    // what to do when a run lost its connection to the server
     std::function<QString()> standardFilesFolder;   // `findStandardFilesFolder`: empty when there is none (it has warned)
     PacketFiles* packets = nullptr;                  // the data-packet files (standardPacketFiles() in the program)
     GenerationLog::Clock clock;                      // null: the system clock

@@ -1,6 +1,7 @@
 #include "generator/GenerationSettings.h"
 
 #include "platform/os/FileError.h"
+#include "platform/os/FolderAccess.h"
 #include "platform/text/IniFile.h"
 
 #include <QFileInfo>
@@ -9,6 +10,12 @@ namespace gen {
 
 namespace {
 const QString Section = QStringLiteral("ZEVAZ");
+
+const QString SharedFolderRefused = QStringLiteral(
+    "Este usuário não tem permissão de gravação na pasta de dados do exercício, onde cada geração, de qualquer "
+    "estação de trabalho, grava o arquivo %1 com as escolhas da janela de geração. Peça ao administrador que dê a "
+    "este usuário (ou a um grupo de que ele faça parte) permissão de gravação nessa pasta e volte a executar a "
+    "rotina.");
 }
 
 GenerationSettings GenerationSettings::read(const QString& dataFolder)
@@ -35,8 +42,12 @@ void saveGenerationChoices(const QString& dataFolder, const SavedChoices& c, con
         if ((!ini.valueExists(Section, key) || ini.readString(Section, key) != value)
             && !ini.writeString(Section, key, value)) {
             // A data folder that is not there is a setting to mend, not a disk.
-            if (!folderOrigin.isEmpty() && !QFileInfo(dataFolder).isDir())
+            const QFileInfo folder(dataFolder);
+            if (!folderOrigin.isEmpty() && !folder.isDir())
                 throw FileError(ini.lastWrite().message() + QLatin1Char('\r') + folderOrigin);
+            // A folder this user may not write in: the run of every workstation writes there.
+            if (folder.isDir() && !mayCreateFilesIn(dataFolder))
+                throw FileError(ini.lastWrite().message() + QLatin1Char('\r') + SharedFolderRefused.arg(GenerationSettings::fileName()));
             throw FileError(ini.lastWrite().message());
         }
     };

@@ -27,7 +27,8 @@ struct GenerationSettings {
 // generates into. Raises FileError, naming the file and the reason, when the
 // file could not be written (the values written before stay); when the data
 // folder is not there, `folderOrigin` follows (which KORV.INI key gives the
-// folder and what to put in it, see dataFolderOrigin).
+// folder and what to put in it, see dataFolderOrigin); when this user may
+// not write in it, that every run writes there and what to ask for.
 struct SavedChoices {
     QString outputFolderText;
     QString loadFolder;

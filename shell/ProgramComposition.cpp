@@ -5,6 +5,7 @@
 #include "annexes/entry/AnnexEntry.h"
 #include "annexes/entry/AnnexVIIAndVIIIEntry.h"
 #include "annexes/layoutmanager/ReportLayoutModule.h"
+#include "core/ErrorClassifier.h"
 #include "core/MainDataModule.h"
 #include "shell/NewsWindow.h"
 #include "core/UserConfig.h"
@@ -141,6 +142,7 @@ void ProgramComposition::compose()
         environment.run.dataFolder = dataFolder();
         if (m_services.dataFolderOrigin)
             environment.run.dataFolderOrigin = m_services.dataFolderOrigin();
+        environment.run.lostConnectionAdvice = errors::reopenProgramAdvice();
         environment.run.standardFilesFolder = m_services.standardFilesFolder;
         environment.run.packets = &gen::standardPacketFiles();
         environment.developerMode = m_services.developerMode && m_services.developerMode();

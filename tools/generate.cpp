@@ -283,6 +283,8 @@ int generateFiles(const generate::Arguments& args, const QString& programFolder,
         env.programFolder = programFolder;
         env.dataFolder = folderByCode(QStringLiteral("D"));
         env.dataFolderOrigin = dataFolderOrigin();
+        env.lostConnectionAdvice = QStringLiteral("Verifique se o servidor Firebird está em execução e volte a "
+                                                  "executar a geração.");
         env.standardFilesFolder = [&] { return standardFilesFolder(programFolder); };
         env.packets = &gen::standardPacketFiles();
         ToolView view(messages, termination);

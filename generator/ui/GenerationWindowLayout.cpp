@@ -115,6 +115,8 @@ void GenerationWindow::buildGeneralPage()
     totalProgress = new QProgressBar(generationTab);
     totalProgress->setObjectName(QStringLiteral("ProgTotal"));
     partialLabel = label("LabParcial", QString(), generationTab);
+    // A wait for another user's row is said here in full, on as many lines as it takes.
+    partialLabel->setWordWrap(true);
     partialProgress = new QProgressBar(generationTab);
     partialProgress->setObjectName(QStringLiteral("ProgParcial"));
     for (QProgressBar* bar : {totalProgress, partialProgress}) {

@@ -356,15 +356,24 @@ ConnectionFailure connectionFailureOf(const Error& error)
         return ConnectionFailure::DatabaseFileMissing;
     if (codes.contains(Login) || codes.contains(LoginError))
         return ConnectionFailure::LoginRefused;
-    if ((codes.contains(IoError) && accessDenied(error.status()) && lockFolderNamed(error.status()).isEmpty())
-        || readWriteAccessRefused(error.status()))
+    if (codes.contains(IoError) && accessDenied(error.status()) && lockFolderNamed(error.status()).isEmpty())
         return ConnectionFailure::FileAccessRefused;
+    if (readWriteAccessRefused(error.status()))
+        return ConnectionFailure::FileWriteRefused;
     return ConnectionFailure::Other;
 }
 
 bool reportsLostConnection(const QString& message)
 {
     return message.startsWith(LostConnection);
+}
+
+QString withAdvice(const QString& message, const QString& advice)
+{
+    const qsizetype detail = message.indexOf(QLatin1String("\n\n"));
+    if (detail < 0)
+        return message + QLatin1Char('\r') + advice;
+    return message.left(detail) + QLatin1Char('\r') + advice + message.mid(detail);
 }
 
 } // namespace db

@@ -21,6 +21,11 @@ bool folderUsableByThisUser(const QString&)
     return true;
 }
 
+bool mayCreateFilesIn(const QString&)
+{
+    return true;
+}
+
 QString ownPrivateFolder(const QString& folder)
 {
     return QDir().mkpath(folder) ? QString() : QStringLiteral("Não foi possível criar a pasta.");
@@ -74,6 +79,11 @@ bool folderUsableByThisUser(const QString& folder)
         return mayAccess(AT_FDCWD, parent.constData(), W_OK | X_OK);
     }
     return S_ISDIR(status.st_mode) && mayAccess(AT_FDCWD, path.constData(), R_OK | W_OK | X_OK) && entriesUsable(path);
+}
+
+bool mayCreateFilesIn(const QString& folder)
+{
+    return mayAccess(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK);
 }
 
 QString ownPrivateFolder(const QString& folder)

@@ -12,6 +12,10 @@
 // no such rights (Windows).
 bool folderUsableByThisUser(const QString& folder);
 
+// Whether this user may create files in the folder `folder` that is there.
+// Always true where the system has no such rights (Windows).
+bool mayCreateFilesIn(const QString& folder);
+
 // `folder` as a folder of this user alone: created with room for this user
 // only when it is not there. Empty when it is (now) a folder, not a link,
 // that belongs to this user and that no other user, not even one of its

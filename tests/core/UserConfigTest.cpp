@@ -422,7 +422,7 @@ TEST(UserConfig, TheDataFolderIsTracedToItsKey)
         QString says;
     } cases[] = {
         {"server, no key", "Servidor=srv\r\nCaminho_Base_Dados=/dados/",
-         server + ", que está vazia: por isso ela foi procurada na pasta do programa, \"" + inProgram + "\"."
+         server + ", que falta nesse arquivo: por isso ela foi procurada na pasta do programa, \"" + inProgram + "\"."
              + takes("Diretorio_Servidor")},
         {"server, empty key", "Servidor=srv\r\nCaminho_Base_Dados=/dados/\r\nDiretorio_Servidor= ",
          server + ", que está vazia: por isso ela foi procurada na pasta do programa, \"" + inProgram + "\"."

@@ -15,6 +15,7 @@
 #include "generator/ProducerRegistry.h"
 #include "platform/data/Packet.h"
 #include "platform/os/FolderLock.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DiskFailures.h"
@@ -164,6 +165,30 @@ TEST_F(StoppedRun, AFailureInsideALayoutKeepsTheEarlierFilesAndTheirHashList)
     ASSERT_EQ(view.rows.size(), 1u);
     EXPECT_TRUE(view.rows[0].failed);
     EXPECT_FALSE(driver->isRunning());
+}
+
+// A connection the server ended (restarted) fails every later statement:
+// the failure says what the program around the run gives to do then, after
+// the explanation and before the engine's lines.
+TEST_F(StoppedRun, AConnectionTheServerEndedFailsTheRunSayingWhatToDo)
+{
+    earlierRun();
+    ProducerRegistry::Override advanceOverride("ADIANTAMENTO", [](LayoutMachinery& m) {
+        m.setLayoutFile("ADIANTAMENTO.XML");
+        if (m.beginLayout())
+            throw db::Error({QStringLiteral("Error reading data from the connection.")}, -902, 335544726L);
+    });
+    env.lostConnectionAdvice = QStringLiteral("Feche o programa e abra-o novamente.");
+    const RunSummary s = GenerationDriver(env, view).run(request());
+    EXPECT_EQ(s.end, RunEnd::Failed);
+    ASSERT_EQ(messages.service().shown().size(), 1) << gentest::lines(messages.texts());
+    const QString said = messages.service().last().text;
+    EXPECT_TRUE(said.startsWith("Erro na Geração dos Arquivos!\r\rDescrição do Erro: A conexão com o servidor do banco "
+                                "de dados foi perdida: o servidor foi parado ou reiniciado, ou a rede deixou de "
+                                "alcançá-lo.\rFeche o programa e abra-o novamente.\n\n"))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Error reading data from the connection.")) << said.toStdString();
+    EXPECT_EQ(gentest::readFile(folder + "ADIANTAMENTO.XML"), "earlier ADIANTAMENTO");
 }
 
 TEST_F(StoppedRun, AFullDiskStopsWithTheSystemReasonAndKeepsWhatItHadNotReplaced)
@@ -641,7 +666,9 @@ TEST_F(StoppedRun, FixUpsSayAtOnceWhichRegisterTheyWaitFor)
 // A year data folder that is not there (KORV.INI's folder key empty, relative
 // or wrong) fails the run with the file it could not write, where the folder
 // comes from and what to put there; the failure is counted, in the summary
-// (which the unattended tool prints) and in the window's counter.
+// (which the unattended tool prints) and in the window's counter. One that is
+// there and refuses the file says why, and one that this user may not write
+// in that every run writes there.
 TEST_F(StoppedRun, AMissingDataFolderIsTracedToItsKeyAndCounted)
 {
     ProducerRegistry::Override advanceOverride(AdvanceLayout);
@@ -678,6 +705,26 @@ TEST_F(StoppedRun, AMissingDataFolderIsTracedToItsKeyAndCounted)
     EXPECT_EQ(refused.end, RunEnd::Failed);
     EXPECT_EQ(refused.errors, 1);
     EXPECT_FALSE(messages.service().last().text.contains("chave")) << gentest::lines(messages.texts());
+
+    // A folder that takes no new file, as a shared year folder that this
+    // user may not write: every workstation's run writes there, said so.
+    QFile::remove(env.dataFolder + "TCEMTPARAM.INI");
+    ASSERT_TRUE(QFile::setPermissions(env.dataFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    messages.service().clear();
+    {
+        const testsupport::EnforcedPermissions enforced;
+        refused = GenerationDriver(env, view).run(request());
+    }
+    QFile::setPermissions(env.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(refused.end, RunEnd::Failed);
+    EXPECT_EQ(messages.service().last().text.toStdString(),
+              ("Erro na Geração dos Arquivos!\r\rDescrição do Erro: Não foi possível criar o arquivo \""
+               + QDir::toNativeSeparators(env.dataFolder + "TCEMTPARAM.INI")
+               + "\". Permissão negada.\rEste usuário não tem permissão de gravação na pasta de dados do exercício, "
+                 "onde cada geração, de qualquer estação de trabalho, grava o arquivo TCEMTPARAM.INI com as escolhas "
+                 "da janela de geração. Peça ao administrador que dê a este usuário (ou a um grupo de que ele faça "
+                 "parte) permissão de gravação nessa pasta e volte a executar a rotina.")
+                  .toStdString());
 }
 
 // A fix-up that fails (not for a lock) stops the run with its message: no

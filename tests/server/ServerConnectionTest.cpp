@@ -181,9 +181,10 @@ TEST_F(ServerConnection, AServerThatDoesNotAnswerAndAWrongDatabasePathSayWhatToC
 
 // What a workstation says of the other mistakes met in server mode, each
 // from the server itself: the password or the program's user refused, the
-// port written after a colon, SO_Servidor left out before a Linux server's
-// paths, a database file the server's own user may not read or write, and a
-// database file cut short. Each names what to check.
+// port written after a colon, SO_Servidor left out or not in capitals before
+// a Linux server's paths, a database file the server's own user may not open
+// or may only read (also behind a folder it may not pass), and a database
+// file cut short. Each names what to check.
 TEST_F(ServerConnection, EachMistakeOfAWorkstationOrOfTheServerSaysWhatToCheck)
 {
     const ServerDemo d = serverDemo(QStringLiteral("server-mistakes"));
@@ -213,20 +214,40 @@ TEST_F(ServerConnection, EachMistakeOfAWorkstationOrOfTheServerSaysWhatToCheck)
          {"não foi encontrado no servidor", "\\KORV", "a chave SO_Servidor não informa LINUX",
           "informe SO_Servidor=LINUX."},
          true},
+        {"SO_Servidor in small letters",
+         {server.name, d.yearFolders, d.yearFolders, QStringLiteral("Linux")},
+         {},
+         {"não foi encontrado no servidor", "\\KORV", "a chave SO_Servidor informa \"Linux\", não LINUX: só esse "
+          "valor, em maiúsculas, faz de \"/\" o separador", "informe SO_Servidor=LINUX."},
+         true},
         {"file of another user",
          {server.name, d.yearFolders, d.yearFolders},
          [&](db::ConnectionParams&) {
              ASSERT_EQ(::chown(QFile::encodeName(database).constData(), 0, 0), 0);
          },
          {"O servidor \"" + server.name + "\" não pode ler e gravar o arquivo do banco de dados \"" + database + "\"",
-          "como o usuário firebird do servidor", "chown firebird:firebird", "código 335544344"}},
+          "como o usuário firebird do servidor, e o sistema do servidor não permite a esse usuário abrir o arquivo: o "
+          "arquivo não é desse usuário ou não lhe dá permissão, ou uma das pastas do caminho não o deixa passar.",
+          "chown firebird:firebird e chmod 0660 no arquivo", "código 335544344"}},
         {"file the server may only read",
          {server.name, d.yearFolders, d.yearFolders},
          [&](db::ConnectionParams&) {
              QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
          },
-         {"O servidor \"" + server.name + "\" não pode ler e gravar", "chown firebird:firebird",
-          "código 335544352"}},
+         {"O servidor \"" + server.name + "\" não pode ler e gravar",
+          "como o usuário firebird do servidor, que pode ler o arquivo mas não gravar nele (para esse usuário o "
+          "arquivo é somente leitura).",
+          "chown firebird:firebird e chmod 0660 no arquivo", "código 335544352"}},
+        {"file of the server's user in a folder it may not pass",
+         {server.name, d.yearFolders, d.yearFolders},
+         [&](db::ConnectionParams&) {
+             servertest::handToServer(d.demo);
+             ASSERT_EQ(::chown(QFile::encodeName(d.demo.dataFolder).constData(), 0, 0), 0);
+             QFile::setPermissions(d.demo.dataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+         },
+         {"O servidor \"" + server.name + "\" não pode ler e gravar",
+          "ou uma das pastas do caminho não o deixa passar.",
+          "deixe esse usuário passar pelas pastas do caminho", "código 335544344"}},
         {"file cut short",
          {server.name, d.yearFolders, d.yearFolders},
          [&](db::ConnectionParams&) {

@@ -1,4 +1,5 @@
 #include "core/DateRoutines.h"
+#include "generator/RowLockWait.h"
 #include "generator/ui/ReferenceDateEdit.h"
 #include "generator/ui/TenderDatesWindow.h"
 #include "platform/db/Connection.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -338,6 +340,29 @@ TEST(GenerationWindow, DeveloperKeysOpenTheDeveloperOptionsOnlyInDeveloperMode)
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", tmp);
+}
+
+// The wait for another user's row is read whole in the window, at the size
+// the main window gives it on a 1366x768 screen: what it waits for, and that
+// the run goes on once the other user saves or cancels.
+TEST(GenerationWindow, AWaitForAnotherUsersRowIsShownWhole)
+{
+    WindowUnderTest w({});
+    w->resize(1108, 650);
+    const QString waiting = lockWaitText(QStringLiteral("o registro do cliente (tabela CADCLI)"));
+    w->setPartialCaption(waiting);
+    QCoreApplication::processEvents();
+    w->layout()->activate();
+    QCoreApplication::processEvents();
+    const QRect room = w->partialLabel->contentsRect();
+    const QRect needed = QFontMetrics(w->partialLabel->font()).boundingRect(room, Qt::TextWordWrap, waiting);
+    EXPECT_LE(needed.height(), room.height()) << "room " << room.height() << ", needed " << needed.height();
+    EXPECT_LE(needed.width(), room.width());
+    // Within the window's size, which the text does not widen.
+    EXPECT_LE(w->width(), 1108);
+    const QPoint corner = w->partialLabel->mapTo(w.get(), room.bottomRight());
+    EXPECT_LE(corner.x(), w->width());
+    EXPECT_LE(corner.y(), w->height());
 }
 
 TEST(ReferenceDateEdit, EmptyDateReadsZerosAndTextsKeepTheirPlaces)
