@@ -12,11 +12,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -508,6 +511,24 @@ void putBackEarlierRun(const QString& from, const QString& to)
     }
 }
 
+// Whether process `pid` is stopped (state T in /proc) within `ms` milliseconds.
+bool stoppedWithin(pid_t pid, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            const qsizetype end = text.lastIndexOf(')');
+            if (end >= 0 && text.mid(end + 2, 1) == "T")
+                return true;
+        }
+        QThread::msleep(5);
+    }
+    return false;
+}
+
 } // namespace
 
 // SIGTERM or SIGINT during a run, here while a layout is in progress:
@@ -559,9 +580,18 @@ TEST(GenerateTool, ASignalInterruptsTheRunAtASafePointAndLeavesEveryFileWhole)
         while (!out.contains("pausa em EMPENHO.XML\n") && p.waitForReadyRead(120000))
             out += p.readAllStandardOutput();
         ASSERT_TRUE(out.contains("pausa em EMPENHO.XML\n")) << out.toStdString();
-        ::kill(pid_t(p.processId()), c.signal);
-        if (c.second)
-            ::kill(pid_t(p.processId()), c.second);
+        const pid_t tool = pid_t(p.processId());
+        if (c.second) {
+            // Both signals wait while the tool is stopped, so that it meets
+            // the second before its run can end on the first.
+            ::kill(tool, SIGSTOP);
+            ASSERT_TRUE(stoppedWithin(tool, 10000));
+            ::kill(tool, c.signal);
+            ::kill(tool, c.second);
+            ::kill(tool, SIGCONT);
+        } else {
+            ::kill(tool, c.signal);
+        }
         ASSERT_TRUE(p.waitForFinished(60000));
         out += p.readAllStandardOutput();
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
