@@ -9,7 +9,15 @@ namespace testsupport {
 
 FinishedProcess runToEnd(const QString& program, const QStringList& arguments, int timeoutMs)
 {
+    return runToEnd(program, arguments, timeoutMs, {});
+}
+
+FinishedProcess runToEnd(const QString& program, const QStringList& arguments, int timeoutMs,
+                         const std::function<void()>& inChild)
+{
     QProcess process;
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(program, arguments);
     FinishedProcess run;
     if (!process.waitForFinished(timeoutMs)) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace testsupport {
 
 // What a program run to its end by a test left: its exit code (-1 when it
@@ -17,6 +19,9 @@ struct FinishedProcess {
 // Runs `program` with `arguments` and waits for it, `timeoutMs` at most (a
 // program still running then is killed).
 FinishedProcess runToEnd(const QString& program, const QStringList& arguments, int timeoutMs);
+// The same, with `inChild` run in the child before the program (a limit to set).
+FinishedProcess runToEnd(const QString& program, const QStringList& arguments, int timeoutMs,
+                         const std::function<void()>& inChild);
 
 // The user other than the tests' that startAsOtherUser runs a program as
 // ("nobody").

@@ -626,22 +626,10 @@ namespace {
 // that did not end.
 testsupport::FinishedProcess runToolWithin(qint64 kilobytes, const QStringList& args)
 {
-    QProcess process;
-    process.setChildProcessModifier([kilobytes] {
+    return testsupport::runToEnd(QStringLiteral(ZEVAZ_GENERATE_TOOL), args, 120000, [kilobytes] {
         const rlimit limit{rlim_t(kilobytes) * 1024, rlim_t(kilobytes) * 1024};
         ::setrlimit(RLIMIT_AS, &limit);
     });
-    process.start(QStringLiteral(ZEVAZ_GENERATE_TOOL), args);
-    testsupport::FinishedProcess run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished(30000);
-    } else if (process.exitStatus() == QProcess::NormalExit) {
-        run.exitCode = process.exitCode();
-    }
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
 }
 
 // The folder's data packets that are not whole (a file cut short ends
