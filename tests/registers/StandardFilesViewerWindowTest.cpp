@@ -466,7 +466,7 @@ TEST_F(ViewerWindowTest, ARefusedFileLeavesTheListOnTheFileTheGridShows)
 
         clickFile(QStringLiteral("TIPO_ORGAO.XML"));
         ASSERT_EQ(form->model()->rowCount(), 4);
-        ASSERT_TRUE(form->model()->setData(form->model()->index(0, column("DESCRICAO")), QString::fromLatin1(c.what)));
+        ASSERT_TRUE(testui::typeIntoCell(form->grid, form->model()->index(0, column("DESCRICAO")), QString::fromLatin1(c.what)));
         messages.clear();
         if (c.byKey) {
             form->fileList->setFocus();
@@ -579,7 +579,7 @@ TEST_F(ViewerWindowTest, ArrowsStepPastFilesThatCannotBeOpened)
         for (const QString& name : refused) writeAll(folders.standard + name, "<DATAPACKET><ROWDATA><ROW");
         listAgain();
         clickFile(QStringLiteral("TIPO_ORGAO.XML"));
-        ASSERT_TRUE(form->model()->setData(form->model()->index(0, column("DESCRICAO")), QStringLiteral("EDITADA")));
+        ASSERT_TRUE(testui::typeIntoCell(form->grid, form->model()->index(0, column("DESCRICAO")), QStringLiteral("EDITADA")));
         const auto stepsPastRefused = [&](Qt::Key key, const QString& shown, const QStringList& order) {
             for (const QString& name : order) {
                 messages.clear();
@@ -611,7 +611,7 @@ TEST_F(ViewerWindowTest, ArrowsStepPastFilesThatCannotBeOpened)
         EXPECT_EQ(messages.count(), 1);
         EXPECT_EQ(markedFiles(), QStringList{QStringLiteral("VERSAO.XML")});
         // Down goes back onto the file shown: nothing is read again.
-        ASSERT_TRUE(form->model()->setData(form->model()->index(0, 0), QStringLiteral("9.9.9")));
+        ASSERT_TRUE(testui::typeIntoCell(form->grid, form->model()->index(0, 0), QStringLiteral("9.9.9")));
         messages.clear();
         pressOnList(Qt::Key_Down);
         pressOnList(Qt::Key_Down);
@@ -656,7 +656,7 @@ TEST_F(ViewerWindowTest, AnotherKindOfFolderClosesTheFileShown)
         const QByteArray original = readAll(c.original);
         clickFile(QString::fromLatin1(c.file));
         ASSERT_TRUE(form->saveButton->isEnabled());
-        ASSERT_TRUE(form->model()->setData(form->model()->index(0, 0), QStringLiteral("Z9")));
+        ASSERT_TRUE(testui::typeIntoCell(form->grid, form->model()->index(0, 0), QStringLiteral("Z9")));
         form->filterEdit->setPlainText(QStringLiteral("1 = 1"));
 
         messages.clear();
