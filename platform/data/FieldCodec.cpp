@@ -120,13 +120,6 @@ bool isBlankText(const Value& v)
     return v.kind() == Value::Kind::Text && v.asText().trimmed().isEmpty();
 }
 
-// The characters of a text: a character beyond the basic plane counts once,
-// not as its two halves.
-qsizetype characterCount(const QString& text)
-{
-    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
-}
-
 // A text longer than its column is refused, not cut: cut, it would be stored
 // other than as typed (and a cut could split a character in two halves).
 void storeText(RowBuilder& row, const FieldDef& field, const Value& value)
@@ -193,6 +186,11 @@ QDateTime parseDateTime(const QString& t)
     return d.isValid() && time.isValid() ? QDateTime(d, time) : QDateTime();
 }
 
+qsizetype characterCount(const QString& text)
+{
+    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
 void appendCp1252(std::string& out, const QChar* text, qsizetype size)
 {
     out.reserve(out.size() + std::size_t(size));
@@ -204,7 +202,8 @@ void appendCp1252(std::string& out, const QChar* text, qsizetype size)
         }
         // A character beyond the basic plane, which the code page lacks, is one "?", not two.
         if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) ++i;
-        out.push_back(cp1252::encode(QString(QChar(c))).at(0));
+        const int byte = cp1252::byteOf(c);
+        out.push_back(byte < 0 ? '?' : char(byte));
     }
 }
 

@@ -27,6 +27,10 @@ QDate parseDate(const QString& text);
 QTime parseTime(const QString& text);
 QDateTime parseDateTime(const QString& text);
 
+// The characters of a text, as a column's width counts them: a character
+// beyond the basic plane counts once, not as its two halves.
+qsizetype characterCount(const QString& text);
+
 // Appends text to `out` as Windows-1252 bytes ('?' for each character it lacks).
 void appendCp1252(std::string& out, const QChar* text, qsizetype size);
 

@@ -2,16 +2,17 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/DeletionOrder.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/data/HugePages.h"
 #include "platform/data/NameIndex.h"
 #include "platform/data/Packet.h"
 #include "platform/data/PacketFormat.h"
 #include "platform/data/RowBlob.h"
+#include "platform/text/CodePoint.h"
 #include "platform/text/Cp1252.h"
 
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <charconv>
 #include <cstring>
@@ -61,24 +62,9 @@ bool isBlank(unsigned char c) { return c <= 0x20; }
 // Windows-1252 byte of a code point; nullopt when the code page lacks it.
 std::optional<char> cp1252Byte(char32_t c)
 {
-    static const std::array<char16_t, 32> high = [] {
-        std::array<char16_t, 32> t{};
-        for (int i = 0; i < 32; ++i) {
-            const char b = char(0x80 + i);
-            t[std::size_t(i)] = cp1252::decode(&b, 1).at(0).unicode();
-        }
-        return t;
-    }();
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
-    for (int i = 0; i < 32; ++i)
-        if (high[std::size_t(i)] == c) return char(0x80 + i);
-    return std::nullopt;
-}
-
-// "U+4E2D": how a refusal names a character that may not show.
-QString codePoint(char32_t c)
-{
-    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    const int byte = cp1252::byteOf(c);
+    if (byte < 0) return std::nullopt;
+    return char(byte);
 }
 
 QString characterText(char32_t c)
@@ -621,11 +607,20 @@ private:
                 // when the packet is written and come back as other text.
                 if (isForbiddenInXml(char32_t(v)))
                     refuse(QStringLiteral("referência \"&%1;\" %2 ao caractere %3, que um arquivo XML não admite")
-                               .arg(show(ref), position(amp), codePoint(char32_t(v))));
+                               .arg(show(ref), position(amp), codepoint::name(char32_t(v))));
                 return char32_t(v);
             }
         }
         refuse(QStringLiteral("referência \"&%1;\" desconhecida %2").arg(show(ref), position(amp)));
+    }
+
+    // The character at p (p < e) as the file's encoding writes it, a
+    // reference left as it is ("&" is a character); nullopt, p not moved, for
+    // bytes that form no UTF-8 character. Advances p.
+    std::optional<char32_t> fileChar(const unsigned char*& p, const unsigned char* e) const
+    {
+        if (m_utf8) return decodeUtf8(p, e);
+        return cp1252::charOf(*p++);
     }
 
     // Walks the characters of an attribute value (references resolved, text decoded).
@@ -636,15 +631,13 @@ private:
         while (p < e) {
             if (*p == '&') {
                 f(entity(p, e));
-            } else if (m_utf8 && *p >= 0x80) {
-                const auto c = decodeUtf8(p, e);
-                if (c) f(*c);
-                else { ++p; f(char32_t('?')); }
-            } else if (!m_utf8 && *p >= 0x80) {
-                const char b = char(*p++);
-                f(char32_t(cp1252::decode(&b, 1).at(0).unicode()));
-            } else {
+            } else if (*p < 0x80) {
                 f(char32_t(*p++));
+            } else if (const auto c = fileChar(p, e)) {
+                f(*c);
+            } else {
+                ++p;
+                f(char32_t('?'));
             }
         }
     }
@@ -667,7 +660,7 @@ private:
                 refuse(QStringLiteral("valor \"%1\" na coluna %2, linha %3, %4, com o caractere \"%5\" (%6), que a "
                                       "coluna não guarda: ela guarda o texto em Windows-1252 (ANSI)")
                            .arg(show(a.raw), f.name, QString::number(m_rows.size() + 1), position(a.raw),
-                                characterText(c), codePoint(c)));
+                                characterText(c), codepoint::name(c)));
             ++n;
             out.push_back(*byte);
         });
@@ -695,15 +688,9 @@ private:
         const auto* const e = p + raw.size();
         while (p < e) {
             const unsigned char* const at = p;
-            char32_t c = *p;
-            if (m_utf8) {
-                const auto decoded = decodeUtf8(p, e);
-                if (!decoded) { ++p; continue; }
-                c = *decoded;
-            } else {
-                const char b = char(*p++);
-                c = cp1252::decode(&b, 1).at(0).unicode();
-            }
+            const auto decoded = fileChar(p, e);
+            if (!decoded) { ++p; continue; }
+            const char32_t c = *decoded;
             if (c == ' ') continue;
             switch (QChar::category(c)) {
             case QChar::Other_Control:
@@ -711,7 +698,7 @@ private:
             case QChar::Separator_Space:
             case QChar::Separator_Line:
             case QChar::Separator_Paragraph:
-                return QStringLiteral("; o caractere \"%1\" (%2) %3 não se vê").arg(characterText(c), codePoint(c), position(at));
+                return QStringLiteral("; o caractere \"%1\" (%2) %3 não se vê").arg(characterText(c), codepoint::name(c), position(at));
             default:
                 break;
             }
@@ -1011,7 +998,7 @@ private:
             for (const char32_t c : text->toUcs4())
                 if (isForbiddenInXml(c))
                     refuse(QStringLiteral("coluna %1 %2 com o caractere %3 em %4, que um arquivo XML não admite")
-                               .arg(attrName, at(), codePoint(c), QLatin1String(attribute)));
+                               .arg(attrName, at(), codepoint::name(c), QLatin1String(attribute)));
         if (fieldType == u"nested") refuseNested(f.name.isEmpty() ? attrName : f.name, at());
         const auto kind = fieldKindFor(fieldType, f.subtype);
         if (!kind) refuse(QStringLiteral("coluna %1 %2 de tipo desconhecido \"%3\"").arg(attrName, at(), fieldType));
@@ -1141,21 +1128,12 @@ private:
         while (p < e && stray.isEmpty()) {
             const unsigned char* const at = p;
             char32_t c = *p;
-            if (c == '&') {
-                c = entity(p, e);
-            } else if (m_utf8 && c >= 0x80) {
-                const auto decoded = decodeUtf8(p, e);
-                if (decoded) c = *decoded;
-                else ++p;
-            } else if (c >= 0x80) {
-                const char b = char(*p++);
-                c = cp1252::decode(&b, 1).at(0).unicode();
-            } else {
-                ++p;
-            }
+            if (c == '&') c = entity(p, e);
+            else if (const auto decoded = fileChar(p, e)) c = *decoded;
+            else ++p;
             if ((c < '0' || c > '9') && !(c <= 0x20))
                 stray = QStringLiteral("; o caractere \"%1\" (%2) %3 não é algarismo nem espaço")
-                            .arg(characterText(c), codePoint(c), position(at));
+                            .arg(characterText(c), codepoint::name(c), position(at));
         }
         std::string scratch;
         refuse(QStringLiteral("CHANGE_LOG malformado %1: \"%2\"%3").arg(position(a.raw), show(plain(a, scratch)), stray));
@@ -1277,8 +1255,7 @@ private:
             if (f.kind == FieldKind::WideText) {
                 const QString t = unicode(a.raw);
                 if (width && std::size_t(t.size()) > width) {
-                    // A character beyond the basic plane is one character, in two halves.
-                    const auto characters = std::size_t(t.size() - std::count_if(t.begin(), t.end(), [](QChar c) { return c.isLowSurrogate(); }));
+                    const auto characters = std::size_t(characterCount(t));
                     if (characters > width) refuseWidth(f, a, characters);
                 }
                 m_builder.add(t.constData(), std::size_t(t.size()) * sizeof(QChar));

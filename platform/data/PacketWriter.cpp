@@ -6,6 +6,7 @@
 #include "platform/data/StoreAccess.h"
 #include "platform/data/PacketFormat.h"
 #include "platform/data/RowBlob.h"
+#include "platform/text/CodePoint.h"
 #include "platform/text/Cp1252.h"
 
 #include <QSet>
@@ -360,9 +361,9 @@ QString unspelledColumnSentence(const QString& column, const QString& attrName, 
     qsizetype length = 1;
     if (attrName[at].isHighSurrogate() && at + 1 < attrName.size() && attrName[at + 1].isLowSurrogate()) length = 2;
     const QString character = attrName.mid(at, length);
-    return QStringLiteral("O nome da coluna %1 tem o caractere \"%2\" (U+%3), que não existe em Windows-1252 (ANSI), a "
+    return QStringLiteral("O nome da coluna %1 tem o caractere \"%2\" (%3), que não existe em Windows-1252 (ANSI), a "
                           "codificação do arquivo.")
-        .arg(column, character, QStringLiteral("%1").arg(uint(character.toUcs4().value(0)), 4, 16, QLatin1Char('0')).toUpper());
+        .arg(column, character, codepoint::name(character.toUcs4().value(0)));
 }
 
 struct LogEntry {

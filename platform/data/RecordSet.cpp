@@ -7,6 +7,7 @@
 #include "platform/data/StoreAccess.h"
 #include "platform/data/RowBlob.h"
 
+#include "platform/text/CodePoint.h"
 #include "platform/text/Cp1252.h"
 
 #include <QSet>
@@ -17,10 +18,7 @@ namespace data {
 QString unencodableTextMessage(const QString& field, const QString& character)
 {
     const QList<uint> codes = character.toUcs4();
-    const QString code = codes.isEmpty()
-        ? QString()
-        : QStringLiteral(" (U+") + QStringLiteral("%1").arg(codes.first(), 4, 16, QLatin1Char('0')).toUpper()
-            + QLatin1Char(')');
+    const QString code = codes.isEmpty() ? QString() : QStringLiteral(" (") + codepoint::name(codes.first()) + QLatin1Char(')');
     return QStringLiteral("O campo ") + field + QStringLiteral(" contém o caractere \"") + character + QLatin1Char('"')
         + code
         + QStringLiteral(", que o Banco de Dados não consegue gravar.\r"

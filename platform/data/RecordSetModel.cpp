@@ -1,6 +1,7 @@
 #include "platform/data/RecordSetModel.h"
 
 #include "platform/db/EmptyColumn.h"
+#include "platform/text/CodePoint.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/PlainFloat.h"
 #include "platform/text/Regional.h"
@@ -234,10 +235,9 @@ QString textRefusal(const FieldDef& field, const QString& name, const QString& t
     if (at < 0)
         return {};
     const uint code = QStringView(text).mid(at).toUcs4().value(0);
-    return QStringLiteral("Texto Inválido no Campo %1!\rO caractere \"%2\" (U+%3) não existe em Windows-1252 (ANSI), "
+    return QStringLiteral("Texto Inválido no Campo %1!\rO caractere \"%2\" (%3) não existe em Windows-1252 (ANSI), "
                           "a codificação em que o campo é gravado.")
-        .arg(name, QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1),
-             QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper());
+        .arg(name, QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1), codepoint::name(code));
 }
 
 } // namespace

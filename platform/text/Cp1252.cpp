@@ -13,24 +13,26 @@ constexpr std::array<char16_t, 32> kUpperControlRange = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-int byteFor(char16_t c)
+} // namespace
+
+char16_t charOf(unsigned char byte)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
-    for (int i = 0; i < 32; ++i)
-        if (kUpperControlRange[i] == c) return 0x80 + i;
-    return -1;
+    return byte >= 0x80 && byte < 0xA0 ? kUpperControlRange[byte - 0x80] : char16_t(byte);
 }
 
-} // namespace
+int byteOf(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
+    for (int i = 0; i < 32; ++i)
+        if (kUpperControlRange[std::size_t(i)] == c) return 0x80 + i;
+    return -1;
+}
 
 QString decode(const char* data, qsizetype size)
 {
     QString out(size, Qt::Uninitialized);
     QChar* d = out.data();
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        d[i] = QChar(b >= 0x80 && b < 0xA0 ? kUpperControlRange[b - 0x80] : char16_t(b));
-    }
+    for (qsizetype i = 0; i < size; ++i) d[i] = QChar(charOf(static_cast<unsigned char>(data[i])));
     return out;
 }
 
@@ -42,7 +44,7 @@ QByteArray encode(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = s[i].unicode();
         if (c < 0x80) { d[i] = char(c); continue; }
-        const int b = byteFor(c);
+        const int b = byteOf(c);
         d[i] = char(b < 0 ? '?' : b);
     }
     return out;
@@ -56,7 +58,7 @@ bool canEncode(const QString& text)
 qsizetype firstUnencodable(const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i)
-        if (byteFor(text[i].unicode()) < 0) return i;
+        if (byteOf(text[i].unicode()) < 0) return i;
     return -1;
 }
 

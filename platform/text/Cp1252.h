@@ -8,6 +8,10 @@
 namespace cp1252 {
 
 QString decode(const char* data, qsizetype size);
+// The character of one byte.
+char16_t charOf(unsigned char byte);
+// The byte of one character; -1 when the code page lacks it.
+int byteOf(char32_t c);
 inline QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
 // Characters that the code page lacks become '?'.
 QByteArray encode(const QString& text);
