@@ -156,7 +156,6 @@ void Connection::open(const ConnectionParams& params)
     m_state->provider = std::move(provider);
     m_state->attachment.reset(attachment);
     m_state->params = params;
-    m_state->abandoned = false;
 }
 
 void Connection::close()
@@ -207,13 +206,7 @@ void Connection::abandon()
     s.attachment.take();
     s.provider.take();
     s.engineOutOfMemory = false;
-    s.abandoned = true;
     noteAbandonedAttachment();
-}
-
-bool Connection::abandoned() const
-{
-    return m_state->abandoned;
 }
 
 Connection::ReadScope::ReadScope(Connection& connection) : m_connection(connection)

@@ -38,10 +38,6 @@ public:
     // its handles are let go, for the process's end to free them.
     void close();
     bool isOpen() const;
-    // The last close let the attachment go without a detach (see close). The
-    // client's shutdown, also the one at the process's exit, would detach it
-    // all the same: a program whose connection was let go ends without it.
-    bool abandoned() const;
     const ConnectionParams& params() const;
 
     void startTransaction();              // throws Error when one is already open

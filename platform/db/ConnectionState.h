@@ -36,7 +36,6 @@ struct ConnectionState {
     // of it may be half made, and the attachment is not detached (close()
     // leaves it to the end of the process).
     bool engineOutOfMemory = false;
-    bool abandoned = false;   // so let go, since the last open
 
     Firebird::IAttachment* requireAttachment() const;
     // Starts a transaction with the program's parameters (read committed,

@@ -54,7 +54,7 @@ private:
         if (at == m_list.size())
             return true;
         QString ignored;
-        return m_list.mid(at, 2) == QLatin1String(", ") && columnAt(at + 2, ignored) >= 0;
+        return QStringView(m_list).mid(at, 2) == QLatin1String(", ") && columnAt(at + 2, ignored) >= 0;
     }
 
     void readFrom(qsizetype at, QList<DuplicateKey::Part>& parts)
@@ -68,10 +68,10 @@ private:
         for (const DuplicateKey::Part& p : parts)
             if (p.column == column)
                 return;
-        const bool quoted = m_list.mid(valueStart, 1) == QLatin1String("'");
+        const bool quoted = QStringView(m_list).mid(valueStart, 1) == QLatin1String("'");
         for (qsizetype end = quoted ? valueStart + 1 : valueStart; end <= m_list.size(); ++end) {
             const bool closed = end > valueStart + 1 && m_list.at(end - 1) == QLatin1Char('\'');
-            const bool cut = end >= valueStart + 4 && m_list.mid(end - 3, 3) == QLatin1String("...");
+            const bool cut = end >= valueStart + 4 && QStringView(m_list).mid(end - 3, 3) == QLatin1String("...");
             if (quoted && !closed && !cut)
                 continue;
             if (!quoted && end > valueStart && m_list.at(end - 1) == QLatin1Char('\''))

@@ -346,19 +346,20 @@ QString statusExplanation(const StatusDetail& status)
 
 ConnectionFailure connectionFailureOf(const Error& error)
 {
-    const QList<long> codes = error.gdsCodes();
+    const StatusDetail& status = error.status();
+    const QList<long>& codes = status.codes;
     const QString explanation = error.explanation();
     if (explanation == LostConnection)
         return ConnectionFailure::ConnectionLost;
-    if (connectionRefused(codes) && !embeddedEngineNotStarted(error.status()))
+    if (connectionRefused(codes) && !embeddedEngineNotStarted(status))
         return ConnectionFailure::ServerUnreachable;
     if (codes.contains(IoError) && explanation.endsWith(MissingFileEnding))
         return ConnectionFailure::DatabaseFileMissing;
     if (codes.contains(Login) || codes.contains(LoginError))
         return ConnectionFailure::LoginRefused;
-    if (codes.contains(IoError) && accessDenied(error.status()) && lockFolderNamed(error.status()).isEmpty())
+    if (codes.contains(IoError) && accessDenied(status) && lockFolderNamed(status).isEmpty())
         return ConnectionFailure::FileAccessRefused;
-    if (readWriteAccessRefused(error.status()))
+    if (readWriteAccessRefused(status))
         return ConnectionFailure::FileWriteRefused;
     return ConnectionFailure::Other;
 }

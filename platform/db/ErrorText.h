@@ -38,8 +38,9 @@ struct StatusDetail {
 QString statusExplanation(const StatusDetail& status);
 
 // Whether the engine found no memory for the call: said so (isc_virmemexh,
-// isc_sort_mem_err, isc_cache_too_small for the page cache), said as a request to the system that failed for want of
-// memory (its mmap, or a thread it could not start), or as the consistency
+// isc_sort_mem_err, isc_cache_too_small for the page cache), said as a
+// request to the system that failed for want of memory (its mmap, or a
+// thread it could not start), or as the consistency
 // check of a thread of its own that could not start, whose stack is memory
 // the system did not give ("cannot start cache writer thread").
 bool engineOutOfMemory(const StatusDetail& status);

@@ -42,26 +42,26 @@ void FolderSyncBatch::defer(const QString& folder, const QString& name, NameKind
 {
     auto f = std::find_if(m_folders.begin(), m_folders.end(), [&](const Folder& known) { return known.path == folder; });
     if (f == m_folders.end())
-        f = m_folders.insert(m_folders.end(), Folder{folder, {}, kind});
+        f = m_folders.insert(m_folders.end(), Folder{folder, {}, {}, kind});
     // A file written again is one file still: the last time counts.
-    f->names.removeAll(name);
-    f->names.append(name);
+    f->names.insert(name);
+    f->lastName = name;
     f->lastKind = kind;
 }
 
 namespace {
 
-// What was made in a folder: the last of `names` (each named once), given
-// as `kind`, and how many others went with it.
-QString doneText(const QStringList& names, FolderSyncBatch::NameKind kind)
+// What was made in a folder: `last`, given as `kind`, the last of `named`
+// names given there, and how many others went with it.
+QString doneText(const QString& last, qsizetype named, FolderSyncBatch::NameKind kind)
 {
-    const qsizetype others = names.size() - 1;
+    const qsizetype others = named - 1;
     const QString with = others == 0 ? QString()
         : others == 1                ? QStringLiteral(" com outro arquivo da mesma pasta")
                                      : QStringLiteral(" com outros %1 arquivos da mesma pasta").arg(others);
     if (kind == FolderSyncBatch::NameKind::Folder)
-        return QStringLiteral("A pasta \"%1\" foi criada").arg(QDir::toNativeSeparators(names.last())) + with;
-    return fileWasText(names.last(), QStringLiteral("gravado") + with);
+        return QStringLiteral("A pasta \"%1\" foi criada").arg(QDir::toNativeSeparators(last)) + with;
+    return fileWasText(last, QStringLiteral("gravado") + with);
 }
 
 } // namespace
@@ -75,7 +75,8 @@ FileOutcome FolderSyncBatch::finish()
         const std::error_code error = sync(f.path);
         if (!error || !outcome.ok())
             continue;   // the first refusal is the one told
-        outcome = FileOutcome::failure(unconfirmedChangeMessage(doneText(f.names, f.lastKind), f.path, error, f.names.size() > 1),
+        const QString done = doneText(f.lastName, f.names.size(), f.lastKind);
+        outcome = FileOutcome::failure(unconfirmedChangeMessage(done, f.path, error, f.names.size() > 1),
                                        unconfirmedChangeSentence(f.path, error));
     }
     return outcome;
@@ -100,6 +101,6 @@ FileOutcome syncFolderHolding(const QString& folder)
     if (!error)
         return {};
     return FileOutcome::failure(
-        unconfirmedChangeMessage(doneText({path}, FolderSyncBatch::NameKind::Folder), holding, error),
+        unconfirmedChangeMessage(doneText(path, 1, FolderSyncBatch::NameKind::Folder), holding, error),
         unconfirmedChangeSentence(holding, error));
 }

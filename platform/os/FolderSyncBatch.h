@@ -2,8 +2,8 @@
 
 #include "platform/os/AtomicFile.h"
 
+#include <QSet>
 #include <QString>
-#include <QStringList>
 
 #include <system_error>
 #include <vector>
@@ -61,7 +61,8 @@ private:
     friend std::error_code syncFolderOf(const QString& folder, const QString& name, NameKind kind);
     struct Folder {
         QString path;
-        QStringList names;   // each name given there once, the last one last
+        QSet<QString> names;   // each name given there, once however often given
+        QString lastName;      // the last one given
         NameKind lastKind = NameKind::File;
     };
     void defer(const QString& folder, const QString& name, NameKind kind);
