@@ -454,11 +454,9 @@ StandardFilesViewer::WriteOutcome StandardFilesViewer::writeLoadedFile()
     QString failure;
     try {
         m_records.post();
-        const QByteArray bytes = data::Packet::toBytes(m_records, data::Packet::Encoding::Utf8);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            failure = file.errorMessage();
+        data::Packet::save(m_records, file, data::Packet::Encoding::Utf8);
     } catch (const data::PacketError& e) {
-        failure = fileFailureMessage(QStringLiteral("gravar"), m_loadedPath, e.message());
+        failure = e.message();
     } catch (const std::exception& e) {
         failure = exceptionText(e);
     }

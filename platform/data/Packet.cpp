@@ -22,11 +22,10 @@ namespace data {
 
 namespace {
 
-// Writes the packet through an atomic file; each chunk also goes to `seen`
-// when given.
-void savePacket(const RecordSet& rs, const QString& path, Packet::Encoding encoding, QCryptographicHash* seen)
+// Writes the packet through `file`, opened here and committed at the end;
+// each chunk also goes to `seen` when given.
+void savePacket(const RecordSet& rs, AtomicFile& file, Packet::Encoding encoding, QCryptographicHash* seen)
 {
-    AtomicFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw PacketError(file.errorMessage());
     try {
@@ -38,10 +37,16 @@ void savePacket(const RecordSet& rs, const QString& path, Packet::Encoding encod
         });
         writer.finish();
     } catch (const detail::UnwritablePacket& e) {
-        throw PacketError(fileFailureMessage(QStringLiteral("gravar"), path, e.message()));
+        throw PacketError(fileFailureMessage(QStringLiteral("gravar"), file.target(), e.message()));
     }
     if (!file.commit())
         throw PacketError(file.errorMessage());
+}
+
+void savePacket(const RecordSet& rs, const QString& path, Packet::Encoding encoding, QCryptographicHash* seen)
+{
+    AtomicFile file(path);
+    savePacket(rs, file, encoding, seen);
 }
 
 } // namespace
@@ -49,6 +54,11 @@ void savePacket(const RecordSet& rs, const QString& path, Packet::Encoding encod
 void Packet::save(const RecordSet& rs, const QString& path, Encoding encoding)
 {
     savePacket(rs, path, encoding, nullptr);
+}
+
+void Packet::save(const RecordSet& rs, AtomicFile& file, Encoding encoding)
+{
+    savePacket(rs, file, encoding, nullptr);
 }
 
 QByteArray Packet::saveWithMd5(const RecordSet& rs, const QString& path, Encoding encoding)

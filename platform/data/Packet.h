@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+class AtomicFile;
 class QFileDevice;
 
 namespace data {
@@ -67,6 +68,9 @@ public:
     // Throws PacketError when the file cannot be written, or when the ANSI
     // form cannot spell a column's name (the file is then left as it was).
     static void save(const RecordSet& rs, const QString& path, Encoding encoding = Encoding::Default);
+    // The same through `file` (not yet opened), which then tells a caller
+    // how a failed commit ended (AtomicFile::replacedUnconfirmed).
+    static void save(const RecordSet& rs, AtomicFile& file, Encoding encoding = Encoding::Default);
     // The same, returning the MD5 of the bytes written (16 bytes), taken while
     // they are written so the file need not be read back.
     static QByteArray saveWithMd5(const RecordSet& rs, const QString& path, Encoding encoding = Encoding::Default);

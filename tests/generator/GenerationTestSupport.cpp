@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <gtest/gtest.h>
+
+#include <utility>
 
 namespace gentest {
 
@@ -161,6 +164,31 @@ gen::LayoutDescription oneRowLayout(const QString& name, std::vector<gen::Check>
         }}},
         .columns = {{"VALOR", text(1), col("VALOR")}},
         .checks = std::move(checks),
+    };
+}
+
+QString heldRowWaitText(const QString& heldRegister)
+{
+    return "Aguardando outro usuário: " + heldRegister
+        + " está sendo alterado em outra estação de trabalho ou em outra janela do sistema (um cadastro aberto "
+          "para alteração, por exemplo). A geração continua assim que essa alteração for gravada ou cancelada.";
+}
+
+void watchHeldRowWait(RecordingView& view, const QString& heldRegister, int& rounds, std::function<void()> release,
+                      std::function<void()> eachRound)
+{
+    rounds = 0;
+    view.onEvents = [&view, heldRegister, &rounds, release = std::move(release), eachRound = std::move(eachRound)] {
+        if (!view.partialCaption.startsWith("Aguardando outro usuário"))
+            return;
+        // Said before the first round of waiting, not after a while.
+        if (++rounds == 1) {
+            EXPECT_EQ(view.waits, QStringList{heldRowWaitText(heldRegister)});
+        }
+        if (eachRound)
+            eachRound();
+        if (rounds == 5)
+            release();
     };
 }
 

@@ -95,6 +95,19 @@ private:
     db::Connection m_connection;
 };
 
+// What a run says, word for word, while it waits for a row of `heldRegister`
+// that another user holds, and once that wait has ended.
+QString heldRowWaitText(const QString& heldRegister);
+inline const QString HeldRowWaitEndedText = QStringLiteral("Fim da espera: o registro foi liberado e a geração continua.");
+
+// Watches `view` while a run waits for a row of `heldRegister` (its partial
+// caption says a wait): each round of its events spent waiting is counted in
+// `rounds`; the first must find the wait announced already, `eachRound` (when
+// given) runs on every one, and the fifth runs `release` (the other user ends
+// the transaction, or the run is cancelled).
+void watchHeldRowWait(RecordingView& view, const QString& heldRegister, int& rounds, std::function<void()> release,
+                      std::function<void()> eachRound = {});
+
 // Installs a scripted message service (a user who confirms) for a test.
 class ScriptedMessages {
 public:

@@ -580,11 +580,7 @@ TEST_F(StoppedRun, ARunThatWritesNothingLeavesNoFolderOfItsOwn)
 TEST_F(StoppedRun, FixUpsSayAtOnceWhichRegisterTheyWaitFor)
 {
     ProducerRegistry::Override advanceOverride(AdvanceLayout);
-    const auto waitText = [](const QString& what) {
-        return "Aguardando outro usuário: " + what
-            + " está sendo alterado em outra estação de trabalho ou em outra janela do sistema (um cadastro aberto "
-              "para alteração, por exemplo). A geração continua assim que essa alteração for gravada ou cancelada.";
-    };
+    const auto waitText = gentest::heldRowWaitText;
     const struct {
         const char* what;
         QStringList prepare;   // committed before each run: a row for the fix-up to change
@@ -619,21 +615,15 @@ TEST_F(StoppedRun, FixUpsSayAtOnceWhichRegisterTheyWaitFor)
             other.startTransaction();
             other.execute(c.hold);
             int waitingRounds = 0;
-            view.onEvents = [&] {
-                if (!view.partialCaption.startsWith("Aguardando outro usuário"))
-                    return;
-                // Said before the first round of waiting, not after a while.
-                if (++waitingRounds == 1) {
-                    EXPECT_EQ(view.waits, QStringList{waitText(c.heldRegister)});
-                }
-                EXPECT_EQ(view.partialCaption, waitText(c.heldRegister));
-                if (waitingRounds == 5) {
+            gentest::watchHeldRowWait(
+                view, c.heldRegister, waitingRounds,
+                [&] {
                     if (cancel)
                         driver->requestCancel();
                     else
                         other.commit();
-                }
-            };
+                },
+                [&] { EXPECT_EQ(view.partialCaption, waitText(c.heldRegister)); });
             const RunSummary s = driver->run(request());
             view.onEvents = nullptr;
             EXPECT_GE(waitingRounds, 5);
@@ -651,8 +641,7 @@ TEST_F(StoppedRun, FixUpsSayAtOnceWhichRegisterTheyWaitFor)
             } else {
                 EXPECT_EQ(s.end, RunEnd::Completed) << gentest::lines(messages.texts());
                 EXPECT_EQ(messages.service().last().text, "Arquivos Gerados com Sucesso!");
-                EXPECT_EQ(view.waits, QStringList({waitText(c.heldRegister),
-                                                   "Fim da espera: o registro foi liberado e a geração continua."}));
+                EXPECT_EQ(view.waits, QStringList({waitText(c.heldRegister), gentest::HeldRowWaitEndedText}));
                 if (!c.valueQuery.isEmpty()) {
                     EXPECT_EQ(scalarText(db, c.valueQuery), c.afterWait);
                 }

@@ -404,11 +404,7 @@ TEST_F(TenderDocumentExport, RowsAnotherUserHoldsAreWaitedForSayingSo)
 {
     seed();
     sequenceRow(15, "05", "2015", "PROCESSO_LICITATORIO_DOCUMENTO.XML", 7);
-    const auto waitText = [](const QString& what) {
-        return "Aguardando outro usuário: " + what
-            + " está sendo alterado em outra estação de trabalho ou em outra janela do sistema (um cadastro aberto "
-              "para alteração, por exemplo). A geração continua assim que essa alteração for gravada ou cancelada.";
-    };
+    const auto waitText = gentest::heldRowWaitText;
     const QString documents = "o cadastro de documentos das licitações (tabela DOCUMENTOS_RTF)";
     const QString sequenceRows = "a sequência dos documentos de licitação (tabela PR_SEQGERENCIA)";
     const struct {
@@ -432,19 +428,12 @@ TEST_F(TenderDocumentExport, RowsAnotherUserHoldsAreWaitedForSayingSo)
         other.startTransaction();
         other.execute(c.hold);
         int waitingRounds = 0;
-        view.onEvents = [&] {
-            if (!view.partialCaption.startsWith("Aguardando outro usuário"))
-                return;
-            if (++waitingRounds == 1) {
-                EXPECT_EQ(view.waits, QStringList{waitText(c.heldRegister)});
-            }
-            if (waitingRounds == 5) {
-                if (c.cancel)
-                    m.requestCancel();
-                else
-                    other.commit();
-            }
-        };
+        gentest::watchHeldRowWait(view, c.heldRegister, waitingRounds, [&] {
+            if (c.cancel)
+                m.requestCancel();
+            else
+                other.commit();
+        });
         log.clear();
         run(Layout);
         view.onEvents = nullptr;
@@ -460,8 +449,7 @@ TEST_F(TenderDocumentExport, RowsAnotherUserHoldsAreWaitedForSayingSo)
                                   "04.10-Documentos Personalizados > 04.10.01-Imprimir Documentos para Licitação")});
             EXPECT_TRUE(storedNames().contains("2|1|11|4|"));
         } else {
-            EXPECT_EQ(view.waits, QStringList({waitText(c.heldRegister),
-                                               "Fim da espera: o registro foi liberado e a geração continua."}));
+            EXPECT_EQ(view.waits, QStringList({waitText(c.heldRegister), gentest::HeldRowWaitEndedText}));
             EXPECT_TRUE(entriesOfTheLayout().filter("ERRO").isEmpty()) << gentest::lines(entriesOfTheLayout());
             EXPECT_TRUE(storedNames().contains("2|1|11|4|PLICDOC_201505_00014.pdf"));
         }
